@@ -1,0 +1,82 @@
+#include "core/app/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace core::paths {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+}  // namespace
+
+std::string DataFolderName(int matchCount) {
+    if (matchCount >= kMaxMatchCount) return "Picchetto";
+    return "Picchetto" + std::to_string(matchCount);
+}
+
+const std::vector<std::string>& AllFolders() {
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> f = {std::string(kEnal), std::string(kQmr), std::string(kGiocate), std::string(kPiramide),
+                                      std::string(kAndor), std::string(kRidotti), std::string(kTop5), std::string(kScommesse),
+                                      std::string(kMidi), std::string(kImmagini)};
+        for (int n = kMinMatchCount; n <= kMaxMatchCount; ++n) f.push_back(DataFolderName(n));
+        return f;
+    }();
+    return folders;
+}
+
+fs::path Resolve(const fs::path& root, std::string_view relative) {
+    fs::path current = root;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = relative.size();
+        const std::string_view part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        fs::path exact = current / std::string(part);
+        std::error_code ec;
+        if (!fs::exists(exact, ec) && fs::is_directory(current, ec)) {
+            const std::string wanted = Lower(part);
+            for (const auto& entry : fs::directory_iterator(current, ec)) {
+                if (Lower(entry.path().filename().string()) == wanted) { exact = entry.path(); break; }
+            }
+        }
+        current = exact;
+    }
+    return current;
+}
+
+bool IsSafeFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (!fs::is_directory(root, ec)) return false;
+    for (const auto& folder : AllFolders()) {
+        const fs::path existing = Resolve(root, folder);
+        if (!fs::exists(existing, ec)) fs::create_directories(root / folder, ec);
+    }
+    if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
+        for (auto it = fs::recursive_directory_iterator(shippedData, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const fs::path rel = fs::relative(it->path(), shippedData, ec);
+            const fs::path target = Resolve(root, rel.generic_string());
+            if (it->is_directory(ec)) fs::create_directories(target, ec);
+            else if (!fs::exists(target, ec)) fs::copy_file(it->path(), target, ec);
+        }
+    }
+    return true;
+}
+
+}  // namespace core::paths

@@ -1,0 +1,22 @@
+#pragma once
+// Everything the windows share, in one value that main() owns and hands to every window by
+// reference. A test builds its own Program on a temporary folder.
+#include <filesystem>
+
+#include "core/system/CurrentSystem.h"
+
+namespace core {
+
+struct Program {
+    // The program folder: settings, systems, archives and every data file live below it.
+    std::filesystem::path ProgramFolder;
+    // What the program ships (reduced systems, defaults, sounds, help), copied into ProgramFolder at first start.
+    std::filesystem::path ShippedDataFolder;
+
+    CurrentSystem system;
+
+    // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
+    std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }
+};
+
+}  // namespace core

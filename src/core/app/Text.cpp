@@ -1,0 +1,268 @@
+#include "core/app/Text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace core::text {
+namespace {
+
+// Unicode code points of Windows-1252 bytes 0x80..0x9F (0 where the code page has no character).
+constexpr std::array<char32_t, 32> kHigh = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at pos; returns false on a malformed one.
+bool NextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    int extra;
+    if (b0 < 0x80) { cp = b0; ++pos; return true; }
+    if ((b0 & 0xE0) == 0xC0) { cp = b0 & 0x1F; extra = 1; }
+    else if ((b0 & 0xF0) == 0xE0) { cp = b0 & 0x0F; extra = 2; }
+    else if ((b0 & 0xF8) == 0xF0) { cp = b0 & 0x07; extra = 3; }
+    else return false;
+    if (pos + static_cast<std::size_t>(extra) >= s.size()) return false;
+    for (int i = 1; i <= extra; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    pos += extra + 1;
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string FromWindows1252(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) out += ch;
+        else if (b < 0xA0) AppendUtf8(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : char32_t(b));
+        else AppendUtf8(out, b);
+    }
+    return out;
+}
+
+std::string ToWindows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp;
+        if (!NextCodePoint(utf8, pos, cp)) { out += '?'; ++pos; continue; }
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
+        char mapped = '?';
+        for (std::size_t i = 0; i < kHigh.size(); ++i)
+            if (kHigh[i] == cp && cp != 0) { mapped = static_cast<char>(0x80 + i); break; }
+        if (cp >= 0x80 && cp < 0xA0) mapped = static_cast<char>(cp);
+        out += mapped;
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    char32_t cp;
+    while (pos < bytes.size())
+        if (!NextCodePoint(bytes, pos, cp)) return false;
+    return true;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return FromWindows1252(bytes);
+}
+
+long long RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return 0;
+    constexpr double kLimit = 9.2e18;
+    if (value > kLimit) return static_cast<long long>(kLimit);
+    if (value < -kLimit) return -static_cast<long long>(kLimit);
+    return static_cast<long long>(std::nearbyint(value));  // default rounding mode: to nearest, ties to even
+}
+
+double Val(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') { number += text[i++]; digits = true; }
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') { number += text[i++]; digits = true; }
+    }
+    if (!digits) return 0.0;
+    if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent += text[j++];
+        bool expDigits = false;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && exponent.size() < 6) { exponent += text[j++]; expDigits = true; }
+        if (expDigits) number += exponent;
+    }
+    const double v = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::string Str(long long value) {
+    return (value < 0 ? std::string() : std::string(" ")) + std::to_string(value);
+}
+
+std::string Str(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return Str(static_cast<long long>(value));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s = buf;
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);        // .5, as the files hold fractions
+    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    return (value < 0 ? std::string() : std::string(" ")) + s;
+}
+
+LineWriter& LineWriter::Num(long long value) { line_ += Str(value); line_ += ' '; return *this; }
+LineWriter& LineWriter::Real(double value) { line_ += Str(value); line_ += ' '; return *this; }
+LineWriter& LineWriter::Text(std::string_view text) { line_ += text; return *this; }
+LineWriter& LineWriter::Quoted(std::string_view text) { line_ += '"'; line_ += text; line_ += '"'; return *this; }
+LineWriter& LineWriter::Comma() { line_ += ','; return *this; }
+
+FileWriter& FileWriter::Line(std::string_view line) {
+    text_ += line;
+    text_ += "\r\n";
+    ++lines_;
+    return *this;
+}
+
+std::string FileWriter::Bytes() const { return ToWindows1252(text_); }
+
+Reader::Reader(std::string text) : text_(std::move(text)) {}
+
+void Reader::SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+}
+
+bool Reader::AtEnd() const {
+    std::size_t p = pos_;
+    while (p < text_.size() && (IsBlank(text_[p]) || IsLineEnd(text_[p]))) ++p;
+    return p >= text_.size();
+}
+
+// After an item: blanks, then one comma or one line end are consumed as its separator.
+void Reader::EndItem() {
+    SkipBlanks();
+    if (pos_ >= text_.size()) return;
+    if (text_[pos_] == ',') { ++pos_; return; }
+    if (text_[pos_] == '\r') { ++pos_; if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_; return; }
+    if (text_[pos_] == '\n') ++pos_;
+}
+
+std::optional<double> Reader::Real() {
+    // Empty lines between items are skipped, as a sequential reader does.
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    if (pos_ >= text_.size()) return std::nullopt;
+    std::size_t start = pos_;
+    if (text_[pos_] == '"') {
+        auto item = Item();
+        return item ? Val(*item) : 0.0;
+    }
+    while (pos_ < text_.size() && !IsBlank(text_[pos_]) && !IsLineEnd(text_[pos_]) && text_[pos_] != ',') ++pos_;
+    const double v = Val(std::string_view(text_).substr(start, pos_ - start));
+    EndItem();
+    return v;
+}
+
+std::optional<long long> Reader::Int() {
+    auto v = Real();
+    if (!v) return std::nullopt;
+    return RoundHalfEven(*v);
+}
+
+std::optional<std::string> Reader::Item() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size()) return std::nullopt;
+    std::string item;
+    if (text_[pos_] == '"') {
+        ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) item += text_[pos_++];
+        if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+        // Anything up to the separator after a closing quote is dropped.
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+        EndItem();
+        return item;
+    }
+    while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) item += text_[pos_++];
+    while (!item.empty() && IsBlank(item.back())) item.pop_back();
+    EndItem();
+    return item;
+}
+
+std::optional<std::string> Reader::Line() {
+    if (pos_ >= text_.size()) return std::nullopt;
+    std::string line;
+    while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) line += text_[pos_++];
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    return line;
+}
+
+bool Reader::Read(double& target) {
+    auto v = Real();
+    if (!v) return false;
+    target = *v;
+    return true;
+}
+
+bool Reader::Read(std::string& target) {
+    auto v = Item();
+    if (!v) return false;
+    target = *v;
+    return true;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            std::size_t end = i;
+            if (end > start && text[end - 1] == '\r') --end;
+            lines.emplace_back(text.substr(start, end - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        std::size_t end = text.size();
+        if (text[end - 1] == '\r') --end;
+        lines.emplace_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+}  // namespace core::text

@@ -1,0 +1,97 @@
+#pragma once
+// The sequential-text rules that every file format of the program stands on, the text encodings of
+// users' files, and the number rules shared by files and display.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core::text {
+
+// ---- encodings -------------------------------------------------------------------------------
+// Files are Windows-1252 with CR LF; in memory every string is UTF-8.
+std::string FromWindows1252(std::string_view bytes);
+// Characters with no Windows-1252 code become '?'.
+std::string ToWindows1252(std::string_view utf8);
+bool IsValidUtf8(std::string_view bytes);
+// Decodes a file's bytes: valid UTF-8 stays (a BOM is dropped), anything else is read as Windows-1252.
+std::string DecodeFileText(std::string_view bytes);
+
+// ---- numbers -----------------------------------------------------------------------------------
+// Rounds half to even, as the program's integer conversions do (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+long long RoundHalfEven(double value);
+// Reads the number at the start of a text: leading blanks, a sign, digits, a '.' fraction, an
+// exponent; whatever follows is ignored and no number reads as 0 ("12abc" -> 12, "abc" -> 0).
+double Val(std::string_view text);
+// A whole number as the program shows it: a blank (or '-') before the digits ("Colonne finali =" + Str(57)).
+std::string Str(long long value);
+// A fractional number with '.' and no needless zeros (0.5 -> "0.5", 2 -> "2"), with Str's sign blank.
+std::string Str(double value);
+
+// ---- sequential text -------------------------------------------------------------------------
+// One line of a file being written. A number is written as a sign blank (or '-'), its digits and a
+// trailing blank, so the numbers 5, 0 and 12 make " 5  0  12 ".
+class LineWriter {
+public:
+    LineWriter& Num(long long value);
+    // A fractional number in the files' form: '.' as separator, sign blank and trailing blank.
+    LineWriter& Real(double value);
+    // A text item, written unchanged.
+    LineWriter& Text(std::string_view text);
+    // A text item in quotes (the form of items written with commas between them).
+    LineWriter& Quoted(std::string_view text);
+    LineWriter& Comma();
+    const std::string& str() const { return line_; }
+private:
+    std::string line_;
+};
+
+// Collects the lines of a text file; Bytes() joins them with CR LF and encodes them as Windows-1252.
+class FileWriter {
+public:
+    FileWriter& Line(std::string_view line);
+    FileWriter& Line(const LineWriter& line) { return Line(line.str()); }
+    FileWriter& Num(long long value) { return Line(LineWriter().Num(value)); }
+    FileWriter& Real(double value) { return Line(LineWriter().Real(value)); }
+    std::string Bytes() const;
+    std::size_t LineCount() const { return lines_; }
+private:
+    std::string text_;
+    std::size_t lines_ = 0;
+};
+
+// Reads a file's text item by item: items are separated by blanks, commas or line ends (a text item
+// by commas or line ends only, so it keeps inner blanks and is cut at a comma); a reader that meets
+// the end keeps its caller's value. Accepts CR LF and LF.
+class Reader {
+public:
+    explicit Reader(std::string text);
+    bool AtEnd() const;
+    // Next number item; nullopt at the end of the text. A non-numeric item reads as 0.
+    std::optional<double> Real();
+    std::optional<long long> Int();  // rounded half to even
+    // Next text item: surrounding blanks trimmed, a quoted item taken whole without its quotes.
+    std::optional<std::string> Item();
+    // The rest of the current line (or the next whole line when at a line start).
+    std::optional<std::string> Line();
+    // Typed helpers that keep `target` when the text has ended; they return whether a value was read.
+    template <class T> bool Read(T& target) {
+        auto v = Real();
+        if (!v) return false;
+        target = static_cast<T>(RoundHalfEven(*v));
+        return true;
+    }
+    bool Read(double& target);
+    bool Read(std::string& target);
+private:
+    void SkipBlanks();
+    void EndItem();
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// Splits a text into lines at CR LF or LF; a last line without an end still counts.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace core::text

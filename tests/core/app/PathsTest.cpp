@@ -1,0 +1,66 @@
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace core;
+
+namespace {
+fs::path TempDir(const char* name) {
+    auto p = fs::temp_directory_path() / (std::string("vrel_") + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+}  // namespace
+
+TEST(Paths, DataFolderPerMatchCount) {
+    EXPECT_EQ(paths::DataFolderName(14), "Picchetto");
+    EXPECT_EQ(paths::DataFolderName(13), "Picchetto13");
+    EXPECT_EQ(paths::DataFolderName(3), "Picchetto3");
+}
+
+TEST(Paths, ResolverIgnoresCaseOfExistingFiles) {
+    const auto root = TempDir("resolve");
+    fs::create_directories(root / "Picchetto9");
+    std::ofstream(root / "Picchetto9" / "TER.ter") << "x";
+    EXPECT_EQ(paths::Resolve(root, "picchetto9\\ter.TER"), root / "Picchetto9" / "TER.ter");
+    EXPECT_EQ(paths::Resolve(root, "qmr/nuovo.sse"), root / "qmr" / "nuovo.sse");
+    fs::remove_all(root);
+}
+
+TEST(Paths, UnsafeNamesAreRefused) {
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "a\nb"}) EXPECT_FALSE(paths::IsSafeFileName(bad)) << bad;
+    EXPECT_TRUE(paths::IsSafeFileName("qmr0"));
+}
+
+TEST(Paths, ProgramFolderIsCreatedWithShippedDataWithoutOverwriting) {
+    const auto root = TempDir("folder");
+    const auto shipped = TempDir("shipped");
+    fs::create_directories(shipped / "enal");
+    std::ofstream(shipped / "enal" / "varie.csv") << "shipped";
+    fs::create_directories(root / "prog" / "ENAL");
+    std::ofstream(root / "prog" / "ENAL" / "varie.csv") << "user";
+    ASSERT_TRUE(paths::EnsureProgramFolder(root / "prog", shipped));
+    for (const auto& f : paths::AllFolders()) EXPECT_TRUE(fs::is_directory(paths::Resolve(root / "prog", f))) << f;
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "varie.csv"), "user");
+    fs::remove_all(root);
+    fs::remove_all(shipped);
+}
+
+TEST(Files, AtomicSaveReplacesWholeOrNothing) {
+    const auto root = TempDir("atomic");
+    const auto target = root / "a.txt";
+    ASSERT_TRUE(files::WriteAtomic(target, "one"));
+    ASSERT_TRUE(files::WriteAtomic(target, "two"));
+    EXPECT_EQ(files::ReadBytes(target), "two");
+    std::string error;
+    EXPECT_FALSE(files::WriteAtomic(root / "missing" / "b.txt", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1) << "no temporary file left";
+    fs::remove_all(root);
+}

@@ -1,0 +1,57 @@
+#include "core/app/Format.h"
+#include "core/app/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace core::text;
+
+TEST(SequentialText, NumbersAreWrittenWithSignBlankAndTrailingBlank) {
+    EXPECT_EQ(LineWriter().Num(5).Num(0).Num(12).str(), " 5  0  12 ");
+    EXPECT_EQ(LineWriter().Num(-3).Text("abc").str(), "-3 abc");
+    EXPECT_EQ(LineWriter().Real(0.5).Real(-1.25).str(), " .5 -1.25 ");
+    EXPECT_EQ(FileWriter().Num(7).Line("x").Bytes(), " 7 \r\nx\r\n");
+}
+
+TEST(SequentialText, ReaderSplitsAtBlanksCommasAndLineEnds) {
+    Reader r(" 5  0  12 \r\n3,4\nnome con blank, altro\n\"a,b\",9\n");
+    long long a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    EXPECT_TRUE(r.Read(a) && r.Read(b) && r.Read(c) && r.Read(d) && r.Read(e));
+    EXPECT_EQ(std::vector<long long>({a, b, c, d, e}), std::vector<long long>({5, 0, 12, 3, 4}));
+    EXPECT_EQ(r.Item(), "nome con blank");
+    EXPECT_EQ(r.Item(), "altro");
+    EXPECT_EQ(r.Item(), "a,b");
+    EXPECT_TRUE(r.Read(f));
+    EXPECT_EQ(f, 9);
+    EXPECT_TRUE(r.AtEnd());
+    int kept = 42;
+    EXPECT_FALSE(r.Read(kept));
+    EXPECT_EQ(kept, 42) << "a reader at the end keeps the value it has";
+}
+
+TEST(SequentialText, RoundingAndVal) {
+    struct Case { double in; long long out; } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.49, 0}, {1.51, 2}};
+    for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    EXPECT_EQ(Val("12abc"), 12);
+    EXPECT_EQ(Val("  -3.5x"), -3.5);
+    EXPECT_EQ(Val("abc"), 0);
+    EXPECT_EQ(Val(".5"), 0.5);
+    EXPECT_EQ(Str(57LL), " 57");
+    EXPECT_EQ(Str(-4LL), "-4");
+}
+
+TEST(Encodings, Windows1252RoundTripAndUtf8Accepted) {
+    const std::string utf8 = "Sì perché €";
+    const std::string cp = ToWindows1252(utf8);
+    EXPECT_EQ(cp, std::string("S\xEC perch\xE9 \x80"));
+    EXPECT_EQ(FromWindows1252(cp), utf8);
+    EXPECT_EQ(DecodeFileText(cp), utf8);
+    EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" + utf8), utf8);
+    EXPECT_EQ(SplitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(ItalianNumbers, GroupingAndDecimalComma) {
+    struct Case { double v; int d; const char* text; } cases[] = {
+        {797161.5, 2, "797.161,50"}, {0, 0, "0"}, {1234567, 0, "1.234.567"}, {-1234.5, 1, "-1.234,5"}, {0.33, 2, "0,33"}};
+    for (auto c : cases) EXPECT_EQ(FormatItalian(c.v, c.d), c.text);
+    EXPECT_EQ(GroupThousands(4782969), "4.782.969");
+}
