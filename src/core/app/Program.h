@@ -3,6 +3,8 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Settings.h"
+#include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -14,6 +16,8 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    Picchetto picchetto;
+    ProgramSettings settings;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

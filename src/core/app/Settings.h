@@ -1,0 +1,20 @@
+#pragma once
+// The settings files under enal\: read at start-up, written at exit. A missing or garbled file
+// keeps the defaults.
+#include <string>
+
+namespace core {
+struct Program;
+
+struct ProgramSettings {
+    std::string ArchiveName = "archivio";
+};
+
+namespace Settings {
+// Reads every settings file that start-up reads, in start-up order.
+void ReadAll(Program& program);
+// Writes every settings file that exit writes; false (with `error`) when one could not be saved.
+bool WriteAll(const Program& program, std::string* error = nullptr);
+}  // namespace Settings
+
+}  // namespace core
