@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/app/Settings.h"
+#include "core/app/ShellTables.h"
+#include "core/app/SlipCalibration.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -18,6 +20,9 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    WindowPositionTable positions;
+    SlipCalibration calibration;
+    ShellTables tables;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }
