@@ -155,8 +155,9 @@ bool StorePosition(WindowPositionTable& table, std::string_view windowName, long
                    long long screenHeight, double left, double top) {
     const int index = PositionPairOf(windowName);
     if (index < 0 || !std::isfinite(left) || !std::isfinite(top)) return false;
+    // The test takes the place as it is; the pair holds it rounded to whole twips.
+    if (!(static_cast<double>(screenWidth - 1500) > left && static_cast<double>(screenHeight - 2000) > top)) return false;
     const long long l = text::RoundHalfEven(left), t = text::RoundHalfEven(top);
-    if (!PositionFits(screenWidth, screenHeight, l, t)) return false;
     constexpr long long lo = std::numeric_limits<int32_t>::min();
     if (l < lo || t < lo) return false;
     table.FormPositions[index] = static_cast<int32_t>(l);

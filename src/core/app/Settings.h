@@ -57,6 +57,7 @@ struct ProgramSettings {
     std::string ShopPhone;
 
     static constexpr std::string_view kDefaultSavedFilesFolder = "C:\\vrelcamp\\VC_Utente\\";
+    bool operator==(const ProgramSettings&) const = default;
 };
 
 // The remembered places of the windows, in twips (enal\quadri.csv). Each window that remembers its
@@ -66,6 +67,7 @@ struct WindowPositionTable {
     // Not a position: the state of "Chiudi all'apertura del sistema:" of GestioneSistemi, 1 on, 0 off.
     static constexpr int kCloseOnOpenIndex = 21;
     std::array<int32_t, kSize> FormPositions{};
+    bool operator==(const WindowPositionTable&) const = default;
 };
 
 namespace MovimDeiForm {
