@@ -135,7 +135,8 @@ TEST(MergedRowStore, ScramblerIsExactlyReversibleAndFileSafe) {
         ASSERT_EQ(line.size(), plain.size());
         // No separator appears that was not there already.
         for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == ',' || line[i] == '"' || line[i] == ' ') ASSERT_EQ(line[i], plain[i]) << plain;
+            const bool separator = line[i] == ',' || line[i] == '"' || line[i] == ' ';
+            ASSERT_TRUE(!separator || line[i] == plain[i]) << plain;
         }
         core::zCriptaStringha::UnscrambleText(line);
         ASSERT_EQ(line, plain);
