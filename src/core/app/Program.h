@@ -3,6 +3,7 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Flags.h"
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
@@ -20,6 +21,7 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    CalculationFlags flags;
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
