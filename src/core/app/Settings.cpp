@@ -418,7 +418,7 @@ void ReadAll(Program& program) {
     // CurrentSystem holds FormulaRows the rows read here are not kept.
     std::array<int16_t, 21> formulaRows{};
     MovimDeiForm::RankPicchettoSigns(program, formulaRows);
-    QMRPelvano::FillLevelLabels(program.tables);
+    QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
     QMRPelvano::LoadSavedFilesFolder(program);
     QMRPelvano::LoadPicchettoPercentages(program);
     PerTutti::ComputeArchiveSignDelays(program);

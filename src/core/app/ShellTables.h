@@ -24,7 +24,8 @@ struct ShellTables {
 };
 
 namespace QMRPelvano {
-void FillLevelLabels(ShellTables& tables);
+// 0 "--", 1 to 20 "A " to "V ", 21 to 40 "AA" to "VV"; 41 to 50 are left alone.
+void FillLevelLabels(std::array<std::string, 51>& labels);
 }
 
 }  // namespace core

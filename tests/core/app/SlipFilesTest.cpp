@@ -66,15 +66,16 @@ TEST(SlipCalibration, LayoutAndOrientationPickTheFile) {
 }
 
 TEST(SlipCalibration, LevelLabels) {
-    core::ShellTables tables;
-    QMRPelvano::FillLevelLabels(tables);
-    EXPECT_EQ(tables.LevelLabels[0], "--");
-    EXPECT_EQ(tables.LevelLabels[1], "A ");
-    EXPECT_EQ(tables.LevelLabels[10], "L ");
-    EXPECT_EQ(tables.LevelLabels[20], "V ");
-    EXPECT_EQ(tables.LevelLabels[21], "AA");
-    EXPECT_EQ(tables.LevelLabels[40], "VV");
-    EXPECT_EQ(tables.LevelLabels[41], "");
+    std::array<std::string, 51> labels;
+    labels[41] = "kept";
+    QMRPelvano::FillLevelLabels(labels);
+    EXPECT_EQ(labels[0], "--");
+    EXPECT_EQ(labels[1], "A ");
+    EXPECT_EQ(labels[10], "L ");
+    EXPECT_EQ(labels[20], "V ");
+    EXPECT_EQ(labels[21], "AA");
+    EXPECT_EQ(labels[40], "VV");
+    EXPECT_EQ(labels[41], "kept");
 }
 
 TEST(SlipOrderFile, SevenLinesForTheReceipt) {
