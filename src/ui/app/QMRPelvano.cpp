@@ -312,6 +312,11 @@ void QMRPelvano::refreshStates() {
     buttons_[20]->setVisible(crosswordVisible_);
 }
 
+void QMRPelvano::setCrosswordVisible(bool visible) {
+    crosswordVisible_ = visible;
+    refreshStates();
+}
+
 void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunGuarded(this, where, handler); }
 
 void QMRPelvano::wireOwnCommands() {
@@ -349,7 +354,7 @@ void QMRPelvano::startUp() {
     step([&] { core::QMRPelvano::ApplyStartValues(program_); });
     QApplication::restoreOverrideCursor();
     step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
-    crosswordVisible_ = state.CrosswordVisible;
+    setCrosswordVisible(state.CrosswordVisible);
     setMenuAllowed(Menu::Condizioni, 4, state.PicchettoOnSystemEnabled);
     step([&] { openConditionsList(); });
     step([&] { CeilFileSi(); });
@@ -445,6 +450,8 @@ void QMRPelvano::newSystem() {
     }
     CeilFileSi();
     core::QMRPelvano::ResetSystem(program_);
+    // The conditions list repaints and the forecast window takes back its "Pronostico:" frame here
+    // once those windows land.
     CapitoloNome();
 }
 

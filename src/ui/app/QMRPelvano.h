@@ -57,6 +57,9 @@ public:
     int SalvareIlFile();
     // `AskSaveOnExit`: the save question of the exit; sets `cancelMark` to 1 to keep the program running.
     void AskSaveOnExit(int& cancelMark);
+    // `Condizioni(5)` "Cruciverba" and button 20 "CruciverbaS" are shown only from 13 matches up;
+    // the start-up and the forecast window's match-count list decide.
+    void setCrosswordVisible(bool visible);
     // `CeilFileSi` and `CapitoloNome`.
     void CeilFileSi();
     void CapitoloNome();

@@ -107,6 +107,18 @@ TEST_F(MainWindow, ToolbarAndStatusBar) {
     EXPECT_EQ(window->statusPanel(1)->text(), "Previsione Colonne =");
     EXPECT_EQ(window->statusPanel(1)->toolTip(), "Previsine Colonne Stimate");
     EXPECT_EQ(window->statusPanel(2)->objectName(), "InsColonne");
+
+    // Below 13 matches the crossword item and its button go together.
+    EXPECT_TRUE(window->toolButton("CruciverbaS")->isVisible());
+    window->setCrosswordVisible(false);
+    EXPECT_FALSE(window->menuItem(Menu::Condizioni, 5)->isVisible());
+    EXPECT_FALSE(window->toolButton("CruciverbaS")->isVisible());
+    // "Picchetto sul sistema" and "Videos" follow one rule on top of their handler.
+    window->setMenuHandler(Menu::Condizioni, 4, [] {});
+    EXPECT_FALSE(window->toolButton("Videos")->isEnabled());  // ShowPicchettoMode 0 at start-up
+    window->setMenuAllowed(Menu::Condizioni, 4, true);
+    EXPECT_TRUE(window->menuItem(Menu::Condizioni, 4)->isEnabled());
+    EXPECT_TRUE(window->toolButton("Videos")->isEnabled());
 }
 
 TEST_F(MainWindow, CaptionShowsTheFirstFreeDefaultNameAndLeftOverPagesGo) {
