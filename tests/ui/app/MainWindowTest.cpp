@@ -198,6 +198,34 @@ TEST_F(MainWindow, SaveQuestionOfNewSystem) {
     EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr1.cna");
 }
 
+TEST_F(MainWindow, SaveUnderAnotherNameRefusesArchivioAndKeepsTheOldNameOnNo) {
+    Start();
+    window->saveUnderAnotherName("archivio");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 113);
+    EXPECT_EQ(boxes[0].title, "Avviso:");
+    EXPECT_EQ(boxes[0].lines[1], "Non e possibile salvare un sistema col nome ''archivio''");
+    EXPECT_EQ(program.system.SystemName, "qmr0");
+
+    Touch("qmr/altro.sse");
+    QString asked;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+        asked = title + "|" + text;
+        return 7;  // No
+    });
+    window->saveUnderAnotherName("altro");
+    ui::Avviso::SetStandardAnswerProvider({});
+    EXPECT_EQ(asked, "Nome sistema = altro.cna|File gia esistente  = altro.cna\nSostituire il file?");
+    EXPECT_EQ(program.system.SystemName, "qmr0");
+    EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr0.cna");
+
+    // A name that would leave the qmr folder is refused before anything is asked.
+    asked.clear();
+    window->saveUnderAnotherName("../fuori");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(program.system.SystemName, "qmr0");
+}
+
 TEST_F(MainWindow, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
     Start();
     window->setMenuHandler(Menu::ElabCondiz, 1, [] { throw std::runtime_error("guasto"); });
