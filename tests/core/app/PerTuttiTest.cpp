@@ -64,22 +64,22 @@ TEST(SignDelays, CountedFromThePlainSelection) {
     const std::string text = ArchiveLine(1, "11111111111111") + ArchiveLine(2, "44440444444444", "nota, con virgola") +
                              "\r\n" + ArchiveLine(3, "11112111111112");
     const auto d = PerTutti::ComputeSignDelays(text);
-    EXPECT_EQ(d.At(SignDelayRow::Draw, 5), 0);
-    EXPECT_EQ(d.At(SignDelayRow::One, 5), 2);
-    EXPECT_EQ(d.At(SignDelayRow::Two, 5), 3);  // match 5 of contest 2 had no result
-    EXPECT_EQ(d.At(SignDelayRow::One, 1), 0);
-    EXPECT_EQ(d.At(SignDelayRow::Two, 1), 1);
-    EXPECT_EQ(d.At(SignDelayRow::Draw, 1), 3);  // never out: the contests read, the comma made none
-    EXPECT_EQ(d.At(SignDelayRow::Draw, 14), 0);  // match 14 is counted too
-    EXPECT_EQ(d.SignDelays[0][1], 0);
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::Draw, 5), 0);
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::One, 5), 2);
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::Two, 5), 3);  // match 5 of contest 2 had no result
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::One, 1), 0);
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::Two, 1), 1);
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::Draw, 1), 3);  // never out: the contests read, the comma made none
+    EXPECT_EQ(core::DelayOf(d, SignDelayRow::Draw, 14), 0);  // match 14 is counted too
+    EXPECT_EQ(d[0][1], 0);
 
     TempProgram t("delays");
-    t.program.tables.SignDelays.At(SignDelayRow::One, 3) = 9;
+    core::DelayOf(t.program.tables.SignDelays, SignDelayRow::One, 3) = 9;
     PerTutti::ComputeArchiveSignDelays(t.program);  // no selection
-    EXPECT_EQ(t.program.tables.SignDelays.At(SignDelayRow::One, 3), 0);
+    EXPECT_EQ(core::DelayOf(t.program.tables.SignDelays, SignDelayRow::One, 3), 0);
     t.Write("enal/archivio2.cn2", text);
     PerTutti::ComputeArchiveSignDelays(t.program);
-    EXPECT_EQ(t.program.tables.SignDelays.At(SignDelayRow::Two, 5), 3);
+    EXPECT_EQ(core::DelayOf(t.program.tables.SignDelays, SignDelayRow::Two, 5), 3);
 }
 
 TEST(MergedRowStore, RowsComeBackAsWritten) {
