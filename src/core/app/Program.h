@@ -16,6 +16,7 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings files under enal\: read at start-up, written at exit. A missing or garbled file
 // keeps the defaults.
+#include <cstdint>
 #include <string>
 
 namespace core {
@@ -8,6 +9,20 @@ struct Program;
 
 struct ProgramSettings {
     std::string ArchiveName = "archivio";
+
+    // enal\varie.csv: what "Imposta sistema" edits besides the system's own settings.
+    std::string CurrencyName = "Euro";
+    float CostOptionValue = 1000;
+    double ColumnPrice = 0.50;  // Currency: four decimals
+    int32_t ShowPicchettoMode = 0;
+    int32_t SaveColumnsWithSystem = 0;
+    uint8_t NotifyAtEnd = 0;
+    uint8_t NotifySound = 0;
+    int32_t RecalcMode = 0;
+    uint8_t ImmediateCalculation = 0;
+    int16_t PrintOrientation = 0;
+    int16_t CouplingMode = 0;
+    int16_t SlipLayout = 0;
 };
 
 namespace Settings {
