@@ -3,6 +3,7 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Flags.h"
 #include "core/app/Settings.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -19,6 +20,7 @@ struct Program {
     SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
+    CalculationFlags flags;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

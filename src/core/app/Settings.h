@@ -9,15 +9,16 @@ struct Program;
 
 struct ProgramSettings {
     std::string ArchiveName = "archivio";
-
     // enal\varie.csv: what "Imposta sistema" edits besides the system's own settings.
     std::string CurrencyName = "Euro";
     float CostOptionValue = 1000;
     double ColumnPrice = 0.50;  // Currency: four decimals
-    int32_t ShowPicchettoMode = 0;
+    // varie.csv line 4: bit 0 shows the picchetto of the system, bit 1 makes immediate calculation real.
+    int ShowPicchettoMode = 0;
     int32_t SaveColumnsWithSystem = 0;
     uint8_t NotifyAtEnd = 0;
-    uint8_t NotifySound = 0;
+    // varie.csv line 7: the end-of-calculation sound, 1 "Notify", 0 "Ding".
+    int NotifySound = 0;
     int32_t RecalcMode = 0;
     uint8_t ImmediateCalculation = 0;
     int16_t PrintOrientation = 0;
