@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/app/Settings.h"
+#include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -18,6 +19,8 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    // Calculation flags, the run's interface state and the hooks to the workers.
+    EngineState engine;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings files under enal\: read at start-up, written at exit. A missing or garbled file
 // keeps the defaults.
+#include <cstdint>
 #include <string>
 
 namespace core {
@@ -8,6 +9,10 @@ struct Program;
 
 struct ProgramSettings {
     std::string ArchiveName = "archivio";
+    // 0..3: bit 0 shows the picchetto of the expanded system, bit 1 makes immediate calculation real.
+    int32_t ShowPicchettoMode = 0;
+    // 1 = a sound at the end of an expansion.
+    uint8_t NotifyAtEnd = 0;
 };
 
 namespace Settings {

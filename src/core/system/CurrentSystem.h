@@ -21,6 +21,29 @@ struct CurrentSystem {
     std::string SystemName;
     std::string SystemDescription;
     bool SystemModified = false;
+
+    // Column counts of the last expansion and reduction.
+    int32_t ReducedColumnCount = 0;
+    int32_t AcceptedColumnCount = 0;
+    int32_t Il9ColumnCount = 0;
+    // 1 integral expansion; 2 to 5 reduction with guarantee 13 down to 10.
+    int32_t ExpansionMode = 1;
+    // Orthogonal expansion: 0 off, 1 to 3.
+    int32_t OrthogonalMode = 0;
+    // 1 = the conditions changed since the last calculation.
+    uint8_t ConditionsModified = 0;
+    // The system holds columns.
+    bool ColumnsPresent = false;
+
+    // One ConditionRow per slot 0..150: cells 0-14 the values, 15 Passo, 16 Da, 17 A.
+    std::array<std::array<int32_t, 18>, 151> ConditionTable{};
+    // Activation of each condition id 0..250.
+    std::array<uint8_t, 251> ConditionActive{};
+    // Level of each whole-condition kind, indexed by the kind 100..150 (entries below 100 unused).
+    std::array<uint8_t, 151> ConditionLevels{};
+    // Upper limits of the twenty AND/OR boxes (index 1..20; 0 = no limit).
+    std::array<int16_t, 21> QuadroGuessedMax{};
+    std::array<int16_t, 21> QuadroPointsMax{};
 };
 
 }  // namespace core

@@ -1,0 +1,109 @@
+#pragma once
+// Every expansion and every column-count estimate starts here: the runners lock the interface,
+// call the worker through one hook, report the final count and unlock; the recalculation loop that
+// the condition windows and the forecast window run after a change stops a run in progress and
+// starts it again with the new conditions. The controls the runner switches are state in
+// RunInterface that the windows mirror through InterfaceChanged.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace core {
+struct Program;
+
+struct CalculationFlags {
+    // 1 = "Calcolo Immediato:" is on; held at 0 while a loop's run is in progress.
+    uint8_t ImmediateCalculation = 0;
+    // 1 when every match in play has a sign; both runners do nothing while it is 0.
+    uint8_t ForecastComplete = 0;
+    // 200 = stop and do not start again; 100 = the program is closing.
+    uint8_t AbortRequest = 0;
+    // 1 while a loop's run is in progress.
+    uint8_t CalculationInProgress = 0;
+    // The window that started the run and shows its progress (0 = forecast or main window).
+    uint8_t ActiveConditionForm = 0;
+    // Above 0 = stop at the next yield. The workers set it to 0 when they start.
+    int32_t StopCalculation = 1;
+    // 1 from the lock of an expansion to the end of its worker and reduction.
+    uint8_t ExpansionRunning = 0;
+    uint8_t CancelRequested = 0;
+    // 1 "Calcolo Reale" (a loop's run expands), 2 "Previsioni calcolo" (it estimates).
+    int32_t RecalcMode = 1;
+};
+
+// The controls of the main, forecast and conditions windows that a run switches.
+struct RunInterface {
+    bool MainMenusEnabled = true;          // the nine top menus of QMRPelvano
+    bool RunButtonsEnabled = true;         // Pronostico.CalcSviluppo 0, 3 and 4
+    bool PicchettoButtonVisible = true;    // CalcSviluppo 8 "Pronostici sul picchetto"
+    bool StopButtonVisible = false;        // CalcSviluppo 2 " Interrompi Elaborazione "
+    bool SequeleButtonVisible = false;     // CalcSviluppo 9 " Sequele sul sistema "
+    bool ConditionsWindowEnabled = true;   // CondizioniInGioco
+    bool ConditionsModifiedVisible = false;  // CondizioniInGioco.LabModifichato
+    bool ToolbarEnabled = true;            // QMRPelvano.Bar
+    bool ProgressVisible = false;          // Pronostico.Label1(2) and PictCalcolo
+    std::string EliminatedColumnsText;     // Pronostico.Labba(12) "Col. Eliminate"
+    std::string StatusPanel4;              // QMRPelvano.StatusBar1 panel 4
+};
+
+struct EngineHooks {
+    // The expansion of the forecast at the match count in play (every count 3 to 14): discards the
+    // old columns, tests each column, keeps those that pass. It sets StopCalculation to 0 when it
+    // starts and ends early at a yield that finds it above 0.
+    std::function<void(Program&)> ExpansionWorker;
+    // The optimised reduction of the expanded columns.
+    std::function<void(Program&)> OptimisedReduction;
+    // The sampled estimate of the final column count.
+    std::function<void(Program&)> ColumnForecast;
+    // The windows apply RunInterface.
+    std::function<void(Program&)> InterfaceChanged;
+    std::function<void(Program&)> PlayNotifySound;
+    // AttCondizione.RefreshConditionsGrid: the conditions list repaints.
+    std::function<void(Program&)> RefreshConditionsGrid;
+};
+
+struct EngineState {
+    CalculationFlags Flags;
+    // "Blocca" asks the expansion runner to lock the menus and the forecast window's buttons.
+    std::string PendingName;
+    // "OK" = the last expansion already built a ready-made reduced system.
+    std::string MessageText;
+    RunInterface Interface;
+    EngineHooks Hooks;
+};
+
+namespace Multiuso {
+
+inline constexpr int kQuadroUnlimited = 10000;
+
+// One expansion run. Does nothing while the forecast is incomplete.
+void RunImmediateExpansion(Program& program);
+// One column-count estimate. Does nothing while the forecast is incomplete.
+void RunColumnForecast(Program& program);
+
+// A change that no immediate real calculation follows: marks the system modified and, when it
+// holds columns, the conditions as changed since they were made.
+void MarkConditionsModified(Program& program);
+
+// The window that runs a recalculation loop.
+struct RecalculationWindow {
+    uint8_t FormCode = 0;           // ActiveConditionForm while its run is in progress
+    bool IsForecastWindow = false;  // the forecast window's loop differs in a few steps
+    std::function<void()> PrepareSlots;     // its own slots for the run
+    std::function<void()> RestoreSlots;     // activation back from its "Attivazione" boxes
+    std::function<void()> ResetProgress;    // its PictCalcolo to 30 twips
+};
+// Runs after a condition (or the forecast) changed: stops a run in progress and, when immediate
+// calculation is on, runs again while a change came in during the run.
+void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& window);
+
+// The stop button of the forecast window and the cancel of a condition window.
+void RequestStop(Program& program);
+
+// A direct run from the main window ("Sviluppo", its toolbar key) or the forecast window's button:
+// locks with "Blocca". True when the sign statistics window should be loaded again to show the new
+// columns (picchetto display on, run not stopped, orthogonal expansion off).
+bool RunDirectExpansion(Program& program);
+
+}  // namespace Multiuso
+}  // namespace core
