@@ -39,28 +39,33 @@ GroupStep GroupStepOf(int passo) {
     return {PlainStep(passo), false};
 }
 
-bool IsEqualPair(int32_t code) { return code == 11 || code == 22 || code == 44; }
-bool IsEqualQuad(int32_t code) { return code == 1111 || code == 2222 || code == 4444; }
+bool IsEqualPair(int32_t code) { return (code == 11) | (code == 22) | (code == 44); }
+bool IsEqualQuad(int32_t code) { return (code == 1111) | (code == 2222) | (code == 4444); }
 
-// Which of the signs 1, 2, 4 a group code holds (bit 0, 1, 2), and whether every digit is one of them.
-struct DigitSet {
-    unsigned mask = 0;
-    bool onlySigns = true;
-};
-DigitSet DigitsOf(int32_t code, int length) {
-    DigitSet d;
-    for (int i = 0; i < length; ++i) {
-        const int digit = code % 10;
-        code /= 10;
-        if (digit == 1) d.mask |= 1u;
-        else if (digit == 2) d.mask |= 2u;
-        else if (digit == 4) d.mask |= 4u;
-        else d.onlySigns = false;
-    }
-    if (code != 0) d.onlySigns = false;
-    return d;
+// How many of the signs 1, 2, 4 a group code of `length` digits holds, or 0 when a digit is none
+// of them (an archived match without result): one table per length, built once.
+template <int Length>
+int SignsIn(int32_t code) {
+    constexpr int32_t kCodes = Length == 4 ? 4445 : 44445;
+    static const auto table = [] {
+        std::array<uint8_t, kCodes> t{};
+        for (int32_t c = 0; c < kCodes; ++c) {
+            unsigned mask = 0;
+            bool onlySigns = true;
+            int32_t rest = c;
+            for (int i = 0; i < Length; ++i, rest /= 10) {
+                const int digit = rest % 10;
+                if (digit == 1) mask |= 1u;
+                else if (digit == 2) mask |= 2u;
+                else if (digit == 4) mask |= 4u;
+                else onlySigns = false;
+            }
+            t[static_cast<std::size_t>(c)] = onlySigns ? static_cast<uint8_t>((mask & 1u) + ((mask >> 1) & 1u) + ((mask >> 2) & 1u)) : 0;
+        }
+        return t;
+    }();
+    return code >= 0 && code < kCodes ? table[static_cast<std::size_t>(code)] : 0;
 }
-int CountBits(unsigned m) { return static_cast<int>((m & 1u) + ((m >> 1) & 1u) + ((m >> 2) & 1u)); }
 
 // The pattern-count model: walk the group positions of the window, count the hits and, when asked,
 // their longest run.
@@ -69,20 +74,29 @@ void CountGroupsInWindow(EvaluatorRegisters& r, const ColumnRegister& reg, int l
     const Window w = ReadWindow(r);
     const GroupStep g = GroupStepOf(w.passo);
     r.ConditionStep = g.step;
-    r.ConditionMeasure = 0;
-    if (keepsRun) r.ConditionLongestRun = 0;
-    int run = 0;
+    int32_t measure = 0, longest = 0, run = 0;
     const int last = w.a - (length - 1);
-    for (int p = w.da; p <= last; p += g.step) {
-        if (hit(reg[static_cast<std::size_t>(p)])) {
-            ++run;
-            if (keepsRun && run > r.ConditionLongestRun) r.ConditionLongestRun = run;
-            ++r.ConditionMeasure;
-            if (g.skip) p += length - 1;
-        } else {
-            run = 0;
+    if (g.skip) {
+        for (int p = w.da; p <= last; ++p) {
+            if (hit(reg[static_cast<std::size_t>(p)])) {
+                ++measure;
+                longest = std::max(longest, ++run);
+                p += length - 1;
+            } else {
+                run = 0;
+            }
+        }
+    } else {
+        // Random columns make the hit unpredictable: count without branching on it.
+        for (int p = w.da; p <= last; p += g.step) {
+            const int32_t h = hit(reg[static_cast<std::size_t>(p)]) ? 1 : 0;
+            measure += h;
+            run = (run + 1) * h;
+            longest = std::max(longest, run);
         }
     }
+    r.ConditionMeasure = measure;
+    if (keepsRun) r.ConditionLongestRun = longest;
 }
 
 // The figure model: runs of exactly one walked position holding a target.
@@ -94,20 +108,18 @@ void CountFigures(EvaluatorRegisters& r, const ColumnRegister& reg, int length, 
     r.ConditionMeasure = 0;
     const int last = w.a - (length - 1);
     if (w.da > last) return;
-    std::array<int, N> run{};
+    std::array<int32_t, N> run{};
+    int32_t measure = 0;
     for (int p = w.da; p <= last; p += step) {
         const int32_t v = reg[static_cast<std::size_t>(p)];
         for (std::size_t t = 0; t < N; ++t) {
-            if (v == targets[t]) {
-                ++run[t];
-            } else {
-                if (run[t] == 1) ++r.ConditionMeasure;
-                run[t] = 0;
-            }
+            const int32_t hit = v == targets[t] ? 1 : 0;
+            measure += (1 - hit) & (run[t] == 1 ? 1 : 0);
+            run[t] = (run[t] + 1) * hit;
         }
     }
-    for (std::size_t t = 0; t < N; ++t)
-        if (run[t] == 1) ++r.ConditionMeasure;
+    for (std::size_t t = 0; t < N; ++t) measure += run[t] == 1 ? 1 : 0;
+    r.ConditionMeasure = measure;
 }
 
 // Distinct groups: each code counted once among the walked positions.
@@ -197,16 +209,15 @@ void CountSignInWindow(EvaluatorRegisters& r) {
     r.ConditionStep = step;
     r.ConditionMeasure = 0;
     r.ConditionLongestRun = 0;
-    int run = 0;
+    int32_t run = 0, measure = 0, longest = 0;
     for (int p = w.da; p <= w.a; p += step) {
-        if (r.ColumnSingles[static_cast<std::size_t>(p)] == r.ConditionSign) {
-            ++run;
-            r.ConditionLongestRun = std::max(r.ConditionLongestRun, run);
-            ++r.ConditionMeasure;
-        } else {
-            run = 0;
-        }
+        const int32_t h = r.ColumnSingles[static_cast<std::size_t>(p)] == r.ConditionSign ? 1 : 0;
+        measure += h;
+        run = (run + 1) * h;
+        longest = std::max(longest, run);
     }
+    r.ConditionMeasure = measure;
+    r.ConditionLongestRun = longest;
 }
 
 void CountInterruptionsInWindow(EvaluatorRegisters& r) {
@@ -216,16 +227,15 @@ void CountInterruptionsInWindow(EvaluatorRegisters& r) {
     r.ConditionStep = step;
     r.ConditionMeasure = 0;
     r.ConditionLongestRun = 0;
-    int run = 0;
+    int32_t run = 0, measure = 0, longest = 0;
     for (int p = w.da; p <= w.a - 1; p += step) {
-        if (!IsEqualPair(r.ColumnPairs[static_cast<std::size_t>(p)])) {
-            ++run;
-            r.ConditionLongestRun = std::max(r.ConditionLongestRun, run);
-            ++r.ConditionMeasure;
-        } else {
-            run = 0;
-        }
+        const int32_t h = IsEqualPair(r.ColumnPairs[static_cast<std::size_t>(p)]) ? 0 : 1;
+        measure += h;
+        run = (run + 1) * h;
+        longest = std::max(longest, run);
     }
+    r.ConditionMeasure = measure;
+    r.ConditionLongestRun = longest;
 }
 
 void SumLongestRunsInWindow(EvaluatorRegisters& r) {
@@ -388,15 +398,15 @@ void CountDipolesInWindow(EvaluatorRegisters& r) {
 
 void CountPairPatternsInWindow(EvaluatorRegisters& r) {
     const int32_t p1 = r.ConditionPattern[1], p2 = r.ConditionPattern[2];
-    CountGroupsInWindow(r, r.ColumnPairs, 2, false, [p1, p2](int32_t v) { return v == p1 || v == p2; });
+    CountGroupsInWindow(r, r.ColumnPairs, 2, false, [p1, p2](int32_t v) { return (v == p1) | (v == p2); });
 }
 
 void CountTriplePatternsInWindow(EvaluatorRegisters& r) {
     const auto& t = r.ConditionPattern;
     CountGroupsInWindow(r, r.ColumnTriples, 3, true, [&t](int32_t v) {
-        for (int i = 1; i <= 6; ++i)
-            if (v == t[static_cast<std::size_t>(i)]) return true;
-        return false;
+        bool any = false;
+        for (std::size_t i = 1; i <= 6; ++i) any |= v == t[i];
+        return any;
     });
 }
 
@@ -404,38 +414,26 @@ void CountQuadPatternsInWindow(EvaluatorRegisters& r) {
     const auto& t = r.ConditionPattern;
     const int32_t fourteenth = r.ConditionVerdict;
     CountGroupsInWindow(r, r.ColumnQuads, 4, true, [&t, fourteenth](int32_t v) {
-        for (int i = 1; i <= 13; ++i)
-            if (v == t[static_cast<std::size_t>(i)]) return true;
-        return v == fourteenth;
+        bool any = v == fourteenth;
+        for (std::size_t i = 1; i <= 13; ++i) any |= v == t[i];
+        return any;
     });
 }
 
 void CountThreeSignFivesInWindow(EvaluatorRegisters& r) {
-    CountGroupsInWindow(r, r.ColumnQuints, 5, true, [](int32_t v) {
-        const DigitSet d = DigitsOf(v, 5);
-        return d.onlySigns && d.mask == 7u;
-    });
+    CountGroupsInWindow(r, r.ColumnQuints, 5, true, [](int32_t v) { return SignsIn<5>(v) == 3; });
 }
 
 void CountThreeSignFoursInWindow(EvaluatorRegisters& r) {
-    CountGroupsInWindow(r, r.ColumnQuads, 4, true, [](int32_t v) {
-        const DigitSet d = DigitsOf(v, 4);
-        return d.onlySigns && d.mask == 7u;
-    });
+    CountGroupsInWindow(r, r.ColumnQuads, 4, true, [](int32_t v) { return SignsIn<4>(v) == 3; });
 }
 
 void CountTwoSignFivesInWindow(EvaluatorRegisters& r) {
-    CountGroupsInWindow(r, r.ColumnQuints, 5, true, [](int32_t v) {
-        const DigitSet d = DigitsOf(v, 5);
-        return d.onlySigns && CountBits(d.mask) == 2;
-    });
+    CountGroupsInWindow(r, r.ColumnQuints, 5, true, [](int32_t v) { return SignsIn<5>(v) == 2; });
 }
 
 void CountTwoSignFoursInWindow(EvaluatorRegisters& r) {
-    CountGroupsInWindow(r, r.ColumnQuads, 4, true, [](int32_t v) {
-        const DigitSet d = DigitsOf(v, 4);
-        return d.onlySigns && CountBits(d.mask) == 2;
-    });
+    CountGroupsInWindow(r, r.ColumnQuads, 4, true, [](int32_t v) { return SignsIn<4>(v) == 2; });
 }
 
 void CountTwoSignThreesInWindow(EvaluatorRegisters& r) {
