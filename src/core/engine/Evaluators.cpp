@@ -67,6 +67,25 @@ int SignsIn(int32_t code) {
     return code >= 0 && code < kCodes ? table[static_cast<std::size_t>(code)] : 0;
 }
 
+// Hits over positions from..last by a plain step, and their longest run. Random columns make the
+// hit unpredictable, so the counting does not branch on it.
+struct Hits {
+    int32_t measure = 0;
+    int32_t longest = 0;
+};
+template <class Hit>
+Hits WalkHits(const ColumnRegister& reg, int from, int last, int step, Hit hit) {
+    Hits h;
+    int32_t run = 0;
+    for (int p = from; p <= last; p += step) {
+        const int32_t isHit = hit(reg[static_cast<std::size_t>(p)]) ? 1 : 0;
+        h.measure += isHit;
+        run = (run + 1) * isHit;
+        h.longest = std::max(h.longest, run);
+    }
+    return h;
+}
+
 // The pattern-count model: walk the group positions of the window, count the hits and, when asked,
 // their longest run.
 template <class Hit>
@@ -87,13 +106,9 @@ void CountGroupsInWindow(EvaluatorRegisters& r, const ColumnRegister& reg, int l
             }
         }
     } else {
-        // Random columns make the hit unpredictable: count without branching on it.
-        for (int p = w.da; p <= last; p += g.step) {
-            const int32_t h = hit(reg[static_cast<std::size_t>(p)]) ? 1 : 0;
-            measure += h;
-            run = (run + 1) * h;
-            longest = std::max(longest, run);
-        }
+        const Hits h = WalkHits(reg, w.da, last, g.step, hit);
+        measure = h.measure;
+        longest = h.longest;
     }
     r.ConditionMeasure = measure;
     if (keepsRun) r.ConditionLongestRun = longest;
@@ -207,17 +222,10 @@ void CountSignInWindow(EvaluatorRegisters& r) {
     const Window w = ReadWindow(r);
     const int step = PlainStep(w.passo);
     r.ConditionStep = step;
-    r.ConditionMeasure = 0;
-    r.ConditionLongestRun = 0;
-    int32_t run = 0, measure = 0, longest = 0;
-    for (int p = w.da; p <= w.a; p += step) {
-        const int32_t h = r.ColumnSingles[static_cast<std::size_t>(p)] == r.ConditionSign ? 1 : 0;
-        measure += h;
-        run = (run + 1) * h;
-        longest = std::max(longest, run);
-    }
-    r.ConditionMeasure = measure;
-    r.ConditionLongestRun = longest;
+    const int32_t sign = r.ConditionSign;
+    const Hits h = WalkHits(r.ColumnSingles, w.da, w.a, step, [sign](int32_t v) { return v == sign; });
+    r.ConditionMeasure = h.measure;
+    r.ConditionLongestRun = h.longest;
 }
 
 void CountInterruptionsInWindow(EvaluatorRegisters& r) {
@@ -225,17 +233,9 @@ void CountInterruptionsInWindow(EvaluatorRegisters& r) {
     const Window w = ReadWindow(r);
     const int step = PlainStep(w.passo);
     r.ConditionStep = step;
-    r.ConditionMeasure = 0;
-    r.ConditionLongestRun = 0;
-    int32_t run = 0, measure = 0, longest = 0;
-    for (int p = w.da; p <= w.a - 1; p += step) {
-        const int32_t h = IsEqualPair(r.ColumnPairs[static_cast<std::size_t>(p)]) ? 0 : 1;
-        measure += h;
-        run = (run + 1) * h;
-        longest = std::max(longest, run);
-    }
-    r.ConditionMeasure = measure;
-    r.ConditionLongestRun = longest;
+    const Hits h = WalkHits(r.ColumnPairs, w.da, w.a - 1, step, [](int32_t v) { return !IsEqualPair(v); });
+    r.ConditionMeasure = h.measure;
+    r.ConditionLongestRun = h.longest;
 }
 
 void SumLongestRunsInWindow(EvaluatorRegisters& r) {
