@@ -36,6 +36,12 @@ constexpr int SignDelayRowOf(int32_t signBits) {
     }
 }
 
+// What the composite tests leave in ConditionVerdict: 1000 rejects the column, except after the
+// pairing tests (TestPairingGroups, TestPairingSums), where 1000 means the column held and 0 that
+// it failed. The quadruple-pattern count reads the same register as its fourteenth target code, so
+// a caller sets it before that count (MeasureSlot does).
+inline constexpr int32_t kVerdictMarker = 1000;
+
 // A column register: index k holds the group that starts at match k (index 0 unused).
 using ColumnRegister = std::array<int32_t, paths::kMaxMatchCount + 1>;
 

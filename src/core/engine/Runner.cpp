@@ -120,7 +120,7 @@ void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
             p.engine.Interface.ConditionsWindowEnabled = false;
             Notify(p, p.engine.Hooks.InterfaceChanged);
         }
-        flags.ActiveConditionForm = w.FormCode;
+        flags.ActiveConditionForm = static_cast<uint8_t>(w.FormCode);
         flags.CalculationInProgress = 1;
         flags.ImmediateCalculation = 0;
         if (flags.RecalcMode == 2) {

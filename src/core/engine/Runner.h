@@ -11,6 +11,17 @@
 namespace core {
 struct Program;
 
+// ActiveConditionForm: the window that started a run and shows its progress.
+enum class ConditionForm : uint8_t {
+    Pronostico = 0,  // also the main window QMRPelvano
+    Condizione = 1, CondizioneDoppio = 2, CondizioneDue = 3, CondizioneUno = 4, CondiziVortice = 5,
+    CondizRitardi = 6, ConsDifferenziata = 7, FormuleEscluse = 8, Somma91 = 9, Futuro = 10,
+    CondizPiccDue = 11, CondizioneSDT = 12, Matrici = 13, CondizPicchetto = 14, Links = 15,
+    LinksPunti = 16, ColonneOr = 17, livellazione = 18, DistanzaPicchetto = 19, InsCondizione = 20,
+    MatriciDue = 21, ColonneFiltro = 22, ColFilPunCol = 23, FuturoTre = 24, FuturoTre2 = 25,
+    FuturoTre3 = 26, ColonneFiltroUguali = 27, Top15 = 28, FuturoTre4 = 29, Accoppiate = 30,
+};
+
 struct CalculationFlags {
     // 1 = "Calcolo Immediato:" is on; held at 0 while a loop's run is in progress.
     uint8_t ImmediateCalculation = 0;
@@ -87,7 +98,7 @@ void MarkConditionsModified(Program& program);
 
 // The window that runs a recalculation loop.
 struct RecalculationWindow {
-    uint8_t FormCode = 0;           // ActiveConditionForm while its run is in progress
+    ConditionForm FormCode = ConditionForm::Pronostico;  // ActiveConditionForm while its run is in progress
     bool IsForecastWindow = false;  // the forecast window's loop differs in a few steps
     std::function<void()> PrepareSlots;     // its own slots for the run
     std::function<void()> RestoreSlots;     // activation back from its "Attivazione" boxes

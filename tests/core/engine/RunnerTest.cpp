@@ -49,7 +49,7 @@ struct FakeRun {
 
 M::RecalculationWindow ConditionWindow() {
     M::RecalculationWindow w;
-    w.FormCode = 1;  // Condizione
+    w.FormCode = core::ConditionForm::Condizione;
     return w;
 }
 
@@ -158,6 +158,7 @@ TEST(RecalculationLoop, AChangeDuringTheRunRunsAgainWithTheNewConditions) {
             f.program.system.ConditionTable[8][3] = 0;
             M::ImmediateRecalculationLoop(f.program, window);
             EXPECT_EQ(f.program.engine.Flags.CalculationInProgress, 1);
+            EXPECT_EQ(f.program.engine.Flags.ActiveConditionForm, 1) << "progress shows on the condition window";
         }
     };
     M::ImmediateRecalculationLoop(f.program, window);
