@@ -5,6 +5,7 @@
 
 #include "core/app/Settings.h"
 #include "core/forecast/Picchetto.h"
+#include "core/printing/PrintingState.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -18,6 +19,7 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    PrintingState printing;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }
