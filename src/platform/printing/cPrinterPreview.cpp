@@ -51,6 +51,13 @@ int FontHeightForPoints(int points, int dpi) {
     return static_cast<int>(core::text::RoundHalfEven(m + 0.5));
 }
 
+int EstimatedTextWidth(const QString& text, int averageCharWidth) {
+    long long w = 0;
+    for (QChar c : text)
+        w = (c >= u'A' && c <= u'Z') ? core::text::RoundHalfEven(w + 1.5 * averageCharWidth) : w + averageCharWidth;
+    return static_cast<int>(w);
+}
+
 cPrinterPreview::cPrinterPreview(Printer& printer, core::PrintingState& state, std::filesystem::path programFolder)
     : printer_(printer), state_(state), programFolder_(std::move(programFolder)) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) screenPixelsPerInch_ = screen->logicalDotsPerInchX();
@@ -410,10 +417,8 @@ int cPrinterPreview::AverageCharWidth() const { return QFontMetrics(QtFont()).av
 
 int cPrinterPreview::TextWidth(const QString& Stringa) const {
     if (!docOpen_) return 0;
-    const int a = AverageCharWidth();
-    double w = 0;
-    for (QChar c : Stringa) w = (c >= u'A' && c <= u'Z') ? core::text::RoundHalfEven(w + 1.5 * a) : w + a;
-    return DeviceToUser(QPoint(static_cast<int>(w), 0)).x() - DeviceToUser(QPoint(0, 0)).x();
+    const int w = EstimatedTextWidth(Stringa, AverageCharWidth());
+    return DeviceToUser(QPoint(w, 0)).x() - DeviceToUser(QPoint(0, 0)).x();
 }
 
 int cPrinterPreview::TextHeight(const QString&) const {

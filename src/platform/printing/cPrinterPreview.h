@@ -31,6 +31,9 @@ public:
 
 // A font's cell height in device pixels for a size in points: MulDiv(points, dpi, 72) + 0.5, halves to even.
 int FontHeightForPoints(int points, int dpi);
+// The surface's text width estimate in device pixels: a capital A to Z counts one and a half average
+// characters (rounded, halves to even, at each step), anything else one.
+int EstimatedTextWidth(const QString& text, int averageCharWidth);
 
 class cPrinterPreview {
 public:
