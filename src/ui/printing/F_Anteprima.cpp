@@ -51,6 +51,8 @@ PreviewPageBox::PreviewPageBox(QWidget* parent) : QWidget(parent), picture_(1, 1
 }
 
 void PreviewPageBox::ResizeBox(QSize pixels) {
+    // The drawing stays while the box keeps its size (a resize of the window only moves it).
+    if (pixels == QSize(picture_.PixelWidth(), picture_.PixelHeight())) return;
     resize(pixels);
     picture_.Resize(pixels.width(), pixels.height());
 }
