@@ -109,6 +109,7 @@ void cPrinterPreview::StartDoc() {
     font_.face = kStockFace;
     pen_ = PenRecord{};
     brush_ = BrushRecord{};
+    qfont_ = QtFont();
     ScaleMode(0, 0, pageRect_.width(), pageRect_.height());
     page_ = pages_ = 1;
     pageOffsets_.assign(1, 0);
@@ -120,7 +121,7 @@ void cPrinterPreview::StartChannelPage() {
     painter_.begin(&picture_);
     ScaleMode(scaleLeft_, scaleTop_, scaleRight_, scaleBottom_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setFont(QtFont());
+    painter_.setFont(qfont_);
     pageAlignment_ = 0;
     position_ = QPoint(0, 0);
 }
@@ -277,11 +278,12 @@ void cPrinterPreview::ApplyPen() {
     QPen pen(FromPackedColor(pen_.colour));
     pen.setStyle(PenStyleOf(pen_.style));
     pen.setWidth(pen_.width);
-    painter_.setPen(pen);
+    if (painter_.pen() != pen) painter_.setPen(pen);
 }
 
 void cPrinterPreview::ApplyBrush() {
-    painter_.setBrush(brush_.hollow ? QBrush(Qt::NoBrush) : QBrush(FromPackedColor(brush_.colour)));
+    const QBrush brush = brush_.hollow ? QBrush(Qt::NoBrush) : QBrush(FromPackedColor(brush_.colour));
+    if (painter_.brush() != brush) painter_.setBrush(brush);
 }
 
 QFont cPrinterPreview::QtFont() const {
@@ -339,42 +341,42 @@ void cPrinterPreview::SetAlignment(int vData) {
 void cPrinterPreview::SetFontName(const QString& vData) {
     if (!docOpen_) return;
     font_.face = QString::fromLatin1(vData.toLatin1().left(31));
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontName_ = vData;
 }
 
 void cPrinterPreview::SetFontSize(int vData) {
     if (!docOpen_) return;
     font_.height = FontHeightForPoints(vData, Round(pixelsPerInchY_));
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontSize_ = vData;
 }
 
 void cPrinterPreview::SetFontBold(bool vData) {
     if (!docOpen_) return;
     font_.weight = vData ? 700 : 400;
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontBold_ = vData;
 }
 
 void cPrinterPreview::SetFontItalic(bool vData) {
     if (!docOpen_) return;
     font_.italic = vData;
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontItalic_ = vData;
 }
 
 void cPrinterPreview::SetFontUnderLine(bool vData) {
     if (!docOpen_) return;
     font_.underline = vData;
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontUnderLine_ = vData;
 }
 
 void cPrinterPreview::SetFontStrikethru(bool vData) {
     if (!docOpen_) return;
     font_.strike = vData;
-    painter_.setFont(QtFont());
+    RefreshFont();
     fontStrikethru_ = vData;
 }
 
@@ -413,7 +415,7 @@ int cPrinterPreview::CurrentY() const { return DeviceToUser(position_).y(); }
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-int cPrinterPreview::AverageCharWidth() const { return QFontMetrics(QtFont()).averageCharWidth(); }
+int cPrinterPreview::AverageCharWidth() const { return QFontMetrics(qfont_).averageCharWidth(); }
 
 int cPrinterPreview::TextWidth(const QString& Stringa) const {
     if (!docOpen_) return 0;
@@ -423,37 +425,53 @@ int cPrinterPreview::TextWidth(const QString& Stringa) const {
 
 int cPrinterPreview::TextHeight(const QString&) const {
     if (!docOpen_) return 0;
-    const QFontMetrics fm(QtFont());
+    const QFontMetrics fm(qfont_);
     const int h = fm.height() + fm.leading();
     return DeviceToUser(QPoint(0, h)).y() - DeviceToUser(QPoint(0, 0)).y();
 }
 
+void cPrinterPreview::RefreshFont() {
+    qfont_ = QtFont();
+    if (painter_.isActive()) painter_.setFont(qfont_);
+}
+
 void cPrinterPreview::DrawTextRun(QPoint at, const QString& text, int qtFlags, const QRect* box) {
-    painter_.save();
-    painter_.setFont(QtFont());
-    painter_.setPen(FromPackedColor(foreColor_));
-    painter_.setBackgroundMode(Qt::OpaqueMode);
-    painter_.setBackground(FromPackedColor(backColor_));
-    painter_.translate(at);
-    if (font_.escapement != 0) painter_.rotate(-font_.escapement / 10.0);
+    // State goes into the page only when it changes, so a page of many lines stays small.
+    if (painter_.font() != qfont_) painter_.setFont(qfont_);
+    const QColor ink = FromPackedColor(foreColor_), paper = FromPackedColor(backColor_);
+    if (painter_.pen().color() != ink || painter_.pen().style() != Qt::SolidLine || painter_.pen().width() != 0)
+        painter_.setPen(QPen(ink, 0));
+    if (painter_.backgroundMode() != Qt::OpaqueMode) painter_.setBackgroundMode(Qt::OpaqueMode);
+    if (painter_.background().color() != paper) painter_.setBackground(paper);
+    const bool rotated = font_.escapement != 0;
+    QPoint origin = at;
+    if (rotated) {
+        painter_.save();
+        painter_.translate(at);
+        painter_.rotate(-font_.escapement / 10.0);
+        origin = QPoint(0, 0);
+    }
     if (box) {
-        const QRect local(QPoint(0, 0), box->size());
-        if (!(qtFlags & Qt::TextDontClip)) painter_.setClipRect(local);
-        painter_.drawText(local, qtFlags, text);
+        const QRect local(origin, box->size());
+        if (!(qtFlags & Qt::TextDontClip)) {
+            if (!rotated) painter_.save();
+            painter_.setClipRect(local);
+            painter_.drawText(local, qtFlags, text);
+            if (!rotated) painter_.restore();
+        } else {
+            painter_.drawText(local, qtFlags, text);
+        }
     } else {
         // Text alignment of the page: 2 right, 6 centre; 8 bottom, 24 baseline; top-left otherwise.
-        const QFontMetrics fm(painter_.font());
-        const int width = fm.horizontalAdvance(text);
+        const QFontMetrics fm(qfont_);
         const int h = pageAlignment_ & 6;
+        const int width = h ? fm.horizontalAdvance(text) : 0;
         const int x = h == 6 ? -width / 2 : h == 2 ? -width : 0;
         const int v = pageAlignment_ & 24;
         const int baseline = v == 24 ? 0 : v == 8 ? -fm.descent() : fm.ascent();
-        const QRect cell(x, baseline - fm.ascent(), width, fm.height());
-        painter_.fillRect(cell, FromPackedColor(backColor_));
-        painter_.setBackgroundMode(Qt::TransparentMode);
-        painter_.drawText(QPoint(x, baseline), text);
+        painter_.drawText(origin + QPoint(x, baseline), text);
     }
-    painter_.restore();
+    if (rotated) painter_.restore();
 }
 
 void cPrinterPreview::DrawText(int x1, int y1, int x2, int y2, const QString& Stringa, int formattazione,

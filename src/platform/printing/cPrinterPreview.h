@@ -161,6 +161,7 @@ private:
     void ApplyPen();
     void ApplyBrush();
     QFont QtFont() const;
+    void RefreshFont();
     void DrawShape(bool ellipse, bool Filled, QPoint a, QPoint b, Colour ForeColor, Colour backColor);
     void DrawTextRun(QPoint at, const QString& text, int qtFlags, const QRect* box);
     bool PlayPages(const std::vector<int>& pages);
@@ -177,6 +178,7 @@ private:
     PenRecord pen_;
     BrushRecord brush_;
     FontRecord font_;
+    QFont qfont_;  // font_ as Qt draws it
     QString fontName_;
     int fontSize_ = 0;
     bool fontUnderLine_ = false, fontBold_ = false, fontItalic_ = false, fontStrikethru_ = false;

@@ -53,6 +53,10 @@ public:
     // What the recorder's EndDoc does: load the window, make its page box the recorder's output,
     // prepare it, show page 1 and run it modally.
     static void Open(platform::printing::EasyPrint& recorder, QWidget* parent = nullptr);
+    // What a window that prints a report hands its recorder: `recorder.ShowPreview = F_Anteprima::Opener(this);`
+    static platform::printing::EasyPrint::PreviewFn Opener(QWidget* parent = nullptr) {
+        return [parent](platform::printing::EasyPrint& recorder) { Open(recorder, parent); };
+    }
 
     void Init(platform::printing::EasyPrint& recorder);
     void ShowFirstPage();

@@ -130,7 +130,7 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
 TEST_F(PrintWindows, ReportPreviewOpensFromTheRecorderAndCloses) {
     EasyPrint ep(printer);
     ep.ShowMessage = Collect();
-    ep.ShowPreview = [](EasyPrint& e) { ui::F_Anteprima::Open(e); };
+    ep.ShowPreview = ui::F_Anteprima::Opener();
     bool sawWindow = false;
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<ui::F_Anteprima*>(QApplication::activeModalWidget());
