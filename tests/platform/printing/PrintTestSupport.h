@@ -15,21 +15,16 @@ inline int PdfPageCount(const QString& file) {
     return static_cast<int>(text.count(page));
 }
 
-inline int DarkPixels(const QImage& img, QRect r) {
+// Pixels of a region whose grey level lies below `below`.
+inline int PixelsBelow(const QImage& img, QRect r, int below) {
     int n = 0;
     for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
         for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 160) ++n;
+            if (qGray(img.pixel(x, y)) < below) ++n;
     return n;
 }
-
+inline int DarkPixels(const QImage& img, QRect r) { return PixelsBelow(img, r, 160); }
 // Pixels that are not white: thin lines drawn smaller than a pixel come out grey.
-inline int MarkedPixels(const QImage& img, QRect r) {
-    int n = 0;
-    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
-        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (qGray(img.pixel(x, y)) < 250) ++n;
-    return n;
-}
+inline int MarkedPixels(const QImage& img, QRect r) { return PixelsBelow(img, r, 250); }
 
 }  // namespace printing_test
