@@ -339,3 +339,20 @@ TEST_F(Recorder, PrinterSetupTakesTheChosenOrientation) {
     EXPECT_FALSE(ep->ShowPrinterSetup(nullptr, device));
     EXPECT_EQ(printer.Orientation(), 2);
 }
+
+TEST_F(Recorder, RightAlignedIndentAndBoxedCharactersLandWhereTheyBelong) {
+    ep->SetAnteprima(true);
+    ep->SetFontSize(12);
+    const double line = ep->TextHeight("M");
+    ep->PrintRight(100, 30, "MMMM\rMMMM", 5, 0);
+    ep->PrintIncasellato(10, 80, "ABCDEFGHIJ", 45);
+    ep->NewPage();
+    const QImage img = Replay(1, 100);
+    const QSize s = img.size();
+    EXPECT_GT(DarkPixels(img, PaperBox(s, 85, 31, 94, 33)), 5) << "first line ends at 95";
+    EXPECT_EQ(DarkPixels(img, PaperBox(s, 96, 30, 102, 30 + line - 1)), 0);
+    EXPECT_GT(DarkPixels(img, PaperBox(s, 96, 31 + line, 99.5, 33 + line)), 5) << "the next line ends at 100";
+    for (double x : {10, 55, 100, 145}) EXPECT_GT(DarkPixels(img, PaperBox(s, x, 81, x + 3, 83)), 3) << x;
+    for (double x : {20, 65, 110, 155}) EXPECT_EQ(DarkPixels(img, PaperBox(s, x, 80, x + 30, 85)), 0) << x;
+    EXPECT_EQ(DarkPixels(img, PaperBox(s, 190, 80, 204, 85)), 0) << "no cell past the page's edge";
+}

@@ -345,6 +345,11 @@ TEST_F(ReportPreview, ChangingPrinterBringsTheZoomBack) {
     EXPECT_EQ(printer.DeviceName(), "Beta");
     EXPECT_EQ(w->CmbZoom->currentText(), "100 %");
     EXPECT_EQ(w->PageBoxMm().size(), QSize(297, 210)) << "the carried landscape orientation";
+
+    ep->SetupDialog = [](QWidget*, const QString&) { return std::optional<int>(1); };
+    w->ButtonClick("ShowPrinter");
+    EXPECT_EQ(printer.Orientation(), 1);
+    EXPECT_EQ(w->PageBoxMm().size(), QSize(210, 297)) << "the orientation taken from the settings dialog";
 }
 
 TEST(PerAnteprima, SelectsByTheStartOfTheText) {
