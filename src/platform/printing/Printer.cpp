@@ -1,6 +1,8 @@
 #include "platform/printing/Printer.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -27,8 +29,9 @@ std::optional<QPageSize::PageSizeId> PageSizeOf(int code) {
 }
 
 QString UniquePdfName(const std::filesystem::path& folder) {
-    const QString stem = QString::fromStdString((folder / "Stampa ").string()) +
-                         QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    const QString where = folder.empty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                         : QString::fromStdString(folder.string());
+    const QString stem = QDir(where).filePath("Stampa ") + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
     QString name = stem + ".pdf";
     for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QString("-%1.pdf").arg(n);
     return name;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -91,7 +92,10 @@ void cPrinterPreview::StartDoc() {
     if (!metrics || !Fits16(metrics->pixelWidth) || !Fits16(metrics->pixelHeight)) return ReportStartFailure();
     // Names never collide: the stamp says when, and the file is created exclusively with a unique tail.
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
-    const QString pattern = QString::fromStdString((programFolder_ / "~EMF").string()) + stamp + "XXXXXX.pag";
+    // Without a program folder (a caller that never set one) the pages go to the system's temporary folder,
+    // never to whatever the current folder happens to be.
+    const QString folder = programFolder_.empty() ? QDir::tempPath() : QString::fromStdString(programFolder_.string());
+    const QString pattern = QDir(folder).filePath("~EMF") + stamp + "XXXXXX.pag";
     docFile_ = std::make_unique<QTemporaryFile>(pattern);
     docFile_->setAutoRemove(false);
     if (!docFile_->open()) {

@@ -1,6 +1,7 @@
 #include "platform/printing/cPrinterPreview.h"
 
 #include <QDir>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,4 +245,27 @@ TEST_F(Surface, EachDocumentKeepsItsOwnFileAndDeletesOnlyThat) {
     EXPECT_TRUE(QFileInfo::exists(theirs));
     other->EndDoc();
     EXPECT_FALSE(other->RenderPage(1, {10, 10}).isNull()) << "the other document still plays";
+}
+
+TEST(PrinterOutput, WithoutAPrinterEachJobGetsItsOwnPdf) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    QTemporaryDir dir;
+    Printer printer(dir.path().toStdString());
+    EXPECT_TRUE(printer.Installed().isEmpty());
+    EXPECT_TRUE(printer.DeviceName().isEmpty());
+    core::PrintingState state;
+    cPrinterPreview s(printer, state, dir.path().toStdString());
+    s.StartDoc();
+    s.DrawLine(0, 0, 1000, 1000);
+    s.EndDoc();
+    ASSERT_TRUE(s.PrintReport());
+    const QString first = printer.LastOutputFile();
+    ASSERT_TRUE(s.PrintReport());
+    const QString second = printer.LastOutputFile();
+    EXPECT_NE(first, second);
+    for (const QString& f : {first, second}) {
+        EXPECT_EQ(QFileInfo(f).absolutePath(), QDir(dir.path()).absolutePath());
+        EXPECT_TRUE(QFileInfo(f).fileName().startsWith("Stampa "));
+        EXPECT_EQ(printing_test::PdfPageCount(f), 1);
+    }
 }
