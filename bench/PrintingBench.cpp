@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "core/printing/PrintingState.h"
+#include "core/app/Flags.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/cPrinterPreview.h"
 
@@ -47,7 +47,7 @@ void DrawSurfacePage(cPrinterPreview& s, int page) {
 
 struct SurfaceDocument {
     QTemporaryDir dir;
-    core::PrintingState state;
+    core::CalculationFlags state;
     Printer printer{dir.path().toStdString()};
     cPrinterPreview surface{printer, state, dir.path().toStdString()};
     SurfaceDocument() {

@@ -3,9 +3,11 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Flags.h"
 #include "core/app/Settings.h"
+#include "core/app/ShellTables.h"
+#include "core/app/SlipCalibration.h"
 #include "core/forecast/Picchetto.h"
-#include "core/printing/PrintingState.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -19,7 +21,10 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
-    PrintingState printing;
+    CalculationFlags flags;
+    WindowPositionTable positions;
+    SlipCalibration calibration;
+    ShellTables tables;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

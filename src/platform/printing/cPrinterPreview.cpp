@@ -59,8 +59,8 @@ int EstimatedTextWidth(const QString& text, int averageCharWidth) {
     return static_cast<int>(w);
 }
 
-cPrinterPreview::cPrinterPreview(Printer& printer, core::PrintingState& state, std::filesystem::path programFolder)
-    : printer_(printer), state_(state), programFolder_(std::move(programFolder)) {
+cPrinterPreview::cPrinterPreview(Printer& printer, core::CalculationFlags& flags, std::filesystem::path programFolder)
+    : printer_(printer), flags_(flags), programFolder_(std::move(programFolder)) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) screenPixelsPerInch_ = screen->logicalDotsPerInchX();
 }
 
@@ -80,7 +80,7 @@ void cPrinterPreview::SetOrientation(const QVariant& vData) {
 
 void cPrinterPreview::ReportStartFailure() {
     if (ShowMessage) ShowMessage({MessageRequest::Icon::Exclamation, kPrinterErrorTitle, PrinterErrorText(), false});
-    state_.CancelRequested = 1;
+    flags_.CancelRequested = 1;
 }
 
 void cPrinterPreview::StartDoc() {

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/printing/PrintingState.h"
+#include "core/app/Flags.h"
 #include "platform/printing/Printer.h"
 
 namespace platform::printing {
@@ -39,7 +39,8 @@ class cPrinterPreview {
 public:
     using Colour = std::optional<std::uint32_t>;
 
-    cPrinterPreview(Printer& printer, core::PrintingState& state, std::filesystem::path programFolder);
+    // `flags`: a failed start sets CancelRequested, which stops the caller's printing loop.
+    cPrinterPreview(Printer& printer, core::CalculationFlags& flags, std::filesystem::path programFolder);
     ~cPrinterPreview();  // deletes this document's own file, and nothing else
     cPrinterPreview(const cPrinterPreview&) = delete;
     cPrinterPreview& operator=(const cPrinterPreview&) = delete;
@@ -169,7 +170,7 @@ private:
     void SetAxis(Axis& axis, int from, int to, int deviceExtent, int& stored16);
 
     Printer& printer_;
-    core::PrintingState& state_;
+    core::CalculationFlags& flags_;
     std::filesystem::path programFolder_;
 
     bool docOpen_ = false, docEnded_ = false;

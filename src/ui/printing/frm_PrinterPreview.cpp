@@ -12,14 +12,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/common/Twips.h"
+
 namespace ui {
 namespace {
 
 using platform::printing::MessageRequest;
-
-// 15 twips a pixel at 96 dpi. Should move to the shared twips helper once the application area has one.
-int Px(long twips) { return static_cast<int>(std::lround(twips / 15.0)); }
-long Twips(int pixels) { return static_cast<long>(pixels) * 15; }
 
 struct ButtonSpec { const char* key; const char* tooltip; };
 // Order is part of the window's interface: callers disable buttons by position. Empty keys are placeholders.
@@ -117,7 +115,7 @@ frm_PrinterPreview::~frm_PrinterPreview() = default;
 
 platform::printing::cPrinterPreview& frm_PrinterPreview::Preview() {
     if (!preview_) {
-        preview_ = std::make_unique<platform::printing::cPrinterPreview>(printer_, program_.printing,
+        preview_ = std::make_unique<platform::printing::cPrinterPreview>(printer_, program_.flags,
                                                                          program_.ProgramFolder);
         preview_->PCT = PCT;
         preview_->ShowMessage = [this](const MessageRequest& m) { return ShowMessage ? ShowMessage(m) : 0; };
@@ -132,7 +130,7 @@ QAction* frm_PrinterPreview::BarButton(int position) const {
 void frm_PrinterPreview::FillPrinterList() {
     Combo1->clear();
     Combo1->addItems(printer_.Installed());
-    auto& last = program_.printing.LastUsedPrinter;
+    auto& last = program_.settings.LastUsedPrinter;
     if (last.empty() && Combo1->count() > 0) last = Combo1->itemText(0).toStdString();
     const int index = Combo1->findText(QString::fromStdString(last));
     if (index >= 0) {
@@ -145,14 +143,14 @@ void frm_PrinterPreview::ChoosePrinter(int index) {
     if (index < 0 || index >= Combo1->count()) return;
     if (Combo1->currentIndex() != index) Combo1->setCurrentIndex(index);
     const QString name = Combo1->itemText(index);
-    if (printer_.Select(name)) program_.printing.LastUsedPrinter = name.toStdString();
+    if (printer_.Select(name)) program_.settings.LastUsedPrinter = name.toStdString();
 }
 
 void frm_PrinterPreview::PrinterError() {
     if (ShowMessage)
         ShowMessage({MessageRequest::Icon::Exclamation, platform::printing::kPrinterErrorTitle,
                      platform::printing::PrinterErrorText(), false});
-    program_.printing.CancelRequested = 1;
+    program_.flags.CancelRequested = 1;
 }
 
 void frm_PrinterPreview::ShowZoomedPage() {
@@ -247,7 +245,7 @@ void frm_PrinterPreview::ButtonClick(const QString& key) {
     if (key == "StampaTutto") {
         // Marked as printed only once it printed.
         if (!surface.PrintReport()) return PrinterError();
-        if (program_.printing.OpeningMode == "Cedolina") program_.printing.OpeningMode = "Stampato";
+        if (program_.tables.OpeningMode == "Cedolina") program_.tables.OpeningMode = "Stampato";
     } else if (key == "StampaPagina") {
         Bar->hide();
         QApplication::processEvents();

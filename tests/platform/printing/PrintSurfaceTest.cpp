@@ -16,7 +16,7 @@ namespace {
 
 struct Surface : ::testing::Test {
     QTemporaryDir dir;
-    core::PrintingState state;
+    core::CalculationFlags state;
     Printer printer{dir.path().toStdString()};
     std::vector<MessageRequest> messages;
     std::unique_ptr<cPrinterPreview> surface;
@@ -253,7 +253,7 @@ TEST(PrinterOutput, WithoutAPrinterEachJobGetsItsOwnPdf) {
     Printer printer(dir.path().toStdString());
     EXPECT_TRUE(printer.Installed().isEmpty());
     EXPECT_TRUE(printer.DeviceName().isEmpty());
-    core::PrintingState state;
+    core::CalculationFlags state;
     cPrinterPreview s(printer, state, dir.path().toStdString());
     s.StartDoc();
     s.DrawLine(0, 0, 1000, 1000);

@@ -63,10 +63,10 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_EQ(Keys(bar), QStringList({"StampaTutto", "StampaPagina", "-", "PrimaPagina", "PaginaMeno", "-", "PaginaPiu",
                                       "UltimaPagina", "-", "ZoomMeno", "ZoomPiu", "-", "Chiudi", "-"}));
     EXPECT_EQ(w.BarButton(1)->toolTip(), "  Stampa Tutto  ");
-    EXPECT_EQ(program.printing.LastUsedPrinter, "Alfa") << "an empty choice takes the first printer";
+    EXPECT_EQ(program.settings.LastUsedPrinter, "Alfa") << "an empty choice takes the first printer";
     EXPECT_EQ(printer.DeviceName(), "Alfa");
     w.ChoosePrinter(1);
-    EXPECT_EQ(program.printing.LastUsedPrinter, "Beta");
+    EXPECT_EQ(program.settings.LastUsedPrinter, "Beta");
 
     auto& s = w.Preview();
     s.StartDoc();
@@ -105,9 +105,9 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_FALSE(w.VS->isVisible());
     EXPECT_EQ(w.PCT->pos(), QPoint(7, w.Bar->sizeHint().height() + 7)) << "100 twips from the left, below the toolbar";
 
-    program.printing.OpeningMode = "Cedolina";
+    program.tables.OpeningMode = "Cedolina";
     w.ButtonClick("StampaTutto");
-    EXPECT_EQ(program.printing.OpeningMode, "Stampato");
+    EXPECT_EQ(program.tables.OpeningMode, "Stampato");
     EXPECT_EQ(PdfPageCount(Pdf()), 3);
     w.ButtonClick("PaginaPiu");
     w.ButtonClick("StampaPagina");
@@ -116,9 +116,9 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_TRUE(messages.empty());
 
     printer.SetPdfOutput(dir.filePath("no/such/folder/out.pdf"));
-    program.printing.OpeningMode = "Cedolina";
+    program.tables.OpeningMode = "Cedolina";
     w.ButtonClick("StampaTutto");
-    EXPECT_EQ(program.printing.OpeningMode, "Cedolina") << "not marked as printed when it did not print";
+    EXPECT_EQ(program.tables.OpeningMode, "Cedolina") << "not marked as printed when it did not print";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "Errore Stampante:");
 
