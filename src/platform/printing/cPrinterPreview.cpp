@@ -457,7 +457,10 @@ void cPrinterPreview::DrawTextRun(QPoint at, const QString& text, int qtFlags, c
     }
     if (box) {
         const QRect local(origin, box->size());
-        if (!(qtFlags & Qt::TextDontClip)) {
+        // Clipping costs a state save in the page; only text that overflows its box needs it.
+        const bool overflows = !(qtFlags & Qt::TextDontClip) &&
+                               !local.contains(QFontMetrics(qfont_).boundingRect(local, qtFlags, text));
+        if (overflows) {
             if (!rotated) painter_.save();
             painter_.setClipRect(local);
             painter_.drawText(local, qtFlags, text);

@@ -269,3 +269,20 @@ TEST(PrinterOutput, WithoutAPrinterEachJobGetsItsOwnPdf) {
         EXPECT_EQ(printing_test::PdfPageCount(f), 1);
     }
 }
+
+TEST_F(Surface, TextIsClippedToItsBoxUnlessAskedNotTo) {
+    surface->StartDoc();
+    surface->ScaleMode(0, 0, 2100, 2970);
+    surface->SetFontSize(20);
+    surface->DrawText(100, 100, 300, 400, "MMMMMMMMMMMM", 0);
+    surface->DrawText(100, 1000, 300, 1300, "MMMMMMMMMMMM", 256);
+    surface->DrawText(1000, 2000, 2000, 2300, "MM", 1);
+    surface->EndDoc();
+    const QSize size(840, 1188);
+    const QImage img = surface->RenderPage(1, size);
+    EXPECT_GT(DarkPixels(img, Box(size, 100, 100, 300, 300)), 10);
+    EXPECT_EQ(DarkPixels(img, Box(size, 320, 100, 900, 300)), 0) << "clipped";
+    EXPECT_GT(DarkPixels(img, Box(size, 320, 1000, 900, 1200)), 10) << "flag 256: no clipping";
+    EXPECT_EQ(DarkPixels(img, Box(size, 1000, 2000, 1350, 2300)), 0) << "centred: nothing at the left";
+    EXPECT_GT(DarkPixels(img, Box(size, 1400, 2000, 1600, 2300)), 10);
+}
