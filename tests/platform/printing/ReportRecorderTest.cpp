@@ -356,3 +356,18 @@ TEST_F(Recorder, RightAlignedIndentAndBoxedCharactersLandWhereTheyBelong) {
     for (double x : {20, 65, 110, 155}) EXPECT_EQ(DarkPixels(img, PaperBox(s, x, 80, x + 30, 85)), 0) << x;
     EXPECT_EQ(DarkPixels(img, PaperBox(s, 190, 80, 204, 85)), 0) << "no cell past the page's edge";
 }
+
+TEST_F(Recorder, GridEveryStepFromThePaperEdge) {
+    ep->SetAnteprima(true);
+    ep->PrintGriglia(10);
+    ep->NewPage();
+    ep->PrintGriglia(0);
+    ep->NewPage();
+    const QImage grid = Replay(1, 100), none = Replay(2, 100);
+    const QSize s = grid.size();
+    EXPECT_GT(MarkedPixels(grid, PaperBox(s, 49.8, 102, 50.6, 108)), 2) << "vertical line at 50 mm";
+    EXPECT_GT(MarkedPixels(grid, PaperBox(s, 102, 99.8, 108, 100.6)), 2) << "horizontal line at 100 mm";
+    EXPECT_EQ(MarkedPixels(grid, PaperBox(s, 52, 102, 58, 108)), 0);
+    EXPECT_EQ(MarkedPixels(none, none.rect()), 0) << "a step of 0 draws no grid";
+    EXPECT_EQ(ep->OutputTarget().DrawStyle(), 0) << "the draw style is restored";
+}
