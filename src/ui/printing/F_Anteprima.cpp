@@ -100,6 +100,7 @@ F_Anteprima::F_Anteprima(QWidget* parent) : QDialog(parent) {
                 e->setMaximumWidth(50);
                 lay->addWidget(e);
             }
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             a = Toolbar1->addWidget(box);
         } else if (key == "#zoom") {
             a = Toolbar1->addWidget(CmbZoom);

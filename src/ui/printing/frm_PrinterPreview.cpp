@@ -72,6 +72,7 @@ frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printin
         e->setMaximumWidth(50);
         pagesLayout->addWidget(e);
     }
+    pages->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Bar->addWidget(pages);
     auto* printers = new QWidget(Bar);
     auto* printersLayout = new QVBoxLayout(printers);
@@ -83,6 +84,7 @@ frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printin
     Text3->setObjectName("Text3");
     printersLayout->addWidget(Combo1);
     printersLayout->addWidget(Text3);
+    printers->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Bar->addWidget(printers);
     connect(Combo1, &QComboBox::activated, this, [this](int index) { ChoosePrinter(index); });
 
