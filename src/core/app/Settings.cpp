@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
-#include <utility>
 
 #include "core/app/Fields.h"
 #include "core/app/Files.h"
@@ -12,7 +11,6 @@
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
 #include "core/app/SlipCalibration.h"
-#include "core/app/SlipOrder.h"
 #include "core/app/Text.h"
 
 namespace core {

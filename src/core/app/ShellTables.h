@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/PerTutti.h"
+#include "core/app/SignDelays.h"
 #include "core/app/PicchettoRanks.h"
 
 namespace core {
