@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "core/engine/EvaluatorRegisters.h"
+#include "core/engine/PicchettoDeviation.h"
+
 namespace core {
 struct Program;
 
@@ -60,7 +63,8 @@ struct RunInterface {
 struct EngineHooks {
     // The expansion of the forecast at the match count in play (every count 3 to 14): discards the
     // old columns, tests each column, keeps those that pass. It sets StopCalculation to 0 when it
-    // starts and ends early at a yield that finds it above 0.
+    // starts, yields every 50,000 units of work (columns plus the weight of the heavy tests) and
+    // ends early at a yield that finds StopCalculation above 0.
     std::function<void(Program&)> ExpansionWorker;
     // The optimised reduction of the expanded columns.
     std::function<void(Program&)> OptimisedReduction;
@@ -81,7 +85,16 @@ struct EngineState {
     std::string MessageText;
     RunInterface Interface;
     EngineHooks Hooks;
+    // Delays of each sign at each match over the statistics archive (rows 1, 2, X), read by the
+    // delay sums; computed from the archive at start-up and when the selection changes.
+    SignDelayTable SignDelays{};
+    // The penalty table of the picchetto-distance condition.
+    PicchettoDeviationTable PicchettoDeviation;
 };
+
+// A column under test over the current system's condition tables and the program's sign delays:
+// what a run hands every evaluator. One per thread.
+EvaluatorRegisters ColumnContextFor(const Program& program);
 
 namespace Multiuso {
 
