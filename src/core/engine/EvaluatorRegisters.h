@@ -88,7 +88,8 @@ void SetSign(EvaluatorRegisters& r, int match, int32_t signBits);
 
 // Fill one register from a text of sign digits: index k reads the `length` characters from
 // character k as one decimal number (blanks skipped, stops at the first non-digit, 0 when none).
-// Filled for k = 1..15 - length, so a 14-character text reaches match 14.
+// Filled for k = 1..14 - length; the group ending on match 14 (k = 15 - length) only when the
+// text reaches it, so a 14-character text covers match 14 and a 13-character one leaves it alone.
 void ParseSinglesFromText(EvaluatorRegisters& r, std::string_view text);
 void ParsePairsFromText(EvaluatorRegisters& r, std::string_view text);
 void ParseTriplesFromText(EvaluatorRegisters& r, std::string_view text);
