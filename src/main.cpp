@@ -1,15 +1,17 @@
-// Builds the Program on the user's program folder and opens the main window.
-#include <QApplication>
+// Builds the Program on the user's program folder and opens the main window, whose start-up reads
+// the settings; its exit sequence writes them back and ends the program.
 #include <QDir>
 #include <QStandardPaths>
 
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
+#include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName("vrel");
+    QApplication::setApplicationVersion("0.1.0");
 
     core::Program program;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
 
     ui::QMRPelvano window(program);
+    QObject::connect(&window, &ui::QMRPelvano::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
+    window.startUp();
     return app.exec();
 }

@@ -3,7 +3,10 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Flags.h"
 #include "core/app/Settings.h"
+#include "core/app/ShellTables.h"
+#include "core/app/SlipCalibration.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -17,9 +20,14 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
-    // Calculation flags, the run's interface state and the hooks to the workers.
+    CalculationFlags flags;
+    WindowPositionTable positions;
+    SlipCalibration calibration;
+    ShellTables tables;
+    // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -9,7 +9,7 @@ EvaluatorRegisters ColumnContextFor(const Program& program) {
     EvaluatorRegisters r;
     r.MatchCount = program.system.MatchCount;
     r.ConditionTable = &program.system.ConditionTable;
-    r.SignDelays = &program.engine.SignDelays;
+    r.SignDelays = &program.tables.SignDelays;
     return r;
 }
 
@@ -41,7 +41,7 @@ bool ShowsPicchetto(const Program& p) { return p.settings.ShowPicchettoMode == 1
 }  // namespace
 
 void RunColumnForecast(Program& p) {
-    auto& flags = p.engine.Flags;
+    auto& flags = p.flags;
     if (flags.ForecastComplete == 0) return;
     OpenQuadroLimits(p.system);
     Notify(p, p.engine.Hooks.ColumnForecast);
@@ -50,7 +50,7 @@ void RunColumnForecast(Program& p) {
 }
 
 void RunImmediateExpansion(Program& p) {
-    auto& flags = p.engine.Flags;
+    auto& flags = p.flags;
     auto& ui = p.engine.Interface;
     auto& s = p.system;
     if (flags.ForecastComplete == 0) return;
@@ -100,8 +100,7 @@ void RunImmediateExpansion(Program& p) {
 
 void MarkConditionsModified(Program& p) {
     p.system.SystemModified = true;
-    const auto& flags = p.engine.Flags;
-    if (!(flags.ImmediateCalculation == 1 && flags.RecalcMode == 1)) {
+    if (!(p.settings.ImmediateCalculation == 1 && p.settings.RecalcMode == 1)) {
         if (p.system.ColumnsPresent) p.system.ConditionsModified = 1;
         p.engine.Interface.ConditionsModifiedVisible = p.system.ConditionsModified == 1;
         Notify(p, p.engine.Hooks.InterfaceChanged);
@@ -110,7 +109,7 @@ void MarkConditionsModified(Program& p) {
 }
 
 void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
-    auto& flags = p.engine.Flags;
+    auto& flags = p.flags;
     auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
@@ -120,29 +119,29 @@ void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
             flags.StopCalculation = 0;
             return;
         }
-        if (flags.ImmediateCalculation != 1) {
+        if (p.settings.ImmediateCalculation != 1) {
             MarkConditionsModified(p);
             return;
         }
     }
-    while (flags.ImmediateCalculation == 1) {
+    while (p.settings.ImmediateCalculation == 1) {
         call(w.PrepareSlots);
         call(w.ResetProgress);
         if (w.IsForecastWindow) {
             p.engine.Interface.ConditionsWindowEnabled = false;
             Notify(p, p.engine.Hooks.InterfaceChanged);
         }
-        flags.ActiveConditionForm = static_cast<uint8_t>(w.FormCode);
+        flags.ActiveConditionForm = static_cast<int>(w.FormCode);
         flags.CalculationInProgress = 1;
-        flags.ImmediateCalculation = 0;
-        if (flags.RecalcMode == 2) {
+        p.settings.ImmediateCalculation = 0;
+        if (p.settings.RecalcMode == 2) {
             RunColumnForecast(p);
         } else {
             if (w.IsForecastWindow) p.engine.PendingName = "Blocca";
             RunImmediateExpansion(p);
             if (w.IsForecastWindow) p.engine.PendingName.clear();
         }
-        flags.ImmediateCalculation = 1;
+        p.settings.ImmediateCalculation = 1;
         call(w.RestoreSlots);
         flags.CalculationInProgress = 0;
         if (w.IsForecastWindow) {
@@ -160,12 +159,12 @@ void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
 }
 
 void RequestStop(Program& p) {
-    p.engine.Flags.AbortRequest = 200;
-    p.engine.Flags.StopCalculation = 1;
+    p.flags.AbortRequest = 200;
+    p.flags.StopCalculation = 1;
 }
 
 bool RunDirectExpansion(Program& p) {
-    auto& flags = p.engine.Flags;
+    auto& flags = p.flags;
     flags.ActiveConditionForm = 0;
     p.engine.PendingName = "Blocca";
     RunImmediateExpansion(p);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app/Flags.h"
 #include "core/engine/EvaluatorRegisters.h"
 #include "core/engine/PicchettoDeviation.h"
 
@@ -23,26 +24,6 @@ enum class ConditionForm : uint8_t {
     LinksPunti = 16, ColonneOr = 17, livellazione = 18, DistanzaPicchetto = 19, InsCondizione = 20,
     MatriciDue = 21, ColonneFiltro = 22, ColFilPunCol = 23, FuturoTre = 24, FuturoTre2 = 25,
     FuturoTre3 = 26, ColonneFiltroUguali = 27, Top15 = 28, FuturoTre4 = 29, Accoppiate = 30,
-};
-
-struct CalculationFlags {
-    // 1 = "Calcolo Immediato:" is on; held at 0 while a loop's run is in progress.
-    uint8_t ImmediateCalculation = 0;
-    // 1 when every match in play has a sign; both runners do nothing while it is 0.
-    uint8_t ForecastComplete = 0;
-    // 200 = stop and do not start again; 100 = the program is closing.
-    uint8_t AbortRequest = 0;
-    // 1 while a loop's run is in progress.
-    uint8_t CalculationInProgress = 0;
-    // The window that started the run and shows its progress (0 = forecast or main window).
-    uint8_t ActiveConditionForm = 0;
-    // Above 0 = stop at the next yield. The workers set it to 0 when they start.
-    int32_t StopCalculation = 1;
-    // 1 from the lock of an expansion to the end of its worker and reduction.
-    uint8_t ExpansionRunning = 0;
-    uint8_t CancelRequested = 0;
-    // 1 "Calcolo Reale" (a loop's run expands), 2 "Previsioni calcolo" (it estimates).
-    int32_t RecalcMode = 1;
 };
 
 // The controls of the main, forecast and conditions windows that a run switches.
@@ -77,22 +58,20 @@ struct EngineHooks {
     std::function<void(Program&)> RefreshConditionsGrid;
 };
 
+// What the runners share besides Program::flags (CalculationFlags) and the immediate-calculation
+// settings (ProgramSettings::ImmediateCalculation, RecalcMode).
 struct EngineState {
-    CalculationFlags Flags;
     // "Blocca" asks the expansion runner to lock the menus and the forecast window's buttons.
     std::string PendingName;
     // "OK" = the last expansion already built a ready-made reduced system.
     std::string MessageText;
     RunInterface Interface;
     EngineHooks Hooks;
-    // Delays of each sign at each match over the statistics archive (rows 1, 2, X), read by the
-    // delay sums; computed from the archive at start-up and when the selection changes.
-    SignDelayTable SignDelays{};
     // The penalty table of the picchetto-distance condition.
     PicchettoDeviationTable PicchettoDeviation;
 };
 
-// A column under test over the current system's condition tables and the program's sign delays:
+// A column under test over the current system's condition tables and the archive's sign delays:
 // what a run hands every evaluator. One per thread.
 EvaluatorRegisters ColumnContextFor(const Program& program);
 

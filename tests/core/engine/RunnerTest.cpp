@@ -25,18 +25,19 @@ struct FakeRun {
 
     FakeRun() {
         auto& e = program.engine;
-        e.Flags.ForecastComplete = 1;
-        e.Flags.ImmediateCalculation = 1;
+        program.flags.ForecastComplete = 1;
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
         program.system.MatchCount = 13;
         e.Hooks.ExpansionWorker = [this](core::Program& p) {
             ++workerRuns;
-            p.engine.Flags.StopCalculation = 0;
+            p.flags.StopCalculation = 0;
             conditionSeen.push_back(p.system.ConditionTable[8][3]);
             interfaceDuringRun.push_back(p.engine.Interface);
             limitDuringRun.push_back(p.system.QuadroGuessedMax[4]);
             for (int y = 1; y <= 3; ++y) {
                 if (onYield) onYield(workerRuns, y);
-                if (p.engine.Flags.StopCalculation > 0) return;
+                if (p.flags.StopCalculation > 0) return;
             }
             p.system.AcceptedColumnCount = 100 + workerRuns;
         };
@@ -86,7 +87,7 @@ TEST(RunImmediateExpansion, LocksReportsAndUnlocks) {
     EXPECT_EQ(f.program.system.ConditionsModified, 0);
     EXPECT_EQ(f.program.system.QuadroGuessedMax[4], 0);
     EXPECT_EQ(f.program.system.QuadroPointsMax[5], 0);
-    EXPECT_EQ(f.program.engine.Flags.ExpansionRunning, 0);
+    EXPECT_EQ(f.program.flags.ExpansionRunning, 0);
     EXPECT_EQ(f.sounds, 1);
 }
 
@@ -102,7 +103,7 @@ TEST(RunImmediateExpansion, WithoutBloccaTheMenusStayButAreEnabledAfter) {
 
 TEST(RunImmediateExpansion, IncompleteForecastChangesNothing) {
     FakeRun f;
-    f.program.engine.Flags.ForecastComplete = 0;
+    f.program.flags.ForecastComplete = 0;
     f.program.system.QuadroGuessedMax[1] = 0;
     M::RunImmediateExpansion(f.program);
     M::RunColumnForecast(f.program);
@@ -124,7 +125,7 @@ TEST(RunImmediateExpansion, ReductionAndStatusCounts) {
         f.program.system.ExpansionMode = c.mode;
         f.program.system.Il9ColumnCount = 3;
         f.program.engine.MessageText = c.messageText;
-        if (c.stop) f.onYield = [&f](int, int) { f.program.engine.Flags.StopCalculation = 1; };
+        if (c.stop) f.onYield = [&f](int, int) { f.program.flags.StopCalculation = 1; };
         M::RunImmediateExpansion(f.program);
         EXPECT_EQ(f.reductions, c.reductions) << c.name;
         EXPECT_EQ(f.program.engine.Interface.StatusPanel4, c.status) << c.name;
@@ -158,18 +159,18 @@ TEST(RecalculationLoop, AChangeDuringTheRunRunsAgainWithTheNewConditions) {
             // The user edits the condition: the window's handler re-enters the loop.
             f.program.system.ConditionTable[8][3] = 0;
             M::ImmediateRecalculationLoop(f.program, window);
-            EXPECT_EQ(f.program.engine.Flags.CalculationInProgress, 1);
-            EXPECT_EQ(f.program.engine.Flags.ActiveConditionForm, 1) << "progress shows on the condition window";
+            EXPECT_EQ(f.program.flags.CalculationInProgress, 1);
+            EXPECT_EQ(f.program.flags.ActiveConditionForm, 1) << "progress shows on the condition window";
         }
     };
     M::ImmediateRecalculationLoop(f.program, window);
     ASSERT_EQ(f.workerRuns, 2);
     EXPECT_EQ(f.conditionSeen, (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(f.program.engine.Interface.StatusPanel4, "Colonne finali =  102 + 0") << "the second run's count stays";
-    EXPECT_EQ(f.program.engine.Flags.ImmediateCalculation, 1);
-    EXPECT_EQ(f.program.engine.Flags.CalculationInProgress, 0);
-    EXPECT_EQ(f.program.engine.Flags.StopCalculation, 0);
-    EXPECT_EQ(f.program.engine.Flags.ActiveConditionForm, 0);
+    EXPECT_EQ(f.program.settings.ImmediateCalculation, 1);
+    EXPECT_EQ(f.program.flags.CalculationInProgress, 0);
+    EXPECT_EQ(f.program.flags.StopCalculation, 0);
+    EXPECT_EQ(f.program.flags.ActiveConditionForm, 0);
     EXPECT_EQ(f.sounds, 2) << "a sound after each run";
     EXPECT_TRUE(f.interfaceDuringRun[0].MainMenusEnabled) << "a condition window's run does not lock the menus";
 }
@@ -183,8 +184,8 @@ TEST(RecalculationLoop, TheStopButtonEndsTheLoopWithoutANewRun) {
     M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(f.workerRuns, 1);
     EXPECT_EQ(f.reductions, 0);
-    EXPECT_EQ(f.program.engine.Flags.AbortRequest, 0);
-    EXPECT_EQ(f.program.engine.Flags.ImmediateCalculation, 1);
+    EXPECT_EQ(f.program.flags.AbortRequest, 0);
+    EXPECT_EQ(f.program.settings.ImmediateCalculation, 1);
 }
 
 TEST(RecalculationLoop, ARunWithoutWorkerRunsOnceMoreAndStops) {
@@ -203,18 +204,18 @@ TEST(RecalculationLoop, EstimateModeAndImmediateCalculationOff) {
     f.program.engine.Hooks.ColumnForecast = [&estimates](core::Program& p) {
         ++estimates;
         EXPECT_EQ(p.system.QuadroPointsMax[20], 10000);
-        p.engine.Flags.StopCalculation = 0;
+        p.flags.StopCalculation = 0;
     };
-    f.program.engine.Flags.RecalcMode = 2;
+    f.program.settings.RecalcMode = 2;
     M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(estimates, 1);
     EXPECT_EQ(f.workerRuns, 0);
     EXPECT_EQ(f.program.system.QuadroPointsMax[20], 0);
 
-    f.program.engine.Flags.ImmediateCalculation = 0;
+    f.program.settings.ImmediateCalculation = 0;
     M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(estimates, 1);
-    EXPECT_EQ(f.program.engine.Flags.StopCalculation, 1);
+    EXPECT_EQ(f.program.flags.StopCalculation, 1);
 }
 
 TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
@@ -226,7 +227,7 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
     EXPECT_FALSE(f.interfaceDuringRun[0].MainMenusEnabled) << "the forecast window's run passes Blocca";
     EXPECT_EQ(f.program.engine.PendingName, "");
 
-    f.program.engine.Flags.ImmediateCalculation = 0;
+    f.program.settings.ImmediateCalculation = 0;
     f.program.system.ColumnsPresent = true;
     f.program.system.SystemModified = false;
     M::ImmediateRecalculationLoop(f.program, w);
@@ -235,11 +236,11 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
     EXPECT_EQ(f.program.system.ConditionsModified, 1);
     EXPECT_TRUE(f.program.engine.Interface.ConditionsModifiedVisible);
 
-    f.program.engine.Flags.ForecastComplete = 0;
-    f.program.engine.Flags.ImmediateCalculation = 1;
+    f.program.flags.ForecastComplete = 0;
+    f.program.settings.ImmediateCalculation = 1;
     M::ImmediateRecalculationLoop(f.program, w);
     EXPECT_EQ(f.workerRuns, 1);
-    EXPECT_EQ(f.program.engine.Flags.StopCalculation, 0);
+    EXPECT_EQ(f.program.flags.StopCalculation, 0);
 }
 
 TEST(MarkConditionsModified, DependsOnImmediateRealCalculationAndColumns) {
@@ -255,8 +256,8 @@ TEST(MarkConditionsModified, DependsOnImmediateRealCalculationAndColumns) {
         core::Program p;
         int repaints = 0;
         p.engine.Hooks.RefreshConditionsGrid = [&repaints](core::Program&) { ++repaints; };
-        p.engine.Flags.ImmediateCalculation = c.immediate;
-        p.engine.Flags.RecalcMode = c.mode;
+        p.settings.ImmediateCalculation = c.immediate;
+        p.settings.RecalcMode = c.mode;
         p.system.ColumnsPresent = c.columns;
         p.system.ConditionsModified = c.before;
         M::MarkConditionsModified(p);
@@ -287,7 +288,7 @@ TEST(ColumnContext, EvaluatesOverTheSystemsTables) {
     p.system.ConditionTable[8][core::kCellPasso] = 1;
     p.system.ConditionTable[8][core::kCellDa] = 10;
     p.system.ConditionTable[8][core::kCellA] = 14;
-    p.engine.SignDelays[1][14] = 9;
+    p.tables.SignDelays[1][14] = 9;
     core::EvaluatorRegisters r = core::ColumnContextFor(p);
     for (int m = 1; m <= 14; ++m) core::Multiuso::SetSign(r, m, 1);
     EXPECT_EQ(core::CondizioniSvil::MeasureSlot(r, 8), 5) << "matches 10 to 14";
