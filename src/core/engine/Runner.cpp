@@ -131,7 +131,7 @@ void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
             p.engine.Interface.ConditionsWindowEnabled = false;
             Notify(p, p.engine.Hooks.InterfaceChanged);
         }
-        flags.ActiveConditionForm = static_cast<int>(w.FormCode);
+        flags.ActiveConditionForm = static_cast<uint8_t>(w.FormCode);
         flags.CalculationInProgress = 1;
         p.settings.ImmediateCalculation = 0;
         if (p.settings.RecalcMode == 2) {
