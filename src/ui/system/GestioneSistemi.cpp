@@ -16,6 +16,7 @@
 #include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
+#include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -321,6 +322,11 @@ void GestioneSistemi::RemoveSelectedRow() {
 }
 
 void GestioneSistemi::reject() { close(); }
+
+void GestioneSistemi::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::MoveCursorToCentre(CommApri);
+}
 
 void GestioneSistemi::closeEvent(QCloseEvent* event) {
     // A load in progress is stopped first; the window closes once it has ended.

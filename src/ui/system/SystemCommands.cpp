@@ -1,6 +1,7 @@
 #include "ui/system/SystemCommands.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -8,6 +9,7 @@
 
 #include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/ForecastDisplay.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/system/FineApri.h"
@@ -106,6 +108,8 @@ QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     if (window)
         dialog.EnablePicchettoOnSystem = [window](bool on) { window->setMenuAllowed(QMRPelvano::Menu::Condizioni, 4, on); };
     dialog.exec();
+    if (window && dialog.applied().ColumnsDiscarded)
+        if (QLabel* panel = window->statusPanel(4)) panel->setText("Colonne finali = 0");
     return dialog.pendingName();
 }
 
@@ -115,9 +119,13 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
     core::Program* p = &program;
     window.setMenuHandler(Menu::MenuFile, 2, [w, p] {
         if (w->SalvareIlFile() == 1) return;
+        const int matchCount = p->system.MatchCount;
         GestioneSistemi dialog(*p, w);
         dialog.CapitoloNome = [w] { w->CapitoloNome(); };
         dialog.exec();
+        // A system saved at another match count brings the program to that count and its picchetto.
+        if (p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
+        if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });
     window.setMenuHandler(Menu::MenuFile, 4, [w, p] { SaveCurrentSystemAs(w, *p, [w] { w->CapitoloNome(); }); });
