@@ -8,6 +8,7 @@
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "core/app/Settings.h"
+#include "core/app/SlipOrder.h"
 #include "core/system/CaricaSistema.h"
 
 namespace core::QMRPelvano {
@@ -63,7 +64,13 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     return state;
 }
 
-void CountArchiveContests(Program&) {}
+std::string CalibrationWindowFor(int slipLayout, int printOrientation) {
+    if (printOrientation != 0 && printOrientation != 1) return {};
+    if (slipLayout == 0) return printOrientation == 0 ? "ImpostaVrel14VerEst" : "ImpostaVrel14OriEst";
+    return printOrientation == 0 ? "ImpostaVrel14VerT" : "ImpostaVrel18Austria";
+}
+
+void CountArchiveContests(Program& program) { MovimDeiForm::CountArchiveContests(program); }
 
 void ComputePicchettoDeviation(Program&) {}
 
