@@ -225,8 +225,6 @@ struct SystemRunState {
     int16_t ProgressCancel = 0;
     // -1 while a column save or load runs.
     int16_t ProgressBusy = 0;
-    // The close-on-open option of the system manager (entry 21 of the window-position table): 1 ticked.
-    int32_t CloseManagerOnOpen = 1;
 };
 
 // Column count of the full system of a forecast over its first matchCount matches: 2 to the power
