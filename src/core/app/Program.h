@@ -7,6 +7,7 @@
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
+#include "core/check/WinningColumn.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -25,6 +26,7 @@ struct Program {
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
+    ResultCheckState check;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

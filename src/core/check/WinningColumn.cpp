@@ -1,5 +1,6 @@
 #include "core/check/WinningColumn.h"
 
+#include "core/app/Files.h"
 #include "core/app/Text.h"
 
 namespace core::Spoglio {
@@ -156,6 +157,14 @@ DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCou
         column[i] = *SignOfDraw(code, r, percentages.P1[i], percentages.PX[i]);
     }
     return {true, 0};
+}
+
+std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount) {
+    const auto text = files::ReadText(file);
+    if (!text) return std::nullopt;
+    const auto lines = text::SplitLines(*text);
+    if (static_cast<int64_t>(lines.size()) > static_cast<int64_t>(storedCount) + 2) return std::nullopt;
+    return PerTutti::LoadSystemColumns(file, static_cast<int>(lines.size()), true);
 }
 
 }  // namespace core::Spoglio

@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+
 #include "core/app/Paths.h"
+#include "core/app/PerTutti.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -90,6 +93,11 @@ struct DrawOutcome {
 DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCount>& forecast, int matchCount,
                               const DrawPercentages& percentages, const std::array<uint8_t, 15>& marks,
                               std::array<uint8_t, 15>& column, std::mt19937& random);
+
+// ---- the stored merged rows -----------------------------------------------------------------
+// Reads qmr\<name>.ss2 to its end, one row a line; nullopt when it cannot be read or holds more
+// than `storedCount` + 2 lines.
+std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount);
 
 }  // namespace Spoglio
 }  // namespace core
