@@ -8,6 +8,7 @@
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
 #include "core/check/WinningColumn.h"
+#include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -20,12 +21,15 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
     CalculationFlags flags;
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
+    // Calculation flags, the run's interface state and the hooks to the workers.
+    EngineState engine;
     ResultCheckState check;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/system/SystemCommands.h"
 
 namespace ui {
 
@@ -335,6 +336,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
+    InstallSystemCommands(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------
@@ -373,13 +375,7 @@ void QMRPelvano::CapitoloNome() {
     // The forecast window's caption (core::QMRPelvano::ForecastCaption) is written here once that window lands.
 }
 
-bool QMRPelvano::saveSystem() {
-    std::string error;
-    if (core::QMRPelvano::SaveSystem(program_, &error)) return true;
-    Avviso::Ask(this, 113, {"", "Il sistema non è stato salvato:", QString::fromStdString(error)},
-                QString::fromStdString("Nome sistema = " + program_.system.SystemName + ".cna"));
-    return false;
-}
+bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }
 
 namespace {
 int AskSave(QWidget* owner, const std::string& name) {
