@@ -64,4 +64,13 @@ std::string DebugPrintLine(std::string_view name, std::string_view value) {
     return line + v;
 }
 
+std::vector<std::string> DebugPrintLines(const std::vector<GridRowForPrint>& rows, bool errorsOnly) {
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        const bool named = row.Name.find_first_not_of(' ') != std::string::npos;
+        if (errorsOnly ? row.MarkedFailed : named) lines.push_back(DebugPrintLine(row.Name, row.Value));
+    }
+    return lines;
+}
+
 }  // namespace core::Spoglio

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core::Spoglio {
 
@@ -39,5 +40,14 @@ void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, 
 // The printed line of a grid row: the name cut or padded to 36 characters, "   \   ", the value cut
 // or padded to 8 characters (51 characters in all).
 std::string DebugPrintLine(std::string_view name, std::string_view value);
+
+// One row of the condition grid as the printout reads it.
+struct GridRowForPrint {
+    std::string Name, Value;
+    // The back colour of the row's cell in the grid's current column is the red of a failed condition.
+    bool MarkedFailed = false;
+};
+// "Stampa Debug" prints every row with a name; "Stampa Debug Errori" every marked row, named or not.
+std::vector<std::string> DebugPrintLines(const std::vector<GridRowForPrint>& rows, bool errorsOnly);
 
 }  // namespace core::Spoglio

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/check/MergeRows.h"
+#include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -233,9 +236,7 @@ void Spoglio::build() {
         auto* b = new QPushButton(printCaptions[i], this);
         b->setObjectName(QString("ComStampaDebug_%1").arg(i));
         b->setAutoDefault(false);
-        // The printout goes through the print library, which is not in the program yet.
-        b->setEnabled(false);
-        b->setToolTip("Stampa non ancora disponibile");
+        connect(b, &QPushButton::clicked, this, [this, i] { ClickComStampaDebug(i); });
         ComStampaDebug[static_cast<std::size_t>(i)] = b;
         prints->addWidget(b);
     }
@@ -692,6 +693,48 @@ void Spoglio::OpenConditionEditor() {
         sys.UseMergedRows = 1;
         SpoglioVai[5]->setEnabled(true);
     }
+}
+
+// ---- the printout of the check ----------------------------------------------------------------
+
+void Spoglio::ClickComStampaDebug(int index) {
+    platform::printing::Printer printer(program_.ProgramFolder);
+    if (preparePrinter) preparePrinter(printer);
+    // The printer of the last chosen name; with none of that name the last installed one.
+    const QString wanted = Q(program_.settings.LastUsedPrinter);
+    if (!printer.Select(wanted) && !printer.Installed().isEmpty()) printer.Select(printer.Installed().back());
+    printer.SetPaperSize(platform::printing::kPaperA4);
+    const int answer = Avviso::Ask(this, 115,
+                                   {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
+                                    "Premere 'Sì' Per Procedere con la Stampa."},
+                                   "Stampante in corso... " + printer.DeviceName());
+    if (answer != 1) return;
+    std::vector<core::Spoglio::GridRowForPrint> rows;
+    const int tested = std::max(0, MSFlCondizion->col());
+    for (int r = 0; r < MSFlCondizion->rowCount(); ++r)
+        rows.push_back({MSFlCondizion->text(r, 0).toStdString(), MSFlCondizion->text(r, 1).toStdString(),
+                        MSFlCondizion->backColour(r, tested) == 0x0000FF});
+    LastPrintedLines = core::Spoglio::DebugPrintLines(rows, index == 1);
+    auto device = printer.Open();
+    if (!device) return;  // no printer and no PDF file: nothing is reported
+    QPainter painter;
+    if (!painter.begin(device.get())) return;
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(9);
+    painter.setFont(font);
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const QRect page = painter.viewport();
+    int y = lineHeight;
+    for (const auto& line : LastPrintedLines) {
+        if (y > page.height()) {
+            device->newPage();
+            y = lineHeight;
+        }
+        painter.drawText(0, y, Q(line));
+        y += lineHeight;
+    }
+    painter.end();
 }
 
 // ---- events -----------------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "core/check/Scoring.h"
 #include "core/check/WinningColumn.h"
 
+namespace platform::printing { class Printer; }
+
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -40,7 +42,13 @@ public:
     // Opens the editor of a condition row modally; false when that editor does not exist yet.
     std::function<bool(const core::Spoglio::ConditionEditor&)> openEditor;
 
+    // Set up the printer before the printout of the check (tests choose a PDF file here).
+    std::function<void(platform::printing::Printer&)> preparePrinter;
+    // The lines of the last printout.
+    std::vector<std::string> LastPrintedLines;
+
     // ---- actions, as the buttons and grids trigger them --------------------------------------
+    void ClickComStampaDebug(int index);
     void ClickSpoglioVai(int index);
     void ClickCommArc(int index);
     void ClickEsci();

@@ -227,3 +227,15 @@ TEST(ColumnViewer, BlocksOfTenRows) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ConditionEditors, DebugPrintLinesChooseTheirRows) {
+    const std::vector<S::GridRowForPrint> rows = {{"Pronostico", "", true}, {"  ", "3", true}, {"Somma", "12", false}};
+    const auto all = S::DebugPrintLines(rows, false);
+    ASSERT_EQ(all.size(), 2u) << "a blank name is left out";
+    EXPECT_EQ(all[1].substr(0, 5), "Somma");
+    const auto errors = S::DebugPrintLines(rows, true);
+    ASSERT_EQ(errors.size(), 2u) << "marked rows, blank name or not";
+    EXPECT_EQ(errors[0].substr(0, 10), "Pronostico");
+}
+}  // namespace

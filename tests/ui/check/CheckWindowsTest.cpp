@@ -3,6 +3,7 @@
 // statistics, and their menu items.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/check/WinningColumn.h"
+#include "platform/printing/Printer.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
 #include "ui/check/ColonneAVideo.h"
@@ -251,7 +253,21 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
     window.MSFlCondizion->setCurrent(0, 1);
     window.ConditionGridKeyUp();  // the forecast row opens nothing
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_FALSE(window.ComStampaDebug[0]->isEnabled()) << "printing waits for the print library";
+
+    // The printout of the grid, on a PDF file: "Annulla" prints nothing.
+    const QString pdf = dir.filePath("debug.pdf");
+    window.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(pdf); };
+    window.MSFlCondizion->setBackColour(1, 1, 0x0000FF);
+    window.MSFlCondizion->setCurrent(1, 1);
+    answers = {2};
+    window.ClickComStampaDebug(0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    answers = {1};
+    window.ClickComStampaDebug(1);
+    ASSERT_EQ(window.LastPrintedLines.size(), 1u);
+    EXPECT_EQ(window.LastPrintedLines[0].substr(0, 7), "Vortice");
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(boxes.back().title.startsWith("Stampante in corso... "));
 }
 
 TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
