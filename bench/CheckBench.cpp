@@ -66,13 +66,17 @@ void BM_MergeRows500k(benchmark::State& state) {
     const auto columns = Expansion(0.1046, 3);
     const auto rule = state.range(0) ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
     int64_t merged = 0;
+    int passes = 0;
     for (auto _ : state) {
         auto rows = columns;
-        merged = core::merge::MergeRows(rows, 14, rule, {[](const core::merge::MergeProgress&) {}, nullptr}).RowCount;
+        const auto result = core::merge::MergeRows(rows, 14, rule, {[](const core::merge::MergeProgress&) {}, nullptr});
+        merged = result.RowCount;
+        passes = result.Passes;
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["columns"] = static_cast<double>(columns.size());
     state.counters["rows"] = static_cast<double>(merged);
+    state.counters["passes"] = passes;
 }
 BENCHMARK(BM_MergeRows500k)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
