@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/app/SignDelays.h"
 #include "core/app/Paths.h"
 #include "core/system/CurrentSystem.h"
 
@@ -22,10 +23,6 @@ inline constexpr int kCellA = 17;
 using ConditionRow = std::array<int32_t, kConditionRowCells>;
 using ConditionTableRows = std::array<ConditionRow, kConditionSlotCount>;
 
-// SignDelays rows run 1, 2, X (unlike PicchettoValues, which run 1, X, 2).
-enum class SignDelayRow : uint8_t { One = 1, Two = 2, Draw = 3 };
-// Indexed [row 0..3][match 0..14]; row 0 and match 0 are unused.
-using SignDelayTable = std::array<std::array<int32_t, paths::kMaxMatchCount + 1>, 4>;
 // The delay row of a played sign; nullopt-like 0 for anything that is not a single sign.
 constexpr int SignDelayRowOf(int32_t signBits) {
     switch (signBits) {

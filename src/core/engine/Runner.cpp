@@ -88,7 +88,6 @@ void RunImmediateExpansion(Program& p) {
 
 void MarkConditionsModified(Program& p) {
     p.system.SystemModified = true;
-    const auto& flags = p.flags;
     if (!(p.settings.ImmediateCalculation == 1 && p.settings.RecalcMode == 1)) {
         if (p.system.ColumnsPresent) p.system.ConditionsModified = 1;
         p.engine.Interface.ConditionsModifiedVisible = p.system.ConditionsModified == 1;
