@@ -1,0 +1,124 @@
+#include "core/forecast/Forecast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/Files.h"
+#include "core/app/Format.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/Picchetto.h"
+
+namespace core::Pronostico {
+
+ForecastCode CodeFromCells(uint8_t cells) {
+    switch (cells & 7) {
+        case kCellOne: return ForecastCode::One;
+        case kCellDraw: return ForecastCode::Draw;
+        case kCellTwo: return ForecastCode::Two;
+        case kCellOne | kCellDraw: return ForecastCode::OneDraw;
+        case kCellOne | kCellTwo: return ForecastCode::OneTwo;
+        case kCellDraw | kCellTwo: return ForecastCode::DrawTwo;
+        default: return ForecastCode::Triple;
+    }
+}
+
+uint8_t CellsFromCode(ForecastCode code) {
+    switch (code) {
+        case ForecastCode::One: return kCellOne;
+        case ForecastCode::Draw: return kCellDraw;
+        case ForecastCode::Two: return kCellTwo;
+        case ForecastCode::OneDraw: return kCellOne | kCellDraw;
+        case ForecastCode::OneTwo: return kCellOne | kCellTwo;
+        case ForecastCode::DrawTwo: return kCellDraw | kCellTwo;
+        default: return kCellOne | kCellDraw | kCellTwo;
+    }
+}
+
+ForecastCounts CountForecast(std::span<const ForecastCode> forecast) {
+    ForecastCounts counts;
+    for (ForecastCode code : forecast) {
+        const int c = static_cast<int>(code);
+        if (c >= 1 && c <= 3) ++counts.fixed;
+        else if (c >= 4 && c <= 6) { ++counts.doubles; counts.fullColumns *= 2; }
+        else { ++counts.triples; counts.fullColumns *= 3; }
+    }
+    return counts;
+}
+
+ForecastCounts RecountForecast(std::span<const uint8_t> markedCells, std::span<ForecastCode> forecast) {
+    std::fill(forecast.begin(), forecast.end(), ForecastCode::Triple);
+    bool complete = true;
+    const std::size_t n = std::min(markedCells.size(), forecast.size());
+    for (std::size_t m = 0; m < n; ++m) {
+        if ((markedCells[m] & 7) == 0) complete = false;
+        forecast[m] = CodeFromCells(markedCells[m]);
+    }
+    ForecastCounts counts = CountForecast(forecast.first(n));
+    counts.complete = complete;
+    return counts;
+}
+
+std::string FormatCost(long long columns, double price) {
+    const double cost = static_cast<double>(columns) * price;
+    if (cost == 0) return "0";
+    // The cost is cut to the cent, never rounded up: the slip charges whole cents.
+    const double cents = std::floor(std::fabs(cost) * 100 + 1e-6) / 100;
+    return text::FormatItalian(cost < 0 ? -cents : cents, 2);
+}
+
+std::string CounterText(long long value) { return text::Str(value); }
+
+int RowHeightTwips(int matchCount) {
+    static constexpr int kExtra[] = {1410, 910, 660, 490, 360, 270, 210, 150, 100, 60, 30};
+    if (matchCount >= 3 && matchCount <= 13) return 360 + kExtra[matchCount - 3];
+    return 360;
+}
+
+std::array<std::array<int, 3>, 14> RankSigns(const Program& program) {
+    std::array<std::array<int, 3>, 14> ranks{};
+    static constexpr int kBits[3] = {1, 2, 4};
+    for (int m = 0; m < paths::kMaxMatchCount; ++m) {
+        const auto& p = program.picchetto.PicchettoValues[m];
+        std::array<int, 3> order{0, 1, 2};
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p[a] > p[b]; });
+        for (int k = 0; k < 3; ++k) ranks[m][k] = kBits[order[k]];
+    }
+    return ranks;
+}
+
+bool BuildPicchettoRankFiles(const Program& program, std::string* error) {
+    const auto ranks = RankSigns(program);
+    text::FileWriter out;
+    const int n = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    for (int m = 0; m < n; ++m)
+        for (int k = 0; k < 3; ++k) out.Num(ranks[m][k]);
+    return files::WriteAtomic(program.PathOf(program.forecast.DataFolder + "ter.ter"), out.Bytes(), error);
+}
+
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void(int, int)>& trimPositions,
+                               const std::function<void()>& betweenSteps) {
+    SwitchEffects fx;
+    newCount = std::clamp(newCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    const int old = program.system.MatchCount;
+    if (newCount != old) {
+        fx.switched = true;
+        program.system.MatchCount = newCount;
+        if (newCount <= 12) fx.hideCrossword = fx.clearIl9 = true;
+        if (newCount == 13) fx.showIl9Frame = true;
+        // The picchetto and rank files of the new count live in its own folder: reading and
+        // rebuilding them there keeps every other count's files as they are.
+        program.forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
+        fx.contestLabel = PicchettoFile::LoadInPlay(program);
+        if (trimPositions) trimPositions(old, newCount);
+        if (betweenSteps) betweenSteps();
+        BuildPicchettoRankFiles(program, &fx.rankFilesError);
+    } else {
+        fx.contestLabel = PicchettoFile::LoadInPlay(program);
+    }
+    fx.internetEnabled = program.system.MatchCount >= 13;
+    fx.futuroShown = program.system.MatchCount >= 12;
+    return fx;
+}
+
+}  // namespace core::Pronostico

@@ -1,0 +1,115 @@
+#include "core/forecast/Forecast.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "core/forecast/Picchetto.h"
+
+using core::ForecastCode;
+namespace P = core::Pronostico;
+
+TEST(PronosticoForecast, CellsToCodesAndBack) {
+    struct Case { uint8_t cells; ForecastCode code; } cases[] = {
+        {P::kCellOne, ForecastCode::One}, {P::kCellDraw, ForecastCode::Draw}, {P::kCellTwo, ForecastCode::Two},
+        {P::kCellOne | P::kCellDraw, ForecastCode::OneDraw}, {P::kCellOne | P::kCellTwo, ForecastCode::OneTwo},
+        {P::kCellDraw | P::kCellTwo, ForecastCode::DrawTwo}, {7, ForecastCode::Triple},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(P::CodeFromCells(c.cells), c.code) << int(c.cells);
+        EXPECT_EQ(P::CellsFromCode(c.code), c.cells) << int(c.cells);
+    }
+}
+
+TEST(PronosticoForecast, RecountCountsAndFlagsAnEmptyMatch) {
+    std::array<ForecastCode, 14> forecast{};
+    std::vector<uint8_t> all(14, 7);
+    auto counts = P::RecountForecast(all, forecast);
+    EXPECT_EQ(counts.fullColumns, 4'782'969);
+    EXPECT_EQ(counts.triples, 14);
+    EXPECT_TRUE(counts.complete);
+
+    std::vector<uint8_t> fixed(14, P::kCellOne);
+    EXPECT_EQ(P::RecountForecast(fixed, forecast).fullColumns, 1);
+
+    std::vector<uint8_t> mixed = {1, 3, 0, 7, 6};  // fixed, double, none, triple, double
+    counts = P::RecountForecast(mixed, forecast);
+    EXPECT_FALSE(counts.complete);
+    EXPECT_EQ(forecast[2], ForecastCode::Triple);  // a match with no sign counts as a triple
+    EXPECT_EQ(counts.fixed, 1);
+    EXPECT_EQ(counts.doubles, 2);
+    EXPECT_EQ(counts.triples, 2);
+    EXPECT_EQ(counts.fullColumns, 36);
+}
+
+TEST(PronosticoForecast, CostText) {
+    struct Case { const char* name; long long columns; double price; const char* text; } cases[] = {
+        {"full 13-match system", 1'594'323, 0.50, "797.161,50"},
+        {"no columns", 0, 0.50, "0"},
+        {"price cut, not rounded", 1, 0.3333, "0,33"},
+        {"full 14-match system", 4'782'969, 0.50, "2.391.484,50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(P::FormatCost(c.columns, c.price), c.text) << c.name;
+}
+
+TEST(PronosticoForecast, ConditionPositionsFollowTheCount) {
+    struct Case { const char* name; std::array<int, 18> row; int from, to; int passo, da, a; } cases[] = {
+        {"last at the old count follows up", {}, 12, 13, 0, 0, 13},
+        {"last at the old count follows down", {}, 13, 12, 0, 0, 12},
+        {"a last position of 8 stays", {}, 13, 10, 0, 0, 8},
+        {"above the new count is cut", {}, 13, 10, 10, 10, 10},
+    };
+    cases[0].row[17] = 12;
+    cases[1].row[17] = 13;
+    cases[2].row[17] = 8;
+    cases[3].row[15] = 11; cases[3].row[16] = 12; cases[3].row[17] = 11;
+    for (auto c : cases) {
+        P::TrimConditionPositions(c.row, c.from, c.to);
+        EXPECT_EQ(c.row[15], c.passo) << c.name;
+        EXPECT_EQ(c.row[16], c.da) << c.name;
+        EXPECT_EQ(c.row[17], c.a) << c.name;
+    }
+}
+
+TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
+    testing_forecast::TempProgram t;
+    auto& program = t.program;
+    // The 14-match rank file must survive a switch to 9.
+    t.Write("Picchetto/ter.ter", "fourteen\r\n");
+    core::PicchettoFile::Record nine(9);
+    for (auto& row : nine.Values) row = {20, 30, 50};
+    nine.Contest = 3;
+    nine.Date = "01-01-2020";
+    t.Write("picchetto9/picchetto.qmg", core::PicchettoFile::Format(nine));
+    int trimmed = 0, modal = 0;
+    auto fx = P::SwitchMatchCount(program, 9, [&](int from, int to) { trimmed = from * 100 + to; }, [&] { ++modal; });
+    EXPECT_TRUE(fx.switched);
+    EXPECT_EQ(program.system.MatchCount, 9);
+    EXPECT_EQ(program.forecast.DataFolder, "Picchetto9\\");
+    EXPECT_EQ(trimmed, 1409);
+    EXPECT_EQ(modal, 1);
+    EXPECT_TRUE(fx.hideCrossword);
+    EXPECT_FALSE(fx.internetEnabled);
+    EXPECT_FALSE(fx.futuroShown);
+    EXPECT_EQ(fx.contestLabel, "Schedina del: 01-01-2020  N° 3");
+    EXPECT_EQ(t.Read("Picchetto/ter.ter"), "fourteen\r\n");
+    // The rank file of the new count ranks 2 first, then X, then 1.
+    EXPECT_EQ(t.Read("picchetto9/ter.ter").substr(0, 15), " 4 \r\n 2 \r\n 1 \r\n");
+    EXPECT_TRUE(fx.rankFilesError.empty());
+
+    // The same count again only lays out: no trimming, no modal windows.
+    fx = P::SwitchMatchCount(program, 9, [&](int, int) { trimmed = -1; }, [&] { ++modal; });
+    EXPECT_FALSE(fx.switched);
+    EXPECT_EQ(trimmed, 1409);
+    EXPECT_EQ(modal, 1);
+
+    fx = P::SwitchMatchCount(program, 13);
+    EXPECT_TRUE(fx.showIl9Frame);
+    EXPECT_TRUE(fx.internetEnabled);
+    EXPECT_TRUE(fx.futuroShown);
+}
+
+TEST(PronosticoForecast, RowHeights) {
+    EXPECT_EQ(P::RowHeightTwips(3), 1770);
+    EXPECT_EQ(P::RowHeightTwips(13), 390);
+    EXPECT_EQ(P::RowHeightTwips(14), 360);
+}
