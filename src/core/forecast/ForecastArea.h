@@ -27,6 +27,13 @@ struct ForecastArea {
     long long FullColumnCount = 1;
     // ForecastComplete of the calculation flags: 0 while a match has no sign.
     bool ForecastComplete = true;
+    // Until the settings and archive areas hold them: ImmediateCalculation and RecalcMode (varie.csv),
+    // PendingName (the text a dialog hands back, "Ok" when a new expansion is due) and
+    // ArchiveContestCount (contests of the statistics selection enal\archivio2.cn2).
+    int ImmediateCalculation = 0;
+    int RecalcMode = 1;
+    std::string PendingName;
+    int ArchiveContestCount = 0;
     // DialogExchange: the two-digit code that the export-kind chooser hands back, empty for cancel.
     std::string DialogExchange;
 };

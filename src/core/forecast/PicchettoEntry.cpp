@@ -204,3 +204,15 @@ std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::
 
 }  // namespace SalvaPicchetti
 }  // namespace core
+
+namespace core::Top5Modulo {
+void DeleteTopFiles(const Program& program) {
+    std::error_code ec;
+    const auto folder = program.PathOf(std::string(paths::kTop5));
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".txt") std::filesystem::remove(it->path(), ec);
+    }
+}
+}  // namespace core::Top5Modulo

@@ -76,3 +76,8 @@ std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::
 }  // namespace SalvaPicchetti
 
 }  // namespace core
+
+namespace core::Top5Modulo {
+// Deletes every top5\*.txt, so the top-picchetti results are computed again; errors are ignored.
+void DeleteTopFiles(const Program& program);
+}  // namespace core::Top5Modulo

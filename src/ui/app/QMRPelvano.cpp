@@ -25,6 +25,10 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/forecast/Modal.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico2.h"
+#include "ui/forecast/Statist26.h"
 
 namespace ui {
 
@@ -361,11 +365,39 @@ void QMRPelvano::startUp() {
     setEnabled(true);
 }
 
+void QMRPelvano::openForecastWindow() {
+    Pronostico::Hooks hooks;
+    hooks.applySwitchEffects = [this](const core::Pronostico::SwitchEffects& fx) {
+        if (fx.hideCrossword) crosswordVisible_ = false;
+        refreshStates();
+    };
+    hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
+    hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
+    forecast_ = new Pronostico(program_, std::move(hooks));
+    QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);
+    // Only the exit closes it: no close button on its frame.
+    sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    sub->show();
+    setMenuHandler(Menu::Condizioni, 2, [this] {
+        program_.forecast.PendingName.clear();
+        Statist26 form(program_, forecast_, this);
+        forecast::RunModal(form);
+    });
+    setMenuHandler(Menu::Condizioni, 7, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
+    });
+    setMenuHandler(Menu::Condizioni, 9, [this] {
+        Pronostico2 form(program_, forecast_, this);
+        forecast::RunModal(form);
+    });
+    setMenuHandler(Menu::MenuColVincenti, 4, [this] { forecast_->OpenMusicPanel(); });
+}
+
 void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::QMRPelvano::DefaultSystemName(program_.ProgramFolder); }
 
 void QMRPelvano::CapitoloNome() {
     setWindowTitle(QString::fromStdString(core::QMRPelvano::MainCaption(program_.system.SystemName)));
-    // The forecast window's caption (core::QMRPelvano::ForecastCaption) is written here once that window lands.
+    if (forecast_) forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
 }
 
 bool QMRPelvano::saveSystem() {
