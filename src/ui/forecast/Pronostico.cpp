@@ -656,7 +656,7 @@ void Pronostico::PrepareMidiList() {
     MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
     midiFiles_.clear();
     const QDir dir(QString::fromStdString(program_.PathOf("midi").string()));
-    QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : names) {
         const QString lower = file.toLower();
         if (!lower.endsWith("mid")) continue;
