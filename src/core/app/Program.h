@@ -5,6 +5,8 @@
 
 #include "core/app/Flags.h"
 #include "core/app/Settings.h"
+#include "core/app/ShellTables.h"
+#include "core/app/SlipCalibration.h"
 #include "core/forecast/ForecastArea.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -21,6 +23,9 @@ struct Program {
     Picchetto picchetto;
     ProgramSettings settings;
     CalculationFlags flags;
+    WindowPositionTable positions;
+    SlipCalibration calibration;
+    ShellTables tables;
     ForecastArea forecast;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -62,6 +62,12 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     return state;
 }
 
+std::string CalibrationWindowFor(int slipLayout, int printOrientation) {
+    if (printOrientation != 0 && printOrientation != 1) return {};
+    if (slipLayout == 0) return printOrientation == 0 ? "ImpostaVrel14VerEst" : "ImpostaVrel14OriEst";
+    return printOrientation == 0 ? "ImpostaVrel14VerT" : "ImpostaVrel18Austria";
+}
+
 void CountArchiveContests(Program&) {}
 
 void ComputePicchettoDeviation(Program&) {}

@@ -41,6 +41,10 @@ bool PicchettoOnSystemEnabled(int showPicchettoMode);
 // Below 13 matches the crossword item and its button are hidden (13 and 14 keep them).
 bool CrosswordVisible(int matchCount);
 
+// "Taratura Stampante": the calibration window of the slip layout and the print orientation
+// (`PrintOrientation` 0 is vertical printing); empty for an orientation that opens nothing.
+std::string CalibrationWindowFor(int slipLayout, int printOrientation);
+
 // ---- steps of areas that land later ------------------------------------------------------
 // Counts the contests of the current archive (the archive's own area fills this).
 void CountArchiveContests(Program& program);
