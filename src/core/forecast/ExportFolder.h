@@ -1,6 +1,6 @@
 #pragma once
-// The outside championship program's export folder (InsePiccVrelcampionato), the newest export of
-// a kind in it, and the choice of an export kind (ColonneFil2).
+// The outside championship program's export folder (InsePiccVrelcampionato) and the choice of an
+// export kind (ColonneFil2).
 #include <array>
 #include <filesystem>
 #include <string>
@@ -12,20 +12,13 @@ struct Program;
 namespace InsePiccVrelcampionato {
 
 inline constexpr std::string_view kFolderFile = "enal\\vrelcampionato.txt";
-inline constexpr std::string_view kDefaultFolder = "C:\\vrelcamp\\VC_Utente\\";
 
-// QMRPelvano.LoadSavedFilesFolder: the first line of enal\vrelcampionato.txt, or the default.
-void LoadSavedFilesFolder(Program& program);
 // Saves the trimmed text as the file's one line and as SavedFilesFolder; false (with `error`) when
 // the file could not be written, and SavedFilesFolder then keeps its value.
 bool SaveExportFolder(Program& program, std::string_view folderText, std::string* error = nullptr);
 
 // The instructions shown by the window, lines joined by line feeds.
 std::string Instructions();
-
-// PerTutti.FindNewestSavedFile: the newest ".qmr" file of `folder` whose first 8 characters equal the
-// first 8 of `prefix` (both in lower case), as a local path; empty when none.
-std::string FindNewestSavedFile(std::string_view folder, std::string_view prefix);
 
 }  // namespace InsePiccVrelcampionato
 

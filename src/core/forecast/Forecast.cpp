@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/app/Files.h"
-#include "core/app/Format.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Picchetto.h"
@@ -59,41 +59,12 @@ ForecastCounts RecountForecast(std::span<const uint8_t> markedCells, std::span<F
     return counts;
 }
 
-std::string FormatCost(long long columns, double price) {
-    const double cost = static_cast<double>(columns) * price;
-    if (cost == 0) return "0";
-    // The cost is cut to the cent, never rounded up: the slip charges whole cents.
-    const double cents = std::floor(std::fabs(cost) * 100 + 1e-6) / 100;
-    return text::FormatItalian(cost < 0 ? -cents : cents, 2);
-}
-
 std::string CounterText(long long value) { return text::Str(value); }
 
 int RowHeightTwips(int matchCount) {
     static constexpr int kExtra[] = {1410, 910, 660, 490, 360, 270, 210, 150, 100, 60, 30};
     if (matchCount >= 3 && matchCount <= 13) return 360 + kExtra[matchCount - 3];
     return 360;
-}
-
-std::array<std::array<int, 3>, 14> RankSigns(const Program& program) {
-    std::array<std::array<int, 3>, 14> ranks{};
-    static constexpr int kBits[3] = {1, 2, 4};
-    for (int m = 0; m < paths::kMaxMatchCount; ++m) {
-        const auto& p = program.picchetto.PicchettoValues[m];
-        std::array<int, 3> order{0, 1, 2};
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p[a] > p[b]; });
-        for (int k = 0; k < 3; ++k) ranks[m][k] = kBits[order[k]];
-    }
-    return ranks;
-}
-
-bool BuildPicchettoRankFiles(const Program& program, std::string* error) {
-    const auto ranks = RankSigns(program);
-    text::FileWriter out;
-    const int n = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
-    for (int m = 0; m < n; ++m)
-        for (int k = 0; k < 3; ++k) out.Num(ranks[m][k]);
-    return files::WriteAtomic(program.PathOf(program.forecast.DataFolder + "ter.ter"), out.Bytes(), error);
 }
 
 SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void(int, int)>& trimPositions,
@@ -110,9 +81,10 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
         // rebuilding them there keeps every other count's files as they are.
         program.forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
         fx.contestLabel = PicchettoFile::LoadInPlay(program);
+        MovimDeiForm::RankPicchettoSigns(program, program.forecast.FormulaRows);
         if (trimPositions) trimPositions(old, newCount);
         if (betweenSteps) betweenSteps();
-        BuildPicchettoRankFiles(program, &fx.rankFilesError);
+        MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);
     } else {
         fx.contestLabel = PicchettoFile::LoadInPlay(program);
     }

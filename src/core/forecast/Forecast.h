@@ -33,10 +33,6 @@ ForecastCounts CountForecast(std::span<const ForecastCode> forecast);
 // and makes the forecast incomplete. Entries beyond the marked rows are set to 0.
 ForecastCounts RecountForecast(std::span<const uint8_t> markedCells, std::span<ForecastCode> forecast);
 
-// Midi.FormatCost: the column count times the price, with '.' between thousands and ',' before two
-// decimals; "0" when there is nothing to pay.
-std::string FormatCost(long long columns, double price);
-
 // The counter texts of a number as the window shows them: a blank before a non-negative number.
 std::string CounterText(long long value);
 
@@ -70,16 +66,12 @@ void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly 
     if (row[17] == oldCount) row[17] = newCount;
 }
 
-// Runs the switch to `newCount` (3..14): the count, the data folder of that count, the picchetto read
-// from it, its rank files rebuilt there, and `betweenSteps` (the two modal windows) in their place.
+// Runs the switch to `newCount` (3..14): the count, the data folder of that count, the picchetto and
+// its sign ranking read from it, its rank files rebuilt there, and `betweenSteps` (the two modal
+// windows) in their place.
 // `trimPositions(old, new)` trims the condition tables, which other areas own.
 SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void(int, int)>& trimPositions = {},
                                const std::function<void()>& betweenSteps = {});
-
-// Rank files of the picchetto in play: ter.ter holds, per match, the sign codes 1, 2, 4 by descending
-// percentage (ties keep 1, X, 2). Written into the data folder in play only.
-std::array<std::array<int, 3>, 14> RankSigns(const Program& program);
-bool BuildPicchettoRankFiles(const Program& program, std::string* error = nullptr);
 
 }  // namespace Pronostico
 }  // namespace core

@@ -62,7 +62,7 @@ InsePiccVrelcampionato::InsePiccVrelcampionato(core::Program& program, QWidget* 
     connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex&, const QModelIndex&) { Dir1_Change(); });
 
-    Text1->setText(QString::fromStdString(program_.forecast.SavedFilesFolder));
+    Text1->setText(QString::fromStdString(program_.settings.SavedFilesFolder));
     ShowFolderInList();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Forecast.h"
@@ -108,7 +109,8 @@ bool InserisciSquPic::SaveSequence() {
 
 void InserisciSquPic::afterSave() {
     const std::string label = core::PicchettoFile::LoadInPlay(program_);
-    core::Pronostico::BuildPicchettoRankFiles(program_);
+    core::MovimDeiForm::BuildPicchettoRankFiles(program_);
+    core::MovimDeiForm::RankPicchettoSigns(program_, program_.forecast.FormulaRows);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));
 }
 

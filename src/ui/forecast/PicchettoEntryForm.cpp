@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Files.h"
+#include "core/app/PerTutti.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/ExportFolder.h"
@@ -194,12 +195,15 @@ void PicchettoEntryForm::showRecord(const core::PicchettoFile::Record& record, b
 
 void PicchettoEntryForm::Import(int kindIndex) {
     const std::string kind = kindIndex == 2 ? "PBa_STT_" : "PBaS_ST_";
-    const std::string file = core::InsePiccVrelcampionato::FindNewestSavedFile(program_.forecast.SavedFilesFolder, kind);
+    std::filesystem::path file = core::PerTutti::FindNewestSavedFile(program_, kind);
     if (file.empty()) {
         InsePiccVrelcampionato folderForm(program_, this);
         forecast::RunModal(folderForm);
         return;
     }
+    // The finder hands the name back in lower case: find the file whatever the case of its letters.
+    if (file.is_relative()) file = program_.ProgramFolder / file;
+    file = core::paths::Resolve(file.parent_path(), file.filename().string());
     const auto text = core::files::ReadText(file, 4 * 1024 * 1024);
     if (!text) return;
     const auto imp = core::Pronostico3::ParseOutsidePicchetto(*text, kindIndex == 2 ? 0 : 1, rows_);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
@@ -59,11 +60,6 @@ void SetButtonColour(QPushButton* button, int colour) {
     button->setProperty("backColour", colour);
 }
 
-// Lines of the statistics selection: how many contests it holds.
-int CountLines(const std::filesystem::path& file) {
-    const auto text = core::files::ReadText(file);
-    return text ? static_cast<int>(core::text::SplitLines(*text).size()) : 0;
-}
 }  // namespace
 
 Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
@@ -72,9 +68,6 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
     setWindowTitle("Pronostico");
     // The data folder and the outside program's folder as the start-up reads them.
     program_.forecast.DataFolder = core::paths::DataFolderName(program_.system.MatchCount) + "\\";
-    core::InsePiccVrelcampionato::LoadSavedFilesFolder(program_);
-    if (program_.forecast.ArchiveContestCount == 0)
-        program_.forecast.ArchiveContestCount = CountLines(program_.PathOf("enal\\archivio2.cn2"));
     buildControls();
     // A child of the main window: the main window's F1 opens its topic.
     SetHelpTopic(this, kHelpTopic);
@@ -291,11 +284,9 @@ std::vector<uint8_t> Pronostico::markedCells() const {
 void Pronostico::ReadForecastFromGrid() {
     Label2->hide();
     program_.flags.ForecastComplete = 1;
-    program_.forecast.ForecastComplete = true;
     const auto counts = core::Pronostico::RecountForecast(markedCells(), program_.system.Forecast);
     if (!counts.complete) {
         program_.flags.ForecastComplete = 0;
-        program_.forecast.ForecastComplete = false;
         Label2->show();
     }
     program_.system.SystemModified = true;
@@ -304,7 +295,7 @@ void Pronostico::ReadForecastFromGrid() {
     Labba[6]->setText(Counter(counts.doubles));
     Labba[5]->setText(Counter(counts.triples));
     Labba[1]->setText(Counter(counts.fullColumns));
-    program_.forecast.SystemCostText = core::Pronostico::FormatCost(counts.fullColumns, program_.forecast.ColumnPrice);
+    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
     Labba[2]->setText(Q(program_.forecast.SystemCostText));
 }
 
@@ -327,7 +318,7 @@ void Pronostico::RunImmediateCalculation() {
     auto& area = program_.forecast;
     flags.StopCalculation = 1;
     while (true) {
-        if (area.ImmediateCalculation != 1) {
+        if (program_.settings.ImmediateCalculation != 1) {
             if (hooks_.markConditionsModified) hooks_.markConditionsModified();
             return;
         }
@@ -338,15 +329,15 @@ void Pronostico::RunImmediateCalculation() {
         if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(false);
         flags.ActiveConditionForm = 0;
         flags.CalculationInProgress = 1;
-        area.ImmediateCalculation = 0;
-        if (area.RecalcMode == 2) {
+        program_.settings.ImmediateCalculation = 0;
+        if (program_.settings.RecalcMode == 2) {
             if (hooks_.runColumnForecast) hooks_.runColumnForecast();
         } else {
             area.PendingName = "Blocca";
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
             area.PendingName.clear();
         }
-        area.ImmediateCalculation = 1;
+        program_.settings.ImmediateCalculation = 1;
         flags.CalculationInProgress = 0;
         if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(true);
         if (flags.AbortRequest == 200) {
@@ -421,7 +412,6 @@ void Pronostico::ShowForecast() {
     const int n = program_.system.MatchCount;
     MSFlPicchetto->hide();
     program_.flags.ForecastComplete = 1;
-    program_.forecast.ForecastComplete = true;
     Label2->hide();
     {
         Grid::BulkUpdate hold(*MSFlPicchetto);
@@ -439,7 +429,7 @@ void Pronostico::ShowForecast() {
     Labba[8]->setText("0");
     Labba[9]->setText("0");
     Labba[7]->setText(Counter(n));
-    program_.forecast.SystemCostText = core::Pronostico::FormatCost(counts.fullColumns, program_.forecast.ColumnPrice);
+    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
     Labba[2]->setText(Q(program_.forecast.SystemCostText));
     MSFlPicchetto->show();
 }
@@ -517,7 +507,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
     case 0:
         flags.ActiveConditionForm = 0;
         area.PendingName = "Blocca";
-        if (!(area.ImmediateCalculation == 1 && area.RecalcMode == 1)) {
+        if (!(program_.settings.ImmediateCalculation == 1 && program_.settings.RecalcMode == 1)) {
             setRunning(true);
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
             setRunning(false);
@@ -554,7 +544,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
             Statist26 form(program_, this);
             forecast::RunModal(form);
         }
-        if (area.ImmediateCalculation == 1 && area.PendingName == "Ok" && area.RecalcMode == 1) {
+        if (program_.settings.ImmediateCalculation == 1 && area.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
             RecalcPending = 1;
             RecalculateIfPending();
         }
@@ -613,7 +603,7 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
                     QString("Ridotto manomesso:"));
         return 0;
     }
-    program_.forecast.SystemCostText = core::Pronostico::FormatCost(result.columnCount, program_.forecast.ColumnPrice);
+    program_.forecast.SystemCostText = core::Midi::FormatCost(result.columnCount, program_.settings.ColumnPrice);
     Labba[2]->setText(Q(program_.forecast.SystemCostText));
     if (hooks_.setSystemColumns) hooks_.setSystemColumns(result.columns);
     if (result.status == Status::Truncated) {

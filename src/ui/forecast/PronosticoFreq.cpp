@@ -73,7 +73,7 @@ void PronosticoFreq::ComputeSignStatistics() {
     Frame1->setTitle(core::PronosticoFreq::FrameCaption(mode_));
     const auto text = core::files::ReadText(program_.PathOf("enal\\archivio2.cn2"));
     if (!text) return;  // the grid keeps what it showed
-    const int count = program_.forecast.ArchiveContestCount;
+    const int count = program_.tables.ArchiveContestCount;
     const int n = program_.system.MatchCount;
     const auto contests = core::ReadArchiveSelection(*text, count);
     const auto rows = core::PronosticoFreq::ComputeSignStatistics(contests, count, mode_, program_.system.Forecast, n);

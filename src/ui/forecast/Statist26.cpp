@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
@@ -295,7 +296,7 @@ void Statist26::CommAdatta_Click() {
         program_.forecast.PendingName = "Ok";
     }
     QApplication::processEvents();
-    if (program_.forecast.RecalcMode == 1 && forecastWindow_ && forecastWindow_->hooks().runColumnForecast)
+    if (program_.settings.RecalcMode == 1 && forecastWindow_ && forecastWindow_->hooks().runColumnForecast)
         forecastWindow_->hooks().runColumnForecast();
     if (TableMode != 3) accept();
 }
@@ -321,7 +322,7 @@ void Statist26::ApplyForecast() {
     }
     const auto counts = core::Pronostico::CountForecast(std::span(program_.system.Forecast).first(n));
     program_.forecast.FullColumnCount = counts.fullColumns;
-    program_.forecast.SystemCostText = core::Pronostico::FormatCost(counts.fullColumns, program_.forecast.ColumnPrice);
+    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
     if (forecastWindow_) {
         forecastWindow_->Labba[0]->setText(Q(core::text::Str(static_cast<long long>(counts.fixed))));
         forecastWindow_->Labba[6]->setText(Q(core::text::Str(static_cast<long long>(counts.doubles))));

@@ -41,16 +41,6 @@ TEST(PronosticoForecast, RecountCountsAndFlagsAnEmptyMatch) {
     EXPECT_EQ(counts.fullColumns, 36);
 }
 
-TEST(PronosticoForecast, CostText) {
-    struct Case { const char* name; long long columns; double price; const char* text; } cases[] = {
-        {"full 13-match system", 1'594'323, 0.50, "797.161,50"},
-        {"no columns", 0, 0.50, "0"},
-        {"price cut, not rounded", 1, 0.3333, "0,33"},
-        {"full 14-match system", 4'782'969, 0.50, "2.391.484,50"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(P::FormatCost(c.columns, c.price), c.text) << c.name;
-}
-
 TEST(PronosticoForecast, ConditionPositionsFollowTheCount) {
     struct Case { const char* name; std::array<int, 18> row; int from, to; int passo, da, a; } cases[] = {
         {"last at the old count follows up", {}, 12, 13, 0, 0, 13},

@@ -178,29 +178,16 @@ TEST(InserisciSquPic, DateCheckAndSaveForEveryCount) {
     EXPECT_FALSE(nine.Exists("Picchetto4/picchetto.qmg"));
 }
 
-TEST(InsePiccVrelcampionato, FolderFileAndNewestExport) {
+TEST(InsePiccVrelcampionato, FolderIsSavedTrimmed) {
     testing_forecast::TempProgram t;
-    core::InsePiccVrelcampionato::LoadSavedFilesFolder(t.program);
-    EXPECT_EQ(t.program.forecast.SavedFilesFolder, "C:\\vrelcamp\\VC_Utente\\");
-    const std::string exports = (t.root / "exports").string();
-    ASSERT_TRUE(core::InsePiccVrelcampionato::SaveExportFolder(t.program, "  " + exports + "  "));
-    EXPECT_EQ(t.program.forecast.SavedFilesFolder, exports);
-    t.program.forecast.SavedFilesFolder = "changed";
-    core::InsePiccVrelcampionato::LoadSavedFilesFolder(t.program);
-    EXPECT_EQ(t.program.forecast.SavedFilesFolder, exports);
-
-    std::filesystem::create_directories(exports);
-    auto touch = [&](const std::string& name, int age) {
-        std::ofstream(t.root / "exports" / name) << "x";
-        std::filesystem::last_write_time(t.root / "exports" / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
-    };
-    touch("PBa_STT_old.qmr", 5);
-    touch("pba_stt_new.QMR", 1);
-    touch("PBa_STT_newest.txt", 0);
-    touch("PBaS_ST_x.qmr", 0);
-    const auto found = core::InsePiccVrelcampionato::FindNewestSavedFile(exports, "PBa_STT_");
-    EXPECT_EQ(std::filesystem::path(found).filename(), "pba_stt_new.QMR");
-    EXPECT_EQ(core::InsePiccVrelcampionato::FindNewestSavedFile(exports, "PBb_"), "");
+    ASSERT_TRUE(core::InsePiccVrelcampionato::SaveExportFolder(t.program, "  /data/exports  "));
+    EXPECT_EQ(t.program.settings.SavedFilesFolder, "/data/exports");
+    EXPECT_EQ(t.Read("enal/vrelcampionato.txt"), "/data/exports\r\n");
+    // A file that cannot be written leaves the folder in use as it was.
+    std::filesystem::remove_all(t.program.PathOf("enal"));
+    t.Write("enal", "a file where the folder should be");
+    EXPECT_FALSE(core::InsePiccVrelcampionato::SaveExportFolder(t.program, "/elsewhere"));
+    EXPECT_EQ(t.program.settings.SavedFilesFolder, "/data/exports");
 }
 
 TEST(ColonneFil2, Codes) {

@@ -240,7 +240,7 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
     std::string selection;
     for (const char* signs : {"11", "11", "12", "11", "24", "44"}) selection += std::string("000101-01-2005 ") + signs + "\r\n";
     std::ofstream(program.PathOf("enal") / "archivio2.cn2", std::ios::binary) << selection;
-    program.forecast.ArchiveContestCount = 6;
+    program.tables.ArchiveContestCount = 6;
     ui::PronosticoFreq w(program);
     EXPECT_EQ(w.Frame1->title(), "Segni 1");
     auto* g = w.MSFLStatistiche;
@@ -281,7 +281,7 @@ TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
     EXPECT_FALSE(folder.Label1->text().isEmpty());
     folder.Text1->setText("  /tmp/exports  ");
     folder.Cancella[0]->click();
-    EXPECT_EQ(program.forecast.SavedFilesFolder, "/tmp/exports");
+    EXPECT_EQ(program.settings.SavedFilesFolder, "/tmp/exports");
     EXPECT_EQ(ReadFile("enal/vrelcampionato.txt"), "/tmp/exports\r\n");
 
     ui::ColonneFil2 kinds(program);
@@ -296,7 +296,7 @@ TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
 }
 
 TEST_F(ForecastDialogs, ImportWithoutExportOpensTheFolderWindow) {
-    program.forecast.SavedFilesFolder = dir.filePath("none").toStdString();
+    program.settings.SavedFilesFolder = dir.filePath("none").toStdString();
     ui::Pronostico3 form(program);
     dialogs.push_back([](QDialog& d) { d.reject(); });
     form.Cancella[2]->click();
