@@ -71,18 +71,18 @@ std::string FindNewestSavedFile(const Program& program, std::string_view prefix)
 }
 
 SignDelayTable ComputeSignDelays(std::string_view archiveText) {
-    SignDelayTable table;
+    SignDelayTable table{};
     // Whole lines: the free text after the signs may hold a comma, which must not start a contest.
     for (const auto& line : text::SplitLines(archiveText)) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const auto record = ArchiveRecord::Parse(line);
         for (int m = 1; m <= paths::kMaxMatchCount; ++m) {
             const uint8_t sign = record ? record->Signs[static_cast<std::size_t>(m - 1)] : 0;
-            for (auto row : {SignDelayRow::One, SignDelayRow::Two, SignDelayRow::Draw}) table.At(row, m) += 1;
+            for (auto row : {SignDelayRow::One, SignDelayRow::Two, SignDelayRow::Draw}) DelayOf(table, row, m) += 1;
             switch (sign) {
-                case 1: table.At(SignDelayRow::One, m) = 0; break;
-                case 2: table.At(SignDelayRow::Draw, m) = 0; break;
-                case 4: table.At(SignDelayRow::Two, m) = 0; break;
+                case 1: DelayOf(table, SignDelayRow::One, m) = 0; break;
+                case 2: DelayOf(table, SignDelayRow::Draw, m) = 0; break;
+                case 4: DelayOf(table, SignDelayRow::Two, m) = 0; break;
                 default: break;
             }
         }

@@ -11,19 +11,10 @@
 #include <vector>
 
 #include "core/app/Paths.h"
+#include "core/app/SignDelays.h"
 
 namespace core {
 struct Program;
-
-// The row index of SignDelays: 1 "1", 2 "2", 3 "X" (not the order 1, X, 2 of the picchetto).
-enum class SignDelayRow : uint8_t { One = 1, Two = 2, Draw = 3 };
-
-// Per sign and match (1 to 14; index 0 unused) the contests read since the sign last came out.
-struct SignDelayTable {
-    std::array<std::array<int32_t, paths::kMaxMatchCount + 1>, 4> SignDelays{};
-    int32_t& At(SignDelayRow row, int match) { return SignDelays[static_cast<int>(row)][match]; }
-    int32_t At(SignDelayRow row, int match) const { return SignDelays[static_cast<int>(row)][match]; }
-};
 
 namespace PerTutti {
 

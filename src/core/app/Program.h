@@ -20,6 +20,7 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
     CalculationFlags flags;

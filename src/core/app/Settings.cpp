@@ -135,36 +135,6 @@ int PositionPairOf(std::string_view windowName) {
     return -1;
 }
 
-bool PositionFits(long long areaWidth, long long areaHeight, long long left, long long top, long long marginWidth,
-                  long long marginHeight) {
-    return areaWidth - marginWidth > left && areaHeight - marginHeight > top;
-}
-
-bool StoredPosition(const WindowPositionTable& table, std::string_view windowName, long long screenWidth,
-                    long long screenHeight, long long& left, long long& top) {
-    const int index = PositionPairOf(windowName);
-    if (index < 0) return false;
-    const long long l = table.FormPositions[index], t = table.FormPositions[index + 1];
-    if (!PositionFits(screenWidth, screenHeight, l, t)) return false;
-    left = l;
-    top = t;
-    return true;
-}
-
-bool StorePosition(WindowPositionTable& table, std::string_view windowName, long long screenWidth,
-                   long long screenHeight, double left, double top) {
-    const int index = PositionPairOf(windowName);
-    if (index < 0 || !std::isfinite(left) || !std::isfinite(top)) return false;
-    // The test takes the place as it is; the pair holds it rounded to whole twips.
-    if (!(static_cast<double>(screenWidth - 1500) > left && static_cast<double>(screenHeight - 2000) > top)) return false;
-    const long long l = text::RoundHalfEven(left), t = text::RoundHalfEven(top);
-    constexpr long long lo = std::numeric_limits<int32_t>::min();
-    if (l < lo || t < lo) return false;
-    table.FormPositions[index] = static_cast<int32_t>(l);
-    table.FormPositions[index + 1] = static_cast<int32_t>(t);
-    return true;
-}
-
 // enal\quadri.csv: FormPositions 1 to 150, one a line; index 0 is neither written nor read.
 void LoadFormPositions(Program& program) {
     const auto text = ReadSettingsFile(program, kQuadri);
@@ -448,12 +418,11 @@ void ReadAll(Program& program) {
     // CurrentSystem holds FormulaRows the rows read here are not kept.
     std::array<int16_t, 21> formulaRows{};
     MovimDeiForm::RankPicchettoSigns(program, formulaRows);
-    QMRPelvano::FillLevelLabels(program.tables);
+    QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
     QMRPelvano::LoadSavedFilesFolder(program);
     QMRPelvano::LoadPicchettoPercentages(program);
     PerTutti::ComputeArchiveSignDelays(program);
     QMRPelvano::TaratStampa(program);
-    MovimDeiForm::CountArchiveContests(program);
 }
 
 bool WriteAll(const Program& program, std::string* error) {

@@ -71,19 +71,9 @@ struct WindowPositionTable {
 };
 
 namespace MovimDeiForm {
-// The index of the Left of a window's pair ("Pronostico" -> 5), or -1 for a window with none.
+// The index of the Left of a window's pair ("Pronostico" -> 5), or -1 for a window with none. The
+// screen test that decides whether a window uses or stores its pair is in FormPositionRule.h.
 int PositionPairOf(std::string_view windowName);
-// The rule every window applies on load and on close: the point (left, top) counts only while it
-// lies strictly inside the area less the margins, in twips: the screen less 1500 by 2000, or, for
-// the four slip calibration windows on load, their own size less 100 by 100.
-bool PositionFits(long long areaWidth, long long areaHeight, long long left, long long top,
-                  long long marginWidth = 1500, long long marginHeight = 2000);
-// On load: the stored pair when it fits the screen, otherwise nothing (the window keeps its place).
-bool StoredPosition(const WindowPositionTable& table, std::string_view windowName, long long screenWidth,
-                    long long screenHeight, long long& left, long long& top);
-// On close: stores the place (rounded to whole twips) when it fits the screen; false when it did not.
-bool StorePosition(WindowPositionTable& table, std::string_view windowName, long long screenWidth,
-                   long long screenHeight, double left, double top);
 
 // enal\quadri.csv, enal\stampante.csv, enal\couscit2.txt and enal\cedolina.txt, in that order; one
 // damaged file never keeps the others from being read or written.
@@ -121,8 +111,8 @@ bool SavePicchettoPercentages(const Program& program, std::string* error = nullp
 namespace Settings {
 // Reads every settings file that start-up reads, in start-up order: match count, window positions
 // and the other MovimDeiForm files, run settings, archive name, picchetto ranking, level labels,
-// saved-files folder, picchetto percentages, archive sign delays, slip calibration, archive
-// contest count. Never fails: each reader keeps its defaults.
+// saved-files folder, picchetto percentages, archive sign delays, slip calibration. Never fails:
+// each reader keeps its defaults.
 void ReadAll(Program& program);
 // Writes every settings file that exit writes, in exit order (varie.csv, the four MovimDeiForm
 // files, toopp5.txt, numingioco.txt); a failing file does not stop the others. False (with the

@@ -14,7 +14,7 @@ struct ShellTables {
     PicchettoRankTable PicchettoRanks{};
     // 0 "--", 1 to 20 "A " to "V ", 21 to 40 "AA" to "VV"; 41 to 50 unset.
     std::array<std::string, 51> LevelLabels;
-    SignDelayTable SignDelays;
+    SignDelayTable SignDelays{};
     int32_t ArchiveContestCount = 0;
     int32_t SystemNameCounter = 0;
     // Shares used by slip and receipt printing: start-up sets 1. Not the system's ShareCount.
@@ -24,7 +24,8 @@ struct ShellTables {
 };
 
 namespace QMRPelvano {
-void FillLevelLabels(ShellTables& tables);
+// 0 "--", 1 to 20 "A " to "V ", 21 to 40 "AA" to "VV"; 41 to 50 are left alone.
+void FillLevelLabels(std::array<std::string, 51>& labels);
 }
 
 }  // namespace core

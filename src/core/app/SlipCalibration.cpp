@@ -30,9 +30,8 @@ void TaratStampa(Program& program) {
                 if (fields::ReadNumber(in, (*table)[column][box]) != fields::FieldRead::Ok) return;
 }
 
-void FillLevelLabels(ShellTables& tables) {
+void FillLevelLabels(std::array<std::string, 51>& labels) {
     static constexpr std::string_view kLetters = "ABCDEFGHILMNOPQRSTUV";
-    auto& labels = tables.LevelLabels;
     labels[0] = "--";
     for (std::size_t i = 0; i < kLetters.size(); ++i) {
         labels[i + 1] = std::string{kLetters[i], ' '};

@@ -20,7 +20,7 @@ struct SlipOrder {
     int ShareCount = 1;      // the system's shares; the receipt takes it as its QuoteCount
     int Il9ColumnCount = 0;
     double ColumnPrice = 0.50;
-    std::string Date;  // today, as the receipt shows it
+    std::string Date;  // as the receipt shows it; empty means now (TodayText, NowText)
     std::string Time;
 };
 

@@ -45,9 +45,9 @@ bool CrosswordVisible(int matchCount);
 // (`PrintOrientation` 0 is vertical printing); empty for an orientation that opens nothing.
 std::string CalibrationWindowFor(int slipLayout, int printOrientation);
 
-// ---- steps of areas that land later ------------------------------------------------------
-// Counts the contests of the current archive (the archive's own area fills this).
+// Counts the contests of the archive selection (MovimDeiForm::CountArchiveContests).
 void CountArchiveContests(Program& program);
+// ---- steps of areas that land later ------------------------------------------------------
 // The deviation of the picchetto from its rank file (the engine fills this).
 void ComputePicchettoDeviation(Program& program);
 // Saves the current system under its name. Until the system files land there is nothing to save

@@ -29,6 +29,7 @@
 #include "ui/forecast/Pronostico.h"
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Statist26.h"
+#include "ui/system/SystemCommands.h"
 
 namespace ui {
 
@@ -339,6 +340,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
+    InstallSystemCommands(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------
@@ -405,13 +407,7 @@ void QMRPelvano::CapitoloNome() {
     if (forecast_) forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
 }
 
-bool QMRPelvano::saveSystem() {
-    std::string error;
-    if (core::QMRPelvano::SaveSystem(program_, &error)) return true;
-    Avviso::Ask(this, 113, {"", "Il sistema non è stato salvato:", QString::fromStdString(error)},
-                QString::fromStdString("Nome sistema = " + program_.system.SystemName + ".cna"));
-    return false;
-}
+bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }
 
 namespace {
 int AskSave(QWidget* owner, const std::string& name) {

@@ -343,27 +343,11 @@ TEST(Settings, WriteAllReportsAFolderThatCannotHoldFiles) {
     EXPECT_EQ(t.Read("enal"), "not a folder");
 }
 
-TEST(WindowPositions, PairsAndTheScreenRule) {
+TEST(WindowPositions, FamiliesShareOnePair) {
     EXPECT_EQ(MovimDeiForm::PositionPairOf("Pronostico"), 5);
     EXPECT_EQ(MovimDeiForm::PositionPairOf("Pronostico3"), 7);
+    EXPECT_EQ(MovimDeiForm::PositionPairOf("Spoglio"), MovimDeiForm::PositionPairOf("Accoppiate"));
+    EXPECT_EQ(MovimDeiForm::PositionPairOf("ImpostaVrel18Austria"), 17);
     EXPECT_EQ(MovimDeiForm::PositionPairOf("Debugg"), 115);
     EXPECT_EQ(MovimDeiForm::PositionPairOf("QMRPelvano"), -1);
-
-    core::WindowPositionTable table;
-    const long long screenW = 19200, screenH = 14400;  // 1280 x 960 pixels
-    long long left = -1, top = -1;
-    // Both comparisons are strict: 17700 is not inside 19200 - 1500.
-    EXPECT_FALSE(MovimDeiForm::StorePosition(table, "Spoglio", screenW, screenH, 17700, 100));
-    EXPECT_TRUE(MovimDeiForm::StorePosition(table, "Spoglio", screenW, screenH, 17699.4, 100.6));
-    EXPECT_EQ(table.FormPositions[87], 17699);  // rounded to whole twips
-    EXPECT_EQ(table.FormPositions[88], 101);
-    // "Accoppiate" shares the pair: the last to close decides where both open.
-    EXPECT_TRUE(MovimDeiForm::StoredPosition(table, "Accoppiate", screenW, screenH, left, top));
-    EXPECT_EQ(left, 17699);
-    EXPECT_EQ(top, 101);
-    // On a smaller screen the stored place no longer fits: the window keeps its design place.
-    EXPECT_FALSE(MovimDeiForm::StoredPosition(table, "Accoppiate", 15000, 14400, left, top));
-    // The calibration windows test against their own size less 100.
-    EXPECT_TRUE(MovimDeiForm::PositionFits(9000, 8000, 8899, 7899, 100, 100));
-    EXPECT_FALSE(MovimDeiForm::PositionFits(9000, 8000, 8900, 7899, 100, 100));
 }

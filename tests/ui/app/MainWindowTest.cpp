@@ -38,10 +38,10 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
     struct Case { Menu menu; int index; const char* caption; const char* key; bool enabled; };
     const Case cases[] = {
         {Menu::MenuFile, 1, "Nuovo", "", true},
-        {Menu::MenuFile, 2, "Apri", "F3", false},
-        {Menu::MenuFile, 5, "Import\\Export", "", false},
+        {Menu::MenuFile, 2, "Apri", "F3", true},
+        {Menu::MenuFile, 5, "Import\\Export", "", true},
         {Menu::MenuFile, 11, "Esci", "F2", true},
-        {Menu::Condizioni, 1, "Imposta sistema", "F11", false},
+        {Menu::Condizioni, 1, "Imposta sistema", "F11", true},
         {Menu::Condizioni, 3, "Sviluppo", "F5", false},
         {Menu::Condizioni, 4, "Picchetto sul sistema", "", false},
         {Menu::Condizioni, 5, "Cruciverba", "F12", false},
