@@ -67,29 +67,53 @@ int RowHeightTwips(int matchCount) {
     return 360;
 }
 
-SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void(int, int)>& trimPositions,
-                               const std::function<void()>& betweenSteps) {
+namespace {
+// The sign ranking first, then the picchetto itself read line by line: blank team names (never
+// typed) keep their lines, so the contest and date after them are read from their own lines.
+std::string LoadPicchettoAndRanks(Program& program) {
+    MovimDeiForm::RankPicchettoSigns(program, program.system.FormulaRows);
+    return PicchettoFile::LoadInPlay(program);
+}
+}  // namespace
+
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps, bool trimConditions) {
     SwitchEffects fx;
     newCount = std::clamp(newCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     const int old = program.system.MatchCount;
     if (newCount != old) {
         fx.switched = true;
         program.system.MatchCount = newCount;
-        if (newCount <= 12) fx.hideCrossword = fx.clearIl9 = true;
+        auto& s = program.system;
+        if (newCount <= 12) {
+            fx.hideCrossword = fx.clearIl9 = true;
+            s.Il9Participation = 0;
+            s.Il9OncePerEqualColumns = 0;
+        }
         if (newCount == 13) fx.showIl9Frame = true;
         // The picchetto and rank files of the new count live in its own folder: reading and
         // rebuilding them there keeps every other count's files as they are.
         program.forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
-        fx.contestLabel = PicchettoFile::LoadInPlay(program);
-        MovimDeiForm::RankPicchettoSigns(program, program.forecast.FormulaRows);
-        if (trimPositions) trimPositions(old, newCount);
+        fx.contestLabel = LoadPicchettoAndRanks(program);
+        if (trimConditions) {
+            for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);
+            TrimConditionPositions(s.ConditionTable[150], old, newCount, true);
+        }
         if (betweenSteps) betweenSteps();
         MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);
     } else {
-        fx.contestLabel = PicchettoFile::LoadInPlay(program);
+        fx.contestLabel = LoadPicchettoAndRanks(program);
     }
-    fx.internetEnabled = program.system.MatchCount >= 13;
-    fx.futuroShown = program.system.MatchCount >= 12;
+    auto& s = program.system;
+    fx.internetEnabled = s.MatchCount >= 13;
+    fx.futuroShown = s.MatchCount >= 12;
+    if (!fx.futuroShown) {
+        s.FuturoCells4.fill(0);
+        s.FuturoCells3.fill(0);
+        s.FuturoCells2.fill(0);
+        s.FuturoCells1.fill(0);
+        s.FuturoChoice2 = 0;
+        for (int kind = 111; kind <= 114; ++kind) s.ConditionActive[kind] = 0;
+    }
     return fx;
 }
 

@@ -56,6 +56,7 @@ struct SwitchEffects {
 
 // Trims the positions of a condition row (Passo, Da, A at fields 15, 16, 17) to a new count: each
 // above the new count becomes it, and a last position that covered the old count follows the new one.
+// With `lastOnly` only A is treated (the matrices' slot 150).
 template <class Row>
 void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly = false) {
     if (!lastOnly) {
@@ -67,11 +68,12 @@ void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly 
 }
 
 // Runs the switch to `newCount` (3..14): the count, the data folder of that count, the picchetto and
-// its sign ranking read from it, its rank files rebuilt there, and `betweenSteps` (the two modal
-// windows) in their place.
-// `trimPositions(old, new)` trims the condition tables, which other areas own.
-SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void(int, int)>& trimPositions = {},
-                               const std::function<void()>& betweenSteps = {});
+// its sign ranking read from it, the condition positions trimmed (unless `trimConditions` is false, as
+// after loading a system whose tables were saved for its own count), the "il 9" options and the
+// Futuro tables below their counts, `betweenSteps` (the two modal windows) in their place, and the
+// rank files rebuilt in the new count's folder. The same count only reloads the picchetto.
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps = {},
+                               bool trimConditions = true);
 
 }  // namespace Pronostico
 }  // namespace core

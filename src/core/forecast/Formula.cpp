@@ -39,7 +39,7 @@ WriteOutcome WriteFormulaPicchetto(Program& program, const PicchettoFile::Record
     program.forecast.DataFolder = paths::DataFolderName(n) + "\\";
     out.dataFolder = program.forecast.DataFolder;
 
-    auto& rows = program.forecast.FormulaRows;
+    auto& rows = program.system.FormulaRows;
     rows.fill(0);
     rows[0] = static_cast<int16_t>(formulaPosition);
     PicchettoFile::Record record(n);

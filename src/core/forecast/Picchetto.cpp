@@ -189,7 +189,7 @@ std::string ContestLabel(const Picchetto& picchetto) {
 std::string LoadInPlay(Program& program) {
     const int n = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     Record record = FromInPlay(program.picchetto, n);
-    Read(program.PathOf(InPlayFile(program.forecast.DataFolder)), record, &program.forecast.FormulaRows);
+    Read(program.PathOf(InPlayFile(program.forecast.DataFolder)), record, &program.system.FormulaRows);
     for (auto& row : record.Values) NormaliseRow(row);
     ToInPlay(record, program.picchetto);
     return ContestLabel(program.picchetto);

@@ -88,10 +88,12 @@ std::string InPlayFile(std::string_view dataFolder);
 Record FromInPlay(const Picchetto& picchetto, int rows);
 void ToInPlay(const Record& record, Picchetto& picchetto);
 
-// CaricaSistema.LoadPicchetto: reads DataFolder's picchetto.qmg (MatchCount rows) into the picchetto
-// in play, with the 21 FormulaRows lines when present (the sign ranking's reading), then normalises
-// rows 1..MatchCount whatever was read. Returns the text of the forecast window's Label3.
+// The picchetto in play of the data folder (MatchCount rows, and the 21 FormulaRows lines when
+// present) into the picchetto in memory, then every row 1..MatchCount normalised whatever was read.
+// Each team name is its whole line, so a line of blanks (a name never typed) is a name of its own.
+// Returns the forecast window's Label3.
 std::string LoadInPlay(Program& program);
+// The forecast window's Label3 for the picchetto in memory: "Schedina del: " date "  N°" contest.
 std::string ContestLabel(const Picchetto& picchetto);
 
 }  // namespace PicchettoFile

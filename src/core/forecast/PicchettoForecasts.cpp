@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Picchetto.h"
 
@@ -236,6 +237,23 @@ int FilterCodeFromText(std::string_view raw) {
         case ForecastCode::Triple: return 7;
         default: return static_cast<int>(*code);  // 1..6 match the filter-column codes
     }
+}
+
+bool AddFilterColumn(Program& program, const std::array<int, 14>& codes, int low, int high) {
+    auto& s = program.system;
+    if (s.FilterColumnCount > limits::kMaxFilterColumns - 1) return false;
+    const int c = ++s.FilterColumnCount;
+    const std::size_t need = static_cast<std::size_t>(c) + 1;
+    if (s.FilterColumns.size() < need) s.FilterColumns.resize(need);
+    if (s.FilterColumnPointsAccepted.size() < need) s.FilterColumnPointsAccepted.resize(need);
+    s.FilterColumns[c] = {};
+    s.FilterColumnPointsAccepted[c] = {};
+    for (int k = 1; k <= 14; ++k) s.FilterColumns[c][k] = static_cast<uint8_t>(std::clamp(codes[k - 1], 0, 7));
+    for (int p = std::max(0, low); p <= std::min(high, 14); ++p) s.FilterColumnPointsAccepted[c][p] = 1;
+    s.ConditionActive[100] = 1;
+    s.SystemModified = true;
+    if (s.ColumnsPresent) s.ConditionsModified = 1;
+    return true;
 }
 
 }  // namespace core::Statist26

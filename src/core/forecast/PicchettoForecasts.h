@@ -10,6 +10,10 @@
 
 #include "core/system/CurrentSystem.h"
 
+namespace core {
+struct Program;
+}
+
 namespace core::Statist26 {
 
 using Percentages = std::array<int, 3>;  // 1, X, 2
@@ -64,5 +68,9 @@ std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int mat
 std::optional<ForecastCode> ForecastCodeFromText(std::string_view text);
 // A generated column's text as a filter-column sign code 1..7; 0 for "--" and anything else.
 int FilterCodeFromText(std::string_view text);
+
+// Appends a filter column (sign codes of matches 1..14, points low..high accepted) and makes the
+// filter-columns condition active; false when 10000 filter columns are already held.
+bool AddFilterColumn(Program& program, const std::array<int, 14>& codes, int low, int high);
 
 }  // namespace core::Statist26

@@ -1,6 +1,8 @@
 #include "core/forecast/ReducedInsert.h"
 
+#include "core/app/CostText.h"
 #include "core/app/Files.h"
+#include "core/app/Program.h"
 #include "core/app/Paths.h"
 #include "core/app/Text.h"
 
@@ -19,6 +21,27 @@ SignBits Meaning(ForecastCode code, char ch) {
 }  // namespace
 
 bool IsReducedFileName(std::string_view name) { return paths::IsSafeFileName(name); }
+
+void ApplyReducedSystem(Program& program, const ReducedInsert& inserted) {
+    auto& s = program.system;
+    s.ColumnDifferenceOn = 0;
+    s.ColumnDifference = 0;
+    s.CoveragePercent = 100;
+    s.SystemColumns.Redim(15, 30000);
+    for (int c = 0; c < inserted.columnCount; ++c)
+        for (int m = 0; m < 14; ++m) s.SystemColumns.at(m + 1, static_cast<std::size_t>(c) + 1) = static_cast<uint8_t>(inserted.columns[c][m]);
+    s.SystemColumnCount = inserted.columnCount;
+    s.ReducedColumnCount = inserted.columnCount;
+    s.AcceptedColumnCount = 0;
+    s.ExpansionMode = 0;
+    s.SystemCostText = Midi::FormatCost(inserted.columnCount, program.settings.ColumnPrice);
+    s.ColumnsUnsaved = true;
+    s.ColumnsPresent = true;
+    s.ColumnsGenerated = true;
+    s.SystemModified = true;
+    s.SystemDescription = "Ridotto Personale";
+    program.systemRun.ExpandFromColumnFile = 0;
+}
 
 ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<const ForecastCode> forecast, int triples, int doubles) {
     ReducedInsert result;

@@ -10,6 +10,10 @@
 
 #include "core/system/CurrentSystem.h"
 
+namespace core {
+struct Program;
+}
+
 namespace core::Pronostico {
 
 inline constexpr int kMaxReducedColumns = 20000;
@@ -29,7 +33,12 @@ struct ReducedInsert {
 // `triples` and `doubles` are the counts the forecast window shows; the file's must equal them.
 ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<const ForecastCode> forecast, int triples, int doubles);
 
-// The personal reduced system's file name as the list hands it back; nullopt when it leaves Ridotti\.
+// The personal reduced system's file name as the list hands it back; false when it leaves Ridotti\.
 bool IsReducedFileName(std::string_view name);
+
+// Makes the inserted columns the system's columns, as an expansion would have left them: columns
+// 1..N of SystemColumns (sized for 30000), the counts, the cost, and the marks of unsaved, generated
+// columns. The caller has discarded the previous columns.
+void ApplyReducedSystem(Program& program, const ReducedInsert& inserted);
 
 }  // namespace core::Pronostico

@@ -380,6 +380,10 @@ void QMRPelvano::openForecastWindow() {
     };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
+    hooks.openSystemList = [this] {
+        if (QAction* open = menuItem(Menu::MenuFile, 2); open && open->isEnabled()) open->trigger();
+    };
+    hooks.openSettings = [this] { program_.forecast.PendingName = ShowSviluppatore(this, program_).toStdString(); };
     forecast_ = new Pronostico(program_, std::move(hooks));
     QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);
     // Only the exit closes it: no close button on its frame.
@@ -404,7 +408,11 @@ void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::QMRPelvano::D
 
 void QMRPelvano::CapitoloNome() {
     setWindowTitle(QString::fromStdString(core::QMRPelvano::MainCaption(program_.system.SystemName)));
-    if (forecast_) forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
+    if (forecast_) {
+        forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
+        // A system opened or made new: the forecast window follows its match count and forecast.
+        forecast_->SystemLoaded();
+    }
 }
 
 bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }

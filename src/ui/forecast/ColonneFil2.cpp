@@ -42,11 +42,11 @@ ColonneFil2::ColonneFil2(core::Program& program, QWidget* parent) : QDialog(pare
 
 void ColonneFil2::Option1_Click(int index) {
     const std::string code = core::ColonneFil2::CodeOf(index);
-    if (!code.empty()) program_.forecast.DialogExchange = code;
+    if (!code.empty()) program_.system.DialogExchange = code;
 }
 
 void ColonneFil2::done(int result) {
-    if (!okPressed_) program_.forecast.DialogExchange.clear();
+    if (!okPressed_) program_.system.DialogExchange.clear();
     QDialog::done(result);
 }
 

@@ -9,6 +9,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Forecast.h"
+#include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
@@ -108,9 +109,9 @@ bool InserisciSquPic::SaveSequence() {
 }
 
 void InserisciSquPic::afterSave() {
+    core::MovimDeiForm::RankPicchettoSigns(program_, program_.system.FormulaRows);
     const std::string label = core::PicchettoFile::LoadInPlay(program_);
     core::MovimDeiForm::BuildPicchettoRankFiles(program_);
-    core::MovimDeiForm::RankPicchettoSigns(program_, program_.forecast.FormulaRows);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));
 }
 

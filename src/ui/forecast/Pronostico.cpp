@@ -27,6 +27,7 @@
 #include "core/forecast/ExportFolder.h"
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/ReducedInsert.h"
+#include "core/system/CaricaSistema.h"
 #include "platform/Music.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -289,22 +290,29 @@ void Pronostico::ReadForecastFromGrid() {
         program_.flags.ForecastComplete = 0;
         Label2->show();
     }
+    if (!counts.complete) {
+        program_.system.AcceptedColumnCount = 0;
+        program_.system.ReducedColumnCount = 0;
+        program_.system.SystemColumnCount = 0;
+    }
     program_.system.SystemModified = true;
-    program_.forecast.FullColumnCount = counts.fullColumns;
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
     Labba[0]->setText(Counter(counts.fixed));
     Labba[6]->setText(Counter(counts.doubles));
     Labba[5]->setText(Counter(counts.triples));
     Labba[1]->setText(Counter(counts.fullColumns));
-    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
-    Labba[2]->setText(Q(program_.forecast.SystemCostText));
+    program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
 }
 
 void Pronostico::DiscardColumnsAfterEdit() {
     CalcSviluppo[0]->setDefault(true);
-    if (core::text::Val(Labba[4]->text().toStdString()) > 0) {
-        if (hooks_.clearFinalColumns) hooks_.clearFinalColumns();
-        for (int i : {3, 4, 8, 9}) Labba[i]->setText("0");
-    }
+    if (core::text::Val(Labba[4]->text().toStdString()) > 0 || program_.system.ColumnsPresent) ClearFinalColumns();
+}
+
+void Pronostico::ClearFinalColumns() {
+    core::CaricaSistema::ClearFinalColumns(program_);
+    for (int i : {3, 4, 8, 9, 10, 11, 12}) Labba[i]->setText("0");
 }
 
 void Pronostico::RecalculateIfPending() {
@@ -421,7 +429,7 @@ void Pronostico::ShowForecast() {
         }
     }
     const auto counts = core::Pronostico::CountForecast(std::span(program_.system.Forecast).first(n));
-    program_.forecast.FullColumnCount = counts.fullColumns;
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
     Labba[0]->setText(Counter(counts.fixed));
     Labba[6]->setText(Counter(counts.doubles));
     Labba[5]->setText(Counter(counts.triples));
@@ -429,8 +437,8 @@ void Pronostico::ShowForecast() {
     Labba[8]->setText("0");
     Labba[9]->setText("0");
     Labba[7]->setText(Counter(n));
-    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
-    Labba[2]->setText(Q(program_.forecast.SystemCostText));
+    program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
     MSFlPicchetto->show();
 }
 
@@ -445,8 +453,23 @@ void Pronostico::SetMatchCountText(int count) {
 }
 
 void Pronostico::CombInGioco_Click() {
-    const int n = static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString()));
-    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.trimConditionPositions, hooks_.betweenSwitchSteps);
+    switchTo(static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString())), true);
+}
+
+void Pronostico::SystemLoaded() {
+    const int n = program_.system.MatchCount;
+    const int shown = MSFlPicchetto->rowCount();
+    if (shown != n && shown >= core::paths::kMinMatchCount) program_.system.MatchCount = shown;
+    {
+        QSignalBlocker block(CombInGioco);
+        CombInGioco->setCurrentIndex(CombInGioco->findText(" " + QString::number(n)));
+    }
+    switchTo(n, false);
+}
+
+void Pronostico::switchTo(int n, bool trimConditions) {
+    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions);
+    if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();
     if (fx.showIl9Frame) FramIL9->show();
     if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);
     Label3->setText(Q(fx.contestLabel));
@@ -475,7 +498,7 @@ void Pronostico::layOutGrids() {
     }
     int k = 0;
     for (int i = 1; i <= 20 && k < n; ++i)
-        if (program_.forecast.FormulaRows[i] > 0) MSFlSquadrea->setText(k++, 0, (i <= 9 ? " " : "") + QString::number(i));
+        if (program_.system.FormulaRows[i] > 0) MSFlSquadrea->setText(k++, 0, (i <= 9 ? " " : "") + QString::number(i));
     const int height = core::Pronostico::RowHeightTwips(n);
     for (int r = 0; r < n; ++r) {
         MSFlSquadrea->setRowHeightTwips(r, height);
@@ -566,7 +589,6 @@ void Pronostico::CalcSviluppo_Click(int index) {
         if (name.isEmpty()) break;
         if (InsertReducedSystem(name) == 1) {
             Labba[3]->setStyleSheet(QString("background-color: %1;").arg(FromColour24(kReducedBack).name()));
-            program_.system.SystemDescription = "Ridotto Personale";
             LabRicalcolo->hide();
             MSFlPicchetto->setEnabled(true);
         }
@@ -595,7 +617,7 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
                                                               std::span(program_.system.Forecast).first(n), triples, doubles);
     using Status = core::Pronostico::ReducedInsert::Status;
     if (result.status == Status::Refused) return refuse();
-    if (hooks_.clearFinalColumns) hooks_.clearFinalColumns();
+    ClearFinalColumns();
     if (result.status == Status::Tampered) {
         Avviso::Ask(this, 114,
                     {"Ridotto manomesso, o valore cambiato con un numero non valido,", "Comunicare alla QMR-Pelvanor il nome del ridotto,",
@@ -603,9 +625,8 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
                     QString("Ridotto manomesso:"));
         return 0;
     }
-    program_.forecast.SystemCostText = core::Midi::FormatCost(result.columnCount, program_.settings.ColumnPrice);
-    Labba[2]->setText(Q(program_.forecast.SystemCostText));
-    if (hooks_.setSystemColumns) hooks_.setSystemColumns(result.columns);
+    core::Pronostico::ApplyReducedSystem(program_, result);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
     if (result.status == Status::Truncated) {
         // The columns read so far stand; the user learns that the file was short.
         Avviso::Ask(this, 113, {"", "Il ridotto finisce prima del previsto:", Q("Nome ridotto = " + name)}, QString("Ridotto incompleto:"));
@@ -614,7 +635,6 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
     Labba[7]->setText(Counter(n));
     Labba[3]->setText(Counter(result.columnCount));
     Labba[4]->setText(Counter(result.columnCount));
-    program_.system.SystemModified = true;
     return 1;
 }
 

@@ -36,19 +36,16 @@ public:
         std::function<void()> runImmediateExpansion;  // Multiuso.RunImmediateExpansion
         std::function<void()> runColumnForecast;      // Multiuso.RunColumnForecast
         std::function<void()> markConditionsModified; // Multiuso.MarkConditionsModified
-        std::function<void()> clearFinalColumns;      // CaricaSistema.ClearFinalColumns
         std::function<void(bool)> setConditionsWindowEnabled;
         std::function<void()> openSystemList;         // button 3, GestioneSistemi
         std::function<void()> openSettings;           // button 4, Sviluppatore
         std::function<void()> reloadVideo;            // the sign statistics window Video
-        std::function<void(int, int)> trimConditionPositions;  // old count, new count
         std::function<void()> betweenSwitchSteps;     // Top5Picchetti and ProArchivio
         std::function<void(const core::Pronostico::SwitchEffects&)> applySwitchEffects;  // menus, toolbar, conditions grid
         std::function<void(bool)> setMusicMenuEnabled; // the main window's "Musica midi"
-        std::function<void(const std::vector<std::array<core::SignBits, 14>>&)> setSystemColumns;  // personal reduced system
         std::function<QString()> chooseReducedSystem; // GestRidottiP: a Ridotti\*.cnp name, empty for cancel
         std::function<void(QWidget*)> showChild;      // shows a child window (PronosticoFreq) in the main window
-        std::function<void(const std::array<int, 14>&, int, int)> addFilterColumn;  // codes, points low..high
+        std::function<void()> refreshConditionsGrid;  // AttCondizione.RefreshConditionsGrid
     };
 
     explicit Pronostico(core::Program& program, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -64,6 +61,11 @@ public:
     // Putting a count into CombInGioco from code runs its handler, whatever the list's signals do.
     void SetMatchCountText(int count);
     void CombInGioco_Click();
+    // After a system was loaded: the grids follow its match count and forecast (the loaded condition
+    // tables are kept as saved).
+    void SystemLoaded();
+    // CaricaSistema.ClearFinalColumns with the window's counters back to "0".
+    void ClearFinalColumns();
     void MSFlPicchetto_Click();
     void CalcSviluppo_Click(int index);
     void ComRossoNero_Click();
@@ -106,6 +108,7 @@ protected:
 private:
     void buildControls();
     void layOutGrids();
+    void switchTo(int count, bool trimConditions);
     std::vector<uint8_t> markedCells() const;
     void toggleCell(int row, int col);
     void gridMouseMove(int row, int col, Qt::MouseButtons buttons);

@@ -158,7 +158,7 @@ int Pronostico2::chosenAmongLater() const {
 }
 
 void Pronostico2::ShowFormulaRows() {
-    const auto& rows = program_.forecast.FormulaRows;
+    const auto& rows = program_.system.FormulaRows;
     if (rows[0] == 0) return;
     restoring_ = true;
     CombInGioco->setCurrentIndex(rows[0]);
@@ -204,8 +204,8 @@ void Pronostico2::MSFlSquadrea2_Click(int row) {
 void Pronostico2::AutomaticChoice() {
     const int pos = CombInGioco->currentIndex();
     if (pos < 0) return;
-    core::Pronostico2::AutomaticChoice(twenty_, pos, program_.forecast.FormulaRows);
-    const auto& rows = program_.forecast.FormulaRows;
+    core::Pronostico2::AutomaticChoice(twenty_, pos, program_.system.FormulaRows);
+    const auto& rows = program_.system.FormulaRows;
     for (int r = 1; r <= 8; ++r)
         if (rows[r] == 1) paintRow(r, true);
     for (int r = 9; r <= 20; ++r) paintRow(r, rows[r] == 1);

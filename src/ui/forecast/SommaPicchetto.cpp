@@ -83,7 +83,7 @@ SommaPicchetto::SommaPicchetto(core::Program& program, QWidget* parent) : QDialo
     }
     int row = 1;
     for (int i = 1; i <= 20 && row <= n; ++i)
-        if (program_.forecast.FormulaRows[i] > 0) MSFlSquadrea->setText(row++, 0, QString::number(i));
+        if (program_.system.FormulaRows[i] > 0) MSFlSquadrea->setText(row++, 0, QString::number(i));
     // The bands are those of a 13-match picchetto (sums 350 to 536); other counts leave them empty.
     if (n != 13) return;
     const auto perSum = core::SommaPicchetto::SumDistribution(values);

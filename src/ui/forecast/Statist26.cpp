@@ -18,6 +18,7 @@
 #include "core/forecast/Forecast.h"
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoForecasts.h"
+#include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
@@ -276,8 +277,7 @@ void Statist26::BuildGeneratedSystems() {
 }
 
 void Statist26::MSFlSistPicch_Click() {
-    const bool filterHook = forecastWindow_ && forecastWindow_->hooks().addFilterColumn;
-    if (TableMode == 3) CommAdatta->setEnabled(MSFlSistPicch->col() > 2 && filterHook);
+    if (TableMode == 3) CommAdatta->setEnabled(MSFlSistPicch->col() > 2);
     else CommAdatta->setEnabled(true);
 }
 
@@ -304,8 +304,9 @@ void Statist26::CommAdatta_Click() {
 void Statist26::ApplyForecast() {
     const int col = MSFlSistPicch->col();
     if (col <= 1) return;
-    if (forecastWindow_ && forecastWindow_->hooks().clearFinalColumns) forecastWindow_->hooks().clearFinalColumns();
-    program_.forecast.FullColumnCount = 0;
+    if (forecastWindow_) forecastWindow_->ClearFinalColumns();
+    else core::CaricaSistema::ClearFinalColumns(program_);
+    program_.system.FullColumnCount = 0;
     const int n = program_.system.MatchCount;
     for (int k = 1; k <= n; ++k) {
         const auto code = core::Statist26::ForecastCodeFromText(MSFlSistPicch->text(k, col).toStdString());
@@ -321,27 +322,26 @@ void Statist26::ApplyForecast() {
         }
     }
     const auto counts = core::Pronostico::CountForecast(std::span(program_.system.Forecast).first(n));
-    program_.forecast.FullColumnCount = counts.fullColumns;
-    program_.forecast.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
+    program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
     if (forecastWindow_) {
         forecastWindow_->Labba[0]->setText(Q(core::text::Str(static_cast<long long>(counts.fixed))));
         forecastWindow_->Labba[6]->setText(Q(core::text::Str(static_cast<long long>(counts.doubles))));
         forecastWindow_->Labba[5]->setText(Q(core::text::Str(static_cast<long long>(counts.triples))));
         forecastWindow_->Labba[1]->setText(Q(core::text::Str(counts.fullColumns)));
-        forecastWindow_->Labba[2]->setText(Q(program_.forecast.SystemCostText));
+        forecastWindow_->Labba[2]->setText(Q(program_.system.SystemCostText));
     }
     MSFlSistPicch->setFocus();
 }
 
 void Statist26::AddFilterColumn() {
-    if (!forecastWindow_ || !forecastWindow_->hooks().addFilterColumn) return;
     const int col = MSFlSistPicch->col();
     std::array<int, 14> codes{};
     for (int k = 1; k <= program_.system.MatchCount && k <= 14; ++k)
         codes[k - 1] = core::Statist26::FilterCodeFromText(MSFlSistPicch->text(k, col).toStdString());
     const auto range = core::Statist26::ParseRange(MSFlSistPicch->text(15, col).toStdString());
-    forecastWindow_->hooks().addFilterColumn(codes, range[0], range[1]);
-    program_.system.SystemModified = true;
+    core::Statist26::AddFilterColumn(program_, codes, range[0], range[1]);
+    if (forecastWindow_ && forecastWindow_->hooks().refreshConditionsGrid) forecastWindow_->hooks().refreshConditionsGrid();
 }
 
 void Statist26::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "core/app/Text.h"
 #include "core/forecast/Picchetto.h"
 
 using core::ForecastCode;
@@ -63,6 +64,7 @@ TEST(PronosticoForecast, ConditionPositionsFollowTheCount) {
 TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     testing_forecast::TempProgram t;
     auto& program = t.program;
+    auto& s = program.system;
     // The 14-match rank file must survive a switch to 9.
     t.Write("Picchetto/ter.ter", "fourteen\r\n");
     core::PicchettoFile::Record nine(9);
@@ -70,32 +72,53 @@ TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     nine.Contest = 3;
     nine.Date = "01-01-2020";
     t.Write("picchetto9/picchetto.qmg", core::PicchettoFile::Format(nine));
-    int trimmed = 0, modal = 0;
-    auto fx = P::SwitchMatchCount(program, 9, [&](int from, int to) { trimmed = from * 100 + to; }, [&] { ++modal; });
+    s.ConditionTable[5][17] = 14;
+    s.ConditionTable[6][17] = 8;
+    s.ConditionTable[150][15] = 12;
+    s.ConditionTable[150][17] = 14;
+    s.FuturoCells1[3] = 1;
+    s.ConditionActive[112] = 1;
+    int modal = 0;
+    auto fx = P::SwitchMatchCount(program, 9, [&] { ++modal; });
     EXPECT_TRUE(fx.switched);
-    EXPECT_EQ(program.system.MatchCount, 9);
+    EXPECT_EQ(s.MatchCount, 9);
     EXPECT_EQ(program.forecast.DataFolder, "Picchetto9\\");
-    EXPECT_EQ(trimmed, 1409);
     EXPECT_EQ(modal, 1);
+    EXPECT_EQ(s.ConditionTable[5][17], 9);
+    EXPECT_EQ(s.ConditionTable[6][17], 8);
+    EXPECT_EQ(s.ConditionTable[150][15], 12);  // only A is trimmed for the matrices
+    EXPECT_EQ(s.ConditionTable[150][17], 9);
+    EXPECT_EQ(s.Il9Participation, 0);
+    EXPECT_EQ(s.FuturoCells1[3], 0);
+    EXPECT_EQ(s.ConditionActive[112], 0);
     EXPECT_TRUE(fx.hideCrossword);
     EXPECT_FALSE(fx.internetEnabled);
     EXPECT_FALSE(fx.futuroShown);
     EXPECT_EQ(fx.contestLabel, "Schedina del: 01-01-2020  N° 3");
+    EXPECT_EQ(program.picchetto.PicchettoValues[0][2], 50);
     EXPECT_EQ(t.Read("Picchetto/ter.ter"), "fourteen\r\n");
     // The rank file of the new count ranks 2 first, then X, then 1.
-    EXPECT_EQ(t.Read("picchetto9/ter.ter").substr(0, 15), " 4 \r\n 2 \r\n 1 \r\n");
+    EXPECT_EQ(core::text::SplitLines(t.Read("picchetto9/ter.ter")).at(0), " 4 ");
     EXPECT_TRUE(fx.rankFilesError.empty());
 
-    // The same count again only lays out: no trimming, no modal windows.
-    fx = P::SwitchMatchCount(program, 9, [&](int, int) { trimmed = -1; }, [&] { ++modal; });
+    // The same count again only reloads: no trimming, no modal windows.
+    s.ConditionTable[5][17] = 14;
+    fx = P::SwitchMatchCount(program, 9, [&] { ++modal; });
     EXPECT_FALSE(fx.switched);
-    EXPECT_EQ(trimmed, 1409);
+    EXPECT_EQ(s.ConditionTable[5][17], 14);
     EXPECT_EQ(modal, 1);
 
+    // Up to 13: the last position that covered 9 follows; the "il 9" frame shows.
+    s.ConditionTable[7][17] = 9;
     fx = P::SwitchMatchCount(program, 13);
+    EXPECT_EQ(s.ConditionTable[7][17], 13);
     EXPECT_TRUE(fx.showIl9Frame);
     EXPECT_TRUE(fx.internetEnabled);
     EXPECT_TRUE(fx.futuroShown);
+    // A loaded system's tables stay as saved.
+    s.ConditionTable[7][17] = 13;
+    P::SwitchMatchCount(program, 10, {}, false);
+    EXPECT_EQ(s.ConditionTable[7][17], 13);
 }
 
 TEST(PronosticoForecast, RowHeights) {

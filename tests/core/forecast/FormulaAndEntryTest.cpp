@@ -59,7 +59,7 @@ TEST(Pronostico2, ConfirmationWritesBothFilesOfTheNewFolder) {
     EXPECT_TRUE(out.error.empty()) << out.error;
     EXPECT_EQ(t.program.forecast.DataFolder, "Picchetto13\\");
     EXPECT_EQ(t.program.forecast.PicchettoSetNumber, 13);
-    const auto& rows = t.program.forecast.FormulaRows;
+    const auto& rows = t.program.system.FormulaRows;
     EXPECT_EQ(rows[0], 5);
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(rows[i], (i <= 8 || i == 11 || i == 13 || i == 14 || i == 18 || i == 20) ? 1 : 0) << i;

@@ -99,21 +99,20 @@ TEST(PicchettoFile, NamesAndDates) {
     EXPECT_EQ(pf::FitName("àèìòùàèìòùàèìòùàèìòùxyz"), "àèìòùàèìòùàèìòùàèìòù");
 }
 
-TEST(PicchettoFile, LoadInPlayReadsTheDataFolderAndNormalises) {
+TEST(PicchettoFile, LoadInPlayKeepsBlankNamesAndNormalises) {
     testing_forecast::TempProgram t;
     t.program.system.MatchCount = 3;
     t.program.forecast.DataFolder = "Picchetto3\\";
     Record r(3);
     r.Values = {Row{0, 0, 0}, Row{50, 30, 20}, Row{70, 40, 0}};
-    r.Home = {"A", "B", "C"};
+    r.Home = {"A", "", "C"};  // a name never typed is a line of blanks
     r.Contest = 12;
     r.Date = "01-02-2010";
     // The folder on disk is spelled in lower case: one folder whatever the case.
     std::filesystem::remove_all(t.program.PathOf("Picchetto3"));
     t.Write("picchetto3/picchetto.qmg", pf::Format(r));
-    const std::string label = pf::LoadInPlay(t.program);
-    EXPECT_EQ(label, "Schedina del: 01-02-2010  N° 12");
+    EXPECT_EQ(pf::LoadInPlay(t.program), "Schedina del: 01-02-2010  N° 12");
     EXPECT_EQ(t.program.picchetto.PicchettoValues[0][2], 98);
     EXPECT_EQ(t.program.picchetto.PicchettoValues[2][0], 34);
-    EXPECT_EQ(t.program.picchetto.HomeTeams[1], pf::FitName("B"));
+    EXPECT_EQ(t.program.picchetto.HomeTeams[2], pf::FitName("C"));
 }

@@ -75,11 +75,7 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
 }
 
 TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
-    std::array<int, 14> codes{};
-    int low = -1, high = -1, added = 0;
-    ui::Pronostico::Hooks hooks;
-    hooks.addFilterColumn = [&](const std::array<int, 14>& c, int l, int h) { codes = c; low = l; high = h; ++added; };
-    ui::Pronostico forecast(program, std::move(hooks));
+    ui::Pronostico forecast(program);
     forecast.SetMatchCountText(3);
     SetPicchetto({{70, 20, 10}, {40, 36, 24}, {35, 33, 32}});
     ui::Statist26 form(program, &forecast);
@@ -104,12 +100,17 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     form.MSFlSistPicch->setCurrent(1, 5);
     form.MSFlSistPicch_Click();
     form.CommAdatta->click();
-    EXPECT_EQ(added, 1);
-    EXPECT_EQ(codes[0], 2);  // "x"
-    EXPECT_EQ(codes[2], 0);  // "--": the match is not used
-    EXPECT_EQ(low, 0);
+    const auto& s = program.system;
+    ASSERT_EQ(s.FilterColumnCount, 1);
+    EXPECT_EQ(s.FilterColumns[1][1], 2);  // "x"
+    EXPECT_EQ(s.FilterColumns[1][3], 0);  // "--": the match is not used
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][0], 1);  // Sorprese 20 + 32: k 0, range 0 to 1
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][1], 1);
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][2], 0);
+    EXPECT_EQ(s.ConditionActive[100], 1);
     EXPECT_EQ(program.forecast.PendingName, "Ok");
-    EXPECT_GE(high, low);
+    form.CommAdatta->click();  // the same column twice gives two filter columns
+    EXPECT_EQ(s.FilterColumnCount, 2);
     form.MSFlSistPicch->setCurrent(1, 1);  // a team column cannot be added
     form.MSFlSistPicch_Click();
     EXPECT_FALSE(form.CommAdatta->isEnabled());
@@ -132,8 +133,8 @@ TEST_F(ForecastDialogs, FormulaWindowMakesThePicchettoOfThirteenAndSwitches) {
     form.ComPosStampa->click();
     EXPECT_EQ(program.system.MatchCount, 13);
     EXPECT_EQ(program.forecast.DataFolder, "Picchetto13\\");
-    EXPECT_EQ(program.forecast.FormulaRows[0], 5);
-    EXPECT_EQ(program.forecast.FormulaRows[11], 1);
+    EXPECT_EQ(program.system.FormulaRows[0], 5);
+    EXPECT_EQ(program.system.FormulaRows[11], 1);
     EXPECT_TRUE(Exists("Picchetto13/P007-12-03-2005.qm2"));
     EXPECT_EQ(forecast.MSFlPicchetto->rowCount(), 13);
     EXPECT_EQ(forecast.MSFlSquadrea->text(8, 0), "11");
@@ -260,7 +261,7 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
 TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {
     program.system.MatchCount = 13;
     for (int m = 0; m < 13; ++m) program.picchetto.PicchettoValues[m] = {34, 33, 33};
-    program.forecast.FormulaRows[3] = 1;
+    program.system.FormulaRows[3] = 1;
     ui::SommaPicchetto w(program);
     EXPECT_EQ(w.MSFlSquadrea->text(1, 0), "3");
     EXPECT_EQ(w.MSFPic->text(1, 0), "34");
@@ -288,11 +289,11 @@ TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
     kinds.Option1[9]->click();
     kinds.Option1[6]->click();
     kinds.Cancella1->click();
-    EXPECT_EQ(program.forecast.DialogExchange, "66");
+    EXPECT_EQ(program.system.DialogExchange, "66");
     ui::ColonneFil2 cancelled(program);
     cancelled.Option1[1]->click();
     cancelled.Cancella0->click();
-    EXPECT_EQ(program.forecast.DialogExchange, "");
+    EXPECT_EQ(program.system.DialogExchange, "");
 }
 
 TEST_F(ForecastDialogs, ImportWithoutExportOpensTheFolderWindow) {

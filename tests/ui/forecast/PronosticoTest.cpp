@@ -108,10 +108,8 @@ TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
     thirteen.Contest = 12;
     thirteen.Date = "05-05-2024";
     WritePicchetto("Picchetto13/picchetto.qmg", thirteen);
-    std::vector<std::pair<int, int>> trims;
-    ui::Pronostico::Hooks hooks;
-    hooks.trimConditionPositions = [&](int from, int to) { trims.push_back({from, to}); };
-    auto w = Open(std::move(hooks));
+    program.system.ConditionTable[3][17] = 14;
+    auto w = Open();
     program.system.Forecast[13] = ForecastCode::Two;
 
     // The user picks 13 in the list.
@@ -131,9 +129,7 @@ TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
     EXPECT_EQ(program.system.MatchCount, 14);
     EXPECT_EQ(w->MSFlPicchetto->rowCount(), 14);
     EXPECT_EQ(program.system.Forecast[13], ForecastCode::Two);  // entries beyond a count keep their codes
-    ASSERT_EQ(trims.size(), 2u);
-    EXPECT_EQ(trims[0], (std::pair{14, 13}));
-    EXPECT_EQ(trims[1], (std::pair{13, 14}));
+    EXPECT_EQ(program.system.ConditionTable[3][17], 14);  // followed the count to 13 and back
     // Every count from 3 up works.
     w->SetMatchCountText(3);
     EXPECT_EQ(w->MSFlSquadrea->rowCount(), 3);
@@ -175,10 +171,8 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
 }
 
 TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {
-    std::vector<std::array<core::SignBits, 14>> columns;
     ui::Pronostico::Hooks hooks;
     hooks.chooseReducedSystem = [] { return QString("mio.cnp"); };
-    hooks.setSystemColumns = [&](const auto& c) { columns = c; };
     auto w = Open(std::move(hooks));
     w->SetMatchCountText(3);
     // Match 1 fixed "1", match 2 double "1X", match 3 triple.
@@ -189,10 +183,14 @@ TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {
     Touch("Ridotti/x");
     std::ofstream(program.PathOf("Ridotti") / "mio.cnp") << "1\r\n1\r\n1\r\n3\r\n12x\r\n1xx\r\n";
     w->CalcSviluppo[5]->click();
-    ASSERT_EQ(columns.size(), 3u);
-    EXPECT_EQ(columns[2][2], core::SignBits::Draw);
-    EXPECT_EQ(columns[1][1], core::SignBits::Draw);
-    EXPECT_EQ(columns[0][0], core::SignBits::One);
+    const auto& s = program.system;
+    ASSERT_EQ(s.SystemColumnCount, 3);
+    EXPECT_EQ(s.SystemColumns.at(3, 3), 2);  // column 3, match 3: "x"
+    EXPECT_EQ(s.SystemColumns.at(2, 2), 2);
+    EXPECT_EQ(s.SystemColumns.at(1, 1), 1);
+    EXPECT_TRUE(s.ColumnsPresent);
+    EXPECT_TRUE(s.ColumnsUnsaved);
+    EXPECT_EQ(s.SystemCostText, "1,50");
     EXPECT_EQ(w->Labba[3]->text(), " 3");
     EXPECT_EQ(w->Labba[4]->text(), " 3");
     EXPECT_EQ(program.system.SystemDescription, "Ridotto Personale");
@@ -200,10 +198,9 @@ TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {
     // Another shape is refused with the system's message box.
     program.system.Forecast[1] = ForecastCode::One;
     w->ShowForecast();
-    columns.clear();
     dialogs.push_back([](QDialog& d) { d.accept(); });
     w->CalcSviluppo[5]->click();
-    EXPECT_TRUE(columns.empty());
+    EXPECT_EQ(program.system.SystemColumnCount, 3);  // refused: the columns stay
     EXPECT_EQ(shown.back(), "Ridotto inesistente:");
 }
 
