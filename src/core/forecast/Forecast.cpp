@@ -71,7 +71,7 @@ namespace {
 // The sign ranking first, then the picchetto itself read line by line: blank team names (never
 // typed) keep their lines, so the contest and date after them are read from their own lines.
 std::string LoadPicchettoAndRanks(Program& program) {
-    MovimDeiForm::RankPicchettoSigns(program, program.system.FormulaRows);
+    MovimDeiForm::RankPicchettoSigns(program);
     return PicchettoFile::LoadInPlay(program);
 }
 }  // namespace

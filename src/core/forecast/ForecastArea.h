@@ -17,8 +17,6 @@ struct ForecastArea {
     std::string DataFolder = "Picchetto\\";
     // N of the last confirmed formula; 0 until the formula window first opens.
     int PicchettoSetNumber = 0;
-    // PendingName: the text a dialog hands back to its caller, "Ok" when a new expansion is due.
-    std::string PendingName;
 };
 
 }  // namespace core

@@ -18,6 +18,7 @@
 #include "core/app/Program.h"
 #include "core/app/StartUp.h"
 #include "core/app/Text.h"
+#include "core/engine/Runner.h"
 #include "platform/Desktop.h"
 #include "platform/UserSettings.h"
 #include "ui/app/APartenza.h"
@@ -383,14 +384,17 @@ void QMRPelvano::openForecastWindow() {
     hooks.openSystemList = [this] {
         if (QAction* open = menuItem(Menu::MenuFile, 2); open && open->isEnabled()) open->trigger();
     };
-    hooks.openSettings = [this] { program_.forecast.PendingName = ShowSviluppatore(this, program_).toStdString(); };
+    hooks.openSettings = [this] { program_.engine.PendingName = ShowSviluppatore(this, program_).toStdString(); };
+    hooks.runImmediateExpansion = [this] { core::Multiuso::RunImmediateExpansion(program_); };
+    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
+    hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_); };
     forecast_ = new Pronostico(program_, std::move(hooks));
     QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);
     // Only the exit closes it: no close button on its frame.
     sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
     sub->show();
     setMenuHandler(Menu::Condizioni, 2, [this] {
-        program_.forecast.PendingName.clear();
+        program_.engine.PendingName.clear();
         Statist26 form(program_, forecast_, this);
         forecast::RunModal(form);
     });

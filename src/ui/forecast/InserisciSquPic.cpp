@@ -109,7 +109,7 @@ bool InserisciSquPic::SaveSequence() {
 }
 
 void InserisciSquPic::afterSave() {
-    core::MovimDeiForm::RankPicchettoSigns(program_, program_.system.FormulaRows);
+    core::MovimDeiForm::RankPicchettoSigns(program_);
     const std::string label = core::PicchettoFile::LoadInPlay(program_);
     core::MovimDeiForm::BuildPicchettoRankFiles(program_);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));

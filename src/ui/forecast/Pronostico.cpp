@@ -323,7 +323,6 @@ void Pronostico::RecalculateIfPending() {
 
 void Pronostico::RunImmediateCalculation() {
     auto& flags = program_.flags;
-    auto& area = program_.forecast;
     flags.StopCalculation = 1;
     while (true) {
         if (program_.settings.ImmediateCalculation != 1) {
@@ -341,9 +340,9 @@ void Pronostico::RunImmediateCalculation() {
         if (program_.settings.RecalcMode == 2) {
             if (hooks_.runColumnForecast) hooks_.runColumnForecast();
         } else {
-            area.PendingName = "Blocca";
+            program_.engine.PendingName = "Blocca";
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
-            area.PendingName.clear();
+            program_.engine.PendingName.clear();
         }
         program_.settings.ImmediateCalculation = 1;
         flags.CalculationInProgress = 0;
@@ -524,12 +523,11 @@ void Pronostico::setRunning(bool running) {
 }
 
 void Pronostico::CalcSviluppo_Click(int index) {
-    auto& area = program_.forecast;
     auto& flags = program_.flags;
     switch (index) {
     case 0:
         flags.ActiveConditionForm = 0;
-        area.PendingName = "Blocca";
+        program_.engine.PendingName = "Blocca";
         if (!(program_.settings.ImmediateCalculation == 1 && program_.settings.RecalcMode == 1)) {
             setRunning(true);
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
@@ -538,7 +536,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
             RecalcPending = 1;
             RecalculateIfPending();
         }
-        area.PendingName.clear();
+        program_.engine.PendingName.clear();
         if ((program_.settings.ShowPicchettoMode == 1 || program_.settings.ShowPicchettoMode == 3) && flags.StopCalculation == 0 &&
             hooks_.reloadVideo)
             hooks_.reloadVideo();
@@ -560,14 +558,14 @@ void Pronostico::CalcSviluppo_Click(int index) {
         break;
     case 4:
     case 8:
-        area.PendingName.clear();
+        program_.engine.PendingName.clear();
         if (index == 4) {
             if (hooks_.openSettings) hooks_.openSettings();
         } else {
             Statist26 form(program_, this);
             forecast::RunModal(form);
         }
-        if (program_.settings.ImmediateCalculation == 1 && area.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
+        if (program_.settings.ImmediateCalculation == 1 && program_.engine.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
             RecalcPending = 1;
             RecalculateIfPending();
         }

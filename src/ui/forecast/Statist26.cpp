@@ -284,7 +284,7 @@ void Statist26::MSFlSistPicch_Click() {
 void Statist26::CommAdatta_Click() {
     if (TableMode == 3) {
         AddFilterColumn();
-        program_.forecast.PendingName = "Ok";
+        program_.engine.PendingName = "Ok";
     } else {
         ApplyForecast();
         program_.system.SystemModified = true;
@@ -293,7 +293,7 @@ void Statist26::CommAdatta_Click() {
             forecastWindow_->MSFlPicchetto->setEnabled(true);
             forecastWindow_->LabRicalcolo->hide();
         }
-        program_.forecast.PendingName = "Ok";
+        program_.engine.PendingName = "Ok";
     }
     QApplication::processEvents();
     if (program_.settings.RecalcMode == 1 && forecastWindow_ && forecastWindow_->hooks().runColumnForecast)

@@ -67,7 +67,7 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
     EXPECT_EQ(program.system.Forecast[1], ForecastCode::OneDraw);
     EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
-    EXPECT_EQ(program.forecast.PendingName, "Ok");
+    EXPECT_EQ(program.engine.PendingName, "Ok");
     EXPECT_EQ(forecast.Labba[1]->text(), " 6");
     EXPECT_EQ(forecast.MSFlPicchetto->backColour(0, 1), 0);
     EXPECT_EQ(forecast.MSFlPicchetto->backColour(1, 1), 65280);
@@ -108,7 +108,7 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     EXPECT_EQ(s.FilterColumnPointsAccepted[1][1], 1);
     EXPECT_EQ(s.FilterColumnPointsAccepted[1][2], 0);
     EXPECT_EQ(s.ConditionActive[100], 1);
-    EXPECT_EQ(program.forecast.PendingName, "Ok");
+    EXPECT_EQ(program.engine.PendingName, "Ok");
     form.CommAdatta->click();  // the same column twice gives two filter columns
     EXPECT_EQ(s.FilterColumnCount, 2);
     form.MSFlSistPicch->setCurrent(1, 1);  // a team column cannot be added
