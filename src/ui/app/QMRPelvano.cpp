@@ -18,6 +18,7 @@
 #include "core/app/Program.h"
 #include "core/app/StartUp.h"
 #include "core/app/Text.h"
+#include "core/engine/Runner.h"
 #include "platform/Desktop.h"
 #include "platform/UserSettings.h"
 #include "ui/app/APartenza.h"
@@ -25,6 +26,10 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/forecast/Modal.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico2.h"
+#include "ui/forecast/Statist26.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -368,11 +373,50 @@ void QMRPelvano::startUp() {
     setEnabled(true);
 }
 
+void QMRPelvano::openForecastWindow() {
+    Pronostico::Hooks hooks;
+    hooks.applySwitchEffects = [this](const core::Pronostico::SwitchEffects& fx) {
+        if (fx.hideCrossword) crosswordVisible_ = false;
+        refreshStates();
+    };
+    hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
+    hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
+    hooks.openSystemList = [this] {
+        if (QAction* open = menuItem(Menu::MenuFile, 2); open && open->isEnabled()) open->trigger();
+    };
+    hooks.openSettings = [this] { program_.engine.PendingName = ShowSviluppatore(this, program_).toStdString(); };
+    hooks.runImmediateExpansion = [this] { core::Multiuso::RunImmediateExpansion(program_); };
+    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
+    hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_); };
+    forecast_ = new Pronostico(program_, std::move(hooks));
+    QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);
+    // Only the exit closes it: no close button on its frame.
+    sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    sub->show();
+    setMenuHandler(Menu::Condizioni, 2, [this] {
+        program_.engine.PendingName.clear();
+        Statist26 form(program_, forecast_, this);
+        forecast::RunModal(form);
+    });
+    setMenuHandler(Menu::Condizioni, 7, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
+    });
+    setMenuHandler(Menu::Condizioni, 9, [this] {
+        Pronostico2 form(program_, forecast_, this);
+        forecast::RunModal(form);
+    });
+    setMenuHandler(Menu::MenuColVincenti, 4, [this] { forecast_->OpenMusicPanel(); });
+}
+
 void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::QMRPelvano::DefaultSystemName(program_.ProgramFolder); }
 
 void QMRPelvano::CapitoloNome() {
     setWindowTitle(QString::fromStdString(core::QMRPelvano::MainCaption(program_.system.SystemName)));
-    // The forecast window's caption (core::QMRPelvano::ForecastCaption) is written here once that window lands.
+    if (forecast_) {
+        forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
+        // A system opened or made new: the forecast window follows its match count and forecast.
+        forecast_->SystemLoaded();
+    }
 }
 
 bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }

@@ -22,6 +22,7 @@ namespace core { struct Program; }
 namespace ui {
 
 class Forum;
+class Pronostico;
 
 class QMRPelvano : public QMainWindow {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     QAction* toolButton(const QString& key) const;
     QAction* toolButton(int number) const;
     QToolBar* toolBar() const { return Bar_; }
+    // The forecast window, open from start-up to exit (nullptr before the start-up opened it).
+    Pronostico* forecastWindow() const { return forecast_; }
     // Status bar panel 1..4 of `StatusBar1`.
     QLabel* statusPanel(int panel) const;
 
@@ -105,10 +108,11 @@ private:
     bool ConfirmOverwrite();
     // The two permanent child windows open here once their areas land.
     void openConditionsList() {}
-    void openForecastWindow() {}
+    void openForecastWindow();
 
     core::Program& program_;
     QMdiArea* mdi_ = nullptr;
+    Pronostico* forecast_ = nullptr;
     QToolBar* Bar_ = nullptr;
     std::array<QMenu*, 9> menus_{};
     std::map<std::pair<int, int>, Item> items_;

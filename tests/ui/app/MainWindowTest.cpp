@@ -45,12 +45,12 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::Condizioni, 3, "Sviluppo", "F5", false},
         {Menu::Condizioni, 4, "Picchetto sul sistema", "", false},
         {Menu::Condizioni, 5, "Cruciverba", "F12", false},
-        {Menu::Condizioni, 9, "Inserimento squadre picchetto", "", false},
+        {Menu::Condizioni, 9, "Inserimento squadre picchetto", "", true},
         {Menu::ColonneSistema, 1, "Colonne sul video", "F6", false},
         {Menu::ColonneSistema, 2, "Spoglio", "F7", false},
         {Menu::ColonneSistema, 4, "Distribuzione vincite", "F4", false},
         {Menu::MenuColVincenti, 2, "Inserisci sfondo", "", true},
-        {Menu::MenuColVincenti, 4, "Musica midi", "", false},
+        {Menu::MenuColVincenti, 4, "Musica midi", "", true},
         {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
         {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", false},
         {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", false},
@@ -269,7 +269,8 @@ TEST_F(MainWindow, HelpOpensThePageOfTheActiveWindow) {
     window->menuItem(Menu::MenHelp, 1)->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].isLocalFile());
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/index.html"));
+    // The forecast window, open from the start, is the active window.
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/2479.html"));
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(opened.size(), 2u);
 }

@@ -1,0 +1,47 @@
+#include "core/forecast/ExportFolder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/Picchetto.h"
+
+namespace core {
+
+namespace InsePiccVrelcampionato {
+
+bool SaveExportFolder(Program& program, std::string_view folderText, std::string* error) {
+    const std::string folder = PicchettoFile::TrimBlanks(folderText);
+    if (!files::WriteAtomic(program.PathOf(kFolderFile), text::FileWriter().Line(folder).Bytes(), error)) return false;
+    program.settings.SavedFilesFolder = folder;
+    return true;
+}
+
+std::string Instructions() {
+    return "Per potere usufluire di queste condizioni, bisogna avere il programma del Vrelcampionato,\n"
+           " per scaricare il programma del Vrelcampionato andare nel sito: \n"
+           "  (indirizzo del sito del Vrelcampionato)\n"
+           "  (indirizzo alternativo del Vrelcampionato)\n"
+           " Il programma del Vrelcampionato si scarica dal sito e si installa a parte;\n"
+           " chiedete al suo autore come ottenerlo.\n"
+           "\n"
+           " dopo che avrete scaricato il programma installarlo:\n"
+           " avviate il programma del vrelcampionato e andate nella finestra che vi interessa"
+           " premendo l'apposito tasto di conversione che si trova in basso alla finestra, "
+           " vi compare un'altra finestra dove dovete premere il pulsante 'QMR-Pelvanor' dopodiche premere il pulsante esegui,"
+           " e salvare il file nella cartella 'C:\\Vrelcamp\\VC_Utente\\' dopodiche potete richiamare le condizioni che avete salvato da questo Programma.\n";
+}
+
+}  // namespace InsePiccVrelcampionato
+
+namespace ColonneFil2 {
+std::string CodeOf(int optionIndex) {
+    for (const auto& k : kKinds)
+        if (k.index == optionIndex) return k.code;
+    return {};
+}
+}  // namespace ColonneFil2
+
+}  // namespace core

@@ -1,0 +1,120 @@
+#include "core/forecast/Forecast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/Files.h"
+#include "core/app/PicchettoRanks.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/Picchetto.h"
+
+namespace core::Pronostico {
+
+ForecastCode CodeFromCells(uint8_t cells) {
+    switch (cells & 7) {
+        case kCellOne: return ForecastCode::One;
+        case kCellDraw: return ForecastCode::Draw;
+        case kCellTwo: return ForecastCode::Two;
+        case kCellOne | kCellDraw: return ForecastCode::OneDraw;
+        case kCellOne | kCellTwo: return ForecastCode::OneTwo;
+        case kCellDraw | kCellTwo: return ForecastCode::DrawTwo;
+        default: return ForecastCode::Triple;
+    }
+}
+
+uint8_t CellsFromCode(ForecastCode code) {
+    switch (code) {
+        case ForecastCode::One: return kCellOne;
+        case ForecastCode::Draw: return kCellDraw;
+        case ForecastCode::Two: return kCellTwo;
+        case ForecastCode::OneDraw: return kCellOne | kCellDraw;
+        case ForecastCode::OneTwo: return kCellOne | kCellTwo;
+        case ForecastCode::DrawTwo: return kCellDraw | kCellTwo;
+        default: return kCellOne | kCellDraw | kCellTwo;
+    }
+}
+
+ForecastCounts CountForecast(std::span<const ForecastCode> forecast) {
+    ForecastCounts counts;
+    for (ForecastCode code : forecast) {
+        const int c = static_cast<int>(code);
+        if (c >= 1 && c <= 3) ++counts.fixed;
+        else if (c >= 4 && c <= 6) { ++counts.doubles; counts.fullColumns *= 2; }
+        else { ++counts.triples; counts.fullColumns *= 3; }
+    }
+    return counts;
+}
+
+ForecastCounts RecountForecast(std::span<const uint8_t> markedCells, std::span<ForecastCode> forecast) {
+    std::fill(forecast.begin(), forecast.end(), ForecastCode::Triple);
+    bool complete = true;
+    const std::size_t n = std::min(markedCells.size(), forecast.size());
+    for (std::size_t m = 0; m < n; ++m) {
+        if ((markedCells[m] & 7) == 0) complete = false;
+        forecast[m] = CodeFromCells(markedCells[m]);
+    }
+    ForecastCounts counts = CountForecast(forecast.first(n));
+    counts.complete = complete;
+    return counts;
+}
+
+std::string CounterText(long long value) { return text::Str(value); }
+
+int RowHeightTwips(int matchCount) {
+    static constexpr int kExtra[] = {1410, 910, 660, 490, 360, 270, 210, 150, 100, 60, 30};
+    if (matchCount >= 3 && matchCount <= 13) return 360 + kExtra[matchCount - 3];
+    return 360;
+}
+
+namespace {
+// The sign ranking first, then the picchetto itself read line by line: blank team names (never
+// typed) keep their lines, so the contest and date after them are read from their own lines.
+std::string LoadPicchettoAndRanks(Program& program) {
+    MovimDeiForm::RankPicchettoSigns(program);
+    return PicchettoFile::LoadInPlay(program);
+}
+}  // namespace
+
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps, bool trimConditions) {
+    SwitchEffects fx;
+    newCount = std::clamp(newCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    const int old = program.system.MatchCount;
+    if (newCount != old) {
+        fx.switched = true;
+        program.system.MatchCount = newCount;
+        auto& s = program.system;
+        if (newCount <= 12) {
+            fx.hideCrossword = fx.clearIl9 = true;
+            s.Il9Participation = 0;
+            s.Il9OncePerEqualColumns = 0;
+        }
+        if (newCount == 13) fx.showIl9Frame = true;
+        // The picchetto and rank files of the new count live in its own folder: reading and
+        // rebuilding them there keeps every other count's files as they are.
+        program.forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
+        fx.contestLabel = LoadPicchettoAndRanks(program);
+        if (trimConditions) {
+            for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);
+            TrimConditionPositions(s.ConditionTable[150], old, newCount, true);
+        }
+        if (betweenSteps) betweenSteps();
+        MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);
+    } else {
+        fx.contestLabel = LoadPicchettoAndRanks(program);
+    }
+    auto& s = program.system;
+    fx.internetEnabled = s.MatchCount >= 13;
+    fx.futuroShown = s.MatchCount >= 12;
+    if (!fx.futuroShown) {
+        s.FuturoCells4.fill(0);
+        s.FuturoCells3.fill(0);
+        s.FuturoCells2.fill(0);
+        s.FuturoCells1.fill(0);
+        s.FuturoChoice2 = 0;
+        for (int kind = 111; kind <= 114; ++kind) s.ConditionActive[kind] = 0;
+    }
+    return fx;
+}
+
+}  // namespace core::Pronostico

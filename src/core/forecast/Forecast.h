@@ -1,0 +1,79 @@
+#pragma once
+// The forecast window's rules that touch no widget: from the chosen cells of each match to the
+// forecast codes and counters, the cost text, and the match-count switch.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "core/system/CurrentSystem.h"
+
+namespace core {
+struct Program;
+
+namespace Pronostico {
+
+// Bits of one match's chosen cells in the sign grid: bit 0 "1", bit 1 "x", bit 2 "2".
+inline constexpr uint8_t kCellOne = 1, kCellDraw = 2, kCellTwo = 4;
+
+ForecastCode CodeFromCells(uint8_t cells);
+// The cells a code paints (all three for a triple).
+uint8_t CellsFromCode(ForecastCode code);
+
+struct ForecastCounts {
+    int fixed = 0, doubles = 0, triples = 0;
+    long long fullColumns = 1;
+    bool complete = true;
+};
+
+// Counts fixed, double and triple matches (code 0 counts as a triple) and the full column count.
+ForecastCounts CountForecast(std::span<const ForecastCode> forecast);
+// Rebuilds the forecast from the marked cells of each match row; a row with no cell leaves code 0
+// and makes the forecast incomplete. Entries beyond the marked rows are set to 0.
+ForecastCounts RecountForecast(std::span<const uint8_t> markedCells, std::span<ForecastCode> forecast);
+
+// The counter texts of a number as the window shows them: a blank before a non-negative number.
+std::string CounterText(long long value);
+
+// The grid row heights by match count (twips), the same for both grids.
+int RowHeightTwips(int matchCount);
+
+// ---- the match-count switch (CombInGioco) ---------------------------------------------------
+
+// What the switch asks of the windows around it; the caller applies it to the widgets and to the
+// tables that live elsewhere.
+struct SwitchEffects {
+    bool switched = false;          // the count changed
+    bool hideCrossword = false;     // 12 or fewer: crossword item and toolbar button go
+    bool clearIl9 = false;          // 12 or fewer: the "il 9" options are cleared
+    bool showIl9Frame = false;      // 13: FramIL9 shown
+    bool internetEnabled = false;   // toolbar button 24
+    bool futuroShown = false;       // "Futuro" in the conditions grid; otherwise its tables are cleared
+    std::string contestLabel;       // Label3 after the picchetto of the new count was read
+    std::string rankFilesError;     // empty when the rank files were written
+};
+
+// Trims the positions of a condition row (Passo, Da, A at fields 15, 16, 17) to a new count: each
+// above the new count becomes it, and a last position that covered the old count follows the new one.
+// With `lastOnly` only A is treated (the matrices' slot 150).
+template <class Row>
+void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly = false) {
+    if (!lastOnly) {
+        if (row[15] > newCount) row[15] = newCount;
+        if (row[16] > newCount) row[16] = newCount;
+    }
+    if (row[17] > newCount) row[17] = newCount;
+    if (row[17] == oldCount) row[17] = newCount;
+}
+
+// Runs the switch to `newCount` (3..14): the count, the data folder of that count, the picchetto and
+// its sign ranking read from it, the condition positions trimmed (unless `trimConditions` is false, as
+// after loading a system whose tables were saved for its own count), the "il 9" options and the
+// Futuro tables below their counts, `betweenSteps` (the two modal windows) in their place, and the
+// rank files rebuilt in the new count's folder. The same count only reloads the picchetto.
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps = {},
+                               bool trimConditions = true);
+
+}  // namespace Pronostico
+}  // namespace core

@@ -1,0 +1,88 @@
+#include "core/forecast/ReducedInsert.h"
+
+#include "core/app/CostText.h"
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Paths.h"
+#include "core/app/Text.h"
+
+namespace core::Pronostico {
+
+namespace {
+SignBits Meaning(ForecastCode code, char ch) {
+    switch (code) {
+        case ForecastCode::Triple: return ch == '1' ? SignBits::One : ch == 'x' ? SignBits::Draw : ch == '2' ? SignBits::Two : SignBits::None;
+        case ForecastCode::OneDraw: return ch == '1' ? SignBits::One : ch == 'x' ? SignBits::Draw : SignBits::None;
+        case ForecastCode::OneTwo: return ch == '1' ? SignBits::One : ch == 'x' ? SignBits::Two : SignBits::None;
+        case ForecastCode::DrawTwo: return ch == '1' ? SignBits::Two : ch == 'x' ? SignBits::Draw : SignBits::None;
+        default: return SignBits::None;
+    }
+}
+}  // namespace
+
+bool IsReducedFileName(std::string_view name) { return paths::IsSafeFileName(name); }
+
+void ApplyReducedSystem(Program& program, const ReducedInsert& inserted) {
+    auto& s = program.system;
+    s.ColumnDifferenceOn = 0;
+    s.ColumnDifference = 0;
+    s.CoveragePercent = 100;
+    s.SystemColumns.Redim(15, 30000);
+    for (int c = 0; c < inserted.columnCount; ++c)
+        for (int m = 0; m < 14; ++m) s.SystemColumns.at(m + 1, static_cast<std::size_t>(c) + 1) = static_cast<uint8_t>(inserted.columns[c][m]);
+    s.SystemColumnCount = inserted.columnCount;
+    s.ReducedColumnCount = inserted.columnCount;
+    s.AcceptedColumnCount = 0;
+    s.ExpansionMode = 0;
+    s.SystemCostText = Midi::FormatCost(inserted.columnCount, program.settings.ColumnPrice);
+    s.ColumnsUnsaved = true;
+    s.ColumnsPresent = true;
+    s.ColumnsGenerated = true;
+    s.SystemModified = true;
+    s.SystemDescription = "Ridotto Personale";
+    program.systemRun.ExpandFromColumnFile = 0;
+}
+
+ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<const ForecastCode> forecast, int triples, int doubles) {
+    ReducedInsert result;
+    const auto content = files::ReadText(file, 64ull * 1024 * 1024);
+    if (!content) return result;
+    const auto lines = text::SplitLines(*content);
+    if (lines.size() < 4) return result;
+    const long long d = text::RoundHalfEven(text::Val(lines[1]));
+    const long long t = text::RoundHalfEven(text::Val(lines[2]));
+    const long long n = text::RoundHalfEven(text::Val(lines[3]));
+    if (t != triples || d != doubles) return result;
+    if (n > kMaxReducedColumns) {
+        result.status = ReducedInsert::Status::Tampered;
+        return result;
+    }
+    const int count = n < 0 ? 0 : static_cast<int>(n);
+    result.columnCount = count;
+    result.columns.assign(count, {});
+    std::size_t at = 4;
+    bool truncated = false;
+    auto pass = [&](auto wanted) {
+        for (std::size_t m = 0; m < forecast.size() && m < 14; ++m) {
+            if (!wanted(forecast[m])) continue;
+            if (at >= lines.size()) { truncated = true; return; }
+            const std::string& line = lines[at++];
+            for (int c = 0; c < count && c < static_cast<int>(line.size()); ++c) result.columns[c][m] = Meaning(forecast[m], line[c]);
+        }
+    };
+    pass([](ForecastCode c) { return c == ForecastCode::Triple; });
+    if (!truncated)
+        pass([](ForecastCode c) { return c == ForecastCode::OneDraw || c == ForecastCode::OneTwo || c == ForecastCode::DrawTwo; });
+    if (!truncated) {
+        for (auto& column : result.columns)
+            for (std::size_t m = 0; m < forecast.size() && m < 14; ++m) {
+                if (forecast[m] == ForecastCode::One) column[m] = SignBits::One;
+                else if (forecast[m] == ForecastCode::Draw) column[m] = SignBits::Draw;
+                else if (forecast[m] == ForecastCode::Two) column[m] = SignBits::Two;
+            }
+    }
+    result.status = truncated ? ReducedInsert::Status::Truncated : ReducedInsert::Status::Inserted;
+    return result;
+}
+
+}  // namespace core::Pronostico

@@ -1,0 +1,125 @@
+#include "ui/forecast/InserisciSquPic.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/app/PicchettoRanks.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/Forecast.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/common/Grid.h"
+#include "ui/forecast/Pronostico.h"
+
+namespace ui {
+
+namespace {
+constexpr int kLightRed = 12632319;
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+InserisciSquPic::InserisciSquPic(core::Program& program, Pronostico* forecastWindow, QWidget* parent)
+    : PicchettoEntryForm(program, program.system.MatchCount, core::paths::kMaxMatchCount, parent ? parent : forecastWindow),
+      forecastWindow_(forecastWindow) {
+    setObjectName("InserisciSquPic");
+    setWindowTitle("Inserimento Squadre, Picchetto:");
+    SetHelpTopic(this, 2094, &program_);
+    for (int r = rows(); r < core::paths::kMaxMatchCount; ++r) MSFlPicchetto->hideRow(r);
+    for (int r : {3, 4, 5, 9, 10, 11, 12, 13}) MSFlPicchetto->setBackColour(r, 0, kLightRed);
+    connect(Cancella[3], &QPushButton::clicked, this, [this] {
+        if (SaveSequence()) {
+            FillPicchettoList();
+            afterSave();
+        }
+    });
+    FillSeasonList();
+    FillPicchettoList();
+    LoadChosenPicchetto();
+    ShowPicchetto();
+    ComboAnno->setCurrentText(TextNumUsc[3]->text());
+    FillPicchettoList();
+    CambiaPicchetto->setCurrentText(Q(ContestPrefix + PicchettoDate));
+}
+
+std::filesystem::path InserisciSquPic::folder() const { return program_.PathOf(program_.forecast.DataFolder); }
+
+void InserisciSquPic::LoadChosenPicchetto() {
+    auto record = core::PicchettoFile::FromInPlay(program_.picchetto, rows());
+    std::filesystem::path file = program_.PathOf(core::PicchettoFile::InPlayFile(program_.forecast.DataFolder));
+    if (!core::PicchettoFile::TrimBlanks(PicchettoDate).empty()) {
+        const auto name = core::PicchettoFile::SavedNameFromText(PicchettoDate);
+        if (!name) return;
+        file = core::paths::Resolve(folder(), *name);
+        TextNumUsc[4]->setText(PicchettoDate.size() > 14 ? Q(PicchettoDate.substr(14, 1)) : QString());
+    }
+    core::PicchettoFile::Read(file, record);
+    core::PicchettoFile::ToInPlay(record, program_.picchetto);
+    PicchettoDate = record.Date;
+    ContestPrefix = core::PicchettoFile::ContestPrefix(record.Contest);
+}
+
+void InserisciSquPic::ShowPicchetto() {
+    auto record = core::PicchettoFile::FromInPlay(program_.picchetto, rows());
+    for (auto& row : record.Values) core::PicchettoFile::DisplayRule(row);
+    for (auto& name : record.Home) name = QString::fromStdString(name).toUpper().toStdString();
+    for (auto& name : record.Away) name = QString::fromStdString(name).toUpper().toStdString();
+    core::PicchettoFile::ToInPlay(record, program_.picchetto);
+    showRecord(record, true);
+    const auto parts = core::PicchettoFile::SplitDate(PicchettoDate);
+    TextNumUsc[0]->setText(Q(parts.Day));
+    TextNumUsc[1]->setText(Q(parts.Month));
+    TextNumUsc[3]->setText(Q(parts.Year));
+}
+
+bool InserisciSquPic::SaveSequence() {
+    const auto date = core::InserisciSquPic::CheckContestDate(TextNumUsc[0]->text().toStdString(), TextNumUsc[1]->text().toStdString(),
+                                                              TextNumUsc[3]->text().toStdString());
+    if (!date) {
+        SaveOnClose = false;
+        Avviso::Ask(this, 113, {"Inserire nel campo data la data", "del Concorso = Esempio 16  6  2002"}, QString("Informazione:"));
+        return false;
+    }
+    SaveOnClose = true;
+    PicchettoDate = *date;
+    auto record = recordFromBoxes();
+    ContestPrefix = core::PicchettoFile::ContestPrefix(record.Contest);
+    if (core::InserisciSquPic::SavedPicchettoExists(program_, record.Contest, *date)) {
+        const std::string name = ContestPrefix + *date;
+        if (Avviso::Ask(this, 101, {"", Q("Picchetto gia esistente con questa Data = " + name), "sostituire il Picchetto?"},
+                        Q("Avviso = " + name)) != 1)
+            return false;
+    }
+    const auto out = core::InserisciSquPic::SavePicchetto(program_, record, *date, TextNumUsc[4]->text().toStdString());
+    if (!out.saved) {
+        Avviso::Ask(this, 113, {"", "Il picchetto non è stato salvato:", Q(out.error)}, QString("Errore:"));
+        return true;  // reported; the window may close
+    }
+    if (forecastWindow_) {
+        for (int r = 0; r < rows(); ++r) {
+            forecastWindow_->MSFlSquadrea->setText(r, 1, Q(program_.picchetto.HomeTeams[r]));
+            forecastWindow_->MSFlSquadrea->setText(r, 2, Q(program_.picchetto.AwayTeams[r]));
+        }
+        forecastWindow_->Label3->setText(Q(core::PicchettoFile::ContestLabel(program_.picchetto)));
+    }
+    return true;
+}
+
+void InserisciSquPic::afterSave() {
+    core::MovimDeiForm::RankPicchettoSigns(program_);
+    const std::string label = core::PicchettoFile::LoadInPlay(program_);
+    core::MovimDeiForm::BuildPicchettoRankFiles(program_);
+    if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));
+}
+
+bool InserisciSquPic::saveOnClose() {
+    if (!SaveSequence()) return false;
+    afterSave();
+    core::Top5Modulo::DeleteTopFiles(program_);
+    return true;
+}
+
+}  // namespace ui

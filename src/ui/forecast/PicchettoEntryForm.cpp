@@ -1,0 +1,250 @@
+#include "ui/forecast/PicchettoEntryForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/ExportFolder.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
+#include "ui/forecast/Modal.h"
+
+namespace ui {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+}  // namespace
+
+PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int boxRows, QWidget* parent)
+    : QDialog(parent), program_(program), rows_(rows) {
+    auto* root = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
+    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    const char* labels[] = {"G.", "M:", "Concorso N°", "A:", "P+"};
+    for (int i : {2, 0, 1, 3, 4}) {
+        head->addWidget(new QLabel(labels[i], this));
+        TextNumUsc[i] = new QLineEdit(this);
+        TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
+        TextNumUsc[i]->setMaximumWidth(Px(i == 2 ? 800 : 600));
+        if (i != 4) TextNumUsc[i]->setValidator(digits);
+        head->addWidget(TextNumUsc[i]);
+    }
+    head->addWidget(new QLabel("Stagione:", this));
+    ComboAnno = new QComboBox(this);
+    ComboAnno->setObjectName("ComboAnno");
+    head->addWidget(ComboAnno);
+    head->addWidget(new QLabel("Cambia Picchetto:", this));
+    CambiaPicchetto = new QComboBox(this);
+    CambiaPicchetto->setObjectName("CambiaPicchetto");
+    CambiaPicchetto->setMinimumWidth(Px(2000));
+    head->addWidget(CambiaPicchetto);
+    root->addLayout(head);
+
+    auto* table = new QGridLayout;
+    MSFlPicchetto = new Grid(this);
+    MSFlPicchetto->setObjectName("MSFlPicchetto");
+    MSFlPicchetto->setShape(boxRows, 1, 0, 0);
+    MSFlPicchetto->setColWidthTwips(0, 380);
+    MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
+    table->addWidget(MSFlPicchetto, 0, 0, boxRows, 1);
+    TexSquadre.assign(2 * rows + 1, nullptr);
+    TexPicche.assign(rows + 1, nullptr);
+    TexPicche2.assign(rows + 1, nullptr);
+    TexPicche3.assign(rows + 1, nullptr);
+    for (int r = 1; r <= rows; ++r) {
+        MSFlPicchetto->setText(r - 1, 0, QString::number(r) + (r <= 9 ? " " : ""));
+        MSFlPicchetto->setRowHeightTwips(r - 1, 340);
+        auto box = [&](const QString& name, int col, bool numeric) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(name);
+            if (numeric) {
+                e->setMaximumWidth(Px(500));
+            } else {
+                e->setMaxLength(core::PicchettoFile::kNameWidth);
+            }
+            table->addWidget(e, r - 1, col);
+            return e;
+        };
+        TexSquadre[r] = box(QString("TexSquadre_%1").arg(r), 1, false);
+        TexSquadre[r + rows] = box(QString("TexSquadre_%1").arg(r + rows), 2, false);
+        TexPicche[r] = box(QString("TexPicche_%1").arg(r), 3, true);
+        TexPicche2[r] = box(QString("TexPicche2_%1").arg(r), 4, true);
+        TexPicche3[r] = box(QString("TexPicche3_%1").arg(r), 5, true);
+        TexPicche[r]->setValidator(digits);
+        TexPicche2[r]->setValidator(digits);
+        connect(TexPicche[r], &QLineEdit::textEdited, this, [this, r](const QString& t) {
+            if (t.size() >= 2) TexPicche2[r]->setFocus();
+        });
+        connect(TexPicche2[r], &QLineEdit::textEdited, this, [this, r](const QString& t) {
+            if (t.size() >= 2) TexPicche[r == rows_ ? 1 : r + 1]->setFocus();
+        });
+        connect(TexPicche[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, false); });
+        connect(TexPicche2[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, true); });
+    }
+    root->addLayout(table, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Command2 = new QPushButton("Azzera Picchetto", this);
+    Command2->setObjectName("Command2");
+    Command3 = new QPushButton("Azzera Squadre", this);
+    Command3->setObjectName("Command3");
+    const char* captions[] = {"OK", " Annulla ", "Importa PBa_STT_", "Salva Picchetto.", "Elimina Picchetto!!", "", "Importa PBaS_ST_"};
+    for (int i : {2, 6, 3, 4, 0, 1}) {
+        Cancella[i] = new QPushButton(captions[i], this);
+        Cancella[i]->setObjectName(QString("Cancella_%1").arg(i));
+    }
+    Cancella[4]->hide();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    buttons->addWidget(Cancella[2]);
+    buttons->addWidget(Cancella[6]);
+    buttons->addStretch();
+    buttons->addWidget(Cancella[3]);
+    buttons->addWidget(Cancella[4]);
+    buttons->addWidget(Cancella[0]);
+    buttons->addWidget(Cancella[1]);
+    root->addLayout(buttons);
+
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        for (int r = 1; r <= rows_; ++r)
+            for (auto* e : {TexPicche[r], TexPicche2[r], TexPicche3[r]}) e->clear();
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        for (std::size_t i = 1; i < TexSquadre.size(); ++i) TexSquadre[i]->clear();
+    });
+    connect(Cancella[0], &QPushButton::clicked, this, [this] {
+        SaveOnClose = true;
+        close();
+    });
+    connect(Cancella[1], &QPushButton::clicked, this, [this] {
+        SaveOnClose = false;
+        close();
+    });
+    connect(Cancella[2], &QPushButton::clicked, this, [this] { Import(2); });
+    connect(Cancella[6], &QPushButton::clicked, this, [this] { Import(6); });
+    connect(Cancella[4], &QPushButton::clicked, this, [this] { Delete(); });
+    connect(ComboAnno, &QComboBox::activated, this, [this](int) { FillPicchettoList(); });
+    connect(CambiaPicchetto, &QComboBox::activated, this, [this](int) { CambiaPicchetto_Click(); });
+}
+
+void PicchettoEntryForm::PercentBoxLeft(int row, bool drawBox) {
+    if (row < 1 || row > rows_) return;
+    core::Pronostico3::PercentBoxes boxes{S(TexPicche[row]), S(TexPicche2[row]), S(TexPicche3[row])};
+    boxes = core::Pronostico3::FixPercentBoxes(boxes, drawBox);
+    TexPicche[row]->setText(Q(boxes.one));
+    TexPicche2[row]->setText(Q(boxes.draw));
+    TexPicche3[row]->setText(Q(boxes.two));
+}
+
+void PicchettoEntryForm::FillSeasonList() {
+    ComboAnno->clear();
+    for (int season : core::Pronostico3::SeasonList(folder())) ComboAnno->addItem(QString::number(season));
+}
+
+void PicchettoEntryForm::FillPicchettoList() {
+    CambiaPicchetto->clear();
+    for (const auto& name : core::Pronostico3::PicchettoList(folder(), ComboAnno->currentText().toStdString()))
+        CambiaPicchetto->addItem(Q(name));
+}
+
+void PicchettoEntryForm::CambiaPicchetto_Click() {
+    PicchettoDate = CambiaPicchetto->currentText().toStdString();
+    LoadChosenPicchetto();
+    ShowPicchetto();
+    Cancella[4]->show();
+}
+
+core::PicchettoFile::Record PicchettoEntryForm::recordFromBoxes() const {
+    core::PicchettoFile::Record record(rows_);
+    for (int r = 1; r <= rows_; ++r) {
+        record.Values[r - 1] = {static_cast<int>(core::text::Val(S(TexPicche[r]))), static_cast<int>(core::text::Val(S(TexPicche2[r]))),
+                                static_cast<int>(core::text::Val(S(TexPicche3[r])))};
+        record.Home[r - 1] = core::PicchettoFile::FitName(S(TexSquadre[r]));
+        record.Away[r - 1] = core::PicchettoFile::FitName(S(TexSquadre[r + rows_]));
+    }
+    record.Contest = core::text::RoundHalfEven(core::text::Val(S(TextNumUsc[2])));
+    return record;
+}
+
+void PicchettoEntryForm::showRecord(const core::PicchettoFile::Record& record, bool upperCase) {
+    for (int r = 1; r <= rows_ && r <= record.Rows(); ++r) {
+        auto row = record.Values[r - 1];
+        TexPicche[r]->setText(QString::number(row[0]));
+        TexPicche2[r]->setText(QString::number(row[1]));
+        TexPicche3[r]->setText(QString::number(100 - row[0] - row[1]));
+        const QString home = Q(record.Home[r - 1]), away = Q(record.Away[r - 1]);
+        TexSquadre[r]->setText(upperCase ? home.toUpper() : home);
+        TexSquadre[r + rows_]->setText(upperCase ? away.toUpper() : away);
+    }
+    TextNumUsc[2]->setText(QString::number(record.Contest));
+}
+
+void PicchettoEntryForm::Import(int kindIndex) {
+    const std::string kind = kindIndex == 2 ? "PBa_STT_" : "PBaS_ST_";
+    std::filesystem::path file = core::PerTutti::FindNewestSavedFile(program_, kind);
+    if (file.empty()) {
+        InsePiccVrelcampionato folderForm(program_, this);
+        forecast::RunModal(folderForm);
+        return;
+    }
+    // The finder hands the name back in lower case: find the file whatever the case of its letters.
+    if (file.is_relative()) file = program_.ProgramFolder / file;
+    file = core::paths::Resolve(file.parent_path(), file.filename().string());
+    const auto text = core::files::ReadText(file, 4 * 1024 * 1024);
+    if (!text) return;
+    const auto imp = core::Pronostico3::ParseOutsidePicchetto(*text, kindIndex == 2 ? 0 : 1, rows_);
+    if (!imp) return;
+    if (Avviso::Ask(this, 101, {"", "Vuoi inserire il Picchetto di Vrelcampionato", Q("Del concorso N°" + imp->confirmText)}) != 1)
+        return;
+    TextNumUsc[2]->setText(Q(imp->contest));
+    TextNumUsc[0]->setText(Q(imp->day));
+    TextNumUsc[1]->setText(Q(imp->month));
+    TextNumUsc[3]->setText(Q(imp->year));
+    for (std::size_t i = 0; i < imp->rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        TexSquadre[r]->setText(Q(imp->rows[i].home));
+        TexSquadre[r + rows_]->setText(Q(imp->rows[i].away));
+        TexPicche[r]->setText(Q(imp->rows[i].one));
+        TexPicche2[r]->setText(Q(imp->rows[i].draw));
+        TexPicche3[r]->setText(Q(imp->rows[i].two));
+    }
+}
+
+void PicchettoEntryForm::Delete() {
+    const std::string text = core::PicchettoFile::TrimBlanks(CambiaPicchetto->currentText().toStdString());
+    if (Avviso::Ask(this, 115, {"", "", Q("Eliminare il Picchetto. del: " + text)}, QString("Avviso... ")) != 1) return;
+    if (const auto name = core::PicchettoFile::SavedNameFromText(text)) {
+        std::error_code ec;
+        std::filesystem::remove(core::paths::Resolve(folder(), *name), ec);
+    }
+    PicchettoDate.clear();
+    FillPicchettoList();
+    PicchettoDate.clear();
+    LoadChosenPicchetto();
+    ShowPicchetto();
+}
+
+void PicchettoEntryForm::closeEvent(QCloseEvent* event) {
+    if (SaveOnClose && !saveOnClose()) {
+        event->ignore();
+        return;
+    }
+    done(SaveOnClose ? QDialog::Accepted : QDialog::Rejected);
+    event->accept();
+}
+
+}  // namespace ui

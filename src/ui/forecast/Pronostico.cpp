@@ -1,0 +1,712 @@
+#include "ui/forecast/Pronostico.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/app/CostText.h"
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/forecast/ExportFolder.h"
+#include "core/forecast/Picchetto.h"
+#include "core/forecast/ReducedInsert.h"
+#include "core/system/CaricaSistema.h"
+#include "platform/Music.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/forecast/InserisciSquPic.h"
+#include "ui/forecast/Modal.h"
+#include "ui/forecast/Pronostico2.h"
+#include "ui/forecast/Pronostico3.h"
+#include "ui/forecast/PronosticoFreq.h"
+#include "ui/forecast/SommaPicchetto.h"
+#include "ui/forecast/Statist26.h"
+
+namespace ui {
+
+namespace {
+constexpr int kGreen = 65280;
+constexpr int kRed = 255;
+constexpr int kLightRed = 12632319;
+constexpr int kLightOrange = 12640511;
+constexpr int kReducedBack = 16777088;
+constexpr int kHelpTopic = 2479;
+constexpr int kMusicHelpTopic = 2096;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Counter(long long v) { return Q(core::Pronostico::CounterText(v)); }
+
+void SetButtonColour(QPushButton* button, int colour) {
+    const QColor c = FromColour24(colour);
+    button->setStyleSheet(QString("background-color: %1;").arg(c.name()));
+    button->setProperty("backColour", colour);
+}
+
+}  // namespace
+
+Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
+    : QWidget(parent), program_(program), hooks_(std::move(hooks)), music_(std::make_unique<platform::Music>()) {
+    setObjectName("Pronostico");
+    setWindowTitle("Pronostico");
+    // The data folder and the outside program's folder as the start-up reads them.
+    program_.forecast.DataFolder = core::paths::DataFolderName(program_.system.MatchCount) + "\\";
+    buildControls();
+    // A child of the main window: the main window's F1 opens its topic.
+    SetHelpTopic(this, kHelpTopic);
+    // Form_Load.
+    FramIL9->setVisible(program_.system.MatchCount == core::paths::kMaxMatchCount);
+    resize(PxSize(8580, 8000));
+    PrepareMidiList();
+    // The main window puts the start-up count into the list, which lays out the grids.
+    SetMatchCountText(program_.system.MatchCount);
+}
+
+Pronostico::~Pronostico() = default;
+
+void Pronostico::buildControls() {
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    root->addLayout(left, 3);
+
+    Frame2[1] = new QGroupBox("Pronostico:", this);
+    Frame2[1]->setObjectName("Frame2_1");
+    auto* f1 = new QGridLayout(Frame2[1]);
+    Label3 = new QLabel(Frame2[1]);
+    Label3->setObjectName("Label3");
+    f1->addWidget(Label3, 0, 0, 1, 2);
+    MSFlSquadrea = new Grid(Frame2[1]);
+    MSFlSquadrea->setObjectName("MSFlSquadrea");
+    MSFlSquadrea->setContextMenuPolicy(Qt::CustomContextMenu);
+    MSFlPicchetto = new Grid(Frame2[1]);
+    MSFlPicchetto->setObjectName("MSFlPicchetto");
+    MSFlPicchetto->setCurrentFollowsMouse(true);
+    MSFlPicchetto->viewport()->installEventFilter(this);
+    f1->addWidget(MSFlSquadrea, 1, 0);
+    f1->addWidget(MSFlPicchetto, 1, 1);
+    CalcSviluppo[1] = new QPushButton("Stat.", Frame2[1]);
+    CalcSviluppo[1]->setToolTip("  Statistiche sull'archivio delle colonne vincenti  ");
+    f1->addWidget(CalcSviluppo[1], 2, 1);
+    left->addWidget(Frame2[1], 1);
+
+    auto* listRow = new QHBoxLayout;
+    CombInGioco = new QComboBox(this);
+    CombInGioco->setObjectName("CombInGioco");
+    // Every count from 3 to 14 (14 the default) can be chosen.
+    for (int n = core::paths::kMinMatchCount; n <= core::paths::kMaxMatchCount; ++n) CombInGioco->addItem(" " + QString::number(n));
+    listRow->addWidget(new QLabel("Partite in gioco:", this));
+    listRow->addWidget(CombInGioco);
+    ComRossoNero = new QPushButton("Blocca", this);
+    ComRossoNero->setObjectName("ComRossoNero");
+    ComRossoNero->setToolTip("  Blocca Pronostico  ");
+    SetButtonColour(ComRossoNero, kGreen);
+    listRow->addWidget(ComRossoNero);
+    left->addLayout(listRow);
+    Label2 = new QLabel("Pronostico Incompleto...!", this);
+    Label2->setObjectName("Label2");
+    Label2->setStyleSheet("color: red; font-weight: bold;");
+    Label2->hide();
+    left->addWidget(Label2);
+    LabRicalcolo = new QLabel("Rielaborazione Sistema:", this);
+    LabRicalcolo->setObjectName("LabRicalcolo");
+    LabRicalcolo->hide();
+    left->addWidget(LabRicalcolo);
+    PictCalcolo = new QProgressBar(this);
+    PictCalcolo->setObjectName("PictCalcolo");
+    PictCalcolo->hide();
+    left->addWidget(PictCalcolo);
+
+    auto* right = new QVBoxLayout;
+    root->addLayout(right, 2);
+    Frame2[0] = new QGroupBox(this);
+    Frame2[0]->setObjectName("Frame2_0");
+    auto* counters = new QGridLayout(Frame2[0]);
+    struct CounterDef { int value; const char* caption; const char* tip; };
+    const CounterDef defs[] = {
+        {0, "Fisse:", ""}, {6, "Doppie:", ""}, {5, "Triple:", ""}, {1, "Col.  integrali", ""}, {2, "Lire, Euro", ""},
+        {4, "Col. condizionate", ""}, {3, "Col. ridotte", ""}, {7, "Garanzia", ""},
+        {8, "Fatt. Riduz.", "  Numero di colonne scartate per ogni una Accettata  "},
+        {9, "Col. Rappr.", "  Numero di colonne rappresentate sul sistema ridotto  "}, {12, "Col. Eliminate", ""},
+    };
+    int r = 0;
+    for (const auto& d : defs) {
+        Label1[d.value] = new QLabel(d.caption, Frame2[0]);
+        Labba[d.value] = new QLabel("0", Frame2[0]);
+        Labba[d.value]->setObjectName(QString("Labba_%1").arg(d.value));
+        Labba[d.value]->setFrameShape(QFrame::Panel);
+        Labba[d.value]->setAutoFillBackground(true);
+        if (*d.tip) Labba[d.value]->setToolTip(d.tip);
+        counters->addWidget(Label1[d.value], r, 0);
+        counters->addWidget(Labba[d.value], r, 1);
+        ++r;
+    }
+    FramIL9 = new QGroupBox("Più \"IL9\"", Frame2[0]);
+    FramIL9->setObjectName("FramIL9");
+    auto* il9 = new QGridLayout(FramIL9);
+    for (auto [v, caption] : {std::pair{11, "Colonne:"}, std::pair{10, "Totale:"}}) {
+        Label1[v] = new QLabel(caption, FramIL9);
+        Labba[v] = new QLabel("0", FramIL9);
+        Labba[v]->setObjectName(QString("Labba_%1").arg(v));
+        il9->addWidget(Label1[v], v == 11 ? 0 : 1, 0);
+        il9->addWidget(Labba[v], v == 11 ? 0 : 1, 1);
+    }
+    counters->addWidget(FramIL9, r, 0, 1, 2);
+    right->addWidget(Frame2[0]);
+
+    Frame2[2] = new QGroupBox(this);
+    Frame2[2]->setObjectName("Frame2_2");
+    auto* buttons = new QGridLayout(Frame2[2]);
+    struct ButtonDef { int index; const char* text; const char* tip; };
+    const ButtonDef bdefs[] = {
+        {0, "Sviluppo", " Avvia  sviluppo "},        {2, "Stop", " Interrompi Elaborazione "},
+        {3, "Apri", " Apri "},                       {4, "Imposta", " Imposta sistema "},
+        {5, "Ridotto", " Inserisci ridotto personale "}, {8, "Picchetto", "Pronostici sul picchetto"},
+        {9, "Sequele", " Sequele sul sistema "},
+    };
+    int b = 0;
+    for (const auto& d : bdefs) {
+        CalcSviluppo[d.index] = new QPushButton(d.text, Frame2[2]);
+        CalcSviluppo[d.index]->setToolTip(d.tip);
+        buttons->addWidget(CalcSviluppo[d.index], b / 2, b % 2);
+        ++b;
+    }
+    CalcSviluppo[2]->hide();
+    CalcSviluppo[9]->hide();
+    right->addWidget(Frame2[2]);
+    Command1 = new QPushButton("Formula da giocare", this);
+    Command1->setObjectName("Command1");
+    Command2 = new QPushButton("Inserisci Squadre+ Picchetto", this);
+    Command2->setObjectName("Command2");
+    right->addWidget(Command1);
+    right->addWidget(Command2);
+    CalcSviluppo[11] = new QPushButton("Musica", this);
+    CalcSviluppo[11]->setToolTip("  Musica Midi  ");
+    right->addWidget(CalcSviluppo[11]);
+
+    Frame3 = new QGroupBox("Musica Midi:", this);
+    Frame3->setObjectName("Frame3");
+    auto* music = new QVBoxLayout(Frame3);
+    MSFGestioneS = new Grid(Frame3);
+    MSFGestioneS->setObjectName("MSFGestioneS");
+    MSFGestioneS->setCurrentFollowsMouse(true);
+    music->addWidget(MSFGestioneS);
+    LabMusica = new QLabel(Frame3);
+    LabMusica->setObjectName("LabMusica");
+    LabMusica->setWordWrap(true);
+    LabMusica->setTextFormat(Qt::PlainText);
+    music->addWidget(LabMusica);
+    auto* volume = new QHBoxLayout;
+    Slider1 = new QSlider(Qt::Horizontal, Frame3);
+    Slider1->setObjectName("Slider1");
+    Slider1->setRange(0, 100);
+    Slider1->setSingleStep(10);
+    Slider1->setPageStep(10);
+    Text1 = new QLineEdit(Frame3);
+    Text1->setObjectName("Text1");
+    Text1->setReadOnly(true);
+    Text1->setMaximumWidth(Px(600));
+    volume->addWidget(Slider1);
+    volume->addWidget(Text1);
+    music->addLayout(volume);
+    CalcSviluppo[15] = new QPushButton("?", Frame3);
+    CalcSviluppo[15]->setToolTip("  Non si Sente ? ");
+    music->addWidget(CalcSviluppo[15]);
+    Frame3->hide();
+    right->addWidget(Frame3);
+    right->addStretch();
+
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 9, 11, 15}) {
+        CalcSviluppo[i]->setObjectName(QString("CalcSviluppo_%1").arg(i));
+        connect(CalcSviluppo[i], &QPushButton::clicked, this, [this, i] { RunGuarded(this, "Pronostico", [&] { CalcSviluppo_Click(i); }); });
+    }
+    // Buttons that hand over to an area not yet wired stay disabled.
+    CalcSviluppo[0]->setEnabled(static_cast<bool>(hooks_.runImmediateExpansion));
+    CalcSviluppo[3]->setEnabled(static_cast<bool>(hooks_.openSystemList));
+    CalcSviluppo[4]->setEnabled(static_cast<bool>(hooks_.openSettings));
+
+    connect(ComRossoNero, &QPushButton::clicked, this, [this] { ComRossoNero_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { RunGuarded(this, "Pronostico", [&] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { RunGuarded(this, "Pronostico", [&] { Command2_Click(); }); });
+    connect(CombInGioco, &QComboBox::activated, this, [this](int) { RunGuarded(this, "Pronostico", [&] { CombInGioco_Click(); }); });
+    connect(MSFlPicchetto, &Grid::cellClickedAt, this, [this](int, int) { MSFlPicchetto_Click(); });
+    connect(MSFlPicchetto, &Grid::keyPressed, this, [this](int key, const QString&) {
+        if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_1 ||
+            key == Qt::Key_2)
+            MSFlPicchetto_Click();
+    });
+    connect(MSFlSquadrea, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
+            InserisciSquPic form(program_, this);
+            forecast::RunModal(form);
+        });
+        menu.addAction("Percentuale Picchetto...", this, [this] {
+            SommaPicchetto form(program_, this);
+            forecast::RunModal(form);
+        });
+        menu.exec(MSFlSquadrea->viewport()->mapToGlobal(at));
+    });
+    connect(MSFGestioneS, &Grid::cellClickedAt, this, [this](int, int) { playCurrentMidi(); });
+    connect(MSFGestioneS, &Grid::keyPressed, this, [this](int, const QString&) { playCurrentMidi(); });
+    connect(Slider1, &QSlider::valueChanged, this, [this](int v) {
+        Text1->setText(QString::number(v));
+        music_->setVolume(Text1->text().toInt());
+    });
+}
+
+// ---- reading and editing the forecast -------------------------------------------------------
+
+std::vector<uint8_t> Pronostico::markedCells() const {
+    std::vector<uint8_t> cells(program_.system.MatchCount, 0);
+    for (int r = 0; r < program_.system.MatchCount && r < MSFlPicchetto->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            if (MSFlPicchetto->backColour(r, c) > 0) cells[r] |= static_cast<uint8_t>(1 << c);
+    return cells;
+}
+
+void Pronostico::ReadForecastFromGrid() {
+    Label2->hide();
+    program_.flags.ForecastComplete = 1;
+    const auto counts = core::Pronostico::RecountForecast(markedCells(), program_.system.Forecast);
+    if (!counts.complete) {
+        program_.flags.ForecastComplete = 0;
+        Label2->show();
+    }
+    if (!counts.complete) {
+        program_.system.AcceptedColumnCount = 0;
+        program_.system.ReducedColumnCount = 0;
+        program_.system.SystemColumnCount = 0;
+    }
+    program_.system.SystemModified = true;
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
+    Labba[0]->setText(Counter(counts.fixed));
+    Labba[6]->setText(Counter(counts.doubles));
+    Labba[5]->setText(Counter(counts.triples));
+    Labba[1]->setText(Counter(counts.fullColumns));
+    program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
+}
+
+void Pronostico::DiscardColumnsAfterEdit() {
+    CalcSviluppo[0]->setDefault(true);
+    if (core::text::Val(Labba[4]->text().toStdString()) > 0 || program_.system.ColumnsPresent) ClearFinalColumns();
+}
+
+void Pronostico::ClearFinalColumns() {
+    core::CaricaSistema::ClearFinalColumns(program_);
+    for (int i : {3, 4, 8, 9, 10, 11, 12}) Labba[i]->setText("0");
+}
+
+void Pronostico::RecalculateIfPending() {
+    if (RecalcPending != 1) return;
+    RecalcPending = 0;
+    RunImmediateCalculation();
+}
+
+void Pronostico::RunImmediateCalculation() {
+    auto& flags = program_.flags;
+    flags.StopCalculation = 1;
+    while (true) {
+        if (program_.settings.ImmediateCalculation != 1) {
+            if (hooks_.markConditionsModified) hooks_.markConditionsModified();
+            return;
+        }
+        if (flags.ForecastComplete == 0) {
+            flags.StopCalculation = 0;
+            return;
+        }
+        if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(false);
+        flags.ActiveConditionForm = 0;
+        flags.CalculationInProgress = 1;
+        program_.settings.ImmediateCalculation = 0;
+        if (program_.settings.RecalcMode == 2) {
+            if (hooks_.runColumnForecast) hooks_.runColumnForecast();
+        } else {
+            program_.engine.PendingName = "Blocca";
+            if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
+            program_.engine.PendingName.clear();
+        }
+        program_.settings.ImmediateCalculation = 1;
+        flags.CalculationInProgress = 0;
+        if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(true);
+        if (flags.AbortRequest == 200) {
+            flags.StopCalculation = 0;
+            flags.AbortRequest = 0;
+            return;
+        }
+        if (flags.StopCalculation != 1) return;
+        // Another change asked for a new run while this one ran.
+        flags.StopCalculation = 0;
+    }
+}
+
+void Pronostico::toggleCell(int row, int col) {
+    if (row < 0 || col < 0) return;
+    MSFlPicchetto->setBackColour(row, col, MSFlPicchetto->backColour(row, col) == 0 ? kGreen : 0);
+}
+
+void Pronostico::MSFlPicchetto_Click() {
+    if (!Frame2[1]->isEnabled()) return;
+    if (DragMark == 10) {
+        DragMark = 0;
+        RecalcPending = 1;
+        ReadForecastFromGrid();
+        RecalculateIfPending();
+        return;
+    }
+    const int row = MSFlPicchetto->row(), col = MSFlPicchetto->col();
+    toggleCell(row, col);
+    ReadForecastFromGrid();
+    DiscardColumnsAfterEdit();
+    MSFlPicchetto->setCurrent(row, col);
+    MSFlPicchetto->setFocus();
+    RecalcPending = 1;
+    RecalculateIfPending();
+}
+
+void Pronostico::gridMouseMove(int row, int col, Qt::MouseButtons buttons) {
+    if (row >= 0 && col >= 0) MSFlPicchetto->setCurrent(row, col);
+    if (buttons == Qt::LeftButton) {
+        if (row >= 0 && MSFlPicchetto->backColour(row, col) == 0) {
+            MSFlPicchetto->setBackColour(row, col, kGreen);
+            DragMark = 10;
+            ReadForecastFromGrid();
+            DiscardColumnsAfterEdit();
+        }
+    } else if (buttons == Qt::RightButton) {
+        if (row >= 0 && MSFlPicchetto->backColour(row, col) == kGreen) {
+            MSFlPicchetto->setBackColour(row, col, 0);
+            DragMark = 10;
+            ReadForecastFromGrid();
+            DiscardColumnsAfterEdit();
+        }
+    } else {
+        if (DragMark == 10) RunImmediateCalculation();
+        DragMark = 0;
+    }
+}
+
+bool Pronostico::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFlPicchetto->viewport() && event->type() == QEvent::MouseMove && Frame2[1]->isEnabled()) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = MSFlPicchetto->indexAt(e->position().toPoint());
+        gridMouseMove(at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1, e->buttons());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Avvio.ShowForecast and the match-count list --------------------------------------------
+
+void Pronostico::ShowForecast() {
+    const int n = program_.system.MatchCount;
+    MSFlPicchetto->hide();
+    program_.flags.ForecastComplete = 1;
+    Label2->hide();
+    {
+        Grid::BulkUpdate hold(*MSFlPicchetto);
+        for (int r = 0; r < n && r < MSFlPicchetto->rowCount(); ++r) {
+            const uint8_t cells = core::Pronostico::CellsFromCode(program_.system.Forecast[r]);
+            for (int c = 0; c < 3; ++c) MSFlPicchetto->setBackColour(r, c, (cells >> c) & 1 ? kGreen : 0);
+        }
+    }
+    const auto counts = core::Pronostico::CountForecast(std::span(program_.system.Forecast).first(n));
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
+    Labba[0]->setText(Counter(counts.fixed));
+    Labba[6]->setText(Counter(counts.doubles));
+    Labba[5]->setText(Counter(counts.triples));
+    Labba[1]->setText(Counter(counts.fullColumns));
+    Labba[8]->setText("0");
+    Labba[9]->setText("0");
+    Labba[7]->setText(Counter(n));
+    program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
+    MSFlPicchetto->show();
+}
+
+void Pronostico::SetMatchCountText(int count) {
+    const int index = CombInGioco->findText(" " + QString::number(count));
+    if (index < 0) return;  // no such item: nothing is selected and nothing runs
+    {
+        QSignalBlocker block(CombInGioco);
+        CombInGioco->setCurrentIndex(index);
+    }
+    CombInGioco_Click();
+}
+
+void Pronostico::CombInGioco_Click() {
+    switchTo(static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString())), true);
+}
+
+void Pronostico::SystemLoaded() {
+    const int n = program_.system.MatchCount;
+    const int shown = MSFlPicchetto->rowCount();
+    if (shown != n && shown >= core::paths::kMinMatchCount) program_.system.MatchCount = shown;
+    {
+        QSignalBlocker block(CombInGioco);
+        CombInGioco->setCurrentIndex(CombInGioco->findText(" " + QString::number(n)));
+    }
+    switchTo(n, false);
+}
+
+void Pronostico::switchTo(int n, bool trimConditions) {
+    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions);
+    if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();
+    if (fx.showIl9Frame) FramIL9->show();
+    if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);
+    Label3->setText(Q(fx.contestLabel));
+    if (!fx.rankFilesError.empty())
+        Avviso::Ask(this, 113, {"", "File delle classifiche del picchetto non salvato:", Q(fx.rankFilesError)}, QString("Errore:"));
+    layOutGrids();
+}
+
+void Pronostico::layOutGrids() {
+    const int n = program_.system.MatchCount;
+    MSFlSquadrea->setShape(n, 3, 0, 0);
+    MSFlPicchetto->setShape(n, 3, 0, 0);
+    for (int r = 0; r < n; ++r) {
+        MSFlPicchetto->setText(r, 0, "1");
+        MSFlPicchetto->setText(r, 1, "x");
+        MSFlPicchetto->setText(r, 2, "2");
+    }
+    ShowForecast();
+    Grid::BulkUpdate hold(*MSFlSquadrea);
+    for (int r = 0; r < n; ++r) {
+        const bool shaded = (r >= 3 && r <= 5) || r >= 9;
+        for (int c = 0; c < 3; ++c) MSFlSquadrea->setBackColour(r, c, shaded ? kLightRed : 0);
+        MSFlSquadrea->setText(r, 1, Q(program_.picchetto.HomeTeams[r]));
+        MSFlSquadrea->setText(r, 2, Q(program_.picchetto.AwayTeams[r]));
+        MSFlSquadrea->setText(r, 0, "");
+    }
+    int k = 0;
+    for (int i = 1; i <= 20 && k < n; ++i)
+        if (program_.system.FormulaRows[i] > 0) MSFlSquadrea->setText(k++, 0, (i <= 9 ? " " : "") + QString::number(i));
+    const int height = core::Pronostico::RowHeightTwips(n);
+    for (int r = 0; r < n; ++r) {
+        MSFlSquadrea->setRowHeightTwips(r, height);
+        MSFlPicchetto->setRowHeightTwips(r, height);
+    }
+    for (int c = 0; c < 3; ++c) {
+        MSFlPicchetto->setColWidthTwips(c, 360);
+        MSFlPicchetto->setColAlignment(c, Qt::AlignCenter);
+    }
+    MSFlSquadrea->setColWidthTwips(0, 300);
+    MSFlSquadrea->setColWidthTwips(1, 1440);
+    MSFlSquadrea->setColWidthTwips(2, 1440);
+}
+
+// ---- buttons ------------------------------------------------------------------------------
+
+void Pronostico::setRunning(bool running) {
+    if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(!running);
+    Frame2[1]->setEnabled(!running && !locked_);
+    CombInGioco->setEnabled(!running);
+    if (running) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void Pronostico::CalcSviluppo_Click(int index) {
+    auto& flags = program_.flags;
+    switch (index) {
+    case 0:
+        flags.ActiveConditionForm = 0;
+        program_.engine.PendingName = "Blocca";
+        if (!(program_.settings.ImmediateCalculation == 1 && program_.settings.RecalcMode == 1)) {
+            setRunning(true);
+            if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
+            setRunning(false);
+        } else {
+            RecalcPending = 1;
+            RecalculateIfPending();
+        }
+        program_.engine.PendingName.clear();
+        if ((program_.settings.ShowPicchettoMode == 1 || program_.settings.ShowPicchettoMode == 3) && flags.StopCalculation == 0 &&
+            hooks_.reloadVideo)
+            hooks_.reloadVideo();
+        break;
+    case 1: {
+        if (freq_) break;  // already open
+        freq_ = new PronosticoFreq(program_);
+        freq_->setAttribute(Qt::WA_DeleteOnClose);
+        if (hooks_.showChild) hooks_.showChild(freq_);
+        else freq_->show();
+        break;
+    }
+    case 2:
+        flags.AbortRequest = 200;
+        flags.StopCalculation = 1;
+        break;
+    case 3:
+        if (hooks_.openSystemList) hooks_.openSystemList();
+        break;
+    case 4:
+    case 8:
+        program_.engine.PendingName.clear();
+        if (index == 4) {
+            if (hooks_.openSettings) hooks_.openSettings();
+        } else {
+            Statist26 form(program_, this);
+            forecast::RunModal(form);
+        }
+        if (program_.settings.ImmediateCalculation == 1 && program_.engine.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
+            RecalcPending = 1;
+            RecalculateIfPending();
+        }
+        break;
+    case 5: {
+        QString name;
+        if (hooks_.chooseReducedSystem) {
+            name = hooks_.chooseReducedSystem();
+        } else {
+            // The least list of personal reduced systems until their own window lands.
+            QStringList names;
+            const QDir dir(QString::fromStdString(program_.PathOf("Ridotti").string()));
+            for (const QString& f : dir.entryList(QDir::Files))
+                if (f.endsWith(".cnp", Qt::CaseInsensitive)) names << f.toLower();
+            bool ok = false;
+            if (!names.isEmpty()) name = QInputDialog::getItem(this, "Ridotti personali", "Ridotto:", names, 0, false, &ok);
+            if (!ok) name.clear();
+        }
+        if (name.isEmpty()) break;
+        if (InsertReducedSystem(name) == 1) {
+            Labba[3]->setStyleSheet(QString("background-color: %1;").arg(FromColour24(kReducedBack).name()));
+            LabRicalcolo->hide();
+            MSFlPicchetto->setEnabled(true);
+        }
+        break;
+    }
+    case 11: toggleMusicPanel(); break;
+    case 15: ShowHelp(program_, kMusicHelpTopic); break;
+    default: break;
+    }
+}
+
+int Pronostico::InsertReducedSystem(const QString& fileName) {
+    const std::string name = fileName.toStdString();
+    const auto refuse = [this] {
+        QMessageBox box(QMessageBox::Warning, "Ridotto inesistente:",
+                        "Evidenziare nella finestra ''Pronostico''\ngli stessi valori del Ridotto che si vuole inserire.\n",
+                        QMessageBox::Ok, this);
+        forecast::RunModal(box);
+        return 0;
+    };
+    if (!core::Pronostico::IsReducedFileName(name)) return refuse();
+    const int triples = static_cast<int>(core::text::Val(Labba[5]->text().toStdString()));
+    const int doubles = static_cast<int>(core::text::Val(Labba[6]->text().toStdString()));
+    const int n = program_.system.MatchCount;
+    const auto result = core::Pronostico::InsertReducedSystem(program_.PathOf("Ridotti\\" + name),
+                                                              std::span(program_.system.Forecast).first(n), triples, doubles);
+    using Status = core::Pronostico::ReducedInsert::Status;
+    if (result.status == Status::Refused) return refuse();
+    ClearFinalColumns();
+    if (result.status == Status::Tampered) {
+        Avviso::Ask(this, 114,
+                    {"Ridotto manomesso, o valore cambiato con un numero non valido,", "Comunicare alla QMR-Pelvanor il nome del ridotto,",
+                     "Ho provare a reinstallare il programma.", Q("Nome ridotto = " + name)},
+                    QString("Ridotto manomesso:"));
+        return 0;
+    }
+    core::Pronostico::ApplyReducedSystem(program_, result);
+    Labba[2]->setText(Q(program_.system.SystemCostText));
+    if (result.status == Status::Truncated) {
+        // The columns read so far stand; the user learns that the file was short.
+        Avviso::Ask(this, 113, {"", "Il ridotto finisce prima del previsto:", Q("Nome ridotto = " + name)}, QString("Ridotto incompleto:"));
+        return 1;
+    }
+    Labba[7]->setText(Counter(n));
+    Labba[3]->setText(Counter(result.columnCount));
+    Labba[4]->setText(Counter(result.columnCount));
+    return 1;
+}
+
+void Pronostico::ComRossoNero_Click() {
+    locked_ = ComRossoNero->property("backColour").toInt() == kGreen;
+    SetButtonColour(ComRossoNero, locked_ ? kRed : kGreen);
+    Frame2[1]->setEnabled(!locked_);
+}
+
+void Pronostico::Command1_Click() {
+    Pronostico2 form(program_, this);
+    forecast::RunModal(form);
+}
+
+void Pronostico::Command2_Click() {
+    {
+        Pronostico3 entry(program_, this);
+        forecast::RunModal(entry);
+    }
+    Pronostico2 form(program_, this);
+    forecast::RunModal(form);
+}
+
+// ---- music panel --------------------------------------------------------------------------
+
+void Pronostico::PrepareMidiList() {
+    MSFGestioneS->setShape(0, 1, 0, 0);
+    MSFGestioneS->setColWidthTwips(0, 2700);
+    MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
+    midiFiles_.clear();
+    const QDir dir(QString::fromStdString(program_.PathOf("midi").string()));
+    QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : names) {
+        const QString lower = file.toLower();
+        if (!lower.endsWith("mid")) continue;
+        const int k = MSFGestioneS->rowCount();
+        MSFGestioneS->setRowCount(k + 1);
+        MSFGestioneS->setText(k, 0, lower.left(lower.size() - 4));
+        MSFGestioneS->setRowHeightTwips(k, 225);
+        MSFGestioneS->setBackColour(k, 0, k % 2 ? kLightRed : kLightOrange);
+        midiFiles_.push_back(dir.filePath(file));
+    }
+    if (MSFGestioneS->rowCount() > 0) MSFGestioneS->setCurrent(0, 0);
+    LabMusica->setText(music_->available() ? QString() : platform::Music::UnavailableText());
+    LabMusica->setVisible(!music_->available());
+    Slider1->setValue(music_->volume());
+    Text1->setText(QString::number(music_->volume()));
+}
+
+void Pronostico::playCurrentMidi() {
+    music_->stop();
+    const int row = MSFGestioneS->row();
+    if (row < 0 || row >= static_cast<int>(midiFiles_.size())) return;
+    music_->play(midiFiles_[row]);
+}
+
+void Pronostico::toggleMusicPanel() {
+    musicOpen_ = !musicOpen_;
+    if (!musicOpen_) music_->stop();
+    Frame3->setVisible(musicOpen_);
+    if (musicOpen_) {
+        showNormal();
+        MSFGestioneS->setFocus();
+    }
+    if (hooks_.setMusicMenuEnabled) hooks_.setMusicMenuEnabled(!musicOpen_);
+}
+
+void Pronostico::closeEvent(QCloseEvent* event) {
+    if (program_.flags.AbortRequest != 100) {
+        event->ignore();
+        return;
+    }
+    music_->stop();
+    event->accept();
+}
+
+}  // namespace ui

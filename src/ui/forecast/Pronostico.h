@@ -1,0 +1,131 @@
+#pragma once
+// The forecast window: the signs of each match in play, the counters and the cost, the match-count
+// list, the lock, the buttons that start and stop an expansion and open the forecast dialogs, and the
+// music panel. A child of the main window from start-up to exit; it refuses to close before the exit.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/forecast/Forecast.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+
+namespace core { struct Program; }
+namespace platform { class Music; }
+
+namespace ui {
+
+class Grid;
+class PronosticoFreq;
+
+class Pronostico : public QWidget {
+    Q_OBJECT
+public:
+    // What the window asks of areas that are not its own; an empty function does nothing (and the
+    // buttons that need one stay disabled).
+    struct Hooks {
+        std::function<void()> runImmediateExpansion;  // Multiuso.RunImmediateExpansion
+        std::function<void()> runColumnForecast;      // Multiuso.RunColumnForecast
+        std::function<void()> markConditionsModified; // Multiuso.MarkConditionsModified
+        std::function<void(bool)> setConditionsWindowEnabled;
+        std::function<void()> openSystemList;         // button 3, GestioneSistemi
+        std::function<void()> openSettings;           // button 4, Sviluppatore
+        std::function<void()> reloadVideo;            // the sign statistics window Video
+        std::function<void()> betweenSwitchSteps;     // Top5Picchetti and ProArchivio
+        std::function<void(const core::Pronostico::SwitchEffects&)> applySwitchEffects;  // menus, toolbar, conditions grid
+        std::function<void(bool)> setMusicMenuEnabled; // the main window's "Musica midi"
+        std::function<QString()> chooseReducedSystem; // GestRidottiP: a Ridotti\*.cnp name, empty for cancel
+        std::function<void(QWidget*)> showChild;      // shows a child window (PronosticoFreq) in the main window
+        std::function<void()> refreshConditionsGrid;  // AttCondizione.RefreshConditionsGrid
+    };
+
+    explicit Pronostico(core::Program& program, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Pronostico() override;
+
+    // ---- procedures of the window ----
+    void ReadForecastFromGrid();
+    void DiscardColumnsAfterEdit();
+    void RecalculateIfPending();
+    void RunImmediateCalculation();
+    // Avvio.ShowForecast: paints Forecast into the sign grid and fills the counters.
+    void ShowForecast();
+    // Putting a count into CombInGioco from code runs its handler, whatever the list's signals do.
+    void SetMatchCountText(int count);
+    void CombInGioco_Click();
+    // After a system was loaded: the grids follow its match count and forecast (the loaded condition
+    // tables are kept as saved).
+    void SystemLoaded();
+    // CaricaSistema.ClearFinalColumns with the window's counters back to "0".
+    void ClearFinalColumns();
+    void MSFlPicchetto_Click();
+    void CalcSviluppo_Click(int index);
+    void ComRossoNero_Click();
+    void Command1_Click();
+    void Command2_Click();
+    // Personal reduced system; returns 1 when the columns were inserted.
+    int InsertReducedSystem(const QString& fileName);
+    bool musicPanelOpen() const { return musicOpen_; }
+    // The main window's "Musica midi": opens the panel (button 11 closes it again).
+    void OpenMusicPanel() { if (!musicOpen_) toggleMusicPanel(); }
+    const Hooks& hooks() const { return hooks_; }
+    platform::Music& music() { return *music_; }
+
+    // ---- controls ----
+    Grid* MSFlPicchetto = nullptr;
+    Grid* MSFlSquadrea = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QGroupBox*, 3> Frame2{};
+    QLabel* Label2 = nullptr;
+    QLabel* LabRicalcolo = nullptr;
+    QProgressBar* PictCalcolo = nullptr;
+    std::array<QPushButton*, 16> CalcSviluppo{};  // 0..5, 8, 9, 11, 15
+    QPushButton* ComRossoNero = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QComboBox* CombInGioco = nullptr;
+    std::array<QLabel*, 13> Labba{};
+    std::array<QLabel*, 13> Label1{};
+    QGroupBox* FramIL9 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    Grid* MSFGestioneS = nullptr;
+    QSlider* Slider1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* LabMusica = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void layOutGrids();
+    void switchTo(int count, bool trimConditions);
+    std::vector<uint8_t> markedCells() const;
+    void toggleCell(int row, int col);
+    void gridMouseMove(int row, int col, Qt::MouseButtons buttons);
+    void PrepareMidiList();
+    void playCurrentMidi();
+    void toggleMusicPanel();
+    void setRunning(bool running);
+
+    core::Program& program_;
+    Hooks hooks_;
+    std::unique_ptr<platform::Music> music_;
+    std::vector<QString> midiFiles_;
+    QPointer<PronosticoFreq> freq_;
+    int RecalcPending = 0;
+    int DragMark = 0;
+    bool musicOpen_ = false;
+    bool locked_ = false;
+};
+
+}  // namespace ui

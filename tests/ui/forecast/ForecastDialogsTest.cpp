@@ -1,0 +1,308 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ForecastFixture.h"
+#include "core/app/Program.h"
+#include "ui/common/Grid.h"
+#include "ui/forecast/ColonneFil2.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
+#include "ui/forecast/InserisciSquPic.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico2.h"
+#include "ui/forecast/Pronostico3.h"
+#include "ui/forecast/PronosticoFreq.h"
+#include "ui/forecast/SommaPicchetto.h"
+#include "ui/forecast/Statist26.h"
+
+using core::ForecastCode;
+namespace pf = core::PicchettoFile;
+
+namespace {
+
+class ForecastDialogs : public test::ForecastFixture {
+protected:
+    void SetPicchetto(std::initializer_list<pf::Row> rows) {
+        int m = 0;
+        for (const auto& r : rows) {
+            for (int s = 0; s < 3; ++s) program.picchetto.PicchettoValues[m][s] = r[s];
+            program.picchetto.HomeTeams[m] = pf::FitName("HOME" + std::to_string(m + 1));
+            ++m;
+        }
+    }
+    pf::Record Twenty(pf::Row fill) {
+        pf::Record r(20);
+        for (int i = 0; i < 20; ++i) {
+            r.Values[i] = fill;
+            r.Home[i] = pf::FitName("Home" + std::to_string(i + 1));
+            r.Away[i] = pf::FitName("Away" + std::to_string(i + 1));
+        }
+        r.Contest = 7;
+        r.Date = "12-03-2005";
+        return r;
+    }
+};
+
+TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(3);
+    SetPicchetto({{60, 25, 15}, {40, 35, 25}, {45, 30, 25}});
+    ui::Statist26 form(program, &forecast);
+    EXPECT_EQ(form.TableMode, 1);
+    auto* g = form.MSFlSistPicch;
+    EXPECT_EQ(g->text(1, 2), "1x  ");
+    EXPECT_EQ(g->text(2, 2), "1x2");
+    EXPECT_EQ(g->text(19, 2), "18");
+    EXPECT_EQ(g->text(19, 7), "1");
+    EXPECT_EQ(g->text(1, 8), "");  // beyond 2N the columns stay empty
+    // Forecast 3: "1" "1x" "1x2".
+    g->setCurrent(1, 4);
+    form.MSFlSistPicch_Click();
+    ASSERT_TRUE(form.CommAdatta->isEnabled());
+    form.CommAdatta->click();
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
+    EXPECT_EQ(program.system.Forecast[1], ForecastCode::OneDraw);
+    EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
+    EXPECT_EQ(program.engine.PendingName, "Ok");
+    EXPECT_EQ(forecast.Labba[1]->text(), " 6");
+    EXPECT_EQ(forecast.MSFlPicchetto->backColour(0, 1), 0);
+    EXPECT_EQ(forecast.MSFlPicchetto->backColour(1, 1), 65280);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(3);
+    SetPicchetto({{70, 20, 10}, {40, 36, 24}, {35, 33, 32}});
+    ui::Statist26 form(program, &forecast);
+    form.Comman->click();
+    EXPECT_EQ(form.TableMode, 2);
+    EXPECT_TRUE(form.MSFSist->isVisible() || !form.isVisible());
+    form.MSFSist->setCurrent(70, 0);
+    form.MSFSist_SelChange();
+    EXPECT_EQ(form.MSFlSistPicch->text(1, 2), "1");
+    EXPECT_EQ(form.MSFlSistPicch->text(2, 2), "1x");
+    EXPECT_EQ(form.MSFlSistPicch->text(3, 2), "1x2");
+    EXPECT_EQ(form.MSFlSistPicch->text(15, 2), " 6");
+    EXPECT_TRUE(form.Label1->text().startsWith("La Percentuale media coperta e del  "));
+
+    form.Comman->click();
+    EXPECT_EQ(form.TableMode, 3);
+    EXPECT_EQ(form.Comman->text(), "Genera Sistemi");
+    EXPECT_EQ(form.MSFlSistPicch->text(1, 5), "x");   // A2: Sorprese "x"
+    EXPECT_EQ(form.MSFlSistPicch->text(2, 3), "1x");  // C2: Base "1x"
+    EXPECT_EQ(form.MSFlSistPicch->text(3, 3), "1x2"); // B
+    EXPECT_EQ(form.MSFlSistPicch->text(3, 4), "--");
+    form.MSFlSistPicch->setCurrent(1, 5);
+    form.MSFlSistPicch_Click();
+    form.CommAdatta->click();
+    const auto& s = program.system;
+    ASSERT_EQ(s.FilterColumnCount, 1);
+    EXPECT_EQ(s.FilterColumns[1][1], 2);  // "x"
+    EXPECT_EQ(s.FilterColumns[1][3], 0);  // "--": the match is not used
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][0], 1);  // Sorprese 20 + 32: k 0, range 0 to 1
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][1], 1);
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][2], 0);
+    EXPECT_EQ(s.ConditionActive[100], 1);
+    EXPECT_EQ(program.engine.PendingName, "Ok");
+    form.CommAdatta->click();  // the same column twice gives two filter columns
+    EXPECT_EQ(s.FilterColumnCount, 2);
+    form.MSFlSistPicch->setCurrent(1, 1);  // a team column cannot be added
+    form.MSFlSistPicch_Click();
+    EXPECT_FALSE(form.CommAdatta->isEnabled());
+}
+
+TEST_F(ForecastDialogs, FormulaWindowMakesThePicchettoOfThirteenAndSwitches) {
+    WritePicchetto("picchetto/picchetto20.qmg", Twenty({45, 30, 25}));
+    ui::Pronostico forecast(program);
+    ui::Pronostico2 form(program, &forecast);
+    EXPECT_EQ(program.picchetto.PicchettoContestNumber, "7");
+    EXPECT_EQ(form.TextNumUsc[3]->text(), "2005");
+    EXPECT_FALSE(form.ComPosStampa->isEnabled());
+    form.CombInGioco->setCurrentIndex(5);
+    form.CombInGioco_Click();
+    EXPECT_TRUE(form.rowChosen(8));
+    EXPECT_FALSE(form.rowChosen(9));
+    for (int slip : {11, 13, 14, 18, 20, 19}) form.MSFlSquadrea2_Click(slip - 9);
+    EXPECT_FALSE(form.rowChosen(19));  // five rows are already chosen
+    ASSERT_TRUE(form.ComPosStampa->isEnabled());
+    form.ComPosStampa->click();
+    EXPECT_EQ(program.system.MatchCount, 13);
+    EXPECT_EQ(program.forecast.DataFolder, "Picchetto13\\");
+    EXPECT_EQ(program.system.FormulaRows[0], 5);
+    EXPECT_EQ(program.system.FormulaRows[11], 1);
+    EXPECT_TRUE(Exists("Picchetto13/P007-12-03-2005.qm2"));
+    EXPECT_EQ(forecast.MSFlPicchetto->rowCount(), 13);
+    EXPECT_EQ(forecast.MSFlSquadrea->text(8, 0), "11");
+    EXPECT_EQ(forecast.MSFlSquadrea->text(0, 0), " 1");
+    EXPECT_EQ(forecast.MSFlSquadrea->text(8, 1).trimmed(), "Home11");
+
+    // Reopened, the stored formula and rows are shown again; the automatic choice fills m rows.
+    ui::Pronostico2 again(program, &forecast);
+    EXPECT_EQ(again.CombInGioco->currentIndex(), 5);
+    EXPECT_TRUE(again.rowChosen(18));
+    again.CombInGioco->setCurrentIndex(1);
+    again.CombInGioco_Click();
+    again.AutomaticChoice();
+    EXPECT_TRUE(again.ComPosStampa->isEnabled());
+}
+
+TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
+    ui::Pronostico3 form(program);
+    form.TexSquadre[1]->setText("Juventus");
+    form.TexSquadre[21]->setText("Inter");
+    form.TexPicche[1]->setText("120");
+    form.TexPicche2[1]->clear();
+    form.PercentBoxLeft(1, false);
+    EXPECT_EQ(form.TexPicche[1]->text(), "99");
+    EXPECT_EQ(form.TexPicche3[1]->text(), "1");
+    form.TexPicche[2]->setText("60");
+    form.TexPicche2[2]->setText("50");
+    form.PercentBoxLeft(2, false);
+    EXPECT_EQ(form.TexPicche2[2]->text(), "40");
+    form.TextNumUsc[2]->setText("7");
+    form.TextNumUsc[0]->setText("12");
+    form.TextNumUsc[1]->setText("3");
+    form.TextNumUsc[3]->setText("2005");
+    form.Cancella[3]->click();
+    EXPECT_EQ(form.TextNumUsc[1]->text(), "03");
+    EXPECT_TRUE(Exists("Picchetto/picchetto20.qmg"));  // "picchetto\" and "Picchetto\" are one folder
+    EXPECT_TRUE(Exists("Picchetto/P007-12-03-2005.qm2"));
+    pf::Record back(20);
+    pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
+    EXPECT_EQ(back.Values[0], (pf::Row{98, 1, 1}));
+    EXPECT_EQ(back.Home[0], pf::FitName("Juventus"));
+
+    // A second window lists the saved picchetto under its season and shows it.
+    ui::Pronostico3 again(program);
+    EXPECT_EQ(again.TexSquadre[1]->text().trimmed(), "Juventus");
+    EXPECT_EQ(again.ComboAnno->currentText(), "2005");
+    ASSERT_EQ(again.CambiaPicchetto->findText("007-12-03-2005"), 0);
+    again.CambiaPicchetto->setCurrentIndex(0);
+    again.CambiaPicchetto_Click();
+    EXPECT_EQ(again.TexSquadre[1]->text().trimmed(), "JUVENTUS");
+    EXPECT_FALSE(again.Cancella[4]->isHidden());
+    answers = {1};
+    again.Delete();
+    EXPECT_EQ(boxes.back().lines[2], "Eliminare il Picchetto. del: 007-12-03-2005");
+    EXPECT_FALSE(Exists("Picchetto/P007-12-03-2005.qm2"));
+    EXPECT_EQ(again.CambiaPicchetto->count(), 0);
+}
+
+TEST_F(ForecastDialogs, TwentyRowSaveThatFailsSaysSo) {
+    std::filesystem::remove_all(program.PathOf("Picchetto"));
+    Touch("Picchetto");  // a file where the folder should be
+    ui::Pronostico3 form(program);
+    form.TextNumUsc[0]->setText("1");
+    EXPECT_FALSE(form.SaveTwentyRowPicchetto());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().lines[1], QString::fromUtf8("Il picchetto non è stato salvato:"));
+}
+
+TEST_F(ForecastDialogs, InPlayEntryChecksTheDateAsksBeforeReplacingAndSaves) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(9);
+    ui::InserisciSquPic form(program, &forecast);
+    EXPECT_EQ(form.rows(), 9);
+    form.TexSquadre[1]->setText("Roma");
+    form.TexPicche[1]->setText("50");
+    form.TexPicche2[1]->setText("30");
+    form.TextNumUsc[2]->setText("7");
+    form.TextNumUsc[0]->setText("0");
+    form.TextNumUsc[1]->setText("3");
+    form.TextNumUsc[3]->setText("2005");
+    EXPECT_FALSE(form.SaveSequence());
+    EXPECT_EQ(boxes.back().title, "Informazione:");
+    EXPECT_FALSE(Exists("Picchetto9/picchetto.qmg"));
+
+    form.TextNumUsc[0]->setText("12");
+    EXPECT_TRUE(form.SaveSequence());
+    EXPECT_TRUE(Exists("Picchetto9/P007-12-03-2005.qm2"));
+    EXPECT_FALSE(Exists("Picchetto4/picchetto.qmg"));
+    EXPECT_EQ(program.picchetto.PicchettoValues[0][2], 20);
+    EXPECT_EQ(forecast.MSFlSquadrea->text(0, 1).trimmed(), "Roma");
+    EXPECT_EQ(forecast.Label3->text(), QString::fromUtf8("Schedina del: 12-03-2005  N° 7"));
+
+    // The same contest and date again: declining the replacement writes nothing.
+    form.TexPicche[1]->setText("10");
+    answers = {2};
+    EXPECT_FALSE(form.SaveSequence());
+    pf::Record back(9);
+    pf::Read(program.PathOf("Picchetto9/picchetto.qmg"), back);
+    EXPECT_EQ(back.Values[0][0], 50);
+}
+
+TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
+    program.system.MatchCount = 2;
+    std::string selection;
+    for (const char* signs : {"11", "11", "12", "11", "24", "44"}) selection += std::string("000101-01-2005 ") + signs + "\r\n";
+    std::ofstream(program.PathOf("enal") / "archivio2.cn2", std::ios::binary) << selection;
+    program.tables.ArchiveContestCount = 6;
+    ui::PronosticoFreq w(program);
+    EXPECT_EQ(w.Frame1->title(), "Segni 1");
+    auto* g = w.MSFLStatistiche;
+    EXPECT_EQ(g->text(1, 1), "2");
+    EXPECT_EQ(g->text(1, 2), "3,00");
+    EXPECT_EQ(g->text(1, 4), "4");
+    EXPECT_EQ(g->text(3, 5), "1,00");
+    EXPECT_EQ(g->foreColour(3, 5), 33023);
+    EXPECT_TRUE(g->bold(3, 5));
+    w.ComSegno[1]->click();
+    EXPECT_EQ(w.Frame1->title(), "Segni X");
+    EXPECT_EQ(g->text(2, 1), "2");  // two contests had one X
+    w.ComSegno[4]->click();
+    EXPECT_EQ(g->text(3, 1), "6");  // all triples: every contest scores 2
+}
+
+TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {
+    program.system.MatchCount = 13;
+    for (int m = 0; m < 13; ++m) program.picchetto.PicchettoValues[m] = {34, 33, 33};
+    program.system.FormulaRows[3] = 1;
+    ui::SommaPicchetto w(program);
+    EXPECT_EQ(w.MSFlSquadrea->text(1, 0), "3");
+    EXPECT_EQ(w.MSFPic->text(1, 0), "34");
+    EXPECT_EQ(w.MSFlPicchetto3->text(9, 0), "423");
+    const long long total = w.MSFlPicchetto3->text(9, 2).toLongLong() + w.MSFlPicchetto3->text(10, 2).toLongLong() +
+                            w.MSFlPicchetto3->text(11, 2).toLongLong();
+    EXPECT_EQ(total, 1'594'323);
+    EXPECT_EQ(w.MSFlPicchetto3->text(1, 3), "");
+
+    program.system.MatchCount = 9;
+    ui::SommaPicchetto nine(program);
+    EXPECT_EQ(nine.MSFlPicchetto3->text(1, 2), "");
+}
+
+TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
+    ui::InsePiccVrelcampionato folder(program);
+    EXPECT_EQ(folder.Text1->text(), "C:\\vrelcamp\\VC_Utente\\");
+    EXPECT_FALSE(folder.Label1->text().isEmpty());
+    folder.Text1->setText("  /tmp/exports  ");
+    folder.Cancella[0]->click();
+    EXPECT_EQ(program.settings.SavedFilesFolder, "/tmp/exports");
+    EXPECT_EQ(ReadFile("enal/vrelcampionato.txt"), "/tmp/exports\r\n");
+
+    ui::ColonneFil2 kinds(program);
+    kinds.Option1[9]->click();
+    kinds.Option1[6]->click();
+    kinds.Cancella1->click();
+    EXPECT_EQ(program.system.DialogExchange, "66");
+    ui::ColonneFil2 cancelled(program);
+    cancelled.Option1[1]->click();
+    cancelled.Cancella0->click();
+    EXPECT_EQ(program.system.DialogExchange, "");
+}
+
+TEST_F(ForecastDialogs, ImportWithoutExportOpensTheFolderWindow) {
+    program.settings.SavedFilesFolder = dir.filePath("none").toStdString();
+    ui::Pronostico3 form(program);
+    dialogs.push_back([](QDialog& d) { d.reject(); });
+    form.Cancella[2]->click();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back(), "InsePiccVrelcampionato");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The forecast window inside the main window: opened at start-up, reached from the menus.
+#include <QAction>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "ForecastFixture.h"
+#include "core/app/Program.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/common/Grid.h"
+#include "ui/forecast/Pronostico.h"
+
+using Menu = ui::QMRPelvano::Menu;
+
+namespace {
+
+class MainWindowForecast : public test::ForecastFixture {};
+
+TEST_F(MainWindowForecast, StartUpOpensTheForecastWindowAndTheMenusReachTheDialogs) {
+    ui::QMRPelvano window(program);
+    window.show();
+    window.startUp();
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(forecast->MSFlPicchetto->rowCount(), 14);
+    EXPECT_EQ(program.forecast.DataFolder, "Picchetto\\");
+
+    window.menuItem(Menu::Condizioni, 2)->trigger();
+    window.menuItem(Menu::Condizioni, 9)->trigger();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Statist26");
+    EXPECT_EQ(shown[1], "Pronostico2");
+
+    window.menuItem(Menu::MenuColVincenti, 4)->trigger();
+    EXPECT_TRUE(forecast->musicPanelOpen());
+    EXPECT_FALSE(window.menuItem(Menu::MenuColVincenti, 4)->isEnabled());
+    forecast->CalcSviluppo[11]->click();
+    EXPECT_TRUE(window.menuItem(Menu::MenuColVincenti, 4)->isEnabled());
+
+    // "Stat." opens the sign statistics as a second child window, once.
+    forecast->CalcSviluppo[1]->click();
+    forecast->CalcSviluppo[1]->click();
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+
+    // Switching to 12 hides the crossword item.
+    forecast->SetMatchCountText(12);
+    EXPECT_FALSE(window.menuItem(Menu::Condizioni, 5)->isVisible());
+}
+
+}  // namespace

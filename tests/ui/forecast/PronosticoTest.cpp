@@ -1,0 +1,207 @@
+#include "ui/forecast/Pronostico.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "ForecastFixture.h"
+#include "core/app/Program.h"
+#include "platform/Music.h"
+#include "ui/common/Grid.h"
+
+using core::ForecastCode;
+
+namespace {
+
+class PronosticoWindow : public test::ForecastFixture {
+protected:
+    std::unique_ptr<ui::Pronostico> Open(ui::Pronostico::Hooks hooks = {}) {
+        auto w = std::make_unique<ui::Pronostico>(program, std::move(hooks));
+        w->show();
+        return w;
+    }
+    static QString Text(QLabel* l) { return l->text(); }
+    static void ClickCell(ui::Grid* g, int row, int col) {
+        const QRect r = g->visualRect(g->model()->index(row, col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
+    auto w = Open();
+    EXPECT_EQ(w->MSFlPicchetto->rowCount(), 14);
+    EXPECT_EQ(w->MSFlPicchetto->text(0, 1), "x");
+    // A fresh forecast is all triples: 3^14 columns.
+    EXPECT_EQ(Text(w->Labba[1]), " 4782969");
+    EXPECT_EQ(Text(w->Labba[2]), "2.391.484,50");
+    EXPECT_TRUE(w->FramIL9->isVisible());
+
+    // Clicking the green "x" and "2" of match 1 leaves the fixed "1".
+    ClickCell(w->MSFlPicchetto, 0, 1);
+    ClickCell(w->MSFlPicchetto, 0, 2);
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
+    EXPECT_EQ(Text(w->Labba[0]), " 1");
+    EXPECT_EQ(Text(w->Labba[5]), " 13");
+    EXPECT_EQ(Text(w->Labba[1]), " 1594323");
+    EXPECT_EQ(Text(w->Labba[2]), "797.161,50");
+    EXPECT_TRUE(program.system.SystemModified);
+
+    // Clearing the last sign leaves the match empty: incomplete, counted as a triple.
+    ClickCell(w->MSFlPicchetto, 0, 0);
+    EXPECT_TRUE(w->Label2->isVisible());
+    EXPECT_EQ(program.flags.ForecastComplete, 0);
+    EXPECT_EQ(Text(w->Labba[5]), " 14");
+
+    // The key "2" over the "1" cell toggles that cell, not the "2".
+    w->MSFlPicchetto->setCurrent(0, 0);
+    QTest::keyClick(w->MSFlPicchetto, Qt::Key_2);
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
+    EXPECT_FALSE(w->Label2->isVisible());
+}
+
+TEST_F(PronosticoWindow, DragsPaintAndClearAndEndInOneRecalculation) {
+    int marks = 0;
+    ui::Pronostico::Hooks hooks;
+    hooks.markConditionsModified = [&] { ++marks; };
+    auto w = Open(std::move(hooks));
+    // Clear match 2 with the right button dragged over its cells.
+    auto* vp = w->MSFlPicchetto->viewport();
+    for (int c = 0; c < 3; ++c) {
+        QMouseEvent move(QEvent::MouseMove, w->MSFlPicchetto->visualRect(w->MSFlPicchetto->model()->index(1, c)).center(),
+                         vp->mapToGlobal(QPoint()), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+    }
+    EXPECT_TRUE(w->Label2->isVisible());
+    EXPECT_EQ(marks, 0);  // nothing recalculated while the drag lasts
+    // Paint "x" back with the left button, then move with no button: the drag ends once.
+    QMouseEvent paint(QEvent::MouseMove, w->MSFlPicchetto->visualRect(w->MSFlPicchetto->model()->index(1, 1)).center(),
+                      vp->mapToGlobal(QPoint()), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &paint);
+    QMouseEvent release(QEvent::MouseMove, w->MSFlPicchetto->visualRect(w->MSFlPicchetto->model()->index(1, 1)).center(),
+                        vp->mapToGlobal(QPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &release);
+    EXPECT_EQ(program.system.Forecast[1], ForecastCode::Draw);
+    EXPECT_EQ(marks, 1);  // immediate calculation off: the conditions are marked as changed instead
+    EXPECT_EQ(program.flags.StopCalculation, 1);
+}
+
+TEST_F(PronosticoWindow, LockFreezesTheGridsOnly) {
+    auto w = Open();
+    w->ComRossoNero->click();
+    EXPECT_FALSE(w->Frame2[1]->isEnabled());
+    EXPECT_FALSE(w->CalcSviluppo[1]->isEnabled());
+    EXPECT_TRUE(w->CalcSviluppo[8]->isEnabled());
+    w->MSFlPicchetto_Click();
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::Triple);
+    w->ComRossoNero->click();
+    EXPECT_TRUE(w->Frame2[1]->isEnabled());
+}
+
+TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
+    core::PicchettoFile::Record thirteen(13);
+    for (auto& row : thirteen.Values) row = {50, 30, 20};
+    thirteen.Home[0] = core::PicchettoFile::FitName("MILAN");
+    thirteen.Contest = 12;
+    thirteen.Date = "05-05-2024";
+    WritePicchetto("Picchetto13/picchetto.qmg", thirteen);
+    program.system.ConditionTable[3][17] = 14;
+    auto w = Open();
+    program.system.Forecast[13] = ForecastCode::Two;
+
+    // The user picks 13 in the list.
+    const int index = w->CombInGioco->findText(" 13");
+    w->CombInGioco->setCurrentIndex(index);
+    emit w->CombInGioco->activated(index);
+    EXPECT_EQ(program.system.MatchCount, 13);
+    EXPECT_EQ(program.forecast.DataFolder, "Picchetto13\\");
+    EXPECT_EQ(w->MSFlPicchetto->rowCount(), 13);
+    EXPECT_EQ(w->MSFlSquadrea->text(0, 1).trimmed(), "MILAN");
+    EXPECT_EQ(w->Label3->text(), QString::fromUtf8("Schedina del: 05-05-2024  N° 12"));
+    EXPECT_EQ(w->Labba[1]->text(), " 1594323");
+    EXPECT_TRUE(std::filesystem::exists(program.PathOf("Picchetto13/ter.ter")));
+
+    // Back to 14 from code: the list's text set from code runs the switch too.
+    w->SetMatchCountText(14);
+    EXPECT_EQ(program.system.MatchCount, 14);
+    EXPECT_EQ(w->MSFlPicchetto->rowCount(), 14);
+    EXPECT_EQ(program.system.Forecast[13], ForecastCode::Two);  // entries beyond a count keep their codes
+    EXPECT_EQ(program.system.ConditionTable[3][17], 14);  // followed the count to 13 and back
+    // Every count from 3 up works.
+    w->SetMatchCountText(3);
+    EXPECT_EQ(w->MSFlSquadrea->rowCount(), 3);
+    EXPECT_EQ(w->Labba[1]->text(), " 27");
+}
+
+TEST_F(PronosticoWindow, RefusesToCloseUntilTheExit) {
+    auto w = Open();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    program.flags.AbortRequest = 100;
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
+    Touch("midi/Song One.MID");
+    Touch("midi/notes.txt");
+    Touch("midi/b.mid");
+    bool menuEnabled = true;
+    ui::Pronostico::Hooks hooks;
+    hooks.setMusicMenuEnabled = [&](bool e) { menuEnabled = e; };
+    auto w = Open(std::move(hooks));
+    EXPECT_FALSE(w->Frame3->isVisible());
+    w->CalcSviluppo[11]->click();
+    EXPECT_TRUE(w->Frame3->isVisible());
+    EXPECT_FALSE(menuEnabled);
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 2);
+    EXPECT_EQ(w->MSFGestioneS->text(0, 0), "b");
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "song one");
+    EXPECT_EQ(w->LabMusica->isVisible(), !w->music().available());
+    w->Slider1->setValue(40);
+    EXPECT_EQ(w->Text1->text(), "40");
+    EXPECT_EQ(w->music().volume(), 40);
+    w->CalcSviluppo[11]->click();
+    EXPECT_FALSE(w->Frame3->isVisible());
+    EXPECT_TRUE(menuEnabled);
+    EXPECT_FALSE(w->music().isPlaying());
+}
+
+TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {
+    ui::Pronostico::Hooks hooks;
+    hooks.chooseReducedSystem = [] { return QString("mio.cnp"); };
+    auto w = Open(std::move(hooks));
+    w->SetMatchCountText(3);
+    // Match 1 fixed "1", match 2 double "1X", match 3 triple.
+    program.system.Forecast = {};
+    program.system.Forecast[0] = ForecastCode::One;
+    program.system.Forecast[1] = ForecastCode::OneDraw;
+    w->ShowForecast();
+    Touch("Ridotti/x");
+    std::ofstream(program.PathOf("Ridotti") / "mio.cnp") << "1\r\n1\r\n1\r\n3\r\n12x\r\n1xx\r\n";
+    w->CalcSviluppo[5]->click();
+    const auto& s = program.system;
+    ASSERT_EQ(s.SystemColumnCount, 3);
+    EXPECT_EQ(s.SystemColumns.at(3, 3), 2);  // column 3, match 3: "x"
+    EXPECT_EQ(s.SystemColumns.at(2, 2), 2);
+    EXPECT_EQ(s.SystemColumns.at(1, 1), 1);
+    EXPECT_TRUE(s.ColumnsPresent);
+    EXPECT_TRUE(s.ColumnsUnsaved);
+    EXPECT_EQ(s.SystemCostText, "1,50");
+    EXPECT_EQ(w->Labba[3]->text(), " 3");
+    EXPECT_EQ(w->Labba[4]->text(), " 3");
+    EXPECT_EQ(program.system.SystemDescription, "Ridotto Personale");
+
+    // Another shape is refused with the system's message box.
+    program.system.Forecast[1] = ForecastCode::One;
+    w->ShowForecast();
+    dialogs.push_back([](QDialog& d) { d.accept(); });
+    w->CalcSviluppo[5]->click();
+    EXPECT_EQ(program.system.SystemColumnCount, 3);  // refused: the columns stay
+    EXPECT_EQ(shown.back(), "Ridotto inesistente:");
+}
+
+}  // namespace
