@@ -2,16 +2,19 @@
 // triples and doubles that covers every outcome it must cover (all of them, or those whose errors lie
 // in the name's range) within distance 1 (class A) or 2 (class B). Every file is proven by the same
 // checker the program's tests use before it is written; an existing file is replaced only by a
-// smaller proven one.
+// smaller proven one, and a file carries exactly the columns its name gives (a smaller proven code
+// takes further columns).
 //
 // Constructions: linear and "matrix method" codes (the union of the cosets of a linear code whose
 // syndromes, widened by what the allowed changes reach, fill the syndrome group; the perfect ternary
 // code and the Hamming-like codes are the one-coset cases), the ternary Golay code, products with a
-// free coordinate, and tabu search with incremental coverage counts for the rest.
+// free coordinate, direct sums of class A codes for class B, pruning, and tabu search with
+// incremental coverage counts for the rest. Codes made earlier in OUT_DIR feed the derived ones, so
+// a second run improves on the first.
 //
-// Usage: ridotti_gen OUT_DIR [--seconds S] [--shard I/K] [--only NAME]... [--report]
+// Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
+//        [--no-matrix] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -120,12 +123,12 @@ public:
         std::vector<std::pair<u32, u32>> bestMoves;
         std::vector<long long> tabuUntil(k, -1);
         size_t bestUnc = unc_.size();
-        const int tenure = getenv("GEN_TENURE") ? atoi(getenv("GEN_TENURE")) : std::min(2, k - 1);
+        // A short tabu tenure: long ones wander away from nearly complete covers.
+        const int tenure = std::min(2, k - 1);
         long long it = 0, lastImprove = 0;
         const long long stall = 20000 + 50LL * k;
         while (!unc_.empty()) {
             if ((it & 255) == 0 && Clock::now() > deadline) return std::nullopt;
-            if (getenv("GEN_DEBUG") && (it % 100000) == 0) std::fprintf(stderr, "it %lld unc %zu best %zu\n", it, unc_.size(), bestUnc);
             ++it;
             const u32 y = unc_[rng() % unc_.size()];
             BallOf(y, zs);
@@ -423,7 +426,7 @@ std::optional<Code> DirectSearch(const ReducedSystemName& n, int k, double secon
     if (!n.Plain()) target = Targets(n, s);
     Cover cover(s, ball, UnitSteps(s), n.Plain() ? nullptr : &target);
     const double allCost = static_cast<double>(k) * static_cast<double>(ball.size()) * static_cast<double>(ball.size());
-    cover.SetAllMoves(getenv("GEN_ALL") ? atoi(getenv("GEN_ALL")) : allCost <= 200000);
+    cover.SetAllMoves(allCost <= 200000);
     std::vector<u32> init;
     if (start) {
         std::vector<u32> all;
@@ -506,7 +509,6 @@ std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, doub
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         const double runTime = std::clamp(static_cast<double>(g.size) * static_cast<double>(k) * 2e-6, 0.05, std::max(0.05, seconds / 4));
         auto S = cover.Run(k, std::min(left, runTime), rng);
-        if (getenv("GEN_DEBUG")) std::fprintf(stderr, "matrix r=%d s=%d k=%d reach=%zu found=%d\n", r, sb, k, widest, S ? 1 : 0);
         if (!S) continue;
         // Every outcome whose syndrome is in S.
         std::vector<std::uint8_t> inS(g.size, 0);
@@ -787,6 +789,8 @@ int main(int argc, char** argv) {
             }
             if (best && !done()) offer(Prune(n, *best), "pruned");
         }
+        // The lexicographic greedy cover is cheap and, for a range of errors, often close.
+        if (!done()) offer(Greedy(n), "greedy");
         if (!done() && left() > 0 && Space(n.triples, n.doubles).size <= 200000) {
             const Code* start = best ? &*best : nullptr;
             offer(DirectSearch(n, n.columns, left() * 0.4, rng, start), "tabu");
@@ -816,7 +820,6 @@ int main(int argc, char** argv) {
             std::sort(opts.begin(), opts.end(), [](const Opt& a, const Opt& b) { return a.size < b.size; });
             for (const Opt& o : opts) {
                 if (done() || left() <= 0) break;
-                if (getenv("GEN_DEBUG")) std::fprintf(stderr, "option r=%d s=%d slack %.2f left %.1f\n", o.r, o.s, o.slack, left());
                 offer(MatrixSearch(n, o.r, o.s, std::min(left(), std::max(0.5, seconds / 6)), rng), "matrix");
             }
         }

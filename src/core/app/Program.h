@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/app/Settings.h"
+#include "core/engine/ReducedCatalogue.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -18,6 +19,8 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    // The rows of the last ready-made reduced system that the finder or the reduced-systems window loaded.
+    ReadyReducedSystem readyReduced;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

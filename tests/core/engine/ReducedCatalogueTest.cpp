@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -216,21 +219,31 @@ TEST(ReducedCoverage, ErrorsRangeLimitsTheOutcomesToCover) {
 
 
 TEST(ReducedCatalogue, EveryShippedFileProvesItsGuarantee) {
-    int atNamedSize = 0;
-    for (int s = 1; s <= kReducedCatalogueSlots; ++s) {
-        std::string_view name = ReducedCatalogueSlot(s);
-        if (name.empty()) continue;
-        name.remove_suffix(4);
-        const auto parsed = ParseReducedSystemName(name);
-        ASSERT_TRUE(parsed) << name;
-        ReadyReducedSystem rows;
-        std::string message;
-        const int columns = ReadReducedSystemFile(kShipped, name, parsed->triples, rows, &message);
-        ASSERT_GT(columns, 0) << message;
-        const auto check = CheckReducedSystem(*parsed, rows);
-        EXPECT_TRUE(check.proven) << name << ": " << check.message;
-        EXPECT_EQ(columns, ShippedColumns(name)) << name;
-        atNamedSize += columns == parsed->columns;
-    }
-    EXPECT_EQ(atNamedSize + static_cast<int>(kShortfalls.size()), 983);
+    // Each file is checked on its own, so the slots are shared out among the machine's cores and the
+    // findings gathered in slot order.
+    std::vector<std::string> faults(kReducedCatalogueSlots + 1);
+    std::vector<int> atNamedSize(kReducedCatalogueSlots + 1, 0);
+    std::atomic<int> next{1};
+    auto work = [&] {
+        for (int s = next++; s <= kReducedCatalogueSlots; s = next++) {
+            std::string_view name = ReducedCatalogueSlot(s);
+            if (name.empty()) continue;
+            name.remove_suffix(4);
+            const auto parsed = ParseReducedSystemName(name);
+            ReadyReducedSystem rows;
+            std::string message;
+            const int columns = ReadReducedSystemFile(kShipped, name, parsed->triples, rows, &message);
+            const auto check = CheckReducedSystem(*parsed, rows);
+            if (columns == 0) faults[s] = message;
+            else if (!check.proven) faults[s] = std::string(name) + ": " + check.message;
+            else if (columns != ShippedColumns(name))
+                faults[s] = std::string(name) + ": " + std::to_string(columns) + " columns";
+            atNamedSize[s] = columns == parsed->columns;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    for (const auto& fault : faults) EXPECT_EQ(fault, "");
+    EXPECT_EQ(std::accumulate(atNamedSize.begin(), atNamedSize.end(), 0) + static_cast<int>(kShortfalls.size()), 983);
 }
