@@ -10,6 +10,7 @@
 #include "core/check/WinningColumn.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/ForecastArea.h"
+#include "core/engine/ReducedCatalogue.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -33,6 +34,8 @@ struct Program {
     EngineState engine;
     ResultCheckState check;
     ForecastArea forecast;
+    // The rows of the last ready-made reduced system that the finder or the reduced-systems window loaded.
+    ReadyReducedSystem readyReduced;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

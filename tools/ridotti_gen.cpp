@@ -1,0 +1,845 @@
+// Makes the ready-made reduced systems of the catalogue: for each name, a set of columns over its
+// triples and doubles that covers every outcome it must cover (all of them, or those whose errors lie
+// in the name's range) within distance 1 (class A) or 2 (class B). Every file is proven by the same
+// checker the program's tests use before it is written; an existing file is replaced only by a
+// smaller proven one, and a file carries exactly the columns its name gives (a smaller proven code
+// takes further columns).
+//
+// Constructions: linear and "matrix method" codes (the union of the cosets of a linear code whose
+// syndromes, widened by what the allowed changes reach, fill the syndrome group; the perfect ternary
+// code and the Hamming-like codes are the one-coset cases), the ternary Golay code, products with a
+// free coordinate, direct sums of class A codes for class B, pruning, and tabu search with
+// incremental coverage counts for the rest. Codes made earlier in OUT_DIR feed the derived ones, so
+// a second run improves on the first.
+//
+// Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
+//        [--no-matrix] [--report: list the files short of their size] [--repad: pad smaller files]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/app/Files.h"
+#include "core/app/Text.h"
+#include "core/engine/ReducedCatalogue.h"
+
+namespace fs = std::filesystem;
+using core::Multiuso::ReducedSystemName;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kMaxDigits = 14;
+
+// Mixed-radix group Z3^r x Z2^s: ternary digits first. Points are dense indices.
+struct Space {
+    int n = 0;
+    int ternary = 0;
+    int base[kMaxDigits]{};
+    u64 weight[kMaxDigits + 1]{};
+    u64 size = 1;
+    Space() = default;
+    Space(int r, int s) : n(r + s), ternary(r) {
+        for (int p = 0; p < n; ++p) {
+            base[p] = p < r ? 3 : 2;
+            weight[p] = size;
+            size *= base[p];
+        }
+        weight[n] = size;
+    }
+    void Digits(u64 x, std::uint8_t* d) const {
+        for (int p = 0; p < n; ++p) {
+            d[p] = static_cast<std::uint8_t>(x % base[p]);
+            x /= base[p];
+        }
+    }
+    u64 Index(const std::uint8_t* d) const {
+        u64 x = 0;
+        for (int p = n - 1; p >= 0; --p) x = x * base[p] + d[p];
+        return x;
+    }
+};
+
+// A group element kept by its nonzero digits.
+struct Offset {
+    std::uint8_t k = 0;
+    std::uint8_t pos[kMaxDigits]{};
+    std::uint8_t delta[kMaxDigits]{};
+};
+
+Offset OffsetOf(const Space& g, const std::uint8_t* d) {
+    Offset o;
+    for (int p = 0; p < g.n; ++p)
+        if (d[p]) {
+            o.pos[o.k] = static_cast<std::uint8_t>(p);
+            o.delta[o.k++] = d[p];
+        }
+    return o;
+}
+
+inline u64 Add(const Space& g, u64 x, const std::uint8_t* dig, const Offset& o) {
+    long long v = static_cast<long long>(x);
+    for (int i = 0; i < o.k; ++i) {
+        const int p = o.pos[i];
+        int nd = dig[p] + o.delta[i];
+        if (nd >= g.base[p]) nd -= g.base[p];
+        v += static_cast<long long>(nd - dig[p]) * static_cast<long long>(g.weight[p]);
+    }
+    return static_cast<u64>(v);
+}
+
+// Tabu search for K points of a group whose translates of `ball` cover every target point.
+class Cover {
+public:
+    Cover(const Space& g, std::vector<Offset> ball, std::vector<Offset> steps, const std::vector<std::uint8_t>* target)
+        : g_(g), ball_(std::move(ball)), steps_(std::move(steps)), target_(target) {
+        at_.assign(g.size, 0);
+        cnt_.assign(g.size, 0);
+        stamp_.assign(g.size, 0);
+        uncPos_.assign(g.size, kNone);
+        slotAt_.assign(g.size, kNone);
+    }
+
+    // Returns the points when every target is covered within the time.
+    std::optional<std::vector<u32>> Run(int k, double seconds, std::mt19937_64& rng, const std::vector<u32>* start = nullptr) {
+        Reset();
+        code_.clear();
+        for (int i = 0; i < k; ++i) {
+            u32 x = start && i < static_cast<int>(start->size()) ? (*start)[i] : static_cast<u32>(rng() % g_.size);
+            Place(i, x, +1);
+        }
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        std::vector<u32> zs, cs;
+        std::vector<std::pair<u32, u32>> bestMoves;
+        std::vector<long long> tabuUntil(k, -1);
+        size_t bestUnc = unc_.size();
+        // A short tabu tenure: long ones wander away from nearly complete covers.
+        const int tenure = std::min(2, k - 1);
+        long long it = 0, lastImprove = 0;
+        const long long stall = 20000 + 50LL * k;
+        while (!unc_.empty()) {
+            if ((it & 255) == 0 && Clock::now() > deadline) return std::nullopt;
+            ++it;
+            const u32 y = unc_[rng() % unc_.size()];
+            BallOf(y, zs);
+            int bestGain = -1 << 30;
+            bestMoves.clear();
+            for (u32 z : zs) {
+                if (allMoves_) {
+                    for (u32 slot = 0; slot < code_.size(); ++slot) Consider(slot, z, it, tabuUntil, bestUnc, bestGain, bestMoves);
+                    continue;
+                }
+                std::uint8_t dz[kMaxDigits];
+                g_.Digits(z, dz);
+                for (const Offset& e : steps_) {
+                    const u32 c = static_cast<u32>(Add(g_, z, dz, e));
+                    if (at_[c] == 0) continue;
+                    Consider(slotAt_[c], z, it, tabuUntil, bestUnc, bestGain, bestMoves);
+                }
+            }
+            if (bestMoves.empty()) {
+                // Nothing near: move a random codeword onto a point that covers y.
+                bestMoves.push_back({static_cast<u32>(rng() % code_.size()), zs[rng() % zs.size()]});
+            }
+            const auto [slot, z] = bestMoves[rng() % bestMoves.size()];
+            Place(slot, code_[slot], -1);
+            Place(slot, z, +1);
+            tabuUntil[slot] = it + tenure + static_cast<long long>(rng() % 2);
+            if (unc_.size() < bestUnc) {
+                bestUnc = unc_.size();
+                lastImprove = it;
+            } else if (it - lastImprove > stall) {
+                // Stuck: scatter a few codewords and carry on from there.
+                for (int j = 0; j < std::max(1, k / 16); ++j) {
+                    const u32 slot2 = static_cast<u32>(rng() % code_.size());
+                    Place(slot2, code_[slot2], -1);
+                    Place(slot2, static_cast<u32>(rng() % g_.size), +1);
+                }
+                bestUnc = unc_.size();
+                lastImprove = it;
+            }
+        }
+        return code_;
+    }
+
+    void SetAllMoves(bool on) { allMoves_ = on; }
+
+private:
+    static constexpr u32 kNone = 0xffffffffu;
+
+    bool IsTarget(u32 x) const { return !target_ || (*target_)[x]; }
+
+    void BallOf(u32 x, std::vector<u32>& out) const {
+        out.clear();
+        std::uint8_t d[kMaxDigits];
+        g_.Digits(x, d);
+        for (const Offset& o : ball_) out.push_back(static_cast<u32>(Add(g_, x, d, o)));
+    }
+
+    void Consider(u32 slot, u32 z, long long it, const std::vector<long long>& tabuUntil, size_t bestUnc, int& bestGain,
+                  std::vector<std::pair<u32, u32>>& bestMoves) {
+        const u32 c = code_[slot];
+        if (c == z) return;
+        const int gain = Gain(c, z);
+        const bool tabu = tabuUntil[slot] >= it;
+        if (tabu && !(static_cast<long long>(unc_.size()) - gain < static_cast<long long>(bestUnc))) return;
+        if (gain > bestGain) {
+            bestGain = gain;
+            bestMoves.clear();
+        }
+        if (gain == bestGain) bestMoves.push_back({slot, z});
+    }
+
+    int Gain(u32 c, u32 z) {
+        ++curStamp_;
+        int gain = 0;
+        std::uint8_t d[kMaxDigits];
+        g_.Digits(c, d);
+        for (const Offset& o : ball_) {
+            const u32 w = static_cast<u32>(Add(g_, c, d, o));
+            stamp_[w] = curStamp_;
+            if (cnt_[w] == 1 && IsTarget(w)) --gain;
+        }
+        g_.Digits(z, d);
+        for (const Offset& o : ball_) {
+            const u32 w = static_cast<u32>(Add(g_, z, d, o));
+            if (stamp_[w] == curStamp_ + 1u) continue;  // a point reached twice from z counts once
+            const bool inC = stamp_[w] == curStamp_;
+            stamp_[w] = curStamp_ + 1u;
+            if (!IsTarget(w)) continue;
+            if (cnt_[w] == 0) ++gain;
+            else if (cnt_[w] == 1 && inC) ++gain;
+        }
+        ++curStamp_;
+        return gain;
+    }
+
+    void Place(u32 slot, u32 x, int sign) {
+        if (sign > 0) {
+            if (slot >= code_.size()) code_.resize(slot + 1);
+            code_[slot] = x;
+            ++at_[x];
+            slotAt_[x] = slot;
+        } else {
+            --at_[x];
+            if (at_[x] == 0) slotAt_[x] = kNone;
+            else if (slotAt_[x] == slot)
+                for (u32 s = 0; s < code_.size(); ++s)
+                    if (s != slot && code_[s] == x) { slotAt_[x] = s; break; }
+        }
+        ++curStamp_;
+        std::uint8_t d[kMaxDigits];
+        g_.Digits(x, d);
+        for (const Offset& o : ball_) {
+            const u32 w = static_cast<u32>(Add(g_, x, d, o));
+            if (stamp_[w] == curStamp_) continue;
+            stamp_[w] = curStamp_;
+            if (sign > 0) {
+                if (cnt_[w]++ == 0 && IsTarget(w)) RemoveUnc(w);
+            } else {
+                if (--cnt_[w] == 0 && IsTarget(w)) AddUnc(w);
+            }
+        }
+    }
+
+    void AddUnc(u32 w) {
+        uncPos_[w] = static_cast<u32>(unc_.size());
+        unc_.push_back(w);
+    }
+    void RemoveUnc(u32 w) {
+        const u32 p = uncPos_[w];
+        unc_[p] = unc_.back();
+        uncPos_[unc_[p]] = p;
+        unc_.pop_back();
+        uncPos_[w] = kNone;
+    }
+    void Reset() {
+        std::fill(at_.begin(), at_.end(), 0);
+        std::fill(cnt_.begin(), cnt_.end(), 0);
+        std::fill(slotAt_.begin(), slotAt_.end(), kNone);
+        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
+        unc_.clear();
+        for (u32 x = 0; x < g_.size; ++x)
+            if (IsTarget(x)) AddUnc(x);
+    }
+
+    const Space& g_;
+    std::vector<Offset> ball_, steps_;
+    const std::vector<std::uint8_t>* target_;
+    std::vector<std::uint16_t> at_;
+    std::vector<u32> cnt_, stamp_, uncPos_, slotAt_, unc_, code_;
+    u32 curStamp_ = 0;
+    bool allMoves_ = false;
+};
+
+// Sums of at most `radius` nonzero multiples of distinct columns (each column a digit vector of g).
+std::vector<Offset> Reach(const Space& g, const std::vector<std::vector<std::uint8_t>>& cols, const std::vector<int>& colBase,
+                          int radius, bool distinct) {
+    std::vector<std::uint8_t> seen(g.size, 0);
+    std::vector<Offset> out;
+    std::vector<std::uint8_t> acc(g.n, 0);
+    auto rec = [&](auto&& self, int from, int left) -> void {
+        const u64 x = g.Index(acc.data());
+        if (!distinct || !seen[x]) {
+            seen[x] = 1;
+            out.push_back(OffsetOf(g, acc.data()));
+        }
+        if (left == 0) return;
+        for (int p = from; p < static_cast<int>(cols.size()); ++p) {
+            for (int m = 1; m < colBase[p]; ++m) {
+                std::vector<std::uint8_t> keep = acc;
+                for (int q = 0; q < g.n; ++q) acc[q] = static_cast<std::uint8_t>((acc[q] + m * cols[p][q]) % g.base[q]);
+                self(self, p + 1, left - 1);
+                acc = keep;
+            }
+        }
+    };
+    rec(rec, 0, radius);
+    return out;
+}
+
+// The outcomes within `radius` changes of the origin.
+std::vector<Offset> UnitBall(const Space& s, int radius) {
+    std::vector<std::vector<std::uint8_t>> cols;
+    std::vector<int> colBase;
+    for (int p = 0; p < s.n; ++p) {
+        std::vector<std::uint8_t> e(s.n, 0);
+        e[p] = 1;
+        cols.push_back(e);
+        colBase.push_back(s.base[p]);
+    }
+    return Reach(s, cols, colBase, radius, false);
+}
+
+std::vector<Offset> UnitSteps(const Space& g) {
+    std::vector<Offset> s;
+    for (int p = 0; p < g.n; ++p)
+        for (int m = 1; m < g.base[p]; ++m) {
+            Offset o;
+            o.k = 1;
+            o.pos[0] = static_cast<std::uint8_t>(p);
+            o.delta[0] = static_cast<std::uint8_t>(m);
+            s.push_back(o);
+        }
+    return s;
+}
+
+// A code: columns of t ternary and d binary digits (ternary first), digit 0 the first sign.
+struct Code {
+    int t = 0, d = 0;
+    std::vector<std::vector<std::uint8_t>> words;
+};
+
+std::vector<std::uint8_t> CellsOf(const Code& c) {
+    std::vector<std::uint8_t> cells;
+    cells.reserve(c.words.size() * (c.t + c.d));
+    for (const auto& w : c.words)
+        for (auto digit : w) cells.push_back(static_cast<std::uint8_t>(1u << digit));
+    return cells;
+}
+
+bool Proves(const ReducedSystemName& name, const Code& c) {
+    core::Multiuso::ReducedCoverage cov(name);
+    const auto cells = CellsOf(c);
+    const size_t n = name.triples + name.doubles;
+    for (size_t i = 0; i < c.words.size(); ++i) cov.AddColumn(std::span(cells).subspan(i * n, n));
+    return cov.Uncovered() == 0;
+}
+
+std::string FileText(const Code& c) {
+    core::text::FileWriter out;
+    for (int p = 0; p < c.t + c.d; ++p) {
+        std::string row;
+        row.reserve(c.words.size());
+        for (const auto& w : c.words) row += "1x2"[w[p]];
+        out.Line(row);
+    }
+    return out.Bytes();
+}
+
+std::optional<Code> LoadCode(const fs::path& folder, const std::string& name, const ReducedSystemName& n) {
+    core::ReadyReducedSystem rows;
+    // The reader wants the program folder: the one above Ridotti.
+    const int cols = core::Multiuso::ReadReducedSystemFile(folder.parent_path(), name, n.triples, rows);
+    if (cols == 0) return std::nullopt;
+    if (!core::Multiuso::CheckReducedSystem(n, rows).proven) return std::nullopt;
+    Code c;
+    c.t = n.triples;
+    c.d = n.doubles;
+    c.words.assign(cols, std::vector<std::uint8_t>(c.t + c.d));
+    for (int p = 0; p < c.t + c.d; ++p) {
+        const std::string& row = p < c.t ? rows.ReadyReducedTriples[p + 1] : rows.ReadyReducedDoubles[p - c.t + 1];
+        for (int i = 0; i < cols; ++i) {
+            const char ch = row[i];
+            if (ch != '1' && ch != 'x' && ch != '2') return std::nullopt;
+            c.words[i][p] = ch == '1' ? 0 : ch == 'x' ? 1 : 2;
+        }
+    }
+    return c;
+}
+
+// Targets of a name in the space of its outcomes (ternary first, as the checker numbers them).
+std::vector<std::uint8_t> Targets(const ReducedSystemName& n, const Space& s) {
+    std::vector<std::uint8_t> t(s.size, 0);
+    std::uint8_t d[kMaxDigits];
+    for (u64 x = 0; x < s.size; ++x) {
+        s.Digits(x, d);
+        int e = 0;
+        for (int p = 0; p < s.n; ++p) e += d[p] != 0;
+        t[x] = e >= n.errorsLow && e <= n.errorsHigh;
+    }
+    return t;
+}
+
+Code FromPoints(const Space& s, const std::vector<u32>& pts) {
+    Code c;
+    c.t = s.ternary;
+    c.d = s.n - s.ternary;
+    std::vector<u32> sorted = pts;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (u32 x : sorted) {
+        std::vector<std::uint8_t> w(s.n);
+        s.Digits(x, w.data());
+        c.words.push_back(w);
+    }
+    return c;
+}
+
+// Direct search in the whole space of outcomes.
+std::optional<Code> DirectSearch(const ReducedSystemName& n, int k, double seconds, std::mt19937_64& rng,
+                                 const Code* start = nullptr) {
+    const Space s(n.triples, n.doubles);
+    if (s.size > 6'000'000) return std::nullopt;
+    const auto ball = UnitBall(s, n.Radius());
+    std::vector<std::uint8_t> target;
+    if (!n.Plain()) target = Targets(n, s);
+    Cover cover(s, ball, UnitSteps(s), n.Plain() ? nullptr : &target);
+    const double allCost = static_cast<double>(k) * static_cast<double>(ball.size()) * static_cast<double>(ball.size());
+    cover.SetAllMoves(allCost <= 200000);
+    std::vector<u32> init;
+    if (start) {
+        std::vector<u32> all;
+        for (const auto& w : start->words) all.push_back(static_cast<u32>(s.Index(w.data())));
+        std::shuffle(all.begin(), all.end(), rng);
+        all.resize(std::min<size_t>(all.size(), k));
+        init = all;
+    }
+    auto pts = cover.Run(k, seconds, rng, start ? &init : nullptr);
+    if (!pts) return std::nullopt;
+    return FromPoints(s, *pts);
+}
+
+// Matrix method: syndromes in Z3^r x Z2^s; ternary outcome digits map through ternary columns,
+// binary ones through binary columns. The code is every outcome whose syndrome lies in S.
+std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, double seconds, std::mt19937_64& rng) {
+    const int t = n.triples, d = n.doubles, R = n.Radius();
+    const Space g(r, sb);
+    const Space space(t, d);
+    const double ratio = static_cast<double>(g.size) / static_cast<double>(space.size);
+    const int k = static_cast<int>(std::floor(n.columns * ratio + 1e-9));
+    if (k < 1) return std::nullopt;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<int> colBase;
+    for (int p = 0; p < t + d; ++p) colBase.push_back(p < t ? 3 : 2);
+    // Columns: ternary ones in the Z3 part, binary ones in the Z2 part, distinct up to scalars while possible.
+    auto randomCols = [&]() {
+        std::vector<std::vector<std::uint8_t>> cols(t + d, std::vector<std::uint8_t>(g.n, 0));
+        std::vector<std::vector<std::uint8_t>> usedT, usedB;
+        for (int p = 0; p < t + d; ++p) {
+            const bool tern = p < t;
+            const int lo = tern ? 0 : r, hi = tern ? r : g.n;
+            if (hi == lo) continue;
+            auto& used = tern ? usedT : usedB;
+            const u64 avail = tern ? (static_cast<u64>(std::pow(3, r)) - 1) / 2 : (u64{1} << sb) - 1;
+            for (int tries = 0; tries < 200; ++tries) {
+                std::vector<std::uint8_t> c(g.n, 0);
+                bool any = false;
+                for (int q = lo; q < hi; ++q) {
+                    c[q] = static_cast<std::uint8_t>(rng() % g.base[q]);
+                    any |= c[q] != 0;
+                }
+                if (!any) continue;
+                if (tern) {  // one column per line through the origin: first nonzero digit 1
+                    int first = lo;
+                    while (c[first] == 0) ++first;
+                    if (c[first] == 2)
+                        for (int q = lo; q < hi; ++q) c[q] = static_cast<std::uint8_t>((3 - c[q]) % 3);
+                }
+                if (used.size() < avail && std::find(used.begin(), used.end(), c) != used.end()) continue;
+                cols[p] = c;
+                used.push_back(c);
+                break;
+            }
+        }
+        return cols;
+    };
+    std::vector<Offset> bestBall;
+    std::vector<std::vector<std::uint8_t>> bestCols;
+    int hopeless = 0;
+    while (Clock::now() < deadline) {
+        // Pick columns whose reach is widest among a few draws, then search the syndromes.
+        size_t widest = 0;
+        for (int draw = 0; draw < 30; ++draw) {
+            auto cols = randomCols();
+            auto ball = Reach(g, cols, colBase, R, true);
+            if (ball.size() > widest) {
+                widest = ball.size();
+                bestBall = ball;
+                bestCols = cols;
+            }
+        }
+        if (static_cast<double>(k) * static_cast<double>(widest) < static_cast<double>(g.size)) {
+            if (++hopeless >= 3) return std::nullopt;  // the columns can never reach far enough
+            continue;
+        }
+        std::vector<Offset> steps = UnitSteps(g);
+        Cover cover(g, bestBall, steps, nullptr);
+        cover.SetAllMoves(g.size <= 4096 && k <= 200);
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        const double runTime = std::clamp(static_cast<double>(g.size) * static_cast<double>(k) * 2e-6, 0.05, std::max(0.05, seconds / 4));
+        auto S = cover.Run(k, std::min(left, runTime), rng);
+        if (!S) continue;
+        // Every outcome whose syndrome is in S.
+        std::vector<std::uint8_t> inS(g.size, 0);
+        for (u32 x : *S) inS[x] = 1;
+        Code c;
+        c.t = t;
+        c.d = d;
+        std::vector<std::uint8_t> w(t + d);
+        std::vector<std::uint8_t> syn(g.n);
+        for (u64 x = 0; x < space.size; ++x) {
+            space.Digits(x, w.data());
+            std::fill(syn.begin(), syn.end(), 0);
+            for (int p = 0; p < t + d; ++p)
+                if (w[p])
+                    for (int q = 0; q < g.n; ++q) syn[q] = static_cast<std::uint8_t>((syn[q] + w[p] * bestCols[p][q]) % g.base[q]);
+            if (inS[g.Index(syn.data())]) c.words.push_back(w);
+            if (static_cast<int>(c.words.size()) > n.columns * 4 + 64) break;
+        }
+        if (!c.words.empty() && Proves(n, c)) return c;
+    }
+    return std::nullopt;
+}
+
+// The ternary Golay code: every multiple of g(x) of degree below 11, a perfect code of radius 2.
+Code Golay() {
+    const int g[6] = {2, 0, 1, 2, 1, 1};  // -1 + x^2 - x^3 + x^4 + x^5
+    Code c;
+    c.t = 11;
+    for (int m = 0; m < 729; ++m) {
+        int mm = m;
+        int coef[6];
+        for (int i = 0; i < 6; ++i) { coef[i] = mm % 3; mm /= 3; }
+        std::vector<std::uint8_t> w(11, 0);
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) w[i + j] = static_cast<std::uint8_t>((w[i + j] + coef[i] * g[j]) % 3);
+        c.words.push_back(w);
+    }
+    return c;
+}
+
+// Lexicographic greedy: walk the outcomes, and take every target that is still uncovered.
+Code Greedy(const ReducedSystemName& n) {
+    const Space s(n.triples, n.doubles);
+    const auto ball = UnitBall(s, n.Radius());
+    std::vector<std::uint8_t> covered(s.size, 0);
+    std::vector<std::uint8_t> target;
+    if (!n.Plain()) target = Targets(n, s);
+    std::vector<u32> pts;
+    std::uint8_t d[kMaxDigits];
+    for (u64 x = 0; x < s.size; ++x) {
+        if (covered[x] || (!n.Plain() && !target[x])) continue;
+        pts.push_back(static_cast<u32>(x));
+        s.Digits(x, d);
+        for (const auto& o : ball) covered[Add(s, x, d, o)] = 1;
+    }
+    return FromPoints(s, pts);
+}
+
+// A code one free coordinate longer: every word with each value there.
+Code Widen(const Code& c, bool ternary) {
+    Code out;
+    out.t = c.t + (ternary ? 1 : 0);
+    out.d = c.d + (ternary ? 0 : 1);
+    for (const auto& w : c.words)
+        for (int v = 0; v < (ternary ? 3 : 2); ++v) {
+            std::vector<std::uint8_t> x(w.begin(), w.begin() + c.t);
+            if (ternary) x.push_back(static_cast<std::uint8_t>(v));
+            x.insert(x.end(), w.begin() + c.t, w.end());
+            if (!ternary) x.push_back(static_cast<std::uint8_t>(v));
+            out.words.push_back(x);
+        }
+    return out;
+}
+
+// The same code read with its first ternary coordinate as a double (sign 2 becomes the second sign).
+Code TernaryToBinary(const Code& c) {
+    Code out;
+    out.t = c.t - 1;
+    out.d = c.d + 1;
+    std::vector<std::vector<std::uint8_t>> words;
+    for (const auto& w : c.words) {
+        std::vector<std::uint8_t> x(w.begin() + 1, w.begin() + c.t);
+        x.insert(x.end(), w.begin() + c.t, w.end());
+        x.push_back(w[0] == 0 ? 0 : 1);
+        words.push_back(x);
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    out.words = words;
+    return out;
+}
+
+// Drops columns whose targets all stay covered without them.
+Code Prune(const ReducedSystemName& n, const Code& c) {
+    const Space s(n.triples, n.doubles);
+    const auto ball = UnitBall(s, n.Radius());
+    std::vector<std::uint8_t> target;
+    if (!n.Plain()) target = Targets(n, s);
+    std::vector<u32> cnt(s.size, 0);
+    std::vector<u32> pts;
+    for (const auto& w : c.words) pts.push_back(static_cast<u32>(s.Index(w.data())));
+    std::uint8_t d[kMaxDigits];
+    for (u32 x : pts) {
+        s.Digits(x, d);
+        for (const auto& o : ball) ++cnt[Add(s, x, d, o)];
+    }
+    std::vector<u32> kept;
+    for (u32 x : pts) {
+        s.Digits(x, d);
+        bool needed = false;
+        for (const auto& o : ball) {
+            const u64 w = Add(s, x, d, o);
+            if (cnt[w] == 1 && (n.Plain() || target[w])) { needed = true; break; }
+        }
+        if (needed) kept.push_back(x);
+        else
+            for (const auto& o : ball) --cnt[Add(s, x, d, o)];
+    }
+    return FromPoints(s, kept);
+}
+
+// Every word of a followed by every word of b: the radii add up.
+Code DirectSum(const Code& a, const Code& b) {
+    Code out;
+    out.t = a.t + b.t;
+    out.d = a.d + b.d;
+    if (a.words.size() * b.words.size() > 200000) return out;
+    for (const auto& x : a.words)
+        for (const auto& y : b.words) {
+            std::vector<std::uint8_t> w(x.begin(), x.begin() + a.t);
+            w.insert(w.end(), y.begin(), y.begin() + b.t);
+            w.insert(w.end(), x.begin() + a.t, x.end());
+            w.insert(w.end(), y.begin() + b.t, y.end());
+            out.words.push_back(w);
+        }
+    return out;
+}
+
+// A file carries exactly the columns its name gives: a smaller proven code takes further distinct
+// columns, which cover nothing less.
+Code PadTo(const ReducedSystemName& n, Code c, std::mt19937_64& rng) {
+    const Space s(n.triples, n.doubles);
+    std::vector<std::uint8_t> have(s.size, 0);
+    for (const auto& w : c.words) have[s.Index(w.data())] = 1;
+    while (static_cast<int>(c.words.size()) < n.columns && c.words.size() < s.size) {
+        const u64 x = rng() % s.size;
+        if (have[x]) continue;
+        have[x] = 1;
+        std::vector<std::uint8_t> w(s.n);
+        s.Digits(x, w.data());
+        c.words.push_back(w);
+    }
+    return c;
+}
+
+struct Job {
+    std::string name;  // without ".cna"
+    ReducedSystemName n;
+};
+
+std::string KeyOf(char cls, int t, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%cT%02dD%02dE00N", cls, t, d);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ridotti_gen OUT_DIR [--seconds S] [--shard I/K] [--only NAME]... [--report]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    double seconds = 10;
+    int shard = 0, shards = 1;
+    bool report = false, noMatrix = false, repad = false;
+    std::vector<std::string> only;
+    u64 seed = 12345;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (a == "--shard" && i + 1 < argc) std::sscanf(argv[++i], "%d/%d", &shard, &shards);
+        else if (a == "--only" && i + 1 < argc) only.push_back(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--report") report = true;
+        else if (a == "--repad") report = repad = true;
+        else if (a == "--no-matrix") noMatrix = true;
+    }
+    fs::create_directories(out);
+
+    std::vector<Job> jobs;
+    std::map<std::string, std::string> byKey;
+    for (int s = 1; s <= core::Multiuso::kReducedCatalogueSlots; ++s) {
+        std::string name(core::Multiuso::ReducedCatalogueSlot(s));
+        if (name.empty()) continue;
+        name.resize(name.size() - 4);
+        byKey[name.substr(0, 11)] = name;
+        auto parsed = core::Multiuso::ParseReducedSystemName(name);
+        jobs.push_back({name, *parsed});
+    }
+    // Plain ones first, smaller spaces first: larger ones are built from them.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        if (a.n.Plain() != b.n.Plain()) return a.n.Plain();
+        return a.n.triples * 1.585 + a.n.doubles < b.n.triples * 1.585 + b.n.doubles;
+    });
+
+    auto loadByKey = [&](char cls, int t, int d) -> std::optional<Code> {
+        if (t < 0 || d < 0) return std::nullopt;
+        auto it = byKey.find(KeyOf(cls, t, d));
+        if (it == byKey.end()) return std::nullopt;
+        auto parsed = core::Multiuso::ParseReducedSystemName(it->second);
+        return LoadCode(out, it->second, *parsed);
+    };
+
+    int atSize = 0, total = 0;
+    std::mt19937_64 rng(seed + shard);
+    int index = -1;
+    for (const Job& job : jobs) {
+        ++index;
+        if (!only.empty() && std::find(only.begin(), only.end(), job.name) == only.end()) continue;
+        if (only.empty() && index % shards != shard) continue;
+        ++total;
+        const auto& n = job.n;
+        std::optional<Code> best = LoadCode(out, job.name, n);
+        auto offer = [&](std::optional<Code> c, const char* how) {
+            if (!c || c->words.empty()) return;
+            if (best && best->words.size() <= c->words.size()) return;
+            if (!Proves(n, *c)) {
+                std::fprintf(stderr, "%s: %s gave an unproven code\n", job.name.c_str(), how);
+                return;
+            }
+            best = std::move(c);
+            std::fprintf(stderr, "%s: %s -> %zu\n", job.name.c_str(), how, best->words.size());
+        };
+        auto done = [&]() { return best && static_cast<int>(best->words.size()) <= n.columns; };
+        if (repad && best && static_cast<int>(best->words.size()) < n.columns) {
+            std::printf("%s padded from %zu\n", job.name.c_str(), best->words.size());
+            core::files::WriteAtomic(out / (job.name + ".cna"), FileText(PadTo(n, *best, rng)));
+        }
+        if (report) {
+            if (done()) ++atSize;
+            else std::printf("%s %d %zu\n", job.name.c_str(), n.columns, best ? best->words.size() : 0);
+            continue;
+        }
+        const auto t0 = Clock::now();
+        auto left = [&]() { return seconds - std::chrono::duration<double>(Clock::now() - t0).count(); };
+
+        if (!done() && n.triples == 11 && n.doubles == 0 && n.guaranteeClass == 'B') offer(Golay(), "golay");
+        // Codes derived from neighbours already made.
+        if (!done()) {
+            const char cls = n.guaranteeClass;
+            if (auto c = loadByKey(cls, n.triples, n.doubles - 1)) offer(Widen(*c, false), "widen binary");
+            if (auto c = loadByKey(cls, n.triples - 1, n.doubles)) offer(Widen(*c, true), "widen ternary");
+            if (auto c = loadByKey(cls, n.triples + 1, n.doubles - 1)) offer(TernaryToBinary(*c), "ternary as double");
+            if (!n.Plain())
+                if (auto c = loadByKey(cls, n.triples, n.doubles)) offer(Prune(n, *c), "plain pruned");
+            if (cls == 'B') {
+                if (auto c = loadByKey('A', n.triples, n.doubles)) offer(Prune(n, *c), "class A pruned");
+                // A one-point code on a free coordinate joined to a class A code of the rest.
+                Code one;
+                one.words.push_back({0});
+                one.t = 1;
+                if (auto c = loadByKey('A', n.triples - 1, n.doubles)) offer(DirectSum(one, *c), "pad ternary");
+                one.t = 0;
+                one.d = 1;
+                if (auto c = loadByKey('A', n.triples, n.doubles - 1)) offer(DirectSum(*c, one), "pad binary");
+                if (n.Plain())
+                    for (int t1 = 0; t1 <= n.triples; ++t1)
+                        for (int d1 = 0; d1 <= n.doubles; ++d1) {
+                            const int t2 = n.triples - t1, d2 = n.doubles - d1;
+                            if (t1 + d1 < 2 || t2 + d2 < 2 || t1 * 16 + d1 > t2 * 16 + d2) continue;
+                            auto a = loadByKey('A', t1, d1);
+                            auto b = a ? loadByKey('A', t2, d2) : std::nullopt;
+                            if (a && b && (!best || a->words.size() * b->words.size() < best->words.size()))
+                                offer(DirectSum(*a, *b), "direct sum");
+                        }
+            }
+            if (best && !done()) offer(Prune(n, *best), "pruned");
+        }
+        // The lexicographic greedy cover is cheap and, for a range of errors, often close.
+        if (!done()) offer(Greedy(n), "greedy");
+        if (!done() && left() > 0 && Space(n.triples, n.doubles).size <= 200000) {
+            const Code* start = best ? &*best : nullptr;
+            offer(DirectSearch(n, n.columns, left() * 0.4, rng, start), "tabu");
+        }
+        // Matrix method over syndrome groups of growing size.
+        if (!done() && n.Plain() && !noMatrix) {
+            struct Opt { int r, s; double slack; u64 size; };
+            std::vector<Opt> opts;
+            const Space space(n.triples, n.doubles);
+            for (int r = 0; r <= n.triples; ++r)
+                for (int s = 0; s <= n.doubles; ++s) {
+                    const Space g(r, s);
+                    if (g.size > 200000 || (r == n.triples && s == n.doubles)) continue;
+                    const double k = std::floor(n.columns * static_cast<double>(g.size) / static_cast<double>(space.size) + 1e-9);
+                    if (k < 1) continue;
+                    // The widest reach the columns could have.
+                    double reach = 0, choose = 1;
+                    for (int j = 0; j <= n.Radius(); ++j) {
+                        reach += choose * std::pow(2.0, j);
+                        choose = choose * (n.triples + n.doubles - j) / (j + 1);
+                    }
+                    reach = std::min<double>(reach, static_cast<double>(g.size));
+                    const double slack = k * reach / static_cast<double>(g.size);
+                    if (slack < 1.0) continue;
+                    opts.push_back({r, s, slack, g.size});
+                }
+            std::sort(opts.begin(), opts.end(), [](const Opt& a, const Opt& b) { return a.size < b.size; });
+            for (const Opt& o : opts) {
+                if (done() || left() <= 0) break;
+                offer(MatrixSearch(n, o.r, o.s, std::min(left(), std::max(0.5, seconds / 6)), rng), "matrix");
+            }
+        }
+        if (!done() && left() > 0) {
+            const Code* start = best ? &*best : nullptr;
+            offer(DirectSearch(n, n.columns, left(), rng, start), "tabu");
+        }
+        if (!best) offer(Greedy(n), "greedy");
+        if (!best) {
+            std::fprintf(stderr, "%s: nothing found\n", job.name.c_str());
+            continue;
+        }
+        if (done()) ++atSize;
+        if (static_cast<int>(best->words.size()) < n.columns) best = PadTo(n, *best, rng);
+        std::string error;
+        if (!core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best), &error))
+            std::fprintf(stderr, "%s: %s\n", job.name.c_str(), error.c_str());
+        std::printf("%s %d %zu%s\n", job.name.c_str(), n.columns, best->words.size(), done() ? "" : " SHORT");
+        std::fflush(stdout);
+    }
+    std::printf("at named size: %d of %d\n", atSize, total);
+    return 0;
+}
