@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/app/Settings.h"
+#include "core/archive/ArchiveState.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -18,6 +19,7 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

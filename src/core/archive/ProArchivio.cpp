@@ -1,0 +1,72 @@
+#include "core/archive/ProArchivio.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
+
+namespace core::ProArchivio {
+namespace fs = std::filesystem;
+namespace {
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+Outcome Fail(std::string* why, const char* text, Outcome o = Outcome::Refused) {
+    if (why) *why = text;
+    return o;
+}
+}  // namespace
+
+Outcome CreateArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty()) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    const std::string lower = Lower(name);
+    std::error_code ec;
+    fs::create_directories(program.PathOf(paths::kEnal), ec);
+    const fs::path path = archive::ArchivePath(program, lower);
+    if (fs::exists(path, ec)) return Outcome::Done;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) return Fail(why, "Impossibile creare l'archivio.", Outcome::Failed);
+    program.archive.CreatedEmptyArchives.insert(lower);
+    return Outcome::Done;
+}
+
+Outcome ChangeArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty() || name == program.settings.ArchiveName) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    const std::string lower = Lower(name);
+    text::FileWriter file;
+    file.Line(lower);
+    std::string error;
+    if (!files::WriteAtomic(program.PathOf(archive::kArchiveNameFile), file.Bytes(), &error)) {
+        if (why) *why = error;
+        return Outcome::Failed;
+    }
+    program.settings.ArchiveName = lower;
+    return Outcome::Done;
+}
+
+Outcome DeleteArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty()) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    if (Lower(name) == Lower(program.settings.ArchiveName))
+        return Fail(why, "L'archivio in uso non puo essere eliminato.");
+    std::error_code ec;
+    if (!fs::remove(archive::ArchivePath(program, name), ec)) return Outcome::Failed;
+    return Outcome::Done;
+}
+
+void LoadArchiveName(Program& program) {
+    const auto content = files::ReadText(program.PathOf(archive::kArchiveNameFile), 1 << 16);
+    if (!content) return;
+    text::Reader reader(*content);
+    if (auto item = reader.Item()) program.settings.ArchiveName = *item;
+}
+
+}  // namespace core::ProArchivio
