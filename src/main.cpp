@@ -1,4 +1,5 @@
-// Builds the Program on the user's program folder and opens the main window.
+// Builds the Program on the user's program folder and opens the main window, whose start-up reads
+// the settings; its exit sequence writes them back and ends the program.
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("vrel");
+    QApplication::setApplicationVersion("0.1.0");
 
     core::Program program;
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
 
     ui::QMRPelvano window(program);
+    QObject::connect(&window, &ui::QMRPelvano::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
+    window.startUp();
     return app.exec();
 }

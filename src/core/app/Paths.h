@@ -18,6 +18,9 @@ inline constexpr std::string_view kTop5 = "top5";
 inline constexpr std::string_view kScommesse = "Scommesse";
 inline constexpr std::string_view kMidi = "midi";
 inline constexpr std::string_view kImmagini = "Immagini";
+// Shipped with the program: the wave sounds and the HTML help pages.
+inline constexpr std::string_view kSounds = "sounds";
+inline constexpr std::string_view kHelp = "help";
 // Left-over preview pages live here (names beginning with "~"); see PreviewPagePrefix.
 inline constexpr std::string_view kPreviewPagePrefix = "~";
 

@@ -3,6 +3,7 @@
 // reference. A test builds its own Program on a temporary folder.
 #include <filesystem>
 
+#include "core/app/Flags.h"
 #include "core/app/Settings.h"
 #include "core/archive/ArchiveState.h"
 #include "core/forecast/Picchetto.h"
@@ -19,6 +20,7 @@ struct Program {
     CurrentSystem system;
     Picchetto picchetto;
     ProgramSettings settings;
+    CalculationFlags flags;
     ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -8,6 +8,10 @@ struct Program;
 
 struct ProgramSettings {
     std::string ArchiveName = "archivio";
+    // varie.csv line 4: bit 0 shows the picchetto of the system, bit 1 makes immediate calculation real.
+    int ShowPicchettoMode = 0;
+    // varie.csv line 7: the end-of-calculation sound, 1 "Notify", 0 "Ding".
+    int NotifySound = 0;
 };
 
 namespace Settings {

@@ -1,16 +1,517 @@
 #include "ui/app/QMRPelvano.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
 
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
 #include "core/app/Program.h"
+#include "core/app/StartUp.h"
+#include "core/app/Text.h"
+#include "platform/Desktop.h"
+#include "platform/UserSettings.h"
+#include "ui/app/APartenza.h"
+#include "ui/app/Addresses.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/Forum.h"
+#include "ui/app/HelpKey.h"
 
 namespace ui {
 
+namespace {
+using Menu = QMRPelvano::Menu;
+
+struct ItemDef {
+    int index;            // the documented index of the item array; 0 marks a separator
+    const char* caption;  // exact caption
+    const char* key;      // shortcut, empty for none
+};
+
+struct MenuDef {
+    Menu menu;
+    const char* name;     // the top item's name
+    const char* caption;
+    std::vector<ItemDef> items;
+};
+
+const std::vector<MenuDef>& MenuTable() {
+    static const std::vector<MenuDef> table = {
+        {Menu::MenuFile, "MenuFile1", "&File",
+         {{1, "Nuovo", ""}, {2, "Apri", "F3"}, {3, "Salva", ""}, {4, "Salva col nome", ""}, {5, "Import\\Export", ""}, {0, "-", ""},
+          {7, "Salva le colonne in formato...", ""}, {8, "Importa colonne formato TXT,ASC,NTP", ""},
+          {9, "Converti sistema in SuperVrel", ""}, {0, "-", ""}, {11, "Esci", "F2"}}},
+        {Menu::Condizioni, "Condizion", "&Impostazione generale",
+         {{1, "Imposta sistema", "F11"}, {2, "Pronostici sul Picchetto", ""}, {3, "Sviluppo", "F5"}, {4, "Picchetto sul sistema", ""},
+          {5, "Cruciverba", "F12"}, {0, "-", ""}, {7, "Pronostico", ""}, {8, "Condizioni", ""}, {9, "Inserimento squadre picchetto", ""}}},
+        {Menu::ColonneSistema, "MenuColSistema", "A&nalizza sistema",
+         {{1, "Colonne sul video", "F6"}, {2, "Spoglio", "F7"}, {3, "Grafico vincite", ""}, {4, "Distribuzione vincite", "F4"},
+          {5, "Confronto Sistema Archivio", ""}}},
+        {Menu::MenuColVincenti, "MenuStatistiche", "&Utilità",
+         {{1, "Dividi in quote", ""}, {2, "Inserisci sfondo", ""}, {3, "Togli sfondo", ""}, {4, "Musica midi", ""}, {0, "-", ""},
+          {7, "Confronta Colonne", ""}}},
+        {Menu::ElabCondiz, "ElCon", "Elabora Condi&zioni",
+         {{1, "Nati Stanchi...", ""}, {2, "Faccio Tutto io...", ""}, {3, "Rendimento Condizioni", ""}, {0, "-", ""},
+          {5, "Elabora Top Picchetti", ""}}},
+        {Menu::MenuArchivio, "MenuArchivi", "&Archivio",
+         {{1, "Aggiornamento archivio", "F9"}, {2, "Aggiornamento tramite Internet", ""}, {0, "-", ""}, {4, "Bakup Archivio", ""},
+          {5, "Ripristina Archivio", ""}, {0, "-", ""}, {7, "Impostazione di Ricerca", ""}}},
+        {Menu::MenuStampa, "MenuStamp", "&Stampa",
+         {{1, "Taratura Stampante", ""}, {2, "Stampa schedine", "F8"}, {3, "Stampa tabulato", ""}, {4, "Imposta stampante", ""},
+          {0, "-", ""}, {6, "Import\\Export", ""}, {7, "Prospetto Montepremio", ""}}},
+        {Menu::Ricevitoria, "Ricevitori", "&Ricevitoria",
+         {{1, "Ridotti immediati", "Ctrl+A"}, {2, "Schedine da banco", "Ctrl+B"}, {3, "Partecipanti", ""}, {4, "Scomponi Sistema  ", ""}}},
+        {Menu::MenHelp, "MenHel", "&Help",
+         {{1, "Help", ""}, {2, "Controlla aggiornamento Programma", ""}, {3, "Home Page QMR-Pelvanor", ""},
+          {6, "Informazioni su: QMR-Morvellina", ""}}},
+    };
+    return table;
+}
+
+const char* ItemArrayName(Menu menu) {
+    switch (menu) {
+    case Menu::MenuFile: return "MenuFile";
+    case Menu::Condizioni: return "Condizioni";
+    case Menu::ColonneSistema: return "ColonneSistema";
+    case Menu::MenuColVincenti: return "MenuColVincenti";
+    case Menu::ElabCondiz: return "ElabCondiz";
+    case Menu::MenuArchivio: return "MenuArchivio";
+    case Menu::MenuStampa: return "MenuStampa";
+    case Menu::Ricevitoria: return "Ricevitoria";
+    case Menu::MenHelp: return "MenHelp";
+    }
+    return "";
+}
+
+struct ButtonDef {
+    int number;
+    const char* key;  // empty for a separator
+    const char* tooltip;
+    std::optional<std::pair<Menu, int>> repeats;  // the menu item whose handler the button shares
+};
+
+const std::vector<ButtonDef>& ButtonTable() {
+    static const std::vector<ButtonDef> table = {
+        {1, "Nuovo", " Nuovo sistema ", std::pair{Menu::MenuFile, 1}},
+        {2, "Apri", " Apri nuovo sistema ", std::pair{Menu::MenuFile, 2}},
+        {3, "Salva", " Salva sistema ", std::pair{Menu::MenuFile, 3}},
+        {4, "", "", std::nullopt},
+        {5, "ColonneVideo", " Colonne sul video ", std::pair{Menu::ColonneSistema, 1}},
+        {6, "SistemiPicchetto", " Confronto sistema ", std::pair{Menu::ColonneSistema, 5}},
+        {7, "Probabilita", " Grafico vincita ", std::pair{Menu::ColonneSistema, 3}},
+        {8, "DistVincite", " Distribuzione vincite ", std::pair{Menu::ColonneSistema, 4}},
+        {9, "Spoglio", " Spoglio ", std::pair{Menu::ColonneSistema, 2}},
+        {10, "", "", std::nullopt},
+        {11, "InserisciSqu", "  Inserimento Squadre Picchetto  ", std::pair{Menu::Condizioni, 9}},
+        {12, "Sviluppo", "  Avvio Sviluppo  ", std::pair{Menu::Condizioni, 3}},
+        {13, "Videos", "  Condizioni sul sistema  ", std::pair{Menu::Condizioni, 4}},
+        {14, "Cruciverba", "  Cruciverba  ", std::nullopt},
+        {15, "ScheDaBanco", " Schedine da banco  ", std::pair{Menu::Ricevitoria, 2}},
+        {16, "Ridotti", "  Ridotti immediati  ", std::pair{Menu::Ricevitoria, 1}},
+        {17, "StampaSchedine", "  Stampa schedine  ", std::pair{Menu::MenuStampa, 2}},
+        {18, "StampaTabulato", "  Stampa tabulato  ", std::pair{Menu::MenuStampa, 3}},
+        {19, "Archivio", "  Archivio  ", std::pair{Menu::MenuArchivio, 1}},
+        {20, "CruciverbaS", "  Cruciverba  ", std::pair{Menu::Condizioni, 5}},
+        {21, "", "", std::nullopt},
+        {22, "EMAIL", "  Invio E-Mail", std::nullopt},
+        {23, "Quote", "  Dividi in Quote  ", std::pair{Menu::MenuColVincenti, 1}},
+        {24, "Collegamen", " Aggiornamento tramite Internet  ", std::nullopt},
+        {25, "Chiudi", "  Chiudi   ", std::pair{Menu::MenuFile, 11}},
+    };
+    return table;
+}
+
+// A small picture per button: a coloured tile with the button's initials.
+QIcon ButtonIcon(const QString& key, int number) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor::fromHsv((number * 37) % 360, 120, 200));
+    p.setPen(QColor(60, 60, 60));
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(pm.rect(), Qt::AlignCenter, key.left(2));
+    return QIcon(pm);
+}
+
+constexpr int kMainHelpTopic = 0;  // the contents page
+}  // namespace
+
 QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
     setObjectName("QMRPelvano");
+    setWindowTitle("Programma del Morvellina:");
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    wireOwnCommands();
+    SetHelpTopic(this, kMainHelpTopic);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, [this] { runCommand("Help", [this] { showHelpForActiveWindow(); }); });
+    chooseBackgroundFile = [this] {
+        return QFileDialog::getOpenFileName(this, "Apri", QString::fromStdString(program_.ProgramFolder.string()),
+                                            "Immagini (*.jpg *.bmp *.tif *.ico *.ipeg *.ico) (*.jpg *.tif *.bmp *.ico *.gif)");
+    };
     resize(1024, 720);
+}
+
+QMRPelvano::~QMRPelvano() = default;
+
+void QMRPelvano::buildMenus() {
+    int m = 0;
+    for (const MenuDef& def : MenuTable()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(def.name);
+        menus_[static_cast<std::size_t>(m++)] = menu;
+        for (const ItemDef& it : def.items) {
+            if (it.index == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(it.caption));
+            action->setObjectName(QString("%1_%2").arg(ItemArrayName(def.menu)).arg(it.index));
+            if (*it.key) action->setShortcut(QKeySequence(QString::fromLatin1(it.key)));
+            action->setEnabled(false);
+            const Menu which = def.menu;
+            const int index = it.index;
+            connect(action, &QAction::triggered, this, [this, which, index, action] {
+                const Item* item = findItem(which, index);
+                if (item && item->handler) runCommand(action->text(), item->handler);
+            });
+            items_[{static_cast<int>(def.menu), it.index}] = Item{action, {}, true};
+        }
+    }
+}
+
+void QMRPelvano::buildToolBar() {
+    Bar_ = addToolBar("Bar");
+    Bar_->setObjectName("Bar");
+    Bar_->setMovable(false);
+    Bar_->setIconSize(QSize(24, 24));
+    for (const ButtonDef& def : ButtonTable()) {
+        QAction* action = nullptr;
+        if (!*def.key) {
+            action = Bar_->addSeparator();
+        } else {
+            const QString key = QString::fromLatin1(def.key);
+            action = Bar_->addAction(ButtonIcon(key, def.number), key);
+            action->setObjectName(key);
+            action->setToolTip(QString::fromUtf8(def.tooltip));
+            action->setEnabled(false);
+            if (def.repeats) buttonItem_[key] = *def.repeats;
+            connect(action, &QAction::triggered, this, [this, key] {
+                if (auto own = toolHandlers_.find(key); own != toolHandlers_.end() && own->second) {
+                    runCommand(key, own->second);
+                } else if (auto rep = buttonItem_.find(key); rep != buttonItem_.end()) {
+                    const Item* item = findItem(rep->second.first, rep->second.second);
+                    if (item && item->handler) runCommand(key, item->handler);
+                }
+            });
+        }
+        buttons_[static_cast<std::size_t>(def.number)] = action;
+    }
+    // Button 14 is a leftover of the design: hidden and without an action.
+    buttons_[14]->setVisible(false);
+}
+
+void QMRPelvano::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    for (int i = 1; i <= 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(i == 2 ? QString("InsColonne") : QString("Panel%1").arg(i));
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(i == 1 || i == 4 ? 220 : 60);
+        bar->addWidget(panel, i == 1 || i == 4 ? 1 : 0);
+        panels_[static_cast<std::size_t>(i)] = panel;
+    }
+    panels_[1]->setText("Previsione Colonne =");
+    panels_[1]->setToolTip("Previsine Colonne Stimate");
+}
+
+QMenu* QMRPelvano::topMenu(Menu menu) const { return menus_[static_cast<std::size_t>(menu)]; }
+
+QMRPelvano::Item* QMRPelvano::findItem(Menu menu, int index) {
+    auto it = items_.find({static_cast<int>(menu), index});
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+const QMRPelvano::Item* QMRPelvano::findItem(Menu menu, int index) const {
+    auto it = items_.find({static_cast<int>(menu), index});
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+QAction* QMRPelvano::menuItem(Menu menu, int index) const {
+    const Item* item = findItem(menu, index);
+    return item ? item->action : nullptr;
+}
+
+QAction* QMRPelvano::toolButton(const QString& key) const {
+    for (QAction* a : buttons_)
+        if (a && a->objectName() == key) return a;
+    return nullptr;
+}
+
+QAction* QMRPelvano::toolButton(int number) const {
+    return number >= 1 && number <= 25 ? buttons_[static_cast<std::size_t>(number)] : nullptr;
+}
+
+QLabel* QMRPelvano::statusPanel(int panel) const {
+    return panel >= 1 && panel <= 4 ? panels_[static_cast<std::size_t>(panel)] : nullptr;
+}
+
+void QMRPelvano::setMenuHandler(Menu menu, int index, Handler handler) {
+    if (Item* item = findItem(menu, index)) item->handler = std::move(handler);
+    refreshStates();
+}
+
+void QMRPelvano::setToolHandler(const QString& key, Handler handler) {
+    toolHandlers_[key] = std::move(handler);
+    refreshStates();
+}
+
+void QMRPelvano::setMenuAllowed(Menu menu, int index, bool allowed) {
+    if (Item* item = findItem(menu, index)) item->allowed = allowed;
+    refreshStates();
+}
+
+void QMRPelvano::refreshStates() {
+    for (auto& [id, item] : items_) item.action->setEnabled(item.handler && item.allowed);
+    for (QAction* button : buttons_) {
+        if (!button || button->isSeparator()) continue;
+        const QString key = button->objectName();
+        bool enabled = false;
+        if (auto own = toolHandlers_.find(key); own != toolHandlers_.end() && own->second) {
+            enabled = true;
+            if (auto rep = buttonItem_.find(key); rep != buttonItem_.end())
+                if (const Item* item = findItem(rep->second.first, rep->second.second)) enabled = item->allowed;
+        } else if (auto rep = buttonItem_.find(key); rep != buttonItem_.end()) {
+            const Item* item = findItem(rep->second.first, rep->second.second);
+            enabled = item && item->handler && item->allowed;
+        }
+        button->setEnabled(enabled);
+    }
+    menuItem(Menu::Condizioni, 5)->setVisible(crosswordVisible_);
+    buttons_[20]->setVisible(crosswordVisible_);
+}
+
+void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunGuarded(this, where, handler); }
+
+void QMRPelvano::wireOwnCommands() {
+    setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
+    setToolHandler("Nuovo", [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        newSystem();
+    });
+    setMenuHandler(Menu::MenuFile, 11, [this] { close(); });
+    setMenuHandler(Menu::MenuColVincenti, 2, [this] { insertBackground(); });
+    setMenuHandler(Menu::MenuColVincenti, 3, [this] { removeBackground(); });
+    setMenuHandler(Menu::MenHelp, 1, [this] { showHelpForActiveWindow(); });
+    setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
+    setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
+    setToolHandler("EMAIL", [this] { sendMail(); });
+}
+
+// ---- start-up and exit ------------------------------------------------------------------
+
+void QMRPelvano::startUp() {
+    setEnabled(false);
+    // A failing step is skipped and the next one runs; the start-up always ends enabled.
+    auto step = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            qWarning("Avvio: %s", e.what());
+        } catch (...) {
+        }
+    };
+    core::QMRPelvano::StartUpState state;
+    step([&] { core::QMRPelvano::ApplyStartValues(program_); });
+    QApplication::restoreOverrideCursor();
+    step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
+    crosswordVisible_ = state.CrosswordVisible;
+    setMenuAllowed(Menu::Condizioni, 4, state.PicchettoOnSystemEnabled);
+    step([&] { openConditionsList(); });
+    step([&] { CeilFileSi(); });
+    step([&] { openForecastWindow(); });
+    step([&] { CapitoloNome(); });
+    step([&] { core::QMRPelvano::CountArchiveContests(program_); });
+    step([&] { core::QMRPelvano::DeleteTildeFiles(program_.ProgramFolder); });
+    step([&] { core::QMRPelvano::ComputePicchettoDeviation(program_); });
+    setEnabled(true);
+}
+
+void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::QMRPelvano::DefaultSystemName(program_.ProgramFolder); }
+
+void QMRPelvano::CapitoloNome() {
+    setWindowTitle(QString::fromStdString(core::QMRPelvano::MainCaption(program_.system.SystemName)));
+    // The forecast window's caption (core::QMRPelvano::ForecastCaption) is written here once that window lands.
+}
+
+bool QMRPelvano::saveSystem() {
+    std::string error;
+    if (core::QMRPelvano::SaveSystem(program_, &error)) return true;
+    Avviso::Ask(this, 113, {"", "Il sistema non è stato salvato:", QString::fromStdString(error)},
+                QString::fromStdString("Nome sistema = " + program_.system.SystemName + ".cna"));
+    return false;
+}
+
+namespace {
+int AskSave(QWidget* owner, const std::string& name) {
+    return Avviso::Ask(owner, 100, {"", "", QString::fromStdString("Salvare il sistema?  " + name + ".cna")},
+                       QString::fromStdString("Nome sistema = " + name + ".cna"));
+}
+}  // namespace
+
+int QMRPelvano::SalvareIlFile() {
+    if (program_.system.SystemModified) {
+        switch (AskSave(this, program_.system.SystemName)) {
+        case 1:
+            // A save that failed keeps the system and its mark: the caller's action is dropped.
+            if (!saveSystem()) return 1;
+            break;
+        case 2: core::QMRPelvano::DeleteTempSystemFile(program_.ProgramFolder); break;
+        case 3: return 1;
+        default: break;  // closed without a button: neither saved nor deleted
+        }
+    }
+    program_.system.SystemModified = false;
+    return 0;
+}
+
+void QMRPelvano::AskSaveOnExit(int& cancelMark) {
+    if (!program_.system.SystemModified) return;
+    switch (AskSave(this, program_.system.SystemName)) {
+    case 1:
+        if (!saveSystem()) cancelMark = 1;
+        break;
+    case 3: cancelMark = 1; break;
+    default: break;
+    }
+}
+
+void QMRPelvano::closeEvent(QCloseEvent* event) {
+    if (exited_) {
+        event->accept();
+        return;
+    }
+    if (program_.flags.ExpansionRunning == 1) {
+        event->ignore();
+        return;
+    }
+    AskSaveOnExit(SaveCancelled);
+    if (SaveCancelled == 1) {
+        SaveCancelled = 0;
+        event->ignore();
+        return;
+    }
+    // Every window is unloaded; the two permanent child windows close only with this mark.
+    program_.flags.AbortRequest = 100;
+    Forum::SetWaitDisplay(false);
+    mdi_->closeAllSubWindows();
+    std::string error;
+    if (!core::QMRPelvano::WriteExitFiles(program_, &error)) qWarning("Uscita: %s", error.c_str());
+    exited_ = true;
+    event->accept();
+    emit exitFinished();
+}
+
+// ---- commands of the shell ---------------------------------------------------------------
+
+void QMRPelvano::newSystem() {
+    if (SalvareIlFile() == 1) {
+        SaveCancelled = 0;
+        return;
+    }
+    CeilFileSi();
+    core::QMRPelvano::ResetSystem(program_);
+    CapitoloNome();
+}
+
+void QMRPelvano::TileBackground() {
+    const QString path = APartenza::ReadPicturePath(program_.ProgramFolder);
+    if (path.isEmpty()) return;
+    if (!backgroundWaitShown_) {
+        // The first tiling of a run shows the About box as a wait display.
+        backgroundWaitShown_ = true;
+        Forum wait(this);
+        wait.showAsWaitDisplay();
+        QApplication::processEvents();
+        mdi_->setBackground(APartenza::TileForScreen(path, this));
+        Forum::SetWaitDisplay(false);
+    } else {
+        mdi_->setBackground(APartenza::TileForScreen(path, this));
+    }
+    hasBackground_ = true;
+}
+
+void QMRPelvano::insertBackground() {
+    const QString chosen = chooseBackgroundFile ? chooseBackgroundFile() : QString();
+    if (!chosen.isEmpty()) APartenza::WritePicturePath(program_.ProgramFolder, chosen);
+    TileBackground();
+}
+
+void QMRPelvano::removeBackground() {
+    APartenza::WritePicturePath(program_.ProgramFolder, QString());
+    TileBackground();
+    mdi_->setBackground(QBrush(QColor(171, 171, 171)));
+    hasBackground_ = false;
+}
+
+void QMRPelvano::showHelpForActiveWindow() {
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target || target->window() == this) {
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow()) target = sub->widget();
+    }
+    if (!target) target = this;
+    ShowHelp(program_, HelpTopicOf(target));
+}
+
+void QMRPelvano::showAbout() {
+    Forum about(this);
+    about.exec();
+}
+
+void QMRPelvano::sendMail() {
+    const std::string& name = program_.system.SystemName;
+    platform::UserSettings::WriteMailHandOver(QString::fromStdString(name));
+    if (program_.system.SystemModified) {
+        const int answer = Avviso::Ask(this, 101,
+                                       {"", "Prima di inviare E-Mail", QString::fromStdString("Salvare prima il Sistema  = " + name)},
+                                       QString("Invio E-Mail = "));
+        if (answer != 1) return;
+        if (!saveSystem()) return;
+    }
+    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
+    const QString subject = QString::fromStdString("Sistema " + name + ".cna");
+    const QString body = QString::fromStdString("File del sistema: " + file.string());
+    if (!platform::OpenMail(platform::UserSettings::MailAddress(), subject, body)) {
+        Avviso::Ask(this, 113,
+                    {"", "Nessun programma di posta elettronica disponibile.",
+                     QString::fromStdString("Il sistema si trova in " + file.string())},
+                    QString("Invio E-Mail = "));
+    }
 }
 
 }  // namespace ui

@@ -1,22 +1,121 @@
 #pragma once
-// The main window: menus, toolbar and status bar around the child windows.
+// The main window: menus, toolbar and status bar around the child windows; start-up and exit.
+//
+// Every menu item and toolbar button exists from the start with its caption, key and tooltip. An
+// item is enabled only once a handler is wired to it (setMenuHandler / setToolHandler), so a window
+// that lands later enables its item by wiring one line, and nothing pretends to work before.
+// Toolbar buttons that repeat a menu item share its handler. Every handler runs guarded: a failure
+// shows the unexpected-error box and the program goes on.
 #include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QToolBar;
 
 namespace core { struct Program; }
 
 namespace ui {
 
+class Forum;
+
 class QMRPelvano : public QMainWindow {
     Q_OBJECT
 public:
+    // The nine top menus, named as their item arrays.
+    enum class Menu { MenuFile, Condizioni, ColonneSistema, MenuColVincenti, ElabCondiz, MenuArchivio, MenuStampa, Ricevitoria, MenHelp };
+    using Handler = std::function<void()>;
+
     explicit QMRPelvano(core::Program& program, QWidget* parent = nullptr);
+    ~QMRPelvano() override;
+
+    // `MDIForm_Load`: the start-up sequence. The window stays disabled until it ends.
+    void startUp();
+
     QMdiArea* mdiArea() const { return mdi_; }
+    QMenu* topMenu(Menu menu) const;
+    // The item of a menu by its documented index; nullptr for an index the menu does not have.
+    QAction* menuItem(Menu menu, int index) const;
+    // Toolbar button by key ("Nuovo") or by number 1..25 (separators included).
+    QAction* toolButton(const QString& key) const;
+    QAction* toolButton(int number) const;
+    QToolBar* toolBar() const { return Bar_; }
+    // Status bar panel 1..4 of `StatusBar1`.
+    QLabel* statusPanel(int panel) const;
+
+    void setMenuHandler(Menu menu, int index, Handler handler);
+    void setToolHandler(const QString& key, Handler handler);
+    // A run-time rule on top of the handler: the item (and its buttons) is enabled only while allowed.
+    void setMenuAllowed(Menu menu, int index, bool allowed);
+
+    // `SalvareIlFile`: the save question before the current system is replaced; returns
+    // `DevoChiudere` (1 when the user cancelled, or when the save failed).
+    int SalvareIlFile();
+    // `AskSaveOnExit`: the save question of the exit; sets `cancelMark` to 1 to keep the program running.
+    void AskSaveOnExit(int& cancelMark);
+    // `CeilFileSi` and `CapitoloNome`.
+    void CeilFileSi();
+    void CapitoloNome();
+    // `APartenza.TileMDI` over this window's child area.
+    void TileBackground();
+    bool hasBackground() const { return hasBackground_; }
+
+    // Replaced by tests: the open dialog of "Inserisci sfondo" (empty text: cancelled).
+    std::function<QString()> chooseBackgroundFile;
+
+signals:
+    // The exit sequence has ended: the program ends now.
+    void exitFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Item {
+        QAction* action = nullptr;
+        Handler handler;
+        bool allowed = true;
+    };
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void wireOwnCommands();
+    void refreshStates();
+    void runCommand(const QString& where, const Handler& handler);
+    Item* findItem(Menu menu, int index);
+    const Item* findItem(Menu menu, int index) const;
+
+    // Commands of the shell itself.
+    void newSystem();
+    void insertBackground();
+    void removeBackground();
+    void showHelpForActiveWindow();
+    void sendMail();
+    void showAbout();
+    bool saveSystem();
+    // The two permanent child windows open here once their areas land.
+    void openConditionsList() {}
+    void openForecastWindow() {}
+
     core::Program& program_;
     QMdiArea* mdi_ = nullptr;
+    QToolBar* Bar_ = nullptr;
+    std::array<QMenu*, 9> menus_{};
+    std::map<std::pair<int, int>, Item> items_;
+    std::array<QAction*, 26> buttons_{};                   // 1..25
+    std::map<QString, std::pair<Menu, int>> buttonItem_;   // buttons that repeat a menu item
+    std::map<QString, Handler> toolHandlers_;
+    std::array<QLabel*, 5> panels_{};                      // 1..4
+    bool crosswordVisible_ = true;
+    bool hasBackground_ = false;
+    bool backgroundWaitShown_ = false;
+    bool exited_ = false;
+    // Form-level marks of the save questions.
+    int SaveCancelled = 0;
 };
 
 }  // namespace ui

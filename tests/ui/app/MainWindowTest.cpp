@@ -1,13 +1,279 @@
-#include "core/app/Program.h"
-#include "ui/app/QMRPelvano.h"
-
+// The main window driven on the offscreen platform: its command surface, the start-up caption and
+// the exit sequence with the save question answered by the test.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
-#include <gtest/gtest.h>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
 
-TEST(QMRPelvano, OpensWithItsChildArea) {
-    core::Program program;
-    ui::QMRPelvano window(program);
-    window.show();
-    EXPECT_NE(window.mdiArea(), nullptr);
-    EXPECT_EQ(window.objectName(), "QMRPelvano");
+#include "core/app/Files.h"
+#include "platform/UserSettings.h"
+#include "ui/app/APartenza.h"
+#include "ui/app/Forum.h"
+#include "ui/app/QMRPelvano.h"
+#include "ShellFixture.h"
+
+using Menu = ui::QMRPelvano::Menu;
+
+namespace {
+class MainWindow : public test::ShellFixture {
+protected:
+    void Start() {
+        window = std::make_unique<ui::QMRPelvano>(program);
+        window->show();
+        window->startUp();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    std::unique_ptr<ui::QMRPelvano> window;
+};
+}  // namespace
+
+TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
+    Start();
+    struct Case { Menu menu; int index; const char* caption; const char* key; bool enabled; };
+    const Case cases[] = {
+        {Menu::MenuFile, 1, "Nuovo", "", true},
+        {Menu::MenuFile, 2, "Apri", "F3", false},
+        {Menu::MenuFile, 5, "Import\\Export", "", false},
+        {Menu::MenuFile, 11, "Esci", "F2", true},
+        {Menu::Condizioni, 1, "Imposta sistema", "F11", false},
+        {Menu::Condizioni, 3, "Sviluppo", "F5", false},
+        {Menu::Condizioni, 4, "Picchetto sul sistema", "", false},
+        {Menu::Condizioni, 5, "Cruciverba", "F12", false},
+        {Menu::Condizioni, 9, "Inserimento squadre picchetto", "", false},
+        {Menu::ColonneSistema, 1, "Colonne sul video", "F6", false},
+        {Menu::ColonneSistema, 2, "Spoglio", "F7", false},
+        {Menu::ColonneSistema, 4, "Distribuzione vincite", "F4", false},
+        {Menu::MenuColVincenti, 2, "Inserisci sfondo", "", true},
+        {Menu::MenuColVincenti, 4, "Musica midi", "", false},
+        {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
+        {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", false},
+        {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", false},
+        {Menu::MenuArchivio, 4, "Bakup Archivio", "", false},
+        {Menu::MenuStampa, 2, "Stampa schedine", "F8", false},
+        {Menu::Ricevitoria, 1, "Ridotti immediati", "Ctrl+A", false},
+        {Menu::Ricevitoria, 2, "Schedine da banco", "Ctrl+B", false},
+        {Menu::Ricevitoria, 4, "Scomponi Sistema  ", "", false},
+        {Menu::MenHelp, 1, "Help", "", true},
+        {Menu::MenHelp, 2, "Controlla aggiornamento Programma", "", false},
+        {Menu::MenHelp, 6, "Informazioni su: QMR-Morvellina", "", true},
+    };
+    for (const auto& c : cases) {
+        QAction* a = window->menuItem(c.menu, c.index);
+        ASSERT_NE(a, nullptr) << c.caption;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.key))) << c.caption;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.caption;
+    }
+    const char* tops[] = {"&File", "&Impostazione generale", "A&nalizza sistema", "&Utilità", "Elabora Condi&zioni",
+                          "&Archivio", "&Stampa", "&Ricevitoria", "&Help"};
+    for (int m = 0; m < 9; ++m) EXPECT_EQ(window->topMenu(static_cast<Menu>(m))->title(), QString::fromUtf8(tops[m]));
+    EXPECT_EQ(window->topMenu(Menu::MenuFile)->actions().size(), 11);  // separators included
+
+    // Wiring a handler is what enables an item and the buttons that repeat it.
+    EXPECT_FALSE(window->toolButton("Spoglio")->isEnabled());
+    int runs = 0;
+    window->setMenuHandler(Menu::ColonneSistema, 2, [&] { ++runs; });
+    EXPECT_TRUE(window->menuItem(Menu::ColonneSistema, 2)->isEnabled());
+    window->toolButton("Spoglio")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(MainWindow, ToolbarAndStatusBar) {
+    Start();
+    const char* keys[] = {"Nuovo", "Apri", "Salva", nullptr, "ColonneVideo", "SistemiPicchetto", "Probabilita", "DistVincite",
+                          "Spoglio", nullptr, "InserisciSqu", "Sviluppo", "Videos", "Cruciverba", "ScheDaBanco", "Ridotti",
+                          "StampaSchedine", "StampaTabulato", "Archivio", "CruciverbaS", nullptr, "EMAIL", "Quote", "Collegamen", "Chiudi"};
+    for (int n = 1; n <= 25; ++n) {
+        QAction* b = window->toolButton(n);
+        ASSERT_NE(b, nullptr) << n;
+        if (!keys[n - 1]) {
+            EXPECT_TRUE(b->isSeparator()) << n;
+        } else {
+            EXPECT_EQ(b->objectName(), keys[n - 1]) << n;
+        }
+    }
+    EXPECT_EQ(window->toolButton("Sviluppo")->toolTip(), "  Avvio Sviluppo  ");
+    EXPECT_FALSE(window->toolButton("Videos")->isEnabled());
+    EXPECT_FALSE(window->toolButton("Cruciverba")->isVisible());
+    EXPECT_TRUE(window->toolButton("Chiudi")->isEnabled());
+    EXPECT_TRUE(window->toolButton("EMAIL")->isEnabled());
+    EXPECT_EQ(window->statusPanel(1)->text(), "Previsione Colonne =");
+    EXPECT_EQ(window->statusPanel(1)->toolTip(), "Previsine Colonne Stimate");
+    EXPECT_EQ(window->statusPanel(2)->objectName(), "InsColonne");
+}
+
+TEST_F(MainWindow, CaptionShowsTheFirstFreeDefaultNameAndLeftOverPagesGo) {
+    Touch("qmr/qmr0.sse");
+    Touch("qmr/qmr1.sse");
+    Touch("~EMF1.emf");
+    Touch("notes.txt");
+    Start();
+    EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr2.cna");
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(Exists("~EMF1.emf"));
+    EXPECT_TRUE(Exists("notes.txt"));
+    EXPECT_TRUE(boxes.empty());  // the start-up reports nothing
+}
+
+TEST_F(MainWindow, F2ExitsThroughTheSaveQuestion) {
+    Start();
+    QSignalSpy ended(window.get(), &ui::QMRPelvano::exitFinished);
+    program.system.SystemModified = true;
+    Touch("qmr/qmr.qmr");
+
+    answers = {3};  // "Annulla": the program goes on, the system stays modified
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 100);
+    EXPECT_EQ(boxes[0].title, "Nome sistema = qmr0.cna");
+    EXPECT_EQ(boxes[0].lines[2], "Salvare il sistema?  qmr0.cna");
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(program.system.SystemModified);
+
+    program.flags.ExpansionRunning = 1;  // closing while an expansion runs does nothing at all
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ended.count(), 0);
+    program.flags.ExpansionRunning = 0;
+
+    answers = {2};  // "No": the program ends without saving and the temporary column file goes
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(program.flags.AbortRequest, 100);
+    EXPECT_FALSE(Exists("qmr/qmr.qmr"));
+}
+
+TEST_F(MainWindow, UnmodifiedSystemExitsWithoutAQuestion) {
+    Start();
+    QSignalSpy ended(window.get(), &ui::QMRPelvano::exitFinished);
+    window->toolButton("Chiudi")->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(MainWindow, SaveQuestionOfNewSystem) {
+    Start();
+    program.system.SystemModified = true;
+    Touch("qmr/qmr.qmr");
+    answers = {3};  // cancelled: nothing happens
+    EXPECT_EQ(window->SalvareIlFile(), 1);
+    EXPECT_TRUE(program.system.SystemModified);
+    answers = {};  // dismissed without a button: the mark is cleared, the temporary file stays
+    EXPECT_EQ(window->SalvareIlFile(), 0);
+    EXPECT_FALSE(program.system.SystemModified);
+    EXPECT_TRUE(Exists("qmr/qmr.qmr"));
+    program.system.SystemModified = true;
+    answers = {2};  // "No": the temporary file goes
+    EXPECT_EQ(window->SalvareIlFile(), 0);
+    EXPECT_FALSE(Exists("qmr/qmr.qmr"));
+    boxes.clear();
+    EXPECT_EQ(window->SalvareIlFile(), 0);  // not modified: no box
+    EXPECT_TRUE(boxes.empty());
+
+    // "Nuovo" takes the next free name once the old one exists.
+    Touch("qmr/qmr0.sse");
+    window->menuItem(Menu::MenuFile, 1)->trigger();
+    EXPECT_EQ(program.system.SystemName, "qmr1");
+    EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr1.cna");
+}
+
+TEST_F(MainWindow, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
+    Start();
+    window->setMenuHandler(Menu::ElabCondiz, 1, [] { throw std::runtime_error("guasto"); });
+    answers = {2};
+    window->menuItem(Menu::ElabCondiz, 1)->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_TRUE(boxes[0].lines[0].startsWith("Errore  imprevisto  N° = "));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->menuItem(Menu::MenuFile, 11)->isEnabled());
+}
+
+TEST_F(MainWindow, MailKeyOffersTheSaveThenOpensTheMailClient) {
+    Start();
+    platform::UserSettings::SetMailAddress("amico@example.org");
+    window->toolButton("EMAIL")->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    EXPECT_EQ(opened[0].path(), "amico@example.org");
+    EXPECT_TRUE(opened[0].toString(QUrl::FullyDecoded).contains("qmr0.cna"));
+    EXPECT_EQ(platform::UserSettings::HandedOverSystemName(), "qmr0");
+
+    program.system.SystemModified = true;
+    answers = {2};  // not saved: nothing is sent
+    window->toolButton("EMAIL")->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 101);
+    EXPECT_EQ(boxes[0].lines[2], "Salvare prima il Sistema  = qmr0");
+    EXPECT_EQ(opened.size(), 1u);
+
+    program.system.SystemModified = false;
+    desktopAnswers = false;  // no mail client: the user is told so
+    answers = {2};
+    window->toolButton("EMAIL")->trigger();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].lines[1], "Nessun programma di posta elettronica disponibile.");
+}
+
+TEST_F(MainWindow, HelpOpensThePageOfTheActiveWindow) {
+    Start();
+    window->menuItem(Menu::MenHelp, 1)->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/index.html"));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
+    Start();
+    const QString picture = dir.filePath("tile.png");
+    QImage tile(10, 10, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    ASSERT_TRUE(tile.save(picture));
+    window->chooseBackgroundFile = [&] { return picture; };
+    window->menuItem(Menu::MenuColVincenti, 2)->trigger();
+    EXPECT_TRUE(window->hasBackground());
+    EXPECT_EQ(ui::APartenza::ReadPicturePath(program.ProgramFolder), picture);
+    EXPECT_FALSE(ui::Forum::WaitDisplay());
+
+    window->menuItem(Menu::MenuColVincenti, 3)->trigger();
+    EXPECT_FALSE(window->hasBackground());
+    EXPECT_EQ(ui::APartenza::ReadPicturePath(program.ProgramFolder), "");
+    // Cancelling the open dialog afterwards draws nothing and leaves the file empty.
+    window->chooseBackgroundFile = [] { return QString(); };
+    window->menuItem(Menu::MenuColVincenti, 2)->trigger();
+    EXPECT_FALSE(window->hasBackground());
+    EXPECT_EQ(*core::files::ReadText(program.ProgramFolder / "enal/foto.txt"), "\r\n");
+}
+
+TEST(APartenza, TilesCoverTheCanvasColumnsFirst) {
+    const auto origins = ui::APartenza::TileOrigins({1024, 768}, {100, 100});
+    EXPECT_EQ(origins.size(), 11 * 8);
+    EXPECT_EQ(origins[1], QPoint(0, 100));  // rows run inside columns
+    EXPECT_EQ(ui::APartenza::TileOrigins({1024, 768}, {2000, 2000}).size(), 1);
+    const QPixmap plain = ui::APartenza::Tile("/no/such/picture.png", {50, 40});
+    EXPECT_EQ(plain.size(), QSize(50, 40));
+}
+
+TEST(Forum, RefusesToCloseWhileItIsTheWaitDisplay) {
+    ui::Forum box;
+    box.showAsWaitDisplay();
+    EXPECT_TRUE(box.cmdOK->isHidden());
+    EXPECT_FALSE(box.close());
+    EXPECT_TRUE(box.isVisible());
+    ui::Forum::SetWaitDisplay(false);
+    EXPECT_TRUE(box.close());
+    ui::Forum about;
+    EXPECT_EQ(about.windowTitle(), "Informazioni su  QMR-Morvellina");
+    EXPECT_TRUE(about.lblVersion->text().startsWith("Versione "));
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The rules of the program's own message box `Avviso` that need no screen: which buttons, icon,
+// title, Esc role and focus each style code gives, and the width and centring of the box.
+// Measures are twips.
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace core::Avviso {
+
+inline constexpr int kMinTextWidth = 4800;  // the box is never narrower than this plus the margin
+inline constexpr int kMargin = 240;
+inline constexpr int kButtonWidth = 1015;
+inline constexpr int kButtonHeight = 395;
+inline constexpr int kButtonTop = 1700;
+inline constexpr int kClientHeight = 2385;
+inline constexpr int kLineTops[4] = {0, 360, 720, 1080};
+
+enum class Placement { Hidden, Left, Centre, Right };
+enum class Icon { None = -1, Question = 0, Warning = 1, Danger = 2 };
+
+struct Style {
+    // Buttons 1..3 (`CommAvv(1..3)`): caption and place; Hidden for a button the style does not show.
+    std::array<std::string_view, 3> Captions{"Sì", "No", "Annulla"};
+    std::array<Placement, 3> Places{Placement::Hidden, Placement::Hidden, Placement::Hidden};
+    int EscButton = 0;    // 1..3, 0 when Esc presses nothing
+    int FocusButton = 0;  // 1..3, 0 when no button takes the focus
+    Icon Image = Icon::None;
+    std::optional<std::string_view> Title;  // the styles that set their own caption
+};
+
+// The style of a code; codes without a row of their own show no button and no icon.
+Style StyleOf(int code);
+
+// Box width: 240 more than the larger of 4800 and the widest line (line widths rounded to whole twips).
+int BoxWidth(std::span<const double> lineWidths);
+// Left edge of a centred line or button.
+int CentredLeft(int boxWidth, double itemWidth);
+// Left edge of a button at its place in a box of the given width.
+int ButtonLeft(Placement place, int boxWidth);
+
+}  // namespace core::Avviso

@@ -1,0 +1,87 @@
+#include "core/app/StartUp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+#include "core/app/Paths.h"
+#include "core/app/Program.h"
+#include "core/app/Settings.h"
+
+namespace core::QMRPelvano {
+namespace fs = std::filesystem;
+
+std::string DefaultSystemName(const fs::path& programFolder) {
+    for (int n = 0;; ++n) {
+        const std::string name = "qmr" + std::to_string(n);
+        std::ifstream probe(paths::Resolve(programFolder, std::string(paths::kQmr) + "/" + name + ".sse"), std::ios::binary);
+        if (!probe.is_open()) return name;
+    }
+}
+
+std::string MainCaption(const std::string& systemName) {
+    return "Programma del Morvellina   ...Nome sistema = " + systemName + ".cna";
+}
+
+std::string ForecastCaption(const std::string& systemName) {
+    return "Pronostico   ...Nome sistema = " + systemName + ".cna";
+}
+
+void DeleteTempSystemFile(const fs::path& programFolder) {
+    std::error_code ec;
+    fs::remove(paths::Resolve(programFolder, std::string(paths::kQmr) + "/qmr.qmr"), ec);
+}
+
+void DeleteTildeFiles(const fs::path& programFolder) {
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (const auto& entry : fs::directory_iterator(programFolder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name.front() == paths::kPreviewPagePrefix.front()) doomed.push_back(entry.path());
+    }
+    for (const auto& p : doomed) fs::remove(p, ec);
+}
+
+void ApplyStartValues(Program& program) {
+    program.flags.StopCalculation = 1;
+}
+
+bool PicchettoOnSystemEnabled(int showPicchettoMode) { return showPicchettoMode == 1 || showPicchettoMode == 3; }
+
+bool CrosswordVisible(int matchCount) { return matchCount >= 13; }
+
+StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
+    Settings::ReadAll(program);
+    int& count = program.system.MatchCount;
+    if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) count = paths::kDefaultMatchCount;
+    StartUpState state;
+    state.CrosswordVisible = CrosswordVisible(count);
+    state.PicchettoOnSystemEnabled = PicchettoOnSystemEnabled(program.settings.ShowPicchettoMode);
+    return state;
+}
+
+void CountArchiveContests(Program&) {}
+
+void ComputePicchettoDeviation(Program&) {}
+
+bool SaveSystem(Program&, std::string* error) {
+    if (error) *error = "Il salvataggio dei sistemi non è ancora disponibile.";
+    return false;
+}
+
+void ResetSystem(Program& program) {
+    CurrentSystem fresh;
+    fresh.MatchCount = program.system.MatchCount;
+    fresh.SystemName = program.system.SystemName;
+    program.system = fresh;
+}
+
+bool WriteExitFiles(Program& program, std::string* error) {
+    const bool written = Settings::WriteAll(program, error);
+    DeleteTempSystemFile(program.ProgramFolder);
+    return written;
+}
+
+}  // namespace core::QMRPelvano

@@ -1,0 +1,61 @@
+#pragma once
+// What the main window's start-up and exit do that needs no screen: the default system name, the
+// captions, the deletion of left-over files, the start values and the settings round trip. The
+// window (ui::QMRPelvano) runs these in its documented order and only shows the answers.
+//
+// A few steps belong to areas that land later; each has its own function here doing the least
+// that exists today, so the area that owns the step fills its body and nothing else changes.
+#include <filesystem>
+#include <string>
+
+namespace core {
+struct Program;
+
+namespace QMRPelvano {
+
+// `CeilFileSi`: "qmr" followed by the first N from 0 for which qmr\qmrN.sse cannot be opened.
+std::string DefaultSystemName(const std::filesystem::path& programFolder);
+
+// `CapitoloNome`: the two captions that show the system name.
+std::string MainCaption(const std::string& systemName);
+std::string ForecastCaption(const std::string& systemName);
+
+// Deletes qmr\qmr.qmr; a missing file is no error.
+void DeleteTempSystemFile(const std::filesystem::path& programFolder);
+// Deletes the files of the program folder whose names begin with "~" (pages a previous run left).
+void DeleteTildeFiles(const std::filesystem::path& programFolder);
+
+// What the start-up decides for the menus and toolbar.
+struct StartUpState {
+    bool CrosswordVisible = true;          // `Condizioni(5)` and button "CruciverbaS"
+    bool PicchettoOnSystemEnabled = false;  // `Condizioni(4)` and button "Videos"
+};
+
+// The start values given before any file is read (flags, counters, tables).
+void ApplyStartValues(Program& program);
+// Reads the settings files, then applies the match count (0 or out of range reads as 14) and what
+// depends on it. Returns the menu decisions.
+StartUpState ReadSettingsAndApplyMatchCount(Program& program);
+// `Condizioni(4)` and the button "Videos" are enabled while `ShowPicchettoMode` is 1 or 3.
+bool PicchettoOnSystemEnabled(int showPicchettoMode);
+// Below 13 matches the crossword item and its button are hidden (13 and 14 keep them).
+bool CrosswordVisible(int matchCount);
+
+// ---- steps of areas that land later ------------------------------------------------------
+// Counts the contests of the current archive (the archive's own area fills this).
+void CountArchiveContests(Program& program);
+// The deviation of the picchetto from its rank file (the engine fills this).
+void ComputePicchettoDeviation(Program& program);
+// Saves the current system under its name. Until the system files land there is nothing to save
+// them with, so it says so and returns false: a caller never takes a failed save for a saved one.
+bool SaveSystem(Program& program, std::string* error);
+// Resets the current system to the empty system, keeping the match count (the system area fills
+// in every table it adds).
+void ResetSystem(Program& program);
+
+// The exit's file work after the windows have closed: settings files, temporary column file.
+// False (with `error`) when a settings file could not be written.
+bool WriteExitFiles(Program& program, std::string* error);
+
+}  // namespace QMRPelvano
+}  // namespace core

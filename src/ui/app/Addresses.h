@@ -1,0 +1,10 @@
+#pragma once
+// The program's own addresses: its home page and the mail address for questions about it.
+#include <QString>
+
+namespace ui {
+
+inline const QString kHomePage = QStringLiteral("https://vrel.example.org/");
+inline const QString kMakerMail = QStringLiteral("info@vrel.example.org");
+
+}  // namespace ui

@@ -1,0 +1,271 @@
+#include "ui/app/Avviso.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/app/MessageBox.h"
+#include "ui/common/Twips.h"
+
+namespace ui {
+
+namespace {
+namespace rule = core::Avviso;
+
+Avviso::AnswerProvider& Provider() {
+    static Avviso::AnswerProvider provider;
+    return provider;
+}
+
+// The box is one window to its callers: a title set once stays until a caller or a style sets another.
+QString& LastTitle() {
+    static QString title;
+    return title;
+}
+
+QPixmap DrawIcon(rule::Icon icon) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f;
+    f.setBold(true);
+    f.setPixelSize(26);
+    p.setFont(f);
+    switch (icon) {
+    case rule::Icon::Question:
+        p.setBrush(QColor(255, 220, 0));
+        p.setPen(Qt::black);
+        p.drawEllipse(1, 1, 30, 30);
+        p.drawText(pm.rect(), Qt::AlignCenter, "?");
+        break;
+    case rule::Icon::Warning:
+        p.setBrush(QColor(220, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygon({QPoint(16, 1), QPoint(31, 30), QPoint(1, 30)}));
+        p.setPen(Qt::white);
+        p.drawText(pm.rect().adjusted(0, 4, 0, 0), Qt::AlignCenter, "!");
+        break;
+    case rule::Icon::Danger:
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(4, 20, 28, 30);
+        p.drawLine(28, 20, 4, 30);
+        p.setBrush(Qt::white);
+        p.setPen(Qt::black);
+        p.drawEllipse(8, 2, 16, 16);
+        p.setBrush(Qt::black);
+        p.drawEllipse(11, 7, 4, 4);
+        p.drawLine(8, 6, 24, 12);  // the patch's band
+        p.drawEllipse(17, 7, 5, 5);
+        break;
+    case rule::Icon::None: break;
+    }
+    return pm;
+}
+}  // namespace
+
+void Avviso::SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
+
+Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("Avviso");
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(103, 156, 134));
+    setPalette(pal);
+    QFont lineFont("MS Sans Serif");
+    lineFont.setPointSizeF(9.75);
+    lineFont.setBold(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString("LabAvviso1_%1").arg(i + 1));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(lineFont);
+        label->setStyleSheet("color: white; background: transparent;");
+        LabAvviso1[static_cast<std::size_t>(i)] = label;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString("CommAvv_%1").arg(i + 1));
+        b->setAutoDefault(false);
+        b->resize(PxSize(rule::kButtonWidth, rule::kButtonHeight));
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, i] { press(i + 1); });
+        CommAvv[static_cast<std::size_t>(i)] = b;
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QString("ImagAvv_%1").arg(i));
+        icon->setPixmap(DrawIcon(static_cast<rule::Icon>(i)));
+        icon->setGeometry(Px(120), Px(1300), 32, 32);
+        icon->hide();
+        ImagAvv[static_cast<std::size_t>(i)] = icon;
+    }
+}
+
+void Avviso::layOut(int style, const QStringList& lines) {
+    QApplication::restoreOverrideCursor();
+    code_ = style;
+    for (int i = 0; i < 4; ++i) {
+        QLabel* label = LabAvviso1[static_cast<std::size_t>(i)];
+        label->setText(i < lines.size() ? lines[i] : QString());
+        const QFontMetricsF metrics(label->font());
+        lineWidths_[static_cast<std::size_t>(i)] = Twips(1) * metrics.horizontalAdvance(label->text());
+    }
+    boxWidth_ = rule::BoxWidth(lineWidths_);
+    setFixedSize(PxSize(boxWidth_, rule::kClientHeight));
+    for (int i = 0; i < 4; ++i) {
+        const double w = lineWidths_[static_cast<std::size_t>(i)];
+        LabAvviso1[static_cast<std::size_t>(i)]->setGeometry(
+            Px(rule::CentredLeft(boxWidth_, w)), Px(rule::kLineTops[i]), Px(w) + 2, Px(240) + 2);
+    }
+    const rule::Style s = rule::StyleOf(style);
+    if (s.Title) LastTitle() = QString::fromUtf8(s.Title->data(), static_cast<qsizetype>(s.Title->size()));
+    setWindowTitle(LastTitle());
+    for (int i = 0; i < 3; ++i) {
+        QPushButton* b = CommAvv[static_cast<std::size_t>(i)];
+        const auto& caption = s.Captions[static_cast<std::size_t>(i)];
+        b->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        b->setDefault(false);
+        const auto place = s.Places[static_cast<std::size_t>(i)];
+        b->setVisible(place != rule::Placement::Hidden);
+        if (place != rule::Placement::Hidden) b->move(Px(rule::ButtonLeft(place, boxWidth_)), Px(rule::kButtonTop));
+    }
+    for (int i = 0; i < 3; ++i) ImagAvv[static_cast<std::size_t>(i)]->setVisible(static_cast<int>(s.Image) == i);
+    esc_ = s.EscButton;
+    focus_ = s.FocusButton;
+    if (focus_ > 0) {
+        QPushButton* b = CommAvv[static_cast<std::size_t>(focus_ - 1)];
+        b->setDefault(true);
+        b->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QString Avviso::lineText(int line) const {
+    return line >= 1 && line <= 4 ? LabAvviso1[static_cast<std::size_t>(line - 1)]->text() : QString();
+}
+
+int Avviso::lineLeftTwips(int line) const {
+    return line >= 1 && line <= 4 ? Twips(LabAvviso1[static_cast<std::size_t>(line - 1)]->x()) : 0;
+}
+
+double Avviso::lineWidthTwips(int line) const {
+    return line >= 1 && line <= 4 ? lineWidths_[static_cast<std::size_t>(line - 1)] : 0;
+}
+
+QPushButton* Avviso::button(int index) const {
+    return index >= 1 && index <= 3 ? CommAvv[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+int Avviso::visibleIcon() const {
+    for (int i = 0; i < 3; ++i)
+        if (!ImagAvv[static_cast<std::size_t>(i)]->isHidden()) return i;
+    return -1;
+}
+
+void Avviso::press(int index) {
+    QPushButton* b = button(index);
+    if (!b || b->isHidden()) return;
+    code_ = index;
+    answered_ = true;
+    hide();
+    for (QLabel* label : LabAvviso1) label->setText(" ");
+    for (QPushButton* other : CommAvv) other->hide();
+    for (QLabel* icon : ImagAvv) icon->hide();
+    done(index);
+}
+
+void Avviso::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (esc_ > 0) press(esc_);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter presses the button that holds the focus (the style's focus button unless the user moved it).
+        int target = focus_;
+        for (int i = 0; i < 3; ++i)
+            if (CommAvv[static_cast<std::size_t>(i)]->hasFocus()) target = i + 1;
+        if (target > 0) press(target);
+        return;
+    }
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+void Avviso::reject() {
+    // Esc arrives here through QDialog; it presses the style's Esc button or nothing.
+    if (esc_ > 0) press(esc_);
+}
+
+void Avviso::closeEvent(QCloseEvent* event) {
+    // The title bar's close button gives no answer: the caller's code stays the style code.
+    event->accept();
+    hide();
+    if (!answered_) QDialog::done(0);
+}
+
+int Avviso::Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title) {
+    if (title) LastTitle() = *title;
+    Avviso box(owner);
+    box.layOut(style, lines);
+    if (Provider()) {
+        box.show();
+        Provider()(box);
+        if (!box.answered_ && box.isVisible()) box.close();
+    } else {
+        if (owner) box.move(owner->window()->geometry().center() - box.rect().center());
+        box.exec();
+    }
+    return box.code_;
+}
+
+void Avviso::ShowUnexpectedError(QWidget* owner, int errorNumber) {
+    Ask(owner, 113,
+        {QStringLiteral("Errore  imprevisto  N° = %1").arg(errorNumber), QStringLiteral("Si prega di comunicare l'errore al programmatore"),
+         QStringLiteral("con il numero dell'errore e il nome "), QStringLiteral("della finestra dove si e verificato grazie.")},
+        QStringLiteral("Errore Imprevisto:"));
+}
+
+int ErrorNumberOf(std::exception_ptr error) {
+    // Our own numbering: the kinds of failure a user can tell apart when reporting them.
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return 7;
+    } catch (const std::out_of_range&) {
+        return 9;
+    } catch (const std::filesystem::filesystem_error& e) {
+        return e.code().value() ? e.code().value() : 75;
+    } catch (const std::system_error& e) {
+        return e.code().value();
+    } catch (...) {
+        return 5;
+    }
+    return 0;
+}
+
+void RunGuarded(QWidget* owner, const QString& where, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        QString what;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        // The box names no window, so the log keeps which one failed and why.
+        qWarning("Errore imprevisto in %s: %s", qPrintable(where), qPrintable(what));
+        Avviso::ShowUnexpectedError(owner, ErrorNumberOf(error));
+    }
+}
+
+}  // namespace ui

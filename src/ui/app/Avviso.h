@@ -1,0 +1,69 @@
+#pragma once
+// The program's own modal message box. A caller gives a style code, up to four lines and, when it
+// wants one, a title (the box keeps the previous title otherwise), and gets back the index of the
+// pressed button (1, 2 or 3), or the style code itself when the box was closed without a button.
+//
+// Tests answer the box through an answer provider: it receives the laid-out box instead of a modal
+// loop and presses a button (or a key, or nothing).
+#include <QDialog>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+class Avviso : public QDialog {
+    Q_OBJECT
+public:
+    using AnswerProvider = std::function<void(Avviso&)>;
+
+    // Shows the box modally (or hands it to the answer provider) and returns `MessageBoxCode`.
+    static int Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title = std::nullopt);
+    // The unexpected-error box: the error number and the lines asking to report it, with "OK".
+    static void ShowUnexpectedError(QWidget* owner, int errorNumber);
+
+    // Set by tests; an empty function restores the modal box.
+    static void SetAnswerProvider(AnswerProvider provider);
+
+    // What the provider sees and does.
+    int code() const { return code_; }
+    int boxWidthTwips() const { return boxWidth_; }
+    QString lineText(int line) const;          // line 1..4
+    int lineLeftTwips(int line) const;         // line 1..4
+    double lineWidthTwips(int line) const;     // line 1..4
+    QPushButton* button(int index) const;      // 1..3, `CommAvv(index)`
+    int focusButton() const { return focus_; }  // 1..3 or 0
+    int escButton() const { return esc_; }
+    int visibleIcon() const;                   // 0 question, 1 warning, 2 danger, -1 none
+    void press(int index);                     // as a click on `CommAvv(index)`
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    explicit Avviso(QWidget* owner);
+    void layOut(int style, const QStringList& lines);
+
+    std::array<QLabel*, 4> LabAvviso1{};
+    std::array<QPushButton*, 3> CommAvv{};
+    std::array<QLabel*, 3> ImagAvv{};
+    std::array<double, 4> lineWidths_{};
+    int code_ = 0;
+    int boxWidth_ = 0;
+    int esc_ = 0;
+    int focus_ = 0;
+    bool answered_ = false;
+};
+
+// Runs a menu or button handler; an exception shows the unexpected-error box and the program goes on.
+void RunGuarded(QWidget* owner, const QString& where, const std::function<void()>& handler);
+// The number the error box shows for an exception.
+int ErrorNumberOf(std::exception_ptr error);
+
+}  // namespace ui

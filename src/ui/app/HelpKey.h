@@ -1,0 +1,18 @@
+#pragma once
+// Help topics of the windows: F1, the help pictures and the Help menu open the page of the active
+// window's topic in the program's HTML help.
+class QWidget;
+
+namespace core { struct Program; }
+
+namespace ui {
+
+// Gives a window its help topic. A dialog (a window of its own) also gets its own F1 key, since the
+// main window's key does not reach a modal dialog; a child window of the main window needs no key.
+void SetHelpTopic(QWidget* window, int topic, const core::Program* program = nullptr);
+// The topic of the widget or of the nearest parent that has one; 0 (the contents) when none has.
+int HelpTopicOf(const QWidget* widget);
+// Opens the page of the topic; false when no page could be opened.
+bool ShowHelp(const core::Program& program, int topic);
+
+}  // namespace ui

@@ -1,0 +1,201 @@
+#include "ui/common/Grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <numeric>
+
+#include "core/app/Text.h"
+#include "ui/common/Twips.h"
+
+namespace ui {
+
+namespace {
+constexpr int kBackRole = Qt::UserRole + 1;  // the cell's 24-bit back colour, absent when 0
+constexpr int kForeRole = Qt::UserRole + 2;
+const QColor kFixedColour(0xC0, 0xC0, 0xC0);
+}  // namespace
+
+QColor FromColour24(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+int ToColour24(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit cellClickedAt(r, c); });
+}
+
+void Grid::setShape(int rows, int cols, int fixedRows, int fixedCols) {
+    setRowCount(rows);
+    setColumnCount(cols);
+    fixedRows_ = std::clamp(fixedRows, 0, rows);
+    fixedCols_ = std::clamp(fixedCols, 0, cols);
+    paintFixed();
+}
+
+void Grid::setFixedRows(int n) {
+    fixedRows_ = std::clamp(n, 0, rowCount());
+    paintFixed();
+}
+
+void Grid::setFixedCols(int n) {
+    fixedCols_ = std::clamp(n, 0, columnCount());
+    paintFixed();
+}
+
+void Grid::paintFixed() {
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (isFixed(r, c)) {
+                QTableWidgetItem* it = cell(r, c);
+                if (!it->data(kBackRole).isValid()) it->setBackground(kFixedColour);
+                it->setFlags(Qt::ItemIsEnabled);
+            }
+}
+
+QTableWidgetItem* Grid::cell(int row, int col) {
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(isFixed(row, col) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (isFixed(row, col)) it->setBackground(kFixedColour);
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+QString Grid::text(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void Grid::setText(int row, int col, const QString& text) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return;
+    cell(row, col)->setText(text);
+}
+
+void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, Px(twips)); }
+
+void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
+
+void Grid::setColAlignment(int col, Qt::Alignment alignment) {
+    for (int r = 0; r < rowCount(); ++r) cell(r, col)->setTextAlignment(alignment);
+}
+
+int Grid::backColour(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->data(kBackRole).toInt() : 0;
+}
+
+void Grid::setBackColour(int row, int col, int colour) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return;
+    QTableWidgetItem* it = cell(row, col);
+    if (colour == 0) {
+        it->setData(kBackRole, QVariant());
+        it->setBackground(isFixed(row, col) ? QBrush(kFixedColour) : QBrush());
+    } else {
+        it->setData(kBackRole, colour);
+        it->setBackground(FromColour24(colour));
+    }
+}
+
+int Grid::foreColour(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->data(kForeRole).toInt() : 0;
+}
+
+void Grid::setForeColour(int row, int col, int colour) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return;
+    QTableWidgetItem* it = cell(row, col);
+    it->setData(kForeRole, colour == 0 ? QVariant() : QVariant(colour));
+    it->setForeground(colour == 0 ? QBrush() : QBrush(FromColour24(colour)));
+}
+
+bool Grid::bold(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it && it->font().bold();
+}
+
+void Grid::setBold(int row, int col, bool bold) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return;
+    QTableWidgetItem* it = cell(row, col);
+    QFont f = it->font();
+    f.setBold(bold);
+    it->setFont(f);
+}
+
+void Grid::setCurrent(int row, int col) {
+    const QSignalBlocker block(this);
+    setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+}
+
+void Grid::setCurrentFollowsMouse(bool on) {
+    followsMouse_ = on;
+    setMouseTracking(on);
+    viewport()->setMouseTracking(on);
+}
+
+void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {
+    const int first = fixedRows_;
+    const int last = rowCount() - (keepLastRow ? 1 : 0);
+    if (col < 0 || col >= columnCount() || last - first < 2) return;
+    std::vector<int> order(static_cast<std::size_t>(last - first));
+    std::iota(order.begin(), order.end(), first);
+    std::vector<double> key(static_cast<std::size_t>(rowCount()));
+    for (int r = first; r < last; ++r) key[static_cast<std::size_t>(r)] = core::text::Val(text(r, col).toStdString());
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double ka = key[static_cast<std::size_t>(a)], kb = key[static_cast<std::size_t>(b)];
+        return ascending ? ka < kb : ka > kb;
+    });
+    // Take the rows' items out and put them back in the new order.
+    std::vector<std::vector<QTableWidgetItem*>> rows;
+    rows.reserve(order.size());
+    for (int r : order) {
+        std::vector<QTableWidgetItem*> items(static_cast<std::size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c) items[static_cast<std::size_t>(c)] = takeItem(r, c);
+        rows.push_back(std::move(items));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < columnCount(); ++c)
+            if (rows[i][static_cast<std::size_t>(c)]) setItem(first + static_cast<int>(i), c, rows[i][static_cast<std::size_t>(c)]);
+}
+
+Grid::BulkUpdate::BulkUpdate(Grid& grid) : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()) {
+    grid_.setUpdatesEnabled(false);
+    grid_.blockSignals(true);
+}
+
+Grid::BulkUpdate::~BulkUpdate() {
+    grid_.blockSignals(signals_);
+    grid_.setUpdatesEnabled(updates_);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    emit keyPressed(event->key(), event->text());
+    QTableWidget::keyPressEvent(event);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event) {
+    if (followsMouse_) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && !isFixed(at.row(), at.column()) && (at.row() != row() || at.column() != col()))
+            setCurrentCell(at.row(), at.column(), QItemSelectionModel::NoUpdate);
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void Grid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && isFixed(at.row(), at.column())) {
+        emit cellClickedAt(at.row(), at.column());
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+#pragma once
+// The one grid of the program's windows: rows and columns of text cells, the first rows and columns
+// fixed (titles, shown in the fixed colour, never current, never sorted), per-cell back and fore
+// colours and bold, a current cell that may follow the mouse, click and key signals, a numeric sort
+// that can keep a totals row last, and bulk painting with updates held.
+//
+// Colours are 24-bit numbers with red in the lowest byte (0x0000FF is red); a cell colour of 0 is
+// the grid's own colour.
+#include <QColor>
+#include <QTableWidget>
+
+namespace ui {
+
+QColor FromColour24(int colour);
+int ToColour24(const QColor& colour);
+
+class Grid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    void setShape(int rows, int cols, int fixedRows = 1, int fixedCols = 0);
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+    bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    // Column widths and row heights in twips, as the windows' layouts give them.
+    void setColWidthTwips(int col, int twips);
+    void setRowHeightTwips(int row, int twips);
+    void setColAlignment(int col, Qt::Alignment alignment);
+
+    int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
+    void setBackColour(int row, int col, int colour);
+    int foreColour(int row, int col) const;
+    void setForeColour(int row, int col, int colour);
+    bool bold(int row, int col) const;
+    void setBold(int row, int col, bool bold);
+
+    // The current cell (`Row`, `Col`); setting it moves the focus rectangle only, it emits nothing.
+    int row() const { return currentRow(); }
+    int col() const { return currentColumn(); }
+    void setCurrent(int row, int col);
+    // The current cell follows the mouse over the non-fixed cells.
+    void setCurrentFollowsMouse(bool on);
+
+    // Sorts the non-fixed rows by the numeric value of a column (text that is no number counts 0);
+    // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
+    void sortNumeric(int col, bool ascending, bool keepLastRow = false);
+
+    // Holds repainting and signals while a window paints many cells; released when it goes out of scope.
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(Grid& grid);
+        ~BulkUpdate();
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+    private:
+        Grid& grid_;
+        bool updates_;
+        bool signals_;
+    };
+
+signals:
+    void cellClickedAt(int row, int col);
+    // A key pressed with a current cell; Qt::Key values with the text of the key.
+    void keyPressed(int key, const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QTableWidgetItem* cell(int row, int col);
+    void paintFixed();
+
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    bool followsMouse_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+// The message box driven as a user drives it: keys and buttons give the documented answers, the
+// box is as wide as its rule says, and nothing of one showing leaks into the next.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/app/Avviso.h"
+
+namespace {
+// Shows one box and lets `act` answer it; returns the code the caller reads back.
+int ShowWith(int style, const QStringList& lines, const std::function<void(ui::Avviso&)>& act) {
+    ui::Avviso::SetAnswerProvider(act);
+    const int code = ui::Avviso::Ask(nullptr, style, lines, QString("Prova:"));
+    ui::Avviso::SetAnswerProvider({});
+    return code;
+}
+}  // namespace
+
+TEST(Avviso, KeysAnswerAsEachStyleSays) {
+    struct Case { int style; int esc; int enter; };
+    const Case cases[] = {
+        {100, 3, 1}, {101, 2, 1}, {103, 2, 2}, {105, 2, 2}, {106, 2, 1}, {109, 2, 2},
+        {111, 2, 2}, {112, 2, 2}, {113, 2, 2}, {114, 2, 1}, {115, 2, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShowWith(c.style, {"riga"}, [](ui::Avviso& b) { QTest::keyClick(&b, Qt::Key_Escape); }), c.esc) << c.style;
+        EXPECT_EQ(ShowWith(c.style, {"riga"}, [](ui::Avviso& b) { QTest::keyClick(&b, Qt::Key_Return); }), c.enter) << c.style;
+    }
+}
+
+TEST(Avviso, ButtonsAnswerTheirIndexWhateverTheirCaption) {
+    // "Annulla" is button 3 in style 100 but button 2 in style 115; "OK" is always button 2.
+    EXPECT_EQ(ShowWith(100, {}, [](ui::Avviso& b) { EXPECT_EQ(b.button(3)->text(), "Annulla"); b.button(3)->click(); }), 3);
+    EXPECT_EQ(ShowWith(115, {}, [](ui::Avviso& b) { EXPECT_EQ(b.button(2)->text(), "Annulla"); b.button(2)->click(); }), 2);
+    EXPECT_EQ(ShowWith(113, {}, [](ui::Avviso& b) {
+                  EXPECT_EQ(b.button(2)->text(), "OK");
+                  EXPECT_TRUE(b.button(1)->isHidden());
+                  EXPECT_EQ(b.visibleIcon(), 1);
+                  b.button(2)->click();
+              }), 2);
+}
+
+TEST(Avviso, ClosedWithoutAButtonLeavesTheStyleCode) {
+    EXPECT_EQ(ShowWith(100, {"riga"}, [](ui::Avviso& b) { b.close(); }), 100);
+    // A code without a style shows no button: only the title bar closes it, and Esc does nothing.
+    EXPECT_EQ(ShowWith(102, {"riga"}, [](ui::Avviso& b) {
+                  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(b.button(i)->isHidden());
+                  EXPECT_EQ(b.visibleIcon(), -1);
+                  QTest::keyClick(&b, Qt::Key_Escape);
+              }), 102);
+}
+
+TEST(Avviso, WidthFollowsTheWidestLineAndLinesAreCentred) {
+    int shortBox = 0;
+    ShowWith(113, {"a", "bb", "ccc", "dddd"}, [&](ui::Avviso& b) {
+        shortBox = b.boxWidthTwips();
+        b.press(2);
+    });
+    EXPECT_EQ(shortBox, 5040);
+
+    const QString longLine(120, QChar('W'));
+    ShowWith(113, {"corta", longLine}, [&](ui::Avviso& b) {
+        const double w = b.lineWidthTwips(2);
+        ASSERT_GT(w, 4800);
+        EXPECT_NEAR(b.boxWidthTwips(), w + 240, 0.5);
+        for (int line = 1; line <= 4; ++line) {
+            const double centre = b.lineLeftTwips(line) + b.lineWidthTwips(line) / 2;
+            EXPECT_NEAR(centre, b.boxWidthTwips() / 2.0, 15) << line;  // within a pixel
+        }
+        EXPECT_EQ(b.width(), qRound(b.boxWidthTwips() / 15.0));
+        b.press(2);
+    });
+}
+
+TEST(Avviso, NothingOfOneShowingLeaksIntoTheNext) {
+    ShowWith(100, {"uno", "due", "tre", "quattro"}, [](ui::Avviso& b) { b.press(1); });
+    ui::Avviso::SetAnswerProvider([](ui::Avviso& b) {
+        EXPECT_EQ(b.lineText(3), "");
+        EXPECT_EQ(b.lineText(4), "");
+        EXPECT_TRUE(b.button(3)->isHidden());
+        EXPECT_EQ(b.button(2)->text(), "No");
+        EXPECT_EQ(b.focusButton(), 2);
+        EXPECT_EQ(b.windowTitle(), "procedere all'accoppamento?");
+        b.press(1);
+    });
+    EXPECT_EQ(ui::Avviso::Ask(nullptr, 112, {"uno", "due"}), 1);
+    // No title given: the previous one stays, the fixed title of style 112 included.
+    ui::Avviso::SetAnswerProvider([](ui::Avviso& b) {
+        EXPECT_EQ(b.windowTitle(), "procedere all'accoppamento?");
+        b.press(2);
+    });
+    EXPECT_EQ(ui::Avviso::Ask(nullptr, 113, {"x"}), 2);
+    ui::Avviso::SetAnswerProvider({});
+}
+
+TEST(Avviso, UnexpectedErrorShowsItsBoxAndTheProgramGoesOn) {
+    QString title, first;
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& b) {
+        title = b.windowTitle();
+        first = b.lineText(1);
+        EXPECT_EQ(b.lineText(3), "con il numero dell'errore e il nome ");
+        EXPECT_EQ(b.lineText(4), "della finestra dove si e verificato grazie.");
+        b.press(2);
+    });
+    bool after = false;
+    ui::RunGuarded(nullptr, "prova", [] { throw std::out_of_range("indice"); });
+    ui::RunGuarded(nullptr, "prova", [&] { after = true; });
+    ui::Avviso::SetAnswerProvider({});
+    EXPECT_EQ(title, "Errore Imprevisto:");
+    EXPECT_EQ(first, "Errore  imprevisto  N° = 9");
+    EXPECT_TRUE(after);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A program on a temporary folder, with the message box and the desktop answered by the test.
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "core/app/Program.h"
+#include "platform/Desktop.h"
+#include "ui/app/Avviso.h"
+
+namespace test {
+
+struct SeenBox {
+    int style = 0;
+    QString title;
+    QStringList lines;
+    int boxWidth = 0;
+};
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        program.ProgramFolder = dir.path().toStdString();
+        program.ShippedDataFolder = VREL_DATA;
+        std::filesystem::create_directories(program.ProgramFolder / "qmr");
+        std::filesystem::create_directories(program.ProgramFolder / "enal");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("user-settings"));
+        ui::Avviso::SetAnswerProvider([this](ui::Avviso& box) {
+            boxes.push_back({box.code(), box.windowTitle(), {box.lineText(1), box.lineText(2), box.lineText(3), box.lineText(4)},
+                             box.boxWidthTwips()});
+            if (answers.empty()) return;  // closed with the title bar's button
+            const int answer = answers.front();
+            answers.pop_front();
+            box.press(answer);
+        });
+        platform::SetUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return desktopAnswers;
+        });
+    }
+    void TearDown() override {
+        ui::Avviso::SetAnswerProvider({});
+        platform::SetUrlOpener({});
+    }
+    void Touch(const std::string& rel) {
+        std::filesystem::create_directories((program.ProgramFolder / rel).parent_path());
+        std::ofstream(program.ProgramFolder / rel) << "x";
+    }
+    bool Exists(const std::string& rel) const { return std::filesystem::exists(program.ProgramFolder / rel); }
+
+    QTemporaryDir dir;
+    core::Program program;
+    std::deque<int> answers;     // buttons the provider presses, in order
+    std::vector<SeenBox> boxes;  // every box shown
+    std::vector<QUrl> opened;    // everything handed to the desktop
+    bool desktopAnswers = true;
+};
+
+}  // namespace test

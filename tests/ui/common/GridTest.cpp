@@ -1,0 +1,87 @@
+// The grid as windows use it: colours in the program's byte order, colour 0 as the grid's own,
+// a numeric sort that keeps the totals row last, and clicks and keys reported by cell.
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+
+TEST(Grid, ColoursHaveRedInTheLowestByteAndZeroIsTheGridsOwn) {
+    EXPECT_EQ(ui::FromColour24(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ui::FromColour24(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(ui::ToColour24(QColor(1, 2, 3)), 0x030201);
+
+    ui::Grid grid;
+    grid.setShape(3, 2, 1, 0);
+    grid.setBackColour(1, 1, 0x00FFFF);  // yellow
+    EXPECT_EQ(grid.item(1, 1)->background().color(), QColor(255, 255, 0));
+    EXPECT_EQ(grid.backColour(1, 1), 0x00FFFF);
+    grid.setBackColour(1, 1, 0);
+    EXPECT_EQ(grid.backColour(1, 1), 0);
+    EXPECT_EQ(grid.item(1, 1)->background().style(), Qt::NoBrush);
+    // A fixed cell returns to the fixed colour, not to none.
+    grid.setBackColour(0, 1, 0x0000FF);
+    grid.setBackColour(0, 1, 0);
+    EXPECT_NE(grid.item(0, 1)->background().style(), Qt::NoBrush);
+    grid.setBold(2, 0, true);
+    EXPECT_TRUE(grid.bold(2, 0));
+    grid.setText(9, 9, "fuori");  // outside the grid: ignored
+    EXPECT_EQ(grid.text(9, 9), "");
+}
+
+TEST(Grid, NumericSortKeepsTitlesFirstAndTotalsLast) {
+    ui::Grid grid;
+    grid.setShape(6, 2, 1, 0);
+    const char* rows[][2] = {{"Nome", "Punti"}, {"a", "9"}, {"b", "10"}, {"c", "2"}, {"d", "10"}, {"Totale", "31"}};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c) grid.setText(r, c, rows[r][c]);
+    grid.setBackColour(3, 0, 0x00FF00);
+    grid.sortNumeric(1, false, true);
+    QStringList order;
+    for (int r = 0; r < 6; ++r) order << grid.text(r, 0);
+    // Numbers, not text ("10" > "9"); equal values keep their order; colours travel with their row.
+    EXPECT_EQ(order, (QStringList{"Nome", "b", "d", "a", "c", "Totale"}));
+    EXPECT_EQ(grid.backColour(4, 0), 0x00FF00);
+}
+
+TEST(Grid, ClicksAndKeysReportTheCell) {
+    ui::Grid grid;
+    grid.setShape(4, 4, 1, 1);
+    grid.resize(400, 300);
+    grid.show();
+    QSignalSpy clicks(&grid, &ui::Grid::cellClickedAt);
+    QSignalSpy keys(&grid, &ui::Grid::keyPressed);
+    const QRect cell = grid.visualRect(grid.model()->index(2, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 2);
+    EXPECT_EQ(clicks[0][1].toInt(), 2);
+    grid.setCurrent(1, 3);
+    QTest::keyClick(&grid, Qt::Key_1);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][1].toString(), "1");
+    EXPECT_EQ(grid.row(), 1);
+    {
+        ui::Grid::BulkUpdate hold(grid);
+        EXPECT_FALSE(grid.updatesEnabled());
+        grid.setText(1, 1, "x");
+    }
+    EXPECT_TRUE(grid.updatesEnabled());
+}
+
+TEST(FormPosition, WindowMovesOnlyToAPairInsideTheScreen) {
+    EXPECT_EQ(ui::Px(1215), 81);
+    EXPECT_EQ(ui::Twips(40), 600);
+    QWidget window;
+    window.move(10, 10);
+    EXPECT_TRUE(ui::MoveToStoredPosition(&window, 1500, 3000));
+    EXPECT_EQ(window.pos(), QPoint(100, 200));
+    EXPECT_FALSE(ui::MoveToStoredPosition(&window, 10'000'000, 0));
+    EXPECT_EQ(window.pos(), QPoint(100, 200));
+    int left = 0, top = 0;
+    ui::StorePosition(&window, left, top);
+    EXPECT_EQ(left, 1500);
+    EXPECT_EQ(top, 3000);
+}
