@@ -1,5 +1,7 @@
 #include "core/app/StartUp.h"
 
+#include "core/archive/ArchiveFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -62,7 +64,7 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     return state;
 }
 
-void CountArchiveContests(Program&) {}
+void CountArchiveContests(Program& program) { MovimDeiForm::CountArchiveContests(program); }
 
 void ComputePicchettoDeviation(Program&) {}
 

@@ -67,6 +67,37 @@ std::string KeyOf(const std::string& line) {
 }
 }  // namespace
 
+void ReadServerSetting(Program& program) {
+    const auto content = files::ReadText(program.PathOf(kServerSettingFile), 4096);
+    if (!content) return;
+    const auto lines = text::SplitLines(*content);
+    const std::string host = lines.empty() ? std::string() : Trim(lines.front());
+    if (IsValidServerHost(host)) program.archive.download.ServerHost = host;
+}
+
+bool WriteServerSetting(const Program& program) {
+    text::FileWriter file;
+    file.Line(program.archive.download.ServerHost);
+    return files::WriteAtomic(program.PathOf(kServerSettingFile), file.Bytes());
+}
+
+bool IsValidServerHost(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    const auto colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.front() == '-' || name.front() == '.' || name.back() == '-' || name.back() == '.') return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '-' && c != '.') return false;
+    if (colon != std::string_view::npos) {
+        const std::string_view port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        for (unsigned char c : port)
+            if (!std::isdigit(c)) return false;
+        if (std::stoi(std::string(port)) > 65535) return false;
+    }
+    return true;
+}
+
 std::string PicchettoFile(int k) { return "Picchetto/cambia" + std::to_string(k) + ".qmg"; }
 
 std::string CheckResponse(const FetchResult& r) {

@@ -48,6 +48,13 @@ struct Notice {
     std::array<std::string, 4> Lines;
 };
 
+// The server setting lives in enal\server.txt (one line, "host" or "host:port"); no file, no server.
+inline constexpr std::string_view kServerSettingFile = "enal/server.txt";
+void ReadServerSetting(Program& program);
+bool WriteServerSetting(const Program& program);
+// True when `host` is a bare host name or address with an optional port: no scheme, path or blank.
+bool IsValidServerHost(std::string_view host);
+
 // ---- checks --------------------------------------------------------------------------------
 // Empty when the fetch completed with status 200; otherwise why not.
 std::string CheckResponse(const FetchResult& result);

@@ -1,4 +1,5 @@
 #include "ui/app/QMRPelvano.h"
+#include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,6 +331,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
+    WireArchiveWindows(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "ui/archive/ArchiveMessages.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "ui/app/Avviso.h"
 
 namespace ui::archive_ui {
 namespace {
@@ -22,30 +21,7 @@ void SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provide
 
 int Show(QWidget* parent, const Message& message) {
     if (Provider()) return Provider()(message);
-    QMessageBox box(parent);
-    box.setWindowTitle(message.caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message.Text());
-    QPushButton* yes = nullptr;
-    QPushButton* no = nullptr;
-    QPushButton* cancel = nullptr;
-    QPushButton* ok = nullptr;
-    if (message.style == kYesNoCancel || message.style == kYesNo) {
-        yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        if (message.style == kYesNoCancel) cancel = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
-    } else {
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-    }
-    box.exec();
-    const auto* clicked = box.clickedButton();
-    if (clicked == yes && yes) return 1;
-    if (clicked == no && no) return 2;
-    if (clicked == cancel && cancel) return 3;
-    if (ok) return 2;
-    return message.style == kYesNoCancel ? 3 : 2;
+    return Avviso::Ask(parent, message.style, QStringList(message.lines.begin(), message.lines.end()), message.caption);
 }
 
 }  // namespace ui::archive_ui
