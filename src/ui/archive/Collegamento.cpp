@@ -4,13 +4,11 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QUrl>
 
 #include "core/app/Files.h"
@@ -20,11 +18,12 @@
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace C = core::Collegamento;
 namespace {
-int Px(int twips) { return twips / 15; }
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -70,14 +69,13 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
         const auto i = static_cast<std::size_t>(k);
         LabelPicchetto[i] = PlainLabel("Picchetto del:", Frame2);
         LabelPicchetto[i]->setObjectName(QString("Label%1").arg(5 + k));
-        MSFlPicche[i] = new QTableWidget(20, 5, Frame2);
+        MSFlPicche[i] = new Grid(Frame2);
         MSFlPicche[i]->setObjectName(QString("MSFlPicche%1").arg(k + 1));
-        MSFlPicche[i]->horizontalHeader()->hide();
-        MSFlPicche[i]->verticalHeader()->hide();
-        MSFlPicche[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        MSFlPicche[i]->setShape(C::kPicchettoMatches, 5, 0, 0);
         const int widths[5] = {1200, 1200, 400, 400, 400};
-        for (int c = 0; c < 5; ++c) MSFlPicche[i]->setColumnWidth(c, Px(widths[c]));
-        for (int r = 1; r < 20; ++r) MSFlPicche[i]->setRowHeight(r, Px(240));
+        for (int c = 0; c < 5; ++c) MSFlPicche[i]->setColWidthTwips(c, widths[c]);
+        for (int c = 2; c < 5; ++c) MSFlPicche[i]->setColAlignment(c, Qt::AlignCenter);
+        for (int r = 1; r < C::kPicchettoMatches; ++r) MSFlPicche[i]->setRowHeightTwips(r, 240);
         Option1[i] = new QRadioButton("Installa questo picchetto", Frame2);
         Option1[i]->setObjectName(QString("Option1_%1").arg(k));
         pl->addWidget(LabelPicchetto[i], 0, k);
@@ -122,11 +120,11 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
 
 void Collegamento::ApplyLayoutRule() {
     if (CheckVrel[1]->isChecked()) {
-        resize(width(), Px(10250));
+        resize(width(), ui::Px(10250));
         Frame2->show();
         ShowDownloadedPicchetti();
     } else {
-        resize(width(), Px(4370));
+        resize(width(), ui::Px(4370));
         Frame2->hide();
     }
     Command2->setEnabled(CheckVrel[0]->isChecked() || CheckVrel[1]->isChecked());
@@ -134,7 +132,9 @@ void Collegamento::ApplyLayoutRule() {
 
 void Collegamento::ShowDownloadedPicchetti() {
     Frame2->setEnabled(true);
-    for (int k = 0; k < 2; ++k) MSFlPicche[static_cast<std::size_t>(k)]->clearContents();
+    for (int k = 0; k < 2; ++k)
+        for (int r = 0; r < C::kPicchettoMatches; ++r)
+            for (int c = 0; c < 5; ++c) MSFlPicche[static_cast<std::size_t>(k)]->setText(r, c, QString());
     for (int k = 1; k <= 3; ++k) {
         const auto bytes = core::files::ReadBytes(program_.PathOf(C::PicchettoFile(k)), 1 << 20);
         const auto p = bytes ? C::ParsePicchetto(*bytes) : std::nullopt;
@@ -146,13 +146,9 @@ void Collegamento::ShowDownloadedPicchetti() {
         LabelPicchetto[i]->setText("Concorso " + QString::fromStdString(p->ContestNumber) + " Picchetto del: " + QString::fromStdString(p->Date));
         for (int r = 0; r < C::kPicchettoMatches; ++r) {
             const auto m = static_cast<std::size_t>(r);
-            MSFlPicche[i]->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(p->Home[m])));
-            MSFlPicche[i]->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(p->Away[m])));
-            for (int s = 0; s < 3; ++s) {
-                auto* item = new QTableWidgetItem(QString::number(p->Percent[m][static_cast<std::size_t>(s)]));
-                item->setTextAlignment(Qt::AlignCenter);
-                MSFlPicche[i]->setItem(r, 2 + s, item);
-            }
+            MSFlPicche[i]->setText(r, 0, QString::fromStdString(p->Home[m]));
+            MSFlPicche[i]->setText(r, 1, QString::fromStdString(p->Away[m]));
+            for (int s = 0; s < 3; ++s) MSFlPicche[i]->setText(r, 2 + s, QString::number(p->Percent[m][static_cast<std::size_t>(s)]));
         }
     }
 }
@@ -186,7 +182,7 @@ void Collegamento::Scarica() {
     const auto result = C::Run(program_, options, platform::Http(timeoutMs_).FetcherFor(host), callbacks);
     archiveUpdateApplied_ = result.ArchiveUpdateApplied;
     if (result.PicchettiDownloaded) {
-        resize(width(), Px(10250));
+        resize(width(), ui::Px(10250));
         ShowDownloadedPicchetti();
     }
     if (!result.ServerMessage.empty()) {

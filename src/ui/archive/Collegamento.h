@@ -13,11 +13,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 namespace core { struct Program; }
 
 namespace ui {
+class Grid;
 
 class Collegamento : public QDialog {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     QPlainTextEdit* TextInf = nullptr;      // the server's message, as plain text
     QLineEdit* TextServer = nullptr;        // the server setting
     QGroupBox* Frame2 = nullptr;
-    std::array<QTableWidget*, 3> MSFlPicche{};
+    std::array<Grid*, 3> MSFlPicche{};
     std::array<QLabel*, 3> LabelPicchetto{};  // Label5, Label6, Label7
     std::array<QRadioButton*, 3> Option1{};
     QPushButton* Command3 = nullptr;        // "inserisci Picchetto Selezionato"

@@ -18,24 +18,16 @@
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace {
 constexpr int kMatches = core::archive::kEditorMatchCount;
 const char* const kSignCaptions[4] = {"   ", "1  ", "x  ", "2  "};
 constexpr uint8_t kCodeOfEntered[4] = {0, 1, 2, 4};
-int Px(int twips) { return twips / 15; }
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignCenter) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-QString TextAt(const QTableWidget* grid, int row, int column) {
-    const auto* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
+constexpr int kEntryBack = 0xC0E0FF;   // RGB(255,224,192)
+constexpr int kEntryGroup = 0xC0C0FF;  // RGB(255,192,192): matches 4-6 and 10-13
 }  // namespace
 
 ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openSelection, QWidget* parent)
@@ -43,25 +35,24 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     setObjectName("ColonneUscite");
     setWindowTitle("Archivio:");
     setModal(true);
-    resize(Px(11340), Px(7875));
+    resize(PxSize(11340, 7875));
 
-    MSFlColVinc = new QTableWidget(0, 9, this);
+    MSFlColVinc = new Grid(this);
     MSFlColVinc->setObjectName("MSFlColVinc");
     MSFlColVinc->setFont(QFont("Courier New"));
-    MSFlColVinc->setHorizontalHeaderLabels({"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""});
-    MSFlColVinc->verticalHeader()->hide();
-    MSFlColVinc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlColVinc->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSFlColVinc->setShape(1, 9, 1, 1);
     const int widths[8] = {580, 1350, 700, 2110, 400, 400, 400, 400};
-    for (int c = 0; c < 8; ++c) MSFlColVinc->setColumnWidth(c, Px(widths[c]));
+    for (int c = 0; c < 8; ++c) MSFlColVinc->setColWidthTwips(c, widths[c]);
     MSFlColVinc->setColumnHidden(8, true);  // the evaluation block is kept, never shown or selected
     MSFlColVinc->setStyleSheet("QTableWidget { background-color: rgb(128,255,255); }");
 
     auto* frame = new QGroupBox("Inserisci colonna vincente:", this);
-    MSFlSquadrea = new QTableWidget(kMatches, 2, frame);
+    MSFlSquadrea = new Grid(frame);
     MSFlSquadrea->setObjectName("MSFlSquadrea");
-    MSFlPicchetto = new QTableWidget(kMatches, 1, frame);
+    MSFlSquadrea->setShape(kMatches, 2, 0, 0);
+    MSFlPicchetto = new Grid(frame);
     MSFlPicchetto->setObjectName("MSFlPicchetto");
+    MSFlPicchetto->setShape(kMatches, 1, 0, 0);
     CombConcorso = new QComboBox(frame);
     CombConcorso->setObjectName("CombConcorso");
     CombGiorno = new QComboBox(frame);
@@ -111,33 +102,24 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     SetUpEntryGrids();
     FillDateBoxes();
     LoadArchive();
-    MSFlPicchetto->setCurrentCell(0, 0);
+    MSFlPicchetto->setCurrent(0, 0);
 }
 
 void ColonneUscite::SetUpEntryGrids() {
-    for (auto* grid : {MSFlSquadrea, MSFlPicchetto}) {
-        grid->horizontalHeader()->hide();
-        grid->verticalHeader()->hide();
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    }
-    MSFlSquadrea->setColumnWidth(0, Px(1430));
-    MSFlSquadrea->setColumnWidth(1, Px(1430));
-    MSFlPicchetto->setColumnWidth(0, Px(460));
-    MSFlPicchetto->setMouseTracking(true);
-    MSFlPicchetto->viewport()->setMouseTracking(true);
+    MSFlSquadrea->setColWidthTwips(0, 1430);
+    MSFlSquadrea->setColWidthTwips(1, 1430);
+    MSFlPicchetto->setColWidthTwips(0, 460);
+    MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
+    MSFlPicchetto->setCurrentFollowsMouse(true);
     MSFlPicchetto->installEventFilter(this);
     MSFlPicchetto->viewport()->installEventFilter(this);
     for (int m = 0; m < kMatches; ++m) {
-        const bool pink = (m >= 3 && m <= 5) || m >= 9;
-        const QColor back = pink ? QColor(255, 192, 192) : QColor(255, 224, 192);
-        auto* home = Cell(QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(m)]), Qt::AlignLeft | Qt::AlignVCenter);
-        auto* away = Cell(QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(m)]), Qt::AlignLeft | Qt::AlignVCenter);
-        auto* sign = Cell(kSignCaptions[0]);
-        for (auto* item : {home, away, sign}) item->setBackground(back);
-        MSFlSquadrea->setItem(m, 0, home);
-        MSFlSquadrea->setItem(m, 1, away);
-        MSFlPicchetto->setItem(m, 0, sign);
+        const bool group = (m >= 3 && m <= 5) || m >= 9;
+        MSFlSquadrea->setText(m, 0, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(m)]));
+        MSFlSquadrea->setText(m, 1, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(m)]));
+        MSFlPicchetto->setText(m, 0, kSignCaptions[0]);
+        for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(m, c, group ? kEntryGroup : kEntryBack);
+        MSFlPicchetto->setBackColour(m, 0, group ? kEntryGroup : kEntryBack);
     }
 }
 
@@ -157,29 +139,28 @@ void ColonneUscite::PresetContestBox(int number) {
 void ColonneUscite::AppendRow(const QString& date, const QString& number, const uint8_t* signs, int sign14, const QString& block) {
     const auto summary = core::archive::Summarize(signs, kMatches);
     const int row = MSFlColVinc->rowCount();
-    MSFlColVinc->insertRow(row);
-    MSFlColVinc->setItem(row, 0, Cell(QString::number(row + 1), Qt::AlignLeft | Qt::AlignVCenter));
-    MSFlColVinc->setItem(row, 1, Cell(date));
-    MSFlColVinc->setItem(row, 2, Cell(number));
-    auto* column = Cell(QString::fromStdString(summary.Text));
-    column->setData(Qt::UserRole, sign14);  // the 14th sign the editor neither shows nor enters
-    MSFlColVinc->setItem(row, 3, column);
-    MSFlColVinc->setItem(row, 4, Cell(QString::number(summary.Ones)));
-    MSFlColVinc->setItem(row, 5, Cell(QString::number(summary.Draws)));
-    MSFlColVinc->setItem(row, 6, Cell(QString::number(summary.Twos)));
-    MSFlColVinc->setItem(row, 7, Cell(QString::number(summary.Changes)));
-    MSFlColVinc->setItem(row, 8, Cell(block));
-    rowCount_ = row + 1;
+    MSFlColVinc->setRowCount(row + 1);
+    const QString cells[9] = {QString::number(row), date, number, QString::fromStdString(summary.Text), QString::number(summary.Ones),
+                              QString::number(summary.Draws), QString::number(summary.Twos), QString::number(summary.Changes), block};
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setText(row, c, cells[c]);
+    // The 14th sign, which the editor neither shows nor enters, rides with the row to the save.
+    MSFlColVinc->item(row, 3)->setData(Qt::UserRole, sign14);
+    MSFlColVinc->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 1; c < 8; ++c) MSFlColVinc->item(row, c)->setTextAlignment(Qt::AlignCenter);
+    rowCount_ = row;
 }
 
 void ColonneUscite::LoadArchive() {
-    MSFlColVinc->setRowCount(0);
+    MSFlColVinc->setShape(1, 9, 1, 1);
+    const char* captions[9] = {"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""};
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setText(0, c, captions[c]);
     rowCount_ = 0;
     const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, program_.settings.ArchiveName));
     program_.archive.ArchiveRowCount = lines ? static_cast<long long>(lines->size()) : 0;
     if (!lines || lines->empty()) return;
-    MSFlColVinc->setUpdatesEnabled(false);
     std::string last;
+    {
+    const Grid::BulkUpdate bulk(*MSFlColVinc);
     for (const auto& line : *lines) {
         std::array<uint8_t, kMatches> signs{};
         for (int m = 0; m < kMatches; ++m) {
@@ -193,7 +174,7 @@ void ColonneUscite::LoadArchive() {
                   QString::fromLatin1(line.substr(0, 3)), signs.data(), sign14, block);
         last = line;
     }
-    MSFlColVinc->setUpdatesEnabled(true);
+    }
     // Preset the boxes from the last contest: the number after it, its date.
     PresetContestBox(QString::fromLatin1(last.substr(0, 3)).trimmed().toInt());
     if (last.size() >= 14) {
@@ -205,7 +186,7 @@ void ColonneUscite::LoadArchive() {
         if (year >= 2003) CombAnno->setCurrentIndex(year - 2003);
     }
     MSFlColVinc->scrollToBottom();
-    MSFlColVinc->setCurrentCell(rowCount_ - 1, 1);
+    MSFlColVinc->setCurrent(rowCount_, 1);
 }
 
 bool ColonneUscite::EnterKey(int key, const QString& text) {
@@ -225,9 +206,9 @@ bool ColonneUscite::EnterKey(int key, const QString& text) {
 
 void ColonneUscite::ShowEnteredSign() {
     const int row = std::max(0, MSFlPicchetto->currentRow());
-    MSFlPicchetto->item(row, 0)->setText(kSignCaptions[enteredSigns_[static_cast<std::size_t>(row)]]);
+    MSFlPicchetto->setText(row, 0, kSignCaptions[enteredSigns_[static_cast<std::size_t>(row)]]);
     TastiColViveo[3]->setDefault(true);
-    MSFlPicchetto->setCurrentCell((row + 1) % kMatches, 0);
+    MSFlPicchetto->setCurrent((row + 1) % kMatches, 0);
 }
 
 bool ColonneUscite::eventFilter(QObject* watched, QEvent* event) {
@@ -238,14 +219,11 @@ bool ColonneUscite::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == MSFlPicchetto->viewport()) {
         if (event->type() == QEvent::MouseMove) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
             MSFlPicchetto->setFocus();
-            const int row = MSFlPicchetto->rowAt(mouse->position().toPoint().y());
-            if (row >= 0) MSFlPicchetto->setCurrentCell(row, 0);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int row = MSFlPicchetto->rowAt(mouse->position().toPoint().y());
-            if (row >= 0) MSFlPicchetto->setCurrentCell(row, 0);
+            if (row >= 0) MSFlPicchetto->setCurrent(row, 0);
             int& v = enteredSigns_[static_cast<std::size_t>(std::max(0, MSFlPicchetto->currentRow()))];
             v = mouse->button() == Qt::LeftButton ? (v + 1) % 4 : 0;
             ShowEnteredSign();
@@ -260,7 +238,7 @@ void ColonneUscite::InsertContest() {
     std::array<uint8_t, kMatches> codes{};
     bool any = false;
     for (int m = 0; m < kMatches; ++m) {
-        const QString shown = MSFlPicchetto->item(m, 0)->text().trimmed();
+        const QString shown = MSFlPicchetto->text(m, 0).trimmed();
         const int s = shown == "1" ? 1 : shown == "x" ? 2 : shown == "2" ? 3 : 0;
         signs[static_cast<std::size_t>(m)] = s;
         codes[static_cast<std::size_t>(m)] = kCodeOfEntered[s];
@@ -279,7 +257,7 @@ void ColonneUscite::InsertContest() {
     const auto evaluation = core::ColonneUscite::Evaluate(signs, input);
     AppendRow(date, number, codes.data(), -1, evaluation ? QString::fromStdString(evaluation->Format()) : QString());
     MSFlColVinc->scrollToBottom();
-    MSFlColVinc->setCurrentCell(rowCount_ - 1, 1);
+    MSFlColVinc->setCurrent(rowCount_, 1);
     PresetContestBox(number.trimmed().toInt());
     TastiColViveo[1]->setDefault(true);
 }
@@ -287,23 +265,23 @@ void ColonneUscite::InsertContest() {
 void ColonneUscite::DeleteLastContest() {
     if (rowCount_ < 1) return;
     archiveModified_ = true;
-    MSFlColVinc->setCurrentCell(rowCount_ - 1, 1);
+    MSFlColVinc->setCurrent(rowCount_, 1);
     const int answer = archive_ui::Show(this, {"Informazione:", {"Eliminare la colonna N° " + QString::number(rowCount_), "", "", ""}, archive_ui::kYesNo});
     if (answer != 1) return;
-    MSFlColVinc->removeRow(rowCount_ - 1);
+    MSFlColVinc->removeRow(rowCount_);
     --rowCount_;
-    if (rowCount_ > 0) MSFlColVinc->setCurrentCell(rowCount_ - 1, 1);
-    PresetContestBox(rowCount_ > 0 ? TextAt(MSFlColVinc, rowCount_ - 1, 2).trimmed().toInt() : 0);
+    if (rowCount_ > 0) MSFlColVinc->setCurrent(rowCount_, 1);
+    PresetContestBox(rowCount_ > 0 ? MSFlColVinc->text(rowCount_, 2).trimmed().toInt() : 0);
 }
 
 bool ColonneUscite::SaveArchive() {
     std::vector<std::string> lines;
-    for (int row = 0; row < rowCount_; ++row) {
+    for (int row = 1; row <= rowCount_; ++row) {
         core::ArchiveRecord r;
-        r.ContestNumber = TextAt(MSFlColVinc, row, 2).trimmed().toStdString();
-        r.Date = TextAt(MSFlColVinc, row, 1).toStdString();
+        r.ContestNumber = MSFlColVinc->text(row, 2).trimmed().toStdString();
+        r.Date = MSFlColVinc->text(row, 1).toStdString();
         int count = 0;
-        for (const QChar c : TextAt(MSFlColVinc, row, 3).left(17)) {
+        for (const QChar c : MSFlColVinc->text(row, 3).left(17)) {
             const int digit = core::archive::SignDigit(c.toLatin1());
             if (digit < 0 || c == 'x') continue;
             if (count < kMatches) r.Signs[static_cast<std::size_t>(count++)] = static_cast<uint8_t>(digit);
@@ -311,7 +289,7 @@ bool ColonneUscite::SaveArchive() {
         const int sign14 = MSFlColVinc->item(row, 3)->data(Qt::UserRole).toInt();
         const bool keep14 = sign14 >= 0 && sign14 <= 9 && count == kMatches;
         if (keep14) r.Signs[kMatches] = static_cast<uint8_t>(sign14);
-        r.Evaluation = TextAt(MSFlColVinc, row, 8).toStdString();
+        r.Evaluation = MSFlColVinc->text(row, 8).toStdString();
         lines.push_back(r.Format(keep14 ? kMatches + 1 : count));
     }
     std::string error;

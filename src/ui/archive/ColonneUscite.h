@@ -8,11 +8,11 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
 
 namespace core { struct Program; }
 
 namespace ui {
+class Grid;
 
 class ColonneUscite : public QDialog {
     Q_OBJECT
@@ -32,9 +32,9 @@ public:
     int RowCount() const { return rowCount_; }
     bool ArchiveModified() const { return archiveModified_; }
 
-    QTableWidget* MSFlColVinc = nullptr;
-    QTableWidget* MSFlSquadrea = nullptr;
-    QTableWidget* MSFlPicchetto = nullptr;
+    Grid* MSFlColVinc = nullptr;     // row 0 captions, column 0 the row numbers
+    Grid* MSFlSquadrea = nullptr;
+    Grid* MSFlPicchetto = nullptr;
     QComboBox* CombConcorso = nullptr;
     QComboBox* CombGiorno = nullptr;
     QComboBox* CombMese = nullptr;

@@ -18,17 +18,11 @@
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/Grid.h"
 
 namespace ui {
 namespace {
-const QColor kMarked(0, 255, 255);
-int Px(int twips) { return twips / 15; }
-QTableWidgetItem* Cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
+constexpr int kMarked = 0xFFFF00;  // light cyan, RGB(0,255,255)
 }  // namespace
 
 Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
@@ -37,29 +31,30 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     setModal(true);
     const int matchCount = program_.system.MatchCount;
 
-    MSFlColVinc = new QTableWidget(0, 9, this);
+    MSFlColVinc = new Grid(this);
     MSFlColVinc->setObjectName("MSFlColVinc");
     MSFlColVinc->setFont(QFont("Courier New"));
-    MSFlColVinc->setHorizontalHeaderLabels({"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""});
-    MSFlColVinc->verticalHeader()->hide();
-    MSFlColVinc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlColVinc->setShape(1, 9, 1, 1);
+    MSFlColVinc->setCurrentFollowsMouse(true);
     const int widths[9] = {580, 1350, 700, 2110, 400, 400, 400, 400, 9000};
-    for (int c = 0; c < 9; ++c) MSFlColVinc->setColumnWidth(c, Px(widths[c]));
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setColWidthTwips(c, widths[c]);
+    const char* captions[9] = {"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""};
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setText(0, c, captions[c]);
 
-    MSFlCondizione = new QTableWidget(4, matchCount + 1, this);
+    MSFlCondizione = new Grid(this);
     MSFlCondizione->setObjectName("MSFlCondizione");
-    MSFlCondizione->horizontalHeader()->hide();
-    MSFlCondizione->verticalHeader()->hide();
-    MSFlCondizione->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlCondizione->setShape(4, matchCount + 1, 0, 0);
+    MSFlCondizione->setCurrentFollowsMouse(true);
     for (int k = 0; k <= matchCount; ++k) {
-        MSFlCondizione->setColumnWidth(k, Px(320));
-        for (int j = 0; j < 4; ++j) MSFlCondizione->setItem(j, k, Cell(QString::number(k)));
+        MSFlCondizione->setColWidthTwips(k, 320);
+        for (int j = 0; j < 4; ++j) MSFlCondizione->setText(j, k, QString::number(k));
+        MSFlCondizione->setColAlignment(k, Qt::AlignCenter);
     }
-    for (int j = 0; j < 4; ++j) MSFlCondizione->setRowHeight(j, Px(380));
+    for (int j = 0; j < 4; ++j) MSFlCondizione->setRowHeightTwips(j, 380);
 
-    const char* captions[4] = {"Azzera Tutto", "Salva questo Mio Archivio", "Chiudi", "Elimina Questo Archivio"};
+    const char* buttons[4] = {"Azzera Tutto", "Salva questo Mio Archivio", "Chiudi", "Elimina Questo Archivio"};
     for (int i = 0; i < 4; ++i) {
-        Cancella[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
+        Cancella[static_cast<std::size_t>(i)] = new QPushButton(buttons[i], this);
         Cancella[static_cast<std::size_t>(i)]->setObjectName(QString("Cancella_%1").arg(i));
     }
     Cancella[0]->setToolTip(" Azzera Tutto ");
@@ -130,8 +125,8 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         File1->hide();
         ComCrea->hide();
     });
-    connect(MSFlColVinc, &QTableWidget::cellClicked, this, [this](int row, int) { ToggleRow(row); });
-    connect(MSFlCondizione, &QTableWidget::cellClicked, this, [this](int j, int k) { ToggleConditionCell(j, k); });
+    connect(MSFlColVinc, &Grid::cellClickedAt, this, [this](int row, int) { ToggleRow(row - 1); });
+    connect(MSFlCondizione, &Grid::cellClickedAt, this, [this](int j, int k) { ToggleConditionCell(j, k); });
 
     ListPersonalArchives();
     if (shownName_.isEmpty()) {
@@ -141,20 +136,21 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
 }
 
 void Ricercapersonale::ShowRows() {
-    MSFlColVinc->setUpdatesEnabled(false);
-    const int old = MSFlColVinc->rowCount();
-    MSFlColVinc->setRowCount(static_cast<int>(rows_.size()));
+    // Rows keep the mark they had under the previous contents; rows added come unmarked.
+    const Grid::BulkUpdate bulk(*MSFlColVinc);
+    const int old = MSFlColVinc->rowCount() - 1;
+    std::vector<bool> marked(rows_.size());
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) marked[static_cast<std::size_t>(r)] = r < old && IsMarked(r);
+    MSFlColVinc->setRowCount(static_cast<int>(rows_.size()) + 1);
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const auto& row = rows_[static_cast<std::size_t>(r)];
-        const bool wasMarked = r < old && IsMarked(r);
         const QString cells[9] = {QString::number(r + 1), QString::fromStdString(row.Date), QString::fromStdString(row.Number),
                                   QString::fromStdString(row.Column), QString::number(row.Ones), QString::number(row.Draws),
                                   QString::number(row.Twos), QString::number(row.Interruptions), QString::fromStdString(row.Text)};
-        for (int c = 0; c < 9; ++c) MSFlColVinc->setItem(r, c, Cell(cells[c]));
-        MSFlColVinc->item(r, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        SetRowMark(r, wasMarked);
+        for (int c = 0; c < 9; ++c) MSFlColVinc->setText(r + 1, c, cells[c]);
+        for (int c = 1; c < 8; ++c) MSFlColVinc->item(r + 1, c)->setTextAlignment(Qt::AlignCenter);
+        SetRowMark(r, marked[static_cast<std::size_t>(r)]);
     }
-    MSFlColVinc->setUpdatesEnabled(true);
 }
 
 void Ricercapersonale::LoadArchive(const QString& name) {
@@ -187,14 +183,9 @@ void Ricercapersonale::ListPersonalArchives() {
     }
 }
 
-bool Ricercapersonale::IsMarked(int row) const {
-    const auto* item = MSFlColVinc->item(row, 3);
-    return item && item->background().color() == kMarked && item->background().style() != Qt::NoBrush;
-}
+bool Ricercapersonale::IsMarked(int row) const { return MSFlColVinc->backColour(row + 1, 3) == kMarked; }
 
-void Ricercapersonale::SetRowMark(int row, bool marked) {
-    if (auto* item = MSFlColVinc->item(row, 3)) item->setBackground(marked ? QBrush(kMarked) : QBrush());
-}
+void Ricercapersonale::SetRowMark(int row, bool marked) { MSFlColVinc->setBackColour(row + 1, 3, marked ? kMarked : 0); }
 
 void Ricercapersonale::UpdateSaveButton() {
     bool any = false;
@@ -212,15 +203,16 @@ void Ricercapersonale::ToggleConditionCell(int j, int k) {
     if (j < 0 || j > 3 || k < 0 || k > 14) return;
     int& mark = marks_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
     mark = mark ? 0 : 1;
-    if (auto* item = MSFlCondizione->item(j, k)) item->setBackground(mark ? QBrush(kMarked) : QBrush());
+    MSFlCondizione->setBackColour(j, k, mark ? kMarked : 0);
     MarkByConditions();
 }
 
 void Ricercapersonale::MarkByConditions() {
     const auto marked = core::Ricercapersonale::MarkByConditions(rows_, marks_);
-    MSFlColVinc->setUpdatesEnabled(false);
-    for (int r = 0; r < static_cast<int>(marked.size()); ++r) SetRowMark(r, marked[static_cast<std::size_t>(r)]);
-    MSFlColVinc->setUpdatesEnabled(true);
+    {
+        const Grid::BulkUpdate bulk(*MSFlColVinc);
+        for (int r = 0; r < static_cast<int>(marked.size()); ++r) SetRowMark(r, marked[static_cast<std::size_t>(r)]);
+    }
     UpdateSaveButton();
 }
 
@@ -229,7 +221,7 @@ void Ricercapersonale::ClearMarks() {
     for (auto& row : marks_) row.fill(0);
     for (int j = 0; j < MSFlCondizione->rowCount(); ++j)
         for (int k = 0; k < MSFlCondizione->columnCount(); ++k)
-            if (auto* item = MSFlCondizione->item(j, k)) item->setBackground(QBrush());
+            MSFlCondizione->setBackColour(j, k, 0);
     Cancella[1]->setEnabled(false);
 }
 

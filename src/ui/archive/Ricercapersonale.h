@@ -11,11 +11,11 @@
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 namespace core { struct Program; }
 
 namespace ui {
+class Grid;
 
 class Ricercapersonale : public QDialog {
     Q_OBJECT
@@ -35,8 +35,8 @@ public:
     bool IsMarked(int row) const;
     const QString& ShownName() const { return shownName_; }
 
-    QTableWidget* MSFlColVinc = nullptr;
-    QTableWidget* MSFlCondizione = nullptr;
+    Grid* MSFlColVinc = nullptr;     // row 0 captions; contest r (0-based) in row r + 1
+    Grid* MSFlCondizione = nullptr;
     std::array<QPushButton*, 4> Cancella{};  // 0 "Azzera Tutto", 1 "Salva questo Mio Archivio", 2 "Chiudi", 3 "Elimina Questo Archivio"
     QComboBox* DataSchede = nullptr;
     QPushButton* ComCreaArchivio = nullptr;

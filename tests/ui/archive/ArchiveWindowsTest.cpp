@@ -20,6 +20,7 @@
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/common/Grid.h"
 
 using archive_test::Line;
 namespace msg = ui::archive_ui;
@@ -64,11 +65,12 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     ui::ColonneUscite w(p, [&] { selectionOpened = true; });
     w.show();
     ASSERT_EQ(w.RowCount(), 2);
-    EXPECT_EQ(w.MSFlColVinc->item(1, 3)->text(), "1X2 1X2 1X2 1X21");
-    EXPECT_EQ(w.MSFlColVinc->item(0, 3)->text(), "111 111 111 1111");
+    EXPECT_EQ(w.MSFlColVinc->text(2, 3), "1X2 1X2 1X2 1X21");
+    EXPECT_EQ(w.MSFlColVinc->text(1, 3), "111 111 111 1111");
+    EXPECT_EQ(w.MSFlColVinc->text(0, 3), "Colonna");
     EXPECT_EQ(w.CombConcorso->currentText(), "037") << "the number after the last contest";
     EXPECT_EQ(w.CombGiorno->currentText() + w.CombMese->currentText() + w.CombAnno->currentText(), "07092008");
-    EXPECT_EQ(w.MSFlSquadrea->item(0, 0)->text(), "Milan");
+    EXPECT_EQ(w.MSFlSquadrea->text(0, 0), "Milan");
 
     w.TastiColViveo[3]->click();
     EXPECT_EQ(w.RowCount(), 2) << "a contest with no result is refused";
@@ -85,10 +87,10 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     QTest::keyClick(w.MSFlPicchetto, 'X');
     w.TastiColViveo[3]->click();
     ASSERT_EQ(w.RowCount(), 3);
-    EXPECT_EQ(w.MSFlColVinc->item(2, 3)->text(), "1X2 11X 22X 111X");
-    EXPECT_EQ(w.MSFlColVinc->item(2, 2)->text(), "037");
+    EXPECT_EQ(w.MSFlColVinc->text(3, 3), "1X2 11X 22X 111X");
+    EXPECT_EQ(w.MSFlColVinc->text(3, 2), "037");
     EXPECT_EQ(w.CombConcorso->currentText(), "038");
-    EXPECT_EQ(w.MSFlColVinc->item(2, 8)->text().size(), 60) << "evaluated against the picchetto";
+    EXPECT_EQ(w.MSFlColVinc->text(3, 8).size(), 60) << "evaluated against the picchetto";
 
     answers.script = {2};  // "Elimina": No
     w.TastiColViveo[0]->click();
@@ -255,7 +257,7 @@ TEST(Ricercapersonale, MarkByCountsAndSave) {
     ui::Ricercapersonale w(p);
     w.show();
     EXPECT_EQ(w.ShownName(), "archivio");
-    ASSERT_EQ(w.MSFlColVinc->rowCount(), 3);
+    ASSERT_EQ(w.MSFlColVinc->rowCount(), 4) << "captions and three contests";
     EXPECT_EQ(w.MSFlCondizione->columnCount(), 14);
     w.ToggleConditionCell(0, 13);  // thirteen "1"
     EXPECT_TRUE(w.IsMarked(0));

@@ -17,6 +17,7 @@
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/Collegamento.h"
 #include "ui/archive/CollegamentoAgg.h"
+#include "ui/common/Grid.h"
 
 using archive_test::Line;
 using test_http::Answer;
@@ -121,8 +122,8 @@ TEST(CollegamentoWindow, PicchettiDownloadShowAndInstall) {
     EXPECT_TRUE(w.TextInf->isHidden()) << "an empty message is not shown";
     EXPECT_TRUE(w.Frame2->isEnabled());
     EXPECT_EQ(w.LabelPicchetto[2]->text(), "Concorso 14 Picchetto del: 14-09-2008");
-    EXPECT_EQ(w.MSFlPicche[1]->item(3, 0)->text(), "Casa3");
-    EXPECT_EQ(w.MSFlPicche[1]->item(3, 2)->text(), "43");
+    EXPECT_EQ(w.MSFlPicche[1]->text(3, 0), "Casa3");
+    EXPECT_EQ(w.MSFlPicche[1]->text(3, 2), "43");
     w.Option1[2]->click();
     EXPECT_FALSE(w.Command3->isHidden());
     w.Command3->click();
