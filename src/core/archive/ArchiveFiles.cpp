@@ -12,13 +12,6 @@ namespace core {
 namespace archive {
 namespace fs = std::filesystem;
 
-namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-}  // namespace
 
 fs::path ArchivePath(const Program& program, std::string_view name) {
     return program.PathOf(std::string(paths::kEnal) + "/" + std::string(name) + std::string(kArchiveExtension));

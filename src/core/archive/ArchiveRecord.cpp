@@ -3,17 +3,9 @@
 #include <cctype>
 
 namespace core {
+using archive::Trim;
+using archive::TrimLeading;
 namespace {
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-std::string TrimLeading(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
-}
 bool IsSignDigit(char c) { return c == '0' || c == '1' || c == '2' || c == '4'; }
 }  // namespace
 
@@ -67,11 +59,7 @@ std::optional<ArchiveRecord> ArchiveRecord::Parse(std::string_view line) {
     ArchiveRecord r;
     r.ContestNumber = Trim(line.substr(0, 4));
     r.Date = std::string(line.substr(4, 10));
-    for (int m = 0; m < paths::kMaxMatchCount; ++m) {
-        const std::size_t col = 15 + static_cast<std::size_t>(m);
-        const char c = col < line.size() ? line[col] : ' ';
-        r.Signs[m] = (c >= '0' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
-    }
+    r.Signs = archive::SignsAt(line, 15, paths::kMaxMatchCount);
     if (line.size() > 29) r.Evaluation = TrimLeading(line.substr(29));
     return r;
 }
@@ -83,6 +71,34 @@ bool ArchiveRecord::IsComplete(int matchCount) const {
 }
 
 namespace archive {
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string TrimLeading(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::array<uint8_t, paths::kMaxMatchCount> SignsAt(std::string_view line, std::size_t first, int matchCount) {
+    std::array<uint8_t, paths::kMaxMatchCount> signs{};
+    for (int m = 0; m < matchCount && m < paths::kMaxMatchCount; ++m) {
+        const std::size_t col = first + static_cast<std::size_t>(m);
+        const char c = col < line.size() ? line[col] : ' ';
+        signs[static_cast<std::size_t>(m)] = (c >= '0' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
+    }
+    return signs;
+}
 
 std::string_view SignText(int digit) {
     switch (digit) {

@@ -56,6 +56,11 @@ namespace archive {
 inline constexpr int kEditorMatchCount = 13;  // the archive editor and the statistics read 13 signs
 inline constexpr int kMaxLines = 10'000'000;
 
+// Blanks removed at both ends / at the start; letters to lower case (names of archives).
+std::string Trim(std::string_view text);
+std::string TrimLeading(std::string_view text);
+std::string Lower(std::string_view text);
+
 // Shown sign of a SignBits digit: 1 "1", 2 "X", 4 "2", 0 "0"; any other value shows nothing.
 std::string_view SignText(int digit);
 // The digit of a shown sign ("1", "X"/"x", "2", "0"); -1 for anything else.
@@ -69,6 +74,8 @@ struct ColumnSummary {
     int Ones = 0, Draws = 0, Twos = 0, Changes = 0;
 };
 ColumnSummary Summarize(const uint8_t* signs, int matchCount);
+// The sign digits of a line from `first` (0-based), a non-digit counting as 0.
+std::array<uint8_t, paths::kMaxMatchCount> SignsAt(std::string_view line, std::size_t first, int matchCount);
 
 // A line as the program and the published files write it: contest number in columns 1-4 starting
 // with a non-blank, a real-looking date DD-MM-YYYY, a blank, at least 13 sign digits 0/1/2/4 (the

@@ -12,17 +12,8 @@
 
 namespace core::Collegamento {
 namespace {
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return std::string(s.substr(b, e - b + 1));
-}
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
+using archive::Lower;
+using archive::Trim;
 void Say(const RunCallbacks& cb, const std::string& text) {
     if (cb.Status) cb.Status(text);
 }
@@ -60,6 +51,16 @@ std::string FetchChecked(const Fetcher& fetch, std::string_view path, std::strin
     }
     body = std::move(r.Body);
     return {};
+}
+
+// Fetches the version file and saves it; `body` keeps what arrived.
+Attempt VersionAttempt(Program& program, const Fetcher& fetch, std::string& body) {
+    return [&program, &fetch, &body](int& error) {
+        if (auto why = FetchChecked(fetch, kVersionPath, body, error); !why.empty()) return why;
+        std::string err;
+        if (!files::WriteAtomic(program.PathOf(kVersionFile), body, &err)) return err;
+        return std::string();
+    };
 }
 
 std::string KeyOf(const std::string& line) {
@@ -214,13 +215,7 @@ bool IsProgramUpdateAvailable(const std::string& versionText, long long programV
 bool DownloadVersionInfo(Program& program, const Fetcher& fetch, const RunCallbacks& cb, VersionInfo& info) {
     std::string body;
     const bool ok = TwoTries(
-        cb, "Controllo per nuovo aggiornamento del Programma Morvellina in corso...",
-        [&](int& error) {
-            if (auto why = FetchChecked(fetch, kVersionPath, body, error); !why.empty()) return why;
-            std::string err;
-            if (!files::WriteAtomic(program.PathOf(kVersionFile), body, &err)) return err;
-            return std::string();
-        },
+        cb, "Controllo per nuovo aggiornamento del Programma Morvellina in corso...", VersionAttempt(program, fetch, body),
         [](int error, const std::string& why) {
             return Notice{"Aggiornamento fallito.",
                           {why, "Non e stato possibile controllare se ci sono",
@@ -322,13 +317,7 @@ std::string CheckProgramVersion(Program& program, const Fetcher& fetch, const st
     int lastError = 0;
     bool failed = false;
     TwoTries(
-        cb, "Controllo per nuovo aggiornamento del Programma MorVellina in corso...",
-        [&](int& error) {
-            if (auto why = FetchChecked(fetch, kVersionPath, body, error); !why.empty()) return why;
-            std::string err;
-            if (!files::WriteAtomic(program.PathOf(kVersionFile), body, &err)) return err;
-            return std::string();
-        },
+        cb, "Controllo per nuovo aggiornamento del Programma MorVellina in corso...", VersionAttempt(program, fetch, body),
         [&](int error, const std::string&) {
             failed = true;
             lastError = error;

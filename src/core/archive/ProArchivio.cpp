@@ -8,15 +8,12 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
+#include "core/archive/ArchiveRecord.h"
 
 namespace core::ProArchivio {
 namespace fs = std::filesystem;
+using archive::Lower;
 namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 Outcome Fail(std::string* why, const char* text, Outcome o = Outcome::Refused) {
     if (why) *why = text;
     return o;

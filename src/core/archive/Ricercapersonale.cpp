@@ -3,38 +3,24 @@
 #include <algorithm>
 
 #include "core/app/Paths.h"
+#include "core/archive/ArchiveRecord.h"
 
 namespace core::Ricercapersonale {
 namespace {
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-Row Build(std::string date, std::string number, const std::string& line, std::size_t firstSign, int matchCount, std::string text) {
+Row Build(std::string date, std::string number, const std::string& line, std::size_t firstSign, int matchCount, std::string_view text) {
     Row r;
     r.Date = std::move(date);
     r.Number = std::move(number);
-    r.Text = Trim(text);
-    int previous = -1;
-    int changes = 0;
-    for (int g = 0; g < matchCount; ++g) {
-        const std::size_t at = firstSign + static_cast<std::size_t>(g);
-        const char c = at < line.size() ? line[at] : ' ';
-        const int v = (c >= '0' && c <= '9') ? c - '0' : 0;
-        if (v == 0 || v == 1 || v == 2 || v == 4) {
-            r.Digits += static_cast<char>('0' + v);
-            r.Column += v == 0 ? "0" : v == 1 ? "1" : v == 2 ? "X" : "2";
-            if (v == 1) ++r.Ones;
-            else if (v == 2) ++r.Draws;
-            else if (v == 4) ++r.Twos;
-            if (v != previous) ++changes;
-            previous = v;
-        }
-        if (g == 2 || g == 5 || g == 8) r.Column += ' ';
-    }
-    r.Interruptions = changes > 0 ? changes - 1 : 0;
+    r.Text = archive::Trim(text);
+    const auto signs = archive::SignsAt(line, firstSign, matchCount);
+    for (int g = 0; g < matchCount; ++g)
+        if (!archive::SignText(signs[static_cast<std::size_t>(g)]).empty()) r.Digits += static_cast<char>('0' + signs[static_cast<std::size_t>(g)]);
+    const auto summary = archive::Summarize(signs.data(), matchCount);
+    r.Column = summary.Text;
+    r.Ones = summary.Ones;
+    r.Draws = summary.Draws;
+    r.Twos = summary.Twos;
+    r.Interruptions = summary.Changes;
     return r;
 }
 }  // namespace
@@ -69,9 +55,9 @@ std::vector<bool> MarkByConditions(const std::vector<Row>& rows, const Condition
 }
 
 std::string FormatLine(const Row& row) {
-    std::string line = Trim(row.Number).substr(0, 4);
+    std::string line = archive::Trim(row.Number).substr(0, 4);
     line.resize(4, ' ');
-    std::string date = Trim(row.Date).substr(0, 11);
+    std::string date = archive::Trim(row.Date).substr(0, 11);
     date.resize(11, ' ');
     line += date + row.Digits;
     if (line.size() < 30) line.resize(30, ' ');

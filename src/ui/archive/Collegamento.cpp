@@ -24,6 +24,7 @@
 namespace ui {
 namespace C = core::Collegamento;
 namespace {
+const QString kNoServer = QStringLiteral("Nessun server impostato: scrivere l'indirizzo del server nella casella \"Server:\".");
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -116,6 +117,10 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     connect(Command3, &QPushButton::clicked, this, &Collegamento::Install);
     ApplyLayoutRule();
+    if (!C::IsValidServerHost(program_.archive.download.ServerHost)) {
+        Label2->setText(kNoServer);
+        Label2->show();
+    }
 }
 
 void Collegamento::ApplyLayoutRule() {
@@ -157,7 +162,7 @@ void Collegamento::Scarica() {
     const std::string host = TextServer->text().trimmed().toStdString();
     Label2->show();
     if (!C::IsValidServerHost(host)) {
-        Label2->setText(host.empty() ? "Nessun server impostato: scrivere l'indirizzo del server nella casella \"Server:\"."
+        Label2->setText(host.empty() ? kNoServer
                                      : "Indirizzo del server non valido: scrivere solo il nome del server (ed eventualmente la porta).");
         return;
     }

@@ -162,12 +162,7 @@ void ColonneUscite::LoadArchive() {
     {
     const Grid::BulkUpdate bulk(*MSFlColVinc);
     for (const auto& line : *lines) {
-        std::array<uint8_t, kMatches> signs{};
-        for (int m = 0; m < kMatches; ++m) {
-            const std::size_t col = 15 + static_cast<std::size_t>(m);
-            const char c = col < line.size() ? line[col] : ' ';
-            signs[static_cast<std::size_t>(m)] = (c >= '0' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
-        }
+        const auto signs = core::archive::SignsAt(line, 15, kMatches);
         const int sign14 = line.size() > 28 && line[28] != ' ' ? line[28] - '0' : -1;
         const QString block = line.size() > 29 ? QString::fromLatin1(line.substr(29, 69)).trimmed() : QString();
         AppendRow(QString::fromLatin1(line.size() >= 14 ? line.substr(4, 10) : std::string()),

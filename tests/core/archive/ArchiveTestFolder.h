@@ -1,5 +1,6 @@
 #pragma once
 // A program folder of its own for each test, removed afterwards.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,17 @@ inline std::string Line(const std::string& number, const std::string& date, cons
     std::string l = number;
     l.resize(4, ' ');
     return l + date + " " + signs;
+}
+
+// `count` editor lines numbered from `from`, all of one date and column.
+inline std::string Contests(int from, int count, const std::string& signs = "1111111111111") {
+    std::string out;
+    for (int i = from; i < from + count; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i % 1000);
+        out += Line(number, "06-01-2008", signs) + "  \r\n";
+    }
+    return out;
 }
 
 }  // namespace archive_test

@@ -12,15 +12,6 @@ namespace C = core::Collegamento;
 using archive_test::Line;
 
 namespace {
-std::string Lines(int from, int count, const std::string& signs = "1111111111111") {
-    std::string out;
-    for (int i = from; i < from + count; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", i % 1000);
-        out += Line(number, "06-01-2008", signs) + "  \r\n";
-    }
-    return out;
-}
 std::string Picchetto20(const std::string& contest = "12") {
     std::string out;
     for (int m = 0; m < 20; ++m) out += "50 30 20\r\n";
@@ -59,10 +50,10 @@ TEST(Collegamento, OrderOfRequestsAndSingleRetry) {
     archive_test::Folder f;
     Server s;
     s.Serve(C::kVersionPath, "100\r\n2400\r\n  Benvenuti  \r\n");
-    s.answers[std::string(C::kArchivePath)] = {{0, "", 2, "Connessione interrotta"}, {200, Lines(1, 3), 0, ""}};
+    s.answers[std::string(C::kArchivePath)] = {{0, "", 2, "Connessione interrotta"}, {200, archive_test::Contests(1, 3), 0, ""}};
     for (auto path : C::kPicchettoPaths) s.Serve(path, Picchetto20());
-    f.Write("enal/ColInternet.csv", Lines(500, 2));
-    f.Write("enal/archivio.cna", Lines(500, 2));
+    f.Write("enal/ColInternet.csv", archive_test::Contests(500, 2));
+    f.Write("enal/archivio.cna", archive_test::Contests(500, 2));
     Recorder rec;
     const auto result = C::Run(f.program, {true, true}, s.fetcher(), rec.callbacks());
     const std::vector<std::string> expected = {
@@ -84,13 +75,13 @@ TEST(Collegamento, BadDownloadsTouchNothing) {
     const Case cases[] = {
         {"404", {404, "Not found", 0, ""}, "404"},
         {"error page with 200", {200, "<html>Errore</html>\r\n", 0, ""}, "Riga 1"},
-        {"broken line", {200, Lines(1, 2) + "003 06-01-2008 11111\r\n", 0, ""}, "Riga 3"},
+        {"broken line", {200, archive_test::Contests(1, 2) + "003 06-01-2008 11111\r\n", 0, ""}, "Riga 3"},
         {"empty", {200, "", 0, ""}, "vuoto"},
         {"time-out", {0, "", 5, "Tempo scaduto"}, "Tempo scaduto"},
     };
     for (const auto& c : cases) {
         archive_test::Folder f;
-        f.Write("enal/ColInternet.csv", Lines(500, 2));
+        f.Write("enal/ColInternet.csv", archive_test::Contests(500, 2));
         f.Write("enal/archivio.cna", "vecchio\r\n");
         f.Write("enal/cambiasn.qmg", "precedente\r\n");
         Server s;
@@ -123,26 +114,26 @@ TEST(Collegamento, BadDownloadsTouchNothing) {
 
 TEST(Collegamento, UpdateMergesContestsTypedByHand) {
     archive_test::Folder f;
-    f.Write("enal/ColInternet.csv", Lines(1, 3));
-    f.Write("enal/cambiasn.qmg", Lines(4, 2));
+    f.Write("enal/ColInternet.csv", archive_test::Contests(1, 3));
+    f.Write("enal/cambiasn.qmg", archive_test::Contests(4, 2));
     // The old archive: the base, contest 4 as published, and contest 7 typed by hand.
-    f.Write("enal/archivio.cna", Lines(1, 4) + Lines(7, 1, "2222222222222"));
+    f.Write("enal/archivio.cna", archive_test::Contests(1, 4) + archive_test::Contests(7, 1, "2222222222222"));
     std::string error;
     ASSERT_TRUE(C::RebuildArchive(f.program, &error)) << error;
-    EXPECT_EQ(f.Read("enal/archivio.cna"), Lines(1, 5) + Lines(7, 1, "2222222222222"));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222"));
 
     std::filesystem::remove(f.Path("enal/ColInternet.csv"));
     EXPECT_FALSE(C::RebuildArchive(f.program, &error));
-    EXPECT_EQ(f.Read("enal/archivio.cna"), Lines(1, 5) + Lines(7, 1, "2222222222222")) << "a failed rebuild leaves the archive whole";
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222")) << "a failed rebuild leaves the archive whole";
 }
 
 TEST(Collegamento, SpareCopyOnlyOverALostArchive) {
     archive_test::Folder f;
     auto& p = f.program;
-    f.Write("enal/archivio.cnn", Lines(1, 2));
+    f.Write("enal/archivio.cnn", archive_test::Contests(1, 2));
     f.Write("enal/archivio.cna", "");
     EXPECT_TRUE(C::RestoreEmptyArchive(p));
-    EXPECT_EQ(f.Read("enal/archivio.cna"), Lines(1, 2));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 2));
 
     f.Write("enal/archivio.cna", "\r\n");
     EXPECT_FALSE(C::RestoreEmptyArchive(p)) << "one empty line is one item";
@@ -165,7 +156,7 @@ TEST(Collegamento, VersionNotice) {
 
     std::string why;
     EXPECT_TRUE(C::ParsePicchetto(Picchetto20(), &why)) << why;
-    EXPECT_FALSE(C::ParsePicchetto(Picchetto20("").substr(0, Picchetto20("").size()), &why));
+    EXPECT_FALSE(C::ParsePicchetto(Picchetto20(""), &why)) << "no contest number";
     std::string letters = Picchetto20();
     letters.replace(0, 2, "ab");
     EXPECT_FALSE(C::ParsePicchetto(letters, &why));

@@ -1,5 +1,8 @@
 // The archive windows driven offscreen through their main paths.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include "../../core/archive/ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
+#include "ui/app/QMRPelvano.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/ColonneUscite.h"
 #include "ui/archive/CopiaArchivio.h"
@@ -273,4 +277,33 @@ TEST(Ricercapersonale, MarkByCountsAndSave) {
     EXPECT_EQ(w.ShownName(), "mio");
     w.Save("archivio");
     EXPECT_EQ(answers.seen.back().caption, "Avviso:");
+}
+
+TEST(ArchiveMenu, MainWindowOpensTheArchiveWindows) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    Answers answers;
+    ui::QMRPelvano main(f.program);
+    main.show();
+    struct Case { ui::QMRPelvano::Menu menu; int index; const char* window; };
+    const Case cases[] = {
+        {ui::QMRPelvano::Menu::MenuArchivio, 1, "ColonneUscite"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 2, "Collegamento"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 4, "CopiaArchivio"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 5, "CopiaArchivio"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 7, "Ricerca"},
+        {ui::QMRPelvano::Menu::MenHelp, 2, "CollegamentoAgg"},
+    };
+    for (const auto& c : cases) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        main.menuItem(c.menu, c.index)->trigger();
+        EXPECT_EQ(opened, c.window) << c.window;
+    }
+    EXPECT_EQ(main.menuItem(ui::QMRPelvano::Menu::MenuArchivio, 1)->shortcut(), QKeySequence("F9"));
 }

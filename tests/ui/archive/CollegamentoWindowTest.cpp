@@ -40,16 +40,6 @@ struct Seen {
     }
 };
 
-std::string Contests(int from, int count, const std::string& signs = "1111111111111") {
-    std::string out;
-    for (int i = from; i < from + count; ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", i % 1000);
-        out += Line(number, "06-01-2008", signs) + "  \r\n";
-    }
-    return out;
-}
-
 QByteArray Picchetto20(const char* contest) {
     QByteArray out;
     for (int m = 0; m < 20; ++m) out += QByteArray::number(40 + m) + " 30 " + QByteArray::number(30 - m) + "\r\n";
@@ -68,13 +58,13 @@ TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
         archive_test::Folder f;
         auto& p = f.program;
         p.settings.ArchiveName = "mio";  // another archive in use: it is left alone
-        f.Write("enal/mio.cna", Contests(900, 1));
-        f.Write("enal/ColInternet.csv", Contests(1, 2350));
-        const std::string old = Contests(1, c.archiveLines);
+        f.Write("enal/mio.cna", archive_test::Contests(900, 1));
+        f.Write("enal/ColInternet.csv", archive_test::Contests(1, 2350));
+        const std::string old = archive_test::Contests(1, c.archiveLines);
         f.Write("enal/archivio.cna", old);
         test_http::LocalHttpServer server;
         server.Set("/archivi/prelvrels/versione.txt", Answer::Ok("100\r\n2355\r\n  Ciao a tutti  \r\n"));
-        server.Set("/archivi/prelvrels/archivio.txt", Answer::Ok(QByteArray::fromStdString(Contests(2351, kN))));
+        server.Set("/archivi/prelvrels/archivio.txt", Answer::Ok(QByteArray::fromStdString(archive_test::Contests(2351, kN))));
         Seen seen;
         int selections = 0;
         {
@@ -93,10 +83,10 @@ TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
         }
         const QStringList expected = {"/archivi/prelvrels/versione.txt", "/archivi/prelvrels/archivio.txt", "/archivi/prelvrels/versione.txt"};
         EXPECT_EQ(server.Requests(), expected) << c.name;
-        EXPECT_EQ(f.Read("enal/archivio.cna"), c.rebuilt ? Contests(1, 2350 + kN) : old) << c.name;
+        EXPECT_EQ(f.Read("enal/archivio.cna"), c.rebuilt ? archive_test::Contests(1, 2350 + kN) : old) << c.name;
         EXPECT_EQ(seen.Saw("Aggiornamento non disponibile."), !c.rebuilt) << c.name;
         EXPECT_EQ(selections, c.rebuilt ? 1 : 0) << c.name << ": the selection opens after an applied update";
-        EXPECT_EQ(f.Read("enal/mio.cna"), Contests(900, 1)) << c.name;
+        EXPECT_EQ(f.Read("enal/mio.cna"), archive_test::Contests(900, 1)) << c.name;
         EXPECT_EQ(p.archive.download.ServerHost, server.Host().toStdString());
         EXPECT_EQ(f.Read("enal/server.txt"), server.Host().toStdString() + "\r\n");
     }
@@ -138,8 +128,14 @@ TEST(CollegamentoWindow, RefusalsAndFailures) {
     {
         ui::Collegamento w(p, {});
         w.show();
-        w.Scarica();
         EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato")) << "no built-in server";
+        EXPECT_FALSE(w.Label2->isHidden());
+        w.Scarica();
+        EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato"));
+        w.TextServer->setText("http://server/x");
+        w.Scarica();
+        EXPECT_TRUE(w.Label2->text().startsWith("Indirizzo del server non valido"));
+        EXPECT_EQ(p.archive.download.ServerHost, "");
         w.CheckVrel[1]->setChecked(false);
         w.ApplyLayoutRule();
         EXPECT_FALSE(w.Command2->isEnabled());
@@ -147,7 +143,7 @@ TEST(CollegamentoWindow, RefusalsAndFailures) {
         w.ApplyLayoutRule();
         EXPECT_TRUE(w.Command2->isEnabled());
     }
-    f.Write("enal/archivio.cna", Contests(1, 3));
+    f.Write("enal/archivio.cna", archive_test::Contests(1, 3));
     f.Write("Picchetto/cambia1.qmg", "vecchio");
     test_http::LocalHttpServer server;
     server.Set("/archivi/prelvrels/versione.txt", Answer::Late("100\r\n0\r\n<b>html</b>\r\n", 300));
@@ -168,7 +164,7 @@ TEST(CollegamentoWindow, RefusalsAndFailures) {
     EXPECT_TRUE(seen.Saw("Aggiornamento archivio fallito.")) << "404 twice";
     EXPECT_TRUE(seen.Saw("Aggiornamento fallito.")) << "the picchetto never arrived in time";
     EXPECT_EQ(w.Label2->text(), "Schedina e picchetto non scaricato.\n");
-    EXPECT_EQ(f.Read("enal/archivio.cna"), Contests(1, 3));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 3));
     EXPECT_EQ(f.Read("Picchetto/cambia1.qmg"), "vecchio");
     EXPECT_EQ(w.TextInf->toPlainText(), "<b>html</b>") << "shown as plain text";
     w.close();
