@@ -1,15 +1,15 @@
 // Builds the Program on the user's program folder and opens the main window, whose start-up reads
 // the settings; its exit sequence writes them back and ends the program.
-#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
+#include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName("vrel");
     QApplication::setApplicationVersion("0.1.0");
 

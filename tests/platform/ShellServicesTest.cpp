@@ -12,6 +12,7 @@
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Help.h"
+#include "platform/Mixer.h"
 #include "platform/Sound.h"
 
 namespace {
@@ -75,4 +76,20 @@ TEST(Cursor, CentreOfAButtonInPixels) {
     EXPECT_EQ(platform::CentreOffsetPixels(1215, 495).x(), 40);
     EXPECT_EQ(platform::CentreOffsetPixels(1215, 495).y(), 16);
     platform::MoveCursorToCentre(nullptr);  // nothing to do, nothing happens
+}
+
+TEST(Mixer, AnswersWhatTheSoundServerAnswers) {
+    platform::Midi::MixerControl control;
+    int result = 0;
+    platform::Midi::SetMixerProgram("/bin/true");
+    ASSERT_TRUE(platform::Midi::GetMixerControl(control, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(control.Maximum, control.Minimum);
+    EXPECT_TRUE(platform::Midi::SetMixerControl(control, 1000, &result));
+    platform::Midi::SetMixerProgram("/bin/false");
+    EXPECT_FALSE(platform::Midi::SetMixerControl(control, 1000, &result));
+    EXPECT_NE(result, 0);
+    platform::Midi::SetMixerProgram("/no/such/mixer");
+    EXPECT_FALSE(platform::Midi::GetMixerControl(control, &result));
+    platform::Midi::SetMixerProgram({});
 }

@@ -5,6 +5,8 @@
 
 #include "core/app/Flags.h"
 #include "core/app/Settings.h"
+#include "core/app/ShellTables.h"
+#include "core/app/SlipCalibration.h"
 #include "core/archive/ArchiveState.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -18,9 +20,13 @@ struct Program {
     std::filesystem::path ShippedDataFolder;
 
     CurrentSystem system;
+    SystemRunState systemRun;
     Picchetto picchetto;
     ProgramSettings settings;
     CalculationFlags flags;
+    WindowPositionTable positions;
+    SlipCalibration calibration;
+    ShellTables tables;
     ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -1,23 +1,122 @@
 #pragma once
 // The settings files under enal\: read at start-up, written at exit. A missing or garbled file
-// keeps the defaults.
+// keeps the defaults; every save replaces its file whole or leaves it as it was.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "core/app/Paths.h"
 
 namespace core {
 struct Program;
 
+// Defaults are the values a first start shows (no files at all).
 struct ProgramSettings {
+    // ---- enal\varie.csv ----
+    // A first start shows "Euro", the text the currency box was designed with.
+    std::string CurrencyName = "Euro";
+    float CostOptionValue = 1000;  // reserved; only "Imposta sistema" touches it
+    double ColumnPrice = 0.50;     // price of one column, four decimals
+    int32_t ShowPicchettoMode = 0; // bit 0 shows the system's picchetto, bit 1 real calculation
+    int32_t SaveColumnsWithSystem = 0;
+    uint8_t NotifyAtEnd = 0;
+    uint8_t NotifySound = 0;       // 1 the notify sound, 0 the ding
+    int32_t RecalcMode = 0;        // 1 real calculation, 2 column-count forecast
+    uint8_t ImmediateCalculation = 0;
+    int32_t FilterGridSlider = 0;
+    // 0 selects the vertical calibration files ("ver"), 1 the horizontal ones ("ori"), although the
+    // option that sets 0 is captioned "Stampa orizzontale:".
+    int16_t PrintOrientation = 0;
+    int16_t CouplingMode = 0;
+    int16_t SlipLayout = 0;        // 0 domestic slip, 1 foreign 13-match slip
+    int16_t PrintAlignment = 0;    // 0 left, 1 centred
+    // Both stay 0 on a first start: their fixes (8 and 13) run only after a complete read.
+    int32_t ColumnsPerSlip = 0;
+    int32_t ForeignColumnsPerSlip = 0;
+
+    // ---- enal\Archivi.txt, enal\vrelcampionato.txt ----
     std::string ArchiveName = "archivio";
-    // varie.csv line 4: bit 0 shows the picchetto of the system, bit 1 makes immediate calculation real.
-    int ShowPicchettoMode = 0;
-    // varie.csv line 7: the end-of-calculation sound, 1 "Notify", 0 "Ding".
-    int NotifySound = 0;
+    std::string SavedFilesFolder = std::string(kDefaultSavedFilesFolder);
+
+    // ---- enal\toopp5.txt: [match][sign], signs 1, X, 2 ----
+    std::array<std::array<float, 3>, paths::kMaxMatchCount> PicchettoPercentages{};
+
+    // ---- enal\stampante.csv ----
+    std::string SelectedPrinter, LastUsedPrinter, SlipPrinter, ReceiptPrinter;
+
+    // ---- enal\couscit2.txt ----
+    int32_t ArchiveMinRowCount = 0, ArchiveLowestRowCount = 0, ArchiveRowCount = 0;
+    uint8_t ReservedByte = 0;  // read and written back unchanged
+
+    // ---- enal\cedolina.txt ----
+    std::string ShopName;
+    uint8_t ShopKind = 0;  // 0 none, 1 "Ricevitoria di:", 2 "Bar di:", 3 "Tabacchi di:", 4 "Edicola di:", 5 ShopKindText
+    std::string ShopAddress, ShopTown, ShopKindText;
+    uint8_t ReceiptLayoutMode = 0;
+    std::string ShopPhone;
+
+    static constexpr std::string_view kDefaultSavedFilesFolder = "C:\\vrelcamp\\VC_Utente\\";
+    bool operator==(const ProgramSettings&) const = default;
 };
 
+// The remembered places of the windows, in twips (enal\quadri.csv). Each window that remembers its
+// place owns a Left/Top pair; a family of windows shares one pair.
+struct WindowPositionTable {
+    static constexpr int kSize = 151;
+    // Not a position: the state of "Chiudi all'apertura del sistema:" of GestioneSistemi, 1 on, 0 off.
+    static constexpr int kCloseOnOpenIndex = 21;
+    std::array<int32_t, kSize> FormPositions{};
+    bool operator==(const WindowPositionTable&) const = default;
+};
+
+namespace MovimDeiForm {
+// The index of the Left of a window's pair ("Pronostico" -> 5), or -1 for a window with none. The
+// screen test that decides whether a window uses or stores its pair is in FormPositionRule.h.
+int PositionPairOf(std::string_view windowName);
+
+// enal\quadri.csv, enal\stampante.csv, enal\couscit2.txt and enal\cedolina.txt, in that order; one
+// damaged file never keeps the others from being read or written.
+void LoadSettings(Program& program);
+bool SaveSettings(const Program& program, std::string* error = nullptr);
+// The four files one by one.
+void LoadFormPositions(Program& program);
+bool SaveFormPositions(const Program& program, std::string* error = nullptr);
+void LoadPrinterNames(Program& program);
+bool SavePrinterNames(const Program& program, std::string* error = nullptr);
+void LoadArchiveBookkeeping(Program& program);
+bool SaveArchiveBookkeeping(const Program& program, std::string* error = nullptr);
+void LoadShopData(Program& program);
+bool SaveShopData(const Program& program, std::string* error = nullptr);
+}  // namespace MovimDeiForm
+
+namespace QMRPelvano {
+// enal\numingioco.txt. A count outside 3 to 14 (0 included) becomes 14; a missing file keeps MatchCount.
+void LoadMatchCount(Program& program);
+bool SaveMatchCount(const Program& program, std::string* error = nullptr);
+// enal\varie.csv, twenty lines.
+void LoadRunSettings(Program& program);
+bool SaveRunSettings(const Program& program, std::string* error = nullptr);
+// enal\Archivi.txt; a name that would leave enal\ is refused and the old one kept.
+void LoadArchiveName(Program& program);
+bool SaveArchiveName(const Program& program, std::string* error = nullptr);
+// enal\vrelcampionato.txt; missing, empty or unreadable gives the default folder.
+void LoadSavedFilesFolder(Program& program);
+bool SaveSavedFilesFolder(const Program& program, std::string* error = nullptr);
+// enal\toopp5.txt, 42 lines.
+void LoadPicchettoPercentages(Program& program);
+bool SavePicchettoPercentages(const Program& program, std::string* error = nullptr);
+}  // namespace QMRPelvano
+
 namespace Settings {
-// Reads every settings file that start-up reads, in start-up order.
+// Reads every settings file that start-up reads, in start-up order: match count, window positions
+// and the other MovimDeiForm files, run settings, archive name, picchetto ranking, level labels,
+// saved-files folder, picchetto percentages, archive sign delays, slip calibration. Never fails:
+// each reader keeps its defaults.
 void ReadAll(Program& program);
-// Writes every settings file that exit writes; false (with `error`) when one could not be saved.
+// Writes every settings file that exit writes, in exit order (varie.csv, the four MovimDeiForm
+// files, toopp5.txt, numingioco.txt); a failing file does not stop the others. False (with the
+// failures in `error`) when one could not be saved.
 bool WriteAll(const Program& program, std::string* error = nullptr);
 }  // namespace Settings
 

@@ -1,7 +1,5 @@
 #include "core/app/StartUp.h"
 
-#include "core/archive/ArchiveFiles.h"
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -10,6 +8,8 @@
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "core/app/Settings.h"
+#include "core/app/SlipOrder.h"
+#include "core/system/CaricaSistema.h"
 
 namespace core::QMRPelvano {
 namespace fs = std::filesystem;
@@ -64,21 +64,23 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     return state;
 }
 
+std::string CalibrationWindowFor(int slipLayout, int printOrientation) {
+    if (printOrientation != 0 && printOrientation != 1) return {};
+    if (slipLayout == 0) return printOrientation == 0 ? "ImpostaVrel14VerEst" : "ImpostaVrel14OriEst";
+    return printOrientation == 0 ? "ImpostaVrel14VerT" : "ImpostaVrel18Austria";
+}
+
 void CountArchiveContests(Program& program) { MovimDeiForm::CountArchiveContests(program); }
 
 void ComputePicchettoDeviation(Program&) {}
 
-bool SaveSystem(Program&, std::string* error) {
-    if (error) *error = "Il salvataggio dei sistemi non è ancora disponibile.";
-    return false;
+bool SaveSystem(Program& program, std::string* error) {
+    const auto outcome = CaricaSistema::SaveSystem(program);
+    if (!outcome && error) *error = outcome.message;
+    return static_cast<bool>(outcome);
 }
 
-void ResetSystem(Program& program) {
-    CurrentSystem fresh;
-    fresh.MatchCount = program.system.MatchCount;
-    fresh.SystemName = program.system.SystemName;
-    program.system = fresh;
-}
+void ResetSystem(Program& program) { CaricaSistema::ResetSystem(program.system); }
 
 bool WriteExitFiles(Program& program, std::string* error) {
     const bool written = Settings::WriteAll(program, error);

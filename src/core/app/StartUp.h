@@ -41,9 +41,13 @@ bool PicchettoOnSystemEnabled(int showPicchettoMode);
 // Below 13 matches the crossword item and its button are hidden (13 and 14 keep them).
 bool CrosswordVisible(int matchCount);
 
-// ---- steps of areas that land later ------------------------------------------------------
-// Counts the contests of the current archive (the archive's own area fills this).
+// "Taratura Stampante": the calibration window of the slip layout and the print orientation
+// (`PrintOrientation` 0 is vertical printing); empty for an orientation that opens nothing.
+std::string CalibrationWindowFor(int slipLayout, int printOrientation);
+
+// Counts the contests of the archive selection (MovimDeiForm::CountArchiveContests).
 void CountArchiveContests(Program& program);
+// ---- steps of areas that land later ------------------------------------------------------
 // The deviation of the picchetto from its rank file (the engine fills this).
 void ComputePicchettoDeviation(Program& program);
 // Saves the current system under its name. Until the system files land there is nothing to save

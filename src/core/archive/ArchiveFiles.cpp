@@ -49,18 +49,11 @@ std::vector<std::string> ListArchives(const Program& program) {
 
 bool WriteSelection(Program& program, const std::vector<std::string>& lines, std::string* error) {
     if (!WriteArchive(program.PathOf(kSelectionFile), lines, error)) return false;
-    program.archive.ArchiveContestCount = static_cast<long long>(lines.size());
+    program.tables.ArchiveContestCount = static_cast<int32_t>(lines.size());
     return true;
 }
 
 }  // namespace archive
-
-namespace MovimDeiForm {
-void CountArchiveContests(Program& program) {
-    if (const auto lines = archive::ReadArchive(program.PathOf(archive::kSelectionFile)))
-        program.archive.ArchiveContestCount = static_cast<long long>(lines->size());
-}
-}  // namespace MovimDeiForm
 
 namespace Multiuso {
 bool ArchiveToColumnSystem(const Program& program, std::string* error) {

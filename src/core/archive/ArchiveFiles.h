@@ -36,11 +36,6 @@ bool WriteSelection(Program& program, const std::vector<std::string>& lines, std
 
 }  // namespace archive
 
-namespace MovimDeiForm {
-// ArchiveContestCount := the lines of the selection file; an unreadable file keeps the count.
-void CountArchiveContests(Program& program);
-}  // namespace MovimDeiForm
-
 namespace Multiuso {
 // Writes the complete winning columns of the archive in use as the column system
 // qmr\<ArchiveName>.cna with its header-only qmr\<ArchiveName>.sse ("Sistema Colonnare").

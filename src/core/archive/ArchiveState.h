@@ -12,13 +12,9 @@ struct DownloadSettings {
     std::string ServerHost;  // "host" or "host:port", no scheme, no path
 };
 
+// The contest count of the selection is tables.ArchiveContestCount; the editor's row counters are
+// in the settings (couscit2.txt).
 struct ArchiveState {
-    // Lines of enal\archivio2.cn2, the contests the statistics read.
-    long long ArchiveContestCount = 0;
-    // Row counters of the archive editor, kept with the settings (couscit2.txt).
-    long long ArchiveRowCount = 0;
-    long long ArchiveMinRowCount = 0;
-    long long ArchiveLowestRowCount = 0;
     DownloadSettings download;
     // Archives (lower-case names) the user created empty in this session: the spare copy is never
     // put over them.

@@ -6,6 +6,7 @@
 
 #include "core/app/Files.h"
 #include "core/app/Program.h"
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
@@ -37,15 +38,14 @@ Outcome CreateArchive(Program& program, std::string_view name, std::string* why)
 Outcome ChangeArchive(Program& program, std::string_view name, std::string* why) {
     if (name.empty() || name == program.settings.ArchiveName) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
-    const std::string lower = Lower(name);
-    text::FileWriter file;
-    file.Line(lower);
+    const std::string previous = program.settings.ArchiveName;
+    program.settings.ArchiveName = Lower(name);
     std::string error;
-    if (!files::WriteAtomic(program.PathOf(archive::kArchiveNameFile), file.Bytes(), &error)) {
+    if (!QMRPelvano::SaveArchiveName(program, &error)) {
+        program.settings.ArchiveName = previous;
         if (why) *why = error;
         return Outcome::Failed;
     }
-    program.settings.ArchiveName = lower;
     return Outcome::Done;
 }
 
@@ -57,13 +57,6 @@ Outcome DeleteArchive(Program& program, std::string_view name, std::string* why)
     std::error_code ec;
     if (!fs::remove(archive::ArchivePath(program, name), ec)) return Outcome::Failed;
     return Outcome::Done;
-}
-
-void LoadArchiveName(Program& program) {
-    const auto content = files::ReadText(program.PathOf(archive::kArchiveNameFile), 1 << 16);
-    if (!content) return;
-    text::Reader reader(*content);
-    if (auto item = reader.Item()) program.settings.ArchiveName = *item;
 }
 
 }  // namespace core::ProArchivio

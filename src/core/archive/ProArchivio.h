@@ -18,8 +18,5 @@ Outcome ChangeArchive(Program& program, std::string_view name, std::string* why 
 // Deletes enal\<name>.cna. An empty name does nothing; the archive in use is refused.
 Outcome DeleteArchive(Program& program, std::string_view name, std::string* why = nullptr);
 
-// Reads the archive in use back from enal\Archivi.txt (first item); a missing file keeps it.
-void LoadArchiveName(Program& program);
-
 }  // namespace ProArchivio
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <filesystem>
@@ -72,6 +73,21 @@ QPixmap DrawIcon(rule::Icon icon) {
 }  // namespace
 
 void Avviso::SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
+
+namespace {
+Avviso::StandardAnswerProvider& StandardProvider() {
+    static Avviso::StandardAnswerProvider provider;
+    return provider;
+}
+}  // namespace
+
+void Avviso::SetStandardAnswerProvider(StandardAnswerProvider provider) { StandardProvider() = std::move(provider); }
+
+int Avviso::AskStandardYesNo(QWidget* owner, const QString& title, const QString& text) {
+    constexpr int kYes = 6, kNo = 7;
+    if (StandardProvider()) return StandardProvider()(title, text);
+    return QMessageBox::warning(owner, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? kYes : kNo;
+}
 
 Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("Avviso");

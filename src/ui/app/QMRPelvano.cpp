@@ -26,6 +26,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/system/SystemCommands.h"
 
 namespace ui {
 
@@ -313,6 +314,11 @@ void QMRPelvano::refreshStates() {
     buttons_[20]->setVisible(crosswordVisible_);
 }
 
+void QMRPelvano::setCrosswordVisible(bool visible) {
+    crosswordVisible_ = visible;
+    refreshStates();
+}
+
 void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunGuarded(this, where, handler); }
 
 void QMRPelvano::wireOwnCommands() {
@@ -331,6 +337,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
+    InstallSystemCommands(*this, program_);
     WireArchiveWindows(*this, program_);
 }
 
@@ -351,7 +358,7 @@ void QMRPelvano::startUp() {
     step([&] { core::QMRPelvano::ApplyStartValues(program_); });
     QApplication::restoreOverrideCursor();
     step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
-    crosswordVisible_ = state.CrosswordVisible;
+    setCrosswordVisible(state.CrosswordVisible);
     setMenuAllowed(Menu::Condizioni, 4, state.PicchettoOnSystemEnabled);
     step([&] { openConditionsList(); });
     step([&] { CeilFileSi(); });
@@ -370,13 +377,7 @@ void QMRPelvano::CapitoloNome() {
     // The forecast window's caption (core::QMRPelvano::ForecastCaption) is written here once that window lands.
 }
 
-bool QMRPelvano::saveSystem() {
-    std::string error;
-    if (core::QMRPelvano::SaveSystem(program_, &error)) return true;
-    Avviso::Ask(this, 113, {"", "Il sistema non è stato salvato:", QString::fromStdString(error)},
-                QString::fromStdString("Nome sistema = " + program_.system.SystemName + ".cna"));
-    return false;
-}
+bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }
 
 namespace {
 int AskSave(QWidget* owner, const std::string& name) {
@@ -447,6 +448,44 @@ void QMRPelvano::newSystem() {
     }
     CeilFileSi();
     core::QMRPelvano::ResetSystem(program_);
+    // The conditions list repaints and the forecast window takes back its "Pronostico:" frame here
+    // once those windows land.
+    CapitoloNome();
+}
+
+bool QMRPelvano::ConfirmOverwrite() {
+    const std::string& name = program_.system.SystemName;
+    std::error_code ec;
+    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        OverwriteConfirmed = 1;
+        return true;
+    }
+    const int answer = Avviso::AskStandardYesNo(this, QString::fromStdString("Nome sistema = " + name + ".cna"),
+                                                QString::fromStdString("File gia esistente  = " + name + ".cna\nSostituire il file?"));
+    OverwriteConfirmed = answer == 6 ? 1 : 0;
+    return OverwriteConfirmed == 1;
+}
+
+void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
+    const std::string oldName = program_.system.SystemName;
+    std::string name = chosen.toStdString();
+    if (name == "archivio") {
+        name.clear();
+        Avviso::Ask(this, 113, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
+                    QString("Avviso:"));
+    }
+    if (name.empty() || (name == oldName && !program_.system.SystemModified)) return;
+    if (!core::paths::IsSafeFileName(name + ".sse")) {
+        Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
+        return;
+    }
+    program_.system.SystemName = name;
+    // With the overwrite confirmed the columns count as unsaved, so the save writes them under the new name.
+    if (!ConfirmOverwrite() || !saveSystem()) {
+        program_.system.SystemName = oldName;
+        return;
+    }
     CapitoloNome();
 }
 

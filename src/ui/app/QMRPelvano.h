@@ -57,6 +57,11 @@ public:
     int SalvareIlFile();
     // `AskSaveOnExit`: the save question of the exit; sets `cancelMark` to 1 to keep the program running.
     void AskSaveOnExit(int& cancelMark);
+    // `Condizioni(5)` "Cruciverba" and button 20 "CruciverbaS" are shown only from 13 matches up;
+    // the start-up and the forecast window's match-count list decide.
+    void setCrosswordVisible(bool visible);
+    // "Salva col nome" once the save-as dialog has given `chosen` (empty: cancelled).
+    void saveUnderAnotherName(const QString& chosen);
     // `CeilFileSi` and `CapitoloNome`.
     void CeilFileSi();
     void CapitoloNome();
@@ -97,6 +102,7 @@ private:
     void sendMail();
     void showAbout();
     bool saveSystem();
+    bool ConfirmOverwrite();
     // The two permanent child windows open here once their areas land.
     void openConditionsList() {}
     void openForecastWindow() {}
@@ -116,6 +122,7 @@ private:
     bool exited_ = false;
     // Form-level marks of the save questions.
     int SaveCancelled = 0;
+    int OverwriteConfirmed = 0;
 };
 
 }  // namespace ui

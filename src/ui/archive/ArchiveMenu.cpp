@@ -1,6 +1,7 @@
 #include "ui/archive/ArchiveMenu.h"
 
 #include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/Collegamento.h"
 #include "ui/app/QMRPelvano.h"

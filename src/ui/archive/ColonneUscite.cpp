@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
@@ -156,7 +157,7 @@ void ColonneUscite::LoadArchive() {
     for (int c = 0; c < 9; ++c) MSFlColVinc->setText(0, c, captions[c]);
     rowCount_ = 0;
     const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, program_.settings.ArchiveName));
-    program_.archive.ArchiveRowCount = lines ? static_cast<long long>(lines->size()) : 0;
+    program_.settings.ArchiveRowCount = lines ? static_cast<int32_t>(lines->size()) : 0;
     if (!lines || lines->empty()) return;
     std::string last;
     {
@@ -292,9 +293,9 @@ bool ColonneUscite::SaveArchive() {
         archive_ui::Show(this, {"Archivio colonne vincenti:", {"", "Salvataggio non riuscito:", QString::fromStdString(error), "L'archivio non e stato modificato."}, archive_ui::kOk});
         return false;
     }
-    auto& a = program_.archive;
+    auto& a = program_.settings;
     a.ArchiveRowCount = rowCount_;
-    a.ArchiveMinRowCount = std::min<long long>(a.ArchiveMinRowCount, rowCount_);
+    a.ArchiveMinRowCount = std::min(a.ArchiveMinRowCount, rowCount_);
     a.ArchiveLowestRowCount = std::min(a.ArchiveLowestRowCount, a.ArchiveMinRowCount);
     core::Multiuso::ArchiveToColumnSystem(program_);
     return true;

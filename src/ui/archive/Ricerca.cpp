@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
+#include "core/app/PerTutti.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
@@ -153,7 +154,7 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
         ListPersonalArchives();
     });
 
-    countAtOpening_ = program_.archive.ArchiveContestCount;
+    countAtOpening_ = program_.tables.ArchiveContestCount;
     loading_ = true;
     LoadArchiveYears();
     LoadSearchSettings();
@@ -280,6 +281,7 @@ void Ricerca::Ok() {
     core::Ricerca::SelectContests(program_, s);
     if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_), s);
     if (OptEsaminare[1]->isChecked()) core::Ricerca::CopyAllContests(program_);
+    core::PerTutti::ComputeArchiveSignDelays(program_);
     keepSelection_ = true;
     close();
 }
@@ -294,6 +296,7 @@ void Ricerca::OpenOtherArchive() {
                                  "questo archivio per fare Statistiche =  " + name},
                                 archive_ui::kOk});
     }
+    core::PerTutti::ComputeArchiveSignDelays(program_);
     keepSelection_ = true;
     close();
 }
@@ -301,9 +304,9 @@ void Ricerca::OpenOtherArchive() {
 void Ricerca::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (!keepSelection_) program_.archive.ArchiveContestCount = countAtOpening_;
+    if (!keepSelection_) program_.tables.ArchiveContestCount = countAtOpening_;
     // An empty selection is never left in place.
-    if (program_.archive.ArchiveContestCount == 0 || marker_) core::Ricerca::CopyAllContests(program_);
+    if (program_.tables.ArchiveContestCount == 0 || marker_) core::Ricerca::CopyAllContests(program_);
 }
 
 void Ricerca::done(int result) {

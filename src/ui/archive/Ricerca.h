@@ -66,7 +66,7 @@ private:
     bool keepSelection_ = false; // closed by "OK" or "Aprimi questo Archivio"
     bool finished_ = false;
     bool loading_ = false;
-    long long countAtOpening_ = 0;
+    int32_t countAtOpening_ = 0;
     std::vector<std::string> records_;
     std::vector<std::string> years_;
     std::array<QGroupBox*, 4> frames_{};  // the range and the three calendar frames

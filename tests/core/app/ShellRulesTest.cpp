@@ -53,6 +53,17 @@ TEST(StartUp, CaptionsAndMenuDecisions) {
     for (int mode = 0; mode <= 4; ++mode) EXPECT_EQ(core::QMRPelvano::PicchettoOnSystemEnabled(mode), shown[mode]) << mode;
 }
 
+TEST(StartUp, CalibrationWindowFollowsLayoutAndOrientation) {
+    struct Case { int layout, orientation; const char* window; };
+    const Case cases[] = {
+        {0, 0, "ImpostaVrel14VerEst"}, {0, 1, "ImpostaVrel14OriEst"},
+        {1, 0, "ImpostaVrel14VerT"},   {1, 1, "ImpostaVrel18Austria"},
+        {2, 0, "ImpostaVrel14VerT"},   {0, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::QMRPelvano::CalibrationWindowFor(c.layout, c.orientation), c.window) << c.layout << "/" << c.orientation;
+}
+
 TEST(StartUp, MatchCountOutOfRangeBecomesFourteenAndStopFlagIsSet) {
     TempFolder folder;
     for (int bad : {0, 2, 15, -1}) {

@@ -5,6 +5,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/CopiaArchivio.h"
 #include "core/archive/ProArchivio.h"
+#include "core/app/Settings.h"
 
 namespace PA = core::ProArchivio;
 namespace CA = core::CopiaArchivio;
@@ -33,7 +34,7 @@ TEST(ProArchivio, CreateChangeDelete) {
     EXPECT_EQ(p.settings.ArchiveName, "mio");
     EXPECT_EQ(f.Read("enal/Archivi.txt"), "mio\r\n");
     p.settings.ArchiveName = "";
-    PA::LoadArchiveName(p);
+    core::QMRPelvano::LoadArchiveName(p);
     EXPECT_EQ(p.settings.ArchiveName, "mio");
 
     EXPECT_EQ(PA::DeleteArchive(p, ""), PA::Outcome::Nothing);

@@ -94,12 +94,12 @@ TEST(Ricerca, WritersSetTheCountAndSettingsRoundTrip) {
     s.Months[1] = 0;
     s.SelectedContests = -1;
     ASSERT_TRUE(R::SelectContests(program, s));
-    EXPECT_EQ(program.archive.ArchiveContestCount, 2);
+    EXPECT_EQ(program.tables.ArchiveContestCount, 2);
     EXPECT_EQ(f.Read("enal/archivio2.cn2"), Archive()[0] + "\r\n" + Archive()[1] + "\r\n");
     ASSERT_TRUE(R::CopyAllContests(program));
-    EXPECT_EQ(program.archive.ArchiveContestCount, 7);
+    EXPECT_EQ(program.tables.ArchiveContestCount, 7);
     ASSERT_TRUE(R::ChangeArchive(program, "../../etc/passwd"));
-    EXPECT_EQ(program.archive.ArchiveContestCount, 0) << "a name that leaves enal\\ reads nothing";
+    EXPECT_EQ(program.tables.ArchiveContestCount, 0) << "a name that leaves enal\\ reads nothing";
 
     ASSERT_TRUE(R::SaveSearchSettings(R::SettingsPath(program), s));
     EXPECT_EQ(f.Read("enal/mio.txt").substr(0, 8), " 1 \r\n 0 ") ;

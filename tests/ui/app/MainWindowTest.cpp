@@ -38,10 +38,10 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
     struct Case { Menu menu; int index; const char* caption; const char* key; bool enabled; };
     const Case cases[] = {
         {Menu::MenuFile, 1, "Nuovo", "", true},
-        {Menu::MenuFile, 2, "Apri", "F3", false},
-        {Menu::MenuFile, 5, "Import\\Export", "", false},
+        {Menu::MenuFile, 2, "Apri", "F3", true},
+        {Menu::MenuFile, 5, "Import\\Export", "", true},
         {Menu::MenuFile, 11, "Esci", "F2", true},
-        {Menu::Condizioni, 1, "Imposta sistema", "F11", false},
+        {Menu::Condizioni, 1, "Imposta sistema", "F11", true},
         {Menu::Condizioni, 3, "Sviluppo", "F5", false},
         {Menu::Condizioni, 4, "Picchetto sul sistema", "", false},
         {Menu::Condizioni, 5, "Cruciverba", "F12", false},
@@ -107,6 +107,18 @@ TEST_F(MainWindow, ToolbarAndStatusBar) {
     EXPECT_EQ(window->statusPanel(1)->text(), "Previsione Colonne =");
     EXPECT_EQ(window->statusPanel(1)->toolTip(), "Previsine Colonne Stimate");
     EXPECT_EQ(window->statusPanel(2)->objectName(), "InsColonne");
+
+    // Below 13 matches the crossword item and its button go together.
+    EXPECT_TRUE(window->toolButton("CruciverbaS")->isVisible());
+    window->setCrosswordVisible(false);
+    EXPECT_FALSE(window->menuItem(Menu::Condizioni, 5)->isVisible());
+    EXPECT_FALSE(window->toolButton("CruciverbaS")->isVisible());
+    // "Picchetto sul sistema" and "Videos" follow one rule on top of their handler.
+    window->setMenuHandler(Menu::Condizioni, 4, [] {});
+    EXPECT_FALSE(window->toolButton("Videos")->isEnabled());  // ShowPicchettoMode 0 at start-up
+    window->setMenuAllowed(Menu::Condizioni, 4, true);
+    EXPECT_TRUE(window->menuItem(Menu::Condizioni, 4)->isEnabled());
+    EXPECT_TRUE(window->toolButton("Videos")->isEnabled());
 }
 
 TEST_F(MainWindow, CaptionShowsTheFirstFreeDefaultNameAndLeftOverPagesGo) {
@@ -184,6 +196,34 @@ TEST_F(MainWindow, SaveQuestionOfNewSystem) {
     window->menuItem(Menu::MenuFile, 1)->trigger();
     EXPECT_EQ(program.system.SystemName, "qmr1");
     EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr1.cna");
+}
+
+TEST_F(MainWindow, SaveUnderAnotherNameRefusesArchivioAndKeepsTheOldNameOnNo) {
+    Start();
+    window->saveUnderAnotherName("archivio");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 113);
+    EXPECT_EQ(boxes[0].title, "Avviso:");
+    EXPECT_EQ(boxes[0].lines[1], "Non e possibile salvare un sistema col nome ''archivio''");
+    EXPECT_EQ(program.system.SystemName, "qmr0");
+
+    Touch("qmr/altro.sse");
+    QString asked;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+        asked = title + "|" + text;
+        return 7;  // No
+    });
+    window->saveUnderAnotherName("altro");
+    ui::Avviso::SetStandardAnswerProvider({});
+    EXPECT_EQ(asked, "Nome sistema = altro.cna|File gia esistente  = altro.cna\nSostituire il file?");
+    EXPECT_EQ(program.system.SystemName, "qmr0");
+    EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr0.cna");
+
+    // A name that would leave the qmr folder is refused before anything is asked.
+    asked.clear();
+    window->saveUnderAnotherName("../fuori");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(program.system.SystemName, "qmr0");
 }
 
 TEST_F(MainWindow, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {

@@ -113,7 +113,7 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     EXPECT_EQ(lines[1], Line("036", "07-09-2008", "12412412412412") + " ") << "the 14th sign is kept";
     EXPECT_EQ(lines[2].substr(0, 30), "037 14-09-2008 1241124421112  ");
     EXPECT_EQ(lines[2].size(), 90u);
-    EXPECT_EQ(p.archive.ArchiveRowCount, 3);
+    EXPECT_EQ(p.settings.ArchiveRowCount, 3);
     EXPECT_TRUE(std::filesystem::exists(f.Path("qmr/archivio.cna")));
 }
 
@@ -157,7 +157,7 @@ TEST(Ricerca, SelectionFollowsTheBoxes) {
         w.Cancella[0]->click();
         EXPECT_FALSE(w.isVisible());
     }
-    EXPECT_EQ(p.archive.ArchiveContestCount, 1);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
     EXPECT_EQ(f.Read("enal/archivio2.cn2"), Line("037", "05-10-2008", "1111111111111") + "  \r\n");
     {
         ui::Ricerca w(p);
@@ -166,13 +166,13 @@ TEST(Ricerca, SelectionFollowsTheBoxes) {
         EXPECT_FALSE(w.CheMese[9]->isChecked());
         w.close();  // as "Annulla"
     }
-    EXPECT_EQ(p.archive.ArchiveContestCount, 1);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
     {
         ui::Ricerca w(p, /*fromEditor=*/true);
         w.show();
         w.Cancella[1]->click();
     }
-    EXPECT_EQ(p.archive.ArchiveContestCount, 3) << "after the editor's save, cancelling puts every contest in play";
+    EXPECT_EQ(p.tables.ArchiveContestCount, 3) << "after the editor's save, cancelling puts every contest in play";
     {
         ui::Ricerca w(p);
         w.show();
@@ -180,7 +180,7 @@ TEST(Ricerca, SelectionFollowsTheBoxes) {
         w.Cancella[2]->click();
         EXPECT_EQ(answers.seen.back().caption, "Archivio Cambiato:");
     }
-    EXPECT_EQ(p.archive.ArchiveContestCount, 1);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
     EXPECT_EQ(p.settings.ArchiveName, "archivio");
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// The picchetto in ranked form: where each percentage stands among all of them (PicchettoRanks), and
+// the rank files ter.ter, terf3.ter and terf4.ter of the data folder that the expansion, the
+// conditions and the reports read line by line.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/app/Paths.h"
+
+namespace core {
+struct Program;
+struct Picchetto;
+
+// Entry 3(m-1)+s (match m from 1, sign s 1 "1", 2 "X", 3 "2") holds the position, 1 the largest,
+// of that percentage among the 3 x MatchCount of the picchetto; entry 0 and the rest stay 0.
+using PicchettoRankTable = std::array<uint8_t, 3 * paths::kMaxMatchCount + 1>;
+
+namespace MovimDeiForm {
+
+// Percentages of one match, signs in the order 1, X, 2.
+using MatchPercentages = std::array<long long, 3>;
+
+// Ranks the percentages of the first `percentages.size()` matches: largest first; equal ones by
+// sign (1, X, 2), then by match.
+PicchettoRankTable ComputePicchettoRanks(std::span<const MatchPercentages> percentages);
+
+// The sign codes (SignBits 1, 2, 4) of one match from the highest percentage down; equal
+// percentages keep the order 1, X, 2.
+std::array<int, 3> SignOrder(const MatchPercentages& match);
+
+// The SignGroupCodes of consecutive matches (each sign 1, 2 or 4, first match first) listed from
+// the largest product of their percentages down; equal products keep code order. `matches` holds
+// 3, 4 or 5 matches.
+std::vector<int> RankedGroupCodes(std::span<const MatchPercentages> matches);
+
+// The first match of triple group g (1 to 13) runs g, g+1, g+2 cyclically over thirteen matches;
+// quadruple groups likewise over four.
+std::array<int, 3> TripleGroupMatches(int group);
+std::array<int, 4> QuadrupleGroupMatches(int group);
+
+// What ter.ter holds after its 120 common lines, by match count (see RankFileLines).
+enum class ExtraBlock : uint8_t { None, Quadruple7, Quadruple10, Triple10, Five10 };
+ExtraBlock TerExtraBlock(int matchCount);
+// Lines of ter.ter at a match count: 363 at 14, 201 at 13 and 10, 147 at 12, 120 otherwise.
+int TerLineCount(int matchCount);
+inline constexpr int kTerf3LineCount = 13 * 27;
+inline constexpr int kTerf4LineCount = 13 * 81;
+
+// The three files' lines from the percentages of matches 1 to 14 (matches beyond MatchCount are used
+// as they stand, as the rebuild always did).
+struct RankFiles {
+    std::vector<int> Ter, Terf3, Terf4;
+};
+RankFiles BuildRankFileLines(std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount);
+
+// Writes ter.ter, terf3.ter and terf4.ter into `dataFolder` (created when missing). Stops at the
+// first file that cannot be saved (false, with `error`); files already written stay.
+bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
+                             std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount,
+                             std::string* error = nullptr);
+// The same from the picchetto in memory, into the data folder of the match count in play.
+bool BuildPicchettoRankFiles(const Program& program, std::string* error = nullptr);
+
+// Reads `dataFolder`/picchetto.qmg: MatchCount lines of percentages, the home and away names (into
+// `names`, each cut or padded to 20 characters), contest and date (not kept), then up to 21 formula
+// rows. Ranks the file's percentages into `ranks`. A missing file or one that ends within the
+// percentages changes nothing but the names already read; false then.
+bool RankPicchettoSigns(const std::filesystem::path& picchettoFile, int matchCount, PicchettoRankTable& ranks,
+                        Picchetto& names, std::span<int16_t, 21> formulaRows);
+// The same for the data folder of the match count in play, into the program's tables.
+bool RankPicchettoSigns(Program& program, std::span<int16_t, 21> formulaRows);
+
+}  // namespace MovimDeiForm
+}  // namespace core

@@ -1,0 +1,42 @@
+#include "core/app/SlipCalibration.h"
+
+#include "core/app/Fields.h"
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+
+namespace core::QMRPelvano {
+
+CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation) {
+    if (slipLayout == 0 && printOrientation == 0) return {"stampaver.txt", 60, 12};
+    if (slipLayout == 0 && printOrientation == 1) return {"stampaori.txt", 60, 12};
+    if (slipLayout == 1 && printOrientation == 0) return {"stampaverT.txt", 54, 13};
+    if (slipLayout == 1 && printOrientation == 1) return {"stampaoriT.txt", 54, 13};
+    return {};
+}
+
+void TaratStampa(Program& program) {
+    auto& calibration = program.calibration;
+    calibration = SlipCalibration{};
+    const auto file = CalibrationFileFor(program.settings.SlipLayout, program.settings.PrintOrientation);
+    if (file.Name.empty()) return;
+    const auto text = files::ReadText(program.PathOf("enal/" + std::string(file.Name)));
+    if (!text) return;
+    text::Reader in(*text);
+    // Box by box, slip column by slip column, left then top.
+    for (int box = 1; box <= file.Boxes; ++box)
+        for (int column = 1; column <= file.SlipColumns; ++column)
+            for (auto* table : {&calibration.SlipBoxLeft, &calibration.SlipBoxTop})
+                if (fields::ReadNumber(in, (*table)[column][box]) != fields::FieldRead::Ok) return;
+}
+
+void FillLevelLabels(std::array<std::string, 51>& labels) {
+    static constexpr std::string_view kLetters = "ABCDEFGHILMNOPQRSTUV";
+    labels[0] = "--";
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        labels[i + 1] = std::string{kLetters[i], ' '};
+        labels[i + 21] = std::string(2, kLetters[i]);
+    }
+}
+
+}  // namespace core::QMRPelvano

@@ -1,0 +1,33 @@
+#pragma once
+// The calibrated print positions of the slip boxes, loaded for the slip layout and print orientation
+// in use (the calibration windows write the files).
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace core {
+struct Program;
+
+struct SlipCalibration {
+    static constexpr int kSlipColumns = 13;
+    static constexpr int kBoxes = 60;
+    // SlipBoxLeft[K][i]: slip column K from 1 to 13, box i from 1 to 60 (index 0 of both unused).
+    std::array<std::array<int16_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxLeft{};
+    std::array<std::array<int16_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxTop{};
+};
+
+namespace QMRPelvano {
+struct CalibrationFile {
+    std::string_view Name;  // below enal\; empty when the layout or orientation has no file
+    int Boxes = 0;
+    int SlipColumns = 0;
+};
+// SlipLayout 0 domestic (60 boxes, 12 columns), 1 foreign (54 boxes, 13 columns); PrintOrientation
+// 0 picks the "ver" file, 1 the "ori" file.
+CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation);
+// Clears every position and reloads them from the calibration file of the program's settings. A
+// missing or short file leaves the positions not read at 0.
+void TaratStampa(Program& program);
+}  // namespace QMRPelvano
+
+}  // namespace core

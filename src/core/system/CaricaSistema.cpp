@@ -1,0 +1,342 @@
+#include "core/system/CaricaSistema.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/system/ColumnFile.h"
+#include "core/system/SystemFile.h"
+
+namespace core::CaricaSistema {
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T> void Clear(T& table) { table = T{}; }
+
+// Columns a reset leaves room for.
+constexpr std::size_t kResetColumns = 100;
+constexpr std::size_t kClearedColumns = 1000;
+
+int StoreRows(const CurrentSystem& s) { return std::clamp(s.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount); }
+
+fs::path SystemPath(const Program& program, std::string_view extension) {
+    return program.PathOf(std::string(paths::kQmr) + "/" + program.system.SystemName + std::string(extension));
+}
+
+void EmptyMergedRows(CurrentSystem& s) {
+    s.MergedRows.assign(1, 0);
+    s.MergedRowCount = 0;
+    s.StoredMergedRowCount = 0;
+    s.UseMergedRows = 0;
+}
+
+void DropColumns(CurrentSystem& s) {
+    s.SystemColumns.Redim(StoreRows(s), kResetColumns);
+    s.SystemColumnCount = 0;
+    s.ReducedColumnCount = 0;
+    s.AcceptedColumnCount = 0;
+}
+
+}  // namespace
+
+void ResetSystem(CurrentSystem& s) {
+    s.Forecast.fill(ForecastCode::Triple);
+    s.FullColumnCount = 0;
+    s.SystemCostText.clear();
+    // One match row per match in play: a fixed 13-row store would lose the 14th sign.
+    s.SystemColumns.Redim(StoreRows(s), kResetColumns);
+    s.SystemColumnCount = s.ReducedColumnCount = s.AcceptedColumnCount = s.RepresentedColumnCount = 0;
+    s.GuaranteePoints = 0;
+    s.ExpansionMode = 1;
+    s.CoveragePercent = 100;
+    s.OptimizedReduction = 0;
+    s.ColumnDifference = s.ColumnDifferenceOn = s.OrthogonalMode = 0;
+    s.ShareCount = 1;
+    s.Il9Participation = 1;
+    s.Il9OncePerEqualColumns = 1;
+    s.Il9ColumnCount = 0;
+    s.SystemModified = false;
+    s.ConditionsModified = 0;
+    s.ColumnsGenerated = false;
+    s.ColumnsPresent = false;
+
+    EmptyMergedRows(s);
+
+    Clear(s.InterruptionCounts);
+    Clear(s.XSignCounts);
+    Clear(s.TwoSignCounts);
+    Clear(s.SignMixCounts);
+    for (auto& row : s.WinDistributionTable) for (auto& cell : row) cell.clear();
+    for (auto& row : s.WinGraphBars) for (auto& cell : row) cell.clear();
+
+    Clear(s.ConditionTable);
+    Clear(s.ConditionActive);
+    Clear(s.LinkTable);
+    Clear(s.LevelMaxima);
+    Clear(s.LevelMinima);
+    Clear(s.LevelSumMatrix);
+    Clear(s.LevelSumMaxima);
+    Clear(s.LevelSumMinima);
+
+    Clear(s.DelayConditionCells);
+    Clear(s.DifferentiatedRunCells);
+    Clear(s.Sum91Cells);
+    s.ExcludedFormulas.clear();
+    s.ExcludedFormulaCount = 0;
+    Clear(s.TeamPointsMarks);
+    Clear(s.TeamPointsAccepted);
+    Clear(s.TeamPointsLevels);
+    s.TeamPointsColumnCount = 0;
+    Clear(s.PairingLimits);
+    for (int g = 1; g <= 12; ++g) {
+        s.PairingLimits[2][g] = 7;
+        s.PairingLimits[4][g] = g <= 9 ? 13 : 39;
+    }
+    Clear(s.PairingMembership);
+    Clear(s.PairingSumTable);
+
+    Clear(s.LinkOfCondition);
+    Clear(s.LinkConditions);
+    Clear(s.LinkActive);
+    Clear(s.LinkErrorLimits);
+    Clear(s.PointFrameOfCondition);
+    Clear(s.PointFramePoints);
+    Clear(s.PointFrameActive);
+    Clear(s.PointFrameLimits);
+
+    for (auto& row : s.FilterColumns) row.fill(0);
+    for (auto& row : s.FilterColumnPointsAccepted) row.fill(0);
+    for (auto& row : s.FilterColumnRunsAccepted) row.fill(0);
+    for (auto& row : s.FilterColumnValueLevels) row = {};
+    s.FilterColumnCount = 0;
+    s.NewFilterColumnCount = 0;
+    s.FilterColumnMatches.clear();
+    Clear(s.EqualPointsTable1);
+    Clear(s.EqualPointsTable2);
+    Clear(s.EqualPointsTable3);
+    Clear(s.EqualPointsTable4);
+    for (int i = 0; i <= 13; ++i) s.EqualPointsTable2[i] = s.EqualPointsTable4[i] = 11111;
+
+    for (int q = 1; q <= limits::kQuadroCount; ++q) s.QuadroColumns[q].assign(1, {});
+    Clear(s.QuadroColumnCount);
+    Clear(s.QuadroActive);
+    Clear(s.QuadroLogic);
+    for (auto& box : s.QuadroPointsAccepted) for (auto& row : box) row.fill(0);
+    Clear(s.QuadroGuessedMin);
+    Clear(s.QuadroGuessedMax);
+    Clear(s.QuadriToGuessAccepted);
+
+    Clear(s.SignMatrices);
+    Clear(s.MatrixRowKinds);
+    Clear(s.PersonalFormulaPatterns);
+    Clear(s.PersonalFormulaKinds);
+    Clear(s.PersonalFormulaLevels);
+
+    Clear(s.PicchettoSumTable);
+    Clear(s.PicchettoOrderCells);
+    Clear(s.PicchettoDistanceAccepted);
+    s.TopFivePlusFiveActive = 0;
+    s.TopFivePlusFiveTotalMin = s.TopFivePlusFiveTotalMax = 0;
+    Clear(s.TopFivePlusFiveRankMin);
+    Clear(s.TopFivePlusFiveRankMax);
+    for (int i = 1; i <= 10; ++i) s.TopFivePlusFiveRankMax[i] = 1000;
+    Clear(s.TopFivePlusFiveSelected);
+    Clear(s.TopFivePlusFiveRanks);
+
+    Clear(s.FuturoCells1);
+    Clear(s.FuturoCells2);
+    Clear(s.FuturoCells3);
+    Clear(s.FuturoCells4);
+    s.FuturoChoice1 = s.FuturoChoice2 = 0;
+    for (int k = 1; k <= 5; ++k) s.FuturoTreLists[k].assign(1, {});
+    Clear(s.FuturoTreLimits);
+    Clear(s.FuturoTreCells);
+    Clear(s.FuturoTreMatchFlags);
+    Clear(s.FuturoTreOptions);
+    s.FuturoTreReserved = 0;
+    Clear(s.SectionTable);
+    Clear(s.SectionMinima);
+    Clear(s.SectionMaxima);
+    Clear(s.PositionSumMinima);
+    Clear(s.PositionSumMaxima);
+    Clear(s.PositionSumValues);
+    Clear(s.TripletRankMin);
+    Clear(s.TripletRankMax);
+    Clear(s.QuadrupletRankMin);
+    Clear(s.QuadrupletRankMax);
+
+    Clear(s.FormulaRows);
+
+    s.DialogExchange.clear();
+    s.PrintingMarker.clear();
+    s.PrintResult = 0;
+
+    s.FullColumnCount = FullColumnCountOf(s);
+}
+
+void ClearFinalColumns(Program& program) {
+    CurrentSystem& s = program.system;
+    s.Il9ColumnCount = 0;
+    for (auto& row : s.WinGraphBars) for (auto& cell : row) cell.clear();
+    for (auto& row : s.WinDistributionTable) for (auto& cell : row) cell.clear();
+    Clear(s.SignMixCounts);
+    Clear(s.InterruptionCounts);
+    Clear(s.XSignCounts);
+    Clear(s.TwoSignCounts);
+    EmptyMergedRows(s);
+    s.SystemColumnCount = 0;
+    s.ColumnsUnsaved = false;
+    s.AcceptedColumnCount = 0;
+    s.ReducedColumnCount = 0;
+    s.SystemColumns.Redim(StoreRows(s), kClearedColumns);
+    s.ColumnsGenerated = false;
+    s.ColumnsPresent = false;
+    s.ConditionsModified = 0;
+    if (paths::IsSafeFileName(s.SystemName)) files::WriteAtomic(SystemPath(program, ".ss2"), "");
+}
+
+SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress) {
+    CurrentSystem& s = program.system;
+    auto& run = program.systemRun;
+    SaveOutcome outcome;
+    if (!paths::IsSafeFileName(s.SystemName)) {
+        outcome.result = SaveOutcome::Result::Refused;
+        outcome.message = "Nome di sistema non valido: " + s.SystemName;
+        return outcome;
+    }
+    run.ProgressCancel = -1;
+    run.ProgressBusy = -1;
+    auto text = ColumnFile::Write(s.SystemColumns, s.SystemColumnCount, s.MatchCount, [&](int32_t column) {
+        if (run.ProgressCancel == 0) return false;
+        if (progress) progress(column);
+        return true;
+    });
+    run.ProgressBusy = 0;
+    if (!text) {
+        outcome.result = SaveOutcome::Result::Cancelled;
+        return outcome;
+    }
+    std::string error;
+    if (!files::WriteAtomic(SystemPath(program, ".cna"), *text, &error)) {
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.message = "Salvataggio delle colonne non riuscito: " + error;
+        return outcome;
+    }
+    outcome.columnsWritten = true;
+    s.ColumnsGenerated = false;
+    s.SystemModified = false;
+    s.ColumnsUnsaved = false;
+    return outcome;
+}
+
+SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
+    CurrentSystem& s = program.system;
+    SaveOutcome outcome;
+    if (s.SystemName == "archivio") {
+        outcome.result = SaveOutcome::Result::Refused;
+        for (auto line : kArchivioRefusal) outcome.message += std::string(line) + "\n";
+        outcome.message.pop_back();
+        return outcome;
+    }
+    if (!paths::IsSafeFileName(s.SystemName)) {
+        outcome.result = SaveOutcome::Result::Refused;
+        outcome.message = "Nome di sistema non valido: " + s.SystemName;
+        return outcome;
+    }
+    const bool saveColumns = program.settings.SaveColumnsWithSystem == 1;
+    std::error_code ec;
+    const bool columnFileMissing = s.SystemColumnCount > 0 && !fs::exists(SystemPath(program, ".cna"), ec);
+    const std::string systemText = SystemFile::Write(s, saveColumns);
+
+    // The column file goes first: the system file on disk then never claims columns that its
+    // column file does not hold.
+    if (saveColumns && (s.ColumnsUnsaved || columnFileMissing)) {
+        outcome = SaveFinalColumns(program, progress);
+        if (!outcome) return outcome;
+    }
+    std::string error;
+    if (!files::WriteAtomic(SystemPath(program, ".sse"), systemText, &error)) {
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.message = "Salvataggio del sistema non riuscito: " + error;
+        return outcome;
+    }
+    if (outcome.columnsWritten) s.ColumnsGenerated = false;
+    s.SystemModified = false;
+    return outcome;
+}
+
+std::optional<int32_t> ReadSystemHeader(const Program& program) {
+    if (!paths::IsSafeFileName(program.system.SystemName)) return std::nullopt;
+    auto text = files::ReadText(SystemPath(program, ".sse"));
+    if (!text) return std::nullopt;
+    text::Reader reader(std::move(*text));
+    std::optional<long long> value;
+    for (int i = 0; i < 18; ++i) {
+        value = reader.Int();
+        if (!value) return std::nullopt;
+    }
+    return SystemFile::LoadedMatchCount(*value);
+}
+
+bool LoadFinalColumns(Program& program, const ColumnProgress& progress) {
+    CurrentSystem& s = program.system;
+    auto& run = program.systemRun;
+    run.ProgressCancel = -1;
+    run.ProgressBusy = -1;
+    bool complete = false;
+    if (s.SystemColumnCount <= 0) {
+        s.SystemColumns.Redim(StoreRows(s), kResetColumns);
+        complete = true;
+    } else if (paths::IsSafeFileName(s.SystemName) && s.SystemColumnCount <= SystemFile::kMaxSystemColumns) {
+        if (auto bytes = files::ReadBytes(SystemPath(program, ".cna"))) {
+            complete = ColumnFile::Read(*bytes, s.SystemColumnCount, StoreRows(s), s.SystemColumns, [&](int32_t column) {
+                if (progress) progress(column);
+                return run.ProgressCancel != 0;
+            });
+        }
+    }
+    if (!complete) {
+        DropColumns(s);
+        s.ColumnsUnsaved = false;
+    }
+    run.ProgressBusy = 0;
+    s.ColumnsPresent = true;
+    return complete;
+}
+
+LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
+    LoadOutcome outcome;
+    const int mode = program.systemRun.ExpandFromColumnFile;
+    if (!paths::IsSafeFileName(program.system.SystemName)) {
+        outcome.refused = true;
+        outcome.message = "Nome di sistema non valido: " + program.system.SystemName;
+        return outcome;
+    }
+    const int32_t previousCount = program.system.MatchCount;
+    auto text = files::ReadText(SystemPath(program, ".sse"));
+    CurrentSystem work = program.system;
+    if (mode < 10 || !text) ResetSystem(work);
+    if (!text) {
+        program.system = std::move(work);
+        return outcome;
+    }
+    const auto read = SystemFile::Read(std::move(*text), work, mode);
+    if (read.refused) {
+        outcome.refused = true;
+        outcome.message = read.message;
+        return outcome;
+    }
+    if (read.empty) work.MatchCount = previousCount;
+    // The column store follows the match count the system was read at.
+    if (work.SystemColumns.Rows() != StoreRows(work)) work.SystemColumns.Redim(StoreRows(work), kResetColumns);
+    work.FullColumnCount = FullColumnCountOf(work);
+    program.system = std::move(work);
+    outcome.matchCountChanged = program.system.MatchCount != previousCount;
+    if (mode < 10) outcome.columnsLoaded = LoadFinalColumns(program, progress);
+    return outcome;
+}
+
+}  // namespace core::CaricaSistema

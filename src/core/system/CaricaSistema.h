@@ -1,0 +1,82 @@
+#pragma once
+// The current system's reset, the discarding of its expanded columns, and its files:
+// qmr\<name>.sse (everything but the columns) and qmr\<name>.cna (the columns, one line each).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+struct CurrentSystem;
+struct Program;
+
+namespace CaricaSistema {
+
+// Turns the system into an empty new one; the members documented as kept stay as they are.
+// The display follows in the windows (the forecast window repaints, the status bar shows
+// "Previsione Colonne = 0").
+void ResetSystem(CurrentSystem& system);
+
+// Discards the expanded columns, the merged rows and their counters, and empties the system's
+// merged-rows store qmr\<name>.ss2 (created empty when missing; left as it was when it cannot be
+// written or the name cannot be a file name).
+void ClearFinalColumns(Program& program);
+
+// Called every 1,000 columns with the number of the column just done; the window shows it and
+// lets the event loop run once. The run then tests Program::systemRun.ProgressCancel.
+using ColumnProgress = std::function<void(int32_t column)>;
+
+struct SaveOutcome {
+    enum class Result { Saved, Refused, Cancelled, Failed };
+    Result result = Result::Saved;
+    bool columnsWritten = false;  // the column file was rewritten
+    std::string message;          // for Refused and Failed: what to tell the user
+    explicit operator bool() const { return result == Result::Saved; }
+};
+
+// The text of the refusal of the name "archivio", one entry a line of the message box.
+inline constexpr std::string_view kArchivioRefusal[] = {
+    "Non e possibile salvare un sistema col nome ''archivio''",
+    "Cambiare nome a questo sistema.. grazie!!",
+    "L'archivio delle colonne vincenti, si puo caricare,",
+    "e modificarlo, ma si deve salvare con un nome diverso!",
+};
+
+// Saves qmr\<SystemName>.sse and, when columns are saved with the system and have changed since
+// the last save or load, qmr\<SystemName>.cna. Both files are written beside their targets and
+// renamed over them, the column file first: a cancelled or failed save leaves the old files as they
+// were and the columns in memory untouched, so the header on disk never claims more columns than
+// its column file holds. The exact name "archivio" is refused and writes nothing.
+SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {});
+
+// The match count stored in line 1 of qmr\<SystemName>.sse, when the file has a whole header.
+std::optional<int32_t> ReadSystemHeader(const Program& program);
+
+struct LoadOutcome {
+    bool refused = false;          // the file was refused: the current system is unchanged
+    bool columnsLoaded = false;    // the column file held every column the header claims
+    bool matchCountChanged = false;
+    std::string message;
+};
+
+// Replaces the current system by qmr\<SystemName>.sse in the mode of
+// Program::systemRun.ExpandFromColumnFile (0 normal, 1 re-work of a column system: header, forecast,
+// description and columns only, 10 or more: the conditions of another system over the one in memory,
+// no reset and no columns). A short or damaged file loads what it holds and keeps the reset values
+// for the rest; a file whose counts would size a table beyond its bounds is refused with a message.
+LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress = {});
+
+// Writes the expanded columns, one line of sign digits per column.
+SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress = {});
+// Reads SystemColumnCount columns from qmr\<SystemName>.cna into SystemColumns; a missing, short or
+// cancelled read leaves the system without columns. Returns whether every column was read.
+bool LoadFinalColumns(Program& program, const ColumnProgress& progress = {});
+
+// Loads the picchetto of the data folder of the match count in play (picchetto.qmg) into
+// Program::picchetto and applies the percentage corrections to matches 1..MatchCount; returns the
+// text of the forecast window's date label, empty when the file did not reach the date.
+std::string LoadPicchetto(Program& program);
+
+}  // namespace CaricaSistema
+}  // namespace core

@@ -1,0 +1,72 @@
+#include "core/system/ColumnFile.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/system/CurrentSystem.h"
+
+namespace core::ColumnFile {
+
+std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, int matchCount, const Tick& tick) {
+    const int positions = std::clamp(std::min(matchCount, store.Rows()), 0, 99);
+    const std::size_t columns = std::min<std::size_t>(count > 0 ? static_cast<std::size_t>(count) : 0, store.Rows() ? store.LastColumn() : 0);
+    static constexpr std::array<char, 256> kDigit = [] {
+        std::array<char, 256> digits{};
+        for (int v = 0; v < 256; ++v) digits[v] = v <= 9 ? static_cast<char>('0' + v) : '0';
+        return digits;
+    }();
+    std::string out(columns * static_cast<std::size_t>(positions + 2), '\0');
+    char* p = out.data();
+    int sinceTick = 0;
+    for (std::size_t c = 1; c <= columns; ++c) {
+        const uint8_t* signs = store.Column(c).data();
+        for (int k = 0; k < positions; ++k) *p++ = kDigit[signs[k]];
+        *p++ = '\r';
+        *p++ = '\n';
+        if (++sinceTick == 1000) {
+            sinceTick = 0;
+            if (tick && !tick(static_cast<int32_t>(c))) return std::nullopt;
+        }
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return out;
+}
+
+bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick) {
+    if (count < 0) return false;
+    // Count the lines first: a short file allocates nothing.
+    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++lines;
+    if (lines < static_cast<std::size_t>(count)) return false;
+
+    const int positions = std::clamp(matchCount, 1, 99);
+    SystemColumnStore loaded;
+    loaded.Redim(positions, static_cast<std::size_t>(count) + 100);
+    std::size_t pos = 0;
+    int sinceTick = 0;
+    for (int32_t c = 1; c <= count; ++c) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto comma = line.find(','); comma != std::string_view::npos) line = line.substr(0, comma);
+        // A line may start with blanks in files of other writers; they are no positions.
+        const auto first = line.find_first_not_of(" \t");
+        line = first == std::string_view::npos ? std::string_view() : line.substr(first);
+        uint8_t* signs = loaded.Column(static_cast<std::size_t>(c)).data();
+        const int n = std::min<int>(positions, static_cast<int>(line.size()));
+        for (int k = 0; k < n; ++k) {
+            const char ch = line[static_cast<std::size_t>(k)];
+            signs[k] = ch >= '0' && ch <= '9' ? static_cast<uint8_t>(ch - '0') : 0;
+        }
+        if (++sinceTick == 1000) {
+            sinceTick = 0;
+            if (tick && !tick(c)) return false;
+        }
+    }
+    store = std::move(loaded);
+    return true;
+}
+
+}  // namespace core::ColumnFile

@@ -1,0 +1,28 @@
+#pragma once
+// The text of qmr\<name>.cna: one line per column, one digit per match ("1", "2" for X, "4" for 2).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+class SystemColumnStore;
+
+namespace ColumnFile {
+
+// Called every 1,000 lines with the number of the line just done; returns false to stop.
+using Tick = std::function<bool(int32_t line)>;
+
+// The lines of columns 1..count, positions 1..matchCount each. Every position writes one digit,
+// a position holding 0 as "0", so no later sign moves. nullopt when `tick` stopped the run.
+std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, int matchCount, const Tick& tick = {});
+
+// Reads `count` lines into a store of matchCount rows and columns 0..count + 100: position k of a
+// line is the value of its k-th character when that is a digit, else 0; a line ends at a comma or
+// at its end. nullopt when the text holds fewer lines or `tick` stopped the run; `store` is then
+// left as it was.
+bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick = {});
+
+}  // namespace ColumnFile
+}  // namespace core

@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/system/CaricaSistema.h"
+
+namespace core::CaricaSistema {
+namespace {
+
+// The picchetto file's items: numbers end at a blank, a comma or a line end; a text item runs to a
+// comma or to the end of its line, and a text in double quotes may hold commas.
+class Items {
+public:
+    explicit Items(std::string text) : text_(std::move(text)) {}
+    bool AtEnd() {
+        SkipSpace(true);
+        return pos_ >= text_.size();
+    }
+    // A number, or nullopt at the end or where the item is not a number.
+    std::optional<double> Number() {
+        if (AtEnd()) return std::nullopt;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsBreak(text_[pos_]) && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
+        std::string_view item(text_.data() + start, pos_ - start);
+        EndItem();
+        std::size_t i = (!item.empty() && (item[0] == '-' || item[0] == '+')) ? 1 : 0;
+        if (i < item.size() && item[i] == '.') ++i;
+        if (i >= item.size() || item[i] < '0' || item[i] > '9') return std::nullopt;
+        return text::Val(item);
+    }
+    std::optional<std::string> Text() {
+        if (AtEnd()) return std::nullopt;
+        std::string item;
+        if (text_[pos_] == '"') {
+            ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\r' && text_[pos_] != '\n') item += text_[pos_++];
+            if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+            while (pos_ < text_.size() && !IsBreak(text_[pos_])) ++pos_;
+        } else {
+            while (pos_ < text_.size() && !IsBreak(text_[pos_])) item += text_[pos_++];
+            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+        }
+        EndItem();
+        return item;
+    }
+
+private:
+    static bool IsBreak(char c) { return c == ',' || c == '\r' || c == '\n'; }
+    void SkipSpace(bool lineEnds) {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || (lineEnds && (text_[pos_] == '\r' || text_[pos_] == '\n')))) ++pos_;
+    }
+    void EndItem() {
+        SkipSpace(false);
+        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+        else if (pos_ < text_.size() && text_[pos_] == '\r') { ++pos_; if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_; }
+        else if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    }
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+std::string TeamName(std::string name) {
+    if (name.size() > 20) name.resize(20);
+    return name;
+}
+
+// Reads as far as the file goes; returns the date label when the contest number and date were read.
+std::string ReadPicchettoFile(Program& program) {
+    const int matches = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    auto text = files::ReadText(program.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"));
+    if (!text) return {};
+    Items in(std::move(*text));
+    auto& p = program.picchetto;
+    for (int m = 0; m < matches; ++m)
+        for (int sign = 0; sign < 3; ++sign) {
+            auto v = in.Number();
+            if (!v) return {};
+            p.PicchettoValues[m][sign] = static_cast<double>(text::RoundHalfEven(*v));
+        }
+    for (auto* side : {&p.HomeTeams, &p.AwayTeams})
+        for (int m = 0; m < matches; ++m) {
+            auto name = in.Text();
+            if (!name) return {};
+            (*side)[m] = TeamName(*name);
+        }
+    auto contest = in.Number();
+    if (!contest) return {};
+    auto date = in.Text();
+    if (!date) return {};
+    p.PicchettoContestNumber = std::to_string(text::RoundHalfEven(*contest));
+    p.PicchettoDate = *date;
+    return "Schedina del: " + *date + "  N°" + text::Str(text::RoundHalfEven(*contest));
+}
+
+}  // namespace
+
+std::string LoadPicchetto(Program& program) {
+    const std::string label = ReadPicchettoFile(program);
+    const int matches = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    for (int m = 0; m < matches; ++m) {
+        auto& v = program.picchetto.PicchettoValues[m];
+        v[0] = std::clamp(v[0], 1.0, 98.0);
+        v[1] = std::clamp(v[1], 1.0, 98.0);
+        v[2] = 100 - v[0] - v[1];
+        if (v[0] + v[1] > 100) v = {34, 33, 33};
+    }
+    return label;
+}
+
+}  // namespace core::CaricaSistema

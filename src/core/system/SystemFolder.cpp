@@ -1,0 +1,131 @@
+#include "core/system/SystemFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
+#include "core/system/SystemFile.h"
+
+namespace core {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Lower-cased file names of a folder ending in "sse", with their paths, by name.
+std::vector<std::pair<std::string, fs::path>> SystemFiles(const fs::path& folder) {
+    std::vector<std::pair<std::string, fs::path>> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = Lower(entry.path().filename().string());
+        if (name.size() >= 4 && name.compare(name.size() - 3, 3, "sse") == 0) found.emplace_back(name.substr(0, name.size() - 4), entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+fs::path FileOf(const fs::path& folder, const std::string& name, std::string_view extension) {
+    return paths::Resolve(folder, name + std::string(extension));
+}
+
+// A text file of at most this size is a system file; larger ones are not read for the list.
+constexpr std::uintmax_t kListReadLimit = 64ull * 1024 * 1024;
+
+}  // namespace
+
+namespace GestioneSistemi {
+
+std::vector<ListedSystem> ListSystems(const fs::path& qmrFolder) {
+    std::vector<ListedSystem> systems;
+    for (const auto& [name, path] : SystemFiles(qmrFolder)) {
+        ListedSystem row{kUnknownSystem, name, 0};
+        if (auto text = files::ReadText(path, kListReadLimit)) {
+            const auto summary = SystemFile::ReadSummary(*text);
+            if (summary.complete) {
+                if (!summary.description.empty()) row.description = summary.description;
+                row.columns = static_cast<int32_t>(std::clamp<long long>(summary.header[8], INT32_MIN, INT32_MAX));
+            }
+        }
+        systems.push_back(std::move(row));
+    }
+    return systems;
+}
+
+bool DeleteSystemFiles(const fs::path& qmrFolder, const std::string& name) {
+    if (!paths::IsSafeFileName(name)) return false;
+    std::error_code ec;
+    for (const char* extension : {".cna", ".sse", ".ss2"}) fs::remove(FileOf(qmrFolder, name, extension), ec);
+    return true;
+}
+
+bool HasParticipantsSheet(const fs::path& qmrFolder, const std::string& name) {
+    if (!paths::IsSafeFileName(name)) return false;
+    std::error_code ec;
+    const auto path = FileOf(qmrFolder, name, ".par");
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+bool DeleteParticipantsSheet(const fs::path& qmrFolder, const std::string& name) {
+    if (!paths::IsSafeFileName(name)) return false;
+    std::error_code ec;
+    return fs::remove(FileOf(qmrFolder, name, ".par"), ec);
+}
+
+void CopyColumnsToTempFile(const fs::path& qmrFolder, const std::string& name) {
+    std::error_code ec;
+    fs::remove(FileOf(qmrFolder, "qmr", ".qmr"), ec);
+    if (!paths::IsSafeFileName(name)) return;
+    fs::copy_file(FileOf(qmrFolder, name, ".cna"), qmrFolder / "qmr.qmr", ec);
+}
+
+}  // namespace GestioneSistemi
+
+namespace Importa {
+
+std::vector<std::string> ListSystemNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& [name, path] : SystemFiles(folder)) names.push_back(name);
+    return names;
+}
+
+std::vector<fs::path> ExistingTargets(const fs::path& to, const std::string& name) {
+    std::vector<fs::path> existing;
+    if (!paths::IsSafeFileName(name)) return existing;
+    std::error_code ec;
+    for (const char* extension : {".sse", ".cna"})
+        if (const auto path = FileOf(to, name, extension); fs::exists(path, ec)) existing.push_back(path);
+    return existing;
+}
+
+bool CopySystem(const fs::path& from, const fs::path& to, const std::string& name, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (!paths::IsSafeFileName(name)) return fail("Nome di sistema non valido: " + name);
+    std::error_code ec;
+    if (!fs::is_directory(to, ec)) return fail("Cartella non raggiungibile: " + to.string());
+    for (const char* extension : {".sse", ".cna"}) {
+        const fs::path source = FileOf(from, name, extension);
+        const bool required = std::string_view(extension) == ".sse";
+        if (!fs::exists(source, ec)) {
+            if (required) return fail("File mancante: " + source.string());
+            continue;  // a system saved without its columns has no column file
+        }
+        auto bytes = files::ReadBytes(source);
+        if (!bytes) return fail("Lettura non riuscita: " + source.string());
+        // The target keeps the spelling it already has on disk, or the lower-case name.
+        if (!files::WriteAtomic(FileOf(to, name, extension), *bytes, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace Importa
+}  // namespace core

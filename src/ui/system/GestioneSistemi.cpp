@@ -1,0 +1,337 @@
+#include "ui/system/GestioneSistemi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/system/CaricaSistema.h"
+#include "core/system/SystemFolder.h"
+#include "platform/Sound.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/common/Grid.h"
+#include "ui/system/ListColours.h"
+#include "ui/common/Twips.h"
+
+namespace ui {
+namespace {
+constexpr int kWide = 8550;
+}  // namespace
+
+GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("GestioneSistemi");
+    setWindowTitle("Gestione sistemi:");
+    setModal(true);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    Frame2 = new QGroupBox("Gestione sistemi", left);
+    Frame2->setObjectName("Frame2");
+    auto* frame2Layout = new QVBoxLayout(Frame2);
+    MSFGestioneS = new Grid(Frame2);
+    MSFGestioneS->setObjectName("MSFGestioneS");
+    MSFGestioneS->setShape(1, 3, 0, 1);
+    MSFGestioneS->setColWidthTwips(0, 1200);
+    MSFGestioneS->setColWidthTwips(1, 1500);
+    MSFGestioneS->setColWidthTwips(2, 1000);
+    MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
+    MSFGestioneS->setColAlignment(1, Qt::AlignCenter);
+    MSFGestioneS->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    frame2Layout->addWidget(MSFGestioneS);
+    Text1 = new QLineEdit(Frame2);
+    Text1->setObjectName("Text1");
+    Text1->setReadOnly(true);
+    frame2Layout->addWidget(Text1);
+    leftLayout->addWidget(Frame2, 1);
+
+    CheckRical = new QCheckBox("Rielabora Sistema:", left);
+    CheckRical->setObjectName("CheckRical");
+    leftLayout->addWidget(CheckRical);
+
+    auto* frame1 = new QFrame(left);
+    frame1->setObjectName("Frame1");
+    auto* buttons = new QHBoxLayout(frame1);
+    CommGestione = new QPushButton("Elimina", frame1);
+    CommGestione->setObjectName("CommGestione");
+    CommGestione->setToolTip(" Elimina sistema evidenziato ");
+    CommApri = new QPushButton("Apri", frame1);
+    CommApri->setObjectName("CommApri");
+    CommAnnCaric = new QPushButton("Annulla", frame1);
+    CommAnnCaric->setObjectName("CommAnnCaric");
+    CommAnnCaric->hide();
+    CommApriEsci = new QPushButton("Chiudi", frame1);
+    CommApriEsci->setObjectName("CommApriEsci");
+    ImageHelp = new QToolButton(frame1);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
+    for (QWidget* w : std::initializer_list<QWidget*>{CommGestione, CommApri, CommAnnCaric, CommApriEsci, ImageHelp}) buttons->addWidget(w);
+    leftLayout->addWidget(frame1);
+
+    CheckAprChiudi = new QCheckBox("Chiudi all'apertura del sistema:", left);
+    CheckAprChiudi->setObjectName("CheckAprChiudi");
+    leftLayout->addWidget(CheckAprChiudi);
+    LabelCarica = new QLabel(left);
+    LabelCarica->setObjectName("LabelCarica");
+    LabelCarica->setStyleSheet("background-color: rgb(0, 128, 128);");
+    LabelCarica->hide();
+    leftLayout->addWidget(LabelCarica);
+    PictCalcolo = new QProgressBar(left);
+    PictCalcolo->setObjectName("PictCalcolo");
+    PictCalcolo->setRange(0, 100);
+    PictCalcolo->hide();
+    leftLayout->addWidget(PictCalcolo);
+
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName("Frame3");
+    auto* frame3Layout = new QVBoxLayout(Frame3);
+    const char* options[] = {"Rielabora il sistema colonnare senza inserire le condizioni.",
+                             "Rielabora il sistema colonnare con le proprie condizioni.",
+                             "Rielabora il sistema colonnare con le condizioni di un altro sistema."};
+    for (int i = 0; i < 3; ++i) {
+        OptRielaborazione[i] = new QRadioButton(options[i], Frame3);
+        OptRielaborazione[i]->setObjectName(QString("OptRielaborazione%1").arg(i));
+        frame3Layout->addWidget(OptRielaborazione[i]);
+        connect(OptRielaborazione[i], &QRadioButton::clicked, this, [this, i] { Label1->setVisible(i == 2); });
+    }
+    OptRielaborazione[0]->setChecked(true);
+    Label1 = new QLabel(" Apri prima il file colonnare!", Frame3);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    Label1->hide();
+    frame3Layout->addWidget(Label1);
+    frame3Layout->addStretch();
+    Frame3->hide();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addWidget(Frame3);
+    SetHelpTopic(this, 0, &program_);
+
+    connect(CommApri, &QPushButton::clicked, this, &GestioneSistemi::OpenSelected);
+    connect(MSFGestioneS, &QTableWidget::cellDoubleClicked, this, [this](int, int) { OpenSelected(); });
+    connect(MSFGestioneS, &Grid::keyPressed, this, [this](int key, const QString&) {
+        if (key == Qt::Key_Delete) DeleteSelected();
+        else if (key != Qt::Key_F1) OpenSelected();
+    });
+    connect(CommGestione, &QPushButton::clicked, this, &GestioneSistemi::DeleteSelected);
+    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int previousCol) { RowChanged(row, previousRow, previousCol); });
+    connect(CheckRical, &QCheckBox::clicked, this, [this](bool on) { SetWide(on); });
+    connect(CheckAprChiudi, &QCheckBox::clicked, this, [this](bool on) { program_.systemRun.CloseManagerOnOpen = on ? 1 : 0; });
+    connect(CommAnnCaric, &QPushButton::clicked, this, [this] { program_.systemRun.ProgressCancel = 0; });
+    connect(CommApriEsci, &QPushButton::clicked, this, &GestioneSistemi::close);
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
+
+    auto& closeOnOpen = program_.systemRun.CloseManagerOnOpen;
+    if (closeOnOpen < 0 || closeOnOpen > 1) closeOnOpen = 1;
+    CheckAprChiudi->setChecked(closeOnOpen == 1);
+    program_.systemRun.ProgressCancel = 0;
+    SetWide(false);
+    ListSystems();
+}
+
+int GestioneSistemi::RowColumns(int row) const { return MSFGestioneS->text(row, 2).trimmed().toInt(); }
+
+void GestioneSistemi::ListSystems() {
+    filling_ = true;
+    const auto systems = core::GestioneSistemi::ListSystems(program_.PathOf(core::paths::kQmr));
+    MSFGestioneS->setShape(std::max<int>(1, static_cast<int>(systems.size())), 3, 0, 1);
+    for (int r = 0; r < static_cast<int>(systems.size()); ++r) {
+        const auto& s = systems[static_cast<std::size_t>(r)];
+        MSFGestioneS->setText(r, 0, QString::fromStdString(s.description));
+        MSFGestioneS->setText(r, 1, QString::fromStdString(s.name));
+        MSFGestioneS->setText(r, 2, " " + QString::number(s.columns));
+        MSFGestioneS->setRowHeightTwips(r, 450);
+    }
+    systemlist::StripeFirstColumn(*MSFGestioneS);
+    filling_ = false;
+    MSFGestioneS->setCurrent(0, 1);
+    RowChanged(0, -1, -1);
+}
+
+void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
+    if (previousRow >= 0 && previousCol >= 1 && !filling_) MSFGestioneS->setBackColour(previousRow, previousCol, 0);
+    if (row < 0) return;
+    if (RowColumns(row) <= 0) {
+        CheckRical->setEnabled(false);
+        if (ColumnSystemColumnCount == 0) SetWide(false, 4875);
+    } else {
+        CheckRical->setEnabled(true);
+        if (CheckRical->isChecked()) SetWide(true);
+    }
+    if (filling_) return;
+    const int col = MSFGestioneS->col() < 1 ? 1 : MSFGestioneS->col();
+    MSFGestioneS->setBackColour(row, col, systemlist::kCurrent);
+    Text1->setText(MSFGestioneS->text(row, 1));
+}
+
+void GestioneSistemi::SetWide(bool wide, int narrowTwips) {
+    Frame3->setVisible(wide);
+    setFixedWidth(Px(wide ? kWide : narrowTwips));
+}
+
+void GestioneSistemi::SetLoading(bool loading) {
+    PictCalcolo->setValue(0);
+    PictCalcolo->setVisible(loading);
+    LabelCarica->setVisible(loading);
+    CheckAprChiudi->setVisible(!loading);
+    CommApri->setVisible(!loading);
+    CommAnnCaric->setVisible(loading);
+    Frame2->setEnabled(!loading);
+    CommApriEsci->setEnabled(!loading);
+    CommGestione->setEnabled(!loading);
+    if (loading) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+// One load of the system named in SystemName; a refused file keeps the system in memory and its name.
+bool GestioneSistemi::Load() {
+    const auto outcome = core::CaricaSistema::LoadSystem(program_, [this](int32_t column) {
+        const int total = std::max(1, program_.system.SystemColumnCount);
+        PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));
+        QApplication::processEvents();
+    });
+    if (outcome.refused) {
+        Avviso::Ask(this, 113, {"", "Il sistema non è stato aperto:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
+        return false;
+    }
+    return true;
+}
+
+void GestioneSistemi::OpenSelected() {
+    if (program_.systemRun.ProgressBusy == -1) return;
+    const int row = MSFGestioneS->row() < 0 ? 0 : MSFGestioneS->row();
+    if (MSFGestioneS->col() == 2) MSFGestioneS->setCurrent(row, 1);
+    const QString name = MSFGestioneS->text(row, 1).trimmed();
+    if (name.isEmpty()) return;
+    if (name == "archivio") {
+        const int answer = Avviso::Ask(this, 115,
+                                       {"La copia dell'archivio può essere caricato", "solo nella modalità ''Rielabora Sistema''",
+                                        "Caricare la copia dell'archivio in modalità ''Rielabora Sistema''?"},
+                                       QString("Avviso:"));
+        if (answer != 1) return;
+        CheckRical->setChecked(true);
+        SetWide(true);
+    }
+    auto& run = program_.systemRun;
+    const bool rework = RowColumns(row) > 0 && CheckRical->isChecked();
+    if (rework) {
+        program_.settings.RecalcMode = 1;
+        run.ExpandFromColumnFile = 1;
+    } else {
+        run.ExpandFromColumnFile = 0;
+    }
+    if (ShowReworkMode) ShowReworkMode(rework);
+
+    SetLoading(true);
+    const std::string previousName = program_.system.SystemName;
+    program_.system.SystemName = name.toStdString();
+    auto captions = [this] {
+        if (CapitoloNome) CapitoloNome();
+    };
+    bool loaded = true;
+    if (AwaitingConditionsSystem) {
+        AwaitingConditionsSystem = false;
+        run.ExpandFromColumnFile = 10;
+        loaded = Load();
+        run.ExpandFromColumnFile = 1;
+        program_.system.SystemName = ColumnSystemName;
+        program_.system.SystemColumnCount = ColumnSystemColumnCount;
+        Label1->setText(" Apri prima il file colonnare!");
+        Label1->setStyleSheet({});
+        captions();
+    } else if (rework && OptRielaborazione[1]->isChecked()) {
+        run.ExpandFromColumnFile = 0;
+        loaded = Load();
+        captions();
+        run.ExpandFromColumnFile = 1;
+    } else if (rework && OptRielaborazione[2]->isChecked()) {
+        loaded = Load();
+        if (loaded) {
+            AwaitingConditionsSystem = true;
+            captions();
+            ColumnSystemName = program_.system.SystemName;
+            ColumnSystemColumnCount = program_.system.SystemColumnCount;
+            Label1->setText("Adesso apri le condizioni che vuoi associare al file colonnare");
+            Label1->setStyleSheet("color: rgb(255, 255, 192); background-color: rgb(255, 0, 0);");
+            Label1->show();
+        }
+    } else {
+        loaded = Load();
+        captions();
+    }
+    if (!loaded && !AwaitingConditionsSystem) {
+        program_.system.SystemName = previousName;
+        captions();
+    }
+    SetLoading(false);
+    run.ProgressCancel = 0;
+    run.ColumnFileRowCount = program_.system.SystemColumnCount;
+    if (loaded && run.CloseManagerOnOpen == 1 && !AwaitingConditionsSystem) close();
+}
+
+void GestioneSistemi::DeleteSelected() {
+    if (program_.systemRun.ProgressBusy == -1) return;
+    const int row = MSFGestioneS->row() < 0 ? 0 : MSFGestioneS->row();
+    if (MSFGestioneS->col() == 2) MSFGestioneS->setCurrent(row, 1);
+    const QString name = MSFGestioneS->text(row, 1).trimmed();
+    if (name.isEmpty()) return;
+    if (Avviso::Ask(this, 114, {"", "", "Eliminare questo sistema = " + name, ""}, "Elimina sistema  = " + name) != 1) return;
+    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
+    const auto qmr = program_.PathOf(core::paths::kQmr);
+    core::GestioneSistemi::DeleteSystemFiles(qmr, name.toStdString());
+    AskDeleteParticipantsSheet(name.toStdString());
+    RemoveSelectedRow();
+}
+
+void GestioneSistemi::AskDeleteParticipantsSheet(const std::string& name) {
+    const auto qmr = program_.PathOf(core::paths::kQmr);
+    if (!core::GestioneSistemi::HasParticipantsSheet(qmr, name)) return;
+    if (Avviso::Ask(this, 114, {"Il sistema che si e eliminato a una scheda", "con partecipanti inseriti.", "Si vuole eliminare anche la scheda..?"},
+                    QString("Scheda Partecipanti:")) == 1)
+        core::GestioneSistemi::DeleteParticipantsSheet(qmr, name);
+}
+
+void GestioneSistemi::RemoveSelectedRow() {
+    const int row = MSFGestioneS->row() < 0 ? 0 : MSFGestioneS->row();
+    filling_ = true;
+    if (MSFGestioneS->rowCount() <= 1) {
+        for (int c = 0; c < 3; ++c) MSFGestioneS->setText(row, c, {});
+        filling_ = false;
+        Text1->clear();
+        return;
+    }
+    MSFGestioneS->removeRow(row);
+    filling_ = false;
+    const int next = std::min(row, MSFGestioneS->rowCount() - 1);
+    MSFGestioneS->setCurrent(next, 1);
+    RowChanged(next, -1, -1);
+}
+
+void GestioneSistemi::reject() { close(); }
+
+void GestioneSistemi::closeEvent(QCloseEvent* event) {
+    // A load in progress is stopped first; the window closes once it has ended.
+    if (program_.systemRun.ProgressBusy == -1) {
+        program_.systemRun.ProgressCancel = 0;
+        event->ignore();
+        return;
+    }
+    core::GestioneSistemi::CopyColumnsToTempFile(program_.PathOf(core::paths::kQmr), program_.system.SystemName);
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+}  // namespace ui

@@ -1,0 +1,194 @@
+#include "ui/system/Importa.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/system/SystemFolder.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/Grid.h"
+#include "ui/system/ListColours.h"
+
+namespace ui {
+namespace {
+const char* kExportText =
+    "Se non avete la stampante,in questa finestra potete copiare il sistema in un dischetto, in modo da poterlo portare nella "
+    "propria ricevitoria, per farlo stampare e giocarlo.";
+
+bool IsRemovable(const QStorageInfo& volume) {
+    const QString root = volume.rootPath();
+    return root.startsWith("/media/") || root.startsWith("/run/media/") || root.startsWith("/mnt/");
+}
+}  // namespace
+
+QStringList AvailableDrives() {
+    QStringList removable, other;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady()) continue;
+        const QString root = volume.rootPath();
+        const QByteArray type = volume.fileSystemType();
+        if (type == "proc" || type == "sysfs" || type == "tmpfs" || type == "devtmpfs" || type == "overlay" || root.startsWith("/proc") ||
+            root.startsWith("/sys") || root.startsWith("/dev") || root.startsWith("/run/user"))
+            continue;
+        (IsRemovable(volume) ? removable : other) << root;
+    }
+    QStringList drives = removable + other;
+    drives << QDir::homePath();
+    drives.removeDuplicates();
+    return drives;
+}
+
+Importa::Importa(core::Program& program, QWidget* parent, const QStringList& drives) : QDialog(parent), program_(program) {
+    setObjectName("Importa");
+    setWindowTitle("Esporta,   Importa:");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* direction = new QHBoxLayout;
+    Option1[0] = new QRadioButton("Esporta", this);
+    Option1[1] = new QRadioButton("Importa", this);
+    for (int i = 0; i < 2; ++i) {
+        Option1[i]->setObjectName(QString("Option1_%1").arg(i));
+        direction->addWidget(Option1[i]);
+        connect(Option1[i], &QRadioButton::clicked, this, &Importa::Option1_Click);
+    }
+    Option1[0]->setChecked(true);
+    layout->addLayout(direction);
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName("Drive1");
+    Drive1->addItems(drives);
+    layout->addWidget(Drive1);
+    Label1 = new QLabel(kExportText, this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    layout->addWidget(Label1);
+    auto* frame = new QGroupBox("Apertura sistemi:", this);
+    auto* fl = new QVBoxLayout(frame);
+    MSFGestioneS = new Grid(frame);
+    MSFGestioneS->setObjectName("MSFGestioneS");
+    MSFGestioneS->setShape(1, 2, 0, 0);
+    MSFGestioneS->setColWidthTwips(0, 1000);
+    MSFGestioneS->setColWidthTwips(1, 3000);
+    MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
+    MSFGestioneS->setColAlignment(1, Qt::AlignCenter);
+    fl->addWidget(MSFGestioneS);
+    Text1 = new QLineEdit(frame);
+    Text1->setObjectName("Text1");
+    Text1->setReadOnly(true);
+    fl->addWidget(Text1);
+    layout->addWidget(frame, 1);
+    CommVisInv = new QPushButton("Attendere Qualche secondo, Grazie .....!!", this);
+    CommVisInv->setObjectName("CommVisInv");
+    CommVisInv->hide();
+    layout->addWidget(CommVisInv);
+    auto* buttons = new QHBoxLayout;
+    CommApri = new QPushButton("Esporta", this);
+    CommApri->setObjectName("CommApri");
+    ComChiudi = new QPushButton("Annulla", this);
+    ComChiudi->setObjectName("ComChiudi");
+    CommChiudi = new QPushButton("OK", this);
+    CommChiudi->setObjectName("CommChiudi");
+    buttons->addWidget(CommApri);
+    buttons->addWidget(ComChiudi);
+    buttons->addWidget(CommChiudi);
+    layout->addLayout(buttons);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int) { Drive1_Change(); });
+    connect(CommApri, &QPushButton::clicked, this, &Importa::Action);
+    connect(MSFGestioneS, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Action(); });
+    connect(MSFGestioneS, &Grid::keyPressed, this, [this](int key, const QString&) {
+        if (key != Qt::Key_F1) Action();
+    });
+    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int row, int col, int previousRow, int previousCol) {
+        if (busy_) return;
+        if (previousRow >= 0 && previousCol >= 0) MSFGestioneS->setBackColour(previousRow, previousCol, 0);
+        if (row < 0) return;
+        MSFGestioneS->setBackColour(row, col, systemlist::kCurrent);
+        Text1->setText(MSFGestioneS->text(row, 1));
+    });
+    connect(ComChiudi, &QPushButton::clicked, this, &Importa::reject);
+    connect(CommChiudi, &QPushButton::clicked, this, &Importa::accept);
+
+    Drive1_Change();
+}
+
+QString Importa::chosenDrive() const { return Drive1->currentText(); }
+
+void Importa::Drive1_Change() { Option1_Click(); }
+
+void Importa::Option1_Click() {
+    if (Option1[0]->isChecked()) {
+        Label1->setText(kExportText);
+        CommApri->setText("Esporta");
+        std::vector<std::string> names = core::Importa::ListSystemNames(program_.PathOf(core::paths::kQmr));
+        QStringList list;
+        for (const auto& n : names) list << QString::fromStdString(n);
+        List(list);
+    } else {
+        Label1->setText("Importa Sistema da..");
+        CommApri->setText("Importa");
+        QStringList list;
+        if (!chosenDrive().isEmpty())
+            for (const auto& n : core::Importa::ListSystemNames(chosenDrive().toStdString())) list << QString::fromStdString(n);
+        List(list);
+    }
+}
+
+void Importa::List(const QStringList& names) {
+    busy_ = true;
+    MSFGestioneS->setShape(std::max<int>(1, static_cast<int>(names.size())), 2, 0, 0);
+    for (int r = 0; r < names.size(); ++r) {
+        MSFGestioneS->setText(r, 0, "Sistema");
+        MSFGestioneS->setText(r, 1, names[r]);
+        MSFGestioneS->setRowHeightTwips(r, 350);
+    }
+    systemlist::StripeFirstColumn(*MSFGestioneS);
+    MSFGestioneS->setCurrent(0, 1);
+    MSFGestioneS->setBackColour(0, 1, systemlist::kCurrent);
+    Text1->setText(MSFGestioneS->text(0, 1));
+    busy_ = false;
+}
+
+void Importa::Action() {
+    const int row = std::max(0, MSFGestioneS->row());
+    if (MSFGestioneS->col() > 1) MSFGestioneS->setCurrent(row, 1);
+    const QString name = MSFGestioneS->text(row, 1).trimmed();
+    if (name.isEmpty() || MSFGestioneS->text(row, 0) != "Sistema" || chosenDrive().isEmpty()) return;
+    const bool exporting = Option1[0]->isChecked();
+    const std::filesystem::path qmr = program_.PathOf(core::paths::kQmr);
+    const std::filesystem::path drive = chosenDrive().toStdString();
+    const auto& from = exporting ? qmr : drive;
+    const auto& to = exporting ? drive : qmr;
+
+    if (!core::Importa::ExistingTargets(to, name.toStdString()).empty() &&
+        Avviso::Ask(this, 114, {"", "Sostituire il file?", QString::fromStdString((to / (name.toStdString() + ".sse")).string()), ""},
+                    QString(" Sistema esistente:")) != 1)
+        return;
+
+    CommVisInv->move(60, CommVisInv->y());
+    CommVisInv->show();
+    QApplication::processEvents();
+    std::string error;
+    const bool copied = core::Importa::CopySystem(from, to, name.toStdString(), &error);
+    CommVisInv->hide();
+    if (!copied) {
+        Avviso::Ask(this, 113,
+                    {"Controllare il dischetto", "Puo darsi che sia protetto da Scrittura.", "ho che non sia inserito regolarmente",
+                     QString::fromStdString(error)},
+                    QString(" Errore Scrittura, lettura:"));
+        return;
+    }
+    Avviso::Ask(this, 113,
+                {"", "Sistema trasferito", exporting ? QString::fromUtf8("suli'unità con successo.") : QString("Nella Cartella del programma con successo.")},
+                QString(" Sistema trasferito:"));
+}
+
+}  // namespace ui

@@ -1,0 +1,403 @@
+#include "ui/system/Sviluppatore.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "ui/app/Avviso.h"
+#include "ui/system/SystemCommands.h"
+
+namespace ui {
+namespace rule = core::Sviluppatore;
+
+namespace {
+QRadioButton* Radio(const QString& caption, const QString& name, QWidget* parent, QButtonGroup* group, QLayout* layout) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    group->addButton(button);
+    layout->addWidget(button);
+    return button;
+}
+QCheckBox* Box(const QString& caption, const QString& name, QWidget* parent, QLayout* layout) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    layout->addWidget(box);
+    return box;
+}
+}  // namespace
+
+Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("Sviluppatore");
+    setWindowTitle("Imposta sistema:");
+    setModal(true);
+    const int matches = program_.system.MatchCount;
+
+    // ---- "Sviluppo:" -----------------------------------------------------------------------------
+    auto* sviluppo = new QGroupBox("Sviluppo:", this);
+    auto* sv = new QVBoxLayout(sviluppo);
+    auto* expansion = new QButtonGroup(this);
+    const char* captions[] = {"  Integrale", " Garanzia 13", " Garanzia 12", " Garanzia 11", " Garanzia 10"};
+    for (int i = 0; i < 5; ++i) {
+        const QString caption = i == 0 || matches == 14 ? QString(captions[i]) : QString::fromStdString(rule::GuaranteeCaption(matches, i));
+        Option1[i] = Radio(caption, QString("Option1_%1").arg(i), sviluppo, expansion, sv);
+        Option1[i]->installEventFilter(this);
+    }
+    Check6 = Box("Ridotto Ottimizzato", "Check6", sviluppo, sv);
+    auto* coverageFrame = new QWidget(sviluppo);
+    auto* cf = new QHBoxLayout(coverageFrame);
+    cf->setContentsMargins(0, 0, 0, 0);
+    auto* label1 = new QLabel("Copertura del sistema %", coverageFrame);
+    label1->setObjectName("Label1");
+    Text1 = new QLineEdit("100", coverageFrame);
+    Text1->setObjectName("Text1");
+    Text1->installEventFilter(this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, coverageFrame);
+    HScroll1->setObjectName("HScroll1");
+    HScroll1->setRange(11, 1000);
+    HScroll1->setSingleStep(1);
+    HScroll1->setEnabled(false);
+    cf->addWidget(label1);
+    cf->addWidget(Text1);
+    cf->addWidget(HScroll1, 1);
+    sv->addWidget(coverageFrame);
+    Check2 = Box("Differenza  tra Colonne:", "Check2", sviluppo, sv);
+    auto* difference = new QWidget(sviluppo);
+    auto* df = new QHBoxLayout(difference);
+    df->setContentsMargins(0, 0, 0, 0);
+    TexMR = new QLineEdit(difference);
+    TexMR->setObjectName("TexMR");
+    TexMR->setReadOnly(true);
+    VScroll1 = new QScrollBar(Qt::Vertical, difference);
+    VScroll1->setObjectName("VScroll1");
+    VScroll1->setRange(1, matches == 14 ? 14 : matches);
+    VScroll1->setInvertedAppearance(true);  // the top end is the largest distance
+    df->addWidget(TexMR);
+    df->addWidget(VScroll1);
+    sv->addWidget(difference);
+
+    // ---- "Ricalcolo automatico:" -----------------------------------------------------------------
+    auto* ricalcolo = new QGroupBox("Ricalcolo automatico:", this);
+    auto* rc = new QVBoxLayout(ricalcolo);
+    Check8 = Box("Calcolo Immediato:", "Check8", ricalcolo, rc);
+    auto* recalc = new QButtonGroup(this);
+    OptImmediato[1] = Radio("Calcolo Reale", "OptImmediato1", ricalcolo, recalc, rc);
+    OptImmediato[2] = Radio("Previsioni calcolo  (Solo per Sistemi Condizionati)", "OptImmediato2", ricalcolo, recalc, rc);
+
+    // ---- picchetto, columns, notification ---------------------------------------------------------
+    auto* options = new QGroupBox(this);
+    auto* op = new QVBoxLayout(options);
+    Check1 = Box("Visualizza picchetto del sistema elaborato:", "Check1", options, op);
+    Check4 = Box("Salva le Colonne insieme al sistema:", "Check4", options, op);
+    Check5 = Box("Avvisa alla fine del calcolo", "Check5", options, op);
+    auto* sound = new QButtonGroup(this);
+    Option2[0] = Radio("B 1", "Option2_0", options, sound, op);
+    Option2[1] = Radio("B 2", "Option2_1", options, sound, op);
+
+    // ---- "Costo della colonna:" ---------------------------------------------------------------------
+    auto* costo = new QGroupBox("Costo della colonna:", this);
+    auto* co = new QHBoxLayout(costo);
+    CmdCosto = new QPushButton(costo);
+    CmdCosto->setObjectName("CmdCosto");
+    CmdCosto->installEventFilter(this);
+    CmdCosto->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto* plusMinus = new QLabel(" +  -", costo);
+    auto* valuta = new QLabel("Valuta", costo);
+    Text2 = new QLineEdit("Euro", costo);
+    Text2->setObjectName("Text2");
+    co->addWidget(CmdCosto);
+    co->addWidget(plusMinus);
+    co->addWidget(valuta);
+    co->addWidget(Text2);
+
+    // ---- slips and merging ------------------------------------------------------------------------------
+    auto* stampa = new QGroupBox("Stampa:", this);
+    auto* st = new QVBoxLayout(stampa);
+    auto* layouts = new QButtonGroup(this);
+    StamapIta[0] = Radio("Italia + Estera", "StamapIta0", stampa, layouts, st);
+    StamapIta[1] = Radio("vrel auswahlwette   13 Partite Spiele", "StamapIta1", stampa, layouts, st);
+    auto* schedine = new QGroupBox("Stampa delle Schedine", this);
+    auto* sc = new QVBoxLayout(schedine);
+    auto* orientation = new QButtonGroup(this);
+    OpOrizVert[0] = Radio("Stampa orizzontale:", "OpOrizVert0", schedine, orientation, sc);
+    OpOrizVert[1] = Radio("Stampa verticale:", "OpOrizVert1", schedine, orientation, sc);
+    auto* accoppa = new QGroupBox("Accoppa il Sistema:", this);
+    auto* ac = new QVBoxLayout(accoppa);
+    auto* coupling = new QButtonGroup(this);
+    const char* couplings[] = {"Doppie e Triple", "No", "Solo Doppie"};
+    for (int i = 0; i < 3; ++i) OptAccop[i] = Radio(couplings[i], QString("OptAccop%1").arg(i), accoppa, coupling, ac);
+
+    CalcSviluppo[0] = new QPushButton("Annulla", this);
+    CalcSviluppo[1] = new QPushButton("OK", this);
+    for (int i = 0; i < 2; ++i) CalcSviluppo[i]->setObjectName(QString("CalcSviluppo%1").arg(i));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(sviluppo, 0, 0, 3, 1);
+    grid->addWidget(ricalcolo, 0, 1);
+    grid->addWidget(options, 1, 1);
+    grid->addWidget(costo, 2, 1);
+    grid->addWidget(stampa, 3, 0);
+    grid->addWidget(schedine, 3, 1);
+    grid->addWidget(accoppa, 4, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CalcSviluppo[0]);
+    buttons->addWidget(CalcSviluppo[1]);
+    grid->addLayout(buttons, 4, 1);
+
+    // ---- opening ---------------------------------------------------------------------------------------
+    work_ = rule::Open(program_);
+    OpOrizVert[work_.PrintOrientation]->setChecked(true);
+    OptAccop[work_.CouplingMode]->setChecked(true);
+    StamapIta[work_.SlipLayout]->setChecked(true);
+    Text2->setText(QString::fromStdString(work_.CurrencyName));
+    Check6->setChecked(work_.OptimizedReduction == 1);
+    HScroll1->setValue(rule::CoverageTenths(program_.system.CoveragePercent));
+    Text1->setText(QString::fromStdString(work_.CoverageText));
+
+    LoadingControls = true;
+    Check8->setChecked(work_.ImmediateCalculation == 1);
+    OptImmediato[1]->setEnabled(work_.ImmediateCalculation == 1);
+    OptImmediato[2]->setEnabled(work_.ImmediateCalculation == 1 && work_.ExpansionChoice <= 1);
+    OptImmediato[work_.RecalcMode == 2 ? 2 : 1]->setChecked(true);
+    Check4->setChecked(work_.SaveColumnsWithSystem == 1);
+    Check5->setChecked(work_.NotifyAtEnd == 1);
+    Option2[0]->setEnabled(work_.NotifyAtEnd == 1);
+    Option2[1]->setEnabled(work_.NotifyAtEnd == 1);
+    Option2[work_.NotifySound]->setChecked(true);
+    LoadingControls = false;
+
+    if (work_.ColumnDifferenceTicked) {
+        VScroll1->setValue(work_.Distance);
+        TexMR->setText(QString::number(work_.Distance));
+        Check2->setChecked(true);
+        ColumnDifferenceClicked(true);
+        for (int i = 0; i < 3; ++i) Option1[i]->setEnabled(false);
+    } else {
+        TexMR->setEnabled(false);
+        VScroll1->setEnabled(false);
+        VScroll1->setValue(3);
+        work_.Distance = 3;
+    }
+    ShowExpansionChoice();
+    if (!Option1[0]->isChecked() && Option1[0]->isEnabled()) {
+        HScroll1->setEnabled(true);
+        Text1->setEnabled(true);
+    }
+    CmdCosto->setText(QString::fromStdString(rule::PriceText(work_.ColumnPrice)));
+
+    // ---- controls ---------------------------------------------------------------------------------------
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        coverageFromBar_ = true;
+        Text1->setText(QString::fromStdString(core::text::Str(value / 10.0).substr(1)));
+    });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (coverageFromBar_) {
+            coverageFromBar_ = false;
+            return;
+        }
+        const double v = core::text::Val(text.toStdString());
+        if (rule::CoverageAccepted(v)) {
+            QSignalBlocker hold(HScroll1);
+            HScroll1->setValue(rule::CoverageTenths(v));
+        }
+    });
+    connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { ColumnDifferenceClicked(ticked); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        TexMR->setText(QString::number(value));
+        work_.Distance = value;
+    });
+    connect(Check6, &QCheckBox::clicked, this, [this](bool ticked) { work_.OptimizedReduction = ticked ? 1 : 0; });
+    connect(Check8, &QCheckBox::clicked, this, [this](bool ticked) { ImmediateClicked(ticked); });
+    connect(OptImmediato[1], &QRadioButton::clicked, this, [this] { RecalcOptionClicked(1); });
+    connect(OptImmediato[2], &QRadioButton::clicked, this, [this] { RecalcOptionClicked(2); });
+    connect(Check1, &QCheckBox::toggled, this, [this](bool ticked) {
+        work_.PicchettoShown = ticked ? 1 : 0;
+        if (EnablePicchettoOnSystem) EnablePicchettoOnSystem(ticked);
+    });
+    connect(Check4, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (!LoadingControls) work_.SaveColumnsWithSystem = ticked ? 1 : 0;
+    });
+    connect(Check5, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (LoadingControls) return;
+        work_.NotifyAtEnd = ticked ? 1 : 0;
+        Option2[0]->setEnabled(ticked);
+        Option2[1]->setEnabled(ticked);
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(Option2[i], &QRadioButton::clicked, this, [this, i] { work_.NotifySound = i; });
+        connect(OpOrizVert[i], &QRadioButton::clicked, this, [this, i] { work_.PrintOrientation = static_cast<int16_t>(i); });
+    }
+    for (int i = 0; i < 3; ++i) connect(OptAccop[i], &QRadioButton::clicked, this, [this, i] { work_.CouplingMode = static_cast<int16_t>(i); });
+    connect(StamapIta[0], &QRadioButton::clicked, this, [this] { work_.SlipLayout = 0; });
+    connect(StamapIta[1], &QRadioButton::clicked, this, [this] {
+        if (program_.system.MatchCount == 13) {
+            work_.SlipLayout = 1;
+            return;
+        }
+        Avviso::Ask(this, 113,
+                    {"Per potere stampare queste schedine ", "selezionare (Partite in Gioco 13)    ",
+                     QString::fromUtf8("Um diese Gutscheine ausdrucken zu können"), QString::fromUtf8("wähle (Spiel in Spiel 13)")},
+                    QString(" Informazion"));
+        StamapIta[0]->setChecked(true);
+    });
+    connect(CalcSviluppo[0], &QPushButton::clicked, this, [this] {
+        OkChosen = false;
+        close();
+    });
+    connect(CalcSviluppo[1], &QPushButton::clicked, this, [this] {
+        OkChosen = true;
+        close();
+    });
+}
+
+void Sviluppatore::ShowExpansionChoice() {
+    Check1->setChecked(work_.PicchettoShown == 1);
+    if (work_.PicchettoShown != 1 && EnablePicchettoOnSystem) EnablePicchettoOnSystem(false);
+    if (work_.ExpansionChoice >= 2 && work_.ExpansionChoice <= 5) {
+        Option1[work_.ExpansionChoice - 1]->setChecked(true);
+        Check6->setEnabled(!Check2->isChecked());
+    } else {
+        Option1[0]->setChecked(true);
+        work_.ExpansionChoice = 1;
+        Check6->setEnabled(false);
+    }
+}
+
+void Sviluppatore::SelectExpansionOption(int index) {
+    work_.ExpansionChoice = index == 0 ? 1 : index + 1;
+    HScroll1->setEnabled(index != 0);
+    Text1->setEnabled(index != 0);
+    Check6->setEnabled(index != 0);
+    if (Check8->isChecked()) {
+        if (work_.ExpansionChoice > 1) {
+            OptImmediato[2]->setEnabled(false);
+            OptImmediato[1]->setChecked(true);
+            RecalcOptionClicked(1);
+        } else {
+            OptImmediato[2]->setEnabled(true);
+        }
+    }
+}
+
+void Sviluppatore::ColumnDifferenceClicked(bool ticked) {
+    for (auto* option : Option1) option->setEnabled(!ticked);
+    TexMR->setEnabled(ticked);
+    VScroll1->setEnabled(ticked);
+    if (ticked) {
+        HScroll1->setEnabled(false);
+        Text1->setEnabled(false);
+        Check6->setEnabled(false);
+        OptImmediato[2]->setEnabled(false);
+        OptImmediato[1]->setChecked(true);
+        work_.RecalcMode = 1;
+    } else if (!Option1[0]->isChecked()) {
+        HScroll1->setEnabled(true);
+        Text1->setEnabled(true);
+        Check6->setEnabled(true);
+    }
+    if (work_.ExpansionChoice < 2 && !Check2->isChecked() && Check8->isChecked()) OptImmediato[2]->setEnabled(true);
+    work_.ColumnDifferenceTicked = ticked;
+}
+
+void Sviluppatore::ImmediateClicked(bool ticked) {
+    if (!ticked) {
+        work_.RecalcMode = 1;
+        OptImmediato[1]->setEnabled(false);
+        OptImmediato[2]->setEnabled(false);
+        work_.ImmediateCalculation = 0;
+        work_.RealCalcImmediate = 0;
+        return;
+    }
+    WarnForecastCalculation();
+    work_.ImmediateCalculation = 1;
+    OptImmediato[1]->setEnabled(true);
+    if (work_.ExpansionChoice > 1 || Check2->isChecked()) {
+        OptImmediato[1]->setChecked(true);
+        work_.RecalcMode = 1;
+    } else {
+        OptImmediato[2]->setEnabled(true);
+    }
+    if (OptImmediato[1]->isChecked()) work_.RealCalcImmediate = 1;
+}
+
+void Sviluppatore::RecalcOptionClicked(int index) {
+    if (program_.systemRun.ExpandFromColumnFile == 1) {
+        OptImmediato[1]->setChecked(true);
+        index = 1;
+    }
+    if (index == 1) {
+        work_.RecalcMode = 1;
+        work_.RealCalcImmediate = 1;
+    } else {
+        work_.RecalcMode = 2;
+        work_.RealCalcImmediate = 0;
+        WarnForecastCalculation();
+    }
+}
+
+void Sviluppatore::WarnForecastCalculation() {
+    if (LoadingControls || !OptImmediato[2]->isChecked()) return;
+    Avviso::Ask(this, 113,
+                {"fare attenzione fra Previsione e Calcolo Reale!!!", "Previsione non dara quasi mai il numero esatto delle colonne",
+                 "ma in compenso dara subito la previsione del numero delle colonne.",
+                 "Solamente premendo il tasto ''Avvia Sviluppo'' dara l'esatto numero delle colonne."},
+                QString("Attenzione!"));
+}
+
+bool Sviluppatore::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 5; ++i)
+        if (watched == Option1[i] && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && Option1[i]->isEnabled())
+            SelectExpansionOption(i);
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return false;
+        if (text == ",") Text1->insert(".");
+        else if (text.size() == 1 && (text[0].isDigit() || text == ".") && text[0].unicode() < 128) Text1->insert(text);
+        return true;
+    }
+    if (watched == CmdCosto) {
+        bool up = false, step = false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto button = static_cast<QMouseEvent*>(event)->button();
+            step = button == Qt::LeftButton || button == Qt::RightButton;
+            up = button == Qt::LeftButton;
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool keypad = key->modifiers() & Qt::KeypadModifier;
+            step = keypad && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus);
+            up = key->key() == Qt::Key_Plus;
+        }
+        if (step) {
+            work_.ColumnPrice = rule::StepPrice(work_.ColumnPrice, up);
+            CmdCosto->setText(QString::fromStdString(rule::PriceText(work_.ColumnPrice)));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Sviluppatore::closeEvent(QCloseEvent* event) {
+    if (OkChosen) {
+        work_.CoverageText = Text1->text().toStdString();
+        if (!rule::CoverageAccepted(core::text::Val(work_.CoverageText))) Text1->setText("100");
+        work_.CurrencyName = Text2->text().toStdString();
+        applied_ = rule::Apply(program_, work_);
+        if (applied_.SettingsChanged) PendingName = "Ok";
+    }
+    event->accept();
+    done(OkChosen ? QDialog::Accepted : QDialog::Rejected);
+}
+
+}  // namespace ui

@@ -1,0 +1,129 @@
+#include "core/app/SlipCalibration.h"
+#include "core/app/SlipOrder.h"
+
+#include <gtest/gtest.h>
+
+#include "TempProgram.h"
+
+using core::ForecastCode;
+using vrel_test::TempProgram;
+namespace QMRPelvano = core::QMRPelvano;
+namespace MovimDeiForm = core::MovimDeiForm;
+
+namespace {
+// A calibration file whose value for box i, column K, coordinate c is 300 i + 2 K + c.
+std::string CalibrationFile(int boxes, int columns, int lines) {
+    std::string out;
+    int written = 0;
+    for (int i = 1; i <= boxes; ++i)
+        for (int k = 1; k <= columns; ++k)
+            for (int c = 0; c < 2; ++c)
+                if (written++ < lines) out += " " + std::to_string(300 * i + 2 * k + c) + " \r\n";
+    return out;
+}
+}  // namespace
+
+TEST(SlipCalibration, LayoutAndOrientationPickTheFile) {
+    struct Case {
+        int layout, orientation;
+        const char* file;
+    };
+    // Orientation 0 is the vertical ("ver") set, although its option reads "Stampa orizzontale:".
+    const Case cases[] = {{0, 0, "stampaver.txt"}, {0, 1, "stampaori.txt"}, {1, 0, "stampaverT.txt"},
+                          {1, 1, "stampaoriT.txt"}, {0, 2, ""}, {2, 0, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QMRPelvano::CalibrationFileFor(c.layout, c.orientation).Name, c.file) << c.layout << c.orientation;
+
+    TempProgram t("calibration");
+    t.Write("enal/stampaverT.txt", CalibrationFile(54, 13, 1404));
+    t.Write("enal/stampaver.txt", CalibrationFile(60, 12, 700));
+    auto& cal = t.program.calibration;
+
+    t.program.settings.SlipLayout = 1;
+    QMRPelvano::TaratStampa(t.program);
+    EXPECT_EQ(cal.SlipBoxLeft[13][54], 16226);
+    EXPECT_EQ(cal.SlipBoxTop[13][54], 16227);
+    EXPECT_EQ(cal.SlipBoxLeft[1][1], 302);
+
+    // 700 lines of the domestic file: boxes 1 to 29 whole, of box 30 columns 1 and 2; the rest 0.
+    t.program.settings.SlipLayout = 0;
+    QMRPelvano::TaratStampa(t.program);
+    EXPECT_EQ(cal.SlipBoxTop[12][29], 8725);
+    EXPECT_EQ(cal.SlipBoxTop[2][30], 9005);
+    EXPECT_EQ(cal.SlipBoxLeft[3][30], 0);
+    for (int i = 0; i <= 60; ++i) EXPECT_EQ(cal.SlipBoxLeft[13][i], 0);
+
+    // A value beyond 16 bits is a read error: the loading ends there.
+    t.Write("enal/stampaver.txt", " 5 \r\n 6 \r\n 40000 \r\n 7 \r\n");
+    QMRPelvano::TaratStampa(t.program);
+    EXPECT_EQ(cal.SlipBoxTop[1][1], 6);
+    EXPECT_EQ(cal.SlipBoxLeft[2][1], 0);
+    EXPECT_EQ(cal.SlipBoxTop[2][1], 0);
+
+    t.program.settings.PrintOrientation = 2;
+    QMRPelvano::TaratStampa(t.program);
+    EXPECT_EQ(cal.SlipBoxLeft[1][1], 0);
+}
+
+TEST(SlipCalibration, LevelLabels) {
+    std::array<std::string, 51> labels;
+    labels[41] = "kept";
+    QMRPelvano::FillLevelLabels(labels);
+    EXPECT_EQ(labels[0], "--");
+    EXPECT_EQ(labels[1], "A ");
+    EXPECT_EQ(labels[10], "L ");
+    EXPECT_EQ(labels[20], "V ");
+    EXPECT_EQ(labels[21], "AA");
+    EXPECT_EQ(labels[40], "VV");
+    EXPECT_EQ(labels[41], "kept");
+}
+
+TEST(SlipOrderFile, SevenLinesForTheReceipt) {
+    const ForecastCode forecast[] = {ForecastCode::One,    ForecastCode::Draw,    ForecastCode::Two,
+                                     ForecastCode::OneDraw, ForecastCode::OneTwo, ForecastCode::DrawTwo,
+                                     ForecastCode::Triple};
+    EXPECT_EQ(QMRPelvano::SlipDigits(forecast), "1243567");
+
+    TempProgram t("slip");
+    t.program.tables.SystemNameCounter = 9;
+    QMRPelvano::SlipOrder order;
+    order.Forecast = forecast;
+    order.SystemDescription = "Sistema di prova";
+    order.SystemColumnCount = 1000;
+    order.ShareCount = 4;  // the system's shares: they become the receipt's QuoteCount
+    order.Il9ColumnCount = 12;
+    order.Date = "14/12/2026";
+    order.Time = "08:30:05";
+    ASSERT_TRUE(QMRPelvano::WriteSlipOrderFile(t.program, order));
+    EXPECT_EQ(t.Read("giocate/cedolina.txt"),
+              "***\r\n1243567\r\nSistema di prova\r\n500,00\r\n14/12/2026\r\n08:30:05\r\n"
+              " 3  1  1000  0  7  0  4  12  0 \r\n");
+    EXPECT_EQ(t.program.tables.OpeningMode, "Cedolina");
+    EXPECT_EQ(t.program.tables.SystemNameCounter, 0);
+    EXPECT_EQ(QMRPelvano::TodayText().size(), 10u);
+}
+
+TEST(SlipOrderFile, CounterPerContest) {
+    TempProgram t("counter");
+    EXPECT_EQ(MovimDeiForm::LoadSlipCounter(t.Root(), 1234), 1);  // missing
+    t.Write("giocate/1234c.txt", "");
+    EXPECT_EQ(MovimDeiForm::LoadSlipCounter(t.Root(), 1234), 1);  // empty
+    ASSERT_TRUE(MovimDeiForm::SaveSlipCounter(t.Root(), 1234, 17));
+    EXPECT_EQ(t.Read("giocate/1234c.txt"), " 17 \r\n");
+    EXPECT_EQ(MovimDeiForm::LoadSlipCounter(t.Root(), 1234), 17);
+    t.Write("giocate/1234c.txt", " 99999999999 ");
+    EXPECT_EQ(MovimDeiForm::LoadSlipCounter(t.Root(), 1234), 1);
+}
+
+TEST(SlipOrderFile, ArchiveContestCount) {
+    TempProgram t("count");
+    t.program.tables.ArchiveContestCount = 5;
+    MovimDeiForm::CountArchiveContests(t.program);
+    EXPECT_EQ(t.program.tables.ArchiveContestCount, 5);  // no selection: the count stays
+    t.Write("enal/archivio2.cn2", "");
+    MovimDeiForm::CountArchiveContests(t.program);
+    EXPECT_EQ(t.program.tables.ArchiveContestCount, 0);
+    t.Write("enal/archivio2.cn2", "a\r\nb\r\nc");  // a last line without its end counts
+    MovimDeiForm::CountArchiveContests(t.program);
+    EXPECT_EQ(t.program.tables.ArchiveContestCount, 3);
+}

@@ -1,0 +1,393 @@
+// The system windows driven as a user drives them: save, save as, the system manager, "Imposta
+// sistema" and the copy to and from another folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "../../core/system/SystemFixture.h"
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/system/SystemFile.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/common/Grid.h"
+#include "ui/system/FineApri.h"
+#include "ui/system/GestioneSalva.h"
+#include "ui/system/GestioneSistemi.h"
+#include "ui/system/Importa.h"
+#include "ui/system/SystemCommands.h"
+#include "ui/system/Sviluppatore.h"
+
+namespace {
+
+using Menu = ui::QMRPelvano::Menu;
+
+class SystemWindows : public test::ShellFixture {
+protected:
+    std::string Bytes(const std::string& file) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / file).value_or("<missing>"); }
+    // Saves a small system under `name` through the core, as an earlier session would have.
+    void SaveSystem(const std::string& name, const std::string& description, int columns) {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = name;
+        other.system.SystemDescription = description;
+        other.settings.SaveColumnsWithSystem = 1;
+        systemtest::FillColumns(other.system, columns);
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+    }
+    // Runs `action` once the next modal dialog is up (the dialog's own exec() is running).
+    template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+        });
+    }
+};
+
+QStringList Row(const ui::Grid& grid, int row) { return {grid.text(row, 0), grid.text(row, 1), grid.text(row, 2)}; }
+
+}  // namespace
+
+TEST_F(SystemWindows, SaveAsFiltersTheNameAndHandsItBack) {
+    ui::GestioneSalva dialog("proposta");
+    dialog.show();
+    dialog.TextNome->clear();
+    QTest::keyClicks(dialog.TextNome, "Sistema Uno.-_");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("è"));
+    QApplication::sendEvent(dialog.TextNome, &accented);
+    EXPECT_EQ(dialog.TextNome->text(), "sistema uno");
+    dialog.TextNome->setText("  due  nomi ");
+    dialog.CommChiudi[0]->click();
+    EXPECT_EQ(dialog.pendingName(), "due  nomi");
+
+    ui::GestioneSalva cancelled("proposta");
+    cancelled.show();
+    QTest::keyClick(cancelled.TextNome, Qt::Key_Escape);
+    EXPECT_EQ(cancelled.pendingName(), "");
+
+    ui::GestioneSalva closed("proposta");
+    closed.show();
+    closed.close();
+    EXPECT_EQ(closed.pendingName(), "proposta");
+}
+
+TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    auto& s = program.system;
+    s.SystemName = "completo";
+    systemtest::FillEverything(s);
+    systemtest::FillColumns(s, 1500);
+    s.SystemModified = true;
+    program.settings.SaveColumnsWithSystem = 1;
+    const std::string expected = core::SystemFile::Write(s, true);
+    const auto column = s.SystemColumns.Column(1500);
+    const std::vector<uint8_t> lastColumn(column.begin(), column.end());
+
+    window.menuItem(Menu::MenuFile, 3)->trigger();  // "Salva"
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(s.SystemModified);
+    EXPECT_EQ(Bytes("completo.sse"), expected);
+
+    window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
+    EXPECT_EQ(s.SystemColumnCount, 0);
+    EXPECT_NE(core::SystemFile::Write(s, true), expected);
+
+    WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
+        ASSERT_EQ(manager.MSFGestioneS->text(0, 1), "completo");
+        manager.CheckAprChiudi->setChecked(true);
+        manager.CommApri->click();
+    });
+    window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
+    EXPECT_EQ(s.SystemName, "completo");
+    EXPECT_EQ(core::SystemFile::Write(s, true), expected);
+    const auto loaded = s.SystemColumns.Column(1500);
+    EXPECT_EQ(std::vector<uint8_t>(loaded.begin(), loaded.end()), lastColumn);
+    EXPECT_TRUE(window.windowTitle().contains("completo"));
+    EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "qmr.qmr"));  // the columns' temporary copy
+}
+
+TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
+    auto& s = program.system;
+    s.SystemName = "archivio";
+    EXPECT_FALSE(ui::SaveCurrentSystem(nullptr, program));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 113);
+    EXPECT_EQ(boxes[0].lines[0], "Non e possibile salvare un sistema col nome ''archivio''");
+    EXPECT_EQ(boxes[0].lines[3], "e modificarlo, ma si deve salvare con un nome diverso!");
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "archivio.sse"));
+
+    s.SystemName = "lungo";
+    program.settings.SaveColumnsWithSystem = 1;
+    systemtest::FillColumns(s, 2500);
+    ASSERT_TRUE(ui::SaveCurrentSystem(nullptr, program));
+    const std::string before = Bytes("lungo.cna");
+
+    systemtest::FillColumns(s, 3000);
+    QTimer::singleShot(0, [this] {
+        // Inside the first yield: the box is up and refuses to close, "Annulla" stops the save.
+        auto boxes = QApplication::topLevelWidgets();
+        for (QWidget* w : boxes)
+            if (auto* box = qobject_cast<ui::FineApri*>(w); box && box->isVisible()) {
+                EXPECT_EQ(box->windowTitle(), "Carica sistema = lungocna");
+                EXPECT_EQ(box->LabCarSal[1]->text(), "3000");
+                EXPECT_EQ(box->LabCarSal[2]->text(), "1000");
+                EXPECT_FALSE(box->close());
+                box->CommAnn->click();
+            }
+    });
+    EXPECT_FALSE(ui::SaveCurrentSystem(nullptr, program));
+    EXPECT_EQ(Bytes("lungo.cna"), before);
+    EXPECT_EQ(program.systemRun.ProgressCancel, 0);
+    EXPECT_EQ(s.SystemColumnCount, 3000);
+}
+
+TEST_F(SystemWindows, SaveAsAsksBeforeReplacingAndKeepsTheOldNameWhenNotSaved) {
+    SaveSystem("esistente", "vecchio", 0);
+    auto& s = program.system;
+    s.SystemName = "mio";
+    s.SystemDescription = "nuovo";
+    int captions = 0;
+    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) {
+        d.TextNome->setText("esistente");
+        d.CommChiudi[0]->click();
+    });
+    answers = {2};  // "No": not replaced
+    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });
+    EXPECT_EQ(s.SystemName, "mio");
+    EXPECT_EQ(core::SystemFile::ReadSummary(Bytes("esistente.sse")).description, "vecchio");
+
+    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) { d.CommChiudi[0]->click(); });
+    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });  // same name, not modified: nothing
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "mio.sse"));
+
+    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) {
+        d.TextNome->setText("esistente");
+        d.CommChiudi[0]->click();
+    });
+    answers = {1};
+    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });
+    EXPECT_EQ(s.SystemName, "esistente");
+    EXPECT_EQ(core::SystemFile::ReadSummary(Bytes("esistente.sse")).description, "nuovo");
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(boxes.back().lines[1], "Sostituire il file?");
+}
+
+TEST_F(SystemWindows, ManagerListsOpensReworksAndDeletes) {
+    SaveSystem("colonne", "Con colonne", 7);
+    SaveSystem("vuoto", "", 0);
+    SaveSystem("condizioni", "Condizioni", 0);
+    {   // A file written by hand with a capital name and a short header.
+        std::filesystem::rename(program.ProgramFolder / "qmr" / "vuoto.sse", program.ProgramFolder / "qmr" / "VUOTO.SSE");
+        std::ofstream(program.ProgramFolder / "qmr" / "rotto.sse") << " 1  2 \r\n";
+        std::ofstream(program.ProgramFolder / "qmr" / "note.txt") << "x";
+    }
+    program.systemRun.CloseManagerOnOpen = 0;
+    ui::GestioneSistemi manager(program);
+    manager.show();
+    auto* grid = manager.MSFGestioneS;
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(Row(*grid, 0), (QStringList{"Con colonne", "colonne", " 7"}));
+    EXPECT_EQ(Row(*grid, 1), (QStringList{"Condizioni", "condizioni", " 0"}));
+    EXPECT_EQ(Row(*grid, 2), (QStringList{"Sistema Sconosciuto", "rotto", " 0"}));
+    EXPECT_EQ(Row(*grid, 3), (QStringList{"Sistema Sconosciuto", "vuoto", " 0"}));
+    EXPECT_EQ(grid->backColour(0, 0), 0xC0C0FF);
+    EXPECT_EQ(grid->backColour(1, 0), 0xC0E0FF);
+    EXPECT_EQ(manager.Text1->text(), "colonne");
+    EXPECT_TRUE(manager.CheckRical->isEnabled());
+
+    // A row without columns disables the re-work box.
+    grid->setCurrentCell(1, 1);
+    EXPECT_FALSE(manager.CheckRical->isEnabled());
+    EXPECT_EQ(manager.Text1->text(), "condizioni");
+
+    // Re-work with the conditions of another system: two steps, the columns of the first.
+    grid->setCurrentCell(0, 1);
+    manager.CheckRical->click();
+    EXPECT_TRUE(manager.Frame3->isVisible());
+    manager.OptRielaborazione[2]->click();
+    EXPECT_TRUE(manager.Label1->isVisible());
+    manager.CommApri->click();
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 1);
+    EXPECT_EQ(manager.Label1->text(), "Adesso apri le condizioni che vuoi associare al file colonnare");
+    grid->setCurrentCell(1, 1);
+    manager.CommApri->click();
+    EXPECT_EQ(program.system.SystemName, "colonne");
+    EXPECT_EQ(program.system.SystemDescription, "Condizioni");
+    EXPECT_EQ(program.system.SystemColumnCount, 7);
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 1);
+    EXPECT_EQ(program.systemRun.ColumnFileRowCount, 7);
+
+    // A normal open of the capital-named file.
+    manager.CheckRical->setChecked(false);
+    grid->setCurrentCell(3, 2);
+    QTest::keyClick(grid, Qt::Key_Return);  // any key but Delete opens
+    EXPECT_EQ(program.system.SystemName, "vuoto");
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 0);
+
+    // Delete: "No" keeps it, "Sì" removes the files and the row, and the participants sheet on request.
+    std::ofstream(program.ProgramFolder / "qmr" / "colonne.par") << "partecipanti";
+    grid->setCurrentCell(0, 1);
+    answers = {2};
+    manager.CommGestione->click();
+    EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "colonne.sse"));
+    answers = {1, 1};
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(boxes[boxes.size() - 2].title, "Elimina sistema  = colonne");
+    EXPECT_EQ(boxes[boxes.size() - 2].lines[2], "Eliminare questo sistema = colonne");
+    EXPECT_EQ(boxes.back().title, "Scheda Partecipanti:");
+    for (const char* f : {"colonne.sse", "colonne.cna", "colonne.par"}) EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / f)) << f;
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(manager.Text1->text(), "condizioni");
+    EXPECT_EQ(program.system.SystemName, "vuoto");  // the system in memory stays
+}
+
+TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedFiles) {
+    SaveSystem("unico", "Solo", 0);
+    std::string text = Bytes("unico.sse");
+    text.replace(0, text.find("\r\n"), " 0  10001  0  1  1  0  0  0  0  0  0  0  0  1  1  0  0  14  0  0 ");
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / "unico.sse", text));
+    program.system.SystemName = "prima";
+    program.system.ShareCount = 4;
+    ui::GestioneSistemi manager(program);
+    manager.show();
+    manager.CommApri->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].lines[2].indexOf("non è valido"), -1);
+    EXPECT_EQ(program.system.SystemName, "prima");
+    EXPECT_EQ(program.system.ShareCount, 4);
+
+    answers = {1};
+    manager.CommGestione->click();
+    EXPECT_EQ(manager.MSFGestioneS->rowCount(), 1);
+    EXPECT_EQ(manager.MSFGestioneS->text(0, 1), "");
+    answers = {};
+    manager.CommGestione->click();  // an empty row asks nothing
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
+    auto& s = program.system;
+    s.MatchCount = 13;
+    core::CaricaSistema::ResetSystem(s);
+    s.GuaranteePoints = 13 + 9;  // a column difference of 3
+    {
+        ui::Sviluppatore dialog(program);
+        dialog.show();
+        EXPECT_TRUE(dialog.Check2->isChecked());
+        EXPECT_EQ(dialog.TexMR->text(), "3");
+        for (auto* option : dialog.Option1) EXPECT_FALSE(option->isEnabled());
+        EXPECT_TRUE(dialog.OptImmediato[1]->isChecked());
+        EXPECT_EQ(dialog.Option1[1]->text(), "Garanzia  12");
+        dialog.CalcSviluppo[0]->click();  // "Annulla"
+        EXPECT_EQ(dialog.pendingName(), "");
+    }
+    EXPECT_EQ(s.ExpansionMode, 1);
+    EXPECT_EQ(s.GuaranteePoints, 22);
+
+    s.GuaranteePoints = 0;
+    s.ColumnDifferenceOn = 0;
+    s.ColumnsPresent = true;
+    systemtest::FillColumns(s, 3);
+    program.settings.ColumnPrice = 49999.995;
+    ui::Sviluppatore dialog(program);
+    dialog.show();
+    dialog.Check2->click();
+    dialog.Check2->click();  // off again
+    QTest::mouseClick(dialog.Option1[2], Qt::LeftButton);  // " Garanzia 11"
+    EXPECT_TRUE(dialog.HScroll1->isEnabled());
+    dialog.Text1->setText("");
+    QTest::keyClicks(dialog.Text1, "85,5x");
+    EXPECT_EQ(dialog.Text1->text(), "85.5");
+    EXPECT_EQ(dialog.HScroll1->value(), 855);
+    QTest::mouseClick(dialog.CmdCosto, Qt::LeftButton);
+    QTest::mouseClick(dialog.CmdCosto, Qt::LeftButton);
+    EXPECT_EQ(dialog.CmdCosto->text(), "50000.00");
+    dialog.Check4->click();
+    dialog.Text2->setText(" Lire ");
+    dialog.StamapIta[1]->click();  // accepted at 13 matches
+    dialog.CalcSviluppo[1]->click();  // "OK"
+    EXPECT_EQ(dialog.pendingName(), "Ok");
+    EXPECT_EQ(s.ExpansionMode, 3);
+    EXPECT_EQ(s.GuaranteePoints, 11);
+    EXPECT_FLOAT_EQ(s.CoveragePercent, 85.5f);
+    EXPECT_TRUE(s.SystemModified);
+    EXPECT_EQ(s.SystemColumnCount, 0);  // the columns went with the change
+    EXPECT_DOUBLE_EQ(program.settings.ColumnPrice, 50000);
+    EXPECT_EQ(program.settings.SaveColumnsWithSystem, 1);
+    EXPECT_EQ(program.settings.CurrencyName, "Lire");
+    EXPECT_EQ(program.settings.SlipLayout, 1);
+    EXPECT_TRUE(boxes.empty());
+
+    // Only program-wide settings: the system is not modified.
+    s.SystemModified = false;
+    s.MatchCount = 14;
+    ui::Sviluppatore second(program);
+    second.show();
+    second.Text2->setText("Euro");
+    second.StamapIta[1]->click();  // refused at 14 matches
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, " Informazion");
+    EXPECT_TRUE(second.StamapIta[0]->isChecked());
+    second.CalcSviluppo[1]->click();
+    EXPECT_EQ(program.settings.CurrencyName, "Euro");
+    EXPECT_EQ(program.settings.SlipLayout, 0);
+    EXPECT_TRUE(s.SystemModified);  // the layout went back to the domestic slip: a change
+}
+
+TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
+    SaveSystem("viaggio", "Da portare", 4);
+    SaveSystem("senza", "Senza colonne", 0);
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    const std::filesystem::path target = drive.path().toStdString();
+    ui::Importa copy(program, nullptr, {drive.path()});
+    copy.show();
+    EXPECT_EQ(copy.CommApri->text(), "Esporta");
+    ASSERT_EQ(copy.MSFGestioneS->rowCount(), 2);
+    EXPECT_EQ(copy.MSFGestioneS->text(0, 0), "Sistema");
+    EXPECT_EQ(copy.MSFGestioneS->text(1, 1), "viaggio");
+
+    copy.MSFGestioneS->setCurrentCell(1, 1);
+    copy.CommApri->click();
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.sse"));
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.cna"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.cna"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, " Sistema trasferito:");
+    EXPECT_EQ(boxes[0].lines[2], QString::fromUtf8("suli'unità con successo."));
+
+    // Again: the drive holds it now, so the copy asks; "No" copies nothing.
+    std::ofstream(target / "viaggio.sse") << "mio";
+    answers = {2};
+    copy.CommApri->click();
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), "mio");
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // Import from the drive into the systems folder.
+    std::ofstream(target / "ARRIVO.SSE") << " 0 \r\n";
+    copy.Option1[1]->click();
+    EXPECT_EQ(copy.CommApri->text(), "Importa");
+    EXPECT_EQ(copy.Label1->text(), "Importa Sistema da..");
+    ASSERT_EQ(copy.MSFGestioneS->text(0, 1), "arrivo");
+    copy.CommApri->click();
+    EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "arrivo.sse"));
+    EXPECT_EQ(boxes.back().lines[2], "Nella Cartella del programma con successo.");
+
+    // A copy that fails never reports success.
+    const auto before = boxes.size();
+    copy.Option1[0]->click();
+    std::filesystem::remove_all(target);  // the drive went away
+    copy.MSFGestioneS->setCurrentCell(1, 1);
+    copy.CommApri->click();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().title, " Errore Scrittura, lettura:");
+}
