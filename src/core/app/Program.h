@@ -8,6 +8,7 @@
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
 #include "core/archive/ArchiveState.h"
+#include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
 
@@ -27,6 +28,8 @@ struct Program {
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
+    // Calculation flags, the run's interface state and the hooks to the workers.
+    EngineState engine;
     ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.

@@ -55,37 +55,4 @@ bool WriteSelection(Program& program, const std::vector<std::string>& lines, std
 
 }  // namespace archive
 
-namespace Multiuso {
-bool ArchiveToColumnSystem(const Program& program, std::string* error) {
-    const std::string& name = program.settings.ArchiveName;
-    if (!archive::IsValidArchiveName(name)) {
-        if (error) *error = "nome d'archivio non valido";
-        return false;
-    }
-    const auto lines = archive::ReadArchive(archive::ArchivePath(program, name));
-    if (!lines) {
-        if (error) *error = "archivio non leggibile";
-        return false;
-    }
-    const int matchCount = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
-    text::FileWriter columns;
-    for (const auto& line : *lines) {
-        std::string signs = line.size() > 15 ? line.substr(15, paths::kMaxMatchCount) : std::string();
-        signs.resize(paths::kMaxMatchCount, ' ');
-        if (signs.substr(0, static_cast<std::size_t>(matchCount)).find('0') != std::string::npos) continue;
-        if (line.size() < 15 + static_cast<std::size_t>(matchCount)) continue;
-        columns.Line(signs);
-    }
-    const long long count = static_cast<long long>(columns.LineCount());
-    text::LineWriter header;
-    for (int i = 1; i <= 20; ++i) header.Num(i == 8 || i == 9 || i == 11 ? count : i == 18 ? matchCount : 0);
-    text::LineWriter forecast;
-    for (int m = 0; m < paths::kMaxMatchCount; ++m) forecast.Num(0);
-    text::FileWriter system;
-    system.Line(header).Line(forecast).Line("Sistema Colonnare");
-    const std::string base = std::string(paths::kQmr) + "/" + name;
-    return files::WriteAtomic(program.PathOf(base + ".cna"), columns.Bytes(), error) &&
-           files::WriteAtomic(program.PathOf(base + ".sse"), system.Bytes(), error);
-}
-}  // namespace Multiuso
 }  // namespace core

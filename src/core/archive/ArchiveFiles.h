@@ -1,6 +1,6 @@
 #pragma once
 // The archive files below the program folder: where they are, reading and writing them whole, the
-// list of archives in enal\, and the column-system copy of the archive in use.
+// list of archives in enal\.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,11 +35,5 @@ std::vector<std::string> ListArchives(const Program& program);
 bool WriteSelection(Program& program, const std::vector<std::string>& lines, std::string* error = nullptr);
 
 }  // namespace archive
-
-namespace Multiuso {
-// Writes the complete winning columns of the archive in use as the column system
-// qmr\<ArchiveName>.cna with its header-only qmr\<ArchiveName>.sse ("Sistema Colonnare").
-bool ArchiveToColumnSystem(const Program& program, std::string* error = nullptr);
-}  // namespace Multiuso
 
 }  // namespace core

@@ -64,6 +64,12 @@ std::optional<ArchiveRecord> ArchiveRecord::Parse(std::string_view line) {
     return r;
 }
 
+std::string_view ArchiveRecord::SignText(std::string_view line) {
+    constexpr std::size_t kFirst = 15;
+    if (line.size() <= kFirst) return {};
+    return line.substr(kFirst, paths::kMaxMatchCount);
+}
+
 bool ArchiveRecord::IsComplete(int matchCount) const {
     for (int m = 0; m < matchCount && m < paths::kMaxMatchCount; ++m)
         if (Signs[m] != 1 && Signs[m] != 2 && Signs[m] != 4) return false;

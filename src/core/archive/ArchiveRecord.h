@@ -47,6 +47,9 @@ struct ArchiveRecord {
     // Reads a line; nullopt when it is too short to hold a contest and a date. A sign character
     // that is not a digit reads as 0 (no result), as a blank does.
     static std::optional<ArchiveRecord> Parse(std::string_view line);
+    // The sign characters of a line exactly as they stand: columns 16 to 29, fewer when the line
+    // is shorter (empty when it ends before column 16).
+    static std::string_view SignText(std::string_view line);
     // True when the first `matchCount` signs all hold a result.
     bool IsComplete(int matchCount) const;
 };

@@ -8,6 +8,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
+#include "core/engine/ArchiveExport.h"
 #include "core/archive/ArchiveRecord.h"
 
 namespace core::Collegamento {

@@ -16,6 +16,7 @@
 #include "core/app/Program.h"
 #include "core/app/SlipOrder.h"
 #include "core/archive/ArchiveFiles.h"
+#include "core/engine/ArchiveExport.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
 #include "ui/archive/ArchiveMessages.h"

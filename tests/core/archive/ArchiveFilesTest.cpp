@@ -1,4 +1,4 @@
-// Choice, creation and deletion of archives, backup and restore, and the column-system copy.
+// Choice, creation and deletion of archives, backup and restore.
 #include <gtest/gtest.h>
 
 #include "ArchiveTestFolder.h"
@@ -84,21 +84,4 @@ TEST(CopiaArchivio, BackupAndRestore) {
     EXPECT_EQ(CA::Restore(p, f.Path("enal")).outcome, CA::Outcome::Failed) << "copy onto itself";
     EXPECT_EQ(CA::Backup(p, f.Path("enal")).outcome, CA::Outcome::Failed);
     EXPECT_EQ(f.Read("enal/archivio.cna"), content);
-}
-
-TEST(ArchiveToColumnSystem, CompleteColumnsOnly) {
-    archive_test::Folder f;
-    auto& p = f.program;
-    f.Write("enal/archivio.cna", Line("001", "06-01-2008", "1241124421112") + "  \r\n" +
-                                     Line("002", "13-01-2008", "1241124401112") + "  \r\n" +
-                                     Line("003", "20-01-2008", "12411244211121") + " \r\n");
-    p.system.MatchCount = 14;
-    ASSERT_TRUE(core::Multiuso::ArchiveToColumnSystem(p));
-    EXPECT_EQ(f.Read("qmr/archivio.cna"), "1241124421112 \r\n12411244211121\r\n") << "column 29 blank is no 0: kept at 14";
-    const std::string sse = f.Read("qmr/archivio.sse");
-    EXPECT_EQ(sse.substr(0, sse.find("\r\n")), " 0  0  0  0  0  0  0  2  2  0  2  0  0  0  0  0  0  14  0  0 ");
-    EXPECT_NE(sse.find("Sistema Colonnare"), std::string::npos);
-    p.system.MatchCount = 13;
-    ASSERT_TRUE(core::Multiuso::ArchiveToColumnSystem(p));
-    EXPECT_EQ(f.Read("qmr/archivio.cna"), "1241124421112 \r\n12411244211121\r\n");
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The winning columns of the current archive kept as a column system qmr\<ArchiveName>.cna/.sse,
+// so they can be opened, checked and compared like any saved system.
+#include <cstdint>
+
+namespace core {
+struct Program;
+
+namespace Multiuso {
+
+enum class ArchiveExportStatus {
+    Written,         // both files replaced
+    ArchiveMissing,  // enal\<ArchiveName>.cna cannot be read: nothing changed
+    WouldOverwrite,  // qmr holds a system of that name that is not an earlier export: ask first
+    UnsafeName,      // the archive name would leave its folder
+    WriteFailed,     // a file could not be saved; the old file stays whole
+};
+
+struct ArchiveExportResult {
+    ArchiveExportStatus Status = ArchiveExportStatus::Written;
+    int32_t ColumnCount = 0;
+};
+
+// Copies every contest whose first MatchCount signs all hold a result (no "0") into the column
+// file, one line of its sign characters (columns 16 to 29) as they stand, and writes the header-only
+// system file (counts 8, 9 and 11 = the columns written, 18 = MatchCount, a forecast of 14 zeros,
+// the description "Sistema Colonnare"). Each archive line is one contest, a comma in its free text
+// included. A user's own system of the same name is replaced only with `overwriteUserSystem`.
+ArchiveExportResult ArchiveToColumnSystem(const Program& program, bool overwriteUserSystem = false);
+
+}  // namespace Multiuso
+}  // namespace core

@@ -1,0 +1,99 @@
+#include "core/engine/ArchiveStatistics.h"
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveRecord.h"
+
+namespace core::Multiuso {
+
+bool ArchiveFile::Next(std::string& line) {
+    if (AtEnd()) return false;
+    line = lines_[next_++];
+    return true;
+}
+
+std::optional<ArchiveFile> OpenArchiveFile(const Program& program) {
+    auto text = files::ReadText(program.PathOf(kArchiveSelectionFile));
+    if (!text) return std::nullopt;
+    return ArchiveFile(text::SplitLines(*text));
+}
+
+void ReadNextArchiveResult(ArchiveFile& file, std::string& signs, std::string& line, int32_t& counter,
+                           int32_t archiveContestCount) {
+    if (file.AtEnd()) {
+        counter = 0;
+        return;
+    }
+    file.Next(line);
+    signs = std::string(ArchiveRecord::SignText(line));
+    ++counter;
+    if (counter > archiveContestCount) counter = 0;
+}
+
+void ReadArchiveResult(ArchiveFile& file, std::string& signs, std::string& line, int32_t& flag) {
+    if (!file.Next(line)) {
+        flag = 0;
+        return;
+    }
+    signs = std::string(ArchiveRecord::SignText(line));
+}
+
+bool UpdateDelayStats(DelayStats& s, int32_t v) {
+    if (v < 0 || v > 14) return false;
+    const auto i = static_cast<std::size_t>(v);
+    ++s.Outings[i];
+    --s.Position;
+    s.LastPosition[i] = s.Position;
+    for (std::size_t w = 0; w <= 13; ++w)
+        if (w != i) ++s.RunningDelay[w];
+    if (s.RunningDelay[i] > s.LongestDelay[i]) s.LongestDelay[i] = s.RunningDelay[i];
+    s.RunningDelay[i] = 0;
+    return true;
+}
+
+bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize, std::array<int32_t, 15>& scratch,
+                           std::array<int32_t, 15>& counts, std::span<const SampleRow> sample, int32_t forecastColumnCount) {
+    auto used = [&sample](int32_t r) { return r >= 1 && static_cast<std::size_t>(r) < sample.size() && sample[static_cast<std::size_t>(r)][1] != 0; };
+    ++row;
+    if (used(row)) return true;
+    --row;
+    sampleSize = row;
+    if (sampleSize < 1) {
+        // No sample column at all: the copies below could never end.
+        loopIndex = forecastColumnCount;
+        row = 0;
+        return false;
+    }
+    for (std::size_t w = 0; w <= 13; ++w) scratch[w] = counts[w];
+    // Turn `loopIndex` is column row + 1; a copy fits while the turn's own column still follows it.
+    while (row + sampleSize + 1 <= forecastColumnCount) {
+        for (std::size_t w = 0; w <= 13; ++w) counts[w] += scratch[w];
+        row += sampleSize;
+        loopIndex = row + 1;
+    }
+    row = 1;
+    return true;
+}
+
+NoticeText ShowSystemNotExpandedNotice() {
+    return {105,
+            "Il sistema non è Sviluppato:",
+            {"Per poter avere queste statistiche, Bisogna selezionare", "la caselle (Visualizza finestra condizioni sul sistema.)",
+             "o Spuntare la casella (Calcolo immediato) Che si trovano nella",
+             "finestra (Imposta sistema) e mandare poi il programma allo sviluppo."}};
+}
+
+NoticeText ShowMissingLevelNotice() {
+    return {106,
+            "Recupero Senza Livello:",
+            {"Si e inserito un recupero (Casella Rossa), ma si e dimenticato di",
+             "inserire un livello, se non si inserisce un livello la condizione",
+             "verrà processata come se fosse stata inserita normalmente", "(di Colore blu).    Inserire il Livello?"}};
+}
+
+const char* CaptionForecastOnSystem() { return "Previsioni sul sistema in corso:"; }
+const char* CaptionSystemDistribution() { return "Distribuzione del sistema in corso:"; }
+const char* CaptionArchiveStatistics() { return "Statistiche sulle colonne in archivio:"; }
+
+}  // namespace core::Multiuso

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/Program.h"
+#include "core/engine/ArchiveStatistics.h"
+
+namespace M = core::Multiuso;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ArchiveFolder {
+    core::Program program;
+    explicit ArchiveFolder(const std::string& contents = {}) {
+        program.ProgramFolder = fs::temp_directory_path() / ("vrel-engine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(program.ProgramFolder);
+        fs::create_directories(program.ProgramFolder / "enal");
+        if (contents.empty())
+            fs::copy_file(fs::path(VREL_FIXTURES) / "engine" / "archivio2.cn2", program.ProgramFolder / "enal" / "archivio2.cn2");
+        else
+            std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary) << contents;
+    }
+    ~ArchiveFolder() { fs::remove_all(program.ProgramFolder); }
+};
+
+TEST(ArchiveReader, CountedReadingStopsAtTheContestCount) {
+    for (int32_t contestCount : {3, 2, 0}) {
+        ArchiveFolder folder;
+        auto file = M::OpenArchiveFile(folder.program);
+        ASSERT_TRUE(file);
+        std::string signs, line;
+        int32_t counter = 0;
+        std::vector<std::string> handedOut;
+        for (;;) {
+            M::ReadNextArchiveResult(*file, signs, line, counter, contestCount);
+            if (counter == 0) break;
+            EXPECT_EQ(counter, static_cast<int32_t>(handedOut.size()) + 1);
+            handedOut.push_back(signs);
+        }
+        ASSERT_EQ(handedOut.size(), static_cast<std::size_t>(contestCount)) << contestCount;
+        if (contestCount == 3) {
+            EXPECT_EQ(handedOut[0], "12412412412412");
+            // The comma in the free text does not split the contest.
+            EXPECT_EQ(handedOut[1], "11111111111114");
+            EXPECT_EQ(handedOut[2], "24224224224220");
+            EXPECT_EQ(line, "000319-01-2025 24224224224220  rinviata") << "the end keeps the last texts";
+        }
+    }
+}
+
+TEST(ArchiveReader, PlainReadingAndShortLines) {
+    ArchiveFolder folder("000105-01-2025 12412\r\n");
+    auto file = M::OpenArchiveFile(folder.program);
+    ASSERT_TRUE(file);
+    std::string signs, line;
+    int32_t flag = 1;
+    M::ReadArchiveResult(*file, signs, line, flag);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(signs, "12412") << "a line of 20 characters gives 5 signs";
+    M::ReadArchiveResult(*file, signs, line, flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(signs, "12412");
+    EXPECT_EQ(line, "000105-01-2025 12412");
+}
+
+TEST(ArchiveReader, MissingSelectionFails) {
+    core::Program program;
+    program.ProgramFolder = fs::temp_directory_path() / "vrel-engine-no-such-folder";
+    EXPECT_FALSE(M::OpenArchiveFile(program));
+}
+
+TEST(DelayStats, DocumentedExample) {
+    M::DelayStats s;
+    s.Position = 5;
+    for (int v : {3, 1, 3, 3, 2}) ASSERT_TRUE(M::UpdateDelayStats(s, v));
+    EXPECT_EQ(s.Outings[1], 1);
+    EXPECT_EQ(s.Outings[2], 1);
+    EXPECT_EQ(s.Outings[3], 3);
+    EXPECT_EQ(s.LastPosition[1], 3);
+    EXPECT_EQ(s.LastPosition[2], 0);
+    EXPECT_EQ(s.LastPosition[3], 1);
+    EXPECT_EQ(s.LongestDelay[1], 1);
+    EXPECT_EQ(s.LongestDelay[2], 4);
+    EXPECT_EQ(s.LongestDelay[3], 1);
+    EXPECT_EQ(s.RunningDelay[0], 5) << "never out: every contest read";
+    EXPECT_EQ(s.Outings[0], 0);
+    EXPECT_EQ(s.LongestDelay[0], 0);
+    EXPECT_EQ(s.RunningDelay[1], 3);
+    EXPECT_EQ(s.RunningDelay[2], 0);
+    EXPECT_EQ(s.RunningDelay[3], 1);
+}
+
+TEST(DelayStats, FourteenNeverRunsAndOutOfRangeIsRefused) {
+    M::DelayStats s;
+    s.Position = 2;
+    ASSERT_TRUE(M::UpdateDelayStats(s, 14));
+    EXPECT_EQ(s.Outings[14], 1);
+    EXPECT_EQ(s.LastPosition[14], 1);
+    for (int w = 0; w <= 13; ++w) EXPECT_EQ(s.RunningDelay[w], 1) << w;
+    ASSERT_TRUE(M::UpdateDelayStats(s, 3));
+    EXPECT_EQ(s.RunningDelay[14], 0);
+    EXPECT_EQ(s.LongestDelay[14], 0);
+    const M::DelayStats before = s;
+    EXPECT_FALSE(M::UpdateDelayStats(s, 15));
+    EXPECT_FALSE(M::UpdateDelayStats(s, -1));
+    EXPECT_EQ(s.Outings, before.Outings);
+    EXPECT_EQ(s.Position, before.Position);
+}
+
+// Runs a caller's loop over the forecast: every turn measures the row the step hands back.
+struct SampleRun {
+    int32_t total = 0;
+    std::vector<std::pair<int32_t, int32_t>> turns;  // loop index, row measured
+};
+SampleRun RunForecastLoop(int sampleRows, int32_t forecastColumnCount) {
+    std::vector<M::SampleRow> sample(static_cast<std::size_t>(sampleRows) + 2);
+    for (int r = 1; r <= sampleRows; ++r) sample[static_cast<std::size_t>(r)][1] = 1;
+    std::array<int32_t, 15> counts{}, scratch{};
+    int32_t row = 0, size = 0;
+    SampleRun run;
+    for (int32_t index = 1; index <= forecastColumnCount; ++index) {
+        if (!M::StepForecastSampleRow(index, row, size, scratch, counts, sample, forecastColumnCount)) break;
+        run.turns.emplace_back(index, row);
+        ++counts[static_cast<std::size_t>(row)];  // the measure of a row is its number
+    }
+    for (int32_t c : counts) run.total += c;
+    return run;
+}
+
+TEST(ForecastSample, CountsExactlyTheForecastColumns) {
+    struct Case { int rows; int32_t forecast; std::vector<std::pair<int32_t, int32_t>> lastTurns; };
+    const Case cases[] = {
+        {3, 10, {{10, 1}}},                  // two copies stand for columns 4..9
+        {5, 7, {{6, 1}, {7, 2}}},            // no copy fits
+        {4, 12, {{9, 1}, {10, 2}, {11, 3}, {12, 4}}},
+        {1, 1, {{1, 1}}},
+        {2, 3, {{3, 1}}},
+    };
+    for (const auto& c : cases) {
+        const SampleRun run = RunForecastLoop(c.rows, c.forecast);
+        EXPECT_EQ(run.total, c.forecast) << c.rows << " rows, " << c.forecast << " columns";
+        ASSERT_GE(run.turns.size(), c.lastTurns.size());
+        const std::vector<std::pair<int32_t, int32_t>> tail(run.turns.end() - static_cast<std::ptrdiff_t>(c.lastTurns.size()), run.turns.end());
+        EXPECT_EQ(tail, c.lastTurns) << c.rows << " rows, " << c.forecast << " columns";
+    }
+}
+
+TEST(ForecastSample, AnEmptySampleEndsTheLoop) {
+    const SampleRun run = RunForecastLoop(0, 50);
+    EXPECT_TRUE(run.turns.empty());
+    EXPECT_EQ(run.total, 0);
+}
+
+TEST(Notices, TextsAsShown) {
+    const auto n = M::ShowMissingLevelNotice();
+    EXPECT_EQ(n.Code, 106);
+    EXPECT_EQ(n.Lines[3], "(di Colore blu).    Inserire il Livello?");
+    EXPECT_EQ(n.Lines[2], "verrà processata come se fosse stata inserita normalmente");
+    const auto e = M::ShowSystemNotExpandedNotice();
+    EXPECT_EQ(e.Code, 105);
+    EXPECT_EQ(e.Caption, "Il sistema non è Sviluppato:");
+    EXPECT_EQ(e.Lines[0], "Per poter avere queste statistiche, Bisogna selezionare");
+}
+
+}  // namespace
