@@ -6,33 +6,13 @@
 #include "core/app/Text.h"
 
 namespace core {
-namespace picchetto_tables {
 namespace {
 long long Percent(const Picchetto& p, int match, int sign) {  // match 0-based, sign 0..2
     return text::RoundHalfEven(p.PicchettoValues[static_cast<std::size_t>(match)][static_cast<std::size_t>(sign)]);
 }
-constexpr uint8_t kCodes[3] = {1, 2, 4};
 }  // namespace
 
-Ranks PicchettoRanks(const Picchetto& picchetto, int matchCount) {
-    Ranks ranks{};
-    matchCount = std::clamp(matchCount, 0, paths::kMaxMatchCount);
-    const int n = 3 * matchCount;
-    for (int e = 0; e < n; ++e) {
-        const int m = e / 3, s = e % 3;
-        const long long v = Percent(picchetto, m, s);
-        int position = 1;
-        for (int o = 0; o < n; ++o) {
-            if (o == e) continue;
-            const int om = o / 3, os = o % 3;
-            const long long ov = Percent(picchetto, om, os);
-            if (ov > v || (ov == v && (os < s || (os == s && om < m)))) ++position;
-        }
-        ranks[static_cast<std::size_t>(e + 1)] = static_cast<uint8_t>(position);
-    }
-    return ranks;
-}
-
+namespace picchetto_tables {
 std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile) {
     const auto content = files::ReadText(rankFile, 1 << 20);
     if (!content) return std::nullopt;
@@ -46,44 +26,10 @@ std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile
         }
     return choices;
 }
-
-Choices ChoicesOf(const Picchetto& picchetto) {
-    Choices choices{};
-    for (int m = 0; m < archive::kEditorMatchCount; ++m) {
-        std::array<int, 3> order{0, 1, 2};
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return Percent(picchetto, m, a) > Percent(picchetto, m, b); });
-        for (int i = 0; i < 3; ++i) choices[static_cast<std::size_t>(m)][static_cast<std::size_t>(i)] = kCodes[order[static_cast<std::size_t>(i)]];
-    }
-    return choices;
-}
-
-Deviations PicchettoDeviations(const Picchetto& picchetto, const Choices& choices, int matchCount) {
-    Deviations d;
-    matchCount = std::clamp(matchCount, 0, archive::kEditorMatchCount);
-    for (int m = 0; m < matchCount; ++m) {
-        const uint8_t first = choices[static_cast<std::size_t>(m)][0];
-        int firstSign = -1;
-        for (int s = 0; s < 3; ++s)
-            if (kCodes[s] == first) firstSign = s;
-        if (firstSign < 0) continue;
-        long long largest = 0;
-        for (int s = 0; s < 3; ++s) {
-            const long long diff = Percent(picchetto, m, firstSign) - Percent(picchetto, m, s);
-            d.Terms[static_cast<std::size_t>(s + 1)][static_cast<std::size_t>(m + 1)] = diff * diff;
-            largest = std::max(largest, diff * diff);
-        }
-        d.Total += largest;
-    }
-    return d;
-}
-
 }  // namespace picchetto_tables
 
 namespace ColonneUscite {
 namespace {
-using picchetto_tables::Percent;
-
 // Rank of combination `winning` (0-based) among `products`: larger products first, equal ones in
 // the order of their combination numbers.
 long long RankOf(const std::vector<long long>& products, std::size_t winning) {
@@ -151,15 +97,16 @@ bool CountPicchettoChoices(const EnteredSigns& signs, const EvaluationInput& in,
     return true;
 }
 
-long long PicchettoDistance(const EnteredSigns& signs, const picchetto_tables::Deviations& deviations) {
+long long PicchettoDistance(const EnteredSigns& signs, const PicchettoDeviationTable& deviations) {
     long long sum = 0;
     for (int m = 0; m < archive::kEditorMatchCount; ++m) {
         const int s = signs[static_cast<std::size_t>(m)];
         if (s < 1 || s > 3) return 0;
-        sum += deviations.Terms[static_cast<std::size_t>(s)][static_cast<std::size_t>(m + 1)];
+        sum += deviations.PicchettoDeviations[static_cast<std::size_t>(s)][static_cast<std::size_t>(m + 1)];
     }
-    if (sum <= 0 || deviations.Total <= 0) return 0;
-    return sum * 500 / deviations.Total;
+    // The whole part, unlike the distance condition's band, which rounds.
+    if (sum <= 0 || deviations.PicchettoDeviationTotal <= 0) return 0;
+    return sum * 500 / deviations.PicchettoDeviationTotal;
 }
 
 std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const EvaluationInput& in) {
@@ -172,12 +119,13 @@ std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const Evalu
     return e;
 }
 
-EvaluationInput InputFor(const Picchetto& picchetto, const std::filesystem::path& rankFile, int matchCount) {
+EvaluationInput InputFor(const Picchetto& picchetto, const PicchettoRankTable& ranks, const std::filesystem::path& rankFile,
+                         int matchCount) {
     EvaluationInput in;
     in.picchetto = &picchetto;
-    in.ranks = picchetto_tables::PicchettoRanks(picchetto, matchCount);
+    in.ranks = ranks;
     in.choices = picchetto_tables::ReadRankFileChoices(rankFile);
-    if (in.choices) in.deviations = picchetto_tables::PicchettoDeviations(picchetto, *in.choices, matchCount);
+    Multiuso::ComputePicchettoDeviation(rankFile, picchetto, matchCount, in.deviations);
     return in;
 }
 

@@ -7,37 +7,18 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/app/PicchettoRanks.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/engine/PicchettoDeviation.h"
 #include "core/forecast/Picchetto.h"
 
 namespace core {
 
-// What the evaluation needs of the picchetto besides its percentages. The shared copies of these
-// tables are built by the start-up and the match-count switch; the archive keeps its own small
-// builders so that it can be tested and used on its own.
+// The first, second and third choice sign codes (SignBits 1, 2, 4) of matches 1 to 13: the first
+// 39 values of the rank file ter.ter of the data folder.
 namespace picchetto_tables {
-
-// Entry 3(m-1)+s (m = 1.., s = 1 "1", 2 "X", 3 "2"): position, 1 the largest, of that percentage
-// among the 3 x matchCount percentages; equal ones in sign order, then match order. Entry 0 and
-// entries beyond 3 x matchCount are 0.
-using Ranks = std::array<uint8_t, 3 * paths::kMaxMatchCount + 1>;
-Ranks PicchettoRanks(const Picchetto& picchetto, int matchCount);
-
-// First, second and third choice sign codes (SignBits 1, 2, 4) of matches 1 to 13: the first 39
-// values of the rank file ter.ter of the data folder.
 using Choices = std::array<std::array<uint8_t, 3>, archive::kEditorMatchCount>;
 std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile);
-// The same order computed from the percentages (the rank file's sign-order block).
-Choices ChoicesOf(const Picchetto& picchetto);
-
-// Squared difference between each sign's percentage and the match's first-choice percentage, and
-// the sum over the matches of each match's largest term.
-struct Deviations {
-    std::array<std::array<long long, paths::kMaxMatchCount + 1>, 4> Terms{};  // [sign 1..3][match 1..]
-    long long Total = 0;
-};
-Deviations PicchettoDeviations(const Picchetto& picchetto, const Choices& choices, int matchCount);
-
 }  // namespace picchetto_tables
 
 namespace ColonneUscite {
@@ -47,9 +28,9 @@ using EnteredSigns = std::array<int, archive::kEditorMatchCount>;
 
 struct EvaluationInput {
     const Picchetto* picchetto = nullptr;
-    picchetto_tables::Ranks ranks{};
+    PicchettoRankTable ranks{};                        // the shared PicchettoRanks
     std::optional<picchetto_tables::Choices> choices;  // nullopt: no readable rank file
-    picchetto_tables::Deviations deviations;
+    PicchettoDeviationTable deviations;
 };
 
 // Fields 1-3; false ("no") when a sign of matches 1-9 is blank.
@@ -59,14 +40,15 @@ bool RankQuartet(const EnteredSigns& signs, const Picchetto& picchetto, ArchiveE
 // Fields 5-9; false without the rank file's choices or with a blank sign.
 bool CountPicchettoChoices(const EnteredSigns& signs, const EvaluationInput& in, ArchiveEvaluation& out);
 // Field 10, 0 when a sign is blank or the sum is not positive.
-long long PicchettoDistance(const EnteredSigns& signs, const picchetto_tables::Deviations& deviations);
+long long PicchettoDistance(const EnteredSigns& signs, const PicchettoDeviationTable& deviations);
 
 // Every step in order; nullopt ("no") when one of them could not be computed: the contest is then
 // stored without its block.
 std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const EvaluationInput& in);
 
-// The input from the picchetto in memory and the rank file of the data folder.
-EvaluationInput InputFor(const Picchetto& picchetto, const std::filesystem::path& rankFile, int matchCount);
+// The input from the picchetto in memory, its ranks and the rank file of the data folder.
+EvaluationInput InputFor(const Picchetto& picchetto, const PicchettoRankTable& ranks, const std::filesystem::path& rankFile,
+                         int matchCount);
 
 }  // namespace ColonneUscite
 }  // namespace core

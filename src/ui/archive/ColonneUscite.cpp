@@ -249,8 +249,9 @@ void ColonneUscite::InsertContest() {
     QString number = CombConcorso->currentText().left(3);
     number = number.leftJustified(3, ' ');
     const QString date = CombGiorno->currentText() + "-" + CombMese->currentText() + "-" + CombAnno->currentText();
-    const auto input = core::ColonneUscite::InputFor(
-        program_.picchetto, program_.PathOf(core::paths::DataFolderName(program_.system.MatchCount) + "/ter.ter"), program_.system.MatchCount);
+    const auto input = core::ColonneUscite::InputFor(program_.picchetto, program_.tables.PicchettoRanks,
+                                                     program_.PathOf(core::paths::DataFolderName(program_.system.MatchCount) + "/ter.ter"),
+                                                     program_.system.MatchCount);
     const auto evaluation = core::ColonneUscite::Evaluate(signs, input);
     AppendRow(date, number, codes.data(), -1, evaluation ? QString::fromStdString(evaluation->Format()) : QString());
     MSFlColVinc->scrollToBottom();

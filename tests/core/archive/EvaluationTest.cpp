@@ -24,13 +24,22 @@ Picchetto Uniformish() {
     p.PicchettoValues[2] = {60, 25, 15};
     return p;
 }
-CU::EvaluationInput InputFrom(const Picchetto& p) {
-    CU::EvaluationInput in;
-    in.picchetto = &p;
-    in.ranks = tables::PicchettoRanks(p, 14);
-    in.choices = tables::ChoicesOf(p);
-    in.deviations = tables::PicchettoDeviations(p, *in.choices, 14);
-    return in;
+std::vector<core::MovimDeiForm::MatchPercentages> Percentages(const Picchetto& p, int matches) {
+    std::vector<core::MovimDeiForm::MatchPercentages> out;
+    for (int m = 0; m < matches; ++m) {
+        const auto& v = p.PicchettoValues[static_cast<std::size_t>(m)];
+        out.push_back({static_cast<long long>(v[0]), static_cast<long long>(v[1]), static_cast<long long>(v[2])});
+    }
+    return out;
+}
+// The input as the editor builds it: the shared ranks, and a rank file whose sign order follows
+// the percentages, as the rank-file writer makes it.
+CU::EvaluationInput InputFrom(const Picchetto& p, const archive_test::Folder& folder) {
+    std::string ter;
+    for (const auto& match : Percentages(p, 13))
+        for (int code : core::MovimDeiForm::SignOrder(match)) ter += std::to_string(code) + "\r\n";
+    folder.Write("Picchetto/ter.ter", ter);
+    return CU::InputFor(p, core::MovimDeiForm::ComputePicchettoRanks(Percentages(p, 14)), folder.Path("Picchetto/ter.ter"), 14);
 }
 }  // namespace
 
@@ -48,7 +57,8 @@ TEST(WinningColumnEvaluation, DocumentedTripleRanks) {
 
 TEST(WinningColumnEvaluation, AllZeroPicchettoRanksByCombinationNumber) {
     const Picchetto zero;
-    const auto in = InputFrom(zero);
+    archive_test::Folder folder;
+    const auto in = InputFrom(zero, folder);
     const auto e = CU::Evaluate(Signs("X2112X1X2X211"), in);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->Fields[ArchiveEvaluation::TripleRank1], 9 * 1 + 3 * 2 + 1) << "X 2 1";
@@ -56,14 +66,12 @@ TEST(WinningColumnEvaluation, AllZeroPicchettoRanksByCombinationNumber) {
     EXPECT_EQ(e->Fields[ArchiveEvaluation::QuartetRank], 27 * 1 + 9 * 2 + 0 + 1) << "X 2 1 1";
     for (int f = ArchiveEvaluation::WinningPercentSum; f <= ArchiveEvaluation::ThirdChoicePercentSum; ++f) EXPECT_EQ(e->Fields[f], 0);
     EXPECT_EQ(e->Fields[ArchiveEvaluation::PicchettoDistance], 0);
-    const auto ranks = tables::PicchettoRanks(zero, 2);
-    EXPECT_EQ((std::vector<int>(ranks.begin() + 1, ranks.begin() + 7)), (std::vector<int>{1, 3, 5, 2, 4, 6}))
-        << "equal percentages: every 1 first in match order, then X, then 2";
 }
 
 TEST(WinningColumnEvaluation, FirstChoicesAndSums) {
     const Picchetto p = Uniformish();
-    const auto in = InputFrom(p);
+    archive_test::Folder folder;
+    const auto in = InputFrom(p, folder);
     // Match 2 is 40/40/20: its first choice is "1" (sign order on ties).
     const auto first = CU::Evaluate(Signs("1111111111111"), in);
     ASSERT_TRUE(first);
@@ -89,7 +97,8 @@ TEST(WinningColumnEvaluation, FirstChoicesAndSums) {
 
 TEST(WinningColumnEvaluation, BlankSignOrMissingRankFileGivesNoBlock) {
     const Picchetto p = Uniformish();
-    auto in = InputFrom(p);
+    archive_test::Folder folder;
+    auto in = InputFrom(p, folder);
     ArchiveEvaluation e;
     const auto blank11 = Signs("1111111111 11");
     EXPECT_TRUE(CU::RankTriples(blank11, p, e)) << "matches 1-9 still rank";
@@ -98,7 +107,6 @@ TEST(WinningColumnEvaluation, BlankSignOrMissingRankFileGivesNoBlock) {
     in.choices.reset();
     EXPECT_FALSE(CU::Evaluate(Signs("1111111111111"), in)) << "no rank file";
 
-    archive_test::Folder folder;
     folder.Write("Picchetto/ter.ter", "1\r\n2\r\n4\r\n");
     EXPECT_FALSE(tables::ReadRankFileChoices(folder.Path("Picchetto/ter.ter"))) << "fewer than 39 values";
     std::string full;
@@ -107,7 +115,7 @@ TEST(WinningColumnEvaluation, BlankSignOrMissingRankFileGivesNoBlock) {
     const auto choices = tables::ReadRankFileChoices(folder.Path("Picchetto/ter.ter"));
     ASSERT_TRUE(choices);
     EXPECT_EQ((*choices)[12][0], 2);
-    const auto fromFile = CU::InputFor(p, folder.Path("Picchetto/ter.ter"), 14);
+    const auto fromFile = CU::InputFor(p, in.ranks, folder.Path("Picchetto/ter.ter"), 14);
     const auto withFile = CU::Evaluate(Signs("XXXXXXXXXXXXX"), fromFile);
     ASSERT_TRUE(withFile);
     EXPECT_EQ(withFile->Fields[ArchiveEvaluation::FirstChoicePercentSum], withFile->Fields[ArchiveEvaluation::WinningPercentSum])
