@@ -1,21 +1,19 @@
 #include "core/app/CostText.h"
 #include "core/app/LineScrambler.h"
-#include "core/app/PerTutti.h"
 #include "core/app/PicchettoRanks.h"
 
 #include <benchmark/benchmark.h>
 
-// Scrambling and unscrambling the store lines of a large merged system.
+// Scrambling and unscrambling the 15-character store lines of a large merged system.
 static void BM_ScrambleStoreLines(benchmark::State& state) {
-    core::PerTutti::StoreRow row{1, 7, 2, 2, 4, 2, 6, 2, 2, 5, 2, 2, 2, 0, 1};
+    std::array<char, 15> line{};
     for (auto _ : state) {
         std::size_t total = 0;
         for (int i = 0; i < 10000; ++i) {
-            row[static_cast<std::size_t>(i % 14)] = static_cast<uint8_t>(i % 8);
-            auto line = core::PerTutti::PlainLine(row, true);
-            core::zCriptaStringha::ScrambleText(*line);
-            core::zCriptaStringha::UnscrambleText(*line);
-            total += static_cast<unsigned char>((*line)[0]);
+            for (std::size_t j = 0; j < line.size(); ++j) line[j] = static_cast<char>('0' + (i + j) % 8);
+            core::zCriptaStringha::ScrambleChars(line);
+            core::zCriptaStringha::UnscrambleChars(line);
+            total += static_cast<unsigned char>(line[0]);
         }
         benchmark::DoNotOptimize(total);
     }

@@ -1,6 +1,7 @@
 #include "core/app/LineScrambler.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace core::zCriptaStringha {
@@ -27,30 +28,43 @@ int IndexOf(char c) {
 }
 
 // The shift of position i also depends on the plain character before it, so equal digits in a row
-// do not give equal characters.
-int Shift(std::size_t position, int previousPlain) {
-    const auto p = static_cast<int>(position % 97);
-    return (37 + 11 * p + (p * p) % 23 + 5 * (previousPlain + 1)) % kSize;
+// do not give equal characters. Tabled by position (modulo 97) and previous character (-1 for none).
+constexpr int kPeriod = 97;
+using ShiftTable = std::array<std::array<uint8_t, kSize + 1>, kPeriod>;
+constexpr ShiftTable MakeShifts() {
+    ShiftTable t{};
+    for (int p = 0; p < kPeriod; ++p)
+        for (int previous = -1; previous < kSize; ++previous)
+            t[p][previous + 1] = static_cast<uint8_t>((37 + 11 * p + (p * p) % 23 + 5 * (previous + 1)) % kSize);
+    return t;
 }
+constexpr ShiftTable kShifts = MakeShifts();
+
+int Shift(std::size_t position, int previousPlain) { return kShifts[position % kPeriod][previousPlain + 1]; }
 
 }  // namespace
 
-void ScrambleText(std::string& line) {
+void ScrambleText(std::string& line) { ScrambleChars(line); }
+void UnscrambleText(std::string& line) { UnscrambleChars(line); }
+
+void ScrambleChars(std::span<char> line) {
     int previous = -1;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const int plain = IndexOf(line[i]);
         if (plain < 0) { previous = -1; continue; }
-        line[i] = kAlphabet[(plain + Shift(i, previous)) % kSize];
+        const int shifted = plain + Shift(i, previous);
+        line[i] = kAlphabet[shifted >= kSize ? shifted - kSize : shifted];
         previous = plain;
     }
 }
 
-void UnscrambleText(std::string& line) {
+void UnscrambleChars(std::span<char> line) {
     int previous = -1;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const int scrambled = IndexOf(line[i]);
         if (scrambled < 0) { previous = -1; continue; }
-        const int plain = (scrambled - Shift(i, previous) % kSize + kSize) % kSize;
+        const int difference = scrambled - Shift(i, previous);
+        const int plain = difference < 0 ? difference + kSize : difference;
         line[i] = kAlphabet[plain];
         previous = plain;
     }

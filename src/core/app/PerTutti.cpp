@@ -14,16 +14,6 @@
 
 namespace core::PerTutti {
 namespace fs = std::filesystem;
-namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
-
 std::string FindNewestSavedFile(const fs::path& programFolder, std::string_view folder, std::string_view prefix) {
     std::string folderText(folder);
     std::replace(folderText.begin(), folderText.end(), '\\', '/');
@@ -42,11 +32,11 @@ std::string FindNewestSavedFile(const fs::path& programFolder, std::string_view 
         const std::string name = it->path().filename().string();
         std::error_code typeError;
         if (name.empty() || name[0] == '.' || !it->is_regular_file(typeError)) continue;
-        entries.push_back({Lower(name), it->path()});
+        entries.push_back({text::AsciiLower(name), it->path()});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower < b.lower; });
 
-    const std::string wanted = Lower(prefix).substr(0, 8);
+    const std::string wanted = text::AsciiLower(prefix).substr(0, 8);
     std::string best;
     long long bestStamp = std::numeric_limits<long long>::min();
     for (const auto& e : entries) {
@@ -119,20 +109,27 @@ bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPri
         if (error) *error = "nome di sistema non valido";
         return false;
     }
-    text::FileWriter out;
+    // The lines are plain ASCII: they are built straight into the file's bytes.
+    std::string bytes;
+    bytes.reserve(rows.size() * 17);
+    std::array<char, 15> line{};
     for (const auto& row : rows) {
-        auto line = PlainLine(row, keepPrintFlags);
-        if (!line) {
-            if (error) *error = "riga non valida in " + file.string();
-            files::WriteAtomic(file, "", nullptr);  // the store is emptied, as after any failure
-            return false;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const uint8_t cell = (i == 14 && !keepPrintFlags) ? 0 : row[i];
+            if (cell > 9) {  // a row is one digit per position
+                if (error) *error = "riga non valida in " + file.string();
+                files::WriteAtomic(file, "", nullptr);  // the store is emptied, as after any failure
+                return false;
+            }
+            line[i] = static_cast<char>('0' + cell);
         }
-        zCriptaStringha::ScrambleText(*line);
-        out.Line(*line);
+        zCriptaStringha::ScrambleChars(line);
+        bytes.append(line.data(), line.size());
+        bytes += "\r\n";
     }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, out.Bytes(), error);
+    return files::WriteAtomic(file, bytes, error);
 }
 }  // namespace
 
@@ -146,22 +143,46 @@ bool SaveSystemColumns15(const fs::path& file, std::span<const StoreRow> rows, b
 
 std::optional<std::vector<StoreRow>> LoadSystemColumns(const fs::path& file, int rowCount, bool mergedRows) {
     if (file.empty() || rowCount < 0 || rowCount > kMaxStoreRows) return std::nullopt;
-    const auto text = files::ReadText(file);
-    if (!text) return std::nullopt;
-    const auto lines = text::SplitLines(*text);
-    if (!mergedRows && lines.size() < static_cast<std::size_t>(rowCount)) return std::nullopt;
+    const auto bytes = files::ReadBytes(file);
+    if (!bytes) return std::nullopt;
     std::vector<StoreRow> rows(static_cast<std::size_t>(rowCount));
-    const std::size_t filled = std::min(rows.size(), lines.size());
-    for (std::size_t i = 0; i < filled; ++i) {
-        std::string line = lines[i];
+    std::string_view rest(*bytes);
+    std::size_t read = 0;
+    std::array<char, 15> line{};
+    while (read < rows.size() && !rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string_view text = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         // Written as one text item: surrounding blanks are no part of it.
-        const auto first = line.find_first_not_of(' ');
-        line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
-        zCriptaStringha::UnscrambleText(line);
-        for (std::size_t j = 0; j < rows[i].size() && j < line.size(); ++j)
-            rows[i][j] = (line[j] >= '0' && line[j] <= '9') ? static_cast<uint8_t>(line[j] - '0') : 0;
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        const std::size_t n = std::min(text.size(), line.size());
+        // Characters of a line are unscrambled by position from its start, so the first 15 suffice.
+        std::copy_n(text.begin(), n, line.begin());
+        zCriptaStringha::UnscrambleChars(std::span<char>(line.data(), n));
+        auto& row = rows[read++];
+        for (std::size_t j = 0; j < n; ++j)
+            row[j] = (line[j] >= '0' && line[j] <= '9') ? static_cast<uint8_t>(line[j] - '0') : 0;
     }
+    // Plain columns need every line; merged rows leave the missing ones zero.
+    if (!mergedRows && read < rows.size()) return std::nullopt;
     return rows;
+}
+
+std::vector<StoreRow> RowsOfColumns(const SystemColumnStore& columns, int count) {
+    const std::size_t n = std::min<std::size_t>(count < 0 ? 0 : static_cast<std::size_t>(count), columns.LastColumn());
+    const int matches = std::min(columns.Rows(), paths::kMaxMatchCount);
+    std::vector<StoreRow> rows(n);
+    for (std::size_t c = 1; c <= n; ++c)
+        for (int m = 1; m <= matches; ++m) rows[c - 1][static_cast<std::size_t>(m - 1)] = columns.at(m, c);
+    return rows;
+}
+
+void ColumnsOfRows(std::span<const StoreRow> rows, SystemColumnStore& columns) {
+    columns.Redim(15, rows.size() + 1);
+    for (std::size_t c = 1; c <= rows.size(); ++c)
+        for (int p = 1; p <= 15; ++p) columns.at(p, c) = rows[c - 1][static_cast<std::size_t>(p - 1)];
 }
 
 }  // namespace core::PerTutti

@@ -15,6 +15,7 @@
 
 namespace core {
 struct Program;
+class SystemColumnStore;
 
 namespace PerTutti {
 
@@ -55,6 +56,13 @@ bool SaveSystemColumns15(const std::filesystem::path& file, std::span<const Stor
 // columns: a missing line is a failure. nullopt on failure (missing file, bad count): the caller
 // empties its store.
 std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::path& file, int rowCount, bool mergedRows);
+
+// Columns 1 to `count` of the current system's column store as rows: positions 1 to 14 from its
+// match rows (0 where the store has fewer rows), print flag 0. `count` is bounded by the store.
+std::vector<StoreRow> RowsOfColumns(const SystemColumnStore& columns, int count);
+// Puts rows back as columns 1 to rows.size() of a store of 15 positions by columns 0 to
+// rows.size() + 1, every other element 0.
+void ColumnsOfRows(std::span<const StoreRow> rows, SystemColumnStore& columns);
 
 }  // namespace PerTutti
 }  // namespace core

@@ -205,11 +205,11 @@ bool RankPicchettoSigns(const std::filesystem::path& picchettoFile, int matchCou
     return true;
 }
 
-bool RankPicchettoSigns(Program& program, std::span<int16_t, 21> formulaRows) {
+bool RankPicchettoSigns(Program& program) {
     const int count = program.system.MatchCount;
     if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) return false;
     const auto file = program.PathOf(paths::DataFolderName(count) + "/picchetto.qmg");
-    return RankPicchettoSigns(file, count, program.tables.PicchettoRanks, program.picchetto, formulaRows);
+    return RankPicchettoSigns(file, count, program.tables.PicchettoRanks, program.picchetto, program.system.FormulaRows);
 }
 
 }  // namespace core::MovimDeiForm

@@ -71,8 +71,9 @@ bool BuildPicchettoRankFiles(const Program& program, std::string* error = nullpt
 // percentages changes nothing but the names already read; false then.
 bool RankPicchettoSigns(const std::filesystem::path& picchettoFile, int matchCount, PicchettoRankTable& ranks,
                         Picchetto& names, std::span<int16_t, 21> formulaRows);
-// The same for the data folder of the match count in play, into the program's tables.
-bool RankPicchettoSigns(Program& program, std::span<int16_t, 21> formulaRows);
+// The same for the data folder of the match count in play: PicchettoRanks, the team names and
+// the current system's FormulaRows.
+bool RankPicchettoSigns(Program& program);
 
 }  // namespace MovimDeiForm
 }  // namespace core

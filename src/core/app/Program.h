@@ -28,7 +28,7 @@ struct Program {
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
-    // Calculation flags, the run's interface state and the hooks to the workers.
+    // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
     ArchiveState archive;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
-#include <utility>
 
 #include "core/app/Fields.h"
 #include "core/app/Files.h"
@@ -12,7 +11,6 @@
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
 #include "core/app/SlipCalibration.h"
-#include "core/app/SlipOrder.h"
 #include "core/app/Text.h"
 
 namespace core {
@@ -414,11 +412,8 @@ void ReadAll(Program& program) {
     MovimDeiForm::LoadSettings(program);
     QMRPelvano::LoadRunSettings(program);
     QMRPelvano::LoadArchiveName(program);
-    // The formula rows stored after the picchetto are a member of the current system; until
-    // CurrentSystem holds FormulaRows the rows read here are not kept.
-    std::array<int16_t, 21> formulaRows{};
-    MovimDeiForm::RankPicchettoSigns(program, formulaRows);
-    QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
+    MovimDeiForm::RankPicchettoSigns(program);
+    QMRPelvano::FillLevelLabels(program.system.LevelLabels);
     QMRPelvano::LoadSavedFilesFolder(program);
     QMRPelvano::LoadPicchettoPercentages(program);
     PerTutti::ComputeArchiveSignDelays(program);

@@ -1,19 +1,17 @@
 #pragma once
-// Tables that the shell fills for every window: picchetto ranks, level labels, archive sign delays,
+// Tables that the shell fills for every window: picchetto ranks, archive sign delays,
 // the contest count, and the counters of slip and receipt printing.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "core/app/PerTutti.h"
+#include "core/app/SignDelays.h"
 #include "core/app/PicchettoRanks.h"
 
 namespace core {
 
 struct ShellTables {
     PicchettoRankTable PicchettoRanks{};
-    // 0 "--", 1 to 20 "A " to "V ", 21 to 40 "AA" to "VV"; 41 to 50 unset.
-    std::array<std::string, 51> LevelLabels;
     SignDelayTable SignDelays{};
     int32_t ArchiveContestCount = 0;
     int32_t SystemNameCounter = 0;
@@ -24,7 +22,8 @@ struct ShellTables {
 };
 
 namespace QMRPelvano {
-// 0 "--", 1 to 20 "A " to "V ", 21 to 40 "AA" to "VV"; 41 to 50 are left alone.
+// The level labels of the current system (LevelLabels): 0 "--", 1 to 20 "A " to "V ", 21 to 40
+// "AA" to "VV"; 41 to 50 are left alone.
 void FillLevelLabels(std::array<std::string, 51>& labels);
 }
 

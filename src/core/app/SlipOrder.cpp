@@ -90,6 +90,24 @@ bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* e
     return WriteSlipOrderFile(program.ProgramFolder, order, error);
 }
 
+SlipOrder SlipOrderOf(const Program& program) {
+    const auto& system = program.system;
+    const int count = std::clamp(static_cast<int>(system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
+    SlipOrder order;
+    order.Forecast = std::span<const ForecastCode>(system.Forecast.data(), static_cast<std::size_t>(count));
+    order.SystemDescription = system.SystemDescription;
+    order.SystemColumnCount = system.SystemColumnCount;
+    order.ShareCount = system.ShareCount;
+    order.Il9ColumnCount = system.Il9ColumnCount;
+    order.ColumnPrice = program.settings.ColumnPrice;
+    return order;
+}
+
+bool WriteSlipOrderFile(Program& program, std::string* error) {
+    const SlipOrder order = SlipOrderOf(program);
+    return WriteSlipOrderFile(program, order, error);
+}
+
 }  // namespace QMRPelvano
 
 namespace MovimDeiForm {

@@ -35,6 +35,10 @@ std::string SlipOrderText(const SlipOrder& order);
 bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const SlipOrder& order, std::string* error = nullptr);
 // The same, and marks a pending receipt: OpeningMode "Cedolina", SystemNameCounter 0.
 bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* error = nullptr);
+// What the hand-over file says of the program's current system, dated now.
+SlipOrder SlipOrderOf(const Program& program);
+// Writes the current system's hand-over file (the menu item and button that print the slips).
+bool WriteSlipOrderFile(Program& program, std::string* error = nullptr);
 
 }  // namespace QMRPelvano
 

@@ -173,9 +173,9 @@ TEST(PicchettoRanks, RankingReadsThePicchettoFile) {
     t.Write("Picchetto3/picchetto.qmg", percentages +
                                             "Inter\r\nMilan\r\nUna squadra dal nome lunghissimo\r\n"
                                             "Roma\r\nLazio\r\nNapoli\r\n 1234 \r\n15-03-2008\r\n 7 \r\n 1 \r\n");
-    std::array<int16_t, 21> formulaRows{};
+    auto& formulaRows = program.system.FormulaRows;
     formulaRows.fill(-1);
-    ASSERT_TRUE(RankPicchettoSigns(program, formulaRows));
+    ASSERT_TRUE(RankPicchettoSigns(program));
     EXPECT_EQ(program.tables.PicchettoRanks[8], 1);  // X of match 3 (80)
     EXPECT_EQ(program.tables.PicchettoRanks[4], 2);  // 1 of match 2 (60)
     EXPECT_EQ(program.picchetto.HomeTeams[0], "Inter               ");
@@ -189,11 +189,11 @@ TEST(PicchettoRanks, RankingReadsThePicchettoFile) {
     program.tables.PicchettoRanks = {};
     t.Write("Picchetto3/picchetto.qmg", percentages + "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
     formulaRows.fill(-1);
-    EXPECT_TRUE(RankPicchettoSigns(program, formulaRows));
+    EXPECT_TRUE(RankPicchettoSigns(program));
     EXPECT_EQ(program.tables.PicchettoRanks[8], 1);
     EXPECT_EQ(formulaRows[0], -1);
     t.Write("Picchetto3/picchetto.qmg", " 90  5  5 \r\n 90  5  5 \r\n");
-    EXPECT_FALSE(RankPicchettoSigns(program, formulaRows));
+    EXPECT_FALSE(RankPicchettoSigns(program));
     EXPECT_EQ(program.tables.PicchettoRanks[8], 1);
     EXPECT_EQ(program.picchetto.HomeTeams[0], "a                   ");
 }

@@ -84,7 +84,7 @@ TEST(Settings, FirstStartWithoutFilesKeepsDefaults) {
     EXPECT_EQ(s.SavedFilesFolder, "C:\\vrelcamp\\VC_Utente\\");
     EXPECT_EQ(s.CurrencyName, "Euro");
     EXPECT_EQ(t.program.positions, core::WindowPositionTable{});
-    EXPECT_EQ(t.program.tables.LevelLabels[1], "A ");
+    EXPECT_EQ(t.program.system.LevelLabels[1], "A ");
 }
 
 TEST(Settings, EveryFileReadsBackWhatWasWritten) {
@@ -103,6 +103,26 @@ TEST(Settings, EveryFileReadsBackWhatWasWritten) {
     EXPECT_EQ(back.system.MatchCount, 13);
     EXPECT_EQ(back.settings, t.program.settings);
     EXPECT_EQ(back.positions, t.program.positions);
+}
+
+TEST(Settings, StartUpReadsInItsOrder) {
+    // The match count decides the data folder and the slip layout; the run settings decide which
+    // calibration file is read.
+    TempProgram t("order");
+    t.Write("enal/numingioco.txt", " 13 \r\n");
+    t.Write("enal/varie.csv", Varie({{11, " 1 "}, {13, " 1 "}}));
+    t.Write("enal/stampaoriT.txt", " 120 \r\n 340 \r\n");
+    std::string picchetto = " 10  20  70 \r\n";
+    for (int m = 2; m <= 13; ++m) picchetto += " 30  30  40 \r\n";
+    t.Write("Picchetto13/picchetto.qmg", picchetto);
+    t.Write("enal/archivio2.cn2", "0001 01-01-2020 1111111111111  \r\n");
+    Settings::ReadAll(t.program);
+    EXPECT_EQ(t.program.system.MatchCount, 13);
+    EXPECT_EQ(t.program.settings.SlipLayout, 1);
+    EXPECT_EQ(t.program.calibration.SlipBoxLeft[1][1], 120);
+    EXPECT_EQ(t.program.calibration.SlipBoxTop[1][1], 340);
+    EXPECT_EQ(t.program.tables.PicchettoRanks[3], 1);  // the 70 of match 1's "2"
+    EXPECT_EQ(core::DelayOf(t.program.tables.SignDelays, core::SignDelayRow::Two, 1), 1);
 }
 
 TEST(Settings, FilesHaveTheDocumentedLayout) {

@@ -103,6 +103,26 @@ TEST(SlipOrderFile, SevenLinesForTheReceipt) {
     EXPECT_EQ(QMRPelvano::TodayText().size(), 10u);
 }
 
+TEST(SlipOrderFile, FromTheCurrentSystem) {
+    TempProgram t("slip_system");
+    auto& s = t.program.system;
+    s.MatchCount = 3;
+    s.Forecast = {ForecastCode::OneTwo, ForecastCode::Triple, ForecastCode::Draw, ForecastCode::Two};
+    s.SystemDescription = "Tre partite";
+    s.SystemColumnCount = 6;
+    s.ShareCount = 5;  // the system's shares, not the printing's QuoteCount
+    s.Il9ColumnCount = 0;
+    t.program.tables.QuoteCount = 1;
+    t.program.settings.ColumnPrice = 1;
+    ASSERT_TRUE(QMRPelvano::WriteSlipOrderFile(t.program));
+    const auto lines = t.Lines("giocate/cedolina.txt");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "572");  // three matches only
+    EXPECT_EQ(lines[3], "6,00");
+    EXPECT_EQ(lines[6], " 1  1  6  0  3  0  5  0  0 ");
+    EXPECT_EQ(t.program.tables.QuoteCount, 1);
+}
+
 TEST(SlipOrderFile, CounterPerContest) {
     TempProgram t("counter");
     EXPECT_EQ(MovimDeiForm::LoadSlipCounter(t.Root(), 1234), 1);  // missing
