@@ -38,7 +38,7 @@ std::vector<std::string> ListArchives(const Program& program) {
     const fs::path enal = program.PathOf(paths::kEnal);
     for (const auto& entry : fs::directory_iterator(enal, ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        const std::string name = Lower(entry.path().filename().string());
+        const std::string name = text::AsciiLower(entry.path().filename().string());
         if (name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension))
             names.push_back(name.substr(0, name.size() - kArchiveExtension.size()));
     }

@@ -90,12 +90,6 @@ std::string TrimLeading(std::string_view s) {
     return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::array<uint8_t, paths::kMaxMatchCount> SignsAt(std::string_view line, std::size_t first, int matchCount) {
     std::array<uint8_t, paths::kMaxMatchCount> signs{};
     for (int m = 0; m < matchCount && m < paths::kMaxMatchCount; ++m) {

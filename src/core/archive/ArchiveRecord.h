@@ -59,10 +59,9 @@ namespace archive {
 inline constexpr int kEditorMatchCount = 13;  // the archive editor and the statistics read 13 signs
 inline constexpr int kMaxLines = 10'000'000;
 
-// Blanks removed at both ends / at the start; letters to lower case (names of archives).
+// Blanks removed at both ends / at the start.
 std::string Trim(std::string_view text);
 std::string TrimLeading(std::string_view text);
-std::string Lower(std::string_view text);
 
 // Shown sign of a SignBits digit: 1 "1", 2 "X", 4 "2", 0 "0"; any other value shows nothing.
 std::string_view SignText(int digit);

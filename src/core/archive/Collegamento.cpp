@@ -13,7 +13,6 @@
 
 namespace core::Collegamento {
 namespace {
-using archive::Lower;
 using archive::Trim;
 void Say(const RunCallbacks& cb, const std::string& text) {
     if (cb.Status) cb.Status(text);
@@ -187,7 +186,7 @@ bool RebuildArchive(Program& program, std::string* error) {
 
 bool RestoreEmptyArchive(Program& program) {
     const std::string& name = program.settings.ArchiveName;
-    if (!archive::IsValidArchiveName(name) || program.archive.CreatedEmptyArchives.count(Lower(name))) return false;
+    if (!archive::IsValidArchiveName(name) || program.archive.CreatedEmptyArchives.count(text::AsciiLower(name))) return false;
     const auto path = archive::ArchivePath(program, name);
     const auto bytes = files::ReadBytes(path);
     if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return false;

@@ -13,7 +13,6 @@
 
 namespace core::ProArchivio {
 namespace fs = std::filesystem;
-using archive::Lower;
 namespace {
 Outcome Fail(std::string* why, const char* text, Outcome o = Outcome::Refused) {
     if (why) *why = text;
@@ -24,7 +23,7 @@ Outcome Fail(std::string* why, const char* text, Outcome o = Outcome::Refused) {
 Outcome CreateArchive(Program& program, std::string_view name, std::string* why) {
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
-    const std::string lower = Lower(name);
+    const std::string lower = text::AsciiLower(name);
     std::error_code ec;
     fs::create_directories(program.PathOf(paths::kEnal), ec);
     const fs::path path = archive::ArchivePath(program, lower);
@@ -39,7 +38,7 @@ Outcome ChangeArchive(Program& program, std::string_view name, std::string* why)
     if (name.empty() || name == program.settings.ArchiveName) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
     const std::string previous = program.settings.ArchiveName;
-    program.settings.ArchiveName = Lower(name);
+    program.settings.ArchiveName = text::AsciiLower(name);
     std::string error;
     if (!QMRPelvano::SaveArchiveName(program, &error)) {
         program.settings.ArchiveName = previous;
@@ -52,7 +51,7 @@ Outcome ChangeArchive(Program& program, std::string_view name, std::string* why)
 Outcome DeleteArchive(Program& program, std::string_view name, std::string* why) {
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
-    if (Lower(name) == Lower(program.settings.ArchiveName))
+    if (text::AsciiLower(name) == text::AsciiLower(program.settings.ArchiveName))
         return Fail(why, "L'archivio in uso non puo essere eliminato.");
     std::error_code ec;
     if (!fs::remove(archive::ArchivePath(program, name), ec)) return Outcome::Failed;
