@@ -8,6 +8,7 @@
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
 #include "core/archive/ArchiveState.h"
+#include "core/check/WinningColumn.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -30,6 +31,7 @@ struct Program {
     ShellTables tables;
     // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
+    ResultCheckState check;
     ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
