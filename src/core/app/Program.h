@@ -7,6 +7,7 @@
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
+#include "core/archive/ArchiveState.h"
 #include "core/check/WinningColumn.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/ForecastArea.h"
@@ -36,6 +37,7 @@ struct Program {
     ForecastArea forecast;
     // The rows of the last ready-made reduced system that the finder or the reduced-systems window loaded.
     ReadyReducedSystem readyReduced;
+    ArchiveState archive;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

@@ -1,4 +1,5 @@
 #include "ui/app/QMRPelvano.h"
+#include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -342,6 +343,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
     InstallSystemCommands(*this, program_);
+    WireArchiveWindows(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------

@@ -53,14 +53,14 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::MenuColVincenti, 4, "Musica midi", "", true},
         {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
         {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", false},
-        {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", false},
-        {Menu::MenuArchivio, 4, "Bakup Archivio", "", false},
+        {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", true},
+        {Menu::MenuArchivio, 4, "Bakup Archivio", "", true},
         {Menu::MenuStampa, 2, "Stampa schedine", "F8", false},
         {Menu::Ricevitoria, 1, "Ridotti immediati", "Ctrl+A", false},
         {Menu::Ricevitoria, 2, "Schedine da banco", "Ctrl+B", false},
         {Menu::Ricevitoria, 4, "Scomponi Sistema  ", "", false},
         {Menu::MenHelp, 1, "Help", "", true},
-        {Menu::MenHelp, 2, "Controlla aggiornamento Programma", "", false},
+        {Menu::MenHelp, 2, "Controlla aggiornamento Programma", "", true},
         {Menu::MenHelp, 6, "Informazioni su: QMR-Morvellina", "", true},
     };
     for (const auto& c : cases) {

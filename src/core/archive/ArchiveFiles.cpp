@@ -1,0 +1,58 @@
+#include "core/archive/ArchiveFiles.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveRecord.h"
+
+namespace core {
+namespace archive {
+namespace fs = std::filesystem;
+
+
+fs::path ArchivePath(const Program& program, std::string_view name) {
+    return program.PathOf(std::string(paths::kEnal) + "/" + std::string(name) + std::string(kArchiveExtension));
+}
+
+bool IsValidArchiveName(std::string_view name) {
+    if (!paths::IsSafeFileName(name)) return false;
+    return name.find_first_of(",\"") == std::string_view::npos && name.front() != ' ' && name.back() != ' ';
+}
+
+std::optional<std::vector<std::string>> ReadArchive(const fs::path& path) {
+    const auto bytes = files::ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return SplitArchiveLines(*bytes);
+}
+
+bool WriteArchive(const fs::path& path, const std::vector<std::string>& lines, std::string* error) {
+    return files::WriteAtomic(path, JoinArchiveLines(lines), error);
+}
+
+std::vector<std::string> ListArchives(const Program& program) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const fs::path enal = program.PathOf(paths::kEnal);
+    for (const auto& entry : fs::directory_iterator(enal, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = text::AsciiLower(entry.path().filename().string());
+        if (name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension))
+            names.push_back(name.substr(0, name.size() - kArchiveExtension.size()));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool WriteSelection(Program& program, const std::vector<std::string>& lines, std::string* error) {
+    if (!WriteArchive(program.PathOf(kSelectionFile), lines, error)) return false;
+    program.tables.ArchiveContestCount = static_cast<int32_t>(lines.size());
+    return true;
+}
+
+}  // namespace archive
+
+}  // namespace core

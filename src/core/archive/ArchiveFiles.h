@@ -1,0 +1,39 @@
+#pragma once
+// The archive files below the program folder: where they are, reading and writing them whole, the
+// list of archives in enal\.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+struct Program;
+
+namespace archive {
+
+inline constexpr std::string_view kSelectionFile = "enal/archivio2.cn2";   // contests of the statistics
+inline constexpr std::string_view kMainArchiveFile = "enal/archivio.cna";  // the fixed-name main archive
+inline constexpr std::string_view kArchiveNameFile = "enal/Archivi.txt";   // name of the archive in use
+inline constexpr std::string_view kArchiveExtension = ".cna";
+inline constexpr std::string_view kSpareExtension = ".cnn";
+
+// enal\<name>.cna, found whatever the case of its letters.
+std::filesystem::path ArchivePath(const Program& program, std::string_view name);
+// True when `name` can name an archive of enal\: a safe file name without commas or quotes.
+bool IsValidArchiveName(std::string_view name);
+
+// Every line of an archive file; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path);
+// Replaces the file with `lines` (CR LF after each); on failure the old file stays whole.
+bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+
+// Names (lower case, without ".cna") of the archives of enal\, in alphabetical order.
+std::vector<std::string> ListArchives(const Program& program);
+
+// Puts `lines` into the selection file and sets ArchiveContestCount to their number.
+bool WriteSelection(Program& program, const std::vector<std::string>& lines, std::string* error = nullptr);
+
+}  // namespace archive
+
+}  // namespace core

@@ -1,0 +1,336 @@
+#include "core/archive/Collegamento.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/engine/ArchiveExport.h"
+#include "core/archive/ArchiveRecord.h"
+
+namespace core::Collegamento {
+namespace {
+using archive::Trim;
+void Say(const RunCallbacks& cb, const std::string& text) {
+    if (cb.Status) cb.Status(text);
+}
+void Tell(const RunCallbacks& cb, Notice notice) {
+    if (cb.Message) cb.Message(notice);
+}
+
+// One attempt of a download: an empty text on success, otherwise why it failed, with the error
+// number the report shows.
+using Attempt = std::function<std::string(int& errorNumber)>;
+
+// Runs an attempt, once more after a failure; after the second failure `report` builds the
+// message. Nothing is written by an attempt until its download passed every check.
+bool TwoTries(const RunCallbacks& cb, const std::string& status, const Attempt& attempt,
+              const std::function<Notice(int, const std::string&)>& report) {
+    int error = 0;
+    std::string why;
+    for (int t = 0; t < 2; ++t) {
+        Say(cb, status);
+        error = 0;
+        why = attempt(error);
+        if (why.empty()) return true;
+    }
+    Tell(cb, report(error, why));
+    return false;
+}
+
+// Fetch plus the checks every download passes; the error number is the transfer's error, else
+// the HTTP status when it is not 200, else 0 for a body that fails its own check.
+std::string FetchChecked(const Fetcher& fetch, std::string_view path, std::string& body, int& error) {
+    FetchResult r = fetch(path);
+    if (std::string why = CheckResponse(r); !why.empty()) {
+        error = r.Error != 0 ? r.Error : r.Status;
+        return why;
+    }
+    body = std::move(r.Body);
+    return {};
+}
+
+// Fetches the version file and saves it; `body` keeps what arrived.
+Attempt VersionAttempt(Program& program, const Fetcher& fetch, std::string& body) {
+    return [&program, &fetch, &body](int& error) {
+        if (auto why = FetchChecked(fetch, kVersionPath, body, error); !why.empty()) return why;
+        std::string err;
+        if (!files::WriteAtomic(program.PathOf(kVersionFile), body, &err)) return err;
+        return std::string();
+    };
+}
+
+std::string KeyOf(const std::string& line) {
+    return Trim(line.substr(0, std::min<std::size_t>(4, line.size()))) + "|" + (line.size() >= 14 ? line.substr(4, 10) : "");
+}
+}  // namespace
+
+void ReadServerSetting(Program& program) {
+    const auto content = files::ReadText(program.PathOf(kServerSettingFile), 4096);
+    if (!content) return;
+    const auto lines = text::SplitLines(*content);
+    const std::string host = lines.empty() ? std::string() : Trim(lines.front());
+    if (IsValidServerHost(host)) program.archive.download.ServerHost = host;
+}
+
+bool WriteServerSetting(const Program& program) {
+    text::FileWriter file;
+    file.Line(program.archive.download.ServerHost);
+    return files::WriteAtomic(program.PathOf(kServerSettingFile), file.Bytes());
+}
+
+bool IsValidServerHost(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    const auto colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.front() == '-' || name.front() == '.' || name.back() == '-' || name.back() == '.') return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '-' && c != '.') return false;
+    if (colon != std::string_view::npos) {
+        const std::string_view port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5) return false;
+        for (unsigned char c : port)
+            if (!std::isdigit(c)) return false;
+        if (std::stoi(std::string(port)) > 65535) return false;
+    }
+    return true;
+}
+
+std::string PicchettoFile(int k) { return "Picchetto/cambia" + std::to_string(k) + ".qmg"; }
+
+std::string CheckResponse(const FetchResult& r) {
+    if (r.Error != 0) return r.ErrorText.empty() ? "Trasferimento non riuscito." : r.ErrorText;
+    if (r.Status != 200) return "Il server ha risposto con lo stato HTTP " + std::to_string(r.Status) + ".";
+    return {};
+}
+
+std::string CheckArchiveUpdate(std::string_view body) {
+    const auto lines = archive::SplitArchiveLines(body);
+    if (lines.empty()) return "L'aggiornamento ricevuto e vuoto.";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string why;
+        if (!archive::IsWellFormed(lines[i], &why))
+            return "Riga " + std::to_string(i + 1) + " dell'aggiornamento non valida: " + why + ".";
+    }
+    return {};
+}
+
+std::optional<PublishedPicchetto> ParsePicchetto(std::string_view bytes, std::string* why) {
+    auto fail = [&](const std::string& reason) -> std::optional<PublishedPicchetto> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const auto lines = text::SplitLines(text::DecodeFileText(bytes));
+    constexpr std::size_t kLines = 3 * kPicchettoMatches + 2;
+    if (lines.size() < kLines) return fail("Picchetto incompleto.");
+    PublishedPicchetto p;
+    for (int r = 0; r < kPicchettoMatches; ++r) {
+        std::string line = lines[static_cast<std::size_t>(r)];
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::vector<std::string> tokens;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const auto b = line.find_first_not_of(" \t", at);
+            if (b == std::string::npos) break;
+            const auto e = line.find_first_of(" \t", b);
+            tokens.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+            at = e == std::string::npos ? line.size() : e;
+        }
+        if (tokens.size() != 3) return fail("Percentuali della partita " + std::to_string(r + 1) + " non valide.");
+        for (int s = 0; s < 3; ++s) {
+            const std::string& t = tokens[static_cast<std::size_t>(s)];
+            if (t.empty() || t.size() > 3 || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
+                return fail("Percentuali della partita " + std::to_string(r + 1) + " non valide.");
+            p.Percent[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)] = std::stoi(t);
+        }
+    }
+    auto item = [&](std::size_t index) {
+        const std::string& l = lines[index];
+        return Trim(l.substr(0, l.find(',')));
+    };
+    for (int r = 0; r < kPicchettoMatches; ++r) {
+        p.Home[static_cast<std::size_t>(r)] = item(static_cast<std::size_t>(kPicchettoMatches + r));
+        p.Away[static_cast<std::size_t>(r)] = item(static_cast<std::size_t>(2 * kPicchettoMatches + r));
+    }
+    p.ContestNumber = item(3 * kPicchettoMatches);
+    p.Date = item(3 * kPicchettoMatches + 1);
+    if (p.ContestNumber.empty() || p.Date.empty()) return fail("Concorso o data del picchetto mancanti.");
+    return p;
+}
+
+bool RebuildArchive(Program& program, std::string* error) {
+    const auto base = archive::ReadArchive(program.PathOf(kBaseArchiveFile));
+    if (!base) {
+        if (error) *error = "Archivio di base enal\\ColInternet.csv mancante.";
+        return false;
+    }
+    const auto downloaded = archive::ReadArchive(program.PathOf(kUpdateFile));
+    if (!downloaded) {
+        if (error) *error = "Aggiornamento scaricato non leggibile.";
+        return false;
+    }
+    const auto path = program.PathOf(archive::kMainArchiveFile);
+    const auto old = archive::ReadArchive(path);
+    std::vector<std::string> lines = *base;
+    lines.insert(lines.end(), downloaded->begin(), downloaded->end());
+    std::set<std::string> known;
+    for (const auto& l : lines) known.insert(KeyOf(l));
+    if (old)
+        for (const auto& l : *old)
+            if (!l.empty() && known.insert(KeyOf(l)).second) lines.push_back(l);
+    return archive::WriteArchive(path, lines, error);
+}
+
+bool RestoreEmptyArchive(Program& program) {
+    const std::string& name = program.settings.ArchiveName;
+    if (!archive::IsValidArchiveName(name) || program.archive.CreatedEmptyArchives.count(text::AsciiLower(name))) return false;
+    const auto path = archive::ArchivePath(program, name);
+    const auto bytes = files::ReadBytes(path);
+    if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return false;
+    const auto spare = files::ReadBytes(program.PathOf(std::string(paths::kEnal) + "/" + name + std::string(archive::kSpareExtension)));
+    if (!spare || spare->empty() || !files::WriteAtomic(path, *spare)) return false;
+    Multiuso::ArchiveToColumnSystem(program);
+    return true;
+}
+
+VersionInfo ReadVersionInfo(std::string_view bytes) {
+    VersionInfo v;
+    const auto lines = text::SplitLines(text::DecodeFileText(bytes));
+    if (lines.size() > 0) v.VersionText = Trim(lines[0].substr(0, lines[0].find(',')));
+    if (lines.size() > 1) v.PublishedContests = static_cast<long long>(text::Val(lines[1]));
+    if (lines.size() > 2) v.ServerMessage = Trim(lines[2]);
+    return v;
+}
+
+bool IsProgramUpdateAvailable(const std::string& versionText, long long programVersion) {
+    const std::string t = Trim(versionText);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }) || t.size() > 15) return false;
+    const long long published = std::stoll(t);
+    return published >= 1 && published != programVersion;
+}
+
+bool DownloadVersionInfo(Program& program, const Fetcher& fetch, const RunCallbacks& cb, VersionInfo& info) {
+    std::string body;
+    const bool ok = TwoTries(
+        cb, "Controllo per nuovo aggiornamento del Programma Morvellina in corso...", VersionAttempt(program, fetch, body),
+        [](int error, const std::string& why) {
+            return Notice{"Aggiornamento fallito.",
+                          {why, "Non e stato possibile controllare se ci sono",
+                           "aggiornamenti disponibili: Errore N°= " + std::to_string(error), ""}};
+        });
+    if (ok) info = ReadVersionInfo(body);
+    return ok;
+}
+
+bool DownloadArchiveUpdate(Program& program, const Fetcher& fetch, const RunCallbacks& cb, bool& applied) {
+    applied = false;
+    const bool ok = TwoTries(
+        cb, "Aggiornamento dell'archivio (Colonne vincenti) in corso...",
+        [&](int& error) {
+            std::string body;
+            if (auto why = FetchChecked(fetch, kArchivePath, body, error); !why.empty()) return why;
+            if (auto why = CheckArchiveUpdate(body); !why.empty()) return why;
+            std::string err;
+            if (!files::WriteAtomic(program.PathOf(kUpdateFile), body, &err)) return err;
+            return std::string();
+        },
+        [](int error, const std::string& why) {
+            return Notice{"Aggiornamento archivio fallito.",
+                          {why, "Non e stato possibile effettuare", "l'aggiornamento dell'archivio",
+                           "(Colonne vincenti), Errore N°= " + std::to_string(error)}};
+        });
+    if (!ok) return false;
+    const auto archiveLines = archive::ReadArchive(program.PathOf(archive::kMainArchiveFile));
+    const auto updateLines = archive::ReadArchive(program.PathOf(kUpdateFile));
+    if (!archiveLines || !updateLines) return true;
+    if (!IsUpdateAvailable(static_cast<long long>(archiveLines->size()), static_cast<long long>(updateLines->size()))) {
+        Tell(cb, Notice{"Aggiornamento non disponibile.", {"", "", "Aggiornamento dell'archivio non disponibile.", ""}});
+        return true;
+    }
+    std::string error;
+    if (!RebuildArchive(program, &error)) {
+        Tell(cb, Notice{"Aggiornamento archivio fallito.",
+                        {error, "L'archivio non e stato modificato.", "", ""}});
+        return false;
+    }
+    applied = true;
+    return true;
+}
+
+bool DownloadPicchetti(Program& program, const Fetcher& fetch, const RunCallbacks& cb) {
+    const std::string status = "Aggiornamento della schedina e del picchetto in corso... Attendere..!";
+    return TwoTries(
+        cb, status,
+        [&](int& error) {
+            std::array<std::string, 3> bodies;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (k > 0) Say(cb, status + "\"");
+                if (auto why = FetchChecked(fetch, kPicchettoPaths[k], bodies[k], error); !why.empty()) return why;
+                std::string why;
+                if (!ParsePicchetto(bodies[k], &why)) return "Picchetto " + std::to_string(k + 1) + ": " + why;
+            }
+            std::error_code ec;
+            std::filesystem::create_directories(program.PathOf("Picchetto"), ec);
+            for (std::size_t k = 0; k < 3; ++k) {
+                std::string err;
+                if (!files::WriteAtomic(program.PathOf(PicchettoFile(static_cast<int>(k + 1))), bodies[k], &err)) return err;
+            }
+            return std::string();
+        },
+        [](int error, const std::string& why) {
+            return Notice{"Aggiornamento fallito.",
+                          {why, "Non e stato possibile", "effettuare l 'aggiornamento",
+                           "della schedina e del picchetto: Errore N°= " + std::to_string(error)}};
+        });
+}
+
+bool InstallPicchetto(Program& program, int k) {
+    if (k < 1 || k > 3) return false;
+    const auto bytes = files::ReadBytes(program.PathOf(PicchettoFile(k)));
+    if (!bytes || !ParsePicchetto(*bytes)) return false;
+    return files::WriteAtomic(program.PathOf(kInstalledPicchettoFile), *bytes);
+}
+
+RunResult Run(Program& program, const RunOptions& options, const Fetcher& fetch, const RunCallbacks& cb) {
+    RunResult result;
+    VersionInfo info;
+    if (options.Archive) {
+        if (DownloadVersionInfo(program, fetch, cb, info)) result.ServerMessage = info.ServerMessage;
+        DownloadArchiveUpdate(program, fetch, cb, result.ArchiveUpdateApplied);
+    }
+    if (options.Picchetti) result.PicchettiDownloaded = DownloadPicchetti(program, fetch, cb);
+    if (DownloadVersionInfo(program, fetch, cb, info)) result.ServerMessage = info.ServerMessage;
+    if (options.Picchetti)
+        result.StatusLine = std::string(result.PicchettiDownloaded ? "Schedina e picchetto scaricato regolarmente."
+                                                                   : "Schedina e picchetto non scaricato.") + "\n";
+    return result;
+}
+
+std::string CheckProgramVersion(Program& program, const Fetcher& fetch, const std::function<void(const std::string&)>& status,
+                                std::string* failure) {
+    RunCallbacks cb;
+    cb.Status = status;
+    std::string body;
+    int lastError = 0;
+    bool failed = false;
+    TwoTries(
+        cb, "Controllo per nuovo aggiornamento del Programma MorVellina in corso...", VersionAttempt(program, fetch, body),
+        [&](int error, const std::string&) {
+            failed = true;
+            lastError = error;
+            return Notice{};
+        });
+    if (failed) {
+        if (failure)
+            *failure = "Aggiornamento fallito\n\nNon e stato possibile controllare se ci\nsono aggiornamenti disponibili:\nErrore N°= " +
+                       std::to_string(lastError) + "\n";
+        return {};
+    }
+    return ReadVersionInfo(body).VersionText;
+}
+
+}  // namespace Collegamento
+

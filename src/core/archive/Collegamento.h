@@ -1,0 +1,124 @@
+#pragma once
+// Downloads from the publisher's web server: the archive update, the three published picchetti
+// and the version notice. Every download is checked before it touches a file; the archive update
+// merges with what the user typed by hand.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+struct Program;
+
+namespace Collegamento {
+
+inline constexpr std::string_view kArchivePath = "/archivi/prelvrels/archivio.txt";
+inline constexpr std::array<std::string_view, 3> kPicchettoPaths = {
+    "/archivi/prelvrels/picchetto20.txt", "/archivi/prelvrels/mercol/picchetto20.txt",
+    "/archivi/prelvrels/sabato/picchetto20.txt"};
+inline constexpr std::string_view kVersionPath = "/archivi/prelvrels/versione.txt";
+
+inline constexpr std::string_view kUpdateFile = "enal/cambiasn.qmg";
+inline constexpr std::string_view kBaseArchiveFile = "enal/ColInternet.csv";
+inline constexpr std::string_view kVersionFile = "enal/versione.qmg";
+inline constexpr std::string_view kInstalledPicchettoFile = "Picchetto/picchetto20.qmg";
+// Picchetto\cambia1.qmg .. cambia3.qmg (k = 1..3).
+std::string PicchettoFile(int k);
+
+// Lines the availability rule takes the shipped base archive to hold.
+inline constexpr long long kBaseArchiveLines = 2350;
+inline constexpr int kPicchettoMatches = 20;
+// The program's own version: major 1, minor 0, revision 0 written one after the other.
+inline constexpr long long kProgramVersionNumber = 100;
+
+// What a fetch brings back. Error is 0 when the transfer completed (whatever its status).
+struct FetchResult {
+    int Status = 0;
+    std::string Body;
+    int Error = 0;
+    std::string ErrorText;
+};
+using Fetcher = std::function<FetchResult(std::string_view path)>;
+
+// A message for the user: caption and the four lines of the message box.
+struct Notice {
+    std::string Caption;
+    std::array<std::string, 4> Lines;
+};
+
+// The server setting lives in enal\server.txt (one line, "host" or "host:port"); no file, no server.
+inline constexpr std::string_view kServerSettingFile = "enal/server.txt";
+void ReadServerSetting(Program& program);
+bool WriteServerSetting(const Program& program);
+// True when `host` is a bare host name or address with an optional port: no scheme, path or blank.
+bool IsValidServerHost(std::string_view host);
+
+// ---- checks --------------------------------------------------------------------------------
+// Empty when the fetch completed with status 200; otherwise why not.
+std::string CheckResponse(const FetchResult& result);
+// Empty when the body is a non-empty list of well-formed archive lines; otherwise why not.
+std::string CheckArchiveUpdate(std::string_view body);
+
+struct PublishedPicchetto {
+    std::array<std::array<int, 3>, kPicchettoMatches> Percent{};
+    std::array<std::string, kPicchettoMatches> Home, Away;
+    std::string ContestNumber, Date;
+};
+// The 20-match picchetto of a published file; nullopt (with `why`) when anything is missing.
+std::optional<PublishedPicchetto> ParsePicchetto(std::string_view text, std::string* why = nullptr);
+
+// ---- archive update ------------------------------------------------------------------------
+// The update is available when the main archive has fewer lines than the base and the download.
+inline bool IsUpdateAvailable(long long archiveLines, long long downloadedLines) {
+    return archiveLines < downloadedLines + kBaseArchiveLines;
+}
+// enal\archivio.cna := base archive + downloaded lines + the contests of the old archive that
+// neither holds (contests typed by hand), written beside and renamed over the old one.
+bool RebuildArchive(Program& program, std::string* error = nullptr);
+// On closing: puts the spare copy enal\<ArchiveName>.cnn over an archive that lost its contents;
+// an archive created empty by the user is left alone. True when it restored.
+bool RestoreEmptyArchive(Program& program);
+
+// ---- version notice ------------------------------------------------------------------------
+struct VersionInfo {
+    std::string VersionText;
+    long long PublishedContests = 0;
+    std::string ServerMessage;
+};
+VersionInfo ReadVersionInfo(std::string_view text);
+// A published number of at least 1 that differs from the program's own.
+bool IsProgramUpdateAvailable(const std::string& versionText, long long programVersion = kProgramVersionNumber);
+
+// ---- the run of "Scarica:" ---------------------------------------------------------------------
+struct RunOptions {
+    bool Archive = false;     // "Aggiorna  Archivio"
+    bool Picchetti = true;    // "Schedina più Picchetto"
+};
+struct RunCallbacks {
+    std::function<void(const std::string&)> Status;   // the status line
+    std::function<void(const Notice&)> Message;       // a message box with one "OK"
+};
+struct RunResult {
+    bool ArchiveUpdateApplied = false;
+    bool PicchettiDownloaded = false;
+    std::string ServerMessage;
+    std::string StatusLine;   // what the status line shows at the end
+};
+RunResult Run(Program& program, const RunOptions& options, const Fetcher& fetch, const RunCallbacks& callbacks);
+
+// The single steps, each fetched at most twice; false after the second failure (reported).
+bool DownloadVersionInfo(Program& program, const Fetcher& fetch, const RunCallbacks& callbacks, VersionInfo& info);
+bool DownloadArchiveUpdate(Program& program, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
+bool DownloadPicchetti(Program& program, const Fetcher& fetch, const RunCallbacks& callbacks);
+// Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg.
+bool InstallPicchetto(Program& program, int k);
+
+// The version check of "Controlla aggiornamento Programma": fetches and reads line 1; on a failed
+// fetch `failure` receives the report and the version text stays empty.
+std::string CheckProgramVersion(Program& program, const Fetcher& fetch, const std::function<void(const std::string&)>& status,
+                                std::string* failure);
+
+}  // namespace Collegamento
+}  // namespace core

@@ -1,0 +1,75 @@
+#include "core/archive/CopiaArchivio.h"
+
+#include <cctype>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/archive/ArchiveFiles.h"
+
+namespace core::CopiaArchivio {
+namespace fs = std::filesystem;
+
+bool PassesArchiveTest(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.size() < 16 || line[0] == ' ') return false;
+    for (unsigned char c : line)
+        if (c < 0x20 || c > 0x7E || c == ',' || c == '"') return false;
+    for (int i = 0; i < 4; ++i)
+        if (line[i] != ' ' && !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    for (int i = 4; i < 14; ++i) {
+        const bool dash = i == 6 || i == 9;
+        if (dash ? line[i] != '-' : !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    }
+    if (line[14] != ' ') return false;
+    // Signs from column 16 up to the first blank, then only blanks up to column 30.
+    std::size_t c = 15;
+    while (c < line.size() && c < 29 && line[c] != ' ') {
+        if (line[c] != '0' && line[c] != '1' && line[c] != '2' && line[c] != '4') return false;
+        ++c;
+    }
+    for (; c < line.size() && c < 30; ++c)
+        if (line[c] != ' ') return false;
+    return true;
+}
+
+fs::path CopyIn(const Program& program, const fs::path& folder) {
+    return paths::Resolve(folder, program.settings.ArchiveName + std::string(archive::kArchiveExtension));
+}
+
+Result Backup(const Program& program, const fs::path& folder) {
+    Result r;
+    if (!archive::IsValidArchiveName(program.settings.ArchiveName)) return r;
+    r.path = folder / (program.settings.ArchiveName + std::string(archive::kArchiveExtension));
+    const fs::path source = archive::ArchivePath(program, program.settings.ArchiveName);
+    std::error_code ec;
+    if (fs::exists(r.path, ec) && fs::equivalent(source, r.path, ec)) return r;
+    const auto bytes = files::ReadBytes(source);
+    if (!bytes || !files::WriteAtomic(r.path, *bytes)) return r;
+    r.outcome = Outcome::Done;
+    return r;
+}
+
+Result Restore(const Program& program, const fs::path& folder) {
+    Result r;
+    if (!archive::IsValidArchiveName(program.settings.ArchiveName)) return r;
+    const fs::path source = CopyIn(program, folder);
+    r.path = archive::ArchivePath(program, program.settings.ArchiveName);
+    const auto bytes = files::ReadBytes(source);
+    if (!bytes) return r;
+    if (bytes->empty()) {
+        r.outcome = Outcome::Empty;
+        return r;
+    }
+    const auto end = bytes->find_first_of("\r\n");
+    if (!PassesArchiveTest(std::string_view(*bytes).substr(0, end))) {
+        r.outcome = Outcome::Refused;
+        return r;
+    }
+    std::error_code ec;
+    if (fs::exists(r.path, ec) && fs::equivalent(source, r.path, ec)) return r;
+    if (!files::WriteAtomic(r.path, *bytes)) return r;
+    r.outcome = Outcome::Done;
+    return r;
+}
+
+}  // namespace core::CopiaArchivio

@@ -1,0 +1,30 @@
+#pragma once
+// Backup of the archive in use to any folder, and restore from such a copy.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace core {
+struct Program;
+
+namespace CopiaArchivio {
+
+// The first line of a file the restore accepts: an archive line as the program writes it, with 13
+// or 14 signs, with or without the evaluation block, or a personal archive line of fewer signs.
+bool PassesArchiveTest(std::string_view firstLine);
+
+enum class Outcome { Done, Empty, Refused, Failed };
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    std::filesystem::path path;  // the file written
+};
+
+// Copies enal\<ArchiveName>.cna to <folder>/<ArchiveName>.cna, replacing a file of that name.
+Result Backup(const Program& program, const std::filesystem::path& folder);
+// Copies <folder>/<ArchiveName>.cna over the archive in use when its first line passes the test.
+Result Restore(const Program& program, const std::filesystem::path& folder);
+// The copy of the archive in `folder`, found whatever the case of its letters.
+std::filesystem::path CopyIn(const Program& program, const std::filesystem::path& folder);
+
+}  // namespace CopiaArchivio
+}  // namespace core

@@ -1,0 +1,61 @@
+#include "core/archive/ProArchivio.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Settings.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/ArchiveRecord.h"
+
+namespace core::ProArchivio {
+namespace fs = std::filesystem;
+namespace {
+Outcome Fail(std::string* why, const char* text, Outcome o = Outcome::Refused) {
+    if (why) *why = text;
+    return o;
+}
+}  // namespace
+
+Outcome CreateArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty()) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    const std::string lower = text::AsciiLower(name);
+    std::error_code ec;
+    fs::create_directories(program.PathOf(paths::kEnal), ec);
+    const fs::path path = archive::ArchivePath(program, lower);
+    if (fs::exists(path, ec)) return Outcome::Done;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) return Fail(why, "Impossibile creare l'archivio.", Outcome::Failed);
+    program.archive.CreatedEmptyArchives.insert(lower);
+    return Outcome::Done;
+}
+
+Outcome ChangeArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty() || name == program.settings.ArchiveName) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    const std::string previous = program.settings.ArchiveName;
+    program.settings.ArchiveName = text::AsciiLower(name);
+    std::string error;
+    if (!QMRPelvano::SaveArchiveName(program, &error)) {
+        program.settings.ArchiveName = previous;
+        if (why) *why = error;
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+Outcome DeleteArchive(Program& program, std::string_view name, std::string* why) {
+    if (name.empty()) return Outcome::Nothing;
+    if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
+    if (text::AsciiLower(name) == text::AsciiLower(program.settings.ArchiveName))
+        return Fail(why, "L'archivio in uso non puo essere eliminato.");
+    std::error_code ec;
+    if (!fs::remove(archive::ArchivePath(program, name), ec)) return Outcome::Failed;
+    return Outcome::Done;
+}
+
+}  // namespace core::ProArchivio

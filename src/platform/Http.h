@@ -1,0 +1,38 @@
+#pragma once
+// Fetching a file from a web server over plain HTTP: the body as bytes, with a time-out. The caller
+// waits (the event loop keeps running, so windows stay painted and can refuse to close).
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+#include "core/archive/Collegamento.h"
+
+namespace platform {
+
+struct HttpResponse {
+    int status = 0;      // HTTP status; 0 when no answer arrived
+    QByteArray body;
+    int error = 0;       // 0 when the transfer completed, else a QNetworkReply::NetworkError number
+    QString errorText;
+};
+
+class Http {
+public:
+    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+
+    explicit Http(int timeoutMs = kDefaultTimeoutMs) : timeoutMs_(timeoutMs) {}
+
+    // GET http://<host><path>. `host` is "name" or "name:port", with no scheme and no path.
+    HttpResponse Get(const QString& host, const QString& path) const;
+    static bool IsValidHost(const QString& host);
+
+    // The fetcher the download logic calls, bound to one server.
+    core::Collegamento::Fetcher FetcherFor(const std::string& host) const;
+
+private:
+    int timeoutMs_;
+};
+
+}  // namespace platform

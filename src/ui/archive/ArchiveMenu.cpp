@@ -1,0 +1,66 @@
+#include "ui/archive/ArchiveMenu.h"
+
+#include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/Collegamento.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/archive/CollegamentoAgg.h"
+#include "ui/archive/Collegamento.h"
+#include "ui/archive/ColonneUscite.h"
+#include "ui/archive/CopiaArchivio.h"
+#include "ui/archive/ProArchivio.h"
+#include "ui/archive/Ricerca.h"
+
+namespace ui {
+
+void OpenContestSelection(QWidget* parent, core::Program& program, bool fromEditor) {
+    Ricerca window(program, fromEditor, parent);
+    window.exec();
+}
+
+void OpenArchiveEditor(QWidget* parent, core::Program& program) {
+    {
+        ColonneUscite window(program, [parent, &program] { OpenContestSelection(parent, program, true); }, parent);
+        window.exec();
+    }
+    core::MovimDeiForm::CountArchiveContests(program);
+}
+
+void OpenInternetDownload(QWidget* parent, core::Program& program) {
+    {
+        Collegamento window(program, [parent, &program] { OpenContestSelection(parent, program); }, parent);
+        window.exec();
+    }
+    core::MovimDeiForm::CountArchiveContests(program);
+}
+
+void OpenArchiveCopy(QWidget* parent, core::Program& program, bool backup) {
+    CopiaArchivio window(program, backup, parent);
+    window.exec();
+}
+
+void OpenVersionCheck(QWidget* parent, core::Program& program) {
+    CollegamentoAgg window(program, parent);
+    window.exec();
+}
+
+void OpenArchiveChoice(QWidget* parent, core::Program& program) {
+    ProArchivio window(program, [parent, &program] { OpenContestSelection(parent, program); }, parent);
+    window.exec();
+}
+
+void WireArchiveWindows(QMRPelvano& window, core::Program& program) {
+    core::Collegamento::ReadServerSetting(program);
+    using Menu = QMRPelvano::Menu;
+    QWidget* parent = &window;
+    window.setMenuHandler(Menu::MenuArchivio, 1, [parent, &program] { OpenArchiveEditor(parent, program); });
+    window.setMenuHandler(Menu::MenuArchivio, 2, [parent, &program] { OpenInternetDownload(parent, program); });
+    window.setMenuHandler(Menu::MenuArchivio, 4, [parent, &program] { OpenArchiveCopy(parent, program, true); });
+    window.setMenuHandler(Menu::MenuArchivio, 5, [parent, &program] { OpenArchiveCopy(parent, program, false); });
+    window.setMenuHandler(Menu::MenuArchivio, 7, [parent, &program] { OpenContestSelection(parent, program); });
+    window.setToolHandler("Collegamen", [parent, &program] { OpenInternetDownload(parent, program); });
+    window.setMenuHandler(Menu::MenHelp, 2, [parent, &program] { OpenVersionCheck(parent, program); });
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#include "ui/archive/ArchiveMessages.h"
+
+#include "ui/app/Avviso.h"
+
+namespace ui::archive_ui {
+namespace {
+AnswerProvider& Provider() {
+    static AnswerProvider provider;
+    return provider;
+}
+}  // namespace
+
+QString Message::Text() const {
+    QStringList shown;
+    for (const auto& l : lines)
+        if (!l.isEmpty()) shown << l;
+    return shown.join(QLatin1Char('\n'));
+}
+
+void SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
+
+int Show(QWidget* parent, const Message& message) {
+    if (Provider()) return Provider()(message);
+    return Avviso::Ask(parent, message.style, QStringList(message.lines.begin(), message.lines.end()), message.caption);
+}
+
+}  // namespace ui::archive_ui

@@ -1,0 +1,33 @@
+#pragma once
+// The message boxes of the archive windows go through here, so that they can move to the
+// program's own message box in one place, and tests can answer them.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace ui::archive_ui {
+
+// Styles of the program's message box: 100 "Sì" (1) "No" (2) "Annulla" (3); 101 "Sì" (1) "No" (2);
+// 113 one "OK" (2).
+enum Style { kYesNoCancel = 100, kYesNo = 101, kOk = 113 };
+
+struct Message {
+    QString caption;
+    std::array<QString, 4> lines;  // lines 1 to 4 of the box
+    int style = kOk;
+    QString Text() const;          // the non-empty lines joined with line ends
+};
+
+// Shows the message modally and returns the button pressed (1 "Sì", 2 "No"/"OK", 3 "Annulla").
+// Every text is shown as plain text.
+int Show(QWidget* parent, const Message& message);
+
+// Tests answer the boxes here; an empty provider shows real boxes again.
+using AnswerProvider = std::function<int(const Message&)>;
+void SetAnswerProvider(AnswerProvider provider);
+
+}  // namespace ui::archive_ui

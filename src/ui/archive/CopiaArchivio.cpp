@@ -1,0 +1,101 @@
+#include "ui/archive/CopiaArchivio.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+#include "core/app/Program.h"
+#include "core/archive/CopiaArchivio.h"
+#include "ui/archive/ArchiveMessages.h"
+
+namespace ui {
+
+CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* parent)
+    : QDialog(parent), program_(program), backup_(backup) {
+    setObjectName("CopiaArchivio");
+    setWindowTitle(backup ? "Copia di riserva Dell'archivio:" : "Ripristina Archivio:");
+    setModal(true);
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName("Drive1");
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady()) Drive1->addItem(volume.rootPath());
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setRootPath("/");
+    Dir1 = new QTreeView(this);
+    Dir1->setObjectName("Dir1");
+    Dir1->setModel(model_);
+    for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
+    File1 = new QListWidget(this);
+    File1->setObjectName("File1");
+    CommEseg = new QPushButton("Copia", this);
+    CommEseg->setObjectName("CommEseg");
+    QFont bold = CommEseg->font();
+    bold.setBold(true);
+    CommEseg->setFont(bold);
+    Command1 = new QPushButton("Chiudi", this);
+    Command1->setObjectName("Command1");
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Drive1, 0, 0);
+    layout->addWidget(Dir1, 1, 0);
+    layout->addWidget(File1, 0, 1, 2, 1);
+    layout->addWidget(CommEseg, 2, 0);
+    layout->addWidget(Command1, 2, 1);
+
+    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& root) {
+        if (!QDir(root).exists()) {
+            archive_ui::Show(this, {"Unita non Valida:", {"", "Unita non Valida: = " + root, "", ""}, archive_ui::kOk});
+            return;
+        }
+        Dir1->setRootIndex(model_->index(root));
+    });
+    connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
+    connect(CommEseg, &QPushButton::clicked, this, &CopiaArchivio::Copy);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    // The lists start on the program folder.
+    SetFolder(QString::fromStdString(program_.ProgramFolder.string()));
+}
+
+void CopiaArchivio::SetFolder(const QString& folder) {
+    folder_ = folder;
+    Dir1->setCurrentIndex(model_->index(folder));
+    RefreshFiles();
+}
+
+void CopiaArchivio::RefreshFiles() {
+    File1->clear();
+    const QDir dir(folder_);
+    const QString wanted = QString::fromStdString(program_.settings.ArchiveName) + ".cna";
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (backup_ || name.compare(wanted, Qt::CaseInsensitive) == 0) File1->addItem(name);
+    CommEseg->setVisible(backup_ || File1->count() > 0);
+}
+
+void CopiaArchivio::Copy() {
+    namespace CA = core::CopiaArchivio;
+    const CA::Result r = backup_ ? CA::Backup(program_, folder_.toStdString()) : CA::Restore(program_, folder_.toStdString());
+    RefreshFiles();
+    const QString path = QString::fromStdString(r.path.string());
+    switch (r.outcome) {
+        case CA::Outcome::Done:
+            archive_ui::Show(this, backup_ ? archive_ui::Message{"Copia:", {"", "Copia effettuata con successo:", path, ""}, archive_ui::kOk}
+                                           : archive_ui::Message{"Ripristino:", {"", "Ripristino effettuato con successo:", path, ""}, archive_ui::kOk});
+            close();
+            return;
+        case CA::Outcome::Empty:
+            return;
+        case CA::Outcome::Refused:
+            archive_ui::Show(this, {"Errore:", {"", "Ripristino non effettuato:", "L'archivio in questione non è del Morvellina.", ""}, archive_ui::kOk});
+            return;
+        case CA::Outcome::Failed:
+            archive_ui::Show(this, {"Copia Fallita", {"", "Copia Non effettuata:", "Riprova:", ""}, archive_ui::kOk});
+            return;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,279 @@
+#include "ui/archive/Ricercapersonale.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
+#include "ui/archive/ArchiveMessages.h"
+#include "ui/common/Grid.h"
+
+namespace ui {
+namespace {
+constexpr int kMarked = 0xFFFF00;  // light cyan, RGB(0,255,255)
+}  // namespace
+
+Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("Ricercapersonale");
+    setWindowTitle("Seleziona Archivio personale sulle Colonne Vincenti:");
+    setModal(true);
+    const int matchCount = program_.system.MatchCount;
+
+    MSFlColVinc = new Grid(this);
+    MSFlColVinc->setObjectName("MSFlColVinc");
+    MSFlColVinc->setFont(QFont("Courier New"));
+    MSFlColVinc->setShape(1, 9, 1, 1);
+    MSFlColVinc->setCurrentFollowsMouse(true);
+    const int widths[9] = {580, 1350, 700, 2110, 400, 400, 400, 400, 9000};
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setColWidthTwips(c, widths[c]);
+    const char* captions[9] = {"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""};
+    for (int c = 0; c < 9; ++c) MSFlColVinc->setText(0, c, captions[c]);
+
+    MSFlCondizione = new Grid(this);
+    MSFlCondizione->setObjectName("MSFlCondizione");
+    MSFlCondizione->setShape(4, matchCount + 1, 0, 0);
+    MSFlCondizione->setCurrentFollowsMouse(true);
+    for (int k = 0; k <= matchCount; ++k) {
+        MSFlCondizione->setColWidthTwips(k, 320);
+        for (int j = 0; j < 4; ++j) MSFlCondizione->setText(j, k, QString::number(k));
+        MSFlCondizione->setColAlignment(k, Qt::AlignCenter);
+    }
+    for (int j = 0; j < 4; ++j) MSFlCondizione->setRowHeightTwips(j, 380);
+
+    const char* buttons[4] = {"Azzera Tutto", "Salva questo Mio Archivio", "Chiudi", "Elimina Questo Archivio"};
+    for (int i = 0; i < 4; ++i) {
+        Cancella[static_cast<std::size_t>(i)] = new QPushButton(buttons[i], this);
+        Cancella[static_cast<std::size_t>(i)]->setObjectName(QString("Cancella_%1").arg(i));
+    }
+    Cancella[0]->setToolTip(" Azzera Tutto ");
+    Cancella[1]->setEnabled(false);
+    auto* open = new QGroupBox("Apri Archivio:", this);
+    DataSchede = new QComboBox(open);
+    DataSchede->setObjectName("DataSchede");
+    (new QGridLayout(open))->addWidget(DataSchede, 0, 0);
+    ComCreaArchivio = new QPushButton("Cre Archivio da Sistema", this);
+    ComCreaArchivio->setObjectName("ComCreaArchivio");
+    File1 = new QListWidget(this);
+    File1->setObjectName("File1");
+    File1->hide();
+    ComCrea = new QPushButton("Carica questo Sistema    Max 20000", this);
+    ComCrea->setObjectName("ComCrea");
+    ComCrea->hide();
+
+    auto* explanation = new QLabel(
+        "In questa finestra ti puoi creare selezionando Dall'archivio delle colonne vincenti. o da un archivio "
+        "precedentemente creato, un nuovo archivio personale da usare come statistiche nel programma.", this);
+    explanation->setWordWrap(true);
+    auto* conditions = new QWidget(this);
+    auto* cl = new QGridLayout(conditions);
+    const char* labels[4] = {"Segni 1", "Segni x", "Segni 2", "Interruz."};
+    for (int j = 0; j < 4; ++j) cl->addWidget(new QLabel(labels[j], conditions), j, 0);
+    cl->addWidget(MSFlCondizione, 0, 1, 4, 1);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(MSFlColVinc, 0, 0, 9, 1);
+    layout->addWidget(explanation, 0, 1, 1, 2);
+    layout->addWidget(conditions, 1, 1, 1, 2);
+    layout->addWidget(new QLabel("le colonne con pronostico mancante non verranno selezionate:", this), 2, 1, 1, 2);
+    layout->addWidget(Cancella[0], 3, 1);
+    layout->addWidget(Cancella[1], 3, 2);
+    layout->addWidget(Cancella[3], 4, 1);
+    layout->addWidget(open, 4, 2);
+    layout->addWidget(ComCreaArchivio, 5, 1);
+    layout->addWidget(File1, 6, 1, 1, 2);
+    layout->addWidget(ComCrea, 7, 1);
+    layout->addWidget(Cancella[2], 8, 2);
+    layout->setColumnStretch(0, 1);
+
+    connect(Cancella[0], &QPushButton::clicked, this, &Ricercapersonale::ClearMarks);
+    connect(Cancella[1], &QPushButton::clicked, this, [this] {
+        const QString proposed = shownName_ == "archivio" || shownName_ == "archivio2" ? QString() : shownName_;
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, "Salva col nome:", "Nome:", QLineEdit::Normal, proposed, &ok);
+        if (ok) Save(name.trimmed());
+    });
+    connect(Cancella[2], &QPushButton::clicked, this, &QDialog::close);
+    connect(Cancella[3], &QPushButton::clicked, this, &Ricercapersonale::DeleteArchive);
+    connect(DataSchede, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (listing_) return;
+        LoadArchive(name.isEmpty() ? QString::fromStdString(program_.settings.ArchiveName) : name);
+        ClearMarks();
+    });
+    connect(ComCreaArchivio, &QPushButton::clicked, this, [this] {
+        File1->clear();
+        const QDir qmr(QString::fromStdString(program_.PathOf(core::paths::kQmr).string()));
+        File1->addItems(qmr.entryList({"*.cna"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        File1->show();
+    });
+    connect(File1, &QListWidget::itemClicked, ComCrea, &QWidget::show);
+    connect(ComCrea, &QPushButton::clicked, this, [this] {
+        if (!File1->currentItem()) return;
+        shownName_ = File1->currentItem()->text().chopped(4);
+        LoadSystemColumnFile();
+        File1->hide();
+        ComCrea->hide();
+    });
+    connect(MSFlColVinc, &Grid::cellClickedAt, this, [this](int row, int) { ToggleRow(row - 1); });
+    connect(MSFlCondizione, &Grid::cellClickedAt, this, [this](int j, int k) { ToggleConditionCell(j, k); });
+
+    ListPersonalArchives();
+    if (shownName_.isEmpty()) {
+        shownName_ = "archivio";
+        LoadArchive(shownName_);
+    }
+}
+
+void Ricercapersonale::ShowRows() {
+    // Rows keep the mark they had under the previous contents; rows added come unmarked.
+    const Grid::BulkUpdate bulk(*MSFlColVinc);
+    const int old = MSFlColVinc->rowCount() - 1;
+    std::vector<bool> marked(rows_.size());
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) marked[static_cast<std::size_t>(r)] = r < old && IsMarked(r);
+    MSFlColVinc->setRowCount(static_cast<int>(rows_.size()) + 1);
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const auto& row = rows_[static_cast<std::size_t>(r)];
+        const QString cells[9] = {QString::number(r + 1), QString::fromStdString(row.Date), QString::fromStdString(row.Number),
+                                  QString::fromStdString(row.Column), QString::number(row.Ones), QString::number(row.Draws),
+                                  QString::number(row.Twos), QString::number(row.Interruptions), QString::fromStdString(row.Text)};
+        for (int c = 0; c < 9; ++c) MSFlColVinc->setText(r + 1, c, cells[c]);
+        for (int c = 1; c < 8; ++c) MSFlColVinc->item(r + 1, c)->setTextAlignment(Qt::AlignCenter);
+        SetRowMark(r, marked[static_cast<std::size_t>(r)]);
+    }
+}
+
+void Ricercapersonale::LoadArchive(const QString& name) {
+    shownName_ = name;
+    if (!core::archive::IsValidArchiveName(name.toStdString())) return;
+    const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, name.toStdString()));
+    if (!lines) return;
+    rows_ = core::Ricercapersonale::RowsFromArchive(*lines, program_.system.MatchCount);
+    ShowRows();
+}
+
+void Ricercapersonale::LoadSystemColumnFile() {
+    if (!core::archive::IsValidArchiveName(shownName_.toStdString())) return;
+    const auto lines = core::archive::ReadArchive(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"));
+    if (!lines) return;
+    rows_ = core::Ricercapersonale::RowsFromColumnFile(*lines, program_.system.MatchCount);
+    ShowRows();
+}
+
+void Ricercapersonale::ListPersonalArchives() {
+    listing_ = true;
+    DataSchede->clear();
+    shownName_.clear();
+    for (const auto& name : core::archive::ListArchives(program_)) DataSchede->addItem(QString::fromStdString(name));
+    listing_ = false;
+    if (DataSchede->count() > 0) {
+        DataSchede->setCurrentIndex(0);
+        LoadArchive(DataSchede->itemText(0));
+        ClearMarks();
+    }
+}
+
+bool Ricercapersonale::IsMarked(int row) const { return MSFlColVinc->backColour(row + 1, 3) == kMarked; }
+
+void Ricercapersonale::SetRowMark(int row, bool marked) { MSFlColVinc->setBackColour(row + 1, 3, marked ? kMarked : 0); }
+
+void Ricercapersonale::UpdateSaveButton() {
+    bool any = false;
+    for (int r = 0; r < static_cast<int>(rows_.size()) && !any; ++r) any = IsMarked(r);
+    Cancella[1]->setEnabled(any);
+}
+
+void Ricercapersonale::ToggleRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || rows_[static_cast<std::size_t>(row)].HasZero()) return;
+    SetRowMark(row, !IsMarked(row));
+    UpdateSaveButton();
+}
+
+void Ricercapersonale::ToggleConditionCell(int j, int k) {
+    if (j < 0 || j > 3 || k < 0 || k > 14) return;
+    int& mark = marks_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+    mark = mark ? 0 : 1;
+    MSFlCondizione->setBackColour(j, k, mark ? kMarked : 0);
+    MarkByConditions();
+}
+
+void Ricercapersonale::MarkByConditions() {
+    const auto marked = core::Ricercapersonale::MarkByConditions(rows_, marks_);
+    {
+        const Grid::BulkUpdate bulk(*MSFlColVinc);
+        for (int r = 0; r < static_cast<int>(marked.size()); ++r) SetRowMark(r, marked[static_cast<std::size_t>(r)]);
+    }
+    UpdateSaveButton();
+}
+
+void Ricercapersonale::ClearMarks() {
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) SetRowMark(r, false);
+    for (auto& row : marks_) row.fill(0);
+    for (int j = 0; j < MSFlCondizione->rowCount(); ++j)
+        for (int k = 0; k < MSFlCondizione->columnCount(); ++k)
+            MSFlCondizione->setBackColour(j, k, 0);
+    Cancella[1]->setEnabled(false);
+}
+
+void Ricercapersonale::Save(const QString& typed) {
+    QString name = typed.toLower();
+    if (name == "archivio") {
+        archive_ui::Show(this, {"Avviso:", {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!", ""}, archive_ui::kOk});
+        return;
+    }
+    if (name.isEmpty()) return;
+    if (!core::archive::IsValidArchiveName(name.toStdString())) {
+        archive_ui::Show(this, {"Avviso:", {"", "Nome d'archivio non valido:", name, ""}, archive_ui::kOk});
+        return;
+    }
+    const auto path = core::archive::ArchivePath(program_, name.toStdString());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        const int answer = archive_ui::Show(this, {"Nome sistema = " + name + ".cna", {"File gia esistente  = " + name + ".cna", "Sostituire il file?", "", ""}, archive_ui::kYesNo});
+        if (answer != 1) return;
+    }
+    std::vector<std::string> lines;
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
+        if (IsMarked(r)) lines.push_back(core::Ricercapersonale::FormatLine(rows_[static_cast<std::size_t>(r)]));
+    std::string error;
+    if (!core::archive::WriteArchive(path, lines, &error)) {
+        archive_ui::Show(this, {"Avviso:", {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, archive_ui::kOk});
+        return;
+    }
+    ClearMarks();
+    ListPersonalArchives();
+    const int index = DataSchede->findText(name);
+    if (index >= 0) DataSchede->setCurrentIndex(index);
+    LoadArchive(name);
+    ClearMarks();
+}
+
+void Ricercapersonale::DeleteArchive() {
+    if (shownName_ == "archivio" || shownName_ == "archivio2" ||
+        shownName_.compare(QString::fromStdString(program_.settings.ArchiveName), Qt::CaseInsensitive) == 0) {
+        archive_ui::Show(this, {"Avviso:", {"", "Non e possibile eliminare l'archivio delle colonne vincenti.", "", ""}, archive_ui::kOk});
+        return;
+    }
+    const int answer = archive_ui::Show(this, {"Conferma eliminazione. Nome Archivio = " + shownName_ + ".cna",
+                                               {"", "Eliminare L'archivio col nome.. = " + shownName_ + ".cna", "", ""}, archive_ui::kYesNo});
+    if (answer != 1 || !core::archive::IsValidArchiveName(shownName_.toStdString())) return;
+    std::error_code ec;
+    std::filesystem::remove(core::archive::ArchivePath(program_, shownName_.toStdString()), ec);
+    ListPersonalArchives();
+    if (shownName_.isEmpty()) {
+        shownName_ = "archivio";
+        LoadArchive(shownName_);
+    }
+}
+
+}  // namespace ui

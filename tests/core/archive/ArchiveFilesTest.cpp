@@ -1,0 +1,87 @@
+// Choice, creation and deletion of archives, backup and restore.
+#include <gtest/gtest.h>
+
+#include "ArchiveTestFolder.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/CopiaArchivio.h"
+#include "core/archive/ProArchivio.h"
+#include "core/app/Settings.h"
+
+namespace PA = core::ProArchivio;
+namespace CA = core::CopiaArchivio;
+using archive_test::Line;
+
+TEST(ProArchivio, CreateChangeDelete) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cna", Line("001", "06-01-2008", "1111111111111") + "  \r\n");
+    f.Write("enal/archivio2.cn2", "");
+    f.Write("enal/archivio.cnn", "");
+    f.Write("enal/notcna", "");
+
+    EXPECT_EQ(PA::CreateArchive(p, "Mio"), PA::Outcome::Done);
+    EXPECT_EQ(core::archive::ListArchives(p), (std::vector<std::string>{"archivio", "mio"})) << "lower case; .cn2, .cnn and names without the dot not listed";
+    EXPECT_EQ(PA::CreateArchive(p, "archivio"), PA::Outcome::Done);
+    EXPECT_EQ(f.Read("enal/archivio.cna").size(), 32u) << "an existing archive is left as it was";
+    for (const char* bad : {"../fuori", "a/b", "..", "x,y"}) {
+        EXPECT_EQ(PA::CreateArchive(p, bad), PA::Outcome::Refused) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.Path("fuori.cna")));
+    EXPECT_EQ(PA::CreateArchive(p, ""), PA::Outcome::Nothing);
+
+    EXPECT_EQ(PA::ChangeArchive(p, "archivio"), PA::Outcome::Nothing) << "the archive in use";
+    EXPECT_EQ(PA::ChangeArchive(p, "mio"), PA::Outcome::Done);
+    EXPECT_EQ(p.settings.ArchiveName, "mio");
+    EXPECT_EQ(f.Read("enal/Archivi.txt"), "mio\r\n");
+    p.settings.ArchiveName = "";
+    core::QMRPelvano::LoadArchiveName(p);
+    EXPECT_EQ(p.settings.ArchiveName, "mio");
+
+    EXPECT_EQ(PA::DeleteArchive(p, ""), PA::Outcome::Nothing);
+    EXPECT_EQ(PA::DeleteArchive(p, "MIO"), PA::Outcome::Refused) << "the archive in use stays";
+    EXPECT_TRUE(std::filesystem::exists(f.Path("enal/mio.cna")));
+    EXPECT_EQ(PA::DeleteArchive(p, "../enal/mio"), PA::Outcome::Refused);
+    EXPECT_EQ(PA::DeleteArchive(p, "archivio"), PA::Outcome::Done);
+    EXPECT_EQ(core::archive::ListArchives(p), (std::vector<std::string>{"mio"}));
+}
+
+TEST(CopiaArchivio, RestoreAcceptsWhatTheProgramWrites) {
+    struct Case { const char* name; std::string line; bool ok; };
+    const Case cases[] = {
+        {"editor line, 13 signs", Line("037", "14-09-2008", "1241124421112") + "  ", true},
+        {"base line, 14 signs", Line("001", "03-01-2004", "12411244211124"), true},
+        {"with block", Line("037", "14-09-2008", "1241124421112") + "  2     14    27    81    560   300   200   60    170   123   ", true},
+        {"personal archive of a system", Line("000", "00-00-0000", "124112442") + "      ", true},
+        {"foreign text", "Lista della spesa: pane, latte", false},
+        {"sign 3", Line("037", "14-09-2008", "1231124421112"), false},
+        {"blank then sign", Line("037", "14-09-2008", "12 1124421112"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CA::PassesArchiveTest(c.line), c.ok) << c.name;
+}
+
+TEST(CopiaArchivio, BackupAndRestore) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    const std::string content = Line("037", "14-09-2008", "1241124421112") + "  \r\n" + Line("038", "21-09-2008", "1111111111111") + "  \r\n";
+    f.Write("enal/archivio.cna", content);
+    const auto away = f.Path("chiavetta");
+    std::filesystem::create_directories(away);
+
+    const auto b = CA::Backup(p, away);
+    ASSERT_EQ(b.outcome, CA::Outcome::Done);
+    EXPECT_EQ(b.path, away / "archivio.cna");
+    EXPECT_EQ(f.Read("chiavetta/archivio.cna"), content);
+
+    f.Write("enal/archivio.cna", "");
+    EXPECT_EQ(CA::Restore(p, away).outcome, CA::Outcome::Done);
+    EXPECT_EQ(f.Read("enal/archivio.cna"), content);
+
+    f.Write("chiavetta/archivio.cna", "");
+    EXPECT_EQ(CA::Restore(p, away).outcome, CA::Outcome::Empty);
+    f.Write("chiavetta/archivio.cna", "nota qualsiasi\r\n" + content);
+    EXPECT_EQ(CA::Restore(p, away).outcome, CA::Outcome::Refused);
+    EXPECT_EQ(f.Read("enal/archivio.cna"), content) << "refused restore leaves the archive untouched";
+    EXPECT_EQ(CA::Restore(p, f.Path("enal")).outcome, CA::Outcome::Failed) << "copy onto itself";
+    EXPECT_EQ(CA::Backup(p, f.Path("enal")).outcome, CA::Outcome::Failed);
+    EXPECT_EQ(f.Read("enal/archivio.cna"), content);
+}

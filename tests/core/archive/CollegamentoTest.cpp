@@ -1,0 +1,163 @@
+// The download logic over a scripted server: order of requests, the single retry, the checks that
+// keep a bad download away from the files, and the merge of the archive update.
+#include "core/archive/Collegamento.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ArchiveTestFolder.h"
+
+namespace C = core::Collegamento;
+using archive_test::Line;
+
+namespace {
+std::string Picchetto20(const std::string& contest = "12") {
+    std::string out;
+    for (int m = 0; m < 20; ++m) out += "50 30 20\r\n";
+    for (int m = 0; m < 40; ++m) out += "Squadra" + std::to_string(m) + "\r\n";
+    return out + contest + "\r\n14-09-2008\r\n";
+}
+
+struct Server {
+    std::map<std::string, std::vector<C::FetchResult>> answers;  // per path, one per request (last repeats)
+    std::vector<std::string> requests;
+    C::Fetcher fetcher() {
+        return [this](std::string_view path) {
+            requests.emplace_back(path);
+            auto& list = answers[std::string(path)];
+            if (list.empty()) return C::FetchResult{404, "", 0, ""};
+            C::FetchResult r = list.front();
+            if (list.size() > 1) list.erase(list.begin());
+            return r;
+        };
+    }
+    void Serve(std::string_view path, std::string body) { answers[std::string(path)] = {{200, std::move(body), 0, ""}}; }
+};
+
+struct Recorder {
+    std::vector<C::Notice> notices;
+    C::RunCallbacks callbacks() {
+        C::RunCallbacks cb;
+        cb.Message = [this](const C::Notice& n) { notices.push_back(n); };
+        cb.Status = [](const std::string&) {};
+        return cb;
+    }
+};
+}  // namespace
+
+TEST(Collegamento, OrderOfRequestsAndSingleRetry) {
+    archive_test::Folder f;
+    Server s;
+    s.Serve(C::kVersionPath, "100\r\n2400\r\n  Benvenuti  \r\n");
+    s.answers[std::string(C::kArchivePath)] = {{0, "", 2, "Connessione interrotta"}, {200, archive_test::Contests(1, 3), 0, ""}};
+    for (auto path : C::kPicchettoPaths) s.Serve(path, Picchetto20());
+    f.Write("enal/ColInternet.csv", archive_test::Contests(500, 2));
+    f.Write("enal/archivio.cna", archive_test::Contests(500, 2));
+    Recorder rec;
+    const auto result = C::Run(f.program, {true, true}, s.fetcher(), rec.callbacks());
+    const std::vector<std::string> expected = {
+        std::string(C::kVersionPath), std::string(C::kArchivePath), std::string(C::kArchivePath),
+        std::string(C::kPicchettoPaths[0]), std::string(C::kPicchettoPaths[1]), std::string(C::kPicchettoPaths[2]),
+        std::string(C::kVersionPath)};
+    EXPECT_EQ(s.requests, expected);
+    EXPECT_TRUE(rec.notices.empty());
+    EXPECT_TRUE(result.ArchiveUpdateApplied);
+    EXPECT_TRUE(result.PicchettiDownloaded);
+    EXPECT_EQ(result.ServerMessage, "Benvenuti");
+    EXPECT_EQ(result.StatusLine, "Schedina e picchetto scaricato regolarmente.\n");
+    EXPECT_EQ(f.Read("Picchetto/cambia2.qmg"), Picchetto20());
+    EXPECT_EQ(f.Read("enal/versione.qmg"), "100\r\n2400\r\n  Benvenuti  \r\n");
+}
+
+TEST(Collegamento, BadDownloadsTouchNothing) {
+    struct Case { const char* name; C::FetchResult answer; const char* reason; };
+    const Case cases[] = {
+        {"404", {404, "Not found", 0, ""}, "404"},
+        {"error page with 200", {200, "<html>Errore</html>\r\n", 0, ""}, "Riga 1"},
+        {"broken line", {200, archive_test::Contests(1, 2) + "003 06-01-2008 11111\r\n", 0, ""}, "Riga 3"},
+        {"empty", {200, "", 0, ""}, "vuoto"},
+        {"time-out", {0, "", 5, "Tempo scaduto"}, "Tempo scaduto"},
+    };
+    for (const auto& c : cases) {
+        archive_test::Folder f;
+        f.Write("enal/ColInternet.csv", archive_test::Contests(500, 2));
+        f.Write("enal/archivio.cna", "vecchio\r\n");
+        f.Write("enal/cambiasn.qmg", "precedente\r\n");
+        Server s;
+        s.answers[std::string(C::kArchivePath)] = {c.answer};
+        Recorder rec;
+        bool applied = true;
+        EXPECT_FALSE(C::DownloadArchiveUpdate(f.program, s.fetcher(), rec.callbacks(), applied)) << c.name;
+        EXPECT_FALSE(applied) << c.name;
+        EXPECT_EQ(s.requests.size(), 2u) << c.name << ": fetched twice";
+        ASSERT_EQ(rec.notices.size(), 1u) << c.name;
+        EXPECT_EQ(rec.notices[0].Caption, "Aggiornamento archivio fallito.");
+        EXPECT_NE(rec.notices[0].Lines[0].find(c.reason), std::string::npos) << c.name << ": " << rec.notices[0].Lines[0];
+        EXPECT_EQ(f.Read("enal/archivio.cna"), "vecchio\r\n") << c.name;
+        EXPECT_EQ(f.Read("enal/cambiasn.qmg"), "precedente\r\n") << c.name;
+    }
+
+    archive_test::Folder f;
+    Server s;
+    s.Serve(C::kPicchettoPaths[0], Picchetto20());
+    s.Serve(C::kPicchettoPaths[1], Picchetto20().substr(0, 200));
+    s.Serve(C::kPicchettoPaths[2], Picchetto20());
+    f.Write("Picchetto/cambia1.qmg", "vecchio");
+    Recorder rec;
+    EXPECT_FALSE(C::DownloadPicchetti(f.program, s.fetcher(), rec.callbacks()));
+    EXPECT_EQ(s.requests.size(), 4u) << "the retry starts again from the first picchetto";
+    EXPECT_EQ(f.Read("Picchetto/cambia1.qmg"), "vecchio") << "an incomplete picchetto keeps every file as it was";
+    ASSERT_EQ(rec.notices.size(), 1u);
+    EXPECT_EQ(rec.notices[0].Lines[3], "della schedina e del picchetto: Errore N°= 0");
+}
+
+TEST(Collegamento, UpdateMergesContestsTypedByHand) {
+    archive_test::Folder f;
+    f.Write("enal/ColInternet.csv", archive_test::Contests(1, 3));
+    f.Write("enal/cambiasn.qmg", archive_test::Contests(4, 2));
+    // The old archive: the base, contest 4 as published, and contest 7 typed by hand.
+    f.Write("enal/archivio.cna", archive_test::Contests(1, 4) + archive_test::Contests(7, 1, "2222222222222"));
+    std::string error;
+    ASSERT_TRUE(C::RebuildArchive(f.program, &error)) << error;
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222"));
+
+    std::filesystem::remove(f.Path("enal/ColInternet.csv"));
+    EXPECT_FALSE(C::RebuildArchive(f.program, &error));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222")) << "a failed rebuild leaves the archive whole";
+}
+
+TEST(Collegamento, SpareCopyOnlyOverALostArchive) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cnn", archive_test::Contests(1, 2));
+    f.Write("enal/archivio.cna", "");
+    EXPECT_TRUE(C::RestoreEmptyArchive(p));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 2));
+
+    f.Write("enal/archivio.cna", "\r\n");
+    EXPECT_FALSE(C::RestoreEmptyArchive(p)) << "one empty line is one item";
+
+    std::filesystem::remove(f.Path("enal/archivio.cna"));
+    p.archive.CreatedEmptyArchives.insert("archivio");
+    f.Write("enal/archivio.cna", "");
+    EXPECT_FALSE(C::RestoreEmptyArchive(p)) << "created empty by the user";
+    EXPECT_EQ(f.Read("enal/archivio.cna"), "");
+}
+
+TEST(Collegamento, VersionNotice) {
+    const auto v = C::ReadVersionInfo("105\r\n2400\r\n   \r\nextra\r\n");
+    EXPECT_EQ(v.VersionText, "105");
+    EXPECT_EQ(v.PublishedContests, 2400);
+    EXPECT_EQ(v.ServerMessage, "") << "blanks only";
+    struct Case { const char* text; bool available; };
+    for (const Case& c : {Case{"100", false}, Case{"99", true}, Case{"101", true}, Case{"0", false}, Case{"", false}, Case{"abc", false}})
+        EXPECT_EQ(C::IsProgramUpdateAvailable(c.text), c.available) << c.text;
+
+    std::string why;
+    EXPECT_TRUE(C::ParsePicchetto(Picchetto20(), &why)) << why;
+    EXPECT_FALSE(C::ParsePicchetto(Picchetto20(""), &why)) << "no contest number";
+    std::string letters = Picchetto20();
+    letters.replace(0, 2, "ab");
+    EXPECT_FALSE(C::ParsePicchetto(letters, &why));
+}

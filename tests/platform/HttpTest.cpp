@@ -1,0 +1,47 @@
+#include "platform/Http.h"
+
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+#include "LocalHttpServer.h"
+
+using test_http::Answer;
+
+TEST(Http, FetchesFromTheLocalServer) {
+    test_http::LocalHttpServer server;
+    server.Set("/archivi/prelvrels/versione.txt", Answer::Ok("100\r\n2400\r\nCiao\r\n"));
+    server.Set("/manca.txt", Answer::Status(404));
+    server.Set("/cade.txt", Answer::DropConnection());
+    server.Set("/lento.txt", Answer::Late("tardi", 2000));
+    const platform::Http http(300);
+
+    struct Case { const char* path; int status; bool failed; const char* body; };
+    const Case cases[] = {
+        {"/archivi/prelvrels/versione.txt", 200, false, "100\r\n2400\r\nCiao\r\n"},
+        {"/manca.txt", 404, false, "Not found"},
+        {"/cade.txt", 0, true, ""},
+        {"/lento.txt", 0, true, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = http.Get(server.Host(), QString::fromLatin1(c.path));
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.error != 0, c.failed) << c.path << " " << r.errorText.toStdString();
+        EXPECT_EQ(r.body.toStdString(), c.body) << c.path;
+    }
+    EXPECT_EQ(http.Get(server.Host(), "/lento.txt").error, QNetworkReply::TimeoutError);
+    EXPECT_TRUE(server.Requests().contains("/lento.txt"));
+
+    const auto fetch = http.FetcherFor(server.Host().toStdString());
+    const auto r = fetch("/archivi/prelvrels/versione.txt");
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_EQ(r.Body, "100\r\n2400\r\nCiao\r\n");
+}
+
+TEST(Http, RefusesHostsThatAreNoPlainServerName) {
+    for (const char* bad : {"", "http://example.org", "example.org/path", "a b", "host:99999999", "-bad"}) {
+        EXPECT_FALSE(platform::Http::IsValidHost(QString::fromLatin1(bad))) << bad;
+    }
+    for (const char* good : {"example.org", "127.0.0.1:8080", "localhost"}) EXPECT_TRUE(platform::Http::IsValidHost(QString::fromLatin1(good))) << good;
+    const auto r = platform::Http(300).Get("http://x", "/a");
+    EXPECT_NE(r.error, 0);
+}

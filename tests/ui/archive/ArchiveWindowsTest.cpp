@@ -1,0 +1,309 @@
+// The archive windows driven offscreen through their main paths.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../../core/archive/ArchiveTestFolder.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/ArchiveRecord.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/archive/ArchiveMessages.h"
+#include "ui/archive/ColonneUscite.h"
+#include "ui/archive/CopiaArchivio.h"
+#include "ui/archive/ProArchivio.h"
+#include "ui/archive/Ricerca.h"
+#include "ui/archive/Ricercapersonale.h"
+#include "ui/common/Grid.h"
+
+using archive_test::Line;
+namespace msg = ui::archive_ui;
+
+namespace {
+// Answers every message box with the next scripted answer (then "Sì"/"OK") and keeps what it saw.
+struct Answers {
+    std::vector<msg::Message> seen;
+    std::vector<int> script;
+    Answers() {
+        msg::SetAnswerProvider([this](const msg::Message& m) {
+            seen.push_back(m);
+            if (script.empty()) return m.style == msg::kOk ? 2 : 1;
+            const int a = script.front();
+            script.erase(script.begin());
+            return a;
+        });
+    }
+    ~Answers() { msg::SetAnswerProvider({}); }
+};
+
+const std::string kArchive = Line("035", "31-08-2008", "1111111111111") + "  \r\n" +
+                             Line("036", "07-09-2008", "12412412412412") + " \r\n";
+
+void TypeSigns(ui::ColonneUscite& w, const QString& signs) {
+    w.MSFlPicchetto->setCurrentCell(0, 0);
+    for (const QChar c : signs) QTest::keyClick(w.MSFlPicchetto, c.toLatin1());
+}
+}  // namespace
+
+TEST(ColonneUscite, TypeInsertAndSaveAContest) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cna", kArchive);
+    std::string ter;
+    for (int m = 0; m < 13; ++m) ter += "1\r\n2\r\n4\r\n";
+    f.Write("Picchetto/ter.ter", ter);
+    for (auto& m : p.picchetto.PicchettoValues) m = {50, 30, 20};
+    p.picchetto.HomeTeams[0] = "Milan";
+    Answers answers;
+    bool selectionOpened = false;
+    ui::ColonneUscite w(p, [&] { selectionOpened = true; });
+    w.show();
+    ASSERT_EQ(w.RowCount(), 2);
+    EXPECT_EQ(w.MSFlColVinc->text(2, 3), "1X2 1X2 1X2 1X21");
+    EXPECT_EQ(w.MSFlColVinc->text(1, 3), "111 111 111 1111");
+    EXPECT_EQ(w.MSFlColVinc->text(0, 3), "Colonna");
+    EXPECT_EQ(w.CombConcorso->currentText(), "037") << "the number after the last contest";
+    EXPECT_EQ(w.CombGiorno->currentText() + w.CombMese->currentText() + w.CombAnno->currentText(), "07092008");
+    EXPECT_EQ(w.MSFlSquadrea->text(0, 0), "Milan");
+
+    w.TastiColViveo[3]->click();
+    EXPECT_EQ(w.RowCount(), 2) << "a contest with no result is refused";
+    ASSERT_EQ(answers.seen.size(), 1u);
+
+    w.CombGiorno->setCurrentText("14");
+    TypeSigns(w, "1x211x22x111x");
+    EXPECT_EQ(w.MSFlPicchetto->currentRow(), 0) << "after match 13 the entry goes back to match 1";
+    QTest::keyClick(w.MSFlPicchetto, '-');  // match 1: "1" back to blank
+    QTest::keyClick(w.MSFlPicchetto, '+');  // match 2: "x" on to "2"
+    w.MSFlPicchetto->setCurrentCell(0, 0);
+    QTest::keyClick(w.MSFlPicchetto, '1');
+    w.MSFlPicchetto->setCurrentCell(1, 0);
+    QTest::keyClick(w.MSFlPicchetto, 'X');
+    w.TastiColViveo[3]->click();
+    ASSERT_EQ(w.RowCount(), 3);
+    EXPECT_EQ(w.MSFlColVinc->text(3, 3), "1X2 11X 22X 111X");
+    EXPECT_EQ(w.MSFlColVinc->text(3, 2), "037");
+    EXPECT_EQ(w.CombConcorso->currentText(), "038");
+    EXPECT_EQ(w.MSFlColVinc->text(3, 8).size(), 60) << "evaluated against the picchetto";
+
+    answers.script = {2};  // "Elimina": No
+    w.TastiColViveo[0]->click();
+    EXPECT_EQ(answers.seen.back().lines[0], "Eliminare la colonna N° 3");
+    EXPECT_EQ(w.RowCount(), 3);
+
+    answers.script = {1};  // save: Sì
+    w.TastiColViveo[1]->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(answers.seen.back().lines[1], "Salvare le modifiche ");
+    EXPECT_TRUE(selectionOpened);
+    const std::string saved = f.Read("enal/archivio.cna");
+    const auto lines = core::archive::SplitArchiveLines(saved);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], Line("035", "31-08-2008", "1111111111111") + "  ");
+    EXPECT_EQ(lines[1], Line("036", "07-09-2008", "12412412412412") + " ") << "the 14th sign is kept";
+    EXPECT_EQ(lines[2].substr(0, 30), "037 14-09-2008 1241124421112  ");
+    EXPECT_EQ(lines[2].size(), 90u);
+    EXPECT_EQ(p.settings.ArchiveRowCount, 3);
+    EXPECT_TRUE(std::filesystem::exists(f.Path("qmr/archivio.cna")));
+}
+
+TEST(ColonneUscite, CancelInTheQuestionKeepsTheWindowOpen) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    Answers answers;
+    ui::ColonneUscite w(f.program, {});
+    w.show();
+    TypeSigns(w, "1111111111111");
+    w.TastiColViveo[3]->click();
+    answers.script = {3};
+    w.TastiColViveo[1]->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.RowCount(), 3);
+    w.TastiColViveo[2]->click();  // "Annulla": nothing asked, nothing written
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
+}
+
+TEST(Ricerca, SelectionFollowsTheBoxes) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cna", kArchive + Line("037", "05-10-2008", "1111111111111") + "  \r\n");
+    f.Write("enal/mio.cna", Line("001", "05-10-2008", "1111111111111") + "  \r\n");
+    Answers answers;
+    {
+        ui::Ricerca w(p);
+        w.show();
+        EXPECT_TRUE(w.OptEsaminare[1]->isChecked()) << "no settings: every contest";
+        EXPECT_EQ(w.LabelEstrazioni[3]->text(), "Concorsi in Gioco =  3");
+        EXPECT_EQ(w.DataSchede->count(), 2);
+        w.OptEsaminare[2]->setChecked(true);
+        w.CheMese[9]->setChecked(false);
+        EXPECT_EQ(w.LabelEstrazioni[3]->text(), "Concorsi in Gioco =  2");
+        w.Scrol1[0]->setValue(2);
+        EXPECT_EQ(w.TextColUsc[0]->text(), "2");
+        EXPECT_EQ(w.LabelEstrazioni[3]->text(), "Concorsi in Gioco =  1");
+        EXPECT_EQ(w.Label1[0]->text(), "Anno 07-09-2008");
+        EXPECT_EQ(w.LabelEstrazioni[2]->text(), " 2");
+        w.Cancella[0]->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
+    EXPECT_EQ(f.Read("enal/archivio2.cn2"), Line("037", "05-10-2008", "1111111111111") + "  \r\n");
+    {
+        ui::Ricerca w(p);
+        w.show();
+        EXPECT_TRUE(w.OptEsaminare[2]->isChecked()) << "settings kept per archive";
+        EXPECT_FALSE(w.CheMese[9]->isChecked());
+        w.close();  // as "Annulla"
+    }
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
+    {
+        ui::Ricerca w(p, /*fromEditor=*/true);
+        w.show();
+        w.Cancella[1]->click();
+    }
+    EXPECT_EQ(p.tables.ArchiveContestCount, 3) << "after the editor's save, cancelling puts every contest in play";
+    {
+        ui::Ricerca w(p);
+        w.show();
+        w.DataSchede->setCurrentText("mio");
+        w.Cancella[2]->click();
+        EXPECT_EQ(answers.seen.back().caption, "Archivio Cambiato:");
+    }
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
+    EXPECT_EQ(p.settings.ArchiveName, "archivio");
+}
+
+TEST(ProArchivio, CreateChooseAndDelete) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cna", kArchive);
+    Answers answers;
+    int selections = 0;
+    ui::ProArchivio w(p, [&] { ++selections; });
+    w.show();
+    EXPECT_EQ(w.ComboS1->currentText(), "archivio");
+    w.Text1->setText("  Serie B ");
+    w.Cancella[0]->click();
+    EXPECT_EQ(w.Text1->text(), "Serie B");
+    EXPECT_EQ(w.ComboS1->count(), 2);
+    EXPECT_EQ(w.ComboS1->itemText(1), "serie b");
+    w.Text1->setText("../fuori");
+    w.Cancella[0]->click();
+    EXPECT_EQ(answers.seen.back().style, msg::kOk) << "a name leaving enal\\ is refused";
+    EXPECT_EQ(w.ComboS1->count(), 2);
+
+    w.ComboS2->setCurrentText("archivio");
+    const auto before = answers.seen.size();
+    w.Cancella[3]->click();
+    EXPECT_EQ(answers.seen.size(), before + 1);
+    EXPECT_TRUE(std::filesystem::exists(f.Path("enal/archivio.cna"))) << "the archive in use stays";
+
+    w.ComboS1->setCurrentText("serie b");
+    w.Cancella[1]->click();
+    EXPECT_EQ(p.settings.ArchiveName, "serie b");
+    EXPECT_EQ(f.Read("enal/Archivi.txt"), "serie b\r\n");
+    EXPECT_EQ(selections, 1);
+
+    w.ComboS2->setCurrentText("archivio");
+    w.Cancella[3]->click();
+    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/archivio.cna")));
+    EXPECT_EQ(w.ComboS2->count(), 1);
+}
+
+TEST(CopiaArchivio, BackupThenRestore) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio.cna", kArchive);
+    std::filesystem::create_directories(f.Path("copia"));
+    Answers answers;
+    {
+        ui::CopiaArchivio w(p, true);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "Copia di riserva Dell'archivio:");
+        w.SetFolder(QString::fromStdString(f.Path("copia").string()));
+        w.CommEseg->click();
+        EXPECT_EQ(answers.seen.back().lines[1], "Copia effettuata con successo:");
+        EXPECT_EQ(answers.seen.back().lines[2].toStdString(), (f.Path("copia") / "archivio.cna").string());
+    }
+    f.Write("enal/archivio.cna", "");
+    {
+        ui::CopiaArchivio w(p, false);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "Ripristina Archivio:");
+        w.SetFolder(QString::fromStdString(f.Path("qmr").string()));
+        EXPECT_TRUE(w.CommEseg->isHidden()) << "no copy in that folder";
+        w.SetFolder(QString::fromStdString(f.Path("copia").string()));
+        EXPECT_FALSE(w.CommEseg->isHidden());
+        EXPECT_EQ(w.File1->count(), 1);
+        w.CommEseg->click();
+        EXPECT_EQ(answers.seen.back().lines[1], "Ripristino effettuato con successo:");
+    }
+    EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
+}
+
+TEST(Ricercapersonale, MarkByCountsAndSave) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    p.system.MatchCount = 13;
+    f.Write("enal/archivio.cna", kArchive + Line("037", "05-10-2008", "1111101111111") + "  \r\n");
+    Answers answers;
+    ui::Ricercapersonale w(p);
+    w.show();
+    EXPECT_EQ(w.ShownName(), "archivio");
+    ASSERT_EQ(w.MSFlColVinc->rowCount(), 4) << "captions and three contests";
+    EXPECT_EQ(w.MSFlCondizione->columnCount(), 14);
+    w.ToggleConditionCell(0, 13);  // thirteen "1"
+    EXPECT_TRUE(w.IsMarked(0));
+    EXPECT_FALSE(w.IsMarked(1));
+    EXPECT_FALSE(w.IsMarked(2)) << "a contest with a 0 is never marked";
+    EXPECT_TRUE(w.Cancella[1]->isEnabled());
+    w.ToggleRow(1);
+    w.ToggleRow(2);
+    EXPECT_TRUE(w.IsMarked(1));
+    EXPECT_FALSE(w.IsMarked(2));
+    w.Save("Mio");
+    EXPECT_EQ(f.Read("enal/mio.cna"), Line("035", "31-08-2008", "1111111111111") + "  \r\n" + Line("036", "07-09-2008", "1241241241241") + "  \r\n");
+    EXPECT_EQ(w.ShownName(), "mio");
+    w.Save("archivio");
+    EXPECT_EQ(answers.seen.back().caption, "Avviso:");
+}
+
+TEST(ArchiveMenu, MainWindowOpensTheArchiveWindows) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    Answers answers;
+    ui::QMRPelvano main(f.program);
+    main.show();
+    struct Case { ui::QMRPelvano::Menu menu; int index; const char* window; };
+    const Case cases[] = {
+        {ui::QMRPelvano::Menu::MenuArchivio, 1, "ColonneUscite"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 2, "Collegamento"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 4, "CopiaArchivio"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 5, "CopiaArchivio"},
+        {ui::QMRPelvano::Menu::MenuArchivio, 7, "Ricerca"},
+        {ui::QMRPelvano::Menu::MenHelp, 2, "CollegamentoAgg"},
+    };
+    for (const auto& c : cases) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        main.menuItem(c.menu, c.index)->trigger();
+        EXPECT_EQ(opened, c.window) << c.window;
+    }
+    EXPECT_EQ(main.menuItem(ui::QMRPelvano::Menu::MenuArchivio, 1)->shortcut(), QKeySequence("F9"));
+}

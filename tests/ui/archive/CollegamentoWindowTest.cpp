@@ -1,0 +1,197 @@
+// The download windows against a local HTTP server: the archive update rule, the picchetti, the
+// server's message, the version notice, and the refusals.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../../core/archive/ArchiveTestFolder.h"
+#include "../../platform/LocalHttpServer.h"
+#include "core/archive/ArchiveFiles.h"
+#include "ui/archive/ArchiveMessages.h"
+#include "ui/archive/Collegamento.h"
+#include "ui/archive/CollegamentoAgg.h"
+#include "ui/common/Grid.h"
+
+using archive_test::Line;
+using test_http::Answer;
+namespace msg = ui::archive_ui;
+
+namespace {
+struct Seen {
+    std::vector<msg::Message> messages;
+    Seen() {
+        msg::SetAnswerProvider([this](const msg::Message& m) {
+            messages.push_back(m);
+            return 2;
+        });
+    }
+    ~Seen() { msg::SetAnswerProvider({}); }
+    bool Saw(const QString& caption) const {
+        for (const auto& m : messages)
+            if (m.caption == caption) return true;
+        return false;
+    }
+};
+
+QByteArray Picchetto20(const char* contest) {
+    QByteArray out;
+    for (int m = 0; m < 20; ++m) out += QByteArray::number(40 + m) + " 30 " + QByteArray::number(30 - m) + "\r\n";
+    for (int m = 0; m < 20; ++m) out += "Casa" + QByteArray::number(m) + "\r\n";
+    for (int m = 0; m < 20; ++m) out += "Ospite" + QByteArray::number(m) + "\r\n";
+    return out + contest + "\r\n14-09-2008\r\n";
+}
+
+constexpr int kN = 5;  // published contests
+}  // namespace
+
+TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
+    struct Case { const char* name; int archiveLines; bool rebuilt; };
+    const Case cases[] = {{"A = N + 2349 rebuilds", kN + 2349, true}, {"A = N + 2350 is up to date", kN + 2350, false}};
+    for (const auto& c : cases) {
+        archive_test::Folder f;
+        auto& p = f.program;
+        p.settings.ArchiveName = "mio";  // another archive in use: it is left alone
+        f.Write("enal/mio.cna", archive_test::Contests(900, 1));
+        f.Write("enal/ColInternet.csv", archive_test::Contests(1, 2350));
+        const std::string old = archive_test::Contests(1, c.archiveLines);
+        f.Write("enal/archivio.cna", old);
+        test_http::LocalHttpServer server;
+        server.Set("/archivi/prelvrels/versione.txt", Answer::Ok("100\r\n2355\r\n  Ciao a tutti  \r\n"));
+        server.Set("/archivi/prelvrels/archivio.txt", Answer::Ok(QByteArray::fromStdString(archive_test::Contests(2351, kN))));
+        Seen seen;
+        int selections = 0;
+        {
+            ui::Collegamento w(p, [&] { ++selections; });
+            w.show();
+            w.TextServer->setText(server.Host());
+            w.CheckVrel[0]->setChecked(true);
+            w.CheckVrel[1]->setChecked(false);
+            w.ApplyLayoutRule();
+            w.Scarica();
+            EXPECT_EQ(w.ArchiveUpdateApplied(), c.rebuilt) << c.name;
+            EXPECT_EQ(w.Label2->text(), "") << c.name << ": only the archive box checked";
+            EXPECT_FALSE(w.TextInf->isHidden()) << c.name;
+            EXPECT_EQ(w.TextInf->toPlainText(), "Ciao a tutti");
+            w.Command1->click();
+        }
+        const QStringList expected = {"/archivi/prelvrels/versione.txt", "/archivi/prelvrels/archivio.txt", "/archivi/prelvrels/versione.txt"};
+        EXPECT_EQ(server.Requests(), expected) << c.name;
+        EXPECT_EQ(f.Read("enal/archivio.cna"), c.rebuilt ? archive_test::Contests(1, 2350 + kN) : old) << c.name;
+        EXPECT_EQ(seen.Saw("Aggiornamento non disponibile."), !c.rebuilt) << c.name;
+        EXPECT_EQ(selections, c.rebuilt ? 1 : 0) << c.name << ": the selection opens after an applied update";
+        EXPECT_EQ(f.Read("enal/mio.cna"), archive_test::Contests(900, 1)) << c.name;
+        EXPECT_EQ(p.archive.download.ServerHost, server.Host().toStdString());
+        EXPECT_EQ(f.Read("enal/server.txt"), server.Host().toStdString() + "\r\n");
+    }
+}
+
+TEST(CollegamentoWindow, PicchettiDownloadShowAndInstall) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    p.archive.download.ServerHost = "placeholder";
+    test_http::LocalHttpServer server;
+    server.Set("/archivi/prelvrels/versione.txt", Answer::Ok("100\r\n0\r\n\r\n"));
+    server.Set("/archivi/prelvrels/picchetto20.txt", {Answer::DropConnection(), Answer::Ok(Picchetto20("12"))});
+    server.Set("/archivi/prelvrels/mercol/picchetto20.txt", Answer::Ok(Picchetto20("13")));
+    server.Set("/archivi/prelvrels/sabato/picchetto20.txt", Answer::Ok(Picchetto20("14")));
+    Seen seen;
+    ui::Collegamento w(p, {});
+    w.show();
+    EXPECT_FALSE(w.Frame2->isEnabled()) << "no picchetti downloaded yet";
+    w.TextServer->setText(server.Host());
+    w.Scarica();
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_EQ(w.Label2->text(), "Schedina e picchetto scaricato regolarmente.\n");
+    EXPECT_TRUE(w.TextInf->isHidden()) << "an empty message is not shown";
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    EXPECT_EQ(w.LabelPicchetto[2]->text(), "Concorso 14 Picchetto del: 14-09-2008");
+    EXPECT_EQ(w.MSFlPicche[1]->text(3, 0), "Casa3");
+    EXPECT_EQ(w.MSFlPicche[1]->text(3, 2), "43");
+    w.Option1[2]->click();
+    EXPECT_FALSE(w.Command3->isHidden());
+    w.Command3->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.Read("Picchetto/picchetto20.qmg"), Picchetto20("14").toStdString());
+}
+
+TEST(CollegamentoWindow, RefusalsAndFailures) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    Seen seen;
+    {
+        ui::Collegamento w(p, {});
+        w.show();
+        EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato")) << "no built-in server";
+        EXPECT_FALSE(w.Label2->isHidden());
+        w.Scarica();
+        EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato"));
+        w.TextServer->setText("http://server/x");
+        w.Scarica();
+        EXPECT_TRUE(w.Label2->text().startsWith("Indirizzo del server non valido"));
+        EXPECT_EQ(p.archive.download.ServerHost, "");
+        w.CheckVrel[1]->setChecked(false);
+        w.ApplyLayoutRule();
+        EXPECT_FALSE(w.Command2->isEnabled());
+        w.CheckVrel[0]->setChecked(true);
+        w.ApplyLayoutRule();
+        EXPECT_TRUE(w.Command2->isEnabled());
+    }
+    f.Write("enal/archivio.cna", archive_test::Contests(1, 3));
+    f.Write("Picchetto/cambia1.qmg", "vecchio");
+    test_http::LocalHttpServer server;
+    server.Set("/archivi/prelvrels/versione.txt", Answer::Late("100\r\n0\r\n<b>html</b>\r\n", 300));
+    server.Set("/archivi/prelvrels/archivio.txt", Answer::Status(404));
+    server.Set("/archivi/prelvrels/picchetto20.txt", Answer::Late(Picchetto20("1"), 5000));
+    ui::Collegamento w(p, {});
+    w.SetTimeoutMs(1000);
+    w.show();
+    w.TextServer->setText(server.Host());
+    w.CheckVrel[0]->setChecked(true);
+    bool stillOpen = false;
+    QTimer::singleShot(100, &w, [&] {
+        w.close();
+        stillOpen = w.isVisible() && w.DownloadInProgress();
+    });
+    w.Scarica();
+    EXPECT_TRUE(stillOpen) << "closing is refused while a download runs";
+    EXPECT_TRUE(seen.Saw("Aggiornamento archivio fallito.")) << "404 twice";
+    EXPECT_TRUE(seen.Saw("Aggiornamento fallito.")) << "the picchetto never arrived in time";
+    EXPECT_EQ(w.Label2->text(), "Schedina e picchetto non scaricato.\n");
+    EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 3));
+    EXPECT_EQ(f.Read("Picchetto/cambia1.qmg"), "vecchio");
+    EXPECT_EQ(w.TextInf->toPlainText(), "<b>html</b>") << "shown as plain text";
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(CollegamentoAgg, VersionNotice) {
+    struct Case { const char* published; bool available; };
+    for (const Case& c : {Case{"100", false}, Case{"99", true}}) {
+        archive_test::Folder f;
+        test_http::LocalHttpServer server;
+        server.Set("/archivi/prelvrels/versione.txt", Answer::Ok(QByteArray(c.published) + "\r\n2400\r\nmsg\r\n"));
+        f.program.archive.download.ServerHost = server.Host().toStdString();
+        Seen seen;
+        ui::CollegamentoAgg w(f.program);
+        w.show();
+        w.CheckNow();
+        EXPECT_EQ(w.UpdateAvailable(), c.available) << c.published;
+        EXPECT_EQ(w.Label2->text().startsWith("Aggiornamento Programma..  Disponibile"), c.available) << c.published;
+        EXPECT_EQ(w.Label1->isHidden(), c.available) << c.published;
+        EXPECT_EQ(f.Read("enal/versione.qmg"), std::string(c.published) + "\r\n2400\r\nmsg\r\n");
+    }
+    archive_test::Folder f;
+    Seen seen;
+    ui::CollegamentoAgg w(f.program);
+    w.show();
+    w.CheckNow();
+    EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato"));
+    EXPECT_FALSE(w.UpdateAvailable());
+}
