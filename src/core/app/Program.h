@@ -7,6 +7,7 @@
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
+#include "core/check/WinningColumn.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -29,6 +30,7 @@ struct Program {
     ShellTables tables;
     // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
+    ResultCheckState check;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

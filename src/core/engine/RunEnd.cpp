@@ -1,0 +1,136 @@
+#include "core/engine/RunEnd.h"
+
+#include <charconv>
+
+#include "core/app/CostText.h"
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+
+namespace core {
+namespace {
+std::string Signed(long long value) { return text::Str(value); }
+}  // namespace
+
+ProgressTarget ProgressTargetOf(int code) {
+    using F = ConditionForm;
+    ProgressTarget t;
+    auto one = [&t](F form, double factor) {
+        t.windows[0] = {form, factor};
+        t.windowCount = 1;
+    };
+    auto two = [&t](F form, F then, double factor) {
+        t.windows = {{{form, factor}, {then, factor}}};
+        t.windowCount = 2;
+    };
+    switch (code) {
+        case 0: one(F::Pronostico, 4); break;
+        case 6: one(F::CondizRitardi, 1.9); break;
+        case 13: one(F::Matrici, 2.27); break;
+        case 15: one(F::Links, 1.78); break;
+        case 16: one(F::LinksPunti, 1.78); break;
+        case 17: one(F::ColonneOr, 1.9); break;
+        case 20: one(F::InsCondizione, 2.27); break;
+        case 21: one(F::MatriciDue, 2.27); break;
+        case 22: one(F::ColonneFiltro, 2.15); break;
+        case 25: two(F::FuturoTre2, F::FuturoTre, 2.4); break;
+        case 26: two(F::FuturoTre3, F::FuturoTre, 2.4); break;
+        case 27: two(F::ColonneFiltroUguali, F::ColonneFiltro, 2.15); break;
+        default:
+            if (code >= 1 && code <= 30) one(static_cast<F>(code), 2.4);
+            break;
+    }
+    return t;
+}
+
+namespace CondizioniSvil2 {
+
+std::string ReductionFactorText(float factor) {
+    // The shortest decimal form with at most seven significant digits, '.' as separator.
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::general, 7).ptr;
+    std::string s(buffer, end);
+    s.resize(6, ' ');
+    std::string out;
+    if (factor < 10) out = s.substr(0, 1) + "," + s.substr(2, 2);
+    else if (factor < 100) out = s.substr(0, 2) + "," + s.substr(3, 2);
+    else if (factor < 1000) out = s.substr(0, 3) + "," + s.substr(4, 2);
+    else out = s;
+    out.resize(6, ' ');
+    return out;
+}
+
+ExpansionProgress ShowExpansionProgress(Program& program, int32_t examined) {
+    ExpansionProgress p;
+    if (examined < 1) return p;
+    p.shown = true;
+    const CurrentSystem& s = program.system;
+    const long long total = program.systemRun.ExpandFromColumnFile == 1 ? program.systemRun.ColumnFileRowCount : s.FullColumnCount;
+    const int32_t reduced = s.ReducedColumnCount;
+    const int32_t kept = reduced > 0 ? reduced : s.AcceptedColumnCount;
+    // A total of 0 cannot scale a bar: the bars are left as they are, the counts still show.
+    auto width = [&](double factor) {
+        return total > 0 ? static_cast<float>(static_cast<double>(examined) * factor / static_cast<double>(total) * 1000.0) : 0.0f;
+    };
+    const int code = program.flags.ActiveConditionForm;
+    const ProgressTarget target = ProgressTargetOf(code);
+    if (code == 0) {
+        p.forecastBar = total > 0;
+        p.forecastBarWidth = width(target.windows[0].factor);
+        p.acceptedText = Signed(s.AcceptedColumnCount);
+        p.reducedText = Signed(reduced);
+        program.engine.Interface.ProgressVisible = true;
+    } else {
+        for (int i = 0; i < target.windowCount; ++i)
+            p.windows[static_cast<std::size_t>(i)] = {target.windows[static_cast<std::size_t>(i)].form,
+                                                      width(target.windows[static_cast<std::size_t>(i)].factor),
+                                                      "Sistema" + Signed(kept)};
+        p.windowCount = target.windowCount;
+    }
+    p.eliminatedText = Signed(static_cast<long long>(examined) - kept);
+    program.engine.Interface.EliminatedColumnsText = p.eliminatedText;
+    return p;
+}
+
+FinishDisplay FinishExpansion(Program& program) {
+    FinishDisplay d;
+    CurrentSystem& s = program.system;
+    s.RepresentedColumnCount = 0;
+    d.representedText = "0";
+    d.factorText = "0";
+    if (program.flags.StopCalculation == 1) {
+        d.stopped = true;
+        s.ColumnsUnsaved = false;
+        s.AcceptedColumnCount = 0;
+        s.ReducedColumnCount = 0;
+        s.SystemColumnCount = 0;
+        s.SystemColumns.Redim(13, 100);
+        if (!program.ProgramFolder.empty()) files::WriteAtomic(program.PathOf("qmr/qmr.qmr"), "");
+        d.eliminatedText = d.acceptedText = d.reducedText = "0";
+        d.statusText = "Colonne finali = 0";
+        d.costText = Signed(0);
+        program.engine.Interface.EliminatedColumnsText = d.eliminatedText;
+        program.engine.Interface.StatusPanel4 = d.statusText;
+        return d;
+    }
+    d.acceptedText = Signed(s.AcceptedColumnCount);
+    d.reducedText = Signed(s.ReducedColumnCount);
+    const int32_t finalCount = s.ReducedColumnCount > 0 ? s.ReducedColumnCount : s.AcceptedColumnCount;
+    d.statusText = "Colonne finali = " + Signed(finalCount);
+    if (s.MatchCount == 14) d.statusText += " +" + Signed(s.Il9ColumnCount);
+    long long costed = s.SystemColumnCount;
+    if (s.ReducedColumnCount > 0) {
+        s.RepresentedColumnCount = s.AcceptedColumnCount;
+        d.representedText = Signed(s.RepresentedColumnCount);
+        const auto factor = static_cast<float>(static_cast<double>(s.RepresentedColumnCount) / s.ReducedColumnCount);
+        d.factorText = ReductionFactorText(factor);
+        costed = s.ReducedColumnCount;
+    }
+    s.SystemCostText = Midi::FormatCost(costed, program.settings.ColumnPrice);
+    d.costText = s.SystemCostText;
+    program.engine.Interface.StatusPanel4 = d.statusText;
+    return d;
+}
+
+}  // namespace CondizioniSvil2
+}  // namespace core

@@ -1,0 +1,71 @@
+#pragma once
+// The progress display of an expansion and the end of a run: what the forecast window's panel, the
+// condition window that started the run and the main window's status bar show. The texts come back
+// in a small display struct that the windows apply; the counts, the column store and the temporary
+// run file are set here.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/engine/Runner.h"
+
+namespace core {
+struct Program;
+
+// The bar of a condition window: its full width is `factor` times 1000 twips.
+struct ProgressWindowEntry {
+    ConditionForm form = ConditionForm::Pronostico;
+    double factor = 0;
+};
+// The windows refreshed for an ActiveConditionForm code, in refresh order (none for an unknown code).
+struct ProgressTarget {
+    std::array<ProgressWindowEntry, 2> windows{};
+    int windowCount = 0;
+};
+ProgressTarget ProgressTargetOf(int activeConditionForm);
+
+struct WindowProgress {
+    ConditionForm form = ConditionForm::Pronostico;
+    float barWidth = 0;       // PictCalcolo width in twips
+    std::string countText;    // LabSegno: "Sistema" and the count
+};
+
+struct ExpansionProgress {
+    bool shown = false;  // false: examined below 1, nothing changes
+    // Code 0: the forecast window's bar (Label1(2) and PictCalcolo made visible).
+    bool forecastBar = false;
+    float forecastBarWidth = 0;
+    std::string acceptedText;  // Labba(4)
+    std::string reducedText;   // Labba(3)
+    std::array<WindowProgress, 2> windows{};
+    int windowCount = 0;
+    std::string eliminatedText;  // Labba(12), for every code
+};
+
+struct FinishDisplay {
+    std::string costText;            // Labba(2)
+    std::string reducedText;         // Labba(3)
+    std::string acceptedText;        // Labba(4)
+    std::string factorText;          // Labba(8)
+    std::string representedText;     // Labba(9)
+    std::string eliminatedText;      // Labba(12); written only after a stop
+    std::string statusText;          // QMRPelvano.StatusBar1 panel 4
+    bool stopped = false;
+};
+
+namespace CondizioniSvil2 {
+
+// The reduction factor as Labba(8) shows it: two decimals cut, six characters.
+std::string ReductionFactorText(float factor);
+
+// A refresh at the worker's rhythm; also writes the forecast window's eliminated count and bar
+// visibility into the run's interface state.
+ExpansionProgress ShowExpansionProgress(Program& program, int32_t examined);
+
+// The last step of every run. After a stop (StopCalculation 1) the store is emptied and
+// qmr\qmr.qmr left empty; otherwise the final counts, the factor and the cost are shown. Writes the
+// status text into the run's interface state too.
+FinishDisplay FinishExpansion(Program& program);
+
+}  // namespace CondizioniSvil2
+}  // namespace core

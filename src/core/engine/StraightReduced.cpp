@@ -1,0 +1,310 @@
+#include "core/engine/StraightReduced.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <unordered_set>
+
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+
+namespace core {
+namespace {
+constexpr std::size_t At(long long i) { return static_cast<std::size_t>(i); }
+
+bool IsDouble(int code) { return code >= 4 && code <= 6; }
+bool IsTriple(int code) { return code == 7; }
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+}  // namespace
+
+namespace Multiuso {
+
+std::string ReducedCatalogueKey(bool classA, int triples, int doubles) {
+    auto two = [](int v) {
+        std::string s = std::to_string(std::clamp(v, 0, 99));
+        return s.size() < 2 ? "0" + s : s;
+    };
+    return std::string(classA ? "AT" : "BT") + two(triples) + "D" + two(doubles) + "E00N";
+}
+
+ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples) {
+    ReadyReducedScheme scheme;
+    const auto lines = text::SplitLines(text);
+    for (std::size_t i = 0; i < lines.size() && i < 14; ++i) {
+        std::string line = lines[i];
+        // A trailing blank is no scheme column.
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+        if (static_cast<int>(i) < triples) scheme.ReadyReducedTriples.push_back(std::move(line));
+        else scheme.ReadyReducedDoubles.push_back(std::move(line));
+    }
+    const std::string* first = !scheme.ReadyReducedTriples.empty() ? &scheme.ReadyReducedTriples[0]
+                               : !scheme.ReadyReducedDoubles.empty() ? &scheme.ReadyReducedDoubles[0]
+                                                                     : nullptr;
+    scheme.columns = first ? static_cast<int32_t>(first->size()) : 0;
+    return scheme;
+}
+
+ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridottiFolder, const std::string& key, int triples) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string wanted = Lower(key);
+    for (const auto& entry : std::filesystem::directory_iterator(ridottiFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::string lower = Lower(name);
+        if (lower.size() > 4 && lower.compare(0, wanted.size(), wanted) == 0 && lower.ends_with(".cna")) names.push_back(name);
+    }
+    if (names.empty()) return {};
+    std::sort(names.begin(), names.end());
+    const auto text = files::ReadText(ridottiFolder / names.front());
+    if (!text) return {};
+    ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
+    scheme.fileName = names.front();
+    return scheme;
+}
+
+}  // namespace Multiuso
+
+namespace CondizioniSvil2 {
+
+void ForecastCodeToSignBits(int code, uint8_t& cell) {
+    switch (code) {
+        case 0: case 7: cell = 7; break;
+        case 1: cell = 1; break;
+        case 2: cell = 2; break;
+        case 3: cell = 4; break;
+        case 4: cell = 3; break;
+        case 5: cell = 5; break;
+        case 6: cell = 6; break;
+        default: break;
+    }
+}
+
+uint8_t SchemeCellSigns(int code, char c) {
+    if (c == 'X') c = 'x';  // the catalogue writes "x"; an upper-case one means the same
+    switch (code) {
+        case 4: return c == '1' ? 1 : c == 'x' ? 2 : c == '3' ? 3 : 0;
+        case 5: return c == '1' ? 1 : c == 'x' ? 4 : c == '3' ? 5 : 0;
+        case 6: return c == '1' ? 2 : c == 'x' ? 4 : c == '3' ? 6 : 0;
+        case 7:
+            switch (c) {
+                case '1': return 1;
+                case 'x': return 2;
+                case '2': return 4;
+                case '3': return 3;
+                case '5': return 5;
+                case '6': return 6;
+                case '7': return 7;
+                default: return 0;
+            }
+        default: return 0;
+    }
+}
+
+bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount,
+                      SystemColumnStore& store, std::string* message) {
+    const int32_t n = scheme.columns;
+    auto refuse = [&](const std::string& why) {
+        if (message) *message = "Il ridotto " + scheme.fileName + " non è valido: " + why;
+        return false;
+    };
+    if (store.Rows() < matchCount || static_cast<std::size_t>(std::max(n, 0)) > store.LastColumn())
+        return refuse("non entra nelle colonne del sistema");
+    // The character of a double or triple at scheme column r; '\0' when its line is shorter.
+    auto charAt = [](const std::vector<std::string>& lines, int index, int32_t r) {
+        if (index < 1 || static_cast<std::size_t>(index) > lines.size()) return '\0';
+        const std::string& line = lines[At(index - 1)];
+        return static_cast<std::size_t>(r) <= line.size() ? line[At(r - 1)] : '\0';
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // check everything first, then write
+        for (int32_t r = 1; r <= n; ++r) {
+            int doubles = 0, triples = 0;
+            for (int m = 1; m <= matchCount; ++m) {
+                const int code = codes[At(m)];
+                uint8_t cell = 0;
+                if (code >= 1 && code <= 3) {
+                    ForecastCodeToSignBits(code, cell);
+                } else if (IsDouble(code) || IsTriple(code)) {
+                    const char c = IsDouble(code) ? charAt(scheme.ReadyReducedDoubles, ++doubles, r)
+                                                  : charAt(scheme.ReadyReducedTriples, ++triples, r);
+                    if (c == '\0') {
+                        ForecastCodeToSignBits(code, cell);
+                    } else {
+                        cell = SchemeCellSigns(code, c);
+                        if (cell == 0)
+                            return refuse(std::string("segno \"") + c + "\" nella colonna " + std::to_string(r) +
+                                          " della partita " + std::to_string(m));
+                    }
+                } else {
+                    return refuse("pronostico non valido alla partita " + std::to_string(m));
+                }
+                if (pass == 1) store.at(m, At(r)) = cell;
+            }
+        }
+    }
+    return true;
+}
+
+int32_t ExpandRowsToColumns(SystemColumnStore& store, int32_t n, int matchCount) {
+    const std::size_t last = store.LastColumn();
+    std::size_t w = static_cast<std::size_t>(std::max(n, 0));
+    std::size_t a = 1;
+    auto copyTo = [&](std::size_t from, std::size_t to) {
+        for (int p = 1; p <= matchCount; ++p) store.at(p, to) = store.at(p, from);
+    };
+    for (;;) {
+        if (a > last) return -1;  // no empty column closes the store
+        if (store.at(1, a) == 0) return static_cast<int32_t>(a - 1);
+        bool split = false;
+        for (int p = 1; p <= matchCount; ++p) {
+            uint8_t& cell = store.at(p, a);
+            uint8_t first = 0, second = 0, third = 0;
+            switch (cell) {
+                case 3: first = 1; second = 2; break;
+                case 5: first = 1; second = 4; break;
+                case 6: first = 2; second = 4; break;
+                case 7: first = 1; second = 2; third = 4; break;
+                default: continue;
+            }
+            const std::size_t copies = third ? 2 : 1;
+            if (w + copies > last) return -1;
+            for (std::size_t k = 1; k <= copies; ++k) copyTo(a, w + k);
+            store.at(p, a) = first;
+            store.at(p, w + 1) = second;
+            if (third) store.at(p, w + 2) = third;
+            w += copies;
+            split = true;
+        }
+        if (!split) ++a;
+    }
+}
+
+int32_t MarkIl9Columns(SystemColumnStore& store, int32_t columnCount, int32_t il9Participation, int32_t il9OncePerEqualColumns) {
+    if (store.Rows() < 15 || (il9OncePerEqualColumns < 2 && il9Participation < 2)) return 0;
+    const auto count = static_cast<std::size_t>(std::clamp<long long>(columnCount, 0, static_cast<long long>(store.LastColumn())));
+    if (il9OncePerEqualColumns != 2) {
+        for (std::size_t c = 1; c <= count; ++c) store.at(15, c) = 1;
+        return static_cast<int32_t>(count);
+    }
+    // Of the columns equal in matches 1 to 9 only the last in store order plays: walk backwards and
+    // mark each first-seen key.
+    std::unordered_set<std::string> seen;
+    seen.reserve(count);
+    int32_t marked = 0;
+    for (std::size_t c = count; c >= 1; --c) {
+        const auto column = store.Column(c);
+        if (seen.emplace(reinterpret_cast<const char*>(column.data()), 9).second) {
+            store.at(15, c) = 1;
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+void AddColumnStatistics(CurrentSystem& system, int32_t count) {
+    const int n = std::clamp(system.MatchCount, 0, paths::kMaxMatchCount);
+    for (int32_t c = 1; c <= count; ++c) {
+        const auto column = system.SystemColumns.Column(At(c));
+        int changes = 0, ones = 0, xs = 0;
+        uint8_t previous = column[0];
+        for (int m = 1; m <= n; ++m) {
+            const uint8_t s = column[At(m - 1)];
+            if (s == 1) ++ones;
+            if (s == 2) {
+                ++system.XSignCounts[At(m)];
+                ++xs;
+            }
+            if (s == 4) ++system.TwoSignCounts[At(m)];
+            if (s != previous) ++changes;
+            previous = s;
+        }
+        ++system.InterruptionCounts[At(changes)];
+        ++system.SignMixCounts[At(ones)][At(xs)];
+    }
+}
+
+StraightExpansion ExpandReducedWithoutConditions(Program& program, int32_t result, int32_t examined,
+                                                 const ReducedSchemeLoader& loader) {
+    StraightExpansion out{result, examined, {}, false, {}};
+    CurrentSystem& s = program.system;
+    for (int k = 0; k <= 150; ++k)
+        if (s.ConditionActive[At(k)] != 0) return out;
+    for (int q = 0; q <= limits::kQuadroCount; ++q)
+        if (s.QuadroActive[At(q)] != 0) return out;
+
+    const int n = std::clamp(s.MatchCount, 0, paths::kMaxMatchCount);
+    std::array<uint8_t, paths::kMaxMatchCount + 1> codes{};
+    int doubles = 0, triples = 0;
+    long long full = 1;
+    for (int m = 1; m <= n; ++m) {
+        int code = static_cast<int>(s.Forecast[At(m - 1)]);
+        if (code == 0) code = 7;
+        codes[At(m)] = static_cast<uint8_t>(code);
+        if (IsDouble(code)) {
+            ++doubles;
+            full *= 2;
+        } else if (IsTriple(code)) {
+            ++triples;
+            full *= 3;
+        }
+    }
+    // Mode 2 asks for class A (every result but one point short covered), mode 3 for class B.
+    if (s.ExpansionMode != 2 && s.ExpansionMode != 3) {
+        out.result = 0;
+        return out;
+    }
+    const ReadyReducedScheme scheme =
+        loader ? loader(Multiuso::ReducedCatalogueKey(s.ExpansionMode == 2, triples, doubles), triples, doubles) : ReadyReducedScheme{};
+    const int32_t rows = scheme.columns;
+    if (rows >= 60000) return out;  // no catalogue scheme is that large
+
+    if (s.SystemColumns.Rows() < 15 || s.SystemColumns.LastColumn() < static_cast<std::size_t>(full + 1))
+        s.SystemColumns.Redim(15, static_cast<std::size_t>(full + 1));
+    if (rows > 0 && !BuildReducedRows(scheme, codes, n, s.SystemColumns, &out.message)) return out;
+
+    int32_t count = 0;
+    if (s.Il9Participation == 2) {
+        count = ExpandRowsToColumns(s.SystemColumns, rows, n);
+        if (count >= 0) s.Il9ColumnCount = MarkIl9Columns(s.SystemColumns, count, s.Il9Participation, s.Il9OncePerEqualColumns);
+    } else {
+        s.MergedRowCount = s.StoredMergedRowCount = rows;
+        std::string error;
+        if (!PerTutti::SaveSystemColumns(PerTutti::StoreFile(program.ProgramFolder, s.SystemName),
+                                         PerTutti::RowsOfColumns(s.SystemColumns, rows), &error)) {
+            out.failed = true;
+            out.message = "Le righe del sistema non si possono salvare: " + error;
+            return out;
+        }
+        count = ExpandRowsToColumns(s.SystemColumns, rows, n);
+    }
+    if (count < 0) {
+        out.failed = true;
+        out.message = "Il ridotto " + scheme.fileName + " ha più colonne del sistema integrale";
+        return out;
+    }
+    s.SystemColumnCount = count;
+    if (rows < 1) return out;
+
+    AddColumnStatistics(s, count);
+    s.ReducedColumnCount = s.SystemColumnCount;
+    s.AcceptedColumnCount = static_cast<int32_t>(full);
+    out.examined = static_cast<int32_t>(full);
+    out.display = FinishExpansion(program);
+    out.result = 100;
+    program.engine.MessageText = "OK";
+    return out;
+}
+
+ReducedSchemeLoader ProgramSchemeLoader(const Program& program) {
+    const std::filesystem::path folder = program.PathOf("Ridotti");
+    return [folder](const std::string& key, int triples, int) { return Multiuso::FindAndLoadReducedSystem(folder, key, triples); };
+}
+
+}  // namespace CondizioniSvil2
+}  // namespace core
