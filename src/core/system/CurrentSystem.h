@@ -116,7 +116,8 @@ struct CurrentSystem {
     std::array<int32_t, 51> LevelMaxima{}, LevelMinima{};
     std::array<std::array<uint8_t, 51>, 51> LevelSumMatrix{};
     std::array<int32_t, 41> LevelSumMaxima{}, LevelSumMinima{};
-    std::array<std::string, 51> LevelLabels{};  // two characters each; kept by the reset
+    // LevelLabels, the two-character labels of the levels that the reset keeps, live with the shell's
+    // tables (Program::tables.LevelLabels), which fill them at start-up.
 
     // ---- pattern and sign conditions -----------------------------------------------------------
     std::array<std::array<uint8_t, 141>, 5> DelayConditionCells{};  // (1..4, 0..140)
