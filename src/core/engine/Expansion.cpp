@@ -311,6 +311,8 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
         lock.unlock();
         for (auto& t : pool) t.join();
     }
+    // A walk quicker than the poll still yields once for the work it did.
+    tick(shared.work.load(), shared.accepted.load(), 0);
     out.Examined = shared.examined.load();
     if (shared.abort.load()) {
         out.Stopped = true;

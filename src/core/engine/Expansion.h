@@ -158,7 +158,7 @@ struct ExpansionErrorBox {
 };
 struct ExpansionRunHooks {
     // The yield: refresh the panel and let the event loop run once.
-    std::function<void(Program&)> Yield;
+    std::function<void(Program&, int64_t examined)> Yield;
     std::function<void(Program&, const ExpansionErrorBox&)> ShowError;
 };
 // The whole run at `MatchCount`: clears the old columns, prepares, walks with the fast worker,

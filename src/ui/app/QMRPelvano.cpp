@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/app/ExpansionCommands.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -337,6 +338,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
     InstallSystemCommands(*this, program_);
+    InstallExpansionCommands(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------
