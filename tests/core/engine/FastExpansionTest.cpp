@@ -106,15 +106,106 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
     if (chance(30)) s.ColumnDifference = pick(1, n);
 }
 
+// The tests of the whole column that the engine's composite tests and the picchetto serve.
+void RandomWholeColumnTests(CurrentSystem& s, ExpansionEnvironment& env, int n, std::mt19937& rng) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+    const std::array<uint8_t, 3> signs{1, 2, 4};
+    for (int m = 1; m <= n; ++m) {
+        for (int k = 0; k < 3; ++k) {
+            env.PicchettoTable.PicchettoValues[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(k)] = pick(0, 80);
+            env.PicchettoRanks[static_cast<std::size_t>(3 * (m - 1) + k + 1)] = static_cast<uint8_t>(pick(1, 3 * n));
+            env.Deviation.PicchettoDeviations[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(m)] = pick(0, 400);
+        }
+        env.Ranks.SignOrder[static_cast<std::size_t>(m)] = {signs[static_cast<std::size_t>(pick(0, 2))], signs[static_cast<std::size_t>(pick(0, 2))], 4};
+    }
+    env.Deviation.PicchettoDeviationTotal = chance(80) ? 400 * n : 0;
+    if (chance(25)) {
+        s.ConditionActive[116] = 1;
+        for (int v = 0; v <= 500; ++v) s.PicchettoOrderCells[static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 5) ? 1 : 2);
+    }
+    if (chance(25)) {
+        const int k = pick(1, 4);
+        s.ConditionActive[static_cast<std::size_t>(106 + k)] = 1;
+        for (int v = 0; v <= 1400; ++v) s.PicchettoSumTable[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 4) ? 1 : 0);
+    }
+    if (chance(25)) {
+        s.ConditionActive[148] = 1;
+        for (int v = 0; v <= 500; ++v) s.PicchettoDistanceAccepted[static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 4) ? 1 : 0);
+    }
+    if (chance(25)) {
+        const int k = pick(0, 2);
+        s.ConditionActive[static_cast<std::size_t>(103 + k)] = 1;
+        for (int c = 2; c <= 10; ++c)
+            for (int r = 1; r <= 10; ++r) s.DifferentiatedRunCells[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(30)) {
+        const int boxes = pick(1, 2);
+        for (int q = 1; q <= boxes; ++q) {
+            s.QuadroActive[static_cast<std::size_t>(q)] = 1;
+            s.QuadroLogic[static_cast<std::size_t>(q)] = static_cast<uint8_t>(pick(0, 1));
+            const int columns = pick(1, 5);
+            s.QuadroColumnCount[static_cast<std::size_t>(q)] = columns;
+            s.QuadroColumns[static_cast<std::size_t>(q)].assign(static_cast<std::size_t>(columns) + 1, {});
+            for (int c = 1; c <= columns; ++c) {
+                for (int m = 1; m <= n; ++m)
+                    s.QuadroColumns[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(chance(40) ? pick(1, 7) : 0);
+                for (int v = 1; v <= 14; ++v) s.QuadroPointsAccepted[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 1));
+            }
+            s.QuadroGuessedMin[static_cast<std::size_t>(q)] = static_cast<int16_t>(pick(0, 1));
+            s.QuadroGuessedMax[static_cast<std::size_t>(q)] = 10000;
+            s.QuadroPointsMax[static_cast<std::size_t>(q)] = 10000;
+        }
+        for (auto& accepted : s.QuadriToGuessAccepted) accepted = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(25)) {
+        s.ConditionActive[106] = 1;
+        s.PersonalFormulaKinds[0] = 2;
+        for (int i = 1; i <= 2; ++i) {
+            s.PersonalFormulaKinds[static_cast<std::size_t>(i)] = static_cast<uint8_t>(pick(1, 32));
+            for (int j = 1; j <= 6; ++j) s.PersonalFormulaPatterns[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = signs[static_cast<std::size_t>(pick(0, 2))];
+            auto& row = s.ConditionTable[static_cast<std::size_t>(100 + i)];
+            for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = pick(0, 3) ? 1 : 0;
+            row[kCellPasso] = pick(1, 5);
+            row[kCellDa] = 1;
+            row[kCellA] = n;
+        }
+    }
+    if (chance(25)) {
+        s.ConditionActive[150] = 1;
+        s.MatrixRowKinds[0] = 2;
+        for (int i = 1; i <= 2; ++i) {
+            s.MatrixRowKinds[static_cast<std::size_t>(i)] = static_cast<uint8_t>(pick(1, 32));
+            for (int j = 1; j <= 6; ++j) s.SignMatrices[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = signs[static_cast<std::size_t>(pick(0, 2))];
+        }
+        auto& row = s.ConditionTable[150];
+        for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = pick(0, 3) ? 1 : 0;
+        row[kCellPasso] = 1;
+        row[kCellDa] = 1;
+        row[kCellA] = n;
+    }
+    if (chance(20)) {
+        s.TopFivePlusFiveActive = 1;
+        for (int slot : {8, 10, 14, 57}) {
+            s.TopFivePlusFiveSelected[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(slot);
+            for (int r = 1; r <= 10; ++r) s.TopFivePlusFiveRanks[static_cast<std::size_t>(TopFeatureOfSlot(slot))][static_cast<std::size_t>(r)] = static_cast<uint8_t>(pick(0, n));
+        }
+        for (int r = 1; r <= 10; ++r) s.TopFivePlusFiveRankMax[static_cast<std::size_t>(r)] = 10;
+        s.TopFivePlusFiveTotalMax = pick(1, 4);
+    }
+}
+
 TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
     std::mt19937 rng(20261214);
     int systemsKeepingSome = 0, systemsRejectingSome = 0;
     for (int n = 3; n <= 14; ++n)
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(testing::Message() << "matches " << n << " round " << round);
             CurrentSystem s;
             RandomSystem(s, n, rng);
-            const ExpansionInputs in = BuildExpansionInputs(s, {});
+            ExpansionEnvironment env;
+            RandomWholeColumnTests(s, env, n, rng);
+            const ExpansionInputs in = BuildExpansionInputs(s, env);
             const ExpansionOutcome ref = ReferenceExpand(in, {}, nullptr);
             systemsKeepingSome += !ref.Kept.empty();
             systemsRejectingSome += ref.Kept.size() < static_cast<std::size_t>(ref.Examined);
@@ -132,7 +223,7 @@ TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
         }
     // The systems must be neither all-pass nor all-reject for the comparison to mean anything.
     EXPECT_GT(systemsKeepingSome, 40) << systemsRejectingSome;
-    EXPECT_GT(systemsRejectingSome, 50) << systemsKeepingSome;
+    EXPECT_GT(systemsRejectingSome, 80) << systemsKeepingSome;
 }
 
 TEST(FastExpansion, PackedAgreementCountsEqualPositions) {

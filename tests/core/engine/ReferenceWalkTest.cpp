@@ -205,3 +205,38 @@ TEST(ExpansionWorkerSettings, NamesAndDifferencesByMatchCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The seven-match examples: a group counts only inside its window, the sum of the match numbers of
+// one sign, and the statistics of a stored column.
+TEST(ReferenceWalk, SevenMatchExamples) {
+    struct WindowCase { int da, a, value; };
+    for (const WindowCase& c : {WindowCase{3, 5, 0}, WindowCase{4, 6, 1}}) {
+        CurrentSystem s;
+        SetForecast(s, "1XX1XX2");
+        OpenWindows(s);
+        s.ConditionTable[32][kCellDa] = c.da;
+        s.ConditionTable[32][kCellA] = c.a;
+        AcceptOnly(s, 32, {c.value});
+        EXPECT_EQ(Reference(s).Kept.size(), 1u) << c.da;
+    }
+    CurrentSystem s;
+    SetForecast(s, "X1X2X11");
+    s.ConditionActive[118] = 1;
+    s.Sum91Cells[9][2] = 1;
+    EXPECT_EQ(Reference(s).Kept.size(), 1u);
+    s.Sum91Cells[9][2] = 0;
+    s.Sum91Cells[10][2] = 1;
+    EXPECT_TRUE(Reference(s).Kept.empty());
+
+    CurrentSystem t;
+    SetForecast(t, "1X22X11");
+    const ExpansionOutcome o = Reference(t);
+    EXPECT_EQ(o.XSignCounts[2] + o.XSignCounts[5], 2);
+    EXPECT_EQ(o.TwoSignCounts[3] + o.TwoSignCounts[4], 2);
+    EXPECT_EQ(o.InterruptionCounts[4], 1);
+    EXPECT_EQ(o.SignMixCounts[3][2], 1);
+}
+
+}  // namespace
