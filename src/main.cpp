@@ -7,6 +7,7 @@
 #include "core/app/Program.h"
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
+#include "ui/check/CheckWindows.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &ui::QMRPelvano::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     window.startUp();
+    ui::InstallCheckWindows(window, program);
     return app.exec();
 }

@@ -1,19 +1,13 @@
 #include "core/app/Paths.h"
 
 #include <algorithm>
+
+#include "core/app/Text.h"
 #include <cctype>
 #include <system_error>
 
 namespace core::paths {
 namespace fs = std::filesystem;
-
-namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-}  // namespace
 
 std::string DataFolderName(int matchCount) {
     if (matchCount >= kMaxMatchCount) return "Picchetto";
@@ -43,9 +37,9 @@ fs::path Resolve(const fs::path& root, std::string_view relative) {
         fs::path exact = current / std::string(part);
         std::error_code ec;
         if (!fs::exists(exact, ec) && fs::is_directory(current, ec)) {
-            const std::string wanted = Lower(part);
+            const std::string wanted = text::AsciiLower(part);
             for (const auto& entry : fs::directory_iterator(current, ec)) {
-                if (Lower(entry.path().filename().string()) == wanted) { exact = entry.path(); break; }
+                if (text::AsciiLower(entry.path().filename().string()) == wanted) { exact = entry.path(); break; }
             }
         }
         current = exact;

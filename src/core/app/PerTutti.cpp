@@ -14,16 +14,6 @@
 
 namespace core::PerTutti {
 namespace fs = std::filesystem;
-namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
-
 std::string FindNewestSavedFile(const fs::path& programFolder, std::string_view folder, std::string_view prefix) {
     std::string folderText(folder);
     std::replace(folderText.begin(), folderText.end(), '\\', '/');
@@ -42,11 +32,11 @@ std::string FindNewestSavedFile(const fs::path& programFolder, std::string_view 
         const std::string name = it->path().filename().string();
         std::error_code typeError;
         if (name.empty() || name[0] == '.' || !it->is_regular_file(typeError)) continue;
-        entries.push_back({Lower(name), it->path()});
+        entries.push_back({text::AsciiLower(name), it->path()});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lower < b.lower; });
 
-    const std::string wanted = Lower(prefix).substr(0, 8);
+    const std::string wanted = text::AsciiLower(prefix).substr(0, 8);
     std::string best;
     long long bestStamp = std::numeric_limits<long long>::min();
     for (const auto& e : entries) {

@@ -7,6 +7,7 @@
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
+#include "core/check/WinningColumn.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -27,8 +28,9 @@ struct Program {
     WindowPositionTable positions;
     SlipCalibration calibration;
     ShellTables tables;
-    // Calculation flags, the run's interface state and the hooks to the workers.
+    // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
+    ResultCheckState check;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

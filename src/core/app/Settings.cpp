@@ -413,7 +413,7 @@ void ReadAll(Program& program) {
     QMRPelvano::LoadRunSettings(program);
     QMRPelvano::LoadArchiveName(program);
     MovimDeiForm::RankPicchettoSigns(program);
-    QMRPelvano::FillLevelLabels(program.system.LevelLabels);
+    QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
     QMRPelvano::LoadSavedFilesFolder(program);
     QMRPelvano::LoadPicchettoPercentages(program);
     PerTutti::ComputeArchiveSignDelays(program);

@@ -9,6 +9,7 @@
 #include "core/app/Program.h"
 #include "core/app/Settings.h"
 #include "core/app/SlipOrder.h"
+#include "core/engine/PicchettoDeviation.h"
 #include "core/system/CaricaSistema.h"
 
 namespace core::QMRPelvano {
@@ -72,7 +73,7 @@ std::string CalibrationWindowFor(int slipLayout, int printOrientation) {
 
 void CountArchiveContests(Program& program) { MovimDeiForm::CountArchiveContests(program); }
 
-void ComputePicchettoDeviation(Program&) {}
+void ComputePicchettoDeviation(Program& program) { Multiuso::ComputePicchettoDeviation(program); }
 
 bool SaveSystem(Program& program, std::string* error) {
     const auto outcome = CaricaSistema::SaveSystem(program);

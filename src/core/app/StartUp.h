@@ -48,7 +48,7 @@ std::string CalibrationWindowFor(int slipLayout, int printOrientation);
 // Counts the contests of the archive selection (MovimDeiForm::CountArchiveContests).
 void CountArchiveContests(Program& program);
 // ---- steps of areas that land later ------------------------------------------------------
-// The deviation of the picchetto from its rank file (the engine fills this).
+// The deviation of the picchetto from its rank file (Multiuso::ComputePicchettoDeviation).
 void ComputePicchettoDeviation(Program& program);
 // Saves the current system under its name. Until the system files land there is nothing to save
 // them with, so it says so and returns false: a caller never takes a failed save for a saved one.

@@ -91,6 +91,9 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Lower-cases ASCII letters only: file names compare this way whatever the machine's locale.
+std::string AsciiLower(std::string_view text);
+
 // Splits a text into lines at CR LF or LF; a last line without an end still counts.
 std::vector<std::string> SplitLines(std::string_view text);
 

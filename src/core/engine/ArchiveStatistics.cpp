@@ -4,6 +4,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/engine/EvaluatorRegisters.h"
 
 namespace core::Multiuso {
 
@@ -74,6 +75,28 @@ bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize
     }
     row = 1;
     return true;
+}
+
+std::optional<DelayStats> ArchiveValueStatistics(const Program& program, int32_t archiveContestCount, EvaluatorRegisters& registers,
+                                                 const std::function<int32_t(EvaluatorRegisters&)>& measure) {
+    auto file = OpenArchiveFile(program);
+    if (!file) return std::nullopt;
+    DelayStats stats;
+    stats.Position = archiveContestCount;
+    std::string signs, line;
+    int32_t counter = 0;
+    for (;;) {
+        ReadNextArchiveResult(*file, signs, line, counter, archiveContestCount);
+        if (counter == 0) break;
+        ParseSinglesFromText(registers, signs);
+        ParsePairsFromText(registers, signs);
+        ParseTriplesFromText(registers, signs);
+        ParseQuadsFromText(registers, signs);
+        ParseQuintsFromText(registers, signs);
+        ParseSextetsFromText(registers, signs);
+        UpdateDelayStats(stats, measure ? measure(registers) : 0);
+    }
+    return stats;
 }
 
 NoticeText ShowSystemNotExpandedNotice() {

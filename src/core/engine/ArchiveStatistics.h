@@ -3,6 +3,7 @@
 // delay statistics, the stepping over the forecast sample, and the notices the statistics show.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace core {
 struct Program;
+struct EvaluatorRegisters;
 
 // A message for the program's message box: style code, caption and up to four lines.
 struct NoticeText {
@@ -72,6 +74,13 @@ using SampleRow = std::array<uint8_t, 15>;
 // index to the end) when the sample holds no row at all: nothing is to be measured then.
 bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize, std::array<int32_t, 15>& scratch,
                            std::array<int32_t, 15>& counts, std::span<const SampleRow> sample, int32_t forecastColumnCount);
+
+// A condition editor's pass over the archive selection: the signs of each contest counted (at most
+// `archiveContestCount`) are parsed into every register of `registers`, `measure` returns the value
+// of the condition, and the delay statistics count it (a value outside 0..14 is not counted).
+// nullopt when the selection cannot be opened.
+std::optional<DelayStats> ArchiveValueStatistics(const Program& program, int32_t archiveContestCount, EvaluatorRegisters& registers,
+                                                 const std::function<int32_t(EvaluatorRegisters&)>& measure);
 
 // Style 105: statistics on the system need the expanded columns.
 NoticeText ShowSystemNotExpandedNotice();

@@ -31,6 +31,9 @@ void ParseGroups(EvaluatorRegisters& r, std::string_view text, int length) {
     ColumnRegister& reg = RegisterOf(r, length);
     for (int k = 1; k <= kLast + 1 - length; ++k) {
         const std::size_t start = static_cast<std::size_t>(k - 1);
+        // The group that ends on match 14 is written only by a text that reaches it, so a 13-sign
+        // text leaves it as it was.
+        if (k == kLast + 1 - length && start >= text.size()) continue;
         reg[k] = start < text.size() ? WindowNumber(text.substr(start, static_cast<std::size_t>(length))) : 0;
     }
 }

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "core/app/SignDelays.h"
 #include "core/app/Paths.h"
+#include "core/app/SignDelays.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -23,7 +23,7 @@ inline constexpr int kCellA = 17;
 using ConditionRow = std::array<int32_t, kConditionRowCells>;
 using ConditionTableRows = std::array<ConditionRow, kConditionSlotCount>;
 
-// The delay row of a played sign; nullopt-like 0 for anything that is not a single sign.
+// The SignDelays row of a played sign; 0 for anything that is not a single sign.
 constexpr int SignDelayRowOf(int32_t signBits) {
     switch (signBits) {
         case static_cast<int32_t>(SignBits::One): return static_cast<int>(SignDelayRow::One);
@@ -85,7 +85,8 @@ void SetSign(EvaluatorRegisters& r, int match, int32_t signBits);
 
 // Fill one register from a text of sign digits: index k reads the `length` characters from
 // character k as one decimal number (blanks skipped, stops at the first non-digit, 0 when none).
-// Filled for k = 1..15 - length, so a 14-character text reaches match 14.
+// Filled for k = 1..14 - length; the group ending on match 14 (k = 15 - length) only when the
+// text reaches it, so a 14-character text covers match 14 and a 13-character one leaves it alone.
 void ParseSinglesFromText(EvaluatorRegisters& r, std::string_view text);
 void ParsePairsFromText(EvaluatorRegisters& r, std::string_view text);
 void ParseTriplesFromText(EvaluatorRegisters& r, std::string_view text);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/app/Files.h"
+#include "core/app/Program.h"
 #include "core/app/Text.h"
 
 namespace core::Multiuso {
@@ -47,6 +48,11 @@ void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picc
         else if (sq[2] >= sq[3] && sq[2] > sq[1]) out.PicchettoDeviationTotal += sq[2];
         else out.PicchettoDeviationTotal += sq[3];
     }
+}
+
+void ComputePicchettoDeviation(Program& program) {
+    const int n = program.system.MatchCount;
+    ComputePicchettoDeviation(program.PathOf(paths::DataFolderName(n) + "/ter.ter"), program.picchetto, n, program.engine.PicchettoDeviation);
 }
 
 int32_t PicchettoDistanceBand(long long sum, int32_t total) {

@@ -10,6 +10,7 @@
 #include "core/forecast/Picchetto.h"
 
 namespace core {
+struct Program;
 
 struct PicchettoDeviationTable {
     // Favoured sign of each match as a sign index 1 "1", 2 "X", 3 "2"; 0 = none.
@@ -28,6 +29,10 @@ namespace Multiuso {
 // match 14 stays 0.
 void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount,
                                PicchettoDeviationTable& out);
+
+// The same over the program: the picchetto in memory, the rank file of the data folder of the match
+// count in play, the result into the engine state.
+void ComputePicchettoDeviation(Program& program);
 
 // The distance band of a column whose deviations add up to `sum`: sum / total x 500, rounded half
 // to even. With a total of 0 there is no scale: -1, a value with no cell, which the condition

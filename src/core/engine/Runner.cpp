@@ -3,6 +3,18 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 
+namespace core {
+
+EvaluatorRegisters ColumnContextFor(const Program& program) {
+    EvaluatorRegisters r;
+    r.MatchCount = program.system.MatchCount;
+    r.ConditionTable = &program.system.ConditionTable;
+    r.SignDelays = &program.tables.SignDelays;
+    return r;
+}
+
+}  // namespace core
+
 namespace core::Multiuso {
 namespace {
 

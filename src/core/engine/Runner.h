@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/app/Flags.h"
+#include "core/engine/EvaluatorRegisters.h"
+#include "core/engine/PicchettoDeviation.h"
 
 namespace core {
 struct Program;
@@ -42,7 +44,8 @@ struct RunInterface {
 struct EngineHooks {
     // The expansion of the forecast at the match count in play (every count 3 to 14): discards the
     // old columns, tests each column, keeps those that pass. It sets StopCalculation to 0 when it
-    // starts and ends early at a yield that finds it above 0.
+    // starts, yields every 50,000 units of work (columns plus the weight of the heavy tests) and
+    // ends early at a yield that finds StopCalculation above 0.
     std::function<void(Program&)> ExpansionWorker;
     // The optimised reduction of the expanded columns.
     std::function<void(Program&)> OptimisedReduction;
@@ -55,6 +58,8 @@ struct EngineHooks {
     std::function<void(Program&)> RefreshConditionsGrid;
 };
 
+// What the runners share besides Program::flags (CalculationFlags) and the immediate-calculation
+// settings (ProgramSettings::ImmediateCalculation, RecalcMode).
 struct EngineState {
     // "Blocca" asks the expansion runner to lock the menus and the forecast window's buttons.
     std::string PendingName;
@@ -62,7 +67,13 @@ struct EngineState {
     std::string MessageText;
     RunInterface Interface;
     EngineHooks Hooks;
+    // The penalty table of the picchetto-distance condition.
+    PicchettoDeviationTable PicchettoDeviation;
 };
+
+// A column under test over the current system's condition tables and the archive's sign delays:
+// what a run hands every evaluator. One per thread.
+EvaluatorRegisters ColumnContextFor(const Program& program);
 
 namespace Multiuso {
 

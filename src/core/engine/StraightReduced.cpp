@@ -274,11 +274,9 @@ StraightExpansion ExpandReducedWithoutConditions(Program& program, int32_t resul
         if (count >= 0) s.Il9ColumnCount = MarkIl9Columns(s.SystemColumns, count, s.Il9Participation, s.Il9OncePerEqualColumns);
     } else {
         s.MergedRowCount = s.StoredMergedRowCount = rows;
-        std::vector<PerTutti::StoreRow> merged(At(std::max(rows, 0)));
-        for (int32_t r = 1; r <= rows; ++r)
-            for (int p = 1; p <= 15; ++p) merged[At(r - 1)][At(p - 1)] = s.SystemColumns.at(p, At(r));
         std::string error;
-        if (!PerTutti::SaveSystemColumns(PerTutti::StoreFile(program.ProgramFolder, s.SystemName), merged, &error)) {
+        if (!PerTutti::SaveSystemColumns(PerTutti::StoreFile(program.ProgramFolder, s.SystemName),
+                                         PerTutti::RowsOfColumns(s.SystemColumns, rows), &error)) {
             out.failed = true;
             out.message = "Le righe del sistema non si possono salvare: " + error;
             return out;

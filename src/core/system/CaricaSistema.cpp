@@ -317,8 +317,14 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
     }
     const int32_t previousCount = program.system.MatchCount;
     auto text = files::ReadText(SystemPath(program, ".sse"));
+    // The file is read into a copy, so that a refused file leaves the system as it was. The columns
+    // in memory are not copied where the load replaces them anyway.
+    SystemColumnStore columns;
+    const bool replacesColumns = mode < 10 || !text;
+    if (replacesColumns) std::swap(columns, program.system.SystemColumns);
     CurrentSystem work = program.system;
-    if (mode < 10 || !text) ResetSystem(work);
+    if (replacesColumns) std::swap(columns, program.system.SystemColumns);
+    if (replacesColumns) ResetSystem(work);
     if (!text) {
         program.system = std::move(work);
         return outcome;

@@ -116,7 +116,8 @@ struct CurrentSystem {
     std::array<int32_t, 51> LevelMaxima{}, LevelMinima{};
     std::array<std::array<uint8_t, 51>, 51> LevelSumMatrix{};
     std::array<int32_t, 41> LevelSumMaxima{}, LevelSumMinima{};
-    std::array<std::string, 51> LevelLabels{};  // two characters each; kept by the reset
+    // LevelLabels, the two-character labels of the levels that the reset keeps, live with the shell's
+    // tables (Program::tables.LevelLabels), which fill them at start-up.
 
     // ---- pattern and sign conditions -----------------------------------------------------------
     std::array<std::array<uint8_t, 141>, 5> DelayConditionCells{};  // (1..4, 0..140)
@@ -225,8 +226,6 @@ struct SystemRunState {
     int16_t ProgressCancel = 0;
     // -1 while a column save or load runs.
     int16_t ProgressBusy = 0;
-    // The close-on-open option of the system manager (entry 21 of the window-position table): 1 ticked.
-    int32_t CloseManagerOnOpen = 1;
 };
 
 // Column count of the full system of a forecast over its first matchCount matches: 2 to the power

@@ -105,12 +105,15 @@ std::string Write(const CurrentSystem& s, bool saveColumns) {
     const int32_t excludedCount = std::clamp<int32_t>(s.ExcludedFormulaCount, 0, s.ExcludedFormulas.empty() ? 0 : static_cast<int32_t>(s.ExcludedFormulas.size()) - 1);
     const int formulaCount = std::min<int>(s.PersonalFormulaKinds[0], limits::kMaxPersonalFormulas);
     const int matrixCount = std::min<int>(s.MatrixRowKinds[0], limits::kMaxMatrixRows);
+    // The header never counts more columns than the store holds, which is all the column file gets.
+    const int32_t heldColumns = s.SystemColumns.Rows() ? static_cast<int32_t>(std::min<std::size_t>(s.SystemColumns.LastColumn(), kMaxSystemColumns)) : 0;
+    const int32_t columnCount = std::clamp(s.SystemColumnCount, 0, heldColumns);
 
     // 1: the header.
     out.Line(LineWriter()
                  .Num(s.GuaranteePoints).Num(filterCount).Num(teamCount).Num(s.ExpansionMode).Num(s.ShareCount)
                  .Num(excludedCount).Num(formulaCount).Num(saveColumns ? s.ReducedColumnCount : 0)
-                 .Num(saveColumns ? s.SystemColumnCount : 0).Num(s.OptimizedReduction).Num(s.AcceptedColumnCount)
+                 .Num(saveColumns ? columnCount : 0).Num(s.OptimizedReduction).Num(s.AcceptedColumnCount)
                  .Num(s.RepresentedColumnCount).Num(s.StoredMergedRowCount).Num(s.Il9Participation)
                  .Num(s.Il9OncePerEqualColumns).Num(s.Il9ColumnCount).Num(matrixCount).Num(s.MatchCount).Num(0).Num(0));
     // 2: the forecast of matches 1..14.

@@ -482,7 +482,12 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
     }
     program_.system.SystemName = name;
     // With the overwrite confirmed the columns count as unsaved, so the save writes them under the new name.
-    if (!ConfirmOverwrite() || !saveSystem()) {
+    if (!ConfirmOverwrite()) {
+        program_.system.SystemName = oldName;
+        return;
+    }
+    program_.system.ColumnsUnsaved = true;
+    if (!saveSystem()) {
         program_.system.SystemName = oldName;
         return;
     }

@@ -16,11 +16,13 @@
 #include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
+#include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/system/ListColours.h"
+#include "ui/system/WindowPlace.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -129,12 +131,13 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
     connect(MSFGestioneS, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int previousCol) { RowChanged(row, previousRow, previousCol); });
     connect(CheckRical, &QCheckBox::clicked, this, [this](bool on) { SetWide(on); });
-    connect(CheckAprChiudi, &QCheckBox::clicked, this, [this](bool on) { program_.systemRun.CloseManagerOnOpen = on ? 1 : 0; });
+    connect(CheckAprChiudi, &QCheckBox::clicked, this, [this](bool on) { program_.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = on ? 1 : 0; });
     connect(CommAnnCaric, &QPushButton::clicked, this, [this] { program_.systemRun.ProgressCancel = 0; });
     connect(CommApriEsci, &QPushButton::clicked, this, &GestioneSistemi::close);
     connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
 
-    auto& closeOnOpen = program_.systemRun.CloseManagerOnOpen;
+    RememberPlace(this, program_, "GestioneSistemi");
+    auto& closeOnOpen = program_.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex];
     if (closeOnOpen < 0 || closeOnOpen > 1) closeOnOpen = 1;
     CheckAprChiudi->setChecked(closeOnOpen == 1);
     program_.systemRun.ProgressCancel = 0;
@@ -279,7 +282,7 @@ void GestioneSistemi::OpenSelected() {
     SetLoading(false);
     run.ProgressCancel = 0;
     run.ColumnFileRowCount = program_.system.SystemColumnCount;
-    if (loaded && run.CloseManagerOnOpen == 1 && !AwaitingConditionsSystem) close();
+    if (loaded && program_.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] == 1 && !AwaitingConditionsSystem) close();
 }
 
 void GestioneSistemi::DeleteSelected() {
@@ -321,6 +324,11 @@ void GestioneSistemi::RemoveSelectedRow() {
 }
 
 void GestioneSistemi::reject() { close(); }
+
+void GestioneSistemi::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::MoveCursorToCentre(CommApri);
+}
 
 void GestioneSistemi::closeEvent(QCloseEvent* event) {
     // A load in progress is stopped first; the window closes once it has ended.

@@ -17,6 +17,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
+#include "ui/system/WindowPlace.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -42,6 +43,7 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
     setObjectName("Sviluppatore");
     setWindowTitle("Imposta sistema:");
     setModal(true);
+    RememberPlace(this, program_, "Sviluppatore");
     const int matches = program_.system.MatchCount;
 
     // ---- "Sviluppo:" -----------------------------------------------------------------------------

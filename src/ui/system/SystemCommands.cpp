@@ -1,13 +1,14 @@
 #include "ui/system/SystemCommands.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
-#include <filesystem>
 
 #include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/ForecastDisplay.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/system/FineApri.h"
@@ -15,6 +16,7 @@
 #include "ui/system/GestioneSistemi.h"
 #include "ui/system/Importa.h"
 #include "ui/system/Sviluppatore.h"
+#include "ui/system/WindowPlace.h"
 
 namespace ui {
 namespace {
@@ -76,36 +78,13 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
     return false;
 }
 
-void SaveCurrentSystemAs(QWidget* owner, core::Program& program, const std::function<void()>& captions) {
-    auto& s = program.system;
-    QString pending = GestioneSalva::Ask(owner, QString::fromStdString(s.SystemName));
-    if (pending == "archivio") {
-        pending.clear();
-        Avviso::Ask(owner, 113, {"", QString::fromUtf8(core::CaricaSistema::kArchivioRefusal[0].data()),
-                                 QString::fromUtf8(core::CaricaSistema::kArchivioRefusal[1].data())},
-                    QString("Avviso:"));
-    }
-    if (pending.isEmpty()) return;
-    if (pending.toStdString() == s.SystemName && !s.SystemModified) return;
-    const std::string oldName = s.SystemName;
-    s.SystemName = pending.toStdString();
-    const auto existing = program.PathOf(std::string(core::paths::kQmr) + "/" + s.SystemName + ".sse");
-    std::error_code ec;
-    if (std::filesystem::exists(existing, ec) &&
-        Avviso::Ask(owner, 114, {"", "Sostituire il file?", QString::fromStdString(s.SystemName + ".sse"), ""}, QString("Avviso:")) != 1) {
-        s.SystemName = oldName;
-        return;
-    }
-    s.ColumnsUnsaved = true;
-    if (!SaveCurrentSystem(owner, program)) s.SystemName = oldName;
-    if (captions) captions();
-}
-
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     Sviluppatore dialog(program, window);
     if (window)
         dialog.EnablePicchettoOnSystem = [window](bool on) { window->setMenuAllowed(QMRPelvano::Menu::Condizioni, 4, on); };
     dialog.exec();
+    if (window && dialog.applied().ColumnsDiscarded)
+        if (QLabel* panel = window->statusPanel(4)) panel->setText("Colonne finali = 0");
     return dialog.pendingName();
 }
 
@@ -115,12 +94,21 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
     core::Program* p = &program;
     window.setMenuHandler(Menu::MenuFile, 2, [w, p] {
         if (w->SalvareIlFile() == 1) return;
+        const int matchCount = p->system.MatchCount;
         GestioneSistemi dialog(*p, w);
         dialog.CapitoloNome = [w] { w->CapitoloNome(); };
         dialog.exec();
+        // A system saved at another match count brings the program to that count and its picchetto.
+        if (p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
+        if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });
-    window.setMenuHandler(Menu::MenuFile, 4, [w, p] { SaveCurrentSystemAs(w, *p, [w] { w->CapitoloNome(); }); });
+    window.setMenuHandler(Menu::MenuFile, 4, [w, p] {
+        GestioneSalva dialog(QString::fromStdString(p->system.SystemName), w);
+        RememberPlace(&dialog, *p, "GestioneSalva");
+        dialog.exec();
+        w->saveUnderAnotherName(dialog.pendingName());
+    });
     auto copy = [w, p] {
         Importa dialog(*p, w);
         dialog.exec();

@@ -3,7 +3,6 @@
 // "Salva col nome", "Import\Export" and "Imposta sistema" (F11). The main window calls
 // InstallSystemCommands once; every command shows its own messages.
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -16,9 +15,6 @@ class QMRPelvano;
 // Saves the current system, with the progress box while its columns are written. A refused,
 // cancelled or failed save says why (a cancel needs no words) and returns false.
 bool SaveCurrentSystem(QWidget* owner, core::Program& program);
-// "Salva col nome": asks the name, refuses "archivio", asks before replacing a saved system, saves
-// the system with its columns under the new name; back to the old name when not saved.
-void SaveCurrentSystemAs(QWidget* owner, core::Program& program, const std::function<void()>& captions);
 // "Imposta sistema": returns the dialog's answer ("Ok" when the expansion is affected).
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program);
 

@@ -84,7 +84,7 @@ TEST(Settings, FirstStartWithoutFilesKeepsDefaults) {
     EXPECT_EQ(s.SavedFilesFolder, "C:\\vrelcamp\\VC_Utente\\");
     EXPECT_EQ(s.CurrencyName, "Euro");
     EXPECT_EQ(t.program.positions, core::WindowPositionTable{});
-    EXPECT_EQ(t.program.system.LevelLabels[1], "A ");
+    EXPECT_EQ(t.program.tables.LevelLabels[1], "A ");
 }
 
 TEST(Settings, EveryFileReadsBackWhatWasWritten) {

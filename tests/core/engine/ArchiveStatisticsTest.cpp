@@ -5,6 +5,7 @@
 
 #include "core/app/Program.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "core/engine/Evaluators.h"
 
 namespace M = core::Multiuso;
 namespace fs = std::filesystem;
@@ -70,6 +71,27 @@ TEST(ArchiveReader, MissingSelectionFails) {
     core::Program program;
     program.ProgramFolder = fs::temp_directory_path() / "vrel-engine-no-such-folder";
     EXPECT_FALSE(M::OpenArchiveFile(program));
+}
+
+TEST(ArchiveReader, ValueStatisticsOfACondition) {
+    ArchiveFolder folder;
+    folder.program.system.MatchCount = 14;
+    auto& row = folder.program.system.ConditionTable[8];
+    row[core::kCellPasso] = 1;
+    row[core::kCellDa] = 1;
+    row[core::kCellA] = 14;
+    core::EvaluatorRegisters r = core::ColumnContextFor(folder.program);
+    // "Segni 1" over the whole 14-match column: 5, 13 and 0 in the three contests.
+    const auto stats = M::ArchiveValueStatistics(folder.program, 3, r, [](core::EvaluatorRegisters& regs) {
+        return core::CondizioniSvil::MeasureSlot(regs, 8);
+    });
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->Outings[5], 1);
+    EXPECT_EQ(stats->Outings[13], 1);
+    EXPECT_EQ(stats->Outings[0], 1);
+    EXPECT_EQ(stats->LastPosition[5], 2);
+    EXPECT_EQ(stats->LastPosition[0], 0);
+    EXPECT_EQ(stats->RunningDelay[5], 2);
 }
 
 TEST(DelayStats, DocumentedExample) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/Program.h"
 #include "core/engine/PicchettoDeviation.h"
 
 namespace fs = std::filesystem;
@@ -104,4 +105,22 @@ TEST(PicchettoDeviation, DistanceBandWithoutScaleIsRejected) {
     EXPECT_EQ(core::Multiuso::PicchettoDistanceBand(100, 0), -1);
 }
 
+}  // namespace
+
+namespace {
+TEST(PicchettoDeviation, FromTheProgramsDataFolder) {
+    core::Program p;
+    p.ProgramFolder = fs::temp_directory_path() / "vrel-deviation-program";
+    fs::remove_all(p.ProgramFolder);
+    fs::create_directories(p.ProgramFolder / "Picchetto9");
+    p.system.MatchCount = 9;
+    {
+        RankFile rank(std::vector<int>(13, 1), 39);
+        fs::copy_file(rank.path, p.ProgramFolder / "Picchetto9" / "ter.ter");
+    }
+    p.picchetto = Uniform(50, 30, 20);
+    core::Multiuso::ComputePicchettoDeviation(p);
+    EXPECT_EQ(p.engine.PicchettoDeviation.PicchettoDeviationTotal, 9 * 900);
+    fs::remove_all(p.ProgramFolder);
+}
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/app/Program.h"
+#include "core/engine/Evaluators.h"
 #include "core/engine/Runner.h"
 
 namespace M = core::Multiuso;
@@ -26,6 +27,7 @@ struct FakeRun {
         auto& e = program.engine;
         program.flags.ForecastComplete = 1;
         program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
         program.system.MatchCount = 13;
         e.Hooks.ExpansionWorker = [this](core::Program& p) {
             ++workerRuns;
@@ -276,4 +278,20 @@ TEST(RunDirectExpansion, AsksForTheStatisticsWindowOnlyAfterAFullRun) {
     EXPECT_FALSE(M::RunDirectExpansion(f.program));
 }
 
+}  // namespace
+
+namespace {
+TEST(ColumnContext, EvaluatesOverTheSystemsTables) {
+    core::Program p;
+    p.system.MatchCount = 14;
+    p.system.ConditionTable[8] = {};
+    p.system.ConditionTable[8][core::kCellPasso] = 1;
+    p.system.ConditionTable[8][core::kCellDa] = 10;
+    p.system.ConditionTable[8][core::kCellA] = 14;
+    p.tables.SignDelays[1][14] = 9;
+    core::EvaluatorRegisters r = core::ColumnContextFor(p);
+    for (int m = 1; m <= 14; ++m) core::Multiuso::SetSign(r, m, 1);
+    EXPECT_EQ(core::CondizioniSvil::MeasureSlot(r, 8), 5) << "matches 10 to 14";
+    EXPECT_EQ(core::CondizioniSvil::MeasureSlot(r, 121), 9) << "the delay of match 14";
+}
 }  // namespace

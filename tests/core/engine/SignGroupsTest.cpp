@@ -45,10 +45,12 @@ TEST(SignGroups, ShortTextsAndLetters) {
     r.ColumnPairs.fill(9);
     M::ParseSinglesFromText(r, "1241241241");
     M::ParsePairsFromText(r, "1241241241");
-    for (int k = 11; k <= 14; ++k) EXPECT_EQ(r.ColumnSingles[k], 0) << k;
+    for (int k = 11; k <= 13; ++k) EXPECT_EQ(r.ColumnSingles[k], 0) << k;
+    EXPECT_EQ(r.ColumnSingles[14], 9) << "a text short of match 14 leaves it alone";
     EXPECT_EQ(r.ColumnPairs[10], 1) << "the single digit of character 10";
     EXPECT_EQ(r.ColumnPairs[11], 0);
     EXPECT_EQ(r.ColumnPairs[12], 0);
+    EXPECT_EQ(r.ColumnPairs[13], 9);
     EXPECT_EQ(r.ColumnSingles[0], 9) << "index 0 is never written";
     EXPECT_EQ(r.ColumnPairs[0], 9);
 

@@ -411,6 +411,14 @@ TEST(SaveSystem, ColumnsGoWithTheSystemOnlyWhenAskedAndChanged) {
     EXPECT_FALSE(s.ColumnsUnsaved);
     EXPECT_EQ(SystemFile::ReadSummary(t.Bytes("prova.sse")).header[8], 5);
     EXPECT_FALSE(CaricaSistema::SaveSystem(t.program).columnsWritten);  // nothing new to write
+
+    // A count beyond the columns held: the header claims only what the column file gets.
+    s.SystemColumns.Redim(14, 3);
+    s.SystemColumnCount = 50;
+    s.ColumnsUnsaved = true;
+    ASSERT_TRUE(CaricaSistema::SaveSystem(t.program));
+    EXPECT_EQ(SystemFile::ReadSummary(t.Bytes("prova.sse")).header[8], 3);
+    EXPECT_EQ(Lines(t.Bytes("prova.cna")).size(), 3u);
 }
 
 TEST(SaveSystem, CancelledColumnSaveLeavesTheOldFiles) {

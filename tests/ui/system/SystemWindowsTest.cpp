@@ -16,6 +16,7 @@
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
+#include "core/app/Text.h"
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
@@ -49,6 +50,9 @@ protected:
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             action(*dialog);
+            // A dialog the action left open would hold the test for ever.
+            EXPECT_FALSE(dialog->isVisible());
+            if (dialog->isVisible()) dialog->close();
         });
     }
 };
@@ -104,7 +108,7 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
 
     WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
         ASSERT_EQ(manager.MSFGestioneS->text(0, 1), "completo");
-        manager.CheckAprChiudi->setChecked(true);
+        if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
         manager.CommApri->click();
     });
     window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
@@ -151,35 +155,36 @@ TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
     EXPECT_EQ(s.SystemColumnCount, 3000);
 }
 
-TEST_F(SystemWindows, SaveAsAsksBeforeReplacingAndKeepsTheOldNameWhenNotSaved) {
+TEST_F(SystemWindows, SaveAsWritesTheColumnsUnderTheNewNameOnceAllowed) {
+    ui::QMRPelvano window(program);
+    window.startUp();
     SaveSystem("esistente", "vecchio", 0);
     auto& s = program.system;
-    s.SystemName = "mio";
     s.SystemDescription = "nuovo";
-    int captions = 0;
-    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) {
-        d.TextNome->setText("esistente");
-        d.CommChiudi[0]->click();
-    });
-    answers = {2};  // "No": not replaced
-    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });
-    EXPECT_EQ(s.SystemName, "mio");
+    program.settings.SaveColumnsWithSystem = 1;
+    systemtest::FillColumns(s, 6);
+    ASSERT_TRUE(core::CaricaSistema::SaveSystem(program));  // the columns are saved under the old name
+    EXPECT_FALSE(s.ColumnsUnsaved);
+    int standardAnswer = 7;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString&, const QString&) { return standardAnswer; });
+    auto saveAs = [&](const QString& typed) {
+        WhenShown<ui::GestioneSalva>([typed](ui::GestioneSalva& d) {
+            d.TextNome->setText(typed);
+            d.CommChiudi[0]->click();
+        });
+        window.menuItem(Menu::MenuFile, 4)->trigger();
+    };
+    saveAs("esistente");  // "No": not replaced
     EXPECT_EQ(core::SystemFile::ReadSummary(Bytes("esistente.sse")).description, "vecchio");
+    EXPECT_NE(s.SystemName, "esistente");
 
-    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) { d.CommChiudi[0]->click(); });
-    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });  // same name, not modified: nothing
-    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "mio.sse"));
-
-    WhenShown<ui::GestioneSalva>([](ui::GestioneSalva& d) {
-        d.TextNome->setText("esistente");
-        d.CommChiudi[0]->click();
-    });
-    answers = {1};
-    ui::SaveCurrentSystemAs(nullptr, program, [&] { ++captions; });
+    standardAnswer = 6;
+    saveAs("esistente");
+    ui::Avviso::SetStandardAnswerProvider({});
     EXPECT_EQ(s.SystemName, "esistente");
     EXPECT_EQ(core::SystemFile::ReadSummary(Bytes("esistente.sse")).description, "nuovo");
-    EXPECT_EQ(captions, 1);
-    EXPECT_EQ(boxes.back().lines[1], "Sostituire il file?");
+    EXPECT_EQ(core::text::SplitLines(Bytes("esistente.cna")).size(), 6u);  // the columns follow the new name
+    EXPECT_TRUE(window.windowTitle().contains("esistente"));
 }
 
 TEST_F(SystemWindows, ManagerListsOpensReworksAndDeletes) {
@@ -191,7 +196,7 @@ TEST_F(SystemWindows, ManagerListsOpensReworksAndDeletes) {
         std::ofstream(program.ProgramFolder / "qmr" / "rotto.sse") << " 1  2 \r\n";
         std::ofstream(program.ProgramFolder / "qmr" / "note.txt") << "x";
     }
-    program.systemRun.CloseManagerOnOpen = 0;
+    program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
     ui::GestioneSistemi manager(program);
     manager.show();
     auto* grid = manager.MSFGestioneS;

@@ -1,0 +1,266 @@
+#include "core/check/MergeRows.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/app/Paths.h"
+
+namespace core::merge {
+namespace {
+
+using Packed = uint64_t;  // three bits a match, match m in bits 3(m - 1) .. 3(m - 1) + 2
+
+constexpr bool IsSingle(uint8_t code) { return code == 1 || code == 2 || code == 4; }
+constexpr uint8_t Field(Packed row, int p) { return static_cast<uint8_t>((row >> (3 * p)) & 7); }
+constexpr Packed WithField(Packed row, int p, uint8_t code) {
+    return (row & ~(Packed{7} << (3 * p))) | (static_cast<Packed>(code) << (3 * p));
+}
+// Absorbed rows are marked by cell 1 = 0, as in the shared table.
+constexpr bool Removed(Packed row) { return (row & 7) == 0; }
+
+// Bit 3p set where the two rows differ at match p + 1.
+constexpr Packed DiffBits(Packed a, Packed b, Packed low) {
+    const Packed x = a ^ b;
+    return (x | (x >> 1) | (x >> 2)) & low;
+}
+
+class Merger {
+public:
+    Merger(std::vector<MergedRow>& rows, int n, JoinRule rule, const MergeControl& control)
+        : rows_(rows), n_(n), rule_(rule), control_(control) {
+        for (int p = 0; p < n_; ++p) low_ |= Packed{1} << (3 * p);
+        packed_.resize(rows.size() + 1);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            Packed v = 0;
+            for (int p = 0; p < n_; ++p) v |= static_cast<Packed>(rows[r][static_cast<std::size_t>(p)] & 7) << (3 * p);
+            packed_[r + 1] = v;
+        }
+        count_ = static_cast<int64_t>(rows.size());
+    }
+
+    MergeResult Run() {
+        MergeResult result;
+        // Neighbour passes while a compaction moves a row, then all-pairs passes likewise.
+        for (int phase = 0; phase < 2; ++phase) {
+            for (;;) {
+                if (!PassStart()) return Finish(result, true);
+                const bool ok = phase == 0 ? NeighbourPass() : AllPairsPass();
+                if (!ok) return Finish(result, true);
+                if (!Compact()) break;
+            }
+        }
+        return Finish(result, false);
+    }
+
+private:
+    MergeResult Finish(MergeResult result, bool cancelled) {
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            for (int p = 0; p < n_; ++p) rows_[r][static_cast<std::size_t>(p)] = Field(packed_[r + 1], p);
+        if (!cancelled) rows_.resize(static_cast<std::size_t>(count_));
+        result.RowCount = count_;
+        result.Passes = pass_;
+        result.Cancelled = cancelled;
+        return result;
+    }
+
+    bool Yield(const MergeProgress& progress) {
+        if (control_.yield) control_.yield(progress);
+        return !(control_.stop && control_.stop->load(std::memory_order_relaxed));
+    }
+    bool PassStart() {
+        ++pass_;
+        return Yield({pass_, 1, count_ + 2});
+    }
+    // After every row examined; every 26th yields with the row reached.
+    bool Examined(int64_t row) {
+        if (++progress_ <= 25) return true;
+        progress_ = 0;
+        return Yield({pass_, row, count_ + 2});
+    }
+
+    uint8_t Join(Packed a, Packed b, int& at) const {
+        const Packed d = DiffBits(a, b, low_);
+        if (std::popcount(d) != 1) return 0;
+        at = std::countr_zero(d) / 3;
+        return JoinCode(Field(a, at), Field(b, at), rule_);
+    }
+
+    bool NeighbourPass() {
+        const int64_t last = count_;
+        for (int64_t k = 1; k < last; ++k) {
+            while (Removed(packed_[static_cast<std::size_t>(k)])) {
+                if (++k >= last) return true;
+            }
+            int at = 0;
+            const uint8_t code = Join(packed_[static_cast<std::size_t>(k)], packed_[static_cast<std::size_t>(k + 1)], at);
+            if (code) {
+                packed_[static_cast<std::size_t>(k)] = WithField(packed_[static_cast<std::size_t>(k)], at, code);
+                packed_[static_cast<std::size_t>(k + 1)] &= ~Packed{7};
+            }
+            if (!Examined(k)) return false;
+            if (code) ++k;  // the absorbed row is not examined
+        }
+        return true;
+    }
+
+    // ---- the index of rows with one match masked --------------------------------------------
+    // Entry e stands for row e / n + 1 with match e % n masked; the entries of one key are chained
+    // in rising row order. The table holds the first entry of each key (plus one; 0 is empty).
+    Packed KeyOf(Packed row, int p) const { return (row & ~(Packed{7} << (3 * p))) | (static_cast<Packed>(p) << 58); }
+    std::size_t SlotOf(Packed key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+
+    void BuildIndex(int64_t last) {
+        const std::size_t entries = static_cast<std::size_t>(last) * static_cast<std::size_t>(n_);
+        std::size_t size = 16;
+        int bits = 4;
+        while (size < entries * 2) size <<= 1, ++bits;
+        shift_ = 64 - bits;
+        table_.assign(size, 0);
+        next_.assign(entries, 0);
+        base_.assign(packed_.begin(), packed_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+        // Rows from the last to the first, each put at the head of its chain: chains rise.
+        for (int64_t r = last; r >= 1; --r) {
+            const Packed row = base_[static_cast<std::size_t>(r)];
+            for (int p = 0; p < n_; ++p) {
+                const uint32_t e = static_cast<uint32_t>((r - 1) * n_ + p);
+                const Packed key = KeyOf(row, p);
+                std::size_t s = SlotOf(key);
+                while (table_[s] != 0 && EntryKey(table_[s] - 1) != key) s = (s + 1) & (size - 1);
+                next_[e] = table_[s];
+                table_[s] = e + 1;
+            }
+        }
+    }
+    Packed EntryKey(uint32_t e) const {
+        const int64_t row = e / static_cast<uint32_t>(n_) + 1;
+        return KeyOf(base_[static_cast<std::size_t>(row)], static_cast<int>(e % static_cast<uint32_t>(n_)));
+    }
+
+    // The first row after `after` that differs from `current` at match p + 1 only and joins it.
+    int64_t FirstPartner(Packed current, int p, int64_t after) const {
+        const Packed key = KeyOf(current, p);
+        std::size_t s = SlotOf(key);
+        while (table_[s] != 0) {
+            if (EntryKey(table_[s] - 1) == key) break;
+            s = (s + 1) & (table_.size() - 1);
+        }
+        for (uint32_t e1 = table_[s]; e1 != 0; e1 = next_[e1 - 1]) {
+            const int64_t m = (e1 - 1) / static_cast<uint32_t>(n_) + 1;
+            if (m <= after) continue;
+            if (Removed(packed_[static_cast<std::size_t>(m)])) continue;
+            // Rows after the absorbing one never change within a pass: the snapshot holds them.
+            const Packed row = base_[static_cast<std::size_t>(m)];
+            if (Field(row, p) == Field(current, p)) continue;
+            if (JoinCode(Field(current, p), Field(row, p), rule_)) return m;
+        }
+        return 0;
+    }
+
+    bool AllPairsPass() {
+        const int64_t last = count_;
+        if (last >= 2) BuildIndex(last);
+        for (int64_t k = 1; k < last; ++k) {
+            while (Removed(packed_[static_cast<std::size_t>(k)])) {
+                if (++k >= last) return true;
+            }
+            // The rows after k are as they stood at the pass start (only the absorbing row changes),
+            // so the index built then finds every later partner of the row as it grows.
+            Packed current = packed_[static_cast<std::size_t>(k)];
+            int64_t after = k;
+            for (;;) {
+                int64_t best = 0;
+                int bestAt = 0;
+                for (int p = 0; p < n_; ++p) {
+                    const int64_t m = FirstPartner(current, p, after);
+                    if (m && (!best || m < best)) best = m, bestAt = p;
+                }
+                if (!best) break;
+                current = WithField(current, bestAt,
+                                    JoinCode(Field(current, bestAt), Field(base_[static_cast<std::size_t>(best)], bestAt), rule_));
+                packed_[static_cast<std::size_t>(best)] &= ~Packed{7};
+                after = best;
+            }
+            packed_[static_cast<std::size_t>(k)] = current;
+            if (!Examined(k)) return false;
+        }
+        return true;
+    }
+
+    // Squeezes out the absorbed rows, moving the rows in use down in order; true when a row moved.
+    bool Compact() {
+        const int64_t last = count_;
+        int64_t to = 1;
+        while (to <= last && !Removed(packed_[static_cast<std::size_t>(to)])) ++to;
+        if (to > last) return false;
+        bool moved = false;
+        for (int64_t m = to + 1; m <= last; ++m) {
+            Packed& row = packed_[static_cast<std::size_t>(m)];
+            if (Removed(row)) continue;
+            packed_[static_cast<std::size_t>(to)] = row;
+            row &= ~Packed{7};
+            ++to;
+            moved = true;
+        }
+        count_ = to - 1;
+        return moved;
+    }
+
+    std::vector<MergedRow>& rows_;
+    const int n_;
+    const JoinRule rule_;
+    const MergeControl& control_;
+    Packed low_ = 0;
+    std::vector<Packed> packed_;  // index 0 unused
+    int64_t count_ = 0;
+    int pass_ = 0;
+    int progress_ = 0;
+    std::vector<Packed> base_;  // the rows as the all-pairs pass found them
+    std::vector<uint32_t> table_;
+    std::vector<uint32_t> next_;
+    int shift_ = 60;
+};
+
+}  // namespace
+
+uint8_t JoinCode(uint8_t a, uint8_t b, JoinRule rule) {
+    if (IsSingle(a)) return static_cast<uint8_t>(a | b);
+    if (rule == JoinRule::DoublesAndTriples && ((a == 3 && b == 4) || (a == 5 && b == 2) || (a == 6 && b == 1))) return 7;
+    return 0;
+}
+
+MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rule, const MergeControl& control) {
+    const int n = std::clamp(matchCount, 1, paths::kMaxMatchCount);
+    Merger merger(rows, n, rule, control);
+    return merger.Run();
+}
+
+std::vector<MergedRow> RowsFromColumns(std::span<const uint8_t> columnMajorSigns, int storeRows, int64_t columnCount,
+                                       int matchCount) {
+    std::vector<MergedRow> rows(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
+    const int n = std::min({matchCount, storeRows, paths::kMaxMatchCount});
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+        const std::size_t base = (c + 1) * static_cast<std::size_t>(storeRows);
+        if (base + static_cast<std::size_t>(storeRows) > columnMajorSigns.size()) break;
+        for (int m = 0; m < n; ++m) rows[c][static_cast<std::size_t>(m)] = columnMajorSigns[base + static_cast<std::size_t>(m)];
+    }
+    return rows;
+}
+
+std::vector<MergedRow> RowsOfTable(const std::vector<uint8_t>& table, int64_t rowCount) {
+    std::vector<MergedRow> rows;
+    for (int64_t r = 1; r <= rowCount; ++r) {
+        const std::size_t base = static_cast<std::size_t>(r) * 15;
+        if (base + 15 > table.size()) break;
+        MergedRow row{};
+        std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(base), 15, row.begin());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void StoreRowsInTable(std::vector<uint8_t>& table, std::span<const MergedRow> rows) {
+    table.assign((rows.size() + 2) * 15, 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) std::copy(rows[r].begin(), rows[r].end(), table.begin() + static_cast<std::ptrdiff_t>((r + 1) * 15));
+}
+
+}  // namespace core::merge

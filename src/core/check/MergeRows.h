@@ -1,0 +1,76 @@
+#pragma once
+// The merge of a system's columns into multi-sign rows ("accoppamento"), shared by the result check,
+// the column viewer, slip printing and the listing: each caller copies the columns in, picks the
+// join rule of its `CouplingMode`, and shows the progress its own way.
+//
+// The merge runs neighbour passes (each row with the row right after it) while a pass moves a row
+// in its compaction, then all-pairs passes (each row with every later row) likewise. The all-pairs
+// passes find a row's partners through an index of every row with one match masked, so a pass costs
+// time in proportion to the rows instead of their square, and every join, pass and progress point
+// falls exactly where the plain comparison of every pair puts it.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/app/PerTutti.h"
+
+namespace core {
+
+// "Accoppa il Sistema:": 0 "Doppie e Triple", 1 "No", 2 "Solo Doppie".
+enum class CouplingMode : int16_t { DoublesAndTriples = 0, None = 1, DoublesOnly = 2 };
+
+namespace merge {
+
+// Cells 1 to 14 (SignBits of matches 1 to 14) at indices 0 to 13, the print flag at 14.
+using MergedRow = PerTutti::StoreRow;
+
+enum class JoinRule {
+    // A single sign absorbs any sign; a double absorbs exactly the sign it lacks.
+    DoublesAndTriples,
+    // Only a single sign in the earlier row grows (the later row is not tested, so a single and the
+    // double of the two other signs still give a triple).
+    SinglesOnly,
+};
+
+// The joined code of the earlier row's cell `a` and the later row's `b` at their one differing
+// match, or 0 when the pair does not join.
+uint8_t JoinCode(uint8_t a, uint8_t b, JoinRule rule);
+
+// Where a yield falls: the start of a pass (Value 1, Maximum the rows + 2) or every 26th row
+// examined (Value the row reached).
+struct MergeProgress {
+    int Pass = 0;
+    int64_t Value = 0;
+    int64_t Maximum = 0;
+};
+
+struct MergeControl {
+    std::function<void(const MergeProgress&)> yield;
+    // Tested right after every yield: the merge returns at once, leaving the rows in mid-pass.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+struct MergeResult {
+    int64_t RowCount = 0;
+    int Passes = 0;
+    bool Cancelled = false;
+};
+
+// Merges `rows` (row r at rows[r - 1], the system's columns copied in) in place over matches 1 to
+// `matchCount`; other cells stay where they were. A completed merge leaves exactly the merged rows;
+// a cancelled one leaves the table as it stood (absorbed rows marked by cell 1 = 0).
+MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rule, const MergeControl& control = {});
+
+// The rows the merge starts from: column c of the store becomes row c, cells 1 to `matchCount`.
+std::vector<MergedRow> RowsFromColumns(std::span<const uint8_t> columnMajorSigns, int storeRows, int64_t columnCount,
+                                       int matchCount);
+
+// The merged-rows table of the current system (CurrentSystem::MergedRows) holds rows 0 to n of 15
+// cells each, row r at bytes 15r to 15r + 14; row 0 is never used.
+std::vector<MergedRow> RowsOfTable(const std::vector<uint8_t>& table, int64_t rowCount);
+void StoreRowsInTable(std::vector<uint8_t>& table, std::span<const MergedRow> rows);
+
+}  // namespace merge
+}  // namespace core

@@ -1,0 +1,56 @@
+#include "core/system/ForecastDisplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/app/Text.h"
+#include "core/system/CurrentSystem.h"
+
+namespace core::Avvio {
+
+ForecastSummary CountForecast(const CurrentSystem& s) {
+    ForecastSummary summary;
+    const int matches = std::clamp(s.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
+    for (int m = 0; m < matches; ++m) {
+        const int code = static_cast<int>(s.Forecast[m]);
+        if (code >= 1 && code <= 3) {
+            ++summary.fixed;
+        } else if (code >= 4 && code <= 6) {
+            ++summary.doubles;
+            summary.fullColumns *= 2;
+        } else {
+            ++summary.triples;
+            summary.fullColumns *= 3;
+        }
+    }
+    return summary;
+}
+
+std::string GuaranteeText(const CurrentSystem& s) {
+    if (s.GuaranteePoints > s.MatchCount + 6) return "0";
+    if (s.GuaranteePoints > 0) return std::to_string(s.GuaranteePoints);
+    return text::Str(static_cast<long long>(s.MatchCount));
+}
+
+std::string ReductionFactorText(int32_t represented, int32_t reduced) {
+    if (reduced == 0) return "0";
+    const float factor = static_cast<float>(static_cast<double>(represented) / reduced);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(factor));
+    auto fit = [](std::string t) {
+        t.resize(6, ' ');
+        return t;
+    };
+    const std::string t = fit(buf);
+    if (factor < 10) return fit(t.substr(0, 1) + "," + t.substr(2, 2));
+    if (factor < 100) return fit(t.substr(0, 2) + "," + t.substr(3, 2));
+    if (factor < 1000) return fit(t.substr(0, 3) + "," + t.substr(4, 2));
+    return t;
+}
+
+std::string FinalColumnsText(const CurrentSystem& s) {
+    const int32_t count = s.ReducedColumnCount < 1 ? s.AcceptedColumnCount : s.ReducedColumnCount;
+    return "Colonne finali = " + text::Str(static_cast<long long>(count)) + " +" + text::Str(static_cast<long long>(s.Il9ColumnCount));
+}
+
+}  // namespace core::Avvio

@@ -1,0 +1,29 @@
+#pragma once
+// The texts that the forecast window and the status bar show for the current system: the counts of
+// the forecast, the guarantee, the reduction factor and the final columns.
+#include <cstdint>
+#include <string>
+
+namespace core {
+struct CurrentSystem;
+
+namespace Avvio {
+
+struct ForecastSummary {
+    int fixed = 0, doubles = 0, triples = 0;
+    int32_t fullColumns = 1;  // 2 to the power of the doubles times 3 to the power of the triples
+};
+// Over matches 1..MatchCount: codes 1..3 fixed, 4..6 doubles, anything else a triple.
+ForecastSummary CountForecast(const CurrentSystem& system);
+
+// `Labba(7)`: the match count with its blank; a guarantee above 0 trimmed; "0" above MatchCount + 6.
+std::string GuaranteeText(const CurrentSystem& system);
+// `Labba(8)`: represented / reduced columns, at most two decimals after a comma, cut not rounded,
+// always six characters.
+std::string ReductionFactorText(int32_t represented, int32_t reduced);
+// Panel 4 of the status bar: "Colonne finali = ", the accepted (or, after a reduction, the reduced)
+// columns with their blank, " +" and the "il 9" columns with their blank.
+std::string FinalColumnsText(const CurrentSystem& system);
+
+}  // namespace Avvio
+}  // namespace core

@@ -1,0 +1,54 @@
+#include "ui/check/CheckWindows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "core/app/Program.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/check/ColonneAVideo.h"
+#include "ui/check/Quote.h"
+#include "ui/check/Spoglio.h"
+#include "ui/check/Video.h"
+
+namespace ui {
+namespace {
+
+// A child window of the main window's area, loaded once and given the focus.
+template <class Window>
+void ShowChild(QMRPelvano& main, QPointer<Window>& child, core::Program& program) {
+    if (!child) {
+        child = new Window(program);
+        auto* sub = main.mdiArea()->addSubWindow(child);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(child, &QObject::destroyed, sub, &QWidget::close);
+    }
+    child->show();
+    main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    child->setFocus();
+}
+
+}  // namespace
+
+void InstallCheckWindows(QMRPelvano& main, core::Program& program) {
+    using Menu = QMRPelvano::Menu;
+    main.setMenuHandler(Menu::ColonneSistema, 1, [&main, &program] {
+        ColonneAVideo viewer(program, &main);
+        viewer.exec();
+    });
+    main.setMenuHandler(Menu::ColonneSistema, 2, [&main, &program] {
+        Spoglio check(program, &main);
+        check.exec();
+    });
+    auto quote = std::make_shared<QPointer<Quote>>();
+    main.setMenuHandler(Menu::MenuColVincenti, 1, [&main, &program, quote] { ShowChild(main, *quote, program); });
+    auto video = std::make_shared<QPointer<Video>>();
+    main.setMenuHandler(Menu::Condizioni, 4, [&main, &program, video] {
+        ShowChild(main, *video, program);
+        (*video)->onShowPicchettoChanged = [&main](bool on) { main.setMenuAllowed(Menu::Condizioni, 4, on); };
+    });
+    const int mode = program.settings.ShowPicchettoMode;
+    main.setMenuAllowed(Menu::Condizioni, 4, mode == 1 || mode == 3);
+}
+
+}  // namespace ui

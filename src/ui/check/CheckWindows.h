@@ -1,0 +1,13 @@
+#pragma once
+// Wires the result check's windows to the main window: "Colonne sul video" (F6) and "Spoglio" (F7)
+// open modally; "Dividi in quote" and "Picchetto sul sistema" open their child windows once each.
+namespace core { struct Program; }
+
+namespace ui {
+
+class QMRPelvano;
+
+// Call after the main window's start-up has read the settings.
+void InstallCheckWindows(QMRPelvano& main, core::Program& program);
+
+}  // namespace ui

@@ -1,0 +1,201 @@
+#include "ui/check/ColonneAVideo.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/check/ColumnViewer.h"
+#include "core/check/MergeRows.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+
+namespace ui {
+namespace {
+constexpr int kPositionLeft = 35, kPositionTop = 36;
+}
+
+ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("ColonneAVideo");
+    setWindowTitle("Sistema Accoppato:");
+    setModal(true);
+    auto* root = new QVBoxLayout(this);
+    MSFleColFiltro = new Grid(this);
+    MSFleColFiltro->setObjectName("MSFleColFiltro");
+    MSFleColFiltro->setShape(5, 1, 1, 1);
+    root->addWidget(MSFleColFiltro, 1);
+    auto* bar = new QHBoxLayout;
+    for (int i = 1; i <= 2; ++i) {
+        auto* b = new QPushButton(i == 1 ? "Avvia" : "Chiudi", this);
+        b->setObjectName(QString("Esci_%1").arg(i));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { ClickEsci(i); });
+        Esci[static_cast<std::size_t>(i)] = b;
+    }
+    Esci[1]->setToolTip(" Avvia  elaborazione ");
+    ProgrBar = new QProgressBar(this);
+    ProgrBar->setObjectName("ProgrBar");
+    Label1 = new QLabel("Accoppamento In corso..    Fase=", this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    bar->addWidget(Esci[1]);
+    bar->addWidget(ProgrBar, 1);
+    bar->addWidget(Label1);
+    bar->addWidget(Label2);
+    bar->addWidget(Esci[2]);
+    root->addLayout(bar);
+    ShowProgress(false);
+    resize(900, 520);
+
+    // Load.
+    MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
+    MSFleColFiltro->setRowHeightTwips(0, 300);
+    for (int r = 1; r <= 3; ++r) MSFleColFiltro->setRowHeightTwips(r, 650);
+    MSFleColFiltro->setRowHeightTwips(4, 1000);
+    MSFleColFiltro->setColWidthTwips(0, 10);
+    auto& sys = program_.system;
+    if (sys.SystemColumnCount >= core::ColonneAVideo::RowLimit(program_.settings.CouplingMode)) {
+        sys.UseMergedRows = 0;
+        Esci[1]->setEnabled(false);
+        Avviso::Ask(this, 113,
+                    {"Troppe colonne! Max 532000 colonne.", "Per visualizzare tutte le colonne mettere il",
+                     "segno di spunta nella casella Accoppamento", "che si trova nella finestra''Imposta Sistema''"},
+                    "Colonne N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(sys.SystemColumnCount))));
+        Shown = true;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    sys.UseMergedRows = 1;
+    if (sys.MergedRowCount > 0) {
+        const auto rows = core::PerTutti::LoadSystemColumns(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), sys.MergedRowCount, true);
+        if (rows) {
+            rows_ = *rows;
+            core::merge::StoreRowsInTable(sys.MergedRows, rows_);
+        } else {
+            sys.MergedRowCount = 0;
+            sys.StoredMergedRowCount = 0;
+            sys.MergedRows.assign(1, 0);
+        }
+    }
+    if (sys.MergedRowCount > 0) {
+        FillColumnGrid();
+        Shown = true;
+    }
+}
+
+void ColonneAVideo::ShowProgress(bool visible) {
+    ProgrBar->setVisible(visible);
+    Label1->setVisible(visible);
+    Label2->setVisible(visible);
+}
+
+void ColonneAVideo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!Shown && isVisible()) ClickEsci(1);
+        });
+    }
+}
+
+void ColonneAVideo::ClickEsci(int index) {
+    if (index == 1) {
+        if (Esci[1]->isEnabled()) Process();
+        return;
+    }
+    if (index != 2) return;
+    if (ProcessingState == 1) {
+        ProcessingState = 3;
+        suspend_ = true;
+        program_.system.MergedRowCount = 0;
+        program_.system.StoredMergedRowCount = 0;
+        return;
+    }
+    close();
+}
+
+void ColonneAVideo::Process() {
+    Esci[1]->setEnabled(false);
+    Esci[2]->setText("Sospendi");
+    ShowProgress(true);
+    MergeColumnsIntoRows();
+    ShowProgress(false);
+    Esci[2]->setText("Chiudi");
+    auto& sys = program_.system;
+    if (ProcessingState != 3) {
+        if (!core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), rows_, true)) {
+            sys.MergedRowCount = 0;
+            sys.StoredMergedRowCount = 0;
+            sys.MergedRows.assign(1, 0);
+        }
+    }
+    ProcessingState = 0;
+}
+
+void ColonneAVideo::MergeColumnsIntoRows() {
+    auto& sys = program_.system;
+    const auto& store = sys.SystemColumns;
+    auto rows = core::merge::RowsFromColumns(
+        std::span<const uint8_t>(store.Rows() ? store.Column(0).data() : nullptr, (store.LastColumn() + 1) * static_cast<std::size_t>(store.Rows())),
+        store.Rows(), sys.SystemColumnCount, sys.MatchCount);
+    ProcessingState = 1;
+    suspend_ = false;
+    sys.MergedRowCount = sys.SystemColumnCount;
+    if (program_.settings.CouplingMode == 1) {
+        sys.StoredMergedRowCount = sys.SystemColumnCount;
+    } else {
+        const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
+        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule,
+                                                   {[this](const core::merge::MergeProgress& p) {
+                                                        if (p.Value == 1) Label2->setText(QString::fromStdString(core::text::Str(static_cast<long long>(p.Pass))));
+                                                        ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(p.Maximum, INT32_MAX)));
+                                                        ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
+                                                        QCoreApplication::processEvents();
+                                                    },
+                                                    &suspend_});
+        if (result.Cancelled) return;  // the grid and the stored rows stay as they were
+        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(result.RowCount);
+    }
+    rows_ = std::move(rows);
+    core::merge::StoreRowsInTable(sys.MergedRows, rows_);
+    FillColumnGrid();
+}
+
+void ColonneAVideo::FillColumnGrid() {
+    const int64_t n = std::min<int64_t>(program_.system.MergedRowCount, static_cast<int64_t>(rows_.size()));
+    const std::span<const core::PerTutti::StoreRow> rows(rows_.data(), static_cast<std::size_t>(std::max<int64_t>(n, 0)));
+    const int64_t blocks = core::ColonneAVideo::BlockCount(n);
+    Grid::BulkUpdate hold(*MSFleColFiltro);
+    MSFleColFiltro->setColumnCount(static_cast<int>(blocks + 1));
+    for (int64_t b = 1; b <= blocks; ++b) {
+        const int col = static_cast<int>(b);
+        MSFleColFiltro->setColWidthTwips(col, 4200);
+        MSFleColFiltro->setColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
+        const auto cells = core::ColonneAVideo::BlockCells(rows, b);
+        for (int r = 0; r < 5; ++r) MSFleColFiltro->setText(r, col, QString::fromStdString(cells[static_cast<std::size_t>(r)]));
+    }
+}
+
+void ColonneAVideo::reject() { close(); }
+
+void ColonneAVideo::closeEvent(QCloseEvent* event) {
+    if (ProcessingState == 1) {
+        event->ignore();  // closing is refused while the merging runs
+        return;
+    }
+    StorePosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
+    program_.system.MergedRows.assign(1, 0);
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+}  // namespace ui

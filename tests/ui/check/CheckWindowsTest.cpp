@@ -1,0 +1,375 @@
+// The result check's windows driven on the offscreen platform: the check of columns and of merged
+// rows, the archive browser and the draw, the condition grid, the column viewer, shares and the sign
+// statistics, and their menu items.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/check/WinningColumn.h"
+#include "platform/printing/Printer.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/check/CheckWindows.h"
+#include "ui/check/ColonneAVideo.h"
+#include "ui/check/Quote.h"
+#include "ui/check/Spoglio.h"
+#include "ui/check/Video.h"
+#include "ui/common/Grid.h"
+
+namespace {
+
+class CheckWindows : public test::ShellFixture {
+protected:
+    // Columns of `n` matches given as strings of '1', 'X', '2'.
+    void SetColumns(int n, const std::vector<std::string>& columns) {
+        auto& sys = program.system;
+        sys.MatchCount = n;
+        sys.SystemName = "prova";
+        sys.SystemColumns.Redim(14, columns.size() + 1);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            for (int m = 0; m < n; ++m) {
+                const char s = columns[c][static_cast<std::size_t>(m)];
+                sys.SystemColumns.at(m + 1, c + 1) = s == '1' ? 1 : s == 'X' ? 2 : 4;
+            }
+        sys.SystemColumnCount = static_cast<int32_t>(columns.size());
+    }
+    // Every column of `n` matches with triples at the last `triples` matches and "1" elsewhere.
+    void SetFullSystem(int n, int triples) {
+        std::vector<std::string> columns;
+        std::string c(static_cast<std::size_t>(n), '1');
+        const int total = [&] { int t = 1; for (int i = 0; i < triples; ++i) t *= 3; return t; }();
+        for (int i = 0; i < total; ++i) {
+            int v = i;
+            for (int m = n - 1; m >= n - triples; --m, v /= 3) c[static_cast<std::size_t>(m)] = "1X2"[v % 3];
+            columns.push_back(c);
+        }
+        SetColumns(n, columns);
+    }
+    std::string StoreFile() const { return (program.ProgramFolder / "qmr" / "prova.ss2").string(); }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(CheckWindows, TypedWinningColumnIsCheckedAndListed) {
+    // 13 matches: column 1 all right, columns 2..10 wrong at match 13, so 12 points.
+    std::vector<std::string> columns{"1111111111111"};
+    for (int i = 0; i < 9; ++i) columns.push_back("111111111111X");
+    SetColumns(13, columns);
+    program.settings.ColumnsPerSlip = 8;
+    ui::Spoglio window(program);
+    // Type the signs: 1 on every match, from row 0 down.
+    window.MSFlPicchetto->setCurrent(0, 0);
+    for (int m = 0; m < 13; ++m) window.EntryKey('1');
+    EXPECT_EQ(window.MSFlPicchetto->row(), 13) << "the current row moved on after each key";
+    EXPECT_EQ(window.MSFlPicchetto->text(12, 0), "1");
+    window.ClickSpoglioVai(1);
+    EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 1");
+    EXPECT_EQ(window.MSFlQuanti->text(12, 1), "9");
+    auto* g12 = window.MSFleColFiltro[12];
+    EXPECT_EQ(g12->text(0, 0), "1");
+    EXPECT_EQ(g12->text(0, 7), "2") << "column 9, the 8th listed, stands on slip 2";
+    EXPECT_EQ(g12->text(13, 0), "x  ");
+    EXPECT_NE(g12->backColour(13, 0), 0) << "the wrong sign is highlighted";
+    EXPECT_EQ(g12->backColour(1, 0), 0);
+
+    // A key on a row outside the match count changes nothing and does not move.
+    window.MSFlPicchetto->setCurrent(13, 0);
+    window.EntryKey('2');
+    EXPECT_EQ(window.MSFlPicchetto->row(), 13);
+    EXPECT_EQ(program.check.WinningColumn[13], 0);
+
+    // Closing stores the winning column.
+    window.close();
+    const auto text = core::files::ReadText(program.PathOf("enal/colonnavincente.txt"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->substr(0, 5), " 1 \r\n");
+}
+
+TEST_F(CheckWindows, FirstShowChecksTheStoredColumnAndFourteenMatchesHaveTheirRow) {
+    SetColumns(14, {"11111111111111", "1111111111111X"});
+    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    EXPECT_EQ(window.MSFlQuanti->text(14, 1), " 1  N°= 1");
+    EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 2");
+    window.close();
+}
+
+TEST_F(CheckWindows, MergedRowsAreMergedStoredAndChecked) {
+    SetFullSystem(13, 2);  // nine columns, triples at matches 12 and 13
+    program.check.WinningColumn = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3};
+    ui::Spoglio window(program);
+    window.ClickSpoglioVai(1);
+    EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 6");
+    answers = {1};  // "Sì", merge now
+    window.ClickSpoglioVai(5);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 112);
+    EXPECT_EQ(window.MergedMode, 1);
+    EXPECT_EQ(window.SpoglioVai[5]->text(), "Accorpato");
+    EXPECT_EQ(program.system.MergedRowCount, 1);
+    EXPECT_EQ(program.system.StoredMergedRowCount, 1);
+    const auto stored = core::Spoglio::LoadMergedRows(StoreFile(), 1);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ((*stored)[0][11], 7);
+    // The one row holds nine columns: one right everywhere, four at 12, four at 11.
+    EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 1");
+    EXPECT_EQ(window.MSFlQuanti->text(12, 1), "4");
+    EXPECT_EQ(window.MSFlQuanti->text(11, 1), "4");
+    for (int p = 1; p <= 12; ++p) EXPECT_EQ(window.MSFleColFiltro[p]->text(0, 0), "") << "best 13 is listed nowhere";
+
+    window.ClickSpoglioVai(5);  // back to the columns, checked at once
+    EXPECT_EQ(window.MergedMode, 0);
+    EXPECT_EQ(window.MSFlQuanti->text(12, 1), "4");
+    window.close();
+    EXPECT_EQ(program.system.MergedRows.size(), 1u) << "the rows do not outlive the window";
+}
+
+TEST_F(CheckWindows, AnswerNoLeavesTheColumns) {
+    SetFullSystem(13, 1);
+    ui::Spoglio window(program);
+    answers = {2};
+    window.ClickSpoglioVai(5);
+    EXPECT_EQ(window.MergedMode, 0);
+    EXPECT_EQ(window.SpoglioVai[5]->text(), "Colonnare");
+    EXPECT_EQ(program.flags.CancelRequested, 1);
+    EXPECT_FALSE(std::filesystem::exists(StoreFile()));
+}
+
+TEST_F(CheckWindows, AnnullaDuringTheMergeKeepsTheOldFileWhole) {
+    SetFullSystem(13, 6);  // 729 columns: the merge yields many times
+    core::files::WriteAtomic(StoreFile(), "OLD\r\n");
+    ui::Spoglio window(program);
+    answers = {1};
+    // Pressed during the merging's first yield.
+    QTimer::singleShot(0, &window, [&window] { window.ClickEsci(); });
+    window.ClickSpoglioVai(5);
+    EXPECT_EQ(*core::files::ReadText(StoreFile()), "OLD\r\n");
+    EXPECT_EQ(window.MergedMode, 0);
+    EXPECT_EQ(window.SpoglioVai[5]->text(), "Colonnare");
+    EXPECT_EQ(program.system.MergedRowCount, 0);
+    EXPECT_TRUE(window.SpoglioVai[1]->isEnabled()) << "the controls are live again";
+}
+
+TEST_F(CheckWindows, ClosingDuringTheMergeStopsItFirst) {
+    SetFullSystem(13, 6);
+    core::files::WriteAtomic(StoreFile(), "OLD\r\n");
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    answers = {1};
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    window.ClickSpoglioVai(5);
+    Settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(*core::files::ReadText(StoreFile()), "OLD\r\n");
+}
+
+TEST_F(CheckWindows, ArchiveBrowserTakesTheWinningColumn) {
+    SetColumns(13, {"1X21111111111"});
+    std::string archive;
+    for (int i = 1; i <= 1200; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04d%02d-01-2011 %s  x\r\n", i, i % 28 + 1, i == 1199 ? "1240111111111" : "1111111111111");
+        archive += line;
+    }
+    core::files::WriteAtomic(program.PathOf("enal/archivio.cna"), archive);
+    ui::Spoglio window(program);
+    EXPECT_EQ(window.Archive.ArchiveIndex, 1000);
+    window.ClickCommArc(0);
+    EXPECT_EQ(window.Frame4->title(), "Archivio 999");
+    EXPECT_EQ(window.LabArch->text(), QString("Del %1-01-2011").arg(1199 % 28 + 1, 2, 10, QChar('0')));
+    EXPECT_EQ(program.check.WinningColumn[2], 3);
+    EXPECT_EQ(program.check.WinningColumn[3], 0);
+    EXPECT_EQ(window.MSFlPicchetto->text(1, 0), "x");
+    EXPECT_EQ(window.MSFlQuanti->text(12, 1), "1") << "the check ran on the archived column";
+}
+
+TEST_F(CheckWindows, DrawWithoutPicchettoSaysWhyAndDrawsNothing) {
+    SetColumns(13, {"1111111111111"});
+    program.system.Forecast.fill(core::ForecastCode::One);
+    program.system.Forecast[4] = core::ForecastCode::OneDraw;
+    program.check.WinningColumn.fill(0);
+    ui::Spoglio window(program);
+    window.ClickSpoglioVai(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 113);
+    EXPECT_TRUE(boxes[0].lines.join(" ").contains("Partita 5"));
+    EXPECT_EQ(program.check.WinningColumn[0], 0) << "nothing drawn";
+
+    // With the picchetto the draw fills the column inside the forecast and runs the check.
+    std::filesystem::create_directories(program.ProgramFolder / "Picchetto13");
+    std::string pic;
+    for (int m = 0; m < 13; ++m) pic += " 50  30  20 \r\n";
+    core::files::WriteAtomic(program.PathOf("Picchetto13/picchetto.qmg"), pic);
+    window.ClickSpoglioVai(0);
+    EXPECT_EQ(program.check.WinningColumn[0], 1);
+    EXPECT_TRUE(program.check.WinningColumn[4] == 1 || program.check.WinningColumn[4] == 2);
+    EXPECT_FALSE(window.MSFlQuanti->text(12, 1).isEmpty() && window.MSFlQuanti->text(13, 1).isEmpty());
+}
+
+TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
+    SetColumns(13, {"1111111111111"});
+    program.check.WinningColumn.fill(1);
+    ui::Spoglio window(program);
+    window.checkConditions = [](ui::Spoglio& w) {
+        w.MSFlCondizion->setRowCount(2);
+        w.MSFlCondizion->setText(0, 0, "Pronostico");
+        w.MSFlCondizion->setText(1, 0, "Vortice");
+        w.ConditionRowCodes[1] = 19;
+        w.ConditionRowValues[1] = 4;
+    };
+    std::vector<std::pair<std::string, std::optional<int>>> opened;
+    window.openEditor = [&](const core::Spoglio::ConditionEditor& e) {
+        opened.emplace_back(std::string(e.Window), e.ConditionToEdit);
+        return true;
+    };
+    window.ClickSpoglioVai(1);
+    window.MSFlCondizion->setCurrent(1, 1);
+    window.ConditionGridMouseUp(Qt::LeftButton);
+    EXPECT_TRUE(opened.empty()) << "a left click only selects";
+    window.ResetCheck();
+    window.ConditionGridMouseUp(Qt::RightButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "CondiziVortice");
+    EXPECT_EQ(opened[0].second, 16);
+    EXPECT_EQ(program.system.PrintResult, 4);
+    EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 1") << "the check ran again";
+    EXPECT_EQ(window.MSFlCondizion->row(), 1);
+    window.MSFlCondizion->setCurrent(0, 1);
+    window.ConditionGridKeyUp();  // the forecast row opens nothing
+    EXPECT_EQ(opened.size(), 1u);
+
+    // The printout of the grid, on a PDF file: "Annulla" prints nothing.
+    const QString pdf = dir.filePath("debug.pdf");
+    window.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(pdf); };
+    window.MSFlCondizion->setBackColour(1, 1, 0x0000FF);
+    window.MSFlCondizion->setCurrent(1, 1);
+    answers = {2};
+    window.ClickComStampaDebug(0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    answers = {1};
+    window.ClickComStampaDebug(1);
+    ASSERT_EQ(window.LastPrintedLines.size(), 1u);
+    EXPECT_EQ(window.LastPrintedLines[0].substr(0, 7), "Vortice");
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(boxes.back().title.startsWith("Stampante in corso... "));
+}
+
+TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
+    SetFullSystem(13, 2);
+    {
+        ui::ColonneAVideo viewer(program);
+        viewer.show();
+        Settle();
+        EXPECT_EQ(program.system.MergedRowCount, 1);
+        EXPECT_EQ(viewer.MSFleColFiltro->columnCount(), 2);
+        EXPECT_EQ(viewer.MSFleColFiltro->text(0, 1), QString(15, ' ') + "1");
+        EXPECT_EQ(viewer.MSFleColFiltro->text(4, 1), "1\n1\n1x2\n1x2\n    ");
+        EXPECT_EQ(viewer.Esci[2]->text(), "Chiudi");
+        viewer.close();
+    }
+    ASSERT_TRUE(std::filesystem::exists(StoreFile()));
+    // Stored rows are shown at once, without merging.
+    ui::ColonneAVideo again(program);
+    EXPECT_TRUE(again.Shown);
+    EXPECT_EQ(again.MSFleColFiltro->columnCount(), 2);
+    EXPECT_TRUE(again.Esci[1]->isEnabled());
+}
+
+TEST_F(CheckWindows, ColumnViewerRefusesTooManyUnmergedColumns) {
+    SetColumns(3, {"111"});
+    program.system.SystemColumnCount = 532'000;
+    program.settings.CouplingMode = 1;
+    ui::ColonneAVideo viewer(program);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "Troppe colonne! Max 532000 colonne.");
+    EXPECT_EQ(boxes[0].title, "Colonne N°=  532000");
+    EXPECT_EQ(program.system.UseMergedRows, 0);
+}
+
+TEST_F(CheckWindows, SharesSplitTheCost) {
+    program.system.SystemColumnCount = 30;
+    program.settings.ColumnPrice = 0.50;
+    program.system.ShareCount = 4;
+    auto* quote = new ui::Quote(program);
+    EXPECT_EQ(quote->Labba[2]->text(), "15,00");
+    EXPECT_EQ(quote->Labba[4]->text(), "3,75");
+    quote->Quotes->setText("7");
+    EXPECT_EQ(quote->Labba[4]->text(), "2,14");
+    quote->Quotes->setText("");
+    EXPECT_EQ(quote->Quotes->text(), "1");
+    quote->HScrSequele2->setValue(12);
+    EXPECT_EQ(program.system.ShareCount, 12);
+    quote->Quotes->setText("9");
+    quote->ClickCommQuote(1);  // "Annulla" keeps the scroll bar's 12
+    EXPECT_EQ(program.system.ShareCount, 12);
+}
+
+TEST_F(CheckWindows, SignStatisticsShowPercentagesCountsAndGraph) {
+    auto& sys = program.system;
+    sys.MatchCount = 13;
+    sys.SystemColumnCount = 1000;
+    sys.XSignCounts[1] = 250;
+    sys.TwoSignCounts[1] = 249;
+    sys.InterruptionCounts[3] = 77;
+    sys.SignMixCounts[13][0] = 5;
+    program.picchetto.HomeTeams[0] = " Roma ";
+    auto* video = new ui::Video(program);
+    EXPECT_EQ(video->MSFPerDeiSegni->text(1, 0), "Roma");
+    EXPECT_EQ(video->MSFPerDeiSegni->text(1, 2), "50");
+    EXPECT_EQ(video->MSFPerDeiSegni->text(1, 3), "25");
+    EXPECT_EQ(video->MSFPerDeiSegni->text(1, 4), "25");
+    EXPECT_EQ(video->MSFlnterruzioni->text(3, 1), "77");
+    EXPECT_EQ(video->LabNumCol->text(), "Num. Colonne =  1000");
+    EXPECT_EQ(video->MSFLStatistiche->rowCount(), 106);
+    EXPECT_EQ(video->MSFLStatistiche->text(105, 1), "5");
+    video->ClickCommSegni(1);
+    EXPECT_EQ(video->MSFPerDeiSegni->text(1, 2), "501");
+    video->ClickCommSegni(2);
+    EXPECT_EQ(video->MSFPerDeiSegni->rowCount(), 100);
+    EXPECT_NE(video->MSFPerDeiSegni->backColour(50, 0), 0) << "the 1 bar of match 1 fills rows 50 to 99";
+    EXPECT_EQ(video->MSFPerDeiSegni->backColour(49, 0), 0);
+    bool told = true;
+    video->onShowPicchettoChanged = [&](bool on) { told = on; };
+    video->Check1->click();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(program.settings.ShowPicchettoMode, 0);
+    delete video;
+}
+
+TEST_F(CheckWindows, MainWindowItemsOpenTheWindows) {
+    ui::QMRPelvano main(program);
+    ui::InstallCheckWindows(main, program);
+    using Menu = ui::QMRPelvano::Menu;
+    EXPECT_TRUE(main.menuItem(Menu::ColonneSistema, 1)->isEnabled());
+    EXPECT_TRUE(main.menuItem(Menu::ColonneSistema, 2)->isEnabled());
+    EXPECT_FALSE(main.menuItem(Menu::Condizioni, 4)->isEnabled()) << "sign statistics wait for ShowPicchettoMode";
+    main.menuItem(Menu::MenuColVincenti, 1)->trigger();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList()[0]->widget()->objectName(), "Quote");
+    main.menuItem(Menu::MenuColVincenti, 1)->trigger();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1) << "loaded once";
+    // F7 opens the check modally; it closes at once here.
+    QTimer::singleShot(50, [] {
+        if (auto* w = QApplication::activeModalWidget()) w->close();
+    });
+    main.menuItem(Menu::ColonneSistema, 2)->trigger();
+    SUCCEED();
+}
+
+}  // namespace
