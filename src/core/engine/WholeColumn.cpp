@@ -107,7 +107,7 @@ TopFivePlusFivePlan CompileTopFivePlusFive(const CurrentSystem& system) {
     for (int s = 1; s <= 97; ++s) {
         if (s == 6 || s == 7) continue;
         const uint8_t selected = system.TopFivePlusFiveSelected[static_cast<std::size_t>(s)];
-        if (selected != 0) plan.slots.push_back(selected);
+        if (selected != 0) plan.Slots.push_back(selected);
     }
     plan.ranks = system.TopFivePlusFiveRanks;
     plan.rankMin = system.TopFivePlusFiveRankMin;
@@ -130,7 +130,7 @@ void TallyTopRank(std::array<int32_t, 11>& rankCounters, const std::array<uint8_
 
 TopRankResult RankColumnInTopFivePlusFive(EvaluatorRegisters& r, const TopFivePlusFivePlan& plan) {
     TopRankResult result;
-    for (const uint8_t slot : plan.slots) {
+    for (const uint8_t slot : plan.Slots) {
         const int32_t value = CondizioniSvil::MeasureSlotOverColumn(r, slot);
         if (value < 0) continue;
         r.ConditionMeasure = value;

@@ -66,7 +66,7 @@ namespace core {
 constexpr int TopFeatureOfSlot(int slot) { return slot <= 5 ? slot : slot - 2; }
 
 struct TopFivePlusFivePlan {
-    std::vector<uint8_t> slots;  // the selected slots 1..97 (6 and 7 never), ascending
+    std::vector<uint8_t> Slots;  // the selected slots 1..97 (6 and 7 never), ascending
     std::array<std::array<uint8_t, 11>, 102> ranks{};
     std::array<int32_t, 11> rankMin{}, rankMax{};
     int32_t totalMin = 0, totalMax = 0;

@@ -31,6 +31,7 @@
 #include "ui/forecast/Pronostico.h"
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Statist26.h"
+#include "ui/app/ExpansionCommands.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -344,6 +345,7 @@ void QMRPelvano::wireOwnCommands() {
     setToolHandler("EMAIL", [this] { sendMail(); });
     InstallSystemCommands(*this, program_);
     WireArchiveWindows(*this, program_);
+    InstallExpansionCommands(*this, program_);
 }
 
 // ---- start-up and exit ------------------------------------------------------------------

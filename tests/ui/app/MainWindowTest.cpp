@@ -42,7 +42,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::MenuFile, 5, "Import\\Export", "", true},
         {Menu::MenuFile, 11, "Esci", "F2", true},
         {Menu::Condizioni, 1, "Imposta sistema", "F11", true},
-        {Menu::Condizioni, 3, "Sviluppo", "F5", false},
+        {Menu::Condizioni, 3, "Sviluppo", "F5", true},
         {Menu::Condizioni, 4, "Picchetto sul sistema", "", false},
         {Menu::Condizioni, 5, "Cruciverba", "F12", false},
         {Menu::Condizioni, 9, "Inserimento squadre picchetto", "", true},

@@ -1,0 +1,169 @@
+#pragma once
+// The conditioned expansion of a forecast at every match count 3..14: one worker, whose few
+// differences between counts (how strictly the rank file is read, which Futuro lists it holds, the
+// wording of the error box) are settings. A run compiles what it reads into ExpansionInputs once;
+// the walk is then a pure function of those inputs, a progress callback and a stop flag.
+//
+// Two walks produce the same ExpansionOutcome: the reference walk, literal and single-threaded,
+// and the fast walk, which tests each condition as soon as the matches it reads are set, prunes a
+// rejected prefix at once, and splits the walk by leading matches over every core.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/PicchettoRanks.h"
+#include "core/app/SignDelays.h"
+#include "core/engine/CompositeTests.h"
+#include "core/engine/EvaluatorRegisters.h"
+#include "core/engine/PicchettoDeviation.h"
+#include "core/engine/RunPreparation.h"
+#include "core/engine/WholeColumn.h"
+#include "core/forecast/Picchetto.h"
+#include "core/system/CurrentSystem.h"
+
+namespace core {
+struct Program;
+
+// What changes with the match count besides the bound itself.
+struct ExpansionWorkerSettings {
+    std::string Name;  // Sviluppos13, SviluppoS11, ... ; "Sviluppo" + count for the even counts
+    int MatchCount = paths::kDefaultMatchCount;
+    // A ter.ter that ends after match 1 of the sign ranking is accepted: the rest reads 0, the
+    // Futuro lists stay empty and terf3/terf4 are not read. Otherwise any short file stops the run.
+    bool AcceptsShortSignRanking = false;
+    int FuturoTripleLists = 0;     // lists of 27 triple codes after the sign ranking (0 or 3)
+    int FuturoFourthLength = 0;    // 0, 81 (quadruples of matches 10..13) or 243 (quintuples 10..14)
+    std::string ErrorLine2;        // second line of the unexpected-error box
+};
+ExpansionWorkerSettings ExpansionWorkerSettingsFor(int matchCount);
+
+// The rank files of the data folder as the worker reads them.
+struct ExpansionRankFiles {
+    std::array<std::array<uint8_t, 3>, 15> SignOrder{};  // match 1..14: base, variant, surprise
+    // Futuro lists 1..4, entry 1..n (entry 0 unused); empty when not read.
+    std::array<std::vector<int32_t>, 5> FuturoLists;
+    TripletRankingTable Triplets{};
+    QuadrupletRankingTable Quadruplets{};
+};
+enum class RankFileRead { Ok, Short };
+// Reads ter.ter, terf3.ter and terf4.ter of `dataFolder`. A missing file or a value that is not a
+// number throws (the worker's unexpected error); a file that ends too early answers Short.
+RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, const ExpansionWorkerSettings& settings,
+                                    ExpansionRankFiles& out);
+
+// Everything a walk reads, fixed for the run. The system is read, never written.
+struct ExpansionInputs {
+    const CurrentSystem* System = nullptr;
+    ExpansionWorkerSettings Settings;
+    int N = paths::kDefaultMatchCount;
+    std::array<std::array<uint8_t, 3>, 15> Signs{};  // match 1..N: its SignBits in the order 1, X, 2
+    std::array<uint8_t, 15> SignCount{};
+    RunPreparation Prep;
+    std::vector<std::array<uint8_t, 15>> FilterColumnMatches;  // (c, 0) count, then the matches
+    std::vector<uint8_t> FilterTestMode;                        // 0 none, 1 points, 2 runs, 3 both
+    int EqualPointsFirst = 0, EqualPointsLast = -1;
+    std::array<std::array<uint8_t, 11>, 3> DifferentiatedRunFlags{};
+    int Allowance = 0;  // most positions a new column may share with a kept one; 0 = no test
+    // Link and frame limits after the preparation (zeroed when none is in use).
+    int32_t LinkTotalErrorsMin = 0, LinkTotalErrorsMax = 0, WrongLinksMin = 0, WrongLinksMax = 0;
+    int32_t WrongPointFramesMin = 0, WrongPointFramesMax = 0;
+    ExpansionRankFiles Ranks;
+    PicchettoRankTable PicchettoRanks{};
+    std::array<std::array<double, 3>, paths::kMaxMatchCount> PicchettoValues{};
+    SignDelayTable SignDelays{};
+    PicchettoDeviationTable Deviation;
+    QuadriList Quadri;
+    QuadroPlan Quadro;
+    PersonalFormulaPlan Formulas;
+    MatrixPlan Matrices;
+    RankGroupsPlan RankGroups;
+    FuturoPlan Futuro;
+    PairingPlan Pairings;
+    TopFivePlusFivePlan Top;
+    // Walks the lines of the column file instead of the forecast.
+    bool FileMode = false;
+    std::vector<std::string> FileLines;
+};
+
+// What the program supplies besides the system; a test fills it by hand.
+struct ExpansionEnvironment {
+    ExpansionRankFiles Ranks;
+    PicchettoRankTable PicchettoRanks{};
+    Picchetto PicchettoTable;
+    SignDelayTable SignDelays{};
+    PicchettoDeviationTable Deviation;
+};
+// The run preparation on the system's tables (the link limits it zeroes are copied, not written).
+ExpansionInputs BuildExpansionInputs(const CurrentSystem& system, const ExpansionEnvironment& environment);
+
+// Columns are packed two bits a match (0 none, 1 "1", 2 "X", 3 "2"), match 1 in the lowest bits.
+constexpr uint32_t PackSign(int32_t signBits) { return signBits == 1 ? 1u : signBits == 2 ? 2u : signBits == 4 ? 3u : 0u; }
+constexpr uint8_t UnpackSign(uint32_t packed, int match) {
+    constexpr uint8_t kBits[4] = {0, 1, 2, 4};
+    return kBits[(packed >> (2 * (match - 1))) & 3u];
+}
+// Positions 1..n in which two packed columns hold the same sign.
+int PackedAgreement(uint32_t a, uint32_t b, int n);
+
+struct ExpansionOutcome {
+    std::vector<uint32_t> Kept;  // in the order kept
+    int32_t AcceptedColumnCount = 0;
+    int32_t ReducedColumnCount = 0;
+    int64_t Examined = 0;
+    bool Stopped = false;
+    std::array<int32_t, 15> InterruptionCounts{}, XSignCounts{}, TwoSignCounts{};
+    std::array<std::array<int32_t, 15>, 15> SignMixCounts{};
+};
+
+// Called on the calling thread about every 50,000 work units (and every 301 lines in file mode);
+// the caller yields there. The walk reads `*stop` right after each call: above 0 ends the run.
+using ExpansionProgressFn = std::function<void(int64_t examined, int32_t accepted, int32_t reduced)>;
+
+ExpansionOutcome ReferenceExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop);
+// `threads` 0 = every core.
+ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads = 0);
+
+// Statistics of one kept column added to `out`.
+void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n);
+
+// ---- shared by both walks: the tests that read the whole column ---------------------------
+
+struct ExpansionTallies {
+    LevelTallyArray Level{};
+    LinkErrorTallyArray Link{};
+    std::array<int32_t, 16> Frame{};
+};
+
+// The verdict rule on a cell: true when the column is rejected. `entry` the link entry (0 = none).
+bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t);
+
+// Steps of the sequence that need every sign of the column and no slot walk: team points, column
+// statistics and the tests on them (order, excluded formulas, differentiated runs, picchetto sums).
+// True when the column is rejected.
+bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t);
+// Futuro groups and total, and the picchetto distance. True when rejected.
+bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t);
+// Levels, level sums, links and points frames. True when rejected.
+bool RejectedByLimits(const ExpansionInputs& in, const ExpansionTallies& t);
+
+// ---- the worker as the program runs it ---------------------------------------------------------
+
+struct ExpansionErrorBox {
+    std::string Caption;
+    std::array<std::string, 4> Lines;
+};
+struct ExpansionRunHooks {
+    // The yield: refresh the panel and let the event loop run once.
+    std::function<void(Program&, int64_t examined)> Yield;
+    std::function<void(Program&, const ExpansionErrorBox&)> ShowError;
+};
+// The whole run at `MatchCount`: clears the old columns, prepares, walks with the fast worker,
+// stores the kept columns and their statistics and ends the run. Installed as the engine's
+// ExpansionWorker hook.
+void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks);
+
+}  // namespace core

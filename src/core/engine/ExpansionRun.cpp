@@ -1,0 +1,149 @@
+// The expansion worker as the runner calls it: the old columns go, the run is prepared, the fast
+// walk runs with the panel refreshed at its rhythm, the kept columns and their statistics go to
+// the current system and the run ends; any failure shows its box and leaves no columns.
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/engine/Expansion.h"
+#include "core/engine/RunEnd.h"
+#include "core/engine/StraightReduced.h"
+#include "core/system/CaricaSistema.h"
+
+namespace core {
+namespace {
+
+const ExpansionErrorBox kRankFileError{
+    "Errore sul Picchetto:",
+    {"Il Picchetto non e stato inserito,", "o e stato inserito male.", "Provare ad inserire il picchetto e il pronostico,",
+     "dalla finestra a tendine ''Impostazione generale''"}};
+
+ExpansionErrorBox ErrorBoxFor(int number, const ExpansionWorkerSettings& settings) {
+    if (number == 7)
+        return {"Errore Memoria Esaurita:",
+                {"Memoria Insufficiente, Chiudere", "tutte le applicazioni non necessari.", "Ho togliere qualche doppia al",
+                 "sistema che stiamo sviluppando."}};
+    if (number == 61) return {"Disco pieno:", {"", "Spazio sul disco esaurito,", "sviluppo interrotto.", ""}};
+    return {"Errore Imprevisto:",
+            {"Errore  imprevisto  N\xB0 = " + text::Str(static_cast<long long>(number)), settings.ErrorLine2,
+             "con il numero dell'errore e Il nome", "della finestra dove si e verificato grazie."}};
+}
+
+// The error number of a failure: 7 memory, 61 a full disk, 53 a missing file, else the number a
+// failure carries in its text (5, an invalid call, when it carries none).
+int ErrorNumberOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return 7;
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_space_on_device) return 61;
+        if (e.code() == std::errc::no_such_file_or_directory) return 53;
+        return 5;
+    } catch (const std::exception& e) {
+        const long long n = std::atoll(e.what());
+        return n > 0 ? static_cast<int>(n) : 5;
+    } catch (...) {
+        return 5;
+    }
+}
+
+void StoreOutcome(CurrentSystem& s, const ExpansionOutcome& o, int n) {
+    s.SystemColumns.Redim(s.ExpansionMode > 1 ? 15 : 14, o.Kept.size() + 1);
+    for (std::size_t c = 0; c < o.Kept.size(); ++c)
+        for (int m = 1; m <= n; ++m) s.SystemColumns.at(m, c + 1) = UnpackSign(o.Kept[c], m);
+    s.SystemColumnCount = static_cast<int32_t>(o.Kept.size());
+    s.AcceptedColumnCount = o.AcceptedColumnCount;
+    s.ReducedColumnCount = o.ReducedColumnCount;
+    s.InterruptionCounts = o.InterruptionCounts;
+    s.XSignCounts = o.XSignCounts;
+    s.TwoSignCounts = o.TwoSignCounts;
+    s.SignMixCounts = o.SignMixCounts;
+}
+
+}  // namespace
+
+void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
+    CurrentSystem& s = program.system;
+    auto& flags = program.flags;
+    const int n = std::clamp(static_cast<int>(s.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
+    const ExpansionWorkerSettings settings = ExpansionWorkerSettingsFor(n);
+    auto showError = [&](const ExpansionErrorBox& box) {
+        if (hooks.ShowError) hooks.ShowError(program, box);
+    };
+    int64_t examined = 0;
+    auto endRun = [&] {
+        CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(examined));
+        CondizioniSvil2::FinishExpansion(program);
+    };
+
+    CaricaSistema::ClearFinalColumns(program);
+    s.FullColumnCount = FullColumnCountOf(s);
+    try {
+        // The run's own switches and texts.
+        if (s.ExpansionMode == 0) s.ExpansionMode = 1;
+        s.ColumnsPresent = true;
+        s.ColumnsGenerated = true;
+        s.SystemDescription = s.ExpansionMode < 2 ? "Sistema Condizionato" : "Sistema Cond. + Rid.";
+        if (s.GuaranteePoints > s.MatchCount + 6) s.ColumnDifference = s.GuaranteePoints - (s.MatchCount + 6);
+        if (s.ColumnDifference > 0) s.SystemDescription = "Differenza tra Col." + text::Str(static_cast<long long>(s.ColumnDifference));
+        ExpansionEnvironment env;
+        const auto dataFolder = program.PathOf(paths::DataFolderName(n));
+        if (ReadExpansionRankFiles(dataFolder, settings, env.Ranks) == RankFileRead::Short) {
+            showError(kRankFileError);
+            return;
+        }
+        flags.StopCalculation = 0;
+        env.PicchettoRanks = program.tables.PicchettoRanks;
+        env.SignDelays = program.tables.SignDelays;
+        env.PicchettoTable = program.picchetto;
+        Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", program.picchetto, n, env.Deviation);
+        ExpansionInputs in = BuildExpansionInputs(s, env);
+        if (in.Prep.ActiveLinkCount == 0) s.LinkTotalErrorsMin = s.LinkTotalErrorsMax = s.WrongLinksMin = s.WrongLinksMax = 0;
+        if (in.Prep.ActivePointFrameCount == 0) s.WrongPointFramesMin = s.WrongPointFramesMax = 0;
+        s.ColumnsUnsaved = true;
+        s.SystemModified = true;
+
+        in.FileMode = program.systemRun.ExpandFromColumnFile == 1;
+        if (in.FileMode) {
+            if (!paths::IsSafeFileName(s.SystemName)) throw std::runtime_error("53");
+            const auto path = program.PathOf("qmr/" + s.SystemName + ".cna");
+            auto text = files::ReadBytes(path, 512u << 20);
+            if (!text) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+            in.FileLines = text::SplitLines(*text);
+        } else if (s.CoveragePercent == 100 && s.ExpansionMode > 1) {
+            const auto straight = CondizioniSvil2::ExpandReducedWithoutConditions(program, 0, 0, CondizioniSvil2::ProgramSchemeLoader(program));
+            if (straight.failed) throw std::runtime_error("5");
+            if (straight.result == 100) return;
+        }
+
+        auto progress = [&](int64_t done, int32_t accepted, int32_t reduced) {
+            examined = done;
+            s.AcceptedColumnCount = accepted;
+            s.ReducedColumnCount = reduced;
+            CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(done));
+            if (hooks.Yield) hooks.Yield(program, done);
+        };
+        const ExpansionOutcome outcome = FastExpand(in, progress, &flags.StopCalculation);
+        examined = outcome.Examined;
+        if (outcome.Stopped) {
+            flags.StopCalculation = std::max<int32_t>(flags.StopCalculation, 1);
+        } else {
+            StoreOutcome(s, outcome, n);
+        }
+    } catch (...) {
+        const int number = ErrorNumberOf(std::current_exception());
+        flags.StopCalculation = 1;
+        flags.AbortRequest = 200;
+        if (!program.ProgramFolder.empty()) files::WriteAtomic(program.PathOf("qmr/qmr.qmr"), "");
+        showError(ErrorBoxFor(number, settings));
+        flags.StopCalculation = 1;
+    }
+    endRun();
+}
+
+}  // namespace core

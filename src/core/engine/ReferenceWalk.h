@@ -1,0 +1,22 @@
+#pragma once
+// Pieces of the literal expansion walk that the fast walk reuses where it has nothing to gain.
+#include <array>
+#include <string>
+
+#include "core/engine/Expansion.h"
+
+namespace core {
+
+// The level of a slot's recovery cell for a value (0 outside the table).
+int32_t SlotLevel(const CurrentSystem& system, int slot, int32_t value);
+
+// One listed slot of either walk measured on the column and judged by the verdict rule (points
+// frames included); true when the column is rejected. A pairing kind is applied once a column.
+bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
+                          std::array<bool, 2>& pairingDone);
+
+// One line of the column file as the column's singles (characters 1..n; anything but 1, 2 or 4
+// is no sign), with its sign groups.
+void ReadColumnLine(const std::string& line, int n, EvaluatorRegisters& r);
+
+}  // namespace core

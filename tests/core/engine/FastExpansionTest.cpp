@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ExpansionTestSupport.h"
+
+using namespace core;
+using namespace expansiontest;
+
+namespace {
+
+// A random system: forecast, slots of both lists with windows and steps, links, levels, points
+// frames, filter columns, team points, excluded formulas, sums of match numbers, the distance.
+void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+    s.MatchCount = n;
+    // At most about 2,000 columns, so the literal walk stays quick.
+    long long columns = 1;
+    for (int m = 0; m < n; ++m) {
+        int code = pick(0, 6);
+        const int signs = code == 0 ? 3 : code >= 4 ? 2 : 1;
+        if (columns * signs > 2000) code = pick(1, 3);
+        columns *= code == 0 ? 3 : code >= 4 ? 2 : 1;
+        s.Forecast[static_cast<std::size_t>(m)] = static_cast<ForecastCode>(code);
+    }
+    const int links = pick(0, 3);
+    for (int k = 1; k <= links; ++k) {
+        s.LinkActive[static_cast<std::size_t>(k)] = 1;
+        s.LinkErrorLimits[0][static_cast<std::size_t>(k)] = 0;
+        s.LinkErrorLimits[1][static_cast<std::size_t>(k)] = static_cast<int16_t>(pick(1, 3));
+    }
+    s.LinkTotalErrorsMax = pick(0, 2);
+    s.WrongLinksMax = pick(0, 2);
+    const bool frame = chance(30);
+    if (frame) {
+        s.PointFrameActive[1] = 1;
+        s.PointFrameLimits[0][1] = static_cast<int16_t>(pick(0, 5));
+        s.PointFrameLimits[1][1] = static_cast<int16_t>(pick(5, 30));
+        s.WrongPointFramesMax = 0;
+    }
+    for (int l = 1; l <= 3; ++l) {
+        s.LevelMaxima[static_cast<std::size_t>(l)] = chance(20) ? 1 : 0;
+        s.LevelMinima[static_cast<std::size_t>(l)] = pick(2, 6);
+    }
+    const int slots = pick(1, 6);
+    for (int i = 0; i < slots; ++i) {
+        int slot = pick(1, 97);
+        if (slot == 6 || slot == 7) slot = 8;
+        auto& row = s.ConditionTable[static_cast<std::size_t>(slot)];
+        s.ConditionActive[static_cast<std::size_t>(slot)] = 1;
+        const int da = pick(1, n), a = pick(da, n);
+        row[kCellPasso] = pick(1, 5);
+        row[kCellDa] = da;
+        row[kCellA] = a;
+        for (int v = 0; v <= 14; ++v) {
+            const int roll = pick(1, 100);
+            row[static_cast<std::size_t>(v)] = roll <= 80 ? 1 : roll <= 90 ? 2 : 0;
+            s.LinkTable[static_cast<std::size_t>(slot)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3));
+        }
+        if (links > 0 && chance(40)) {
+            s.LinkOfCondition[static_cast<std::size_t>(slot)] = 1;
+            s.LinkConditions[static_cast<std::size_t>(pick(1, links))][static_cast<std::size_t>(slot)] = 1;
+        }
+        if (frame && chance(40)) {
+            s.PointFrameOfCondition[static_cast<std::size_t>(slot)] = 1;
+            s.PointFramePoints[1][static_cast<std::size_t>(slot)] = 1;
+        }
+    }
+    if (chance(40)) {
+        const int slot = pick(117, 123);
+        s.ConditionActive[static_cast<std::size_t>(slot)] = 1;
+        for (int v = 0; v <= 107; ++v) s.Sum91Cells[static_cast<std::size_t>(v)][static_cast<std::size_t>(pick(1, 3))] = static_cast<uint8_t>(pick(0, 4) ? 1 : 0);
+        for (int v = 0; v <= 140; ++v) s.DelayConditionCells[static_cast<std::size_t>(pick(1, 4))][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(50)) {
+        s.ConditionActive[100] = 1;
+        s.FilterColumnCount = pick(1, 6);
+        for (int c = 1; c <= s.FilterColumnCount; ++c) {
+            const bool runs = chance(30);
+            for (int m = 1; m <= n; ++m) s.FilterColumns[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(chance(50) ? pick(1, 7) : 0);
+            for (int v = 0; v <= 14; ++v) {
+                s.FilterColumnPointsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 4) ? pick(1, 2) : 0);
+                s.FilterColumnRunsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(runs && pick(0, 5) ? pick(1, 2) : 0);
+                s.FilterColumnValueLevels[static_cast<std::size_t>(c)][0][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3));
+            }
+        }
+        if (chance(40)) {
+            const int v = pick(0, 4);
+            s.EqualPointsTable2[static_cast<std::size_t>(v)] = pick(1, 4);
+        }
+    }
+    if (chance(30)) {
+        s.ConditionActive[101] = 1;
+        s.TeamPointsColumnCount = 1;
+        for (int m = 1; m <= n; ++m) s.TeamPointsMarks[1][static_cast<std::size_t>(m)] = static_cast<uint8_t>(pick(0, 3));
+        for (int v = 0; v <= 28; ++v) s.TeamPointsAccepted[1][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(30)) {
+        s.ConditionActive[102] = 1;
+        s.ExcludedFormulaCount = 3;
+        s.ExcludedFormulas.assign(4, {});
+        for (int i = 1; i <= 3; ++i)
+            s.ExcludedFormulas[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(pick(1, 2)), static_cast<uint8_t>(pick(0, n / 2)), static_cast<uint8_t>(pick(0, n / 2)), 0};
+    }
+    if (chance(30)) s.ColumnDifference = pick(1, n);
+}
+
+// The tests of the whole column that the engine's composite tests and the picchetto serve.
+void RandomWholeColumnTests(CurrentSystem& s, ExpansionEnvironment& env, int n, std::mt19937& rng) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+    const std::array<uint8_t, 3> signs{1, 2, 4};
+    for (int m = 1; m <= n; ++m) {
+        for (int k = 0; k < 3; ++k) {
+            env.PicchettoTable.PicchettoValues[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(k)] = pick(0, 80);
+            env.PicchettoRanks[static_cast<std::size_t>(3 * (m - 1) + k + 1)] = static_cast<uint8_t>(pick(1, 3 * n));
+            env.Deviation.PicchettoDeviations[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(m)] = pick(0, 400);
+        }
+        env.Ranks.SignOrder[static_cast<std::size_t>(m)] = {signs[static_cast<std::size_t>(pick(0, 2))], signs[static_cast<std::size_t>(pick(0, 2))], 4};
+    }
+    env.Deviation.PicchettoDeviationTotal = chance(80) ? 400 * n : 0;
+    if (chance(25)) {
+        s.ConditionActive[116] = 1;
+        for (int v = 0; v <= 500; ++v) s.PicchettoOrderCells[static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 5) ? 1 : 2);
+    }
+    if (chance(25)) {
+        const int k = pick(1, 4);
+        s.ConditionActive[static_cast<std::size_t>(106 + k)] = 1;
+        for (int v = 0; v <= 1400; ++v) s.PicchettoSumTable[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 4) ? 1 : 0);
+    }
+    if (chance(25)) {
+        s.ConditionActive[148] = 1;
+        for (int v = 0; v <= 500; ++v) s.PicchettoDistanceAccepted[static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 4) ? 1 : 0);
+    }
+    if (chance(25)) {
+        const int k = pick(0, 2);
+        s.ConditionActive[static_cast<std::size_t>(103 + k)] = 1;
+        for (int c = 2; c <= 10; ++c)
+            for (int r = 1; r <= 10; ++r) s.DifferentiatedRunCells[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(30)) {
+        const int boxes = pick(1, 2);
+        for (int q = 1; q <= boxes; ++q) {
+            s.QuadroActive[static_cast<std::size_t>(q)] = 1;
+            s.QuadroLogic[static_cast<std::size_t>(q)] = static_cast<uint8_t>(pick(0, 1));
+            const int columns = pick(1, 5);
+            s.QuadroColumnCount[static_cast<std::size_t>(q)] = columns;
+            s.QuadroColumns[static_cast<std::size_t>(q)].assign(static_cast<std::size_t>(columns) + 1, {});
+            for (int c = 1; c <= columns; ++c) {
+                for (int m = 1; m <= n; ++m)
+                    s.QuadroColumns[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(chance(40) ? pick(1, 7) : 0);
+                for (int v = 1; v <= 14; ++v) s.QuadroPointsAccepted[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 1));
+            }
+            s.QuadroGuessedMin[static_cast<std::size_t>(q)] = static_cast<int16_t>(pick(0, 1));
+            s.QuadroGuessedMax[static_cast<std::size_t>(q)] = 10000;
+            s.QuadroPointsMax[static_cast<std::size_t>(q)] = 10000;
+        }
+        for (auto& accepted : s.QuadriToGuessAccepted) accepted = static_cast<uint8_t>(pick(0, 3) ? 1 : 0);
+    }
+    if (chance(25)) {
+        s.ConditionActive[106] = 1;
+        s.PersonalFormulaKinds[0] = 2;
+        for (int i = 1; i <= 2; ++i) {
+            s.PersonalFormulaKinds[static_cast<std::size_t>(i)] = static_cast<uint8_t>(pick(1, 32));
+            for (int j = 1; j <= 6; ++j) s.PersonalFormulaPatterns[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = signs[static_cast<std::size_t>(pick(0, 2))];
+            auto& row = s.ConditionTable[static_cast<std::size_t>(100 + i)];
+            for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = pick(0, 3) ? 1 : 0;
+            row[kCellPasso] = pick(1, 5);
+            row[kCellDa] = 1;
+            row[kCellA] = n;
+        }
+    }
+    if (chance(25)) {
+        s.ConditionActive[150] = 1;
+        s.MatrixRowKinds[0] = 2;
+        for (int i = 1; i <= 2; ++i) {
+            s.MatrixRowKinds[static_cast<std::size_t>(i)] = static_cast<uint8_t>(pick(1, 32));
+            for (int j = 1; j <= 6; ++j) s.SignMatrices[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = signs[static_cast<std::size_t>(pick(0, 2))];
+        }
+        auto& row = s.ConditionTable[150];
+        for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = pick(0, 3) ? 1 : 0;
+        row[kCellPasso] = 1;
+        row[kCellDa] = 1;
+        row[kCellA] = n;
+    }
+    if (chance(20)) {
+        s.TopFivePlusFiveActive = 1;
+        for (int slot : {8, 10, 14, 57}) {
+            s.TopFivePlusFiveSelected[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(slot);
+            for (int r = 1; r <= 10; ++r) s.TopFivePlusFiveRanks[static_cast<std::size_t>(TopFeatureOfSlot(slot))][static_cast<std::size_t>(r)] = static_cast<uint8_t>(pick(0, n));
+        }
+        for (int r = 1; r <= 10; ++r) s.TopFivePlusFiveRankMax[static_cast<std::size_t>(r)] = 10;
+        s.TopFivePlusFiveTotalMax = pick(1, 4);
+    }
+}
+
+TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
+    std::mt19937 rng(20261214);
+    int systemsKeepingSome = 0, systemsRejectingSome = 0;
+    for (int n = 3; n <= 14; ++n)
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << "matches " << n << " round " << round);
+            CurrentSystem s;
+            RandomSystem(s, n, rng);
+            ExpansionEnvironment env;
+            RandomWholeColumnTests(s, env, n, rng);
+            const ExpansionInputs in = BuildExpansionInputs(s, env);
+            const ExpansionOutcome ref = ReferenceExpand(in, {}, nullptr);
+            systemsKeepingSome += !ref.Kept.empty();
+            systemsRejectingSome += ref.Kept.size() < static_cast<std::size_t>(ref.Examined);
+            for (int threads : {1, 3}) {
+                const ExpansionOutcome fast = FastExpand(in, {}, nullptr, threads);
+                ASSERT_EQ(KeptText(fast, n), KeptText(ref, n)) << threads;
+                EXPECT_EQ(fast.AcceptedColumnCount, ref.AcceptedColumnCount);
+                EXPECT_EQ(fast.ReducedColumnCount, ref.ReducedColumnCount);
+                EXPECT_EQ(fast.Examined, ref.Examined) << FullColumnCountOf(s) << " threads " << threads;
+                EXPECT_EQ(fast.XSignCounts, ref.XSignCounts);
+                EXPECT_EQ(fast.TwoSignCounts, ref.TwoSignCounts);
+                EXPECT_EQ(fast.InterruptionCounts, ref.InterruptionCounts);
+                EXPECT_EQ(fast.SignMixCounts, ref.SignMixCounts);
+            }
+        }
+    // The systems must be neither all-pass nor all-reject for the comparison to mean anything.
+    EXPECT_GT(systemsKeepingSome, 40) << systemsRejectingSome;
+    EXPECT_GT(systemsRejectingSome, 80) << systemsKeepingSome;
+}
+
+TEST(FastExpansion, PackedAgreementCountsEqualPositions) {
+    auto pack = [](std::string_view t) {
+        uint32_t p = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) p |= PackSign(t[i] == '1' ? 1 : t[i] == 'X' ? 2 : 4) << (2 * i);
+        return p;
+    };
+    EXPECT_EQ(PackedAgreement(pack("11X2"), pack("12X2"), 4), 3);
+    EXPECT_EQ(PackedAgreement(pack("22222222222222"), pack("22222222222222"), 14), 14);
+    EXPECT_EQ(PackedAgreement(pack("111"), 0, 3), 0);
+}
+
+TEST(FastExpansion, StopsAtAProgressPointAndKeepsNothing) {
+    CurrentSystem s;
+    SetTriples(s, 12);
+    const ExpansionInputs in = BuildExpansionInputs(s, {});
+    int32_t stop = 0;
+    int calls = 0;
+    const ExpansionOutcome o = FastExpand(in, [&](int64_t, int32_t, int32_t) { ++calls; stop = 1; }, &stop, 2);
+    EXPECT_GE(calls, 1);
+    EXPECT_TRUE(o.Stopped);
+    EXPECT_TRUE(o.Kept.empty());
+    EXPECT_LT(o.Examined, 531441);
+}
+
+}  // namespace

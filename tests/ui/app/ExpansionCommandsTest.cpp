@@ -1,0 +1,94 @@
+// "Sviluppo" (F5) from the main window: the worker expands the current forecast, shows its
+// progress box with the stop button, and the status bar shows the final count.
+#include <QAction>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app/Paths.h"
+#include "ui/app/QMRPelvano.h"
+#include "ShellFixture.h"
+
+using Menu = ui::QMRPelvano::Menu;
+
+namespace {
+
+class ExpansionCommand : public test::ShellFixture {
+protected:
+    void Start(int matches, bool rankFiles = true) {
+        window = std::make_unique<ui::QMRPelvano>(program);
+        window->show();
+        window->startUp();
+        program.system.MatchCount = matches;
+        for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
+        if (rankFiles) {
+            WriteNumbers("ter.ter", 39 + 81, matches);
+            WriteNumbers("terf3.ter", 13 * 27, matches);
+            WriteNumbers("terf4.ter", 13 * 81, matches);
+        }
+    }
+    void WriteNumbers(const char* name, int count, int matches) {
+        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
+        std::filesystem::create_directories(folder);
+        std::ofstream f(folder / name);
+        for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
+    }
+    QString Status() const { return window->statusPanel(4)->text(); }
+    std::unique_ptr<ui::QMRPelvano> window;
+};
+
+TEST_F(ExpansionCommand, F5ExpandsTheCurrentForecastAndShowsTheFinalCount) {
+    Start(3);
+    QAction* sviluppo = window->menuItem(Menu::Condizioni, 3);
+    ASSERT_TRUE(sviluppo->isEnabled());
+    sviluppo->trigger();
+    EXPECT_EQ(program.system.SystemColumnCount, 27);
+    EXPECT_EQ(program.system.AcceptedColumnCount, 27);
+    EXPECT_EQ(program.system.SystemColumns.at(3, 2), 2);  // the second column is 1 1 X
+    EXPECT_TRUE(Status().startsWith("Colonne finali =  27")) << Status().toStdString();
+    EXPECT_EQ(program.system.SystemDescription, "Sistema Condizionato");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ExpansionCommand, TheStopButtonEndsTheRunWithNoColumns) {
+    Start(12);  // 531,441 columns: several progress points
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = window->findChild<QProgressDialog*>("ExpansionProgress"); box && !pressed) {
+            if (auto* stop = box->findChild<QPushButton*>()) {
+                EXPECT_EQ(stop->text(), " Interrompi Elaborazione ");
+                pressed = true;
+                stop->click();
+            }
+        }
+    });
+    poll.start(0);
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(program.flags.StopCalculation, 1);
+    EXPECT_EQ(program.system.SystemColumnCount, 0);
+    EXPECT_TRUE(Status().startsWith("Colonne finali =  0")) << Status().toStdString();
+}
+
+TEST_F(ExpansionCommand, RankFileFaultsShowTheirBoxes) {
+    Start(5, false);
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_EQ(boxes[0].lines[0], QString::fromLatin1("Errore  imprevisto  N\xB0 =  53"));
+    EXPECT_EQ(program.flags.AbortRequest, 200);
+    EXPECT_EQ(program.system.SystemColumnCount, 0);
+
+    WriteNumbers("ter.ter", 2, 5);  // ends inside match 1
+    WriteNumbers("terf3.ter", 13 * 27, 5);
+    WriteNumbers("terf4.ter", 13 * 81, 5);
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Errore sul Picchetto:");
+    EXPECT_EQ(boxes[1].lines[0], "Il Picchetto non e stato inserito,");
+}
+
+}  // namespace
