@@ -8,6 +8,7 @@
 #include "core/app/ShellTables.h"
 #include "core/app/SlipCalibration.h"
 #include "core/check/WinningColumn.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/Picchetto.h"
 #include "core/system/CurrentSystem.h"
@@ -31,6 +32,8 @@ struct Program {
     // The interface state of a run, its hand-overs and the hooks to the workers.
     EngineState engine;
     ResultCheckState check;
+    // The conditions list and its editors.
+    conditions::ConditionsListState conditions;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

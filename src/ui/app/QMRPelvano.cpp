@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/conditions/CondizioniInGioco.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -322,6 +323,7 @@ void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunG
 
 void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
+    setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -490,6 +492,25 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
         return;
     }
     CapitoloNome();
+}
+
+void QMRPelvano::openConditionsList() {
+    if (!conditionsList_) {
+        conditionsList_ = new CondizioniInGioco(program_);
+        QMdiSubWindow* sub = mdi_->addSubWindow(conditionsList_);
+        // The list refuses every close but the exit's; the frame follows its answer.
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto& hooks = program_.engine.Hooks;
+        hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {
+            if (previous) previous(p);
+            list->applyInterface();
+        };
+    }
+    QWidget* frame = conditionsList_->parentWidget();
+    frame->showNormal();
+    conditionsList_->show();
+    mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    conditionsList_->setFocus();
 }
 
 void QMRPelvano::TileBackground() {
