@@ -10,7 +10,13 @@
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionsRepaint.h"
+#include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/GenericConditionEditor.h"
@@ -155,7 +161,11 @@ TEST_F(ConditionWindows, ImmediateCalculationOffNeverRuns) {
     EXPECT_FALSE(ed.windowBox(0, 0)->isEnabled());
     EXPECT_FALSE(ed.windowBox(0, 2)->isEnabled());
     EXPECT_FALSE(ed.progressFrame()->isVisibleTo(&ed));
-    ed.clickCell(0, ed.columnOf(1));
+    ed.dragOver(0, ed.columnOf(1), true);
+    ed.dragOver(0, ed.columnOf(2), true);
+    ed.clickCell(0, ed.columnOf(2));  // the release that ends a drag toggles nothing
+    EXPECT_EQ(ed.session().state(0, 1), cc::kAccepted);
+    EXPECT_EQ(ed.session().state(0, 2), cc::kAccepted);
     ed.button(0)->click();
     EXPECT_EQ(runs, 0);
     ed.button(1)->click();
@@ -175,6 +185,30 @@ TEST_F(ConditionWindows, RecoveryWithoutLevelAsksBeforeOk) {
     ed.button(1)->click();
     EXPECT_FALSE(ed.isVisible());
     EXPECT_EQ(program.system.ConditionTable[2][4], cc::kRecovery);
+}
+
+TEST_F(ConditionWindows, StartUpOpensTheListOnceAndTheMenuBringsItBack) {
+    ui::QMRPelvano main(program);
+    main.show();
+    main.startUp();
+    auto lists = [&] {
+        std::vector<QMdiSubWindow*> found;
+        for (auto* sub : main.mdiArea()->subWindowList())
+            if (qobject_cast<ui::CondizioniInGioco*>(sub->widget())) found.push_back(sub);
+        return found;
+    };
+    ASSERT_EQ(lists().size(), 1u);
+    QMdiSubWindow* sub = lists()[0];
+    sub->close();  // refused while the program runs
+    EXPECT_TRUE(sub->isVisible());
+    sub->showMinimized();
+    main.menuItem(ui::QMRPelvano::Menu::Condizioni, 8)->trigger();
+    EXPECT_EQ(lists().size(), 1u);
+    EXPECT_FALSE(sub->isMinimized());
+    program.system.ConditionActive[1] = 1;
+    core::Multiuso::MarkConditionsModified(program);  // every change repaints the list
+    auto* list = qobject_cast<ui::CondizioniInGioco*>(sub->widget());
+    EXPECT_EQ(list->grid()->backColour(3, 0), cc::kGrey);
 }
 
 }  // namespace
