@@ -27,6 +27,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/system/SystemCommands.h"
+#include "ui/system/WindowPlace.h"
 
 namespace ui {
 
@@ -500,6 +501,7 @@ void QMRPelvano::openConditionsList() {
         QMdiSubWindow* sub = mdi_->addSubWindow(conditionsList_);
         // The list refuses every close but the exit's; the frame follows its answer.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        RememberPlace(sub, program_, "CondizioniInGioco");
         auto& hooks = program_.engine.Hooks;
         hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {
             if (previous) previous(p);

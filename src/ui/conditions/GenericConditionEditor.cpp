@@ -18,6 +18,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
+#include "ui/system/WindowPlace.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -62,6 +63,8 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     session_ = std::make_unique<cc::GenericEditorSession>(program_, kind_);
     valueColumn0_ = kind_.rows == 2 ? 1 : 0;
     build();
+    // Every generic editor opens where either of them was last closed.
+    RememberPlace(this, program_, kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno");
     loadingGrid_ = true;
     for (int r = 0; r < kind_.rows; ++r) paintRow(r);
     loadingGrid_ = false;
