@@ -9,6 +9,7 @@
 #include "core/app/SlipCalibration.h"
 #include "core/archive/ArchiveState.h"
 #include "core/check/WinningColumn.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/engine/Runner.h"
 #include "core/forecast/ForecastArea.h"
 #include "core/engine/ReducedCatalogue.h"
@@ -38,6 +39,8 @@ struct Program {
     // The rows of the last ready-made reduced system that the finder or the reduced-systems window loaded.
     ReadyReducedSystem readyReduced;
     ArchiveState archive;
+    // The conditions list and its editors.
+    conditions::ConditionsListState conditions;
 
     // Relative paths with '\' or '/' as documented; resolved below ProgramFolder whatever the case.
     std::filesystem::path PathOf(std::string_view relative) const { return paths::Resolve(ProgramFolder, relative); }

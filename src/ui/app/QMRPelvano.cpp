@@ -27,12 +27,15 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/Grid.h"
 #include "ui/forecast/Modal.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
+#include "ui/conditions/CondizioniInGioco.h"
 #include "ui/system/SystemCommands.h"
+#include "ui/system/WindowPlace.h"
 
 namespace ui {
 
@@ -329,6 +332,7 @@ void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunG
 
 void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
+    setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -375,6 +379,12 @@ void QMRPelvano::startUp() {
     step([&] { core::QMRPelvano::DeleteTildeFiles(program_.ProgramFolder); });
     step([&] { core::QMRPelvano::ComputePicchettoDeviation(program_); });
     setEnabled(true);
+    // The forecast window, opened after the conditions list, is where the user starts; focus set
+    // while the main window was disabled does not hold, so it is given here.
+    if (forecast_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
+        forecast_->MSFlPicchetto->setFocus();
+    }
 }
 
 void QMRPelvano::openForecastWindow() {
@@ -538,6 +548,27 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
         return;
     }
     CapitoloNome();
+}
+
+void QMRPelvano::openConditionsList() {
+    if (!conditionsList_) {
+        conditionsList_ = new CondizioniInGioco(program_);
+        QMdiSubWindow* sub = mdi_->addSubWindow(conditionsList_);
+        // The list refuses every close but the exit's; the frame follows its answer.
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        RememberPlace(sub, program_, "CondizioniInGioco");
+        auto& hooks = program_.engine.Hooks;
+        hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {
+            if (previous) previous(p);
+            list->applyInterface();
+        };
+    }
+    QWidget* frame = conditionsList_->parentWidget();
+    frame->showNormal();
+    conditionsList_->show();
+    mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    // At start-up the forecast window opens after the list and keeps the focus.
+    if (isVisible()) conditionsList_->setFocus();
 }
 
 void QMRPelvano::TileBackground() {

@@ -20,6 +20,7 @@ class QToolBar;
 namespace core { struct Program; }
 
 namespace ui {
+class CondizioniInGioco;
 
 class Forum;
 class Pronostico;
@@ -107,12 +108,14 @@ private:
     bool saveSystem();
     bool ConfirmOverwrite();
     // The two permanent child windows open here once their areas land.
-    void openConditionsList() {}
+    // "Condizioni": created once, then brought back to the front at its normal size.
+    void openConditionsList();
     void openForecastWindow();
 
     core::Program& program_;
     QMdiArea* mdi_ = nullptr;
     Pronostico* forecast_ = nullptr;
+    CondizioniInGioco* conditionsList_ = nullptr;
     QToolBar* Bar_ = nullptr;
     std::array<QMenu*, 9> menus_{};
     std::map<std::pair<int, int>, Item> items_;

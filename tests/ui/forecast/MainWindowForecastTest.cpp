@@ -23,7 +23,7 @@ TEST_F(MainWindowForecast, StartUpOpensTheForecastWindowAndTheMenusReachTheDialo
     window.startUp();
     ui::Pronostico* forecast = window.forecastWindow();
     ASSERT_NE(forecast, nullptr);
-    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2) << "the conditions list and the forecast window";
     EXPECT_EQ(forecast->MSFlPicchetto->rowCount(), 14);
     EXPECT_EQ(program.forecast.DataFolder, "Picchetto\\");
 
@@ -42,7 +42,7 @@ TEST_F(MainWindowForecast, StartUpOpensTheForecastWindowAndTheMenusReachTheDialo
     // "Stat." opens the sign statistics as a second child window, once.
     forecast->CalcSviluppo[1]->click();
     forecast->CalcSviluppo[1]->click();
-    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 3);
 
     // Switching to 12 hides the crossword item.
     forecast->SetMatchCountText(12);

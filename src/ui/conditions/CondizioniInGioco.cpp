@@ -1,0 +1,136 @@
+#include "ui/conditions/CondizioniInGioco.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/ConditionsRepaint.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/GenericConditionEditor.h"
+
+namespace ui {
+namespace cc = core::conditions;
+
+namespace {
+// Mouse release with any button over the grid opens the current cell's editor.
+class ReleaseFilter : public QObject {
+public:
+    ReleaseFilter(QObject* parent, std::function<void()> onRelease) : QObject(parent), onRelease_(std::move(onRelease)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) onRelease_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onRelease_;
+};
+}  // namespace
+
+CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+    setWindowTitle("Condizioni:");
+    auto* layout = new QVBoxLayout(this);
+    LabModifichato_ = new QLabel(" Condizioni Modificate:", this);
+    LabModifichato_->setStyleSheet("color: red; font-weight: bold;");
+    LabModifichato_->setToolTip(" Condizioni modificate dall'ultimo sviluppo effettuato: ");
+    LabModifichato_->hide();
+    grid_ = new Grid(this);
+    grid_->setShape(cc::kListRows, cc::kListCols, 0, 0);
+    // A cell without rule is black: the grid's own colour.
+    QPalette pal = grid_->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    grid_->setPalette(pal);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setCurrentFollowsMouse(true);
+    for (int c = 0; c < cc::kListCols; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
+    for (const auto& cell : cc::ListCells()) {
+        grid_->setText(cell.row, cell.col, QString::fromStdString(cc::ListCaption(cell, program_.system.MatchCount)));
+        grid_->setForeColour(cell.row, cell.col, cell.tool ? 0x000000 : 0xFF0000);  // blue text
+        if (cell.tool) grid_->setBackColour(cell.row, cell.col, cc::kToolColour);
+    }
+    grid_->setMinimumHeight(cc::kListRows * 22);
+    grid_->viewport()->installEventFilter(new ReleaseFilter(this, [this] { OpenConditionEditor(); }));
+    connect(grid_, &Grid::keyPressed, this, [this](int key, const QString&) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) OpenConditionEditor();
+    });
+    ImageHelp_ = new QLabel("?", this);
+    ImageHelp_->setToolTip(" Help ");
+    layout->addWidget(LabModifichato_);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(ImageHelp_, 0, Qt::AlignRight);
+    resize(320, 560);
+    grid_->setCurrent(0, 0);
+    RefreshConditionsGrid();
+    // Every change of the condition tables repaints here.
+    program_.engine.Hooks.RefreshConditionsGrid = [this](core::Program&) { RefreshConditionsGrid(); };
+}
+
+CondizioniInGioco::~CondizioniInGioco() { program_.engine.Hooks.RefreshConditionsGrid = nullptr; }
+
+void CondizioniInGioco::writeFuturoCaption() {
+    const auto& cell = cc::ListCellAt(cc::kFuturoRow, 0);
+    grid_->setText(cell.row, cell.col, QString::fromStdString(cc::ListCaption(cell, program_.system.MatchCount)));
+}
+
+void CondizioniInGioco::RefreshConditionsGrid() {
+    const int row = grid_->row(), col = grid_->col();
+    Grid::BulkUpdate hold(*grid_);
+    const auto colours = cc::RepaintConditionsList(program_.system);
+    for (int r = 0; r < cc::kListRows; ++r)
+        for (int c = 0; c < cc::kListCols; ++c) {
+            const int colour = colours.cell[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (colour == cc::kUnpainted) continue;
+            grid_->setBackColour(r, c, colour);
+            // Captions stay readable on every background.
+            grid_->setForeColour(r, c, colour == cc::kBlack || colour == cc::kRed ? 0xFFFFFF : 0x000000);
+        }
+    grid_->setCurrent(row, col);
+}
+
+void CondizioniInGioco::applyInterface() {
+    setEnabled(program_.engine.Interface.ConditionsWindowEnabled);
+    LabModifichato_->setVisible(program_.system.ConditionsModified == 1);
+}
+
+void CondizioniInGioco::OpenConditionEditor() {
+    auto& flags = program_.flags;
+    program_.system.PrintResult = 0;
+    flags.AbortRequest = 0;
+    flags.ActiveConditionForm = 0;
+    const int row = grid_->row(), col = grid_->col();
+    if (row < 0 || col < 0) return;
+    const auto& cell = cc::ListCellAt(row, col);
+    if (!cc::ListCellOpens(cell, program_.system.MatchCount)) return;
+    if (cell.conditionToEdit != cc::kNoHandOver) program_.conditions.ConditionToEdit = cell.conditionToEdit;
+    switch (cell.editor) {
+        case cc::ListEditor::Condizione:
+        case cc::ListEditor::CondizioneUno: {
+            const auto* kind = cc::GenericKindFor(program_.conditions.ConditionToEdit);
+            if (!kind) return;
+            GenericConditionEditor editor(program_, *kind, this);
+            editor.exec();
+            break;
+        }
+        default:
+            if (openOtherEditor) openOtherEditor(cell);
+            if (cell.editor == cc::ListEditor::Livelli) RefreshConditionsGrid();
+            break;
+    }
+}
+
+void CondizioniInGioco::closeEvent(QCloseEvent* event) {
+    if (program_.flags.AbortRequest != 100) {
+        event->ignore();  // lives until the exit
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace ui
