@@ -1,0 +1,78 @@
+#pragma once
+// The statistics panel of every condition editor: how one slot's measured value (0..13) is spread
+// over the archive selection, the columns of the system and the forecast sample. Pure functions
+// over the data the editor hands in, so every editor window shows the same figures.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/engine/ArchiveStatistics.h"
+
+namespace core {
+struct Program;
+struct EvaluatorRegisters;
+class SystemColumnStore;
+}  // namespace core
+
+namespace core::conditions {
+
+inline constexpr int kShownValues = 14;  // values 0..13; a 14 is counted but never shown
+
+enum class CycleColour { Black, Orange, Red };
+
+// One row of the per-value table (the archive columns).
+struct ValueFigures {
+    int32_t Outings = 0;       // "Usciti"
+    std::string Frequency;     // "Frequenza": contests per outing
+    int32_t Delay = 0;         // "Ritardo"
+    int32_t LongestDelay = 0;  // "Rit.Max"
+    std::string Cycle;         // "Ciclo": delay over frequency, four characters at most
+    CycleColour Colour = CycleColour::Black;
+    bool Bold() const { return Colour != CycleColour::Black; }
+};
+
+// One row of the per-year table: the year (or "Media") and the cells of the values 0..13.
+struct YearRow {
+    std::string Year;
+    std::array<std::string, kShownValues> Cells;
+};
+
+struct ArchiveFigures {
+    std::array<ValueFigures, kShownValues> Values;
+    // One row per run of equal years in file order, then "Media" when any year was seen and no
+    // blank year ended the reading.
+    std::vector<YearRow> Years;
+};
+
+// "##,##0.00" after rounding to four decimals, as the ratio cells show it.
+std::string FormatRatio(double value);
+// The colour of a "Ciclo" cell, decided on the cycle rounded to two decimals.
+CycleColour CycleColourOf(double cycle);
+
+// Measures every counted contest of the selection with `slot` (the registers carry the condition
+// table and match count) and builds both archive tables. `contestCount` is ArchiveContestCount.
+ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers, int slot);
+// The same over enal\archivio2.cn2; nullopt when it cannot be opened (the tables stay as they were).
+std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
+                                                    int slot);
+
+// Counts by value over exactly `forecastColumnCount` sample columns, whole passes of the sample
+// multiplied rather than measured again. An empty sample gives all zero.
+std::array<int32_t, 15> CountForecastValues(std::span<const Multiuso::SampleRow> sample, int32_t forecastColumnCount,
+                                            EvaluatorRegisters& registers, int slot);
+// Counts by value over the system columns 1..columnCount.
+std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int32_t columnCount, EvaluatorRegisters& registers,
+                                          int slot);
+
+// A click on the header of the per-year table: `order` alternates 4 (descending, first click) and
+// 3 (ascending), the rows are sorted numerically on `column` (0 = year, v + 1 = value v), and the
+// "Media" row goes back to the bottom.
+void SortYearTable(std::vector<YearRow>& rows, int column, int16_t& order);
+
+// The caption of the per-value frame for a slot (1..5, 14, 15); empty for a slot that keeps it.
+std::string StatisticsCaption(int slot);
+
+}  // namespace core::conditions
