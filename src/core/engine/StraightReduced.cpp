@@ -6,9 +6,11 @@
 #include <unordered_set>
 
 #include "core/app/Files.h"
+#include "core/app/Paths.h"
 #include "core/app/PerTutti.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/engine/ReducedCatalogue.h"
 
 namespace core {
 namespace {
@@ -52,9 +54,20 @@ ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples) {
 }
 
 ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridottiFolder, const std::string& key, int triples) {
+    const std::string wanted = Lower(key);
+    // The catalogue's own order decides first, as the finder of ready-made systems does.
+    for (int slot = 1; slot <= kReducedCatalogueSlots; ++slot) {
+        const std::string_view listed = ReducedCatalogueSlot(slot);
+        if (listed.empty() || Lower(listed).compare(0, wanted.size(), wanted) != 0) continue;
+        if (const auto text = files::ReadText(paths::Resolve(ridottiFolder, listed))) {
+            ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
+            scheme.fileName = std::string(listed);
+            return scheme;
+        }
+        break;
+    }
     std::vector<std::string> names;
     std::error_code ec;
-    const std::string wanted = Lower(key);
     for (const auto& entry : std::filesystem::directory_iterator(ridottiFolder, ec)) {
         const std::string name = entry.path().filename().string();
         const std::string lower = Lower(name);

@@ -39,8 +39,9 @@ std::string ReducedCatalogueKey(bool classA, int triples, int doubles);
 // doubles; columns from the first triple line, or the first double line when there is no triple.
 ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples);
 
-// The plain reader over a Ridotti folder: the first file, in name order, whose name starts with the
-// key (letters in any case) and ends in ".cna".
+// The plain reader over a Ridotti folder: the catalogue's first system (in slot order) whose name
+// starts with the key; when the folder lacks that file, the first file in name order whose name
+// starts with the key (letters in any case) and ends in ".cna".
 ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridottiFolder, const std::string& key, int triples);
 }  // namespace Multiuso
 

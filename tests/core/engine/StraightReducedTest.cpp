@@ -55,6 +55,10 @@ TEST(ReducedCatalogue, KeysAndTheFolderReader) {
     EXPECT_EQ(scheme.columns, 1);
     EXPECT_EQ(scheme.ReadyReducedDoubles, (std::vector<std::string>{"3", "3"}));
     EXPECT_EQ(core::Multiuso::FindAndLoadReducedSystem(kFixtures, "AT01D02E00N", 1).columns, 0);
+    // Over the shipped folder the catalogue names the file, whatever else the folder holds.
+    const auto shipped = core::Multiuso::FindAndLoadReducedSystem(std::filesystem::path(VREL_DATA) / "Ridotti", "AT03D04E00N", 3);
+    EXPECT_EQ(shipped.fileName, "AT03D04E00N48.cna");
+    EXPECT_EQ(shipped.columns, 48);
     const auto parsed = core::Multiuso::ParseReducedScheme("12x\r\n1\r\n", 1);
     EXPECT_EQ(parsed.ReadyReducedTriples, (std::vector<std::string>{"12x"}));
     EXPECT_EQ(parsed.ReadyReducedDoubles, (std::vector<std::string>{"1"}));
