@@ -29,7 +29,7 @@ ExpansionErrorBox ErrorBoxFor(int number, const ExpansionWorkerSettings& setting
                  "sistema che stiamo sviluppando."}};
     if (number == 61) return {"Disco pieno:", {"", "Spazio sul disco esaurito,", "sviluppo interrotto.", ""}};
     return {"Errore Imprevisto:",
-            {"Errore  imprevisto  N\xB0 = " + text::Str(static_cast<long long>(number)), settings.ErrorLine2,
+            {"Errore  imprevisto  N\xC2\xB0 = " + text::Str(static_cast<long long>(number)), settings.ErrorLine2,
              "con il numero dell'errore e Il nome", "della finestra dove si e verificato grazie."}};
 }
 

@@ -37,17 +37,15 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
         };
         hooks.ShowError = [w](core::Program&, const core::ExpansionErrorBox& error) {
             QStringList lines;
-            for (const std::string& line : error.Lines) lines << QString::fromLatin1(line.c_str());
-            Avviso::Ask(w, 113, lines, QString::fromLatin1(error.Caption.c_str()));
+            for (const std::string& line : error.Lines) lines << QString::fromStdString(line.c_str());
+            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
         };
         core::RunExpansionWorker(prog, hooks);
     };
     window.setMenuHandler(QMRPelvano::Menu::Condizioni, 3, [w, p] {
         if (p->flags.ExpansionRunning) return;
-        // Every match of the current forecast holds a code, so it is complete as it stands.
-        p->flags.ForecastComplete = 1;
         core::Multiuso::RunDirectExpansion(*p);
-        w->statusPanel(4)->setText(QString::fromLatin1(p->engine.Interface.StatusPanel4.c_str()));
+        w->statusPanel(4)->setText(QString::fromStdString(p->engine.Interface.StatusPanel4.c_str()));
     });
 }
 
