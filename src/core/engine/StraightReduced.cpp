@@ -19,11 +19,6 @@ constexpr std::size_t At(long long i) { return static_cast<std::size_t>(i); }
 bool IsDouble(int code) { return code >= 4 && code <= 6; }
 bool IsTriple(int code) { return code == 7; }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 }  // namespace
 
 namespace Multiuso {
@@ -54,11 +49,11 @@ ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples) {
 }
 
 ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridottiFolder, const std::string& key, int triples) {
-    const std::string wanted = Lower(key);
+    const std::string wanted = text::AsciiLower(key);
     // The catalogue's own order decides first, as the finder of ready-made systems does.
     for (int slot = 1; slot <= kReducedCatalogueSlots; ++slot) {
         const std::string_view listed = ReducedCatalogueSlot(slot);
-        if (listed.empty() || Lower(listed).compare(0, wanted.size(), wanted) != 0) continue;
+        if (listed.empty() || text::AsciiLower(listed).compare(0, wanted.size(), wanted) != 0) continue;
         if (const auto text = files::ReadText(paths::Resolve(ridottiFolder, listed))) {
             ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
             scheme.fileName = std::string(listed);
@@ -70,7 +65,7 @@ ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridotti
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ridottiFolder, ec)) {
         const std::string name = entry.path().filename().string();
-        const std::string lower = Lower(name);
+        const std::string lower = text::AsciiLower(name);
         if (lower.size() > 4 && lower.compare(0, wanted.size(), wanted) == 0 && lower.ends_with(".cna")) names.push_back(name);
     }
     if (names.empty()) return {};

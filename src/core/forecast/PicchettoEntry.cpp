@@ -10,11 +10,6 @@
 namespace core {
 
 namespace {
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 long long Value(std::string_view s) { return text::RoundHalfEven(text::Val(s)); }
 std::string Plain(long long v) { return std::to_string(v); }
 
@@ -24,7 +19,7 @@ std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return text::AsciiLower(a) < text::AsciiLower(b); });
     return names;
 }
 }  // namespace
@@ -66,7 +61,7 @@ std::string SeasonOf(std::string_view name) {
 std::vector<int> SeasonList(const std::filesystem::path& folder) {
     std::set<int> seasons;
     for (const auto& file : FileNames(folder)) {
-        const std::string lower = Lower(file);
+        const std::string lower = text::AsciiLower(file);
         if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".qm2") continue;
         const std::string stem = lower.substr(0, lower.size() - 4);
         const long long v = Value(stem.size() >= 4 ? stem.substr(stem.size() - 4) : stem);
@@ -78,7 +73,7 @@ std::vector<int> SeasonList(const std::filesystem::path& folder) {
 std::vector<std::string> PicchettoList(const std::filesystem::path& folder, std::string_view season) {
     std::vector<std::string> list;
     for (const auto& file : FileNames(folder)) {
-        const std::string lower = Lower(file);
+        const std::string lower = text::AsciiLower(file);
         if (lower.size() < 4 || lower.substr(lower.size() - 4) != ".qm2") continue;
         const std::string stem = lower.substr(0, lower.size() - 4);
         if (stem.rfind("pn", 0) == 0) list.push_back(stem);
@@ -127,7 +122,7 @@ std::optional<OutsideImport> ParseOutsidePicchetto(std::string_view fileText, in
     for (int r = 1; r <= rows; ++r) {
         if (r == 4 || r == 7 || r == 10) ++at;
         if (at >= lines.size()) break;
-        const std::string line = Lower(lines[at++]);
+        const std::string line = text::AsciiLower(lines[at++]);
         OutsideImport::Row row;
         row.home = chars(line, 4, 16);
         row.away = chars(line, 20, 16);
@@ -169,7 +164,7 @@ SaveOutcome SavePicchetto(Program& program, PicchettoFile::Record record, const 
     const std::string folder = program.forecast.DataFolder;
     if (!PicchettoFile::Write(program.PathOf(PicchettoFile::InPlayFile(folder)), record, PicchettoFile::RowLayout::Plain, nullptr, &out.error))
         return out;
-    if (Lower(folder) == Lower(paths::DataFolderName(paths::kMaxMatchCount) + "\\") && record.Rows() == paths::kMaxMatchCount) {
+    if (text::AsciiLower(folder) == text::AsciiLower(paths::DataFolderName(paths::kMaxMatchCount) + "\\") && record.Rows() == paths::kMaxMatchCount) {
         out.error = SalvaPicchetti::SavePicchettoAllCounts(program, record, *name);
         if (!out.error.empty()) return out;
     }

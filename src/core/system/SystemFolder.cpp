@@ -1,3 +1,4 @@
+#include "core/app/Text.h"
 #include "core/system/SystemFolder.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // Lower-cased file names of a folder ending in "sse", with their paths, by name.
 std::vector<std::pair<std::string, fs::path>> SystemFiles(const fs::path& folder) {
@@ -24,7 +21,7 @@ std::vector<std::pair<std::string, fs::path>> SystemFiles(const fs::path& folder
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        const std::string name = Lower(entry.path().filename().string());
+        const std::string name = text::AsciiLower(entry.path().filename().string());
         if (name.size() >= 4 && name.compare(name.size() - 3, 3, "sse") == 0) found.emplace_back(name.substr(0, name.size() - 4), entry.path());
     }
     std::sort(found.begin(), found.end());
