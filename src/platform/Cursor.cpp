@@ -10,11 +10,16 @@ QPoint CentreOffsetPixels(int widthTwips, int heightTwips, int twipsPerPixel) {
     return {(widthTwips / 2) / twipsPerPixel, (heightTwips / 2) / twipsPerPixel};
 }
 
-void MoveCursorToCentre(QWidget* widget) {
-    if (!widget) return;
+QPoint CentreOnScreen(const QWidget* widget) {
+    if (!widget) return {};
     constexpr int kTwips = 15;
-    const QPoint offset = CentreOffsetPixels(widget->width() * kTwips, widget->height() * kTwips, kTwips);
-    QCursor::setPos(widget->mapToGlobal(offset));
+    return widget->mapToGlobal(CentreOffsetPixels(widget->width() * kTwips, widget->height() * kTwips, kTwips));
 }
+
+void MoveCursorToCentre(QWidget* widget) {
+    if (widget) MoveCursorTo(CentreOnScreen(widget));
+}
+
+void MoveCursorTo(const QPoint& screenPoint) { QCursor::setPos(screenPoint); }
 
 }  // namespace platform

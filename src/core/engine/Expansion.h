@@ -27,6 +27,8 @@
 
 namespace core {
 struct Program;
+struct ExpansionProgress;
+struct FinishDisplay;
 
 // What changes with the match count besides the bound itself.
 struct ExpansionWorkerSettings {
@@ -157,8 +159,12 @@ struct ExpansionErrorBox {
     std::array<std::string, 4> Lines;
 };
 struct ExpansionRunHooks {
-    // The yield: refresh the panel and let the event loop run once.
+    // What the forecast window's panel shows at each progress point (and once more at the end).
+    std::function<void(Program&, const ExpansionProgress&)> ShowProgress;
+    // The yield: let the event loop run once.
     std::function<void(Program&, int64_t examined)> Yield;
+    // The end-of-run texts, on every run that reached its end display.
+    std::function<void(Program&, const FinishDisplay&)> Finished;
     std::function<void(Program&, const ExpansionErrorBox&)> ShowError;
 };
 // The whole run at `MatchCount`: clears the old columns, prepares, walks with the fast worker,

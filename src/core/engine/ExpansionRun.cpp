@@ -76,9 +76,13 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
         if (hooks.ShowError) hooks.ShowError(program, box);
     };
     int64_t examined = 0;
+    auto finished = [&](const FinishDisplay& display) {
+        if (hooks.Finished) hooks.Finished(program, display);
+    };
     auto endRun = [&] {
-        CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(examined));
-        CondizioniSvil2::FinishExpansion(program);
+        const ExpansionProgress last = CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(examined));
+        if (hooks.ShowProgress) hooks.ShowProgress(program, last);
+        finished(CondizioniSvil2::FinishExpansion(program));
     };
 
     CaricaSistema::ClearFinalColumns(program);
@@ -118,14 +122,18 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
         } else if (s.CoveragePercent == 100 && s.ExpansionMode > 1) {
             const auto straight = CondizioniSvil2::ExpandReducedWithoutConditions(program, 0, 0, CondizioniSvil2::ProgramSchemeLoader(program));
             if (straight.failed) throw std::runtime_error("5");
-            if (straight.result == 100) return;
+            if (straight.result == 100) {
+                finished(straight.display);
+                return;
+            }
         }
 
         auto progress = [&](int64_t done, int32_t accepted, int32_t reduced) {
             examined = done;
             s.AcceptedColumnCount = accepted;
             s.ReducedColumnCount = reduced;
-            CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(done));
+            const ExpansionProgress shown = CondizioniSvil2::ShowExpansionProgress(program, static_cast<int32_t>(done));
+            if (hooks.ShowProgress) hooks.ShowProgress(program, shown);
             if (hooks.Yield) hooks.Yield(program, done);
         };
         const ExpansionOutcome outcome = FastExpand(in, progress, &flags.StopCalculation);

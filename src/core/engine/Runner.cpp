@@ -169,7 +169,9 @@ bool RunDirectExpansion(Program& p) {
     p.engine.PendingName = "Blocca";
     RunImmediateExpansion(p);
     p.engine.PendingName.clear();
-    return ShowsPicchetto(p) && flags.StopCalculation == 0 && p.system.OrthogonalMode == 0;
+    return VideoReloadDue(p);
 }
+
+bool VideoReloadDue(const Program& p) { return ShowsPicchetto(p) && p.flags.StopCalculation == 0 && p.system.OrthogonalMode == 0; }
 
 }  // namespace core::Multiuso

@@ -107,6 +107,9 @@ void RequestStop(Program& program);
 // locks with "Blocca". True when the sign statistics window should be loaded again to show the new
 // columns (picchetto display on, run not stopped, orthogonal expansion off).
 bool RunDirectExpansion(Program& program);
+// After a direct run: the sign statistics window shows the new columns only when the picchetto
+// display is on, the run was not stopped and the orthogonal expansion is off.
+bool VideoReloadDue(const Program& program);
 
 }  // namespace Multiuso
 }  // namespace core

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app/CostText.h"
+#include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/system/CurrentSystem.h"
 
@@ -51,6 +53,35 @@ std::string ReductionFactorText(int32_t represented, int32_t reduced) {
 std::string FinalColumnsText(const CurrentSystem& s) {
     const int32_t count = s.ReducedColumnCount < 1 ? s.AcceptedColumnCount : s.ReducedColumnCount;
     return "Colonne finali = " + text::Str(static_cast<long long>(count)) + " +" + text::Str(static_cast<long long>(s.Il9ColumnCount));
+}
+
+ColumnCountsDisplay ShowColumnCounts(Program& program) {
+    CurrentSystem& s = program.system;
+    const double price = program.settings.ColumnPrice;
+    auto counted = [](long long v) { return text::Str(v); };
+    ColumnCountsDisplay d;
+    if (s.SystemColumnCount > 0) s.ColumnsGenerated = true;
+    d.fullColumnsText = counted(s.FullColumnCount);
+    d.acceptedText = counted(s.AcceptedColumnCount);
+    d.reducedText = counted(s.ReducedColumnCount);
+    d.statusText = FinalColumnsText(s);
+    d.factorText = "0";
+    if (s.ReducedColumnCount > 0) {
+        d.representedShown = true;
+        d.representedText = counted(s.RepresentedColumnCount);
+        if (s.RepresentedColumnCount > 0) d.factorText = ReductionFactorText(s.RepresentedColumnCount, s.ReducedColumnCount);
+    }
+    s.SystemCostText = Midi::FormatCost(s.SystemColumnCount, price);
+    d.costText = s.SystemCostText;
+    if (s.Il9ColumnCount < 1) {
+        d.il9ColumnsText = d.il9CostText = "0";
+    } else {
+        const long long withIl9 = static_cast<long long>(s.Il9ColumnCount) + s.SystemColumnCount;
+        s.SystemCostText = Midi::FormatCost(withIl9, price);
+        d.il9ColumnsText = counted(withIl9);
+        d.il9CostText = s.SystemCostText;
+    }
+    return d;
 }
 
 }  // namespace core::Avvio

@@ -6,6 +6,7 @@
 
 namespace core {
 struct CurrentSystem;
+struct Program;
 
 namespace Avvio {
 
@@ -24,6 +25,24 @@ std::string ReductionFactorText(int32_t represented, int32_t reduced);
 // Panel 4 of the status bar: "Colonne finali = ", the accepted (or, after a reduction, the reduced)
 // columns with their blank, " +" and the "il 9" columns with their blank.
 std::string FinalColumnsText(const CurrentSystem& system);
+
+// What `Avvio.ShowColumnCounts` paints after the forecast: the column counts, the factor, the cost of
+// the system's columns and the "il 9" totals. Sets `ColumnsGenerated` when the system holds columns
+// and leaves the cost (with the "il 9" columns when there are any) in `SystemCostText`.
+struct ColumnCountsDisplay {
+    std::string fullColumnsText;   // Labba(1)
+    std::string acceptedText;      // Labba(4)
+    std::string reducedText;       // Labba(3)
+    std::string eliminatedText;    // Labba(12): blanked
+    bool representedShown = false; // Labba(9) keeps its text unless a reduction is in force
+    std::string representedText;   // Labba(9)
+    std::string factorText;        // Labba(8)
+    std::string costText;          // Labba(2)
+    std::string il9ColumnsText;    // Labba(11)
+    std::string il9CostText;       // Labba(10)
+    std::string statusText;        // panel 4 of the status bar
+};
+ColumnCountsDisplay ShowColumnCounts(Program& program);
 
 }  // namespace Avvio
 }  // namespace core

@@ -24,6 +24,7 @@
 #include "platform/UserSettings.h"
 #include "ui/app/APartenza.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/Allarme.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
@@ -182,7 +183,12 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
     resize(1024, 720);
 }
 
-QMRPelvano::~QMRPelvano() = default;
+QMRPelvano::~QMRPelvano() {
+    // The engine outlives the window: nothing may call back into it.
+    auto& hooks = program_.engine.Hooks;
+    hooks.InterfaceChanged = nullptr;
+    hooks.ExpansionWorker = nullptr;
+}
 
 void QMRPelvano::buildMenus() {
     int m = 0;
@@ -303,8 +309,24 @@ void QMRPelvano::setMenuAllowed(Menu menu, int index, bool allowed) {
     refreshStates();
 }
 
+void QMRPelvano::applyRunInterface() {
+    const auto& ui = program_.engine.Interface;
+    menusLocked_ = !ui.MainMenusEnabled;
+    toolbarLocked_ = !ui.ToolbarEnabled;
+    refreshStates();
+    for (QMenu* menu : menus_)
+        if (menu) menu->menuAction()->setEnabled(!menusLocked_);
+    Bar_->setEnabled(!toolbarLocked_);
+    // The runner's count is new only where a run has just ended.
+    const bool running = program_.flags.ExpansionRunning == 1;
+    if (runSeen_ && !running) statusPanel(4)->setText(QString::fromStdString(ui.StatusPanel4));
+    runSeen_ = running;
+    if (forecast_) forecast_->ApplyRunInterface();
+}
+
 void QMRPelvano::refreshStates() {
-    for (auto& [id, item] : items_) item.action->setEnabled(item.handler && item.allowed);
+    // A locked item keeps its shortcut from starting anything while a run yields to the events.
+    for (auto& [id, item] : items_) item.action->setEnabled(item.handler && item.allowed && !menusLocked_);
     for (QAction* button : buttons_) {
         if (!button || button->isSeparator()) continue;
         const QString key = button->objectName();
@@ -317,7 +339,7 @@ void QMRPelvano::refreshStates() {
             const Item* item = findItem(rep->second.first, rep->second.second);
             enabled = item && item->handler && item->allowed;
         }
-        button->setEnabled(enabled);
+        button->setEnabled(enabled && !toolbarLocked_);
     }
     menuItem(Menu::Condizioni, 5)->setVisible(crosswordVisible_);
     buttons_[20]->setVisible(crosswordVisible_);
@@ -350,6 +372,11 @@ void QMRPelvano::wireOwnCommands() {
     InstallSystemCommands(*this, program_);
     WireArchiveWindows(*this, program_);
     InstallExpansionCommands(*this, program_);
+    auto& hooks = program_.engine.Hooks;
+    hooks.InterfaceChanged = [this, previous = hooks.InterfaceChanged](core::Program& p) {
+        if (previous) previous(p);
+        applyRunInterface();
+    };
 }
 
 // ---- start-up and exit ------------------------------------------------------------------
@@ -402,15 +429,27 @@ void QMRPelvano::openForecastWindow() {
     hooks.runImmediateExpansion = [this] { core::Multiuso::RunImmediateExpansion(program_); };
     hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
     hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_); };
+    hooks.reloadVideo = [this] {
+        if (ReloadVideo) ReloadVideo();
+    };
+    hooks.showFinalColumns = [this](const QString& text) { statusPanel(4)->setText(text); };
+    hooks.setConditionsWindowEnabled = [this](bool enabled) {
+        program_.engine.Interface.ConditionsWindowEnabled = enabled;
+        if (program_.engine.Hooks.InterfaceChanged) program_.engine.Hooks.InterfaceChanged(program_);
+    };
     forecast_ = new Pronostico(program_, std::move(hooks));
+    forecast_->ShowCurrency();
     QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);
     // Only the exit closes it: no close button on its frame.
     sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
     sub->show();
     setMenuHandler(Menu::Condizioni, 2, [this] {
         program_.engine.PendingName.clear();
-        Statist26 form(program_, forecast_, this);
-        forecast::RunModal(form);
+        {
+            Statist26 form(program_, forecast_, this);
+            forecast::RunModal(form);
+        }
+        Allarme::MoveCursorToStatButton(forecast_);
     });
     setMenuHandler(Menu::Condizioni, 7, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
@@ -504,9 +543,9 @@ void QMRPelvano::newSystem() {
     }
     CeilFileSi();
     core::QMRPelvano::ResetSystem(program_);
-    // The conditions list repaints and the forecast window takes back its "Pronostico:" frame here
-    // once those windows land.
     CapitoloNome();
+    program_.systemRun.ExpandFromColumnFile = 0;
+    if (forecast_) forecast_->ShowReworkMode(false);
 }
 
 bool QMRPelvano::ConfirmOverwrite() {

@@ -75,6 +75,11 @@ public:
 
     // Replaced by tests: the open dialog of "Inserisci sfondo" (empty text: cancelled).
     std::function<QString()> chooseBackgroundFile;
+    // Closes the sign statistics window `Video` and opens it again on the new columns (set where
+    // that window is wired).
+    std::function<void()> ReloadVideo;
+    // The runners' lock (RunInterface) on the menus, the toolbar, the forecast window and the status bar.
+    void applyRunInterface();
 
 signals:
     // The exit sequence has ended: the program ends now.
@@ -127,6 +132,9 @@ private:
     bool hasBackground_ = false;
     bool backgroundWaitShown_ = false;
     bool exited_ = false;
+    bool menusLocked_ = false;
+    bool toolbarLocked_ = false;
+    bool runSeen_ = false;  // ExpansionRunning at the last interface change
     // Form-level marks of the save questions.
     int SaveCancelled = 0;
     int OverwriteConfirmed = 0;

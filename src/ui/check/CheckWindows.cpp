@@ -43,10 +43,24 @@ void InstallCheckWindows(QMRPelvano& main, core::Program& program) {
     auto quote = std::make_shared<QPointer<Quote>>();
     main.setMenuHandler(Menu::MenuColVincenti, 1, [&main, &program, quote] { ShowChild(main, *quote, program); });
     auto video = std::make_shared<QPointer<Video>>();
-    main.setMenuHandler(Menu::Condizioni, 4, [&main, &program, video] {
+    auto showVideo = [&main, &program, video] {
         ShowChild(main, *video, program);
         (*video)->onShowPicchettoChanged = [&main](bool on) { main.setMenuAllowed(Menu::Condizioni, 4, on); };
-    });
+    };
+    main.setMenuHandler(Menu::Condizioni, 4, showVideo);
+    // After a run the window is built again on the new columns, open or not: the picchetto display
+    // is on. The window the user was in stays the active one.
+    main.ReloadVideo = [&main, video, showVideo] {
+        const QPointer<QMdiSubWindow> active = main.mdiArea()->activeSubWindow();
+        if (*video) {
+            QWidget* frame = (*video)->parentWidget();
+            if (!frame) frame = *video;
+            frame->close();
+            delete frame;
+        }
+        showVideo();
+        if (active) main.mdiArea()->setActiveSubWindow(active);
+    };
     const int mode = program.settings.ShowPicchettoMode;
     main.setMenuAllowed(Menu::Condizioni, 4, mode == 1 || mode == 3);
 }

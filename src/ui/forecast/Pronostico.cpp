@@ -1,3 +1,6 @@
+// The engine's headers come before Qt's keywords can reach them.
+#include "core/engine/RunEnd.h"
+#include "core/engine/Runner.h"
 #include "ui/forecast/Pronostico.h"
 
 #include <QApplication>
@@ -28,7 +31,9 @@
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/ReducedInsert.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/ForecastDisplay.h"
 #include "platform/Music.h"
+#include "ui/app/Allarme.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
@@ -51,6 +56,8 @@ constexpr int kLightOrange = 12640511;
 constexpr int kReducedBack = 16777088;
 constexpr int kHelpTopic = 2479;
 constexpr int kMusicHelpTopic = 2096;
+constexpr int kProgressStartTwips = 30;
+constexpr int kProgressFullTwips = 4000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Counter(long long v) { return Q(core::Pronostico::CounterText(v)); }
@@ -129,8 +136,15 @@ void Pronostico::buildControls() {
     LabRicalcolo->setObjectName("LabRicalcolo");
     LabRicalcolo->hide();
     left->addWidget(LabRicalcolo);
+    Label1[2] = new QLabel("Sviluppo in corso:", this);
+    Label1[2]->setObjectName("Label1_2");
+    Label1[2]->hide();
+    left->addWidget(Label1[2]);
+    // The bar's value is its width in twips: a run fills 4000 of them.
     PictCalcolo = new QProgressBar(this);
     PictCalcolo->setObjectName("PictCalcolo");
+    PictCalcolo->setRange(0, kProgressFullTwips);
+    PictCalcolo->setTextVisible(false);
     PictCalcolo->hide();
     left->addWidget(PictCalcolo);
 
@@ -148,13 +162,15 @@ void Pronostico::buildControls() {
     };
     int r = 0;
     for (const auto& d : defs) {
-        Label1[d.value] = new QLabel(d.caption, Frame2[0]);
+        const int caption = d.value == 2 ? 3 : d.value == 3 ? 13 : d.value;
+        Label1[caption] = new QLabel(d.caption, Frame2[0]);
+        Label1[caption]->setObjectName(QString("Label1_%1").arg(caption));
         Labba[d.value] = new QLabel("0", Frame2[0]);
         Labba[d.value]->setObjectName(QString("Labba_%1").arg(d.value));
         Labba[d.value]->setFrameShape(QFrame::Panel);
         Labba[d.value]->setAutoFillBackground(true);
         if (*d.tip) Labba[d.value]->setToolTip(d.tip);
-        counters->addWidget(Label1[d.value], r, 0);
+        counters->addWidget(Label1[caption], r, 0);
         counters->addWidget(Labba[d.value], r, 1);
         ++r;
     }
@@ -312,7 +328,13 @@ void Pronostico::DiscardColumnsAfterEdit() {
 
 void Pronostico::ClearFinalColumns() {
     core::CaricaSistema::ClearFinalColumns(program_);
-    for (int i : {3, 4, 8, 9, 10, 11, 12}) Labba[i]->setText("0");
+    ShowClearedCounts();
+}
+
+void Pronostico::ShowClearedCounts() {
+    // The cost label shows "0" although SystemCostText keeps the last cost.
+    for (int i : {2, 3, 4, 8, 9, 10, 11, 12}) Labba[i]->setText("0");
+    if (hooks_.showFinalColumns) hooks_.showFinalColumns("Colonne finali = 0");
 }
 
 void Pronostico::RecalculateIfPending() {
@@ -334,6 +356,7 @@ void Pronostico::RunImmediateCalculation() {
             return;
         }
         if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(false);
+        PictCalcolo->setValue(kProgressStartTwips);
         flags.ActiveConditionForm = 0;
         flags.CalculationInProgress = 1;
         program_.settings.ImmediateCalculation = 0;
@@ -435,10 +458,31 @@ void Pronostico::ShowForecast() {
     Labba[1]->setText(Counter(counts.fullColumns));
     Labba[8]->setText("0");
     Labba[9]->setText("0");
-    Labba[7]->setText(Counter(n));
+    Labba[7]->setText(Q(core::Avvio::GuaranteeText(program_.system)));
     program_.system.SystemCostText = core::Midi::FormatCost(counts.fullColumns, program_.settings.ColumnPrice);
     Labba[2]->setText(Q(program_.system.SystemCostText));
+    MSFlPicchetto->setCurrent(0, 0);
+    ShowColumnCounts();
     MSFlPicchetto->show();
+}
+
+void Pronostico::ShowColumnCounts() {
+    // A step that cannot run leaves what the earlier ones wrote.
+    Labba[4]->clear();
+    Labba[3]->clear();
+    Labba[12]->clear();
+    if (hooks_.showFinalColumns) hooks_.showFinalColumns("Colonne finali = 0");
+    const auto d = core::Avvio::ShowColumnCounts(program_);
+    Labba[1]->setText(Q(d.fullColumnsText));
+    Labba[4]->setText(Q(d.acceptedText));
+    Labba[3]->setText(Q(d.reducedText));
+    Labba[12]->setText(Q(d.eliminatedText));
+    if (hooks_.showFinalColumns) hooks_.showFinalColumns(Q(d.statusText));
+    if (d.representedShown) Labba[9]->setText(Q(d.representedText));
+    Labba[8]->setText(Q(d.factorText));
+    Labba[2]->setText(Q(d.costText));
+    Labba[11]->setText(Q(d.il9ColumnsText));
+    Labba[10]->setText(Q(d.il9CostText));
 }
 
 void Pronostico::SetMatchCountText(int count) {
@@ -514,9 +558,65 @@ void Pronostico::layOutGrids() {
 
 // ---- buttons ------------------------------------------------------------------------------
 
+void Pronostico::SetDirectRun(bool running) { setRunning(running); }
+
+void Pronostico::FreezeForecast(bool frozen) { Frame2[1]->setEnabled(!frozen && !locked_); }
+
+void Pronostico::ShowReworkMode(bool rework) {
+    Frame2[1]->setTitle(rework ? "Nella Rielabor. non e possibile modificare il Pronostico:" : "Pronostico:");
+    MSFlPicchetto->setEnabled(!rework);
+    LabRicalcolo->setVisible(rework);
+}
+
+void Pronostico::ShowCurrency() { Label1[3]->setText(Q(program_.settings.CurrencyName)); }
+
+void Pronostico::ShowGuarantee(const QString& text) { Labba[7]->setText(text); }
+
+void Pronostico::ApplyRunInterface() {
+    const auto& ui = program_.engine.Interface;
+    CalcSviluppo[0]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.runImmediateExpansion));
+    CalcSviluppo[3]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.openSystemList));
+    CalcSviluppo[4]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.openSettings));
+    // The personal reduced system and the formula and picchetto windows replace the columns, the
+    // forecast or the match count that the run is reading: they wait for its end as well.
+    for (QWidget* w : {static_cast<QWidget*>(CalcSviluppo[5]), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+        w->setEnabled(ui.RunButtonsEnabled);
+    CalcSviluppo[8]->setVisible(ui.PicchettoButtonVisible);
+    CalcSviluppo[2]->setVisible(ui.StopButtonVisible);
+    CalcSviluppo[9]->setVisible(ui.SequeleButtonVisible);
+    if (program_.flags.ExpansionRunning == 1) Labba[12]->setText(Q(ui.EliminatedColumnsText));
+    if (!ui.ProgressVisible) {
+        Label1[2]->hide();
+        PictCalcolo->hide();
+    }
+}
+
+void Pronostico::ShowExpansionProgress(const core::ExpansionProgress& p) {
+    if (!p.shown) return;
+    if (program_.flags.ActiveConditionForm == 0) {
+        Label1[2]->show();
+        PictCalcolo->show();
+        if (p.forecastBar)
+            PictCalcolo->setValue(std::clamp(static_cast<int>(p.forecastBarWidth), 0, kProgressFullTwips));
+        Labba[4]->setText(Q(p.acceptedText));
+        Labba[3]->setText(Q(p.reducedText));
+    }
+    Labba[12]->setText(Q(p.eliminatedText));
+}
+
+void Pronostico::ShowFinish(const core::FinishDisplay& d) {
+    Labba[9]->setText(Q(d.representedText));
+    Labba[8]->setText(Q(d.factorText));
+    if (d.stopped) Labba[12]->setText(Q(d.eliminatedText));
+    Labba[4]->setText(Q(d.acceptedText));
+    Labba[3]->setText(Q(d.reducedText));
+    Labba[2]->setText(Q(d.costText));
+    if (hooks_.showFinalColumns) hooks_.showFinalColumns(Q(d.statusText));
+}
+
 void Pronostico::setRunning(bool running) {
     if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(!running);
-    Frame2[1]->setEnabled(!running && !locked_);
+    FreezeForecast(running);
     CombInGioco->setEnabled(!running);
     if (running) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
@@ -537,9 +637,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
             RecalculateIfPending();
         }
         program_.engine.PendingName.clear();
-        if ((program_.settings.ShowPicchettoMode == 1 || program_.settings.ShowPicchettoMode == 3) && flags.StopCalculation == 0 &&
-            hooks_.reloadVideo)
-            hooks_.reloadVideo();
+        if (core::Multiuso::VideoReloadDue(program_) && hooks_.reloadVideo) hooks_.reloadVideo();
         break;
     case 1: {
         if (freq_) break;  // already open
@@ -562,8 +660,11 @@ void Pronostico::CalcSviluppo_Click(int index) {
         if (index == 4) {
             if (hooks_.openSettings) hooks_.openSettings();
         } else {
-            Statist26 form(program_, this);
-            forecast::RunModal(form);
+            {
+                Statist26 form(program_, this);
+                forecast::RunModal(form);
+            }
+            Allarme::MoveCursorToStatButton(this);
         }
         if (program_.settings.ImmediateCalculation == 1 && program_.engine.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
             RecalcPending = 1;

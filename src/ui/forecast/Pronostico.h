@@ -19,7 +19,11 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 
-namespace core { struct Program; }
+namespace core {
+struct Program;
+struct ExpansionProgress;
+struct FinishDisplay;
+}
 namespace platform { class Music; }
 
 namespace ui {
@@ -46,6 +50,7 @@ public:
         std::function<QString()> chooseReducedSystem; // GestRidottiP: a Ridotti\*.cnp name, empty for cancel
         std::function<void(QWidget*)> showChild;      // shows a child window (PronosticoFreq) in the main window
         std::function<void()> refreshConditionsGrid;  // AttCondizione.RefreshConditionsGrid
+        std::function<void(const QString&)> showFinalColumns;  // panel 4 of the main window's status bar
     };
 
     explicit Pronostico(core::Program& program, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -66,6 +71,27 @@ public:
     void SystemLoaded();
     // CaricaSistema.ClearFinalColumns with the window's counters back to "0".
     void ClearFinalColumns();
+    // The counters after a discard that someone else made: back to "0", the forecast's own kept.
+    void ShowClearedCounts();
+    // Avvio.ShowColumnCounts: the column counts, factor, cost and "il 9" totals of the system.
+    void ShowColumnCounts();
+    // Re-working a column system freezes the forecast; normal mode frees it again.
+    void ShowReworkMode(bool rework);
+    // The caption of the cost: the currency of the settings.
+    void ShowCurrency();
+    // The guarantee label after the settings changed it.
+    void ShowGuarantee(const QString& text);
+    // The runners' lock as RunInterface holds it: buttons, stop button, progress panel.
+    void ApplyRunInterface();
+    // One progress point of an expansion (and its last one).
+    void ShowExpansionProgress(const core::ExpansionProgress& progress);
+    // The end-of-run counters.
+    void ShowFinish(const core::FinishDisplay& display);
+    // A direct run from the main window or this window's button: the sign grid and the match-count
+    // list stay frozen (and the conditions window disabled) from start to end.
+    void SetDirectRun(bool running);
+    // `Frame2(1)` disabled around a run; enabling it again keeps the lock of ComRossoNero.
+    void FreezeForecast(bool frozen);
     void MSFlPicchetto_Click();
     void CalcSviluppo_Click(int index);
     void ComRossoNero_Click();
@@ -93,7 +119,9 @@ public:
     QPushButton* Command2 = nullptr;
     QComboBox* CombInGioco = nullptr;
     std::array<QLabel*, 13> Labba{};
-    std::array<QLabel*, 13> Label1{};
+    // Captions; 2 is the progress caption shown with PictCalcolo, 3 the currency beside Labba(2);
+    // the caption of Labba(3) takes the spare index 13.
+    std::array<QLabel*, 14> Label1{};
     QGroupBox* FramIL9 = nullptr;
     QGroupBox* Frame3 = nullptr;
     Grid* MSFGestioneS = nullptr;

@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 #include "core/app/Program.h"
+#include "core/app/SlipCalibration.h"
+#include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ForecastDisplay.h"
+#include "ui/app/Allarme.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/system/FineApri.h"
@@ -16,6 +20,7 @@
 #include "ui/system/GestioneSistemi.h"
 #include "ui/system/Importa.h"
 #include "ui/system/Sviluppatore.h"
+#include "ui/forecast/Pronostico.h"
 #include "ui/system/WindowPlace.h"
 
 namespace ui {
@@ -79,13 +84,51 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
 }
 
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
-    Sviluppatore dialog(program, window);
-    if (window)
-        dialog.EnablePicchettoOnSystem = [window](bool on) { window->setMenuAllowed(QMRPelvano::Menu::Condizioni, 4, on); };
-    dialog.exec();
-    if (window && dialog.applied().ColumnsDiscarded)
+    core::Sviluppatore::Applied applied;
+    QString pending;
+    {
+        Sviluppatore dialog(program, window);
+        if (window)
+            dialog.EnablePicchettoOnSystem = [window](bool on) { window->setMenuAllowed(QMRPelvano::Menu::Condizioni, 4, on); };
+        dialog.exec();
+        applied = dialog.applied();
+        pending = dialog.pendingName();
+    }
+    // Slips print at the calibrated places of the orientation now chosen.
+    if (applied.OrientationChanged) core::QMRPelvano::TaratStampa(program);
+    Pronostico* forecast = window ? window->forecastWindow() : nullptr;
+    if (forecast) {
+        if (!applied.GuaranteeLabel.empty()) forecast->ShowGuarantee(QString::fromStdString(applied.GuaranteeLabel));
+        if (applied.CurrencyChanged) forecast->ShowCurrency();
+        if (applied.ColumnsDiscarded) forecast->ShowClearedCounts();
+    } else if (window && applied.ColumnsDiscarded) {
         if (QLabel* panel = window->statusPanel(4)) panel->setText("Colonne finali = 0");
-    return dialog.pendingName();
+    }
+    Allarme::MoveCursorToStatButton(forecast);
+    return pending;
+}
+
+void ImpostaSistema(QMRPelvano& window, core::Program& program) {
+    program.engine.PendingName.clear();
+    program.engine.PendingName = ShowSviluppatore(&window, program).toStdString();
+    program.flags.ActiveConditionForm = 0;
+    const QPointer<Pronostico> forecast = window.forecastWindow();
+    if (forecast) forecast->FreezeForecast(true);
+    if (program.settings.ImmediateCalculation == 1 && program.engine.PendingName == "Ok" && program.settings.RecalcMode == 1) {
+        auto& ui = program.engine.Interface;
+        auto notify = [&program] {
+            if (program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged(program);
+        };
+        ui.ConditionsWindowEnabled = false;
+        notify();
+        program.engine.PendingName = "Blocca";
+        core::Multiuso::RunImmediateExpansion(program);
+        program.engine.PendingName.clear();
+        ui.ConditionsWindowEnabled = true;
+        notify();
+        if (core::Multiuso::VideoReloadDue(program) && window.ReloadVideo) window.ReloadVideo();
+    }
+    if (forecast) forecast->FreezeForecast(false);
 }
 
 void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
@@ -95,9 +138,15 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
     window.setMenuHandler(Menu::MenuFile, 2, [w, p] {
         if (w->SalvareIlFile() == 1) return;
         const int matchCount = p->system.MatchCount;
-        GestioneSistemi dialog(*p, w);
-        dialog.CapitoloNome = [w] { w->CapitoloNome(); };
-        dialog.exec();
+        {
+            GestioneSistemi dialog(*p, w);
+            dialog.CapitoloNome = [w] { w->CapitoloNome(); };
+            dialog.ShowReworkMode = [w](bool rework) {
+                if (Pronostico* forecast = w->forecastWindow()) forecast->ShowReworkMode(rework);
+            };
+            dialog.exec();
+        }
+        Allarme::MoveCursorToStatButton(w->forecastWindow());
         // A system saved at another match count brings the program to that count and its picchetto.
         if (p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
         if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
@@ -115,7 +164,7 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
     };
     window.setMenuHandler(Menu::MenuFile, 5, copy);
     window.setMenuHandler(Menu::MenuStampa, 6, copy);
-    window.setMenuHandler(Menu::Condizioni, 1, [w, p] { ShowSviluppatore(w, *p); });
+    window.setMenuHandler(Menu::Condizioni, 1, [w, p] { ImpostaSistema(*w, *p); });
 }
 
 }  // namespace ui

@@ -16,7 +16,12 @@ class QMRPelvano;
 // cancelled or failed save says why (a cancel needs no words) and returns false.
 bool SaveCurrentSystem(QWidget* owner, core::Program& program);
 // "Imposta sistema": returns the dialog's answer ("Ok" when the expansion is affected).
+// Shows the guarantee and currency it applied on the forecast window, reloads the slip
+// calibration after a change of print orientation and puts the pointer back on the expansion button.
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program);
+// The main window's "Imposta sistema": the dialog, then the direct run it asks for when immediate
+// real calculation is on, with the forecast frozen meanwhile.
+void ImpostaSistema(QMRPelvano& window, core::Program& program);
 
 void InstallSystemCommands(QMRPelvano& window, core::Program& program);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/CurrentSystem.h"
 #include "core/system/ForecastDisplay.h"
@@ -47,4 +48,44 @@ TEST(ForecastDisplay, FinalColumnsPanel) {
     s.ReducedColumnCount = 40;
     s.Il9ColumnCount = 3;
     EXPECT_EQ(Avvio::FinalColumnsText(s), "Colonne finali =  40 + 3");
+}
+
+TEST(ForecastDisplay, ColumnCountsAfterTheForecast) {
+    struct Case {
+        const char* name;
+        int32_t columns, accepted, reduced, represented, il9;
+        const char* factor;
+        bool representedShown;
+        const char* cost;
+        const char* il9Columns;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"no columns", 0, 0, 0, 0, 0, "0", false, "0", "0", "Colonne finali =  0 + 0"},
+        {"conditioned only", 1234, 1234, 0, 99, 0, "0", false, "617,00", "0", "Colonne finali =  1234 + 0"},
+        {"reduced", 7, 1000, 7, 1000, 0, "142,85", true, "3,50", "0", "Colonne finali =  7 + 0"},
+        {"reduced, nothing represented", 7, 1000, 7, 0, 0, "0", true, "3,50", "0", "Colonne finali =  7 + 0"},
+        {"il 9 columns", 40, 57, 40, 57, 3, "1,42  ", true, "20,00", " 43", "Colonne finali =  40 + 3"},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        auto& s = p.system;
+        s.FullColumnCount = 1594323;
+        s.SystemColumnCount = c.columns;
+        s.AcceptedColumnCount = c.accepted;
+        s.ReducedColumnCount = c.reduced;
+        s.RepresentedColumnCount = c.represented;
+        s.Il9ColumnCount = c.il9;
+        const auto d = Avvio::ShowColumnCounts(p);
+        EXPECT_EQ(d.fullColumnsText, " 1594323") << c.name;
+        EXPECT_EQ(d.eliminatedText, "") << c.name;
+        EXPECT_EQ(d.factorText, c.factor) << c.name;
+        EXPECT_EQ(d.representedShown, c.representedShown) << c.name;
+        EXPECT_EQ(d.statusText, c.status) << c.name;
+        EXPECT_EQ(d.il9ColumnsText, c.il9Columns) << c.name;
+        // The cost label shows the system's columns; SystemCostText ends with the "il 9" ones.
+        EXPECT_EQ(d.costText, c.cost) << c.name;
+        EXPECT_EQ(s.SystemCostText, c.il9 > 0 ? d.il9CostText : d.costText) << c.name;
+        EXPECT_EQ(s.ColumnsGenerated, c.columns > 0) << c.name;
+    }
 }

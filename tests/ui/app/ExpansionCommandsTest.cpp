@@ -1,11 +1,8 @@
-// "Sviluppo" (F5) from the main window: the worker expands the current forecast, shows its
-// progress box with the stop button, and the status bar shows the final count.
+// "Sviluppo" (F5) from the main window: the worker expands the current forecast and the status bar
+// shows the final count (the forecast window's panel and stop button: ForecastRunTest).
 #include <QAction>
 #include <QLabel>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "core/app/Paths.h"
 #include "ui/app/QMRPelvano.h"
@@ -50,27 +47,6 @@ TEST_F(ExpansionCommand, F5ExpandsTheCurrentForecastAndShowsTheFinalCount) {
     EXPECT_TRUE(Status().startsWith("Colonne finali =  27")) << Status().toStdString();
     EXPECT_EQ(program.system.SystemDescription, "Sistema Condizionato");
     EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(ExpansionCommand, TheStopButtonEndsTheRunWithNoColumns) {
-    Start(12);  // 531,441 columns: several progress points
-    bool pressed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = window->findChild<QProgressDialog*>("ExpansionProgress"); box && !pressed) {
-            if (auto* stop = box->findChild<QPushButton*>()) {
-                EXPECT_EQ(stop->text(), " Interrompi Elaborazione ");
-                pressed = true;
-                stop->click();
-            }
-        }
-    });
-    poll.start(0);
-    window->menuItem(Menu::Condizioni, 3)->trigger();
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(program.flags.StopCalculation, 1);
-    EXPECT_EQ(program.system.SystemColumnCount, 0);
-    EXPECT_TRUE(Status().startsWith("Colonne finali =  0")) << Status().toStdString();
 }
 
 TEST_F(ExpansionCommand, RankFileFaultsShowTheirBoxes) {
