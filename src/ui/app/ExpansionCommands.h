@@ -1,6 +1,6 @@
 #pragma once
-// "Sviluppo" (F5): the expansion of the current forecast from the main window, with its progress
-// box and stop button, and the worker installed as the engine's expansion hook.
+// "Sviluppo" (F5): the expansion of the current forecast from the main window, shown on the forecast
+// window's panel with its stop button, and the worker installed as the engine's expansion hook.
 namespace core { struct Program; }
 
 namespace ui {

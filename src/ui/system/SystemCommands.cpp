@@ -109,7 +109,6 @@ QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
 }
 
 void ImpostaSistema(QMRPelvano& window, core::Program& program) {
-    program.engine.PendingName.clear();
     program.engine.PendingName = ShowSviluppatore(&window, program).toStdString();
     program.flags.ActiveConditionForm = 0;
     const QPointer<Pronostico> forecast = window.forecastWindow();
