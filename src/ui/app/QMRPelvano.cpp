@@ -317,6 +317,7 @@ void QMRPelvano::refreshStates() {
             const Item* item = findItem(rep->second.first, rep->second.second);
             enabled = item && item->handler && item->allowed;
         }
+        if (key == "Collegamen") enabled = enabled && internetUpdateAllowed_;
         button->setEnabled(enabled);
     }
     menuItem(Menu::Condizioni, 5)->setVisible(crosswordVisible_);
@@ -325,6 +326,11 @@ void QMRPelvano::refreshStates() {
 
 void QMRPelvano::setCrosswordVisible(bool visible) {
     crosswordVisible_ = visible;
+    refreshStates();
+}
+
+void QMRPelvano::setInternetUpdateAllowed(bool allowed) {
+    internetUpdateAllowed_ = allowed;
     refreshStates();
 }
 
@@ -391,7 +397,12 @@ void QMRPelvano::openForecastWindow() {
     Pronostico::Hooks hooks;
     hooks.applySwitchEffects = [this](const core::Pronostico::SwitchEffects& fx) {
         if (fx.hideCrossword) crosswordVisible_ = false;
+        internetUpdateAllowed_ = fx.internetEnabled;
         refreshStates();
+        if (conditionsList_) conditionsList_->writeFuturoCaption();
+    };
+    hooks.refreshConditionsGrid = [this] {
+        if (conditionsList_) conditionsList_->RefreshConditionsGrid();
     };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
