@@ -401,6 +401,9 @@ void QMRPelvano::openForecastWindow() {
         refreshStates();
         if (conditionsList_) conditionsList_->writeFuturoCaption();
     };
+    // Between the ranking of the picchetto and its rank files the user reviews the archive in use.
+    // The review of the top picchetti that comes first belongs to an area not built yet.
+    hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
     hooks.refreshConditionsGrid = [this] {
         if (conditionsList_) conditionsList_->RefreshConditionsGrid();
     };

@@ -79,13 +79,18 @@ TEST_F(MainWindowForecast, MatchCountSwitchDrivesTheInternetUpdateCrosswordAndFu
     program.system.ConditionActive[111] = 1;
     for (const auto& s : steps) {
         SCOPED_TRACE(s.count);
+        shown.clear();
         forecast->SetMatchCountText(s.count);
+        EXPECT_EQ(shown, QStringList{"ProArchivio"}) << "the archive in use is reviewed after each switch";
         EXPECT_EQ(internet->isEnabled(), s.internet);
         EXPECT_EQ(crossword->isVisible(), s.crossword);
         EXPECT_EQ(window.menuItem(Menu::Condizioni, 5)->isVisible(), s.crossword);
         EXPECT_EQ(futuroText(), s.futuro);
     }
     EXPECT_EQ(program.system.ConditionActive[111], 0);  // cleared at 11
+    shown.clear();
+    forecast->SetMatchCountText(14);  // the count in play: only the layout runs
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(forecast->FramIL9->isVisibleTo(forecast));
 }
 
