@@ -339,6 +339,7 @@ void QMRPelvano::refreshStates() {
             const Item* item = findItem(rep->second.first, rep->second.second);
             enabled = item && item->handler && item->allowed;
         }
+        if (key == "Collegamen") enabled = enabled && internetUpdateAllowed_;
         button->setEnabled(enabled && !toolbarLocked_);
     }
     menuItem(Menu::Condizioni, 5)->setVisible(crosswordVisible_);
@@ -347,6 +348,11 @@ void QMRPelvano::refreshStates() {
 
 void QMRPelvano::setCrosswordVisible(bool visible) {
     crosswordVisible_ = visible;
+    refreshStates();
+}
+
+void QMRPelvano::setInternetUpdateAllowed(bool allowed) {
+    internetUpdateAllowed_ = allowed;
     refreshStates();
 }
 
@@ -418,7 +424,15 @@ void QMRPelvano::openForecastWindow() {
     Pronostico::Hooks hooks;
     hooks.applySwitchEffects = [this](const core::Pronostico::SwitchEffects& fx) {
         if (fx.hideCrossword) crosswordVisible_ = false;
+        internetUpdateAllowed_ = fx.internetEnabled;
         refreshStates();
+        if (conditionsList_) conditionsList_->writeFuturoCaption();
+    };
+    // Between the ranking of the picchetto and its rank files the user reviews the archive in use.
+    // The review of the top picchetti that comes first belongs to an area not built yet.
+    hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
+    hooks.refreshConditionsGrid = [this] {
+        if (conditionsList_) conditionsList_->RefreshConditionsGrid();
     };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };

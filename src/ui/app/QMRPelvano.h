@@ -64,6 +64,9 @@ public:
     // `Condizioni(5)` "Cruciverba" and button 20 "CruciverbaS" are shown only from 13 matches up;
     // the start-up and the forecast window's match-count list decide.
     void setCrosswordVisible(bool visible);
+    // Button 24 "Collegamen": the Internet update serves 13 matches and more; the match-count
+    // switch decides.
+    void setInternetUpdateAllowed(bool allowed);
     // "Salva col nome" once the save-as dialog has given `chosen` (empty: cancelled).
     void saveUnderAnotherName(const QString& chosen);
     // `CeilFileSi` and `CapitoloNome`.
@@ -129,6 +132,7 @@ private:
     std::map<QString, Handler> toolHandlers_;
     std::array<QLabel*, 5> panels_{};                      // 1..4
     bool crosswordVisible_ = true;
+    bool internetUpdateAllowed_ = true;
     bool hasBackground_ = false;
     bool backgroundWaitShown_ = false;
     bool exited_ = false;

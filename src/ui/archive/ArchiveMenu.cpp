@@ -11,6 +11,7 @@
 #include "ui/archive/CopiaArchivio.h"
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
+#include "ui/forecast/Modal.h"
 
 namespace ui {
 
@@ -47,7 +48,7 @@ void OpenVersionCheck(QWidget* parent, core::Program& program) {
 
 void OpenArchiveChoice(QWidget* parent, core::Program& program) {
     ProArchivio window(program, [parent, &program] { OpenContestSelection(parent, program); }, parent);
-    window.exec();
+    forecast::RunModal(window);
 }
 
 void WireArchiveWindows(QMRPelvano& window, core::Program& program) {

@@ -18,7 +18,8 @@ void OpenInternetDownload(QWidget* parent, core::Program& program);
 void OpenArchiveCopy(QWidget* parent, core::Program& program, bool backup);
 void OpenContestSelection(QWidget* parent, core::Program& program, bool fromEditor = false);
 void OpenVersionCheck(QWidget* parent, core::Program& program);
-// The choice of archive, opened by the forecast window after a switch of the match count.
+// The choice of archive, opened by the forecast window after a switch of the match count (the only
+// way to it), as the forecast window shows its modal dialogs.
 void OpenArchiveChoice(QWidget* parent, core::Program& program);
 
 }  // namespace ui

@@ -1,10 +1,13 @@
 #include "ui/common/FormPosition.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
 #include "core/app/FormPositionRule.h"
+#include "core/app/Program.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -30,6 +33,56 @@ void StorePosition(const QWidget* window, int& left, int& top) {
     const QSize screen = ScreenTwips(window);
     const QPoint at = window->pos();
     core::MovimDeiForm::StorePosition(Twips(at.x()), Twips(at.y()), screen.width(), screen.height(), left, top);
+}
+
+QWidget* PlacedWidget(QWidget* window) {
+    if (!window) return nullptr;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return frame;
+    return window;
+}
+
+namespace {
+
+class PlaceKeeper : public QObject {
+public:
+    PlaceKeeper(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen)
+        : QObject(window), left_(left), top_(top), storeWhen_(std::move(storeWhen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && !placed_) {
+            // At the first show an MDI child already has its frame, which is what moves.
+            placed_ = true;
+            MoveToStoredPosition(PlacedWidget(window), left_, top_);
+        } else if (event->type() == QEvent::Hide && placed_) {
+            const QWidget* frame = PlacedWidget(window);
+            if (frame->isMinimized() || frame->isMaximized()) return false;
+            if (storeWhen_ && !storeWhen_()) return false;
+            StorePosition(frame, left_, top_);
+        }
+        return false;
+    }
+
+private:
+    int32_t& left_;
+    int32_t& top_;
+    std::function<bool()> storeWhen_;
+    bool placed_ = false;
+};
+
+}  // namespace
+
+void KeepPlace(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen) {
+    if (!window) return;
+    window->installEventFilter(new PlaceKeeper(window, left, top, std::move(storeWhen)));
+}
+
+void KeepPlace(QWidget* window, core::Program& program, std::string_view windowName, std::function<bool()> storeWhen) {
+    const int pair = core::MovimDeiForm::PositionPairOf(windowName);
+    if (pair < 1 || pair + 1 >= core::WindowPositionTable::kSize) return;
+    auto& positions = program.positions.FormPositions;
+    KeepPlace(window, positions[pair], positions[pair + 1], std::move(storeWhen));
 }
 
 }  // namespace ui

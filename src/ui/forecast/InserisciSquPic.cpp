@@ -12,6 +12,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Pronostico.h"
 
@@ -26,6 +27,7 @@ InserisciSquPic::InserisciSquPic(core::Program& program, Pronostico* forecastWin
     : PicchettoEntryForm(program, program.system.MatchCount, core::paths::kMaxMatchCount, parent ? parent : forecastWindow),
       forecastWindow_(forecastWindow) {
     setObjectName("InserisciSquPic");
+    KeepPlace(this, program_, "InserisciSquPic");
     setWindowTitle("Inserimento Squadre, Picchetto:");
     SetHelpTopic(this, 2094, &program_);
     for (int r = rows(); r < core::paths::kMaxMatchCount; ++r) MSFlPicchetto->hideRow(r);

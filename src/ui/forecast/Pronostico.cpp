@@ -36,6 +36,7 @@
 #include "ui/app/Allarme.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InserisciSquPic.h"
@@ -74,6 +75,8 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
     : QWidget(parent), program_(program), hooks_(std::move(hooks)), music_(std::make_unique<platform::Music>()) {
     setObjectName("Pronostico");
     setWindowTitle("Pronostico");
+    // A window shrunk to its title is not the place to come back to.
+    KeepPlace(this, program_, "Pronostico", [this] { return Twips(PlacedWidget(this)->width()) > 2400; });
     // The data folder and the outside program's folder as the start-up reads them.
     program_.forecast.DataFolder = core::paths::DataFolderName(program_.system.MatchCount) + "\\";
     buildControls();

@@ -14,6 +14,7 @@
 #include "core/forecast/Formula.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
@@ -29,6 +30,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWidget* parent)
     : QDialog(parent), program_(program), forecastWindow_(forecastWindow) {
     setObjectName("Pronostico2");
+    KeepPlace(this, program_, "Pronostico2");
     setWindowTitle("Formula Pronostico");
     SetHelpTopic(this, kHelpTopic, &program_);
     if (program_.forecast.PicchettoSetNumber == 0) {

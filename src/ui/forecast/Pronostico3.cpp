@@ -8,6 +8,7 @@
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 
@@ -21,6 +22,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 Pronostico3::Pronostico3(core::Program& program, QWidget* parent)
     : PicchettoEntryForm(program, core::PicchettoFile::kTwentyRows, core::PicchettoFile::kTwentyRows, parent) {
     setObjectName("Pronostico3");
+    // Only a close that saves keeps the place; the close box leaves the pair as it was.
+    KeepPlace(this, program_, "Pronostico3", [this] { return SaveOnClose; });
     setWindowTitle("Inserisci Squadre + Picchetto");
     SetHelpTopic(this, 2094, &program_);
     TextNumUsc[4]->hide();

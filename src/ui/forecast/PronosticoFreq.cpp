@@ -8,12 +8,16 @@
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "ui/app/HelpKey.h"
+#include "ui/archive/Ricerca.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/forecast/Modal.h"
 
 namespace ui {
 
 PronosticoFreq::PronosticoFreq(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
     setObjectName("PronosticoFreq");
+    KeepPlace(this, program_, "PronosticoFreq");
     setWindowTitle("Statistiche Segni:");
     auto* root = new QVBoxLayout(this);
     Frame1 = new QGroupBox(this);
@@ -34,9 +38,13 @@ PronosticoFreq::PronosticoFreq(core::Program& program, QWidget* parent) : QWidge
     Cancella = new QPushButton("Ricerca", this);
     Cancella->setObjectName("Cancella");
     Cancella->setToolTip("  Impostazione di ricerca ");
-    // The selection of contests is the archive area's window; until it lands the button stays off.
-    Cancella->setEnabled(false);
     buttons->addWidget(Cancella);
+    connect(Cancella, &QPushButton::clicked, this, [this] {
+        // A new selection of contests gives new statistics at once.
+        Ricerca selection(program_, false, this);
+        forecast::RunModal(selection);
+        ComputeSignStatistics();
+    });
     root->addLayout(buttons);
     SetUpStatisticsGrid();
     ComputeSignStatistics();

@@ -65,6 +65,11 @@ SommaPicchetto::SommaPicchetto(core::Program& program, QWidget* parent) : QDialo
     }
     MSFlPicchetto->setText(0, 0, "Statistiche");
     MSFlPicchetto->setColWidthTwips(0, 1360);
+    for (Grid* g : {MSFlSquadrea, MSFPic}) g->setRowHeightTwips(0, 300);
+    for (int r = 0; r <= 20; ++r) {
+        MSFlPicchetto3->setRowHeightTwips(r, 320);
+        MSFlPicchetto->setRowHeightTwips(r, 320);
+    }
     const int height = core::Pronostico::RowHeightTwips(n) + 100;  // 460 plus the same extra
     std::vector<std::array<int, 3>> values;
     for (int m = 1; m <= n; ++m) {

@@ -21,6 +21,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
@@ -57,6 +58,7 @@ std::vector<core::Statist26::Percentages> PicchettoOf(const core::Program& progr
 Statist26::Statist26(core::Program& program, Pronostico* forecastWindow, QWidget* parent)
     : QDialog(parent), program_(program), forecastWindow_(forecastWindow) {
     setObjectName("Statist26");
+    KeepPlace(this, program_, "Statist26");
     setWindowTitle("Pronostici sul Picchetto:");
     SetHelpTopic(this, 0, &program_);
     auto* root = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "core/app/Program.h"
 #include "platform/Desktop.h"
 #include "ui/app/Avviso.h"
+#include "ui/forecast/Modal.h"
 
 namespace test {
 
@@ -45,10 +46,14 @@ protected:
             opened.push_back(url);
             return desktopAnswers;
         });
+        // The dialogs the forecast window shows on its own (the archive choice after a switch of
+        // the match count) are closed at once unless a test drives them.
+        ui::forecast::SetModalRunner([](QDialog&) {});
     }
     void TearDown() override {
         ui::Avviso::SetAnswerProvider({});
         platform::SetUrlOpener({});
+        ui::forecast::SetModalRunner({});
     }
     void Touch(const std::string& rel) {
         std::filesystem::create_directories((program.ProgramFolder / rel).parent_path());

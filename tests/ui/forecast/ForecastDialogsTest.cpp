@@ -74,6 +74,38 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(3);
+    SetPicchetto({{60, 25, 15}, {40, 35, 25}, {45, 30, 25}});
+    ui::Statist26 form(program, &forecast);
+    struct Ladder { const char* signs[3]; const char* columns; };
+    const Ladder ladder[] = {
+        {{"1x", "1x2", "1x2"}, "18"}, {{"1", "1x2", "1x2"}, "9"}, {{"1", "1x", "1x2"}, "6"},
+        {{"1", "1x", "1x"}, "4"},     {{"1", "1x", "1"}, "2"},    {{"1", "1", "1"}, "1"},
+    };
+    auto shown = [](QString t) { return t.size() == 3 ? t : t + QString(t.size() == 2 ? 2 : 4, ' '); };
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const auto& f = ladder[k - 1];
+        for (int m = 1; m <= 3; ++m) EXPECT_EQ(form.MSFlSistPicch->text(m, k + 1), shown(f.signs[m - 1]));
+        EXPECT_EQ(form.MSFlSistPicch->text(19, k + 1), f.columns);
+    }
+    // Page 3 over the same picchetto: 60/25/15 is A2, 40/35/25 is C3, 45/30/25 with 3 matches is D4.
+    form.Comman->click();
+    form.Comman->click();
+    ASSERT_EQ(form.TableMode, 3);
+    struct Generated { int match; const char* base; const char* variante; const char* sorprese; const char* superSorprese; };
+    const Generated generated[] = {{1, "1", "--", "x", "2"}, {2, "1x", "2", "--", "--"}, {3, "1", "--", "x2", "--"}};
+    for (const auto& g : generated) {
+        SCOPED_TRACE(g.match);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 3), g.base);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 4), g.variante);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 5), g.sorprese);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 6), g.superSorprese);
+    }
+}
+
 TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     ui::Pronostico forecast(program);
     forecast.SetMatchCountText(3);
@@ -236,6 +268,51 @@ TEST_F(ForecastDialogs, InPlayEntryChecksTheDateAsksBeforeReplacingAndSaves) {
     EXPECT_EQ(back.Values[0][0], 50);
 }
 
+TEST_F(ForecastDialogs, InPlayEntryAtFourteenCopiesThePicchettoToEverySmallerCountAndReloads) {
+    ui::Pronostico forecast(program);
+    ASSERT_EQ(program.system.MatchCount, 14);
+    {
+        ui::InserisciSquPic form(program, &forecast);
+        ASSERT_EQ(form.rows(), 14);
+        for (int r = 1; r <= 14; ++r) {
+            form.TexSquadre[r]->setText(QString("CASA%1").arg(r));
+            form.TexSquadre[r + 14]->setText(QString("OSPITE%1").arg(r));
+            form.TexPicche[r]->setText(QString::number(40 + r));
+            form.TexPicche2[r]->setText("30");
+            form.TexPicche3[r]->setText(QString::number(30 - r));
+        }
+        form.TextNumUsc[2]->setText("21");
+        form.TextNumUsc[0]->setText("4");
+        form.TextNumUsc[1]->setText("11");
+        form.TextNumUsc[3]->setText("2007");
+        form.Cancella[0]->click();  // "OK": saves and closes
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_TRUE(Exists("Picchetto/P021-04-11-2007.qm2"));
+    for (int i = 4; i <= 13; ++i) {
+        SCOPED_TRACE(i);
+        const std::string folder = "Picchetto" + std::to_string(i);
+        ASSERT_TRUE(Exists(folder + "/P021-04-11-2007.qm2"));
+        pf::Record copy(i);
+        pf::Read(program.PathOf(folder + "/picchetto.qmg"), copy);
+        EXPECT_EQ(copy.Values[i - 1], (pf::Row{40 + i, 30, 30 - i}));
+        EXPECT_EQ(copy.Home[i - 1], pf::FitName("CASA" + std::to_string(i)));
+        EXPECT_EQ(copy.Away[0], pf::FitName("OSPITE1"));
+        EXPECT_EQ(copy.Contest, 21);
+        EXPECT_EQ(copy.Date, "04-11-2007");
+    }
+    EXPECT_EQ(forecast.MSFlSquadrea->text(13, 2).trimmed(), "OSPITE14");
+
+    // A fresh program reads the saved picchetto back into a new window.
+    program.picchetto = {};
+    ui::InserisciSquPic again(program, &forecast);
+    EXPECT_EQ(again.TexSquadre[14]->text().trimmed(), "CASA14");
+    EXPECT_EQ(again.TexPicche[14]->text(), "54");
+    EXPECT_EQ(again.TextNumUsc[2]->text(), "21");
+    EXPECT_EQ(again.TextNumUsc[3]->text(), "2007");
+    EXPECT_EQ(again.CambiaPicchetto->findText("021-04-11-2007"), 0);
+}
+
 TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
     program.system.MatchCount = 2;
     std::string selection;
@@ -256,6 +333,17 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
     EXPECT_EQ(g->text(2, 1), "2");  // two contests had one X
     w.ComSegno[4]->click();
     EXPECT_EQ(g->text(3, 1), "6");  // all triples: every contest scores 2
+
+    // "Ricerca" opens the selection of contests; the statistics follow the new selection.
+    dialogs.push_back([this](QDialog& d) {
+        std::ofstream(program.PathOf("enal") / "archivio2.cn2", std::ios::binary) << "000101-01-2005 12\r\n";
+        program.tables.ArchiveContestCount = 1;
+        d.reject();
+    });
+    w.Cancella->click();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back(), "Ricerca");
+    EXPECT_EQ(g->text(3, 1), "1");
 }
 
 TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {

@@ -7,7 +7,9 @@
 
 #include "ForecastFixture.h"
 #include "core/app/Program.h"
+#include "core/conditions/ConditionKinds.h"
 #include "ui/app/QMRPelvano.h"
+#include "ui/conditions/CondizioniInGioco.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Pronostico.h"
 
@@ -47,6 +49,49 @@ TEST_F(MainWindowForecast, StartUpOpensTheForecastWindowAndTheMenusReachTheDialo
     // Switching to 12 hides the crossword item.
     forecast->SetMatchCountText(12);
     EXPECT_FALSE(window.menuItem(Menu::Condizioni, 5)->isVisible());
+}
+
+TEST_F(MainWindowForecast, MatchCountSwitchDrivesTheInternetUpdateCrosswordAndFuturo) {
+    ui::QMRPelvano window(program);
+    window.show();
+    window.startUp();
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    ui::CondizioniInGioco* list = nullptr;
+    for (QMdiSubWindow* sub : window.mdiArea()->subWindowList())
+        if (auto* l = qobject_cast<ui::CondizioniInGioco*>(sub->widget())) list = l;
+    ASSERT_NE(list, nullptr);
+    const auto& futuro = core::conditions::ListCellAt(core::conditions::kFuturoRow, 0);
+    auto futuroText = [&] { return list->grid()->text(futuro.row, futuro.col); };
+    QAction* internet = window.toolButton("Collegamen");
+    QAction* crossword = window.toolButton("CruciverbaS");
+    EXPECT_TRUE(internet->isEnabled());
+    EXPECT_TRUE(crossword->isVisible());
+
+    struct Step { int count; bool internet, crossword; const char* futuro; };
+    const Step steps[] = {
+        {13, true, true, "Futuro"},
+        {12, false, false, "Futuro"},  // the crossword goes, the Internet update is off, Futuro stays
+        {11, false, false, ""},
+        {13, true, false, "Futuro"},  // back up: the Internet update returns, the crossword does not
+        {14, true, false, "Futuro"},
+    };
+    program.system.ConditionActive[111] = 1;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.count);
+        shown.clear();
+        forecast->SetMatchCountText(s.count);
+        EXPECT_EQ(shown, QStringList{"ProArchivio"}) << "the archive in use is reviewed after each switch";
+        EXPECT_EQ(internet->isEnabled(), s.internet);
+        EXPECT_EQ(crossword->isVisible(), s.crossword);
+        EXPECT_EQ(window.menuItem(Menu::Condizioni, 5)->isVisible(), s.crossword);
+        EXPECT_EQ(futuroText(), s.futuro);
+    }
+    EXPECT_EQ(program.system.ConditionActive[111], 0);  // cleared at 11
+    shown.clear();
+    forecast->SetMatchCountText(14);  // the count in play: only the layout runs
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(forecast->FramIL9->isVisibleTo(forecast));
 }
 
 }  // namespace
