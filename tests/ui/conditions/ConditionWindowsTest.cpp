@@ -336,6 +336,21 @@ TEST_F(EditorPanels, InterruzioniFromTheListWithStatisticsRankingAndImmediateExp
         EXPECT_EQ(Cell(y, 1, 0), "2020");
         EXPECT_EQ(Cell(y, 3, 0), "Media");
 
+        // "  Impostazione di ricerca ": another selection, and the archive figures follow it.
+        ed.openSearchSettings = [&](QWidget*) {
+            std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+            f << ArchiveLine(11, "05-01-2021", "2111111111111") << "\r\n";
+            program.tables.ArchiveContestCount = 1;
+        };
+        ed.button(6)->click();
+        EXPECT_EQ(Cell(v, 1, 2), " 0");
+        EXPECT_EQ(Cell(v, 2, 2), " 1");
+        EXPECT_EQ(Cell(y, 1, 0), "2021");
+        ed.button(2)->click();  // hidden again, with its selection button
+        EXPECT_FALSE(stats->isVisibleTo(&ed));
+        EXPECT_FALSE(ed.button(6)->isVisibleTo(&ed));
+        ed.button(2)->click();
+
         // Values 0..3 painted by a drag, the release ends it: one immediate expansion.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] { barWidths.push_back(ed.progressBar()->width()); });
