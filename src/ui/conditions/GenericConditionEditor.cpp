@@ -253,22 +253,22 @@ void GenericConditionEditor::build() {
     bottom->addWidget(FramSviluppo_);
     bottom->addStretch();
     // Picture buttons in the design: short captions here, the tooltips as the program has them.
-    struct ButtonSpec {
+    struct ButtonEntry {
         int index;
         const char* caption;
         const char* tip;
     };
-    const ButtonSpec buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
+    const ButtonEntry buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
                                   {2, "Statistiche", " Statistiche sulle colonne vincenti "},
                                   {0, "Azzera", " Azzera condizione "},
                                   {3, " Annulla ", nullptr},
                                   {1, "OK", nullptr}};
-    for (const auto& spec : buttons) {
-        auto* b = new QPushButton(spec.caption, this);
+    for (const auto& entry : buttons) {
+        auto* b = new QPushButton(entry.caption, this);
         b->setAutoDefault(false);
-        b->setObjectName(QString("Cancella%1").arg(spec.index));
-        if (spec.tip) b->setToolTip(spec.tip);
-        buttons_[static_cast<size_t>(spec.index)] = b;
+        b->setObjectName(QString("Cancella%1").arg(entry.index));
+        if (entry.tip) b->setToolTip(entry.tip);
+        buttons_[static_cast<size_t>(entry.index)] = b;
         bottom->addWidget(b);
     }
     buttons_[6]->hide();
