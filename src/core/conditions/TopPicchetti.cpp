@@ -6,6 +6,7 @@
 
 #include "core/app/Files.h"
 #include "core/app/Format.h"
+#include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/engine/Evaluators.h"
 #include "core/system/CurrentSystem.h"
@@ -317,6 +318,31 @@ std::string TopPicchettiCaption(int slot) {
         case 15: return "Top Picchetti: Interr. Consec.";
         default: return "Top Picchetti:";
     }
+}
+
+TopInput TopInputOf(Program& program) {
+    TopInput in;
+    in.MatchCount = program.system.MatchCount;
+    const auto& cells = program.settings.PicchettoPercentages;
+    for (std::size_t m = 0; m < cells.size() && m + 1 < in.Fractions.size(); ++m)
+        for (std::size_t s = 0; s < 3; ++s) in.Fractions[m + 1][s] = cells[m][s];
+    in.ConditionTable = &program.system.ConditionTable;
+    in.SignDelays = &program.tables.SignDelays;
+    return in;
+}
+
+TopPanelView ChooseTopRanking(const Program& program, int slot) {
+    TopPanelView view;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= program.system.ConditionTable.size()) return view;
+    const auto& row = program.system.ConditionTable[static_cast<std::size_t>(slot)];
+    if (IsDefaultWindow(row, program.system.MatchCount)) {
+        view.Mode = TopPanelMode::Default;
+        return view;
+    }
+    view.Ranking = LoadPerSlotRanking(program.ProgramFolder, slot, row[kCellPasso], row[kCellDa], row[kCellA]);
+    view.Mode = IsUsableRanking(view.Ranking) ? TopPanelMode::Window : TopPanelMode::Missing;
+    if (view.Mode == TopPanelMode::Missing) view.Ranking = {};
+    return view;
 }
 
 }  // namespace core::conditions

@@ -15,6 +15,10 @@
 #include "core/app/SignDelays.h"
 #include "core/engine/EvaluatorRegisters.h"
 
+namespace core {
+struct Program;
+}
+
 namespace core::conditions {
 
 inline constexpr int32_t kTopDrawnColumns = 400'000;
@@ -128,5 +132,22 @@ bool IsUsableRanking(const TopRankingTexts& ranking);
 std::string ShareCell(std::string_view shareLine);
 // The caption of the editors' Top Picchetti frame for a slot (1..5, 14, 15).
 std::string TopPicchettiCaption(int slot);
+
+// ---- the condition editors' panel ----
+// The elaboration's input from the program: the picchetto in use, MatchCount, the current
+// condition table and the archive's sign delays.
+TopInput TopInputOf(Program& program);
+
+// What the panel shows for a slot with the window its ConditionTable row holds now.
+enum class TopPanelMode {
+    Default,  // Passo 1, Da 1, A = MatchCount: the slot's block of top5\top5cond.txt
+    Window,   // the ranking of the slot's own file
+    Missing,  // no usable ranking for this window: the notice and the compute button
+};
+struct TopPanelView {
+    TopPanelMode Mode = TopPanelMode::Missing;
+    TopRankingTexts Ranking;  // Window only
+};
+TopPanelView ChooseTopRanking(const Program& program, int slot);
 
 }  // namespace core::conditions

@@ -10,6 +10,12 @@
 namespace core {
 namespace {
 std::string Signed(long long value) { return text::Str(value); }
+
+void NotifyWindows(Program& program, const ExpansionProgress& p) {
+    const auto& hook = program.engine.Hooks.ConditionWindowProgress;
+    if (!hook) return;
+    for (int i = 0; i < p.windowCount; ++i) hook(program, p.windows[static_cast<std::size_t>(i)]);
+}
 }  // namespace
 
 ProgressTarget ProgressTargetOf(int code) {
@@ -83,12 +89,13 @@ ExpansionProgress ShowExpansionProgress(Program& program, int32_t examined) {
     } else {
         for (int i = 0; i < target.windowCount; ++i)
             p.windows[static_cast<std::size_t>(i)] = {target.windows[static_cast<std::size_t>(i)].form,
-                                                      width(target.windows[static_cast<std::size_t>(i)].factor),
+                                                      width(target.windows[static_cast<std::size_t>(i)].factor), total > 0,
                                                       "Sistema" + Signed(kept)};
         p.windowCount = target.windowCount;
     }
     p.eliminatedText = Signed(static_cast<long long>(examined) - kept);
     program.engine.Interface.EliminatedColumnsText = p.eliminatedText;
+    NotifyWindows(program, p);
     return p;
 }
 
@@ -133,4 +140,19 @@ FinishDisplay FinishExpansion(Program& program) {
 }
 
 }  // namespace CondizioniSvil2
+
+namespace CalcoloPrevisione {
+
+ExpansionProgress ShowForecastProgress(Program& program) {
+    ExpansionProgress p;
+    const int code = program.flags.ActiveConditionForm;
+    if (code != static_cast<int>(ConditionForm::Condizione) && code != static_cast<int>(ConditionForm::CondizioneUno)) return p;
+    p.shown = true;
+    p.windows[0] = {static_cast<ConditionForm>(code), 2400.0f, true, "Previsione" + Signed(program.engine.ForecastColumnCount)};
+    p.windowCount = 1;
+    NotifyWindows(program, p);
+    return p;
+}
+
+}  // namespace CalcoloPrevisione
 }  // namespace core

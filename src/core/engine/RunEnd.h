@@ -27,6 +27,7 @@ ProgressTarget ProgressTargetOf(int activeConditionForm);
 struct WindowProgress {
     ConditionForm form = ConditionForm::Pronostico;
     float barWidth = 0;       // PictCalcolo width in twips
+    bool barKnown = true;     // false: nothing to scale the bar by, it stays as it is
     std::string countText;    // LabSegno: "Sistema" and the count
 };
 
@@ -59,7 +60,8 @@ namespace CondizioniSvil2 {
 std::string ReductionFactorText(float factor);
 
 // A refresh at the worker's rhythm; also writes the forecast window's eliminated count and bar
-// visibility into the run's interface state.
+// visibility into the run's interface state, and hands each condition window's part to the
+// ConditionWindowProgress hook.
 ExpansionProgress ShowExpansionProgress(Program& program, int32_t examined);
 
 // The last step of every run. After a stop (StopCalculation 1) the store is emptied and
@@ -68,4 +70,13 @@ ExpansionProgress ShowExpansionProgress(Program& program, int32_t examined);
 FinishDisplay FinishExpansion(Program& program);
 
 }  // namespace CondizioniSvil2
+
+namespace CalcoloPrevisione {
+
+// The end of a column-count estimate in the condition window that started it (`Condizione`,
+// `CondizioneUno`): a full bar and "Previsione" with ForecastColumnCount. Handed to that window's
+// progress hook too; an empty result (windowCount 0) for any other window.
+ExpansionProgress ShowForecastProgress(Program& program);
+
+}  // namespace CalcoloPrevisione
 }  // namespace core

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/app/Flags.h"
+#include "core/engine/ArchiveStatistics.h"
 #include "core/engine/EvaluatorRegisters.h"
 #include "core/engine/PicchettoDeviation.h"
 
 namespace core {
 struct Program;
+struct WindowProgress;
 
 // ActiveConditionForm: the window that started a run and shows its progress.
 enum class ConditionForm : uint8_t {
@@ -56,6 +58,10 @@ struct EngineHooks {
     std::function<void(Program&)> PlayNotifySound;
     // AttCondizione.RefreshConditionsGrid: the conditions list repaints.
     std::function<void(Program&)> RefreshConditionsGrid;
+    // The bar and count of the condition window that started a run (ActiveConditionForm names it),
+    // at the worker's rhythm. The condition windows install it while they are open; the worker's
+    // yield then lets them repaint.
+    std::function<void(Program&, const WindowProgress&)> ConditionWindowProgress;
 };
 
 // What the runners share besides Program::flags (CalculationFlags) and the immediate-calculation
@@ -69,6 +75,10 @@ struct EngineState {
     EngineHooks Hooks;
     // The penalty table of the picchetto-distance condition.
     PicchettoDeviationTable PicchettoDeviation;
+    // What the last column-count estimate left: its forecast of the final columns and the sample of
+    // columns it drew (rows 1 on; a row whose match 1 holds 0 ends the sample).
+    int32_t ForecastColumnCount = 0;
+    std::vector<Multiuso::SampleRow> ForecastSampleColumns;
 };
 
 // A column under test over the current system's condition tables and the archive's sign delays:

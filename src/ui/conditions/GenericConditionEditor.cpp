@@ -13,11 +13,17 @@
 #include <algorithm>
 
 #include "core/app/Program.h"
+#include "core/app/Text.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/conditions/TopPicchettiPanel.h"
 #include "ui/system/WindowPlace.h"
 
 namespace ui {
@@ -45,6 +51,7 @@ public:
                     editor_->dragOver(at.row(), at.column(), me->buttons() & Qt::LeftButton);
                     return true;
                 }
+                editor_->hoverOver();
             }
         }
         return QObject::eventFilter(watched, event);
@@ -68,7 +75,18 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     loadingGrid_ = true;
     for (int r = 0; r < kind_.rows; ++r) paintRow(r);
     loadingGrid_ = false;
+    stats_->SetUpStatisticsGrid();
     grid_->setCurrent(0, columnOf(0));
+    top_->setKinds(kind_.firstSlot, kind_.rows);
+    top_->setBusy(true);
+
+    // The runs this window starts paint its bar; any other window's go on to whoever showed before.
+    auto& hook = program_.engine.Hooks.ConditionWindowProgress;
+    previousProgress_ = hook;
+    hook = [this](core::Program& p, const core::WindowProgress& w) {
+        if (w.form == kind_.form) showProgress(w.barKnown ? w.barWidth : -1, QString::fromStdString(w.countText));
+        else if (previousProgress_) previousProgress_(p, w);
+    };
 
     // Immediate calculation: the progress frame, unless forecast mode cannot serve these settings.
     const auto& sys = program_.system;
@@ -76,17 +94,28 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
         FramSviluppo_->show();
         session_->ruleChanged = false;
         if (program_.settings.RecalcMode == 2) {
-            if (program_.systemRun.ExpandFromColumnFile > 0 || sys.ExpansionMode != 1 || sys.ColumnDifference > 0)
+            if (program_.systemRun.ExpandFromColumnFile > 0 || sys.ExpansionMode != 1 || sys.ColumnDifference > 0) {
+                // Nothing here can be forecast: no recount, no ranking, no statistics until asked.
                 FramSviluppo_->hide();
-            else
-                LabSegno_->setText("Previsioni 0");  // the estimate writes its count as it runs
+                top_->setBusy(false);
+                return;
+            }
+            stats_->setCaption("Previsioni sul sistema in corso:");
+            LabSegno_->setText("Previsioni" + QString::fromStdString(core::text::Str(static_cast<long long>(program_.engine.ForecastColumnCount))));
         } else {
-            LabSegno_->setText(QString("Sistema %1").arg(sys.SystemColumnCount));
+            stats_->setCaption("Distribuzione del sistema in corso:");
+            LabSegno_->setText("Sistema" + QString::fromStdString(core::text::Str(static_cast<long long>(sys.SystemColumnCount))));
         }
+    }
+    top_->setBusy(false);
+    top_->Open(kind_.rows == 2);
+    if (sys.OrthogonalMode == 0 && sys.SystemColumnCount >= 1) {
+        stats_->ComputeCountStatistics(measuredSlot());
+        toggleStatistics();
     }
 }
 
-GenericConditionEditor::~GenericConditionEditor() = default;
+GenericConditionEditor::~GenericConditionEditor() { program_.engine.Hooks.ConditionWindowProgress = previousProgress_; }
 
 void GenericConditionEditor::build() {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
@@ -145,7 +174,12 @@ void GenericConditionEditor::build() {
             connect(box, &QComboBox::activated, this, [this, r, cellIndex](int entry) {
                 if (loadingGrid_) return;
                 session_->setWindowCell(r, cellIndex, entry);
+                // The ranking no longer fits the window: a running elaboration stops.
+                program_.conditions.TopPicchettiState = 1;
+                top_->RefreshTopPicchetti();
                 ApplyRuleChange();
+                refreshKey_ = 0;
+                RefreshStatistics(20);
             });
         }
         auto* check = new QCheckBox("Attivazione", rule);
@@ -155,8 +189,10 @@ void GenericConditionEditor::build() {
         connect(check, &QCheckBox::clicked, this, [this, r](bool on) {
             if (loadingGrid_ && kind_.rows == 1) return;
             session_->setActive(r, on);
-            if (kind_.rows == 2) grid_->setCurrent(r, grid_->col());
+            if (kind_.rows == 2) setCurrentRow(r, grid_->col());
             ApplyRuleChange();
+            refreshKey_ = 0;
+            RefreshStatistics(20);
         });
         auto* levelRow = new QHBoxLayout;
         if (valueColumn0_ == 1) levelRow->addSpacing(grid_->columnWidth(0));
@@ -171,9 +207,10 @@ void GenericConditionEditor::build() {
             connect(box, &QComboBox::activated, this, [this, r, v](int position) {
                 if (loadingGrid_) return;
                 session_->setLevel(r, v, position);
-                grid_->setCurrent(r, columnOf(v));
+                setCurrentRow(r, columnOf(v));
                 paintCell(r, v);
                 ApplyRuleChange();
+                RefreshStatistics(r + 1);
             });
         }
         levelRow->addStretch();
@@ -188,7 +225,11 @@ void GenericConditionEditor::build() {
             ruleLayout->addLayout(boxes);
         }
     }
-    outer->addWidget(rule);
+    top_ = new TopPicchettiPanel(program_, this);
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(rule, 1);
+    upper->addWidget(top_);
+    outer->addLayout(upper);
 
     auto* bottom = new QHBoxLayout;
     FramSviluppo_ = new QFrame(this);
@@ -196,11 +237,14 @@ void GenericConditionEditor::build() {
     auto* progress = new QVBoxLayout(FramSviluppo_);
     auto* track = new QLabel(FramSviluppo_);
     track->setStyleSheet("background-color: rgb(128,255,255)");
-    track->setFixedSize(kBarFull / 15, 10);
+    track->setObjectName("LabelCalcolo");
+    track->setFixedSize(Px(kBarFull), Px(160));
     PictCalcolo_ = new QWidget(track);
+    PictCalcolo_->setObjectName("PictCalcolo");
     PictCalcolo_->setStyleSheet("background-color: rgb(0,0,255)");
-    PictCalcolo_->setGeometry(0, 0, kBarStart / 15, 10);
+    PictCalcolo_->setGeometry(0, 0, Px(kBarStart), Px(160));
     LabSegno_ = new QLabel(FramSviluppo_);
+    LabSegno_->setObjectName("LabSegno");
     LabSegno_->setAlignment(Qt::AlignCenter);
     LabSegno_->setStyleSheet("background-color: rgb(255,224,192)");
     progress->addWidget(track);
@@ -208,25 +252,103 @@ void GenericConditionEditor::build() {
     FramSviluppo_->hide();
     bottom->addWidget(FramSviluppo_);
     bottom->addStretch();
-    const std::pair<int, const char*> buttons[] = {{0, ""}, {3, " Annulla "}, {1, "OK"}};
-    for (const auto& [index, caption] : buttons) {
-        auto* b = new QPushButton(caption, this);
+    // Picture buttons in the design: short captions here, the tooltips as the program has them.
+    struct ButtonEntry {
+        int index;
+        const char* caption;
+        const char* tip;
+    };
+    const ButtonEntry buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
+                                  {2, "Statistiche", " Statistiche sulle colonne vincenti "},
+                                  {0, "Azzera", " Azzera condizione "},
+                                  {3, " Annulla ", nullptr},
+                                  {1, "OK", nullptr}};
+    for (const auto& entry : buttons) {
+        auto* b = new QPushButton(entry.caption, this);
         b->setAutoDefault(false);
-        if (index == 0) b->setToolTip(" Azzera condizione ");
-        if (index == 0) b->setText("Azzera");
-        buttons_[static_cast<size_t>(index)] = b;
+        b->setObjectName(QString("Cancella%1").arg(entry.index));
+        if (entry.tip) b->setToolTip(entry.tip);
+        buttons_[static_cast<size_t>(entry.index)] = b;
         bottom->addWidget(b);
     }
+    buttons_[6]->hide();
     connect(buttons_[0], &QPushButton::clicked, this, [this] {
+        refreshKey_ = 180;  // no refresh while the clear runs
         loadingGrid_ = true;
         session_->reset();
         for (int r = 0; r < kind_.rows; ++r) paintRow(r);
         loadingGrid_ = false;
+        refreshKey_ = 0;
         ApplyRuleChange();
     });
     connect(buttons_[1], &QPushButton::clicked, this, [this] { finish(true); });
+    connect(buttons_[2], &QPushButton::clicked, this, [this] { toggleStatistics(); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] { finish(false); });
+    connect(buttons_[6], &QPushButton::clicked, this, [this] {
+        if (openSearchSettings) {
+            openSearchSettings(this);
+        } else {
+            Ricerca search(program_, false, this);
+            search.exec();
+        }
+        stats_->ComputeArchiveStatistics(measuredSlot());
+    });
     outer->addLayout(bottom);
+
+    stats_ = new StatisticsPanel(program_, this);
+    stats_->setCaptionOnCount(kind_.rows == 1);
+    connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
+    stats_->hide();
+    outer->addWidget(stats_, 1);
+
+    // The statistics and the ranking follow the current rule row; the one-row window recounts on
+    // every change of the grid's selection.
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row < 0) return;
+        if (kind_.rows == 2) {
+            if (row != shownRow_) rowChanged(row);
+        } else {
+            ApplyRuleChange();
+        }
+    });
+}
+
+void GenericConditionEditor::setCurrentRow(int row, int col) {
+    grid_->setCurrent(row, col);
+    if (kind_.rows == 2 && row != shownRow_) rowChanged(row);
+}
+
+void GenericConditionEditor::rowChanged(int row) {
+    shownRow_ = std::clamp(row, 0, kind_.rows - 1);
+    top_->setSlot(measuredSlot());
+    RefreshStatistics(shownRow_, true);
+    top_->RefreshTopPicchetti();
+}
+
+bool GenericConditionEditor::statisticsShown() const { return !stats_->isHidden(); }
+
+void GenericConditionEditor::toggleStatistics() {
+    if (statisticsShown()) {
+        buttons_[6]->hide();
+        stats_->hide();
+        adjustSize();
+        return;
+    }
+    buttons_[6]->show();
+    stats_->ComputeArchiveStatistics(measuredSlot());
+    stats_->show();
+    adjustSize();
+}
+
+void GenericConditionEditor::RefreshStatistics(int key, bool rowMove) {
+    if (!statisticsShown()) return;
+    if (kind_.rows == 2) {
+        if (refreshKey_ > 100) return;
+        if (key == refreshKey_ && !rowMove) return;
+        refreshKey_ = key;
+    }
+    stats_->ComputeArchiveStatistics(measuredSlot());
+    stats_->ComputeCountStatistics(measuredSlot());
 }
 
 QComboBox* GenericConditionEditor::levelBox(int row, int value) const {
@@ -298,15 +420,23 @@ void GenericConditionEditor::dragOver(int row, int col, bool leftButton) {
     }
 }
 
-void GenericConditionEditor::showProgress(int barTwips, const QString& count) {
-    PictCalcolo_->setFixedWidth(std::clamp(barTwips, 0, kBarFull) / 15);
+void GenericConditionEditor::hoverOver() {
+    // The mouse moves on without a button (over the label column too): a drag has ended.
+    if (session_->ruleChanged) ApplyRuleChange();
+    cellAction_ = cc::ToggleAction::Toggle;
+}
+
+void GenericConditionEditor::showProgress(double barTwips, const QString& count) {
+    if (barTwips >= 0) PictCalcolo_->setFixedWidth(Px(std::clamp(barTwips, 0.0, static_cast<double>(kBarFull))));
     LabSegno_->setText(count);
 }
 
 void GenericConditionEditor::ApplyRuleChange() {
     if (!session_->ruleChanged || FramSviluppo_->isHidden()) return;
+    stats_->ClearSystemCache();
     session_->ruleChanged = false;
     RecalculateSystem();
+    if (statisticsShown()) stats_->ComputeCountStatistics(measuredSlot());
 }
 
 void GenericConditionEditor::RecalculateSystem() {
@@ -326,7 +456,7 @@ void GenericConditionEditor::RecalculateSystem() {
         for (int r = 0; r < kind_.rows; ++r)
             sys.ConditionActive[static_cast<size_t>(session_->slotOf(r))] = active_[static_cast<size_t>(r)]->isChecked() ? 1 : 0;
     };
-    w.ResetProgress = [this] { PictCalcolo_->setFixedWidth(kBarStart / 15); };
+    w.ResetProgress = [this] { PictCalcolo_->setFixedWidth(Px(kBarStart)); };
     core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
@@ -339,6 +469,10 @@ void GenericConditionEditor::finish(bool keep) {
 
 bool GenericConditionEditor::tryClose() {
     auto& flags = program_.flags;
+    if (top_->busy()) {  // the elaboration stops; the user closes again
+        program_.conditions.TopPicchettiState = 1;
+        return false;
+    }
     if (flags.CalculationInProgress != 0) {  // the run stops, is not restarted, and the user closes again
         flags.AbortRequest = 200;
         flags.StopCalculation = 1;
@@ -362,6 +496,7 @@ bool GenericConditionEditor::tryClose() {
         session_->restore();
         if (session_->expandedDuringEdit) core::CaricaSistema::ClearFinalColumns(program_);
     }
+    program_.conditions.TopPicchettiState = 5;
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }

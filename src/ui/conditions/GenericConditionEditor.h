@@ -5,6 +5,7 @@
 // opening back.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/conditions/GenericEditor.h"
@@ -16,8 +17,14 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace core {
+struct WindowProgress;
+}
+
 namespace ui {
 class Grid;
+class StatisticsPanel;
+class TopPicchettiPanel;
 
 class GenericConditionEditor : public QDialog {
     Q_OBJECT
@@ -31,13 +38,23 @@ public:
     QComboBox* levelBox(int row, int value) const;
     QComboBox* windowBox(int row, int which) const;  // 0 "Passo", 1 "Da", 2 "A"
     QCheckBox* activationBox(int row) const;
-    QPushButton* button(int index) const;  // `Cancella`: 0 reset, 1 OK, 3 Annulla
+    // `Cancella`: 0 reset, 1 OK, 2 statistics panel, 3 Annulla, 6 archive selection.
+    QPushButton* button(int index) const;
     QFrame* progressFrame() const { return FramSviluppo_; }
     QLabel* countLabel() const { return LabSegno_; }
+    QWidget* progressBar() const { return PictCalcolo_; }
+    StatisticsPanel* statistics() const { return stats_; }
+    TopPicchettiPanel* topPicchetti() const { return top_; }
     const core::conditions::GenericEditorSession& session() const { return *session_; }
+    // The slot the statistics and the Top Picchetti panel show: the current rule row's.
+    int measuredSlot() const { return session_->slotOf(shownRow_); }
 
-    // What the runners show while this window's run is in progress.
-    void showProgress(int barTwips, const QString& count);
+    // What the runners show while this window's run is in progress; a bar of `barTwips` below 0
+    // stays as it is.
+    void showProgress(double barTwips, const QString& count);
+    // The archive selection window (`Ricerca`) that "  Impostazione di ricerca " opens; tests
+    // replace it.
+    std::function<void(QWidget*)> openSearchSettings;
 
     // `ApplyRuleChange`: ends every edit; recounts when immediate calculation is on.
     void ApplyRuleChange();
@@ -47,6 +64,13 @@ public:
     void typeKey(QChar key);
     // A drag with the left (accepted) or right (off) button over a cell.
     void dragOver(int row, int col, bool leftButton);
+    // The mouse moved over the grid with no button held.
+    void hoverOver();
+    // `Cancella(2)`: shows or hides the statistics panel.
+    void toggleStatistics();
+    // `RefreshStatistics`: the two-row window skips a request with the key of the last one unless
+    // it moves to the other row.
+    void RefreshStatistics(int key, bool rowMove = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +81,9 @@ private:
     void paintRow(int row);
     void paintCell(int row, int value);
     void RecalculateSystem();
+    void setCurrentRow(int row, int col);
+    void rowChanged(int row);
+    bool statisticsShown() const;
     void finish(bool keep);
     bool tryClose();
     int valueAt(int col) const { return col - valueColumn0_; }
@@ -68,10 +95,15 @@ private:
     std::array<std::array<QComboBox*, core::conditions::kLevelBoxes>, 2> levels_{};
     std::array<std::array<QComboBox*, 3>, 2> windowBoxes_{};
     std::array<QCheckBox*, 2> active_{};
-    std::array<QPushButton*, 4> buttons_{};
+    std::array<QPushButton*, 7> buttons_{};
     QFrame* FramSviluppo_ = nullptr;
     QWidget* PictCalcolo_ = nullptr;
     QLabel* LabSegno_ = nullptr;
+    StatisticsPanel* stats_ = nullptr;
+    TopPicchettiPanel* top_ = nullptr;
+    std::function<void(core::Program&, const core::WindowProgress&)> previousProgress_;
+    int shownRow_ = 0;
+    int refreshKey_ = 0;
     int valueColumn0_ = 0;
     bool loadingGrid_ = false;
     bool keepChanges_ = false;

@@ -205,3 +205,54 @@ TEST(TopPicchetti, FullRunRewritesTheResults) {
 }
 
 }  // namespace
+
+#include "../app/TempProgram.h"
+#include "core/app/Program.h"
+
+namespace {
+
+// One block of a ranking file: the slot, then (share, value) for ranks 1..15.
+std::string Block(int slot, std::initializer_list<std::pair<const char*, int>> ranks) {
+    std::string out = std::to_string(slot) + "\r\n";
+    int written = 0;
+    for (const auto& [share, value] : ranks) {
+        out += std::string(share) + "\r\n" + std::to_string(value) + "\r\n";
+        ++written;
+    }
+    for (; written < 15; ++written) out += " 0 \r\n 0 \r\n";
+    return out;
+}
+
+TEST(TopPicchettiPanel, TheShownSlotsWindowChoosesItsRanking) {
+    vrel_test::TempProgram t("top-panel");
+    auto& p = t.program;
+    p.system.MatchCount = 13;
+    auto& row = p.system.ConditionTable[3];
+    row[core::kCellPasso] = 1, row[core::kCellDa] = 1, row[core::kCellA] = 13;
+    EXPECT_EQ(tp::ChooseTopRanking(p, 3).Mode, tp::TopPanelMode::Default);
+
+    row[core::kCellA] = 12;  // Passo 1, Da 1, A 12: a window of its own, not elaborated yet
+    EXPECT_EQ(tp::ChooseTopRanking(p, 3).Mode, tp::TopPanelMode::Missing);
+    t.Write(tp::PerSlotFileName(3, 1, 1, 12), Block(3, {{" 40.5 ", 2}, {" 30 ", 0}, {" 0 ", 0}}));
+    EXPECT_EQ(tp::ChooseTopRanking(p, 3).Mode, tp::TopPanelMode::Missing) << "ranks 2 and 3 at 0 count as missing";
+    t.Write(tp::PerSlotFileName(3, 1, 1, 12), Block(3, {{" 40.5 ", 2}, {" 30 ", 1}, {" 20 ", 3}}));
+    const auto view = tp::ChooseTopRanking(p, 3);
+    ASSERT_EQ(view.Mode, tp::TopPanelMode::Window);
+    EXPECT_EQ(view.Ranking.Values[0], 2);
+    EXPECT_EQ(tp::ShareCell(view.Ranking.Shares[0]), "40,50");
+}
+
+TEST(TopPicchettiPanel, TheInputIsThePicchettoInUseMatchByMatch) {
+    vrel_test::TempProgram t("top-input");
+    auto& p = t.program;
+    p.system.MatchCount = 9;
+    p.settings.PicchettoPercentages[0] = {0.5f, 0.25f, 0.25f};
+    p.settings.PicchettoPercentages[13] = {0.1f, 0.2f, 0.7f};
+    const auto in = tp::TopInputOf(p);
+    EXPECT_EQ(in.MatchCount, 9);
+    EXPECT_DOUBLE_EQ(in.Fractions[1][0], 0.5);  // match 1
+    EXPECT_DOUBLE_EQ(in.Fractions[14][2], 0.7f);
+    EXPECT_EQ(in.ConditionTable, &p.system.ConditionTable);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include "core/app/CostText.h"
 #include "core/engine/RunEnd.h"
 
+#include <vector>
+
 namespace {
 
 namespace CS2 = core::CondizioniSvil2;
@@ -137,6 +139,58 @@ TEST(FinishExpansion, FinalCountsFactorAndCost) {
         EXPECT_EQ(d.costText, core::Midi::FormatCost(c.costed, p.settings.ColumnPrice)) << c.name;
         EXPECT_EQ(p.system.SystemCostText, d.costText) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The condition window that started a run is painted through its hook, at the worker's rhythm.
+TEST(ShowExpansionProgress, ConditionWindowsGetTheirPartThroughTheHook) {
+    vrel_test::TempProgram t("progress-hook");
+    auto& p = t.program;
+    std::vector<core::WindowProgress> seen;
+    p.engine.Hooks.ConditionWindowProgress = [&](core::Program&, const core::WindowProgress& w) { seen.push_back(w); };
+    p.system.FullColumnCount = 531'441;
+    p.system.AcceptedColumnCount = 17;
+    p.flags.ActiveConditionForm = 1;
+    CS2::ShowExpansionProgress(p, 50'000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].form, ConditionForm::Condizione);
+    EXPECT_NEAR(seen[0].barWidth, 2400.0 * 50'000 / 531'441, 0.01);
+    EXPECT_TRUE(seen[0].barKnown);
+    EXPECT_EQ(seen[0].countText, "Sistema 17");
+
+    p.flags.ActiveConditionForm = 0;  // the forecast window has no hook part
+    CS2::ShowExpansionProgress(p, 60'000);
+    EXPECT_EQ(seen.size(), 1u);
+
+    p.flags.ActiveConditionForm = 4;
+    p.system.FullColumnCount = 0;  // nothing to scale by: the bar stays
+    CS2::ShowExpansionProgress(p, 10);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].form, ConditionForm::CondizioneUno);
+    EXPECT_FALSE(seen[1].barKnown);
+}
+
+TEST(ShowForecastProgress, FullBarAndTheForecastInTheGenericEditors) {
+    vrel_test::TempProgram t("forecast-progress");
+    auto& p = t.program;
+    std::vector<core::WindowProgress> seen;
+    p.engine.Hooks.ConditionWindowProgress = [&](core::Program&, const core::WindowProgress& w) { seen.push_back(w); };
+    p.engine.ForecastColumnCount = 4321;
+    for (int code : {0, 2, 6}) {
+        p.flags.ActiveConditionForm = static_cast<uint8_t>(code);
+        EXPECT_EQ(core::CalcoloPrevisione::ShowForecastProgress(p).windowCount, 0) << code;
+    }
+    EXPECT_TRUE(seen.empty());
+    p.flags.ActiveConditionForm = 4;
+    const auto shown = core::CalcoloPrevisione::ShowForecastProgress(p);
+    ASSERT_EQ(shown.windowCount, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].form, ConditionForm::CondizioneUno);
+    EXPECT_FLOAT_EQ(seen[0].barWidth, 2400.0f);
+    EXPECT_EQ(seen[0].countText, "Previsione 4321");
 }
 
 }  // namespace

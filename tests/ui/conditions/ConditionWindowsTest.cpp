@@ -20,6 +20,15 @@
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/conditions/TopPicchettiPanel.h"
+#include <QGroupBox>
+#include <QProgressBar>
+#include "core/app/Paths.h"
+#include "core/conditions/TopPicchetti.h"
+#include "core/engine/RunEnd.h"
+#include "ui/common/Twips.h"
+#include <fstream>
 
 namespace cc = core::conditions;
 
@@ -209,6 +218,251 @@ TEST_F(ConditionWindows, StartUpOpensTheListOnceAndTheMenuBringsItBack) {
     core::Multiuso::MarkConditionsModified(program);  // every change repaints the list
     auto* list = qobject_cast<ui::CondizioniInGioco*>(sub->widget());
     EXPECT_EQ(list->grid()->backColour(3, 0), cc::kGrey);
+}
+
+
+// ---- the statistics, the Top Picchetti panel and the progress of the immediate run ----
+
+// An archive selection line: contest, date, the 13 sign digits (1, 2 = X, 4 = 2).
+std::string ArchiveLine(int contest, const char* date, const char* signs) {
+    std::string line = std::to_string(contest);
+    line.resize(4, ' ');
+    return line + date + " " + signs + "  ";
+}
+
+class EditorPanels : public ConditionWindows {
+protected:
+    // Ten contests measured by "Interruzioni" over matches 1..12: value 1 in the first three,
+    // value 2 in the next two (2019), value 0 in the last five (2020).
+    void WriteArchive() {
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        for (int c = 1; c <= 10; ++c) {
+            const char* signs = c <= 3 ? "2111111111111" : c <= 5 ? "1211111111111" : "1111111111111";
+            f << ArchiveLine(c, c <= 5 ? "05-01-2019" : "05-01-2020", signs) << "\r\n";
+        }
+        program.tables.ArchiveContestCount = 10;
+    }
+    // top5\top5cond.txt with the blocks of slots 1..15; slot 14 ranks 3, 4, 2 first.
+    void WriteTopResults() {
+        std::filesystem::create_directories(program.ProgramFolder / "top5");
+        std::ofstream f(program.ProgramFolder / "top5" / "top5cond.txt", std::ios::binary);
+        const char* shares[3] = {" 30.5 ", " 100 ", " 7.5 "};
+        const int values[3] = {3, 4, 2};
+        for (int s = 1; s <= 15; ++s) {
+            f << s << "\r\n";
+            for (int r = 0; r < 15; ++r) {
+                const bool ranked = s == 14 && r < 3;
+                f << (ranked ? shares[r] : " 0 ") << "\r\n" << (ranked ? values[r] : 0) << "\r\n";
+            }
+        }
+    }
+    void Forecast(int matches) {
+        program.system.MatchCount = matches;
+        for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
+        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
+        std::filesystem::create_directories(folder);
+        for (auto [name, count] : {std::pair{"ter.ter", 39 + 81}, {"terf3.ter", 13 * 27}, {"terf4.ter", 13 * 81}}) {
+            std::ofstream f(folder / name);
+            for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
+        }
+    }
+    static QString Cell(ui::Grid* g, int row, int col) { return g->text(row, col); }
+};
+
+// A new user's path: the list opens "Interruzioni", the ranking and the archive figures show,
+// marked values re-expand the system at once with the bar moving, and "Annulla" puts it all back.
+TEST_F(EditorPanels, InterruzioniFromTheListWithStatisticsRankingAndImmediateExpansion) {
+    ui::QMRPelvano main(program);
+    main.show();
+    main.startUp();
+    Forecast(12);
+    WriteArchive();
+    WriteTopResults();
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    program.system.ConditionTable[15][15] = 2;  // "Interruzioni Consecutivi" with Passo 2
+    const auto saved14 = program.system.ConditionTable[14];
+    const auto saved15 = program.system.ConditionTable[15];
+    ui::CondizioniInGioco* list = nullptr;
+    for (auto* sub : main.mdiArea()->subWindowList())
+        if (auto* l = qobject_cast<ui::CondizioniInGioco*>(sub->widget())) list = l;
+    ASSERT_NE(list, nullptr);
+
+    std::vector<int> barWidths;  // PictCalcolo as the run paints it
+    WhenEditorOpens([&](ui::GenericConditionEditor& ed) {
+        auto* top = ed.topPicchetti();
+        auto* stats = ed.statistics();
+        EXPECT_EQ(ed.countLabel()->text(), "Sistema 0");
+        EXPECT_EQ(stats->caption(), "Distribuzione del sistema in corso:");
+        EXPECT_FALSE(stats->isVisibleTo(&ed));  // no columns yet: the panel waits to be asked
+        EXPECT_EQ(top->title(), "Top Picchetti: Interruzioni");
+        EXPECT_EQ(Cell(top->grid(), 1, 1), "3");
+        EXPECT_EQ(Cell(top->grid(), 1, 2), "30,50");
+        EXPECT_EQ(Cell(top->grid(), 2, 2), "100,0");  // five characters at most
+        EXPECT_EQ(Cell(top->grid(), 3, 1), "2");
+        EXPECT_EQ(Cell(top->grid(), 3, 2), "7,50");
+        EXPECT_FALSE(top->changedNotice()->isVisibleTo(top));
+
+        ed.button(2)->click();  // "Statistiche sulle colonne vincenti"
+        ASSERT_TRUE(stats->isVisibleTo(&ed));
+        EXPECT_TRUE(ed.button(6)->isVisibleTo(&ed));
+        EXPECT_EQ(stats->caption(), "Interruzioni");
+        auto* v = stats->perValueGrid();
+        EXPECT_EQ(Cell(v, 0, 0), "Sistema");
+        // value: Usciti, Frequenza, Ritardo, Rit.Max, Ciclo
+        const char* expected[3][5] = {{" 5", "2,00", " 0", " 5", "0,00"},
+                                      {" 3", "3,33", " 7", " 0", "2,10"},
+                                      {" 2", "5,00", " 5", " 3", "1,00"}};
+        for (int value = 0; value < 3; ++value)
+            for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(v, value + 1, c + 2), expected[value][c]) << value << " " << c;
+        EXPECT_EQ(v->foreColour(1, 6), 0);
+        EXPECT_FALSE(v->bold(1, 6));
+        EXPECT_EQ(v->foreColour(2, 6), 0x0000FF);  // 2 or more: red, bold
+        EXPECT_TRUE(v->bold(2, 6));
+        EXPECT_EQ(v->foreColour(3, 6), 0x0080FF);  // 1 to under 2: orange, bold
+        EXPECT_TRUE(v->bold(3, 6));
+        EXPECT_EQ(Cell(v, 4, 4), " 10");  // never out: the delay is every contest
+        auto* y = stats->perYearGrid();
+        ASSERT_EQ(y->rowCount(), 4);
+        EXPECT_EQ(Cell(y, 1, 0), "2019");
+        EXPECT_EQ(Cell(y, 1, 2), "3");
+        EXPECT_EQ(Cell(y, 1, 3), "2");
+        EXPECT_EQ(Cell(y, 2, 0), "2020");
+        EXPECT_EQ(Cell(y, 2, 1), "5");
+        EXPECT_EQ(Cell(y, 3, 0), "Media");
+        EXPECT_EQ(Cell(y, 3, 1), "0,50");
+        stats->SortYears(1);  // a header click: descending, "Media" stays last
+        EXPECT_EQ(Cell(y, 1, 0), "2020");
+        EXPECT_EQ(Cell(y, 3, 0), "Media");
+
+        // "  Impostazione di ricerca ": another selection, and the archive figures follow it.
+        ed.openSearchSettings = [&](QWidget*) {
+            std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+            f << ArchiveLine(11, "05-01-2021", "2111111111111") << "\r\n";
+            program.tables.ArchiveContestCount = 1;
+        };
+        ed.button(6)->click();
+        EXPECT_EQ(Cell(v, 1, 2), " 0");
+        EXPECT_EQ(Cell(v, 2, 2), " 1");
+        EXPECT_EQ(Cell(y, 1, 0), "2021");
+        ed.button(2)->click();  // hidden again, with its selection button
+        EXPECT_FALSE(stats->isVisibleTo(&ed));
+        EXPECT_FALSE(ed.button(6)->isVisibleTo(&ed));
+        ed.button(2)->click();
+
+        // Values 0..3 painted by a drag, the release ends it: one immediate expansion.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] { barWidths.push_back(ed.progressBar()->width()); });
+        poll.start(0);
+        for (int value = 0; value <= 3; ++value) ed.dragOver(0, ed.columnOf(value), true);
+        ed.clickCell(0, ed.columnOf(3));
+        poll.stop();
+        // 3 · 2^k · C(11, k) columns with k interruptions.
+        EXPECT_EQ(program.system.SystemColumnCount, 3 * (1 + 22 + 220 + 1320));
+        EXPECT_EQ(ed.countLabel()->text(), QString("Sistema %1").arg(program.system.SystemColumnCount));
+        EXPECT_EQ(ed.progressBar()->width(), ui::Px(2400));
+        EXPECT_EQ(Cell(v, 1, 0), " 3");
+        EXPECT_EQ(Cell(v, 2, 0), " 66");
+        EXPECT_EQ(Cell(v, 4, 0), " 3960");
+        EXPECT_EQ(Cell(v, 5, 0), " 0");
+
+        emit ed.levelBox(0, 5)->activated(2);  // "B": value 5 in recovery, and one more run
+        EXPECT_EQ(ed.grid()->backColour(0, ed.columnOf(5)), cc::kCellRecovery);
+        EXPECT_EQ(program.system.LinkTable[14][5], 2);
+
+        // The second row: its own statistics caption, and its window has no ranking yet.
+        ed.grid()->setCurrentCell(1, ed.columnOf(2));
+        EXPECT_EQ(ed.measuredSlot(), 15);
+        EXPECT_EQ(stats->caption(), "Interruzioni Consecutivi");
+        EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+        EXPECT_TRUE(top->computeButton()->isVisibleTo(top));
+        ed.grid()->setCurrentCell(0, ed.columnOf(2));
+        EXPECT_FALSE(top->changedNotice()->isVisibleTo(top));
+        EXPECT_EQ(Cell(top->grid(), 1, 1), "3");
+    });
+    list->grid()->setCurrent(17, 0);
+    QTest::keyClick(list->grid(), Qt::Key_Return);
+    EXPECT_EQ(opened, "Interruzioni:");
+    // The bar moved during the run: widths strictly between its start and its end were painted.
+    EXPECT_TRUE(std::any_of(barWidths.begin(), barWidths.end(), [](int w) { return w > ui::Px(30) && w < ui::Px(2400); }));
+    EXPECT_EQ(program.system.ConditionTable[14], saved14);
+    EXPECT_EQ(program.system.ConditionTable[15], saved15);
+    EXPECT_EQ(program.system.LinkTable[14][5], 0);
+    EXPECT_EQ(program.system.SystemColumnCount, 0);  // the columns of the discarded rule are gone
+    EXPECT_FALSE(program.system.ColumnsPresent);
+    EXPECT_EQ(program.conditions.TopPicchettiState, 5);
+    EXPECT_FALSE(program.engine.Hooks.ConditionWindowProgress);  // the editor's hook left with it
+}
+
+// Forecast mode: the count column is the forecast over the sample, the bar shows the estimate.
+TEST_F(EditorPanels, ForecastModeCountsTheSampleAndShowsTheEstimate) {
+    program.system.MatchCount = 12;
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    program.flags.ForecastComplete = 1;
+    program.system.SystemColumnCount = 1;  // a system in hand: the panel opens with the window
+    program.system.SystemColumns.Redim(14, 1);
+    core::Multiuso::SampleRow none{}, flat{}, one{};
+    for (int m = 1; m <= 13; ++m) flat[static_cast<size_t>(m)] = one[static_cast<size_t>(m)] = 1;
+    one[1] = 2;  // one interruption
+    program.engine.ForecastSampleColumns = {none, flat, one, none};
+    program.engine.ForecastColumnCount = 5;  // two whole passes and one more column
+    program.engine.Hooks.ColumnForecast = [](core::Program& p) {
+        p.flags.StopCalculation = 0;
+        core::CalcoloPrevisione::ShowForecastProgress(p);
+    };
+    ui::GenericConditionEditor ed(program, *cc::GenericKindFor(14));
+    auto* v = ed.statistics()->perValueGrid();
+    ASSERT_TRUE(ed.statistics()->isVisibleTo(&ed));
+    EXPECT_EQ(Cell(v, 0, 0), "Previsioni");
+    EXPECT_EQ(Cell(v, 1, 0), " 3");
+    EXPECT_EQ(Cell(v, 2, 0), " 2");
+    ed.clickCell(0, ed.columnOf(1));
+    EXPECT_EQ(ed.progressBar()->width(), ui::Px(2400));
+    EXPECT_EQ(Cell(v, 1, 0), " 3");
+    EXPECT_EQ(ed.countLabel()->text(), "Previsioni 5");  // the statistics rewrite it after the run
+    ed.button(3)->click();
+}
+
+// "Calcola Top Picchetti" elaborates the ranking of a window of its own; a close request while it
+// runs stops it, writes nothing and is refused once.
+TEST_F(EditorPanels, TopPicchettiOfAWindowOfItsOwnComputesAndStops) {
+    program.system.MatchCount = 13;
+    for (auto& m : program.settings.PicchettoPercentages) m = {0.5f, 0.25f, 0.25f};
+    program.system.ConditionTable[1][1] = 1;
+    program.system.ConditionTable[1][15] = 2;  // Passo 2: positions 1, 3, .., 13
+    program.system.ConditionTable[1][16] = 1;
+    program.system.ConditionTable[1][17] = 13;
+    ui::GenericConditionEditor ed(program, *cc::GenericKindFor(1));
+    auto* top = ed.topPicchetti();
+    EXPECT_FALSE(top->windowButton()->isVisibleTo(top));  // no Top Picchetti window to open
+    ASSERT_TRUE(top->changedNotice()->isVisibleTo(top));
+    ASSERT_TRUE(top->computeButton()->isVisibleTo(top));
+
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        ed.button(1)->click();
+        refused = ed.result() == 0 && program.conditions.TopPicchettiState == 1;
+    });
+    top->computeButton()->click();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / cc::PerSlotFileName(1, 2, 1, 13)));
+    EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->busy());
+
+    top->computeButton()->click();
+    EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / cc::PerSlotFileName(1, 2, 1, 13)));
+    EXPECT_FALSE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    EXPECT_EQ(top->title(), "Top Picchetti: Cons. Totale");
+    const auto written = cc::LoadPerSlotRanking(program.ProgramFolder, 1, 2, 1, 13);
+    for (int rank = 1; rank <= 13; ++rank) {
+        EXPECT_EQ(Cell(top->grid(), rank, 1), QString::number(written.Values[static_cast<size_t>(rank - 1)]));
+        EXPECT_EQ(Cell(top->grid(), rank, 2), QString::fromStdString(cc::ShareCell(written.Shares[static_cast<size_t>(rank - 1)])));
+    }
+    ed.button(1)->click();
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
 }
 
 }  // namespace

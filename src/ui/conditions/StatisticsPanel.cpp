@@ -1,0 +1,180 @@
+#include "ui/conditions/StatisticsPanel.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/engine/Runner.h"
+#include "ui/common/Grid.h"
+
+namespace ui {
+namespace cc = core::conditions;
+
+namespace {
+constexpr int kCountBack = 0xC0E0FF;   // RGB(255,224,192)
+constexpr int kOrange = 0x0080FF;      // RGB(255,128,0)
+constexpr int kRed = 0x0000FF;         // RGB(255,0,0)
+constexpr int kValueRows = cc::kShownValues;
+constexpr const char* kDesignCaption = "Statistiche sulle colonne in archivio";
+
+QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
+}  // namespace
+
+StatisticsPanel::StatisticsPanel(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+    systemCache_.resize(program_.system.ConditionTable.size());
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Frame3_ = new QGroupBox(kDesignCaption, this);
+    Frame3_->setObjectName("Frame3");
+    MSFlexGrid1_ = new Grid(Frame3_);
+    MSFlexGrid1_->setObjectName("MSFlexGrid1");
+    (new QVBoxLayout(Frame3_))->addWidget(MSFlexGrid1_);
+    Frame1_ = new QGroupBox(kDesignCaption, this);
+    Frame1_->setObjectName("Frame1");
+    MSFlexGrid2_ = new Grid(Frame1_);
+    MSFlexGrid2_->setObjectName("MSFlexGrid2");
+    MSFlexGrid2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    (new QVBoxLayout(Frame1_))->addWidget(MSFlexGrid2_);
+    layout->addWidget(Frame3_, 1);
+    layout->addWidget(Frame1_);
+    connect(MSFlexGrid1_, &Grid::cellClickedAt, this, [this](int row, int col) {
+        if (row == 0) SortYears(col);
+    });
+}
+
+QString StatisticsPanel::caption() const { return Frame1_->title(); }
+void StatisticsPanel::setCaption(const QString& caption) { Frame1_->setTitle(caption); }
+
+void StatisticsPanel::SetUpStatisticsGrid() {
+    Grid& g = *MSFlexGrid2_;
+    g.setShape(kValueRows + 1, 7, 1, 0);
+    const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
+                              "Ritardo", "Rit.Max", "Ciclo"};
+    const int widths[7] = {800, 380, 800, 850, 650, 650, 450};
+    for (int c = 0; c < 7; ++c) {
+        g.setText(0, c, headers[c]);
+        g.setColWidthTwips(c, widths[c]);
+        g.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int r = 0; r <= kValueRows; ++r) g.setRowHeightTwips(r, 250);
+    for (int v = 0; v < kValueRows; ++v) {
+        g.setText(v + 1, 1, QString::number(v));
+        g.setBackColour(v + 1, 0, kCountBack);
+    }
+    int width = 4;
+    for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
+    g.setFixedWidth(width);
+    int height = 4;
+    for (int r = 0; r <= kValueRows; ++r) height += g.rowHeight(r);
+    g.setFixedHeight(height);
+
+    Grid& y = *MSFlexGrid1_;
+    y.setShape(1, kValueRows + 1, 1, 0);
+    for (int c = 0; c <= kValueRows; ++c) {
+        y.setColWidthTwips(c, 500);
+        y.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int v = 0; v < kValueRows; ++v) y.setText(0, v + 1, Count(v));
+    years_.clear();
+}
+
+void StatisticsPanel::ComputeArchiveStatistics(int slot) {
+    if (program_.flags.CalculationInProgress != 0) return;
+    MSFlexGrid1_->setRowCount(1);
+    years_.clear();
+    const std::string name = cc::StatisticsCaption(slot);
+    if (!name.empty()) setCaption(QString::fromStdString(name));
+    const int32_t n = program_.tables.ArchiveContestCount;
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    const auto figures = cc::ComputeArchiveFigures(program_, n, registers, slot);
+    if (!figures) return;  // no selection file: the archive columns stay as they were
+    years_ = figures->Years;
+    showYears();
+    if (!years_.empty() && years_.back().Year == "Media") {
+        const int last = MSFlexGrid1_->rowCount() - 1;
+        MSFlexGrid1_->scrollTo(MSFlexGrid1_->model()->index(last, 0), QAbstractItemView::PositionAtTop);
+        MSFlexGrid1_->setCurrent(last, 0);
+    }
+    Grid& g = *MSFlexGrid2_;
+    Grid::BulkUpdate hold(g);
+    for (int v = 0; v < kValueRows; ++v) {
+        const auto& f = figures->Values[static_cast<std::size_t>(v)];
+        const int row = v + 1;
+        g.setText(row, 2, Count(f.Outings));
+        g.setText(row, 3, QString::fromStdString(f.Frequency));
+        g.setText(row, 4, Count(f.Delay));
+        g.setText(row, 5, Count(f.LongestDelay));
+        g.setText(row, 6, QString::fromStdString(f.Cycle));
+        g.setForeColour(row, 6, f.Colour == cc::CycleColour::Red ? kRed : f.Colour == cc::CycleColour::Orange ? kOrange : 0);
+        g.setBold(row, 6, f.Bold());
+    }
+}
+
+void StatisticsPanel::showYears() {
+    Grid& y = *MSFlexGrid1_;
+    Grid::BulkUpdate hold(y);
+    y.setRowCount(static_cast<int>(years_.size()) + 1);
+    for (std::size_t i = 0; i < years_.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        y.setRowHeightTwips(row, 250);
+        y.setText(row, 0, QString::fromStdString(years_[i].Year));
+        for (int v = 0; v < kValueRows; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
+    }
+}
+
+void StatisticsPanel::showCounts(const std::array<int32_t, 15>& counts) {
+    Grid::BulkUpdate hold(*MSFlexGrid2_);
+    for (int v = 0; v < kValueRows; ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
+}
+
+void StatisticsPanel::ComputeForecastStatistics(int slot) {
+    const int32_t wanted = program_.engine.ForecastColumnCount;
+    emit countText("Previsioni" + Count(wanted));
+    if (captionOnCount_) {
+        const std::string name = cc::StatisticsCaption(slot);
+        if (!name.empty()) setCaption(QString::fromStdString(name));
+    }
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    showCounts(cc::CountForecastValues(program_.engine.ForecastSampleColumns, wanted, registers, slot));
+}
+
+void StatisticsPanel::ComputeSystemStatistics(int slot) {
+    if (program_.flags.CalculationInProgress == 1) {
+        ClearSystemCache();
+        showCounts({});
+        return;
+    }
+    const auto& sys = program_.system;
+    emit countText("Sistema" + Count(sys.SystemColumnCount));
+    if (slot < 0 || static_cast<std::size_t>(slot) >= systemCache_.size()) return;
+    auto& cached = systemCache_[static_cast<std::size_t>(slot)];
+    if (std::all_of(cached.begin(), cached.end(), [](int32_t c) { return c == 0; })) {
+        if (captionOnCount_) {
+            const std::string name = cc::StatisticsCaption(slot);
+            if (!name.empty()) setCaption(QString::fromStdString(name));
+        }
+        core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+        cached = cc::CountSystemValues(sys.SystemColumns, sys.SystemColumnCount, registers, slot);
+    }
+    showCounts(cached);
+}
+
+void StatisticsPanel::ComputeCountStatistics(int slot) {
+    if (program_.settings.RecalcMode == 2) ComputeForecastStatistics(slot);
+    else ComputeSystemStatistics(slot);
+}
+
+void StatisticsPanel::ClearSystemCache() {
+    for (auto& row : systemCache_) row = {};
+}
+
+void StatisticsPanel::SortYears(int column) {
+    cc::SortYearTable(years_, column, sortOrder_);
+    showYears();
+    MSFlexGrid1_->setCurrent(MSFlexGrid1_->rowCount() - 1, std::max(column, 0));
+}
+
+}  // namespace ui

@@ -1,0 +1,232 @@
+#include "ui/conditions/TopPicchettiPanel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Program.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/Grid.h"
+
+namespace ui {
+namespace cc = core::conditions;
+
+namespace {
+constexpr int kShownRanks = 13;
+constexpr int kLoadingState = 100;
+}  // namespace
+
+TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
+    : QGroupBox("Top Picchetti:", parent), program_(program) {
+    setObjectName("Frame2");
+    auto* layout = new QVBoxLayout(this);
+    MSFToPicc_ = new Grid(this);
+    MSFToPicc_->setObjectName("MSFToPicc");
+    Grid& g = *MSFToPicc_;
+    g.setShape(kShownRanks + 1, 3, 1, 0);
+    const char* headers[3] = {"Pos.", "Segno", "%Perc."};
+    const int widths[3] = {400, 650, 640};
+    for (int c = 0; c < 3; ++c) {
+        g.setText(0, c, headers[c]);
+        g.setColWidthTwips(c, widths[c]);
+    }
+    g.setColAlignment(1, Qt::AlignCenter);
+    g.setColAlignment(2, Qt::AlignCenter);
+    g.setRowHeightTwips(0, 250);
+    for (int r = 1; r <= kShownRanks; ++r) {
+        g.setText(r, 0, QString::number(r));
+        g.setRowHeightTwips(r, 240);
+    }
+    g.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = 4, height = 4;
+    for (int c = 0; c < 3; ++c) width += g.columnWidth(c);
+    for (int r = 0; r <= kShownRanks; ++r) height += g.rowHeight(r);
+    g.setFixedSize(width, height);
+    layout->addWidget(MSFToPicc_);
+
+    ComAttesa_ = new QPushButton("Attendi:", this);
+    ComAttesa_->setObjectName("ComAttesa");
+    ComAttesa2_ = new QPushButton(
+        "Parametri colonna modificati.! Per poter avere la \"Tot Picchetti\" con questi parametri premere il Tasto \"Top Picchetti\"",
+        this);
+    ComAttesa2_->setObjectName("ComAttesa2");
+    ComAttesa2_->setMaximumWidth(width);
+    ComAttesa2_->setToolTip(ComAttesa2_->text());
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("TopProgress");
+    progress_->setRange(0, cc::kTopDrawnColumns);
+    progress_->setTextVisible(false);
+    progress_->setMaximumWidth(width);
+    layout->addWidget(ComAttesa_);
+    layout->addWidget(progress_);
+    layout->addWidget(ComAttesa2_);
+
+    auto* buttons = new QHBoxLayout;
+    compute_ = new QPushButton("Calcola", this);
+    compute_->setObjectName("Cancella7");
+    window_ = new QPushButton("Top Picchetti", this);
+    window_->setObjectName("Cancella8");
+    for (QPushButton* b : {compute_, window_}) {
+        b->setToolTip(" Calcola Top Picchetti  ");
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    for (QPushButton* b : {ComAttesa_, ComAttesa2_}) b->setAutoDefault(false);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    ComAttesa_->hide();
+    ComAttesa2_->hide();
+    progress_->hide();
+    compute_->hide();
+    window_->hide();  // offered once the program has a Top Picchetti window
+    connect(compute_, &QPushButton::clicked, this, [this] { Compute(); });
+    connect(window_, &QPushButton::clicked, this, [this] { OpenTopPicchettiWindow(); });
+}
+
+void TopPicchettiPanel::setKinds(int firstSlot, int count) {
+    firstSlot_ = firstSlot;
+    count_ = std::max(count, 1);
+    slot_ = firstSlot;
+}
+
+void TopPicchettiPanel::setTopPicchettiWindow(std::function<void()> open) {
+    openWindow_ = std::move(open);
+    window_->setVisible(static_cast<bool>(openWindow_));
+}
+
+bool TopPicchettiPanel::defaultWindow() const {
+    const auto& table = program_.system.ConditionTable;
+    if (slot_ < 0 || static_cast<std::size_t>(slot_) >= table.size()) return false;
+    return cc::IsDefaultWindow(table[static_cast<std::size_t>(slot_)], program_.system.MatchCount);
+}
+
+void TopPicchettiPanel::loadDefaults(bool quiet) {
+    auto& state = program_.conditions.TopPicchettiState;
+    if (quiet) state = kLoadingState;
+    const auto rows = cc::LoadTopConditions(program_.ProgramFolder, firstSlot_, count_ - 1);
+    defaults_ = rows.value_or(std::vector<cc::TopRankingTexts>{});
+    if (!rows && state < kLoadingState) {
+        const int answer = Avviso::Ask(this, 101,
+                                       {"Per poter avere la Top Picchetti si deve mandare", "la finestra della Top Picchetti allo sviluppo.",
+                                        "Aprire la finestra della Top Picchetti?"},
+                                       QStringLiteral("Top Picchetti non Elaborata:"));
+        if (answer != 2 && openWindow_) openWindow_();
+    }
+    if (quiet) state = 0;
+}
+
+void TopPicchettiPanel::Open(bool always) {
+    if (always || defaultWindow()) loadDefaults(true);
+    // A window of its own shows its ranking when one was elaborated before, the notice otherwise.
+    RefreshTopPicchetti();
+}
+
+void TopPicchettiPanel::ShowTopPicchetti(int mode) {
+    setTitle(QString::fromStdString(cc::TopPicchettiCaption(slot_)));
+    static const cc::TopRankingTexts kNone{};
+    const cc::TopRankingTexts* list = &current_;
+    if (mode == 1) {
+        const int kind = slot_ - firstSlot_;
+        list = kind >= 0 && kind < static_cast<int>(defaults_.size()) ? &defaults_[static_cast<std::size_t>(kind)] : &kNone;
+    }
+    Grid::BulkUpdate hold(*MSFToPicc_);
+    for (int r = 1; r <= kShownRanks; ++r) {
+        const auto i = static_cast<std::size_t>(r - 1);
+        MSFToPicc_->setText(r, 1, QString::number(list->Values[i]));
+        MSFToPicc_->setText(r, 2, list->Shares[i].empty() ? QString() : QString::fromStdString(cc::ShareCell(list->Shares[i])));
+    }
+}
+
+void TopPicchettiPanel::showChangedNotice(bool withCompute) {
+    ComAttesa2_->show();
+    compute_->setVisible(withCompute);
+}
+
+void TopPicchettiPanel::RefreshTopPicchetti() {
+    if (busy_) return;
+    ComAttesa_->hide();
+    ComAttesa2_->hide();
+    compute_->hide();
+    const auto view = cc::ChooseTopRanking(program_, slot_);
+    switch (view.Mode) {
+        case cc::TopPanelMode::Default: ShowTopPicchetti(1); break;
+        case cc::TopPanelMode::Window:
+            current_ = view.Ranking;
+            ShowTopPicchetti(2);
+            break;
+        case cc::TopPanelMode::Missing: showChangedNotice(true); break;
+    }
+}
+
+void TopPicchettiPanel::setButtonsEnabled(bool on) {
+    compute_->setEnabled(on);
+    window_->setEnabled(on);
+}
+
+void TopPicchettiPanel::Compute() {
+    setButtonsEnabled(false);
+    busy_ = true;
+    auto& state = program_.conditions.TopPicchettiState;
+    auto view = cc::ChooseTopRanking(program_, slot_);
+    bool failed = false;
+    if (view.Mode == cc::TopPanelMode::Default) {
+        ShowTopPicchetti(1);
+    } else if (view.Mode == cc::TopPanelMode::Window) {
+        current_ = view.Ranking;
+        ShowTopPicchetti(2);
+    } else {
+        ComAttesa_->show();
+        ComAttesa2_->hide();
+        progress_->setValue(0);
+        progress_->show();
+        const auto& row = program_.system.ConditionTable[static_cast<std::size_t>(slot_)];
+        const std::string file = cc::PerSlotFileName(slot_, row[core::kCellPasso], row[core::kCellDa], row[core::kCellA]);
+        cc::TopHooks hooks;
+        hooks.Progress = [this](int32_t drawn) {
+            progress_->setValue(drawn);
+            QApplication::processEvents();
+        };
+        // A new Passo, Da or A, or a close request, asks the run to stop.
+        hooks.StopRequested = [&state] { return state > 0; };
+        state = 0;
+        const auto outcome = cc::ElaborateTopPicchetti(program_.ProgramFolder, cc::TopInputOf(program_), slot_, slot_, file, hooks);
+        progress_->hide();
+        if (outcome != cc::TopOutcome::Completed) {
+            state = 1;
+            failed = true;
+            ComAttesa_->hide();
+            ComAttesa2_->show();
+        } else {
+            view = cc::ChooseTopRanking(program_, slot_);
+            current_ = view.Ranking;
+            ShowTopPicchetti(2);
+        }
+    }
+    if (!failed) {
+        ComAttesa_->hide();
+        ComAttesa2_->hide();
+    }
+    busy_ = false;
+    setButtonsEnabled(true);
+    RefreshTopPicchetti();
+}
+
+void TopPicchettiPanel::OpenTopPicchettiWindow() {
+    setButtonsEnabled(false);
+    busy_ = true;
+    if (openWindow_) openWindow_();
+    if (defaultWindow()) {
+        loadDefaults(false);
+        ShowTopPicchetti(1);
+    } else {
+        ComAttesa2_->show();
+    }
+    busy_ = false;
+    setButtonsEnabled(true);
+}
+
+}  // namespace ui
