@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/app/Paths.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
 #include "core/app/Settings.h"
 #include "core/app/SlipOrder.h"
@@ -69,6 +70,15 @@ std::string CalibrationWindowFor(int slipLayout, int printOrientation) {
     if (printOrientation != 0 && printOrientation != 1) return {};
     if (slipLayout == 0) return printOrientation == 0 ? "ImpostaVrel14VerEst" : "ImpostaVrel14OriEst";
     return printOrientation == 0 ? "ImpostaVrel14VerT" : "ImpostaVrel18Austria";
+}
+
+bool BuildMissingRankFiles(Program& program, std::string* error) {
+    const auto folder = program.PathOf(paths::DataFolderName(program.system.MatchCount));
+    std::error_code ec;
+    for (const char* name : {"ter.ter", "terf3.ter", "terf4.ter"})
+        if (!std::filesystem::is_regular_file(paths::Resolve(folder, name), ec))
+            return MovimDeiForm::BuildPicchettoRankFiles(program, error);
+    return true;
 }
 
 void CountArchiveContests(Program& program) { MovimDeiForm::CountArchiveContests(program); }

@@ -45,6 +45,10 @@ bool CrosswordVisible(int matchCount);
 // (`PrintOrientation` 0 is vertical printing); empty for an orientation that opens nothing.
 std::string CalibrationWindowFor(int slipLayout, int printOrientation);
 
+// A new program folder (or one whose files were deleted) has no rank files for the count in play;
+// every expansion and many conditions read them, so they are built from the picchetto in memory.
+// Files that exist are left as they are: only the match-count switch rebuilds them.
+bool BuildMissingRankFiles(Program& program, std::string* error = nullptr);
 // Counts the contests of the archive selection (MovimDeiForm::CountArchiveContests).
 void CountArchiveContests(Program& program);
 // ---- steps of areas that land later ------------------------------------------------------

@@ -410,6 +410,7 @@ void QMRPelvano::startUp() {
     step([&] { CapitoloNome(); });
     step([&] { core::QMRPelvano::CountArchiveContests(program_); });
     step([&] { core::QMRPelvano::DeleteTildeFiles(program_.ProgramFolder); });
+    step([&] { core::QMRPelvano::BuildMissingRankFiles(program_); });
     step([&] { core::QMRPelvano::ComputePicchettoDeviation(program_); });
     setEnabled(true);
     // The forecast window, opened after the conditions list, is where the user starts; focus set

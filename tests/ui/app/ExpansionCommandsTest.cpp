@@ -49,6 +49,23 @@ TEST_F(ExpansionCommand, F5ExpandsTheCurrentForecastAndShowsTheFinalCount) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ExpansionCommand, AFreshProgramFolderExpandsAtTheDefaultCount) {
+    // No picchetto and no rank file was ever saved: the start-up builds the rank files of the count
+    // in play, so the first F5 of a new user expands instead of failing on a missing file.
+    window = std::make_unique<ui::QMRPelvano>(program);
+    window->show();
+    window->startUp();
+    ASSERT_EQ(program.system.MatchCount, 14);
+    const auto folder = program.ProgramFolder / core::paths::DataFolderName(14);
+    for (const char* name : {"ter.ter", "terf3.ter", "terf4.ter"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
+    program.system.Forecast[0] = program.system.Forecast[13] = core::ForecastCode::Triple;
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(program.system.SystemColumnCount, 9);
+}
+
 TEST_F(ExpansionCommand, RankFileFaultsShowTheirBoxes) {
     Start(5, false);
     window->menuItem(Menu::Condizioni, 3)->trigger();
