@@ -180,7 +180,8 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
         return QFileDialog::getOpenFileName(this, "Apri", QString::fromStdString(program_.ProgramFolder.string()),
                                             "Immagini (*.jpg *.bmp *.tif *.ico *.ipeg *.ico) (*.jpg *.tif *.bmp *.ico *.gif)");
     };
-    resize(1024, 720);
+    // Wide enough for the conditions list and the forecast window side by side, as a new folder places them.
+    resize(1080, 720);
 }
 
 QMRPelvano::~QMRPelvano() {
