@@ -171,15 +171,18 @@ GeneratedSystems BuildGeneratedSystems(std::span<const Percentages> picchetto) {
     const int n = static_cast<int>(picchetto.size());
     for (const auto& p : picchetto) {
         GeneratedMatch g = ClassifyMatch(p, n);
-        const auto order = RankedSigns(p);
-        // Each text covers the percentages of the signs it holds ("1x2" covers 100).
+        // Each text covers the percentages of the signs it holds; the full triple of case B counts as
+        // a whole match (100) even when the picchetto does not add up to 100.
         for (int col = 0; col < 4; ++col) {
             const std::string& t = g.texts[col];
             if (t.empty()) continue;
             if (col > 0) ++result.entries[col];
+            if (g.kind == GeneratedCase::B) {
+                result.sums[col] += 100;
+                continue;
+            }
             for (char ch : t) result.sums[col] += p[ch == '1' ? 0 : ch == 'x' ? 1 : 2];
         }
-        (void)order;
         result.matches.push_back(std::move(g));
     }
     result.entries[0] = n;

@@ -106,6 +106,10 @@ TEST(Statist26Generated, SumsAndRanges) {
     EXPECT_EQ(g.ranges[0], (std::array<int, 2>{5, 9}));
     EXPECT_EQ(g.ranges[1], (std::array<int, 2>{0, 0}));  // Variante has no entries
     EXPECT_EQ(g.ranges[2], (std::array<int, 2>{2, 4}));  // Sorprese 325: k 3, 13 entries
+    // Case B covers a whole match even when its three percentages add up to less than 100.
+    const auto even = S::BuildGeneratedSystems(std::vector<P>(3, P{32, 31, 30}));
+    EXPECT_EQ(even.sums[0], 300);
+    EXPECT_EQ(even.ranges[0], (std::array<int, 2>{1, 3}));
     EXPECT_EQ(S::RangeText(7, 11), " 7  A  11");
     EXPECT_EQ(S::ParseRange(" 7  A  11"), (std::array<int, 2>{7, 11}));
     EXPECT_EQ(S::ParseRange("-1  A  2"), (std::array<int, 2>{0, 2}));

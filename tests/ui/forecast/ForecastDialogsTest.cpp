@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,15 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(g->text(19, 2), "18");
     EXPECT_EQ(g->text(19, 7), "1");
     EXPECT_EQ(g->text(1, 8), "");  // beyond 2N the columns stay empty
-    // Forecast 3: "1" "1x" "1x2".
+    // Forecast 3: "1" "1x" "1x2", applied while a column system was being re-worked.
+    program.systemRun.ExpandFromColumnFile = 1;
+    forecast.Frame2[1]->setTitle("Ricalcolo:");
     g->setCurrent(1, 4);
     form.MSFlSistPicch_Click();
     ASSERT_TRUE(form.CommAdatta->isEnabled());
     form.CommAdatta->click();
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 0);
+    EXPECT_EQ(forecast.Frame2[1]->title(), "Pronostico:");
     EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
     EXPECT_EQ(program.system.Forecast[1], ForecastCode::OneDraw);
     EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
@@ -382,6 +387,37 @@ TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
     cancelled.Option1[1]->click();
     cancelled.Cancella0->click();
     EXPECT_EQ(program.system.DialogExchange, "");
+}
+
+TEST_F(ForecastDialogs, ExportFolderListFollowsTheStoredFolderAndRefusesAnUnreadableDrive) {
+    const QString exports = dir.filePath("exports");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    program.settings.SavedFilesFolder = exports.toStdString();
+    ui::InsePiccVrelcampionato folder(program);
+    EXPECT_EQ(folder.Text1->text(), exports + "/");  // the list moved there and the box follows it
+    const QString drive = folder.Drive1->currentText();
+
+    struct DriveCase { const char* drive; const char* caption; const char* second; const char* third; };
+    const DriveCase cases[] = {
+        {"a:", "Unita non Valida", "Inserire un dischetto nell'unita A:", "Riprova:"},
+        {"q:", "Unita non Valida:", "Unita non Valida: = q:", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drive);
+        folder.Drive1->addItem(c.drive);
+        folder.Drive1->setCurrentIndex(folder.Drive1->count() - 1);
+        answers.push_back(1);
+        folder.Drive1_Change();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, c.caption);
+        EXPECT_EQ(boxes.back().lines[1], c.second);
+        EXPECT_EQ(boxes.back().lines[2], c.third);
+        EXPECT_EQ(folder.Drive1->currentText(), drive);  // back to the folder list's drive
+        EXPECT_EQ(folder.Text1->text(), exports + "/");
+    }
+    folder.Cancella[1]->click();  // " Annulla " stores nothing
+    EXPECT_EQ(program.settings.SavedFilesFolder, exports.toStdString());
+    EXPECT_FALSE(Exists("enal/vrelcampionato.txt"));
 }
 
 TEST_F(ForecastDialogs, ImportWithoutExportOpensTheFolderWindow) {
