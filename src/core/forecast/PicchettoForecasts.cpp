@@ -251,6 +251,9 @@ bool AddFilterColumn(Program& program, const std::array<int, 14>& codes, int low
     if (s.FilterColumnPointsAccepted.size() < need) s.FilterColumnPointsAccepted.resize(need);
     s.FilterColumns[c] = {};
     s.FilterColumnPointsAccepted[c] = {};
+    // A new column accepts only its points: no runs or levels left behind by a removed column.
+    if (static_cast<std::size_t>(c) < s.FilterColumnRunsAccepted.size()) s.FilterColumnRunsAccepted[c] = {};
+    if (static_cast<std::size_t>(c) < s.FilterColumnValueLevels.size()) s.FilterColumnValueLevels[c] = {};
     for (int k = 1; k <= 14; ++k) s.FilterColumns[c][k] = static_cast<uint8_t>(std::clamp(codes[k - 1], 0, 7));
     for (int p = std::max(0, low); p <= std::min(high, 14); ++p) s.FilterColumnPointsAccepted[c][p] = 1;
     s.ConditionActive[100] = 1;

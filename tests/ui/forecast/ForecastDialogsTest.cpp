@@ -79,6 +79,33 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+TEST_F(ForecastDialogs, Statist26ApplyingAnEmptyOrTeamColumnKeepsTheCodesAndStillReportsOk) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(3);
+    SetPicchetto({{60, 25, 15}, {40, 35, 25}, {45, 30, 25}});
+    program.system.Forecast[0] = ForecastCode::OneTwo;
+    program.system.Forecast[1] = ForecastCode::One;
+    program.system.Forecast[2] = ForecastCode::Triple;
+    struct Case { const char* name; int column; int colourOfMatch1; };
+    // Past the sixth forecast every match loses its colours; a team column applies nothing at all.
+    const Case cases[] = {{"empty forecast column", 9, 0}, {"team column", 1, 65280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forecast.MSFlPicchetto->setBackColour(0, 0, 65280);
+        program.engine.PendingName.clear();
+        ui::Statist26 form(program, &forecast);
+        form.MSFlSistPicch->setCurrent(1, c.column);
+        form.MSFlSistPicch_Click();
+        form.CommAdatta->click();
+        EXPECT_EQ(program.system.Forecast[0], ForecastCode::OneTwo);
+        EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
+        EXPECT_EQ(forecast.MSFlPicchetto->backColour(0, 0), c.colourOfMatch1);
+        EXPECT_EQ(program.engine.PendingName, "Ok");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(forecast.Labba[1]->text(), " 6");  // recounted from the unchanged codes: 2 x 1 x 3
+}
+
 TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4) {
     ui::Pronostico forecast(program);
     forecast.SetMatchCountText(3);
@@ -97,13 +124,21 @@ TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4
         EXPECT_EQ(form.MSFlSistPicch->text(19, k + 1), f.columns);
     }
     // Page 3 over the same picchetto: 60/25/15 is A2, 40/35/25 is C3, 45/30/25 with 3 matches is D4.
+    // The base signs come from the first of each three values of the rank file.
+    {
+        const auto ter = program.PathOf(program.forecast.DataFolder + "ter.ter");
+        std::filesystem::create_directories(ter.parent_path());
+        std::ofstream(ter, std::ios::binary) << " 2 \r\n 1 \r\n 4 \r\n 4 \r\n 1 \r\n 2 \r\n 7 \r\n 1 \r\n 2 \r\n";
+    }
     form.Comman->click();
     form.Comman->click();
     ASSERT_EQ(form.TableMode, 3);
     struct Generated { int match; const char* base; const char* variante; const char* sorprese; const char* superSorprese; };
     const Generated generated[] = {{1, "1", "--", "x", "2"}, {2, "1x", "2", "--", "--"}, {3, "1", "--", "x2", "--"}};
+    const char* baseSigns[] = {"x", "2", ""};
     for (const auto& g : generated) {
         SCOPED_TRACE(g.match);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 2), baseSigns[g.match - 1]);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 3), g.base);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 4), g.variante);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 5), g.sorprese);
