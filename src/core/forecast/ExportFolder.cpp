@@ -34,6 +34,13 @@ std::string Instructions() {
            " e salvare il file nella cartella 'C:\\Vrelcamp\\VC_Utente\\' dopodiche potete richiamare le condizioni che avete salvato da questo Programma.\n";
 }
 
+DriveNotice InvalidDriveNotice(std::string_view driveName) {
+    std::string lower(driveName);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "a:") return {"Unita non Valida", {"Inserire un dischetto nell'unita A:", "Riprova:"}};
+    return {"Unita non Valida:", {"Unita non Valida: = " + std::string(driveName)}};
+}
+
 }  // namespace InsePiccVrelcampionato
 
 namespace ColonneFil2 {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 struct Program;
@@ -19,6 +20,13 @@ bool SaveExportFolder(Program& program, std::string_view folderText, std::string
 
 // The instructions shown by the window, lines joined by line feeds.
 std::string Instructions();
+
+// The notice for a drive whose folders cannot be read: the diskette drive asks for a diskette.
+struct DriveNotice {
+    std::string caption;
+    std::vector<std::string> lines;
+};
+DriveNotice InvalidDriveNotice(std::string_view driveName);
 
 }  // namespace InsePiccVrelcampionato
 

@@ -171,15 +171,18 @@ GeneratedSystems BuildGeneratedSystems(std::span<const Percentages> picchetto) {
     const int n = static_cast<int>(picchetto.size());
     for (const auto& p : picchetto) {
         GeneratedMatch g = ClassifyMatch(p, n);
-        const auto order = RankedSigns(p);
-        // Each text covers the percentages of the signs it holds ("1x2" covers 100).
+        // Each text covers the percentages of the signs it holds; the full triple of case B counts as
+        // a whole match (100) even when the picchetto does not add up to 100.
         for (int col = 0; col < 4; ++col) {
             const std::string& t = g.texts[col];
             if (t.empty()) continue;
             if (col > 0) ++result.entries[col];
+            if (g.kind == GeneratedCase::B) {
+                result.sums[col] += 100;
+                continue;
+            }
             for (char ch : t) result.sums[col] += p[ch == '1' ? 0 : ch == 'x' ? 1 : 2];
         }
-        (void)order;
         result.matches.push_back(std::move(g));
     }
     result.entries[0] = n;
@@ -248,6 +251,9 @@ bool AddFilterColumn(Program& program, const std::array<int, 14>& codes, int low
     if (s.FilterColumnPointsAccepted.size() < need) s.FilterColumnPointsAccepted.resize(need);
     s.FilterColumns[c] = {};
     s.FilterColumnPointsAccepted[c] = {};
+    // A new column accepts only its points: no runs or levels left behind by a removed column.
+    if (static_cast<std::size_t>(c) < s.FilterColumnRunsAccepted.size()) s.FilterColumnRunsAccepted[c] = {};
+    if (static_cast<std::size_t>(c) < s.FilterColumnValueLevels.size()) s.FilterColumnValueLevels[c] = {};
     for (int k = 1; k <= 14; ++k) s.FilterColumns[c][k] = static_cast<uint8_t>(std::clamp(codes[k - 1], 0, 7));
     for (int p = std::max(0, low); p <= std::min(high, 14); ++p) s.FilterColumnPointsAccepted[c][p] = 1;
     s.ConditionActive[100] = 1;

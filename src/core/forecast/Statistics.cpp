@@ -14,7 +14,9 @@ void DelayStats::Update(int v) {
     ++outings[v];
     --position;
     lastPosition[v] = position;
-    for (int w = 0; w <= 13; ++w)
+    // Every value the arrays hold runs its delay; 14 occurs only with 14 matches in play, so smaller
+    // counts see the same figures as a walk over 0..13.
+    for (int w = 0; w <= 14; ++w)
         if (w != v) ++runningDelay[w];
     if (runningDelay[v] > longestDelay[v]) longestDelay[v] = runningDelay[v];
     runningDelay[v] = 0;
@@ -28,7 +30,9 @@ std::vector<std::string> ReadArchiveSelection(std::string_view fileText, int con
         while (true) {
             const auto comma = line.find(',', start);
             const std::string item = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            out.push_back(item.size() > 15 ? item.substr(15, 13) : std::string());
+            // Characters 16 to 29: the 14th sign serves a forecast of 14 matches, smaller counts
+            // read only the first ones.
+            out.push_back(item.size() > 15 ? item.substr(15, 14) : std::string());
             if (static_cast<int>(out.size()) >= contestCount) return out;
             if (comma == std::string::npos) break;
             start = comma + 1;

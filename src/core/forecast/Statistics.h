@@ -22,7 +22,7 @@ struct DelayStats {
 };
 
 // The sign texts of the archive selection as the counted reading hands them out: items split at line
-// ends and commas, characters 16..28 of each, at most `contestCount` of them.
+// ends and commas, characters 16..29 of each (matches 1 to 14), at most `contestCount` of them.
 std::vector<std::string> ReadArchiveSelection(std::string_view fileText, int contestCount);
 
 namespace PronosticoFreq {

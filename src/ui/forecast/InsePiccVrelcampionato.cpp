@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/app/Program.h"
 #include "core/forecast/ExportFolder.h"
@@ -27,9 +28,16 @@ InsePiccVrelcampionato::InsePiccVrelcampionato(core::Program& program, QWidget* 
     Label1->setWordWrap(true);
     Label1->setText(QString::fromStdString(core::InsePiccVrelcampionato::Instructions()));
     root->addWidget(Label1);
-    root->addWidget(new QLabel("Tasto di conversione del programma vrelcampionato -->", this));
-    root->addWidget(new QLabel("Controllare dove Vrelcampionato salva il file che dobbiamo importare -------->", this));
-    root->addWidget(new QLabel("Attenzione... la Conversione si deve eseguire sempre con il primo sistema.", this));
+    const std::pair<const char*, const char*> notes[] = {
+        {"Label2", "Tasto di conversione del programma vrelcampionato -->"},
+        {"Label3", "Controllare dove Vrelcampionato salva il file che dobbiamo importare -------->"},
+        {"Label11", "Attenzione... la Conversione si deve eseguire sempre con il primo sistema."},
+    };
+    for (auto [name, caption] : notes) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(name);
+        root->addWidget(label);
+    }
     Drive1 = new QComboBox(this);
     Drive1->setObjectName("Drive1");
     for (const QFileInfo& drive : QDir::drives()) Drive1->addItem(drive.absolutePath());
@@ -72,16 +80,25 @@ void InsePiccVrelcampionato::ShowFolderInList() {
     if (!QDir(path).exists()) return;  // the folder list stays where it was
     const QModelIndex at = model_->index(path);
     if (!at.isValid()) return;
-    const QString typed = Text1->text();
+    // The move runs Dir1_Change, so the text box then shows the list's folder.
     Dir1->setCurrentIndex(at);
     Dir1->scrollTo(at);
-    Text1->setText(typed);
 }
 
 void InsePiccVrelcampionato::Drive1_Change() {
     const QString drive = Drive1->currentText();
     if (!QDir(drive).isReadable()) {
-        Avviso::Ask(this, 113, {"", "Unita non Valida: = " + drive}, QString("Unita non Valida:"));
+        const auto notice = core::InsePiccVrelcampionato::InvalidDriveNotice(drive.toStdString());
+        QStringList lines{""};
+        for (const auto& line : notice.lines) lines << QString::fromStdString(line);
+        Avviso::Ask(this, 113, lines, QString::fromStdString(notice.caption));
+        // Back to the drive of the folder list.
+        const QString folder = Dir1->currentIndex().isValid() ? model_->filePath(Dir1->currentIndex()) : QDir::rootPath();
+        for (int i = 0; i < Drive1->count(); ++i)
+            if (folder.startsWith(Drive1->itemText(i), Qt::CaseInsensitive)) {
+                Drive1->setCurrentIndex(i);
+                break;
+            }
         return;
     }
     const QModelIndex at = model_->index(drive);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -52,6 +53,7 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     top->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:"};
     for (int i : {2, 0, 1, 3}) {
+        if (i == 0) top->addWidget(new QLabel("Data:", this));
         top->addWidget(new QLabel(labels[i], this));
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
@@ -95,7 +97,12 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     Cancella[0] = new QPushButton("OK", this);
     Cancella[1] = new QPushButton(" Annulla ", this);
     for (int i = 0; i < 3; ++i) Cancella[i]->setObjectName(QString("Cancella_%1").arg(i));
+    ImageHelp = new QToolButton(this);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
     buttons->addWidget(ComPosStampa);
+    buttons->addWidget(ImageHelp);
     buttons->addStretch();
     buttons->addWidget(Cancella[0]);
     buttons->addWidget(Cancella[1]);
@@ -107,6 +114,7 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     connect(MSFlSquadreaP, &Grid::cellClickedAt, this, [this](int, int) { MSFlSquadrea_Click(); });
     connect(MSFlSquadrea2, &Grid::cellClickedAt, this, [this](int r, int) { MSFlSquadrea2_Click(r); });
     connect(MSFlSquadrea2P, &Grid::cellClickedAt, this, [this](int r, int) { MSFlSquadrea2_Click(r); });
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
     connect(Cancella[2], &QPushButton::clicked, this, [this] { AutomaticChoice(); });
     connect(Cancella[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Cancella[1], &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace core { struct Program; }
 
@@ -37,6 +38,7 @@ public:
     Grid* MSFlSquadrea2P = nullptr;
     std::array<QPushButton*, 3> Cancella{};
     QPushButton* ComPosStampa = nullptr;
+    QToolButton* ImageHelp = nullptr;
     std::array<QLineEdit*, 4> TextNumUsc{};
 
 private:

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -83,16 +84,25 @@ Statist26::Statist26(core::Program& program, Pronostico* forecastWindow, QWidget
     CommAdatta->setObjectName("CommAdatta");
     Cancella = new QPushButton("OK", this);
     Cancella->setObjectName("Cancella");
+    ImageHelp = new QToolButton(this);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
     buttons->addWidget(Comman);
     buttons->addWidget(CommAdatta);
     buttons->addStretch();
+    buttons->addWidget(ImageHelp);
     buttons->addWidget(Cancella);
     root->addLayout(buttons);
+    // At least 8865 twips wide; the height is fixed.
+    setMinimumWidth(Px(8865));
+    setFixedHeight(Px(7470));
     resize(PxSize(8865, 7470));
 
     connect(Comman, &QPushButton::clicked, this, [this] { Comman_Click(); });
     connect(CommAdatta, &QPushButton::clicked, this, [this] { RunGuarded(this, "Statist26", [&] { CommAdatta_Click(); }); });
     connect(Cancella, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
     connect(MSFlSistPicch, &Grid::cellClickedAt, this, [this](int, int) { MSFlSistPicch_Click(); });
     connect(MSFSist, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { MSFSist_SelChange(); });
     Comman_Click();
@@ -290,6 +300,8 @@ void Statist26::CommAdatta_Click() {
     } else {
         ApplyForecast();
         program_.system.SystemModified = true;
+        // The applied forecast is a plain one: any re-working of a column system ends here.
+        program_.systemRun.ExpandFromColumnFile = 0;
         if (forecastWindow_) {
             forecastWindow_->Frame2[1]->setTitle("Pronostico:");
             forecastWindow_->MSFlPicchetto->setEnabled(true);

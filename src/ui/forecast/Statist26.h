@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace core { struct Program; }
 
@@ -33,6 +34,7 @@ public:
     QPushButton* Comman = nullptr;
     QPushButton* CommAdatta = nullptr;
     QPushButton* Cancella = nullptr;
+    QToolButton* ImageHelp = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
 

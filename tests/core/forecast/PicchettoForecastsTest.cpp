@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/Program.h"
+
 namespace S = core::Statist26;
 using P = S::Percentages;
 
@@ -106,6 +108,10 @@ TEST(Statist26Generated, SumsAndRanges) {
     EXPECT_EQ(g.ranges[0], (std::array<int, 2>{5, 9}));
     EXPECT_EQ(g.ranges[1], (std::array<int, 2>{0, 0}));  // Variante has no entries
     EXPECT_EQ(g.ranges[2], (std::array<int, 2>{2, 4}));  // Sorprese 325: k 3, 13 entries
+    // Case B covers a whole match even when its three percentages add up to less than 100.
+    const auto even = S::BuildGeneratedSystems(std::vector<P>(3, P{32, 31, 30}));
+    EXPECT_EQ(even.sums[0], 300);
+    EXPECT_EQ(even.ranges[0], (std::array<int, 2>{1, 3}));
     EXPECT_EQ(S::RangeText(7, 11), " 7  A  11");
     EXPECT_EQ(S::ParseRange(" 7  A  11"), (std::array<int, 2>{7, 11}));
     EXPECT_EQ(S::ParseRange("-1  A  2"), (std::array<int, 2>{0, 2}));
@@ -126,4 +132,29 @@ TEST(Statist26Apply, TextsToCodes) {
         EXPECT_EQ(S::ForecastCodeFromText(c.text), c.code) << c.text;
         EXPECT_EQ(S::FilterCodeFromText(c.text), c.filter) << c.text;
     }
+}
+
+TEST(Statist26Apply, FilterColumnAppendsUpToTenThousand) {
+    core::Program program;
+    auto& s = program.system;
+    s.ColumnsPresent = true;
+    s.FilterColumnCount = 9998;
+    s.FilterColumnRunsAccepted[9999][3] = 1;  // left behind by a removed column
+    std::array<int, 14> codes{};
+    codes[0] = 7;
+    codes[2] = 2;
+    ASSERT_TRUE(S::AddFilterColumn(program, codes, 1, 3));
+    EXPECT_EQ(s.FilterColumnCount, 9999);
+    EXPECT_EQ(s.FilterColumns[9999][1], 7);
+    EXPECT_EQ(s.FilterColumns[9999][2], 0);  // "--": the match is not used
+    EXPECT_EQ(s.FilterColumns[9999][3], 2);
+    for (int p = 0; p <= 14; ++p) EXPECT_EQ(s.FilterColumnPointsAccepted[9999][p], p >= 1 && p <= 3) << p;
+    EXPECT_EQ(s.FilterColumnRunsAccepted[9999][3], 0);
+    EXPECT_EQ(s.ConditionActive[100], 1);
+    EXPECT_EQ(s.ConditionsModified, 1);
+    EXPECT_TRUE(s.SystemModified);
+    ASSERT_TRUE(S::AddFilterColumn(program, codes, 0, 0));
+    EXPECT_EQ(s.FilterColumnCount, 10000);
+    EXPECT_FALSE(S::AddFilterColumn(program, codes, 0, 0));  // the ten-thousandth was the last
+    EXPECT_EQ(s.FilterColumnCount, 10000);
 }

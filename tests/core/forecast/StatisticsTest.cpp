@@ -21,9 +21,10 @@ TEST(DelayStats, WorkedExample) {
     EXPECT_EQ(s.longestDelay[1], 1);
     EXPECT_EQ(s.longestDelay[2], 4);
     EXPECT_EQ(s.runningDelay[0], 5);
-    s.Update(14);  // a measure of 14 never runs a delay
+    s.Update(14);  // 14 (a forecast of 14 matches) waited through the five contests before it
     EXPECT_EQ(s.runningDelay[14], 0);
-    EXPECT_EQ(s.longestDelay[14], 0);
+    EXPECT_EQ(s.longestDelay[14], 5);
+    EXPECT_EQ(s.longestDelay[3], 1);
 }
 
 TEST(DelayStats, ArchiveSelectionIsCountedAndSplitAtCommas) {
@@ -32,8 +33,8 @@ TEST(DelayStats, ArchiveSelectionIsCountedAndSplitAtCommas) {
     EXPECT_EQ(core::ReadArchiveSelection(text, 2).size(), 2u);
     const auto all = core::ReadArchiveSelection(text, 10);
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[0], "1241241241241");
-    EXPECT_EQ(all[2], "a that is lon");  // characters 16.. of the item after the comma
+    EXPECT_EQ(all[0], "1241241241241 ");
+    EXPECT_EQ(all[2], "a that is long");  // characters 16.. of the item after the comma
     EXPECT_TRUE(core::ReadArchiveSelection(text, 0).empty());
 }
 
@@ -60,6 +61,22 @@ TEST(PronosticoFreq, WorkedExampleRows) {
     EXPECT_EQ(three[3].outings, 0);
     EXPECT_EQ(three[3].delay, 6);
     EXPECT_EQ(three[3].frequency, "0,00");
+}
+
+TEST(PronosticoFreq, FourteenMatchesCountTheFourteenthSign) {
+    // Three contests: all fourteen matches "1", the 14th "2", the 14th without result.
+    const std::string ones(14, '1');
+    const std::vector<std::string> contests = {ones, ones.substr(0, 13) + "4", ones.substr(0, 13)};
+    const std::array<ForecastCode, 14> forecast{};
+    const auto rows = F::ComputeSignStatistics(contests, 3, F::Mode::One, forecast, 14);
+    ASSERT_EQ(rows.size(), 15u);
+    EXPECT_EQ(rows[14].outings, 1);
+    EXPECT_EQ(rows[14].delay, 2);
+    EXPECT_EQ(rows[13].outings, 2);
+    EXPECT_EQ(rows[13].longestDelay, 1);
+    // Thirteen matches read the same texts and never see the 14th sign.
+    const auto thirteen = F::ComputeSignStatistics(contests, 3, F::Mode::One, forecast, 13);
+    EXPECT_EQ(thirteen[13].outings, 3);
 }
 
 TEST(PronosticoFreq, ForecastModeCoverage) {

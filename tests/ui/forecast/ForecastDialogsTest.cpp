@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,15 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(g->text(19, 2), "18");
     EXPECT_EQ(g->text(19, 7), "1");
     EXPECT_EQ(g->text(1, 8), "");  // beyond 2N the columns stay empty
-    // Forecast 3: "1" "1x" "1x2".
+    // Forecast 3: "1" "1x" "1x2", applied while a column system was being re-worked.
+    program.systemRun.ExpandFromColumnFile = 1;
+    forecast.Frame2[1]->setTitle("Ricalcolo:");
     g->setCurrent(1, 4);
     form.MSFlSistPicch_Click();
     ASSERT_TRUE(form.CommAdatta->isEnabled());
     form.CommAdatta->click();
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 0);
+    EXPECT_EQ(forecast.Frame2[1]->title(), "Pronostico:");
     EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
     EXPECT_EQ(program.system.Forecast[1], ForecastCode::OneDraw);
     EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
@@ -72,6 +77,33 @@ TEST_F(ForecastDialogs, Statist26LadderIsAppliedToTheForecastWindow) {
     EXPECT_EQ(forecast.MSFlPicchetto->backColour(0, 1), 0);
     EXPECT_EQ(forecast.MSFlPicchetto->backColour(1, 1), 65280);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ForecastDialogs, Statist26ApplyingAnEmptyOrTeamColumnKeepsTheCodesAndStillReportsOk) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(3);
+    SetPicchetto({{60, 25, 15}, {40, 35, 25}, {45, 30, 25}});
+    program.system.Forecast[0] = ForecastCode::OneTwo;
+    program.system.Forecast[1] = ForecastCode::One;
+    program.system.Forecast[2] = ForecastCode::Triple;
+    struct Case { const char* name; int column; int colourOfMatch1; };
+    // Past the sixth forecast every match loses its colours; a team column applies nothing at all.
+    const Case cases[] = {{"empty forecast column", 9, 0}, {"team column", 1, 65280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forecast.MSFlPicchetto->setBackColour(0, 0, 65280);
+        program.engine.PendingName.clear();
+        ui::Statist26 form(program, &forecast);
+        form.MSFlSistPicch->setCurrent(1, c.column);
+        form.MSFlSistPicch_Click();
+        form.CommAdatta->click();
+        EXPECT_EQ(program.system.Forecast[0], ForecastCode::OneTwo);
+        EXPECT_EQ(program.system.Forecast[2], ForecastCode::Triple);
+        EXPECT_EQ(forecast.MSFlPicchetto->backColour(0, 0), c.colourOfMatch1);
+        EXPECT_EQ(program.engine.PendingName, "Ok");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(forecast.Labba[1]->text(), " 6");  // recounted from the unchanged codes: 2 x 1 x 3
 }
 
 TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4) {
@@ -92,13 +124,21 @@ TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4
         EXPECT_EQ(form.MSFlSistPicch->text(19, k + 1), f.columns);
     }
     // Page 3 over the same picchetto: 60/25/15 is A2, 40/35/25 is C3, 45/30/25 with 3 matches is D4.
+    // The base signs come from the first of each three values of the rank file.
+    {
+        const auto ter = program.PathOf(program.forecast.DataFolder + "ter.ter");
+        std::filesystem::create_directories(ter.parent_path());
+        std::ofstream(ter, std::ios::binary) << " 2 \r\n 1 \r\n 4 \r\n 4 \r\n 1 \r\n 2 \r\n 7 \r\n 1 \r\n 2 \r\n";
+    }
     form.Comman->click();
     form.Comman->click();
     ASSERT_EQ(form.TableMode, 3);
     struct Generated { int match; const char* base; const char* variante; const char* sorprese; const char* superSorprese; };
     const Generated generated[] = {{1, "1", "--", "x", "2"}, {2, "1x", "2", "--", "--"}, {3, "1", "--", "x2", "--"}};
+    const char* baseSigns[] = {"x", "2", ""};
     for (const auto& g : generated) {
         SCOPED_TRACE(g.match);
+        EXPECT_EQ(form.MSFlSistPicch->text(g.match, 2), baseSigns[g.match - 1]);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 3), g.base);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 4), g.variante);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 5), g.sorprese);
@@ -382,6 +422,37 @@ TEST_F(ForecastDialogs, ExportFolderAndExportKind) {
     cancelled.Option1[1]->click();
     cancelled.Cancella0->click();
     EXPECT_EQ(program.system.DialogExchange, "");
+}
+
+TEST_F(ForecastDialogs, ExportFolderListFollowsTheStoredFolderAndRefusesAnUnreadableDrive) {
+    const QString exports = dir.filePath("exports");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    program.settings.SavedFilesFolder = exports.toStdString();
+    ui::InsePiccVrelcampionato folder(program);
+    EXPECT_EQ(folder.Text1->text(), exports + "/");  // the list moved there and the box follows it
+    const QString drive = folder.Drive1->currentText();
+
+    struct DriveCase { const char* drive; const char* caption; const char* second; const char* third; };
+    const DriveCase cases[] = {
+        {"a:", "Unita non Valida", "Inserire un dischetto nell'unita A:", "Riprova:"},
+        {"q:", "Unita non Valida:", "Unita non Valida: = q:", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drive);
+        folder.Drive1->addItem(c.drive);
+        folder.Drive1->setCurrentIndex(folder.Drive1->count() - 1);
+        answers.push_back(1);
+        folder.Drive1_Change();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, c.caption);
+        EXPECT_EQ(boxes.back().lines[1], c.second);
+        EXPECT_EQ(boxes.back().lines[2], c.third);
+        EXPECT_EQ(folder.Drive1->currentText(), drive);  // back to the folder list's drive
+        EXPECT_EQ(folder.Text1->text(), exports + "/");
+    }
+    folder.Cancella[1]->click();  // " Annulla " stores nothing
+    EXPECT_EQ(program.settings.SavedFilesFolder, exports.toStdString());
+    EXPECT_FALSE(Exists("enal/vrelcampionato.txt"));
 }
 
 TEST_F(ForecastDialogs, ImportWithoutExportOpensTheFolderWindow) {
