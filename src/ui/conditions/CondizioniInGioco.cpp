@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/ConditionsRepaint.h"
+#include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/GenericConditionEditor.h"
 
@@ -17,6 +19,8 @@ namespace ui {
 namespace cc = core::conditions;
 
 namespace {
+constexpr int kHelpTopic = 2309;
+
 // Mouse release with any button over the grid opens the current cell's editor.
 class ReleaseFilter : public QObject {
 public:
@@ -60,8 +64,13 @@ CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : 
     connect(grid_, &Grid::keyPressed, this, [this](int key, const QString&) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) OpenConditionEditor();
     });
-    ImageHelp_ = new QLabel("?", this);
+    ImageHelp_ = new QToolButton(this);
+    ImageHelp_->setObjectName("ImageHelp");
+    ImageHelp_->setText("?");
     ImageHelp_->setToolTip(" Help ");
+    // A child window of the main window: the main window's F1 finds this topic too.
+    SetHelpTopic(this, kHelpTopic);
+    connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
     layout->addWidget(LabModifichato_);
     layout->addWidget(grid_, 1);
     layout->addWidget(ImageHelp_, 0, Qt::AlignRight);
@@ -82,6 +91,9 @@ void CondizioniInGioco::writeFuturoCaption() {
 void CondizioniInGioco::RefreshConditionsGrid() {
     const int row = grid_->row(), col = grid_->col();
     Grid::BulkUpdate hold(*grid_);
+    // A table value that points outside another table stops the colouring part-way: the cells not
+    // reached keep their colours, and the user's system is kept rather than reset over a display
+    // fault.
     const auto colours = cc::RepaintConditionsList(program_.system);
     for (int r = 0; r < cc::kListRows; ++r)
         for (int c = 0; c < cc::kListCols; ++c) {

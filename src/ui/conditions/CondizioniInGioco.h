@@ -11,6 +11,7 @@ namespace core::conditions {
 struct ListCell;
 }
 class QLabel;
+class QToolButton;
 
 namespace ui {
 class Grid;
@@ -23,6 +24,7 @@ public:
 
     Grid* grid() const { return grid_; }
     QLabel* modifiedLabel() const { return LabModifichato_; }
+    QToolButton* helpPicture() const { return ImageHelp_; }
 
     // AttCondizione.RefreshConditionsGrid: every cell's colour from the tables; the current cell stays.
     void RefreshConditionsGrid();
@@ -43,7 +45,7 @@ private:
     core::Program& program_;
     Grid* grid_ = nullptr;
     QLabel* LabModifichato_ = nullptr;
-    QLabel* ImageHelp_ = nullptr;
+    QToolButton* ImageHelp_ = nullptr;
 };
 
 }  // namespace ui

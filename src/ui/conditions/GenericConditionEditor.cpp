@@ -6,9 +6,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -19,6 +21,7 @@
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -33,6 +36,40 @@ namespace {
 constexpr int kLabelColours[2] = {0xC0C0FF, 0xC0E0FF};  // RGB(255,192,192), RGB(255,224,192)
 constexpr int kBarFull = 2400;
 constexpr int kBarStart = 30;
+
+// Twips: the window's fixed width, its least height, and its least height with the statistics.
+struct FormSize {
+    int width, least, withStatistics;
+};
+FormSize SizeOf(core::ConditionForm form) {
+    return form == core::ConditionForm::Condizione ? FormSize{13275, 5280, 9360} : FormSize{13410, 5205, 9060};
+}
+
+// Characters typed on the rule grid are the editor's: the grid's own key search must not move the
+// current cell after the editor has moved it. Navigation keys, Tab and Escape keep their usual work.
+class TypedKeys : public QObject {
+public:
+    explicit TypedKeys(GenericConditionEditor* editor) : QObject(editor), editor_(editor) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const int key = ke->key();
+            if (key == Qt::Key_Backspace) {
+                editor_->typeKey(QChar('\b'));
+                return true;
+            }
+            if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Delete &&
+                !ke->text().isEmpty()) {
+                editor_->typeKey(ke->text().at(0));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    GenericConditionEditor* editor_;
+};
 
 // Drags and releases over the value cells.
 class CellMouse : public QObject {
@@ -67,9 +104,11 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     : QDialog(parent), program_(program), kind_(kind) {
     setWindowTitle(kind.caption);
     setModal(true);
+    SetHelpTopic(this, kind.helpTopic, &program_);
     session_ = std::make_unique<cc::GenericEditorSession>(program_, kind_);
     valueColumn0_ = kind_.rows == 2 ? 1 : 0;
     build();
+    fitHeight();
     // Every generic editor opens where either of them was last closed.
     RememberPlace(this, program_, kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno");
     loadingGrid_ = true;
@@ -146,9 +185,7 @@ void GenericConditionEditor::build() {
     }
     grid_->setFixedHeight(grid_->rowHeight(0) * kind_.rows + 4);
     grid_->viewport()->installEventFilter(new CellMouse(this, grid_));
-    connect(grid_, &Grid::keyPressed, this, [this](int, const QString& text) {
-        if (!text.isEmpty()) typeKey(text.at(0));
-    });
+    grid_->installEventFilter(new TypedKeys(this));
 
     const QStringList steps = {" 1", " 2", " 3", " 4"};
     QStringList positions;
@@ -186,6 +223,14 @@ void GenericConditionEditor::build() {
         active_[static_cast<size_t>(r)] = check;
         boxes->addWidget(check);
         boxes->addStretch();
+        if (r == 0) {
+            ImageHelp_ = new QToolButton(rule);
+            ImageHelp_->setObjectName("ImageHelp");
+            ImageHelp_->setText("?");
+            ImageHelp_->setToolTip(" Help ");
+            connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kind_.helpTopic); });
+            boxes->addWidget(ImageHelp_);
+        }
         connect(check, &QCheckBox::clicked, this, [this, r](bool on) {
             if (loadingGrid_ && kind_.rows == 1) return;
             session_->setActive(r, on);
@@ -247,8 +292,14 @@ void GenericConditionEditor::build() {
     LabSegno_->setObjectName("LabSegno");
     LabSegno_->setAlignment(Qt::AlignCenter);
     LabSegno_->setStyleSheet("background-color: rgb(255,224,192)");
+    auto* band = new QLabel(FramSviluppo_);
+    band->setObjectName("LabSegno9Piu");
+    band->setStyleSheet("background-color: rgb(128,255,128)");
+    band->setFixedSize(Px(kBarFull), Px(230));
+    LabSegno_->setFixedSize(Px(kBarFull), Px(230));
     progress->addWidget(track);
     progress->addWidget(LabSegno_);
+    progress->addWidget(band);
     FramSviluppo_->hide();
     bottom->addWidget(FramSviluppo_);
     bottom->addStretch();
@@ -331,13 +382,25 @@ void GenericConditionEditor::toggleStatistics() {
     if (statisticsShown()) {
         buttons_[6]->hide();
         stats_->hide();
-        adjustSize();
+        fitHeight();
+        resize(width(), minimumHeight());
         return;
     }
     buttons_[6]->show();
     stats_->ComputeArchiveStatistics(measuredSlot());
     stats_->show();
-    adjustSize();
+    fitHeight();
+    if (height() < Px(SizeOf(kind_.form).withStatistics)) resize(width(), Px(SizeOf(kind_.form).withStatistics));
+}
+
+void GenericConditionEditor::fitHeight() {
+    // The width never changes; the height only has a floor (what the shown frames need at least).
+    const FormSize size = SizeOf(kind_.form);
+    layout()->activate();
+    const QSize needed = layout()->totalMinimumSize();
+    setFixedWidth(std::max(Px(size.width), needed.width()));
+    setMinimumHeight(std::max(Px(size.least), needed.height()));
+    if (height() < minimumHeight()) resize(width(), minimumHeight());
 }
 
 void GenericConditionEditor::RefreshStatistics(int key, bool rowMove) {
@@ -413,7 +476,10 @@ void GenericConditionEditor::typeKey(QChar key) {
 }
 
 void GenericConditionEditor::dragOver(int row, int col, bool leftButton) {
-    if (valueAt(col) < 0) return;
+    if (valueAt(col) < 0) {  // the label column takes any move as one without a button
+        hoverOver();
+        return;
+    }
     if (session_->paint(row, valueAt(col), leftButton ? cc::kAccepted : cc::kOff)) {
         cellAction_ = cc::ToggleAction::Dragged;
         paintCell(row, valueAt(col));

@@ -15,6 +15,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace core {
@@ -43,6 +44,7 @@ public:
     QFrame* progressFrame() const { return FramSviluppo_; }
     QLabel* countLabel() const { return LabSegno_; }
     QWidget* progressBar() const { return PictCalcolo_; }
+    QToolButton* helpPicture() const { return ImageHelp_; }
     StatisticsPanel* statistics() const { return stats_; }
     TopPicchettiPanel* topPicchetti() const { return top_; }
     const core::conditions::GenericEditorSession& session() const { return *session_; }
@@ -84,6 +86,7 @@ private:
     void setCurrentRow(int row, int col);
     void rowChanged(int row);
     bool statisticsShown() const;
+    void fitHeight();
     void finish(bool keep);
     bool tryClose();
     int valueAt(int col) const { return col - valueColumn0_; }
@@ -99,6 +102,7 @@ private:
     QFrame* FramSviluppo_ = nullptr;
     QWidget* PictCalcolo_ = nullptr;
     QLabel* LabSegno_ = nullptr;
+    QToolButton* ImageHelp_ = nullptr;
     StatisticsPanel* stats_ = nullptr;
     TopPicchettiPanel* top_ = nullptr;
     std::function<void(core::Program&, const core::WindowProgress&)> previousProgress_;

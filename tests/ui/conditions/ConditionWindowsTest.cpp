@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionsRepaint.h"
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "ui/app/HelpKey.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioniInGioco.h"
@@ -194,6 +196,98 @@ TEST_F(ConditionWindows, RecoveryWithoutLevelAsksBeforeOk) {
     ed.button(1)->click();
     EXPECT_FALSE(ed.isVisible());
     EXPECT_EQ(program.system.ConditionTable[2][4], cc::kRecovery);
+}
+
+// Each window answers F1 and its help picture with its own topic; the editors keep their width.
+TEST_F(ConditionWindows, HelpTopicsAndTheEditorsWidth) {
+    ui::CondizioniInGioco list(program);
+    EXPECT_EQ(ui::HelpTopicOf(list.grid()), 2309);
+    EXPECT_EQ(list.helpPicture()->toolTip(), " Help ");
+    struct Case {
+        int slot;
+        int topic;
+        int widthTwips;
+    };
+    const Case cases[] = {{14, 2039, 13275}, {1, 2056, 13410}, {2, 2053, 13410},
+                          {3, 2053, 13410},  {4, 2055, 13410}, {5, 2022, 13410}};
+    for (const auto& c : cases) {
+        ui::GenericConditionEditor ed(program, *cc::GenericKindFor(c.slot));
+        EXPECT_EQ(ui::HelpTopicOf(ed.grid()), c.topic) << c.slot;
+        EXPECT_EQ(ed.helpPicture()->toolTip(), " Help ");
+        EXPECT_EQ(ed.width(), ui::Px(c.widthTwips)) << c.slot;
+        ed.button(3)->click();
+    }
+}
+
+// The statistics panel raises the window to its height with the statistics, hiding it brings the
+// least height back; the width never moves.
+TEST_F(ConditionWindows, StatisticsPanelSetsTheEditorsHeight) {
+    ui::GenericConditionEditor ed(program, *cc::GenericKindFor(3));
+    ed.show();
+    const int width = ed.width();
+    const int hidden = ed.height();
+    EXPECT_GE(hidden, ui::Px(5205));
+    ed.button(2)->click();
+    EXPECT_GE(ed.height(), ui::Px(9060));
+    EXPECT_EQ(ed.width(), width);
+    ed.button(2)->click();
+    EXPECT_EQ(ed.height(), hidden);
+    ed.button(3)->click();
+}
+
+// Keys typed on the rule grid: each acts on the current value, then the current cell moves one
+// value right, whatever the key; a digit does not send the grid searching for a cell that reads it.
+TEST_F(ConditionWindows, TypedKeysActThenMoveOneValueRight) {
+    program.system.MatchCount = 9;
+    program.system.ConditionTable[1][4] = cc::kAccepted;
+    ui::GenericConditionEditor ed(program, *cc::GenericKindFor(1));
+    ed.show();
+    auto* g = ed.grid();
+    g->setCurrent(0, ed.columnOf(3));
+    struct Step {
+        Qt::Key key;
+        char text;
+        int value;      // the value the key acts on
+        int state;      // its state afterwards
+        int nextValue;  // the current value afterwards
+    };
+    const Step steps[] = {
+        {Qt::Key_7, '7', 3, cc::kOff, 4},               // any other key: no change, one to the right
+        {Qt::Key_Backspace, 0, 4, cc::kOff, 5},         // off
+        {Qt::Key_Plus, '+', 5, cc::kAccepted, 6},       // accepted
+        {Qt::Key_R, 'r', 6, cc::kAccepted, 7},          // a plain toggle
+        {Qt::Key_C, 'c', 7, cc::kOff, 8},               // off
+        {Qt::Key_Space, ' ', 8, cc::kAccepted, 9},      // accepted
+        {Qt::Key_S, 's', 9, cc::kAccepted, 0},          // from value MatchCount back to 0
+    };
+    for (const auto& st : steps) {
+        if (st.text) QTest::keyClick(g, st.text);
+        else QTest::keyClick(g, st.key);
+        EXPECT_EQ(ed.session().state(0, st.value), st.state) << st.value;
+        EXPECT_EQ(g->col(), ed.columnOf(st.nextValue)) << st.value;
+    }
+    ed.button(3)->click();
+}
+
+// A drag that leaves the value cells for the label column counts as a move without a button: the
+// painted cells are recounted at once.
+TEST_F(ConditionWindows, DragOntoTheLabelColumnEndsTheDrag) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
+        ++runs;
+        p.flags.StopCalculation = 0;
+    };
+    ui::GenericConditionEditor ed(program, *cc::GenericKindFor(14));
+    ed.dragOver(1, ed.columnOf(2), true);
+    ed.dragOver(1, ed.columnOf(3), true);
+    EXPECT_EQ(runs, 0);
+    ed.dragOver(1, 0, true);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(program.system.ConditionTable[15][3], cc::kAccepted);
+    ed.button(3)->click();
 }
 
 TEST_F(ConditionWindows, StartUpOpensTheListOnceAndTheMenuBringsItBack) {
