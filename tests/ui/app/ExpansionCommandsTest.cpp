@@ -20,17 +20,7 @@ protected:
         window->startUp();
         program.system.MatchCount = matches;
         for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
-        if (rankFiles) {
-            WriteNumbers("ter.ter", 39 + 81, matches);
-            WriteNumbers("terf3.ter", 13 * 27, matches);
-            WriteNumbers("terf4.ter", 13 * 81, matches);
-        }
-    }
-    void WriteNumbers(const char* name, int count, int matches) {
-        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
-        std::filesystem::create_directories(folder);
-        std::ofstream f(folder / name);
-        for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
+        if (rankFiles) WriteRankFiles(matches);
     }
     QString Status() const { return window->statusPanel(4)->text(); }
     std::unique_ptr<ui::QMRPelvano> window;
@@ -75,9 +65,8 @@ TEST_F(ExpansionCommand, RankFileFaultsShowTheirBoxes) {
     EXPECT_EQ(program.flags.AbortRequest, 200);
     EXPECT_EQ(program.system.SystemColumnCount, 0);
 
-    WriteNumbers("ter.ter", 2, 5);  // ends inside match 1
-    WriteNumbers("terf3.ter", 13 * 27, 5);
-    WriteNumbers("terf4.ter", 13 * 81, 5);
+    WriteRankFiles(5);
+    WriteRankFile("ter.ter", 2, 5);  // ends inside match 1
     window->menuItem(Menu::Condizioni, 3)->trigger();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Errore sul Picchetto:");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "platform/Desktop.h"
 #include "ui/app/Avviso.h"
@@ -60,6 +61,19 @@ protected:
         std::ofstream(program.ProgramFolder / rel) << "x";
     }
     bool Exists(const std::string& rel) const { return std::filesystem::exists(program.ProgramFolder / rel); }
+    // A rank file of `count` sign codes 1, 2, 4 in turn in the data folder of `matches`: enough for
+    // an expansion to run, whatever the picchetto.
+    void WriteRankFile(const char* name, int count, int matches) {
+        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
+        std::filesystem::create_directories(folder);
+        std::ofstream f(folder / name);
+        for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
+    }
+    void WriteRankFiles(int matches) {
+        WriteRankFile("ter.ter", 39 + 81, matches);
+        WriteRankFile("terf3.ter", 13 * 27, matches);
+        WriteRankFile("terf4.ter", 13 * 81, matches);
+    }
 
     QTemporaryDir dir;
     core::Program program;

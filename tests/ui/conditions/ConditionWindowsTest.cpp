@@ -353,12 +353,7 @@ protected:
     void Forecast(int matches) {
         program.system.MatchCount = matches;
         for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
-        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
-        std::filesystem::create_directories(folder);
-        for (auto [name, count] : {std::pair{"ter.ter", 39 + 81}, {"terf3.ter", 13 * 27}, {"terf4.ter", 13 * 81}}) {
-            std::ofstream f(folder / name);
-            for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
-        }
+        WriteRankFiles(matches);
     }
     static QString Cell(ui::Grid* g, int row, int col) { return g->text(row, col); }
 };

@@ -53,15 +53,7 @@ protected:
         program.system.MatchCount = matches;
         for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
         program.flags.ForecastComplete = 1;
-        WriteNumbers("ter.ter", 39 + 81, matches);
-        WriteNumbers("terf3.ter", 13 * 27, matches);
-        WriteNumbers("terf4.ter", 13 * 81, matches);
-    }
-    void WriteNumbers(const char* name, int count, int matches) {
-        const auto folder = program.ProgramFolder / core::paths::DataFolderName(matches);
-        std::filesystem::create_directories(folder);
-        std::ofstream f(folder / name);
-        for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
+        WriteRankFiles(matches);
     }
     void SaveSystem(const std::string& name, int columns) {
         core::Program other;
