@@ -616,6 +616,8 @@ void Pronostico::ApplyRunInterface() {
     // forecast or the match count that the run is reading: they wait for its end as well.
     for (QWidget* w : {static_cast<QWidget*>(CalcSviluppo[5]), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
         w->setEnabled(ui.RunButtonsEnabled);
+    // So does the match-count list, also for a run that an edit of the grid started.
+    CombInGioco->setEnabled(ui.RunButtonsEnabled && !directRun_);
     CalcSviluppo[8]->setVisible(ui.PicchettoButtonVisible);
     CalcSviluppo[2]->setVisible(ui.StopButtonVisible);
     CalcSviluppo[9]->setVisible(ui.SequeleButtonVisible);
@@ -650,9 +652,10 @@ void Pronostico::ShowFinish(const core::FinishDisplay& d) {
 }
 
 void Pronostico::setRunning(bool running) {
+    directRun_ = running;
     if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(!running);
     FreezeForecast(running);
-    CombInGioco->setEnabled(!running);
+    CombInGioco->setEnabled(!running && program_.engine.Interface.RunButtonsEnabled);
     if (running) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
 }

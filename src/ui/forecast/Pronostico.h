@@ -159,6 +159,7 @@ private:
     int DragMark = 0;
     bool musicOpen_ = false;
     bool locked_ = false;
+    bool directRun_ = false;  // a run from button 0 or the main window's "Sviluppo"
 };
 
 }  // namespace ui
