@@ -156,6 +156,9 @@ void PicchettoEntryForm::PercentBoxLeft(int row, bool drawBox) {
     TexPicche[row]->setText(Q(boxes.one));
     TexPicche2[row]->setText(Q(boxes.draw));
     TexPicche3[row]->setText(Q(boxes.two));
+    // Coming back to the row, a typed value replaces the old one.
+    TexPicche[row]->selectAll();
+    TexPicche2[row]->selectAll();
 }
 
 void PicchettoEntryForm::FillSeasonList() {
