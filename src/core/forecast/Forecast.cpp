@@ -80,6 +80,9 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
     SwitchEffects fx;
     newCount = std::clamp(newCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     const int old = program.system.MatchCount;
+    // A loaded system brings its own slip rows; the ranking's reading of the picchetto in play
+    // must not replace them.
+    const FormulaRowArray systemRows = program.system.FormulaRows;
     if (newCount != old) {
         fx.switched = true;
         program.system.MatchCount = newCount;
@@ -101,8 +104,10 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
         if (betweenSteps) betweenSteps();
         MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);
     } else {
-        fx.contestLabel = LoadPicchettoAndRanks(program);
+        // The same count only lays out the grids again: no ranking, the slip rows kept.
+        fx.contestLabel = PicchettoFile::LoadInPlay(program);
     }
+    if (!trimConditions) program.system.FormulaRows = systemRows;
     auto& s = program.system;
     fx.internetEnabled = s.MatchCount >= 13;
     fx.futuroShown = s.MatchCount >= 12;

@@ -189,7 +189,9 @@ std::string ContestLabel(const Picchetto& picchetto) {
 std::string LoadInPlay(Program& program) {
     const int n = std::clamp(program.system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     Record record = FromInPlay(program.picchetto, n);
-    Read(program.PathOf(InPlayFile(program.forecast.DataFolder)), record, &program.system.FormulaRows);
+    // The slip rows at the end of the file belong to the sign ranking's reading: a system loaded
+    // since keeps the rows it was saved with.
+    Read(program.PathOf(InPlayFile(program.forecast.DataFolder)), record);
     for (auto& row : record.Values) NormaliseRow(row);
     ToInPlay(record, program.picchetto);
     return ContestLabel(program.picchetto);

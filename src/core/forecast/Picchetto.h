@@ -88,8 +88,9 @@ std::string InPlayFile(std::string_view dataFolder);
 Record FromInPlay(const Picchetto& picchetto, int rows);
 void ToInPlay(const Record& record, Picchetto& picchetto);
 
-// The picchetto in play of the data folder (MatchCount rows, and the 21 FormulaRows lines when
-// present) into the picchetto in memory, then every row 1..MatchCount normalised whatever was read.
+// The picchetto in play of the data folder (MatchCount rows; the 21 FormulaRows lines are left to
+// MovimDeiForm::RankPicchettoSigns) into the picchetto in memory, then every row 1..MatchCount
+// normalised whatever was read.
 // Each team name is its whole line, so a line of blanks (a name never typed) is a name of its own.
 // Returns the forecast window's Label3.
 std::string LoadInPlay(Program& program);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app/Files.h"
@@ -16,6 +17,7 @@
 #include "core/app/Text.h"
 #include "core/forecast/ExportFolder.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
@@ -117,7 +119,13 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     buttons->addWidget(Cancella[4]);
     buttons->addWidget(Cancella[0]);
     buttons->addWidget(Cancella[1]);
+    ImageHelp = new QToolButton(this);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
+    buttons->addWidget(ImageHelp);
     root->addLayout(buttons);
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
 
     connect(Command2, &QPushButton::clicked, this, [this] {
         for (int r = 1; r <= rows_; ++r)
@@ -148,6 +156,9 @@ void PicchettoEntryForm::PercentBoxLeft(int row, bool drawBox) {
     TexPicche[row]->setText(Q(boxes.one));
     TexPicche2[row]->setText(Q(boxes.draw));
     TexPicche3[row]->setText(Q(boxes.two));
+    // Coming back to the row, a typed value replaces the old one.
+    TexPicche[row]->selectAll();
+    TexPicche2[row]->selectAll();
 }
 
 void PicchettoEntryForm::FillSeasonList() {

@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace core { struct Program; }
 
@@ -32,6 +33,7 @@ public:
     std::array<QPushButton*, 7> Cancella{};
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
+    QToolButton* ImageHelp = nullptr;  // opens the window's help topic
 
     // The percentage boxes of a row as they stand after one of them lost the focus.
     void PercentBoxLeft(int row, bool drawBox);

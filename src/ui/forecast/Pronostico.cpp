@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -216,6 +217,11 @@ void Pronostico::buildControls() {
     Command2->setObjectName("Command2");
     right->addWidget(Command1);
     right->addWidget(Command2);
+    ImageHelp = new QToolButton(this);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
+    right->addWidget(ImageHelp, 0, Qt::AlignRight);
     CalcSviluppo[11] = new QPushButton("Musica", this);
     CalcSviluppo[11]->setToolTip("  Musica Midi  ");
     right->addWidget(CalcSviluppo[11]);
@@ -266,11 +272,10 @@ void Pronostico::buildControls() {
     connect(Command2, &QPushButton::clicked, this, [this] { RunGuarded(this, "Pronostico", [&] { Command2_Click(); }); });
     connect(CombInGioco, &QComboBox::activated, this, [this](int) { RunGuarded(this, "Pronostico", [&] { CombInGioco_Click(); }); });
     connect(MSFlPicchetto, &Grid::cellClickedAt, this, [this](int, int) { MSFlPicchetto_Click(); });
-    connect(MSFlPicchetto, &Grid::keyPressed, this, [this](int key, const QString&) {
-        if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_1 ||
-            key == Qt::Key_2)
-            MSFlPicchetto_Click();
-    });
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
+    // The sign grid's keys act when they are released; the slider's keys step the volume.
+    MSFlPicchetto->installEventFilter(this);
+    Slider1->installEventFilter(this);
     connect(MSFlSquadrea, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
@@ -430,7 +435,34 @@ void Pronostico::gridMouseMove(int row, int col, Qt::MouseButtons buttons) {
     }
 }
 
+bool Pronostico::signGridKey(QKeyEvent* event) {
+    const int key = event->key();
+    // Backspace, Enter, Space and the "1" and "2" of the main keyboard: the pad's digits do nothing.
+    const bool padDigit = (event->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_1 || key == Qt::Key_2);
+    const bool toggles = !padDigit && (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                       key == Qt::Key_Space || key == Qt::Key_1 || key == Qt::Key_2);
+    if (event->type() == QEvent::KeyRelease) {
+        if (toggles && !event->isAutoRepeat()) MSFlPicchetto_Click();
+        return toggles;
+    }
+    // A typed character would move the current cell to the next cell of that text; a key never
+    // chooses a sign, it toggles the current cell, so the grid's own search is kept out.
+    return toggles || (!event->text().isEmpty() && event->text().at(0).isPrint());
+}
+
+bool Pronostico::sliderKey(QKeyEvent* event) {
+    if (event->type() != QEvent::KeyPress || !(event->modifiers() & Qt::KeypadModifier)) return false;
+    const int step = event->key() == Qt::Key_Plus ? 10 : event->key() == Qt::Key_Minus ? -10 : 0;
+    if (step == 0) return false;
+    Slider1->setValue(Slider1->value() + step);  // the slider keeps the value inside its range
+    return true;
+}
+
 bool Pronostico::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (watched == MSFlPicchetto) return signGridKey(static_cast<QKeyEvent*>(event));
+        if (watched == Slider1) return sliderKey(static_cast<QKeyEvent*>(event));
+    }
     if (watched == MSFlPicchetto->viewport() && event->type() == QEvent::MouseMove && Frame2[1]->isEnabled()) {
         auto* e = static_cast<QMouseEvent*>(event);
         const QModelIndex at = MSFlPicchetto->indexAt(e->position().toPoint());
@@ -584,6 +616,8 @@ void Pronostico::ApplyRunInterface() {
     // forecast or the match count that the run is reading: they wait for its end as well.
     for (QWidget* w : {static_cast<QWidget*>(CalcSviluppo[5]), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
         w->setEnabled(ui.RunButtonsEnabled);
+    // So does the match-count list, also for a run that an edit of the grid started.
+    CombInGioco->setEnabled(ui.RunButtonsEnabled && !directRun_);
     CalcSviluppo[8]->setVisible(ui.PicchettoButtonVisible);
     CalcSviluppo[2]->setVisible(ui.StopButtonVisible);
     CalcSviluppo[9]->setVisible(ui.SequeleButtonVisible);
@@ -618,9 +652,10 @@ void Pronostico::ShowFinish(const core::FinishDisplay& d) {
 }
 
 void Pronostico::setRunning(bool running) {
+    directRun_ = running;
     if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(!running);
     FreezeForecast(running);
-    CombInGioco->setEnabled(!running);
+    CombInGioco->setEnabled(!running && program_.engine.Interface.RunButtonsEnabled);
     if (running) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
 }
@@ -797,10 +832,13 @@ void Pronostico::toggleMusicPanel() {
     musicOpen_ = !musicOpen_;
     if (!musicOpen_) music_->stop();
     Frame3->setVisible(musicOpen_);
-    if (musicOpen_) {
-        showNormal();
-        MSFGestioneS->setFocus();
-    }
+    // The window grows by the panel's height while it is open: 8800 twips, 8000 without it.
+    QWidget* frame = PlacedWidget(this);
+    if (musicOpen_) frame->showNormal();
+    layout()->activate();  // the window's least size with or without the panel
+    const int grow = Px(musicOpen_ ? 8800 : 8000) - height();
+    frame->resize(frame->width(), frame->height() + grow);
+    if (musicOpen_) MSFGestioneS->setFocus();
     if (hooks_.setMusicMenuEnabled) hooks_.setMusicMenuEnabled(!musicOpen_);
 }
 

@@ -13,11 +13,13 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QToolButton;
 
 namespace core {
 struct Program;
@@ -117,6 +119,7 @@ public:
     QPushButton* ComRossoNero = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QToolButton* ImageHelp = nullptr;
     QComboBox* CombInGioco = nullptr;
     std::array<QLabel*, 13> Labba{};
     // Captions; 2 is the progress caption shown with PictCalcolo, 3 the currency beside Labba(2);
@@ -140,6 +143,8 @@ private:
     std::vector<uint8_t> markedCells() const;
     void toggleCell(int row, int col);
     void gridMouseMove(int row, int col, Qt::MouseButtons buttons);
+    bool signGridKey(QKeyEvent* event);
+    bool sliderKey(QKeyEvent* event);
     void PrepareMidiList();
     void playCurrentMidi();
     void toggleMusicPanel();
@@ -154,6 +159,7 @@ private:
     int DragMark = 0;
     bool musicOpen_ = false;
     bool locked_ = false;
+    bool directRun_ = false;  // a run from button 0 or the main window's "Sviluppo"
 };
 
 }  // namespace ui

@@ -121,6 +121,34 @@ TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     EXPECT_EQ(s.ConditionTable[7][17], 13);
 }
 
+TEST(PronosticoForecast, SlipRowsComeFromThePicchettoOnlyOnARealSwitch) {
+    testing_forecast::TempProgram t;
+    auto& s = t.program.system;
+    // The formula window left the slip rows 1..9 at the end of the picchetto of 9 matches.
+    core::PicchettoFile::Record nine(9);
+    for (auto& row : nine.Values) row = {40, 30, 30};
+    core::FormulaRowArray picchettoRows{};
+    for (int r = 1; r <= 9; ++r) picchettoRows[r] = 1;
+    t.Write("picchetto9/picchetto.qmg", core::PicchettoFile::Format(nine, core::PicchettoFile::RowLayout::PrintZones, &picchettoRows));
+    core::FormulaRowArray systemRows{};
+    for (int r = 12; r <= 20; ++r) systemRows[r] = 1;
+
+    // A system of 9 matches was loaded with rows of its own: the layout that follows keeps them,
+    // whether the count changed or not.
+    s.FormulaRows = systemRows;
+    P::SwitchMatchCount(t.program, 9, {}, false);
+    EXPECT_EQ(s.FormulaRows, systemRows);
+    P::SwitchMatchCount(t.program, 9, {}, false);
+    EXPECT_EQ(s.FormulaRows, systemRows);
+    // Putting the count in play into the list again lays out the grids only.
+    P::SwitchMatchCount(t.program, 9);
+    EXPECT_EQ(s.FormulaRows, systemRows);
+    // The user switching to the count reads the rows of its picchetto.
+    P::SwitchMatchCount(t.program, 10);
+    P::SwitchMatchCount(t.program, 9);
+    EXPECT_EQ(s.FormulaRows, picchettoRows);
+}
+
 TEST(PronosticoForecast, RowHeights) {
     EXPECT_EQ(P::RowHeightTwips(3), 1770);
     EXPECT_EQ(P::RowHeightTwips(13), 390);

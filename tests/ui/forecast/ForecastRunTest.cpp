@@ -152,6 +152,29 @@ TEST_F(ForecastRun, F5PaintsTheForecastPanelAndItsStopButtonEndsTheRun) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ForecastRun, AnEditOfTheGridRunsAtOnceWithTheMatchCountListLocked) {
+    Start(12);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    bool seen = false, listLocked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (program.flags.ExpansionRunning != 1 || seen) return;
+        seen = true;
+        listLocked = !forecast->CombInGioco->isEnabled();
+        QTest::mouseClick(forecast->CalcSviluppo[2], Qt::LeftButton);
+    });
+    poll.start(0);
+    // Match 1 loses its "1": a double, 2 * 3^11 columns to walk.
+    forecast->MSFlPicchetto->setCurrent(0, 0);
+    forecast->MSFlPicchetto_Click();
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(listLocked) << "a switch of the count would pull the forecast from under the run";
+    EXPECT_EQ(program.flags.AbortRequest, 0);  // the stop was taken and cleared
+    EXPECT_TRUE(forecast->CombInGioco->isEnabled());
+}
+
 TEST_F(ForecastRun, CountersFollowARunADiscardAResetAndALoad) {
     Start(3);
     program.settings.ImmediateCalculation = 0;

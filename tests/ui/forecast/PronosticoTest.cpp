@@ -62,6 +62,16 @@ TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
     QTest::keyClick(w->MSFlPicchetto, Qt::Key_2);
     EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
     EXPECT_FALSE(w->Label2->isVisible());
+    // The key leaves the current cell where it was, so the next key toggles the same cell; the
+    // digits of the numeric pad do nothing.
+    EXPECT_EQ(w->MSFlPicchetto->row(), 0);
+    EXPECT_EQ(w->MSFlPicchetto->col(), 0);
+    QTest::keyClick(w->MSFlPicchetto, Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
+    QTest::keyClick(w->MSFlPicchetto, Qt::Key_1);
+    EXPECT_TRUE(w->Label2->isVisible());
+    QTest::keyClick(w->MSFlPicchetto, Qt::Key_Space);
+    EXPECT_EQ(program.system.Forecast[0], ForecastCode::One);
 }
 
 TEST_F(PronosticoWindow, DragsPaintAndClearAndEndInOneRecalculation) {
@@ -155,8 +165,10 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     hooks.setMusicMenuEnabled = [&](bool e) { menuEnabled = e; };
     auto w = Open(std::move(hooks));
     EXPECT_FALSE(w->Frame3->isVisible());
+    const int closedHeight = w->height();
     w->CalcSviluppo[11]->click();
     EXPECT_TRUE(w->Frame3->isVisible());
+    EXPECT_GT(w->height(), closedHeight);  // the window grows by the panel
     EXPECT_FALSE(menuEnabled);
     ASSERT_EQ(w->MSFGestioneS->rowCount(), 2);
     EXPECT_EQ(w->MSFGestioneS->text(0, 0), "b");
@@ -165,7 +177,17 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     w->Slider1->setValue(40);
     EXPECT_EQ(w->Text1->text(), "40");
     EXPECT_EQ(w->music().volume(), 40);
+    // The pad's plus and minus step the volume by 10, never past the slider's ends.
+    QTest::keyClick(w->Slider1, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w->Text1->text(), "50");
+    QTest::keyClick(w->Slider1, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(w->Slider1, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(w->music().volume(), 30);
+    w->Slider1->setValue(w->Slider1->maximum() - 5);
+    QTest::keyClick(w->Slider1, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w->Slider1->value(), w->Slider1->maximum());
     w->CalcSviluppo[11]->click();
+    EXPECT_EQ(w->height(), closedHeight);
     EXPECT_FALSE(w->Frame3->isVisible());
     EXPECT_TRUE(menuEnabled);
     EXPECT_FALSE(w->music().isPlaying());
