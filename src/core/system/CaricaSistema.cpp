@@ -268,6 +268,10 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
     return outcome;
 }
 
+int ReducedCountColour(const CurrentSystem& s) {
+    return s.GuaranteePoints == s.MatchCount || s.GuaranteePoints == 0 ? kIntegralCountColour : kReducedCountColour;
+}
+
 std::optional<int32_t> ReadSystemHeader(const Program& program) {
     if (!paths::IsSafeFileName(program.system.SystemName)) return std::nullopt;
     auto text = files::ReadText(SystemPath(program, ".sse"));
@@ -327,6 +331,8 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
     if (replacesColumns) ResetSystem(work);
     if (!text) {
         program.system = std::move(work);
+        outcome.systemReset = true;
+        outcome.reducedCountColour = kIntegralCountColour;
         return outcome;
     }
     const auto read = SystemFile::Read(std::move(*text), work, mode);
@@ -341,6 +347,11 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
     work.FullColumnCount = FullColumnCountOf(work);
     program.system = std::move(work);
     outcome.matchCountChanged = program.system.MatchCount != previousCount;
+    outcome.systemReset = mode < 10;
+    // A re-worked column system and an empty file keep the colour of the reset: their guarantee is
+    // not the one the columns were reduced with.
+    if (read.empty) outcome.reducedCountColour = mode < 10 ? kIntegralCountColour : 0;
+    else outcome.reducedCountColour = mode == 1 ? kIntegralCountColour : ReducedCountColour(program.system);
     if (mode < 10) outcome.columnsLoaded = LoadFinalColumns(program, progress);
     return outcome;
 }

@@ -53,10 +53,19 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {});
 // The match count stored in line 1 of qmr\<SystemName>.sse, when the file has a whole header.
 std::optional<int32_t> ReadSystemHeader(const Program& program);
 
+// Back colours (0xBBGGRR) of the forecast window's reduced-columns label.
+inline constexpr int kIntegralCountColour = 0xC0C0FF;  // red 255, green 192, blue 192
+inline constexpr int kReducedCountColour = 0xFFFF80;   // red 128, green 255, blue 255
+// Light red for a system that guarantees every match (or names no guarantee), light cyan for a
+// reduced one.
+int ReducedCountColour(const CurrentSystem& system);
+
 struct LoadOutcome {
     bool refused = false;          // the file was refused: the current system is unchanged
     bool columnsLoaded = false;    // the column file held every column the header claims
     bool matchCountChanged = false;
+    bool systemReset = false;      // the load began with a reset (the column-count forecast reads 0)
+    int reducedCountColour = 0;    // the back colour the reduced-columns label takes; 0 leaves it
     std::string message;
 };
 

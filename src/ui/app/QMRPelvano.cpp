@@ -557,6 +557,7 @@ void QMRPelvano::newSystem() {
     }
     CeilFileSi();
     core::QMRPelvano::ResetSystem(program_);
+    ShowSystemReset(*this);
     CapitoloNome();
     program_.systemRun.ExpandFromColumnFile = 0;
     if (forecast_) forecast_->ShowReworkMode(false);

@@ -22,6 +22,7 @@
 #include "ui/system/Sviluppatore.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/WindowPlace.h"
+#include "ui/common/Grid.h"
 
 namespace ui {
 namespace {
@@ -83,6 +84,16 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
     return false;
 }
 
+void ShowReducedCountColour(QMRPelvano& window, int colour) {
+    if (Pronostico* forecast = window.forecastWindow())
+        forecast->Labba[3]->setStyleSheet(QString("background-color: %1;").arg(FromColour24(colour).name()));
+}
+
+void ShowSystemReset(QMRPelvano& window) {
+    ShowReducedCountColour(window, core::CaricaSistema::kIntegralCountColour);
+    if (QLabel* panel = window.statusPanel(1)) panel->setText("Previsione Colonne = 0");
+}
+
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     core::Sviluppatore::Applied applied;
     QString pending;
@@ -142,6 +153,10 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
             dialog.CapitoloNome = [w] { w->CapitoloNome(); };
             dialog.ShowReworkMode = [w](bool rework) {
                 if (Pronostico* forecast = w->forecastWindow()) forecast->ShowReworkMode(rework);
+            };
+            dialog.ShowLoadDisplay = [w](const core::CaricaSistema::LoadOutcome& outcome) {
+                if (outcome.systemReset) ShowSystemReset(*w);
+                if (outcome.reducedCountColour) ShowReducedCountColour(*w, outcome.reducedCountColour);
             };
             dialog.exec();
         }

@@ -374,6 +374,34 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
 }
 
+TEST(LoadSystem, ReducedCountLabelColourFollowsTheGuarantee) {
+    struct Case { const char* name; int guarantee; int mode; int colour; };
+    const int m = paths::kDefaultMatchCount;
+    const Case cases[] = {
+        {"integral system", m, 0, CaricaSistema::kIntegralCountColour},
+        {"no guarantee named", 0, 0, CaricaSistema::kIntegralCountColour},
+        {"reduced system", m - 2, 0, CaricaSistema::kReducedCountColour},
+        {"column difference", m + 9, 0, CaricaSistema::kReducedCountColour},
+        {"re-work keeps the reset colour", m - 2, 1, CaricaSistema::kIntegralCountColour},
+        {"another system's conditions", m - 1, 10, CaricaSistema::kReducedCountColour},
+    };
+    for (const auto& c : cases) {
+        TempProgram t;
+        t.program.system.SystemName = "colore";
+        t.program.system.GuaranteePoints = c.guarantee;
+        ASSERT_TRUE(CaricaSistema::SaveSystem(t.program)) << c.name;
+        t.program.systemRun.ExpandFromColumnFile = static_cast<uint8_t>(c.mode);
+        const auto outcome = CaricaSistema::LoadSystem(t.program);
+        EXPECT_EQ(outcome.reducedCountColour, c.colour) << c.name;
+        EXPECT_EQ(outcome.systemReset, c.mode < 10) << c.name;
+    }
+    TempProgram missing;
+    missing.program.system.SystemName = "assente";
+    const auto outcome = CaricaSistema::LoadSystem(missing.program);
+    EXPECT_TRUE(outcome.systemReset);
+    EXPECT_EQ(outcome.reducedCountColour, CaricaSistema::kIntegralCountColour);
+}
+
 // ---- saving ------------------------------------------------------------------------------------
 
 TEST(SaveSystem, RefusedNamesWriteNothing) {

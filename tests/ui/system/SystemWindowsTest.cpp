@@ -1,6 +1,7 @@
 // The system windows driven as a user drives them: save, save as, the system manager, "Imposta
 // sistema" and the copy to and from another folder.
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
+#include "ui/forecast/Pronostico.h"
 #include "ui/system/FineApri.h"
 #include "ui/system/GestioneSalva.h"
 #include "ui/system/GestioneSistemi.h"
@@ -69,6 +71,16 @@ TEST_F(SystemWindows, SaveAsFiltersTheNameAndHandsItBack) {
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("è"));
     QApplication::sendEvent(dialog.TextNome, &accented);
     EXPECT_EQ(dialog.TextNome->text(), "sistema uno");
+    // The editing keys work; a paste by any key enters nothing.
+    QTest::keyClick(dialog.TextNome, Qt::Key_Home);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Delete);
+    QTest::keyClick(dialog.TextNome, Qt::Key_End);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.TextNome->text(), "istema un");
+    QApplication::clipboard()->setText("../fuori");
+    QTest::keyClick(dialog.TextNome, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.TextNome->text(), "istema un");
     dialog.TextNome->setText("  due  nomi ");
     dialog.CommChiudi[0]->click();
     EXPECT_EQ(dialog.pendingName(), "due  nomi");
@@ -102,9 +114,14 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_FALSE(s.SystemModified);
     EXPECT_EQ(Bytes("completo.sse"), expected);
 
+    auto* window_ = &window;
+    auto reducedLabelColour = [window_] { return window_->forecastWindow()->Labba[3]->styleSheet(); };
+    window.statusPanel(1)->setText("Previsione Colonne = 812");
     window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
     EXPECT_EQ(s.SystemColumnCount, 0);
     EXPECT_NE(core::SystemFile::Write(s, true), expected);
+    EXPECT_EQ(window.statusPanel(1)->text(), "Previsione Colonne = 0");
+    EXPECT_TRUE(reducedLabelColour().contains("#ffc0c0")) << reducedLabelColour().toStdString();
 
     WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
         ASSERT_EQ(manager.MSFGestioneS->text(0, 1), "completo");
@@ -118,6 +135,7 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_EQ(std::vector<uint8_t>(loaded.begin(), loaded.end()), lastColumn);
     EXPECT_TRUE(window.windowTitle().contains("completo"));
     EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "qmr.qmr"));  // the columns' temporary copy
+    EXPECT_TRUE(reducedLabelColour().contains("#80ffff")) << "a reduced system: " << reducedLabelColour().toStdString();
 }
 
 TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
