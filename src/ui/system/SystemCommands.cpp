@@ -162,7 +162,9 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
         }
         Allarme::MoveCursorToStatButton(w->forecastWindow());
         // A system saved at another match count brings the program to that count and its picchetto.
-        if (p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
+        // The forecast window's switch to the count has loaded it already; reading it a second time
+        // would only overwrite what that switch read.
+        if (!w->forecastWindow() && p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
         if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });

@@ -621,4 +621,9 @@ TEST(LoadPicchetto, CorrectionsAndEarlyEnds) {
     EXPECT_EQ(p.PicchettoValues[0], (std::array<double, 3>{1, 1, 98}));
     EXPECT_EQ(p.AwayTeams[2], "F");
     EXPECT_EQ(p.PicchettoContestNumber, "11");
+
+    // A contest number without its date: the number is taken, the label is not.
+    ASSERT_TRUE(files::WriteAtomic(file, " 40  30  30 \r\n 50  20  30 \r\n 40  40  20 \r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n 12 \r\n"));
+    EXPECT_EQ(CaricaSistema::LoadPicchetto(t.program), "");
+    EXPECT_EQ(p.PicchettoContestNumber, "12");
 }
