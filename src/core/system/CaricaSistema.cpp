@@ -247,13 +247,11 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
         return outcome;
     }
     const bool saveColumns = program.settings.SaveColumnsWithSystem == 1;
-    std::error_code ec;
-    const bool columnFileMissing = s.SystemColumnCount > 0 && !fs::exists(SystemPath(program, ".cna"), ec);
     const std::string systemText = SystemFile::Write(s, saveColumns);
 
     // The column file goes first: the system file on disk then never claims columns that its
     // column file does not hold.
-    if (saveColumns && (s.ColumnsUnsaved || columnFileMissing)) {
+    if (ColumnsDueOnSave(program)) {
         outcome = SaveFinalColumns(program, progress);
         if (!outcome) return outcome;
     }
@@ -270,6 +268,14 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
 
 int ReducedCountColour(const CurrentSystem& s) {
     return s.GuaranteePoints == s.MatchCount || s.GuaranteePoints == 0 ? kIntegralCountColour : kReducedCountColour;
+}
+
+bool ColumnsDueOnSave(const Program& program) {
+    const CurrentSystem& s = program.system;
+    if (program.settings.SaveColumnsWithSystem != 1 || s.SystemName == "archivio" || !paths::IsSafeFileName(s.SystemName)) return false;
+    if (s.ColumnsUnsaved) return true;
+    std::error_code ec;
+    return s.SystemColumnCount > 0 && !fs::exists(SystemPath(program, ".cna"), ec);
 }
 
 std::optional<int32_t> ReadSystemHeader(const Program& program) {

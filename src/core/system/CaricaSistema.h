@@ -49,6 +49,9 @@ inline constexpr std::string_view kArchivioRefusal[] = {
 // were and the columns in memory untouched, so the header on disk never claims more columns than
 // its column file holds. The exact name "archivio" is refused and writes nothing.
 SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {});
+// Whether SaveSystem will write the column file as well: the settings save columns with the
+// system, and the columns changed since the last save or load or their file is missing.
+bool ColumnsDueOnSave(const Program& program);
 
 // The match count stored in line 1 of qmr\<SystemName>.sse, when the file has a whole header.
 std::optional<int32_t> ReadSystemHeader(const Program& program);

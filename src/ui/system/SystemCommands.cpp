@@ -58,10 +58,9 @@ QStringList Lines(const std::string& message) {
 }  // namespace
 
 bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
-    auto& s = program.system;
     std::unique_ptr<FineApri> box;
     std::unique_ptr<InterfaceLock> lock;
-    if (program.settings.SaveColumnsWithSystem == 1 && s.ColumnsUnsaved && s.SystemName != "archivio") {
+    if (core::CaricaSistema::ColumnsDueOnSave(program)) {
         lock = std::make_unique<InterfaceLock>(owner);
         box = std::make_unique<FineApri>(program, owner);
         box->showForSave();

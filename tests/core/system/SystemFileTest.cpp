@@ -438,7 +438,11 @@ TEST(SaveSystem, ColumnsGoWithTheSystemOnlyWhenAskedAndChanged) {
     EXPECT_TRUE(outcome.columnsWritten);
     EXPECT_FALSE(s.ColumnsUnsaved);
     EXPECT_EQ(SystemFile::ReadSummary(t.Bytes("prova.sse")).header[8], 5);
+    EXPECT_FALSE(CaricaSistema::ColumnsDueOnSave(t.program));
     EXPECT_FALSE(CaricaSistema::SaveSystem(t.program).columnsWritten);  // nothing new to write
+    std::filesystem::remove(t.Qmr("prova.cna"));
+    EXPECT_TRUE(CaricaSistema::ColumnsDueOnSave(t.program));  // a lost column file is written again
+    EXPECT_TRUE(CaricaSistema::SaveSystem(t.program).columnsWritten);
 
     // A count beyond the columns held: the header claims only what the column file gets.
     s.SystemColumns.Redim(14, 3);
