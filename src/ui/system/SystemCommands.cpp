@@ -89,6 +89,7 @@ void ShowReducedCountColour(QMRPelvano& window, int colour) {
 }
 
 void ShowSystemReset(QMRPelvano& window) {
+    window.RefreshConditionsGrid();
     ShowReducedCountColour(window, core::CaricaSistema::kIntegralCountColour);
     if (QLabel* panel = window.statusPanel(1)) panel->setText("Previsione Colonne = 0");
 }
@@ -155,6 +156,7 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
             };
             dialog.ShowLoadDisplay = [w](const core::CaricaSistema::LoadOutcome& outcome) {
                 if (outcome.systemReset) ShowSystemReset(*w);
+                else w->RefreshConditionsGrid();
                 if (outcome.reducedCountColour) ShowReducedCountColour(*w, outcome.reducedCountColour);
             };
             dialog.exec();

@@ -12,15 +12,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
+#include "core/conditions/ConditionsRepaint.h"
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/CondizioniInGioco.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/FineApri.h"
 #include "ui/system/GestioneSalva.h"
@@ -136,6 +140,48 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_TRUE(window.windowTitle().contains("completo"));
     EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "qmr.qmr"));  // the columns' temporary copy
     EXPECT_TRUE(reducedLabelColour().contains("#80ffff")) << "a reduced system: " << reducedLabelColour().toStdString();
+}
+
+TEST_F(SystemWindows, ConditionsListFollowsNewAndOpenedSystems) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    ui::CondizioniInGioco* list = nullptr;
+    for (auto* sub : window.mdiArea()->subWindowList())
+        if (auto* l = qobject_cast<ui::CondizioniInGioco*>(sub->widget())) list = l;
+    ASSERT_NE(list, nullptr);
+    auto shows = [&](const core::CurrentSystem& system) {
+        const auto expected = core::conditions::RepaintConditionsList(system);
+        for (int r = 0; r < core::conditions::kListRows; ++r)
+            for (int c = 0; c < core::conditions::kListCols; ++c) {
+                const int colour = expected.cell[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (colour != core::conditions::kUnpainted && list->grid()->backColour(r, c) != colour) return false;
+            }
+        return true;
+    };
+    const core::CurrentSystem empty;
+    core::CurrentSystem active;
+    active.ConditionActive[1] = 1;
+    ASSERT_FALSE(core::conditions::RepaintConditionsList(active).cell == core::conditions::RepaintConditionsList(empty).cell);
+
+    // A system with an active condition, saved by an earlier session.
+    {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = "attiva";
+        other.system.MatchCount = program.system.MatchCount;
+        other.system.ConditionActive[1] = 1;
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+    }
+    WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
+        if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
+        manager.CommApri->click();
+    });
+    window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
+    ASSERT_EQ(program.system.SystemName, "attiva");
+    EXPECT_TRUE(shows(program.system)) << "after Apri";
+
+    window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
+    EXPECT_TRUE(shows(empty)) << "after Nuovo";
 }
 
 TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
