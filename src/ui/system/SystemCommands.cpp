@@ -107,6 +107,9 @@ QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     }
     // Slips print at the calibrated places of the orientation now chosen.
     if (applied.OrientationChanged) core::QMRPelvano::TaratStampa(program);
+    // Without columns there is nothing the conditions were modified against: the conditions
+    // list's mark goes with them.
+    if (applied.ColumnsDiscarded && program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged(program);
     Pronostico* forecast = window ? window->forecastWindow() : nullptr;
     if (forecast) {
         if (!applied.GuaranteeLabel.empty()) forecast->ShowGuarantee(QString::fromStdString(applied.GuaranteeLabel));

@@ -21,6 +21,7 @@
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 #include "core/conditions/ConditionsRepaint.h"
+#include "core/engine/Runner.h"
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
@@ -142,7 +143,7 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_TRUE(reducedLabelColour().contains("#80ffff")) << "a reduced system: " << reducedLabelColour().toStdString();
 }
 
-TEST_F(SystemWindows, ConditionsListFollowsNewAndOpenedSystems) {
+TEST_F(SystemWindows, ConditionsListFollowsNewOpenedAndDiscardedSystems) {
     ui::QMRPelvano window(program);
     window.startUp();
     ui::CondizioniInGioco* list = nullptr;
@@ -182,6 +183,19 @@ TEST_F(SystemWindows, ConditionsListFollowsNewAndOpenedSystems) {
 
     window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
     EXPECT_TRUE(shows(empty)) << "after Nuovo";
+
+    // "Imposta sistema" discarding the columns takes the mark of modified conditions with them.
+    systemtest::FillColumns(program.system, 3);
+    program.system.ColumnsPresent = true;
+    core::Multiuso::MarkConditionsModified(program);
+    ASSERT_TRUE(list->modifiedLabel()->isVisibleTo(list));
+    WhenShown<ui::Sviluppatore>([](ui::Sviluppatore& dialog) {
+        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        dialog.CalcSviluppo[1]->click();  // "OK"
+    });
+    window.menuItem(Menu::Condizioni, 1)->trigger();  // "Imposta sistema" (F11)
+    EXPECT_EQ(program.system.SystemColumnCount, 0);
+    EXPECT_FALSE(list->modifiedLabel()->isVisibleTo(list));
 }
 
 TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
