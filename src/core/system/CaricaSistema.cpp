@@ -247,13 +247,11 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
         return outcome;
     }
     const bool saveColumns = program.settings.SaveColumnsWithSystem == 1;
-    std::error_code ec;
-    const bool columnFileMissing = s.SystemColumnCount > 0 && !fs::exists(SystemPath(program, ".cna"), ec);
     const std::string systemText = SystemFile::Write(s, saveColumns);
 
     // The column file goes first: the system file on disk then never claims columns that its
     // column file does not hold.
-    if (saveColumns && (s.ColumnsUnsaved || columnFileMissing)) {
+    if (ColumnsDueOnSave(program)) {
         outcome = SaveFinalColumns(program, progress);
         if (!outcome) return outcome;
     }
@@ -266,6 +264,18 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
     if (outcome.columnsWritten) s.ColumnsGenerated = false;
     s.SystemModified = false;
     return outcome;
+}
+
+int ReducedCountColour(const CurrentSystem& s) {
+    return s.GuaranteePoints == s.MatchCount || s.GuaranteePoints == 0 ? kIntegralCountColour : kReducedCountColour;
+}
+
+bool ColumnsDueOnSave(const Program& program) {
+    const CurrentSystem& s = program.system;
+    if (program.settings.SaveColumnsWithSystem != 1 || s.SystemName == "archivio" || !paths::IsSafeFileName(s.SystemName)) return false;
+    if (s.ColumnsUnsaved) return true;
+    std::error_code ec;
+    return s.SystemColumnCount > 0 && !fs::exists(SystemPath(program, ".cna"), ec);
 }
 
 std::optional<int32_t> ReadSystemHeader(const Program& program) {
@@ -327,6 +337,8 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
     if (replacesColumns) ResetSystem(work);
     if (!text) {
         program.system = std::move(work);
+        outcome.systemReset = true;
+        outcome.reducedCountColour = kIntegralCountColour;
         return outcome;
     }
     const auto read = SystemFile::Read(std::move(*text), work, mode);
@@ -341,6 +353,11 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
     work.FullColumnCount = FullColumnCountOf(work);
     program.system = std::move(work);
     outcome.matchCountChanged = program.system.MatchCount != previousCount;
+    outcome.systemReset = mode < 10;
+    // A re-worked column system and an empty file keep the colour of the reset: their guarantee is
+    // not the one the columns were reduced with.
+    if (read.empty) outcome.reducedCountColour = mode < 10 ? kIntegralCountColour : 0;
+    else outcome.reducedCountColour = mode == 1 ? kIntegralCountColour : ReducedCountColour(program.system);
     if (mode < 10) outcome.columnsLoaded = LoadFinalColumns(program, progress);
     return outcome;
 }

@@ -49,14 +49,26 @@ inline constexpr std::string_view kArchivioRefusal[] = {
 // were and the columns in memory untouched, so the header on disk never claims more columns than
 // its column file holds. The exact name "archivio" is refused and writes nothing.
 SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {});
+// Whether SaveSystem will write the column file as well: the settings save columns with the
+// system, and the columns changed since the last save or load or their file is missing.
+bool ColumnsDueOnSave(const Program& program);
 
 // The match count stored in line 1 of qmr\<SystemName>.sse, when the file has a whole header.
 std::optional<int32_t> ReadSystemHeader(const Program& program);
+
+// Back colours (0xBBGGRR) of the forecast window's reduced-columns label.
+inline constexpr int kIntegralCountColour = 0xC0C0FF;  // red 255, green 192, blue 192
+inline constexpr int kReducedCountColour = 0xFFFF80;   // red 128, green 255, blue 255
+// Light red for a system that guarantees every match (or names no guarantee), light cyan for a
+// reduced one.
+int ReducedCountColour(const CurrentSystem& system);
 
 struct LoadOutcome {
     bool refused = false;          // the file was refused: the current system is unchanged
     bool columnsLoaded = false;    // the column file held every column the header claims
     bool matchCountChanged = false;
+    bool systemReset = false;      // the load began with a reset (the column-count forecast reads 0)
+    int reducedCountColour = 0;    // the back colour the reduced-columns label takes; 0 leaves it
     std::string message;
 };
 

@@ -88,9 +88,10 @@ std::string ReadPicchettoFile(Program& program) {
         }
     auto contest = in.Number();
     if (!contest) return {};
+    // The number stays even when the date that follows it is missing; the label needs both.
+    p.PicchettoContestNumber = std::to_string(text::RoundHalfEven(*contest));
     auto date = in.Text();
     if (!date) return {};
-    p.PicchettoContestNumber = std::to_string(text::RoundHalfEven(*contest));
     p.PicchettoDate = *date;
     return "Schedina del: " + *date + "  N°" + text::Str(text::RoundHalfEven(*contest));
 }

@@ -31,6 +31,9 @@ Choices Open(Program& program) {
     Choices c;
     c.ExpansionChoice = s.ExpansionMode;
     c.ColumnDifferenceTicked = s.ColumnDifference > 0 && s.ColumnDifferenceOn == 1;
+    // Without a difference in force the bar rests at 3 and that is the distance taken: ticking the
+    // box and confirming stores the distance shown, never a distance of 0 that would mark the
+    // system as neither integral nor differenced.
     c.Distance = c.ColumnDifferenceTicked ? s.ColumnDifference : 3;
     const int tenths = CoverageTenths(s.CoveragePercent);
     c.CoverageText = text::Str(static_cast<double>(tenths) / 10.0).substr(1);

@@ -433,9 +433,7 @@ void QMRPelvano::openForecastWindow() {
     // Between the ranking of the picchetto and its rank files the user reviews the archive in use.
     // The review of the top picchetti that comes first belongs to an area not built yet.
     hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
-    hooks.refreshConditionsGrid = [this] {
-        if (conditionsList_) conditionsList_->RefreshConditionsGrid();
-    };
+    hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
     hooks.openSystemList = [this] {
@@ -486,6 +484,10 @@ void QMRPelvano::CapitoloNome() {
         // A system opened or made new: the forecast window follows its match count and forecast.
         forecast_->SystemLoaded();
     }
+}
+
+void QMRPelvano::RefreshConditionsGrid() {
+    if (conditionsList_) conditionsList_->RefreshConditionsGrid();
 }
 
 bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }
@@ -559,6 +561,7 @@ void QMRPelvano::newSystem() {
     }
     CeilFileSi();
     core::QMRPelvano::ResetSystem(program_);
+    ShowSystemReset(*this);
     CapitoloNome();
     program_.systemRun.ExpandFromColumnFile = 0;
     if (forecast_) forecast_->ShowReworkMode(false);

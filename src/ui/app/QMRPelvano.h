@@ -50,6 +50,8 @@ public:
     Pronostico* forecastWindow() const { return forecast_; }
     // Status bar panel 1..4 of `StatusBar1`.
     QLabel* statusPanel(int panel) const;
+    // `AttCondizione.RefreshConditionsGrid` on the conditions list, when it is open.
+    void RefreshConditionsGrid();
 
     void setMenuHandler(Menu menu, int index, Handler handler);
     void setToolHandler(const QString& key, Handler handler);

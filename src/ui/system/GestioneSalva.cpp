@@ -20,6 +20,9 @@ GestioneSalva::GestioneSalva(const QString& proposed, QWidget* parent) : QDialog
     TextNome = new QLineEdit(proposed, this);
     TextNome->setObjectName("TextNome");
     TextNome->installEventFilter(this);
+    TextNome->setContextMenuPolicy(Qt::NoContextMenu);
+    TextNome->setDragEnabled(false);
+    TextNome->setAcceptDrops(false);
     layout->addWidget(TextNome, 0, 0, 1, 2);
     CommChiudi[0] = new QPushButton("OK", this);
     CommChiudi[1] = new QPushButton("Annulla", this);
@@ -51,13 +54,21 @@ void GestioneSalva::closeEvent(QCloseEvent* event) {
 }
 
 // Only digits, small letters (capitals enter as small ones), blanks and backspace enter the name.
+// Keys that type no character (movement, Delete, Enter, Esc, Tab) keep their roles; the control
+// characters of key combinations, Ctrl+V among them, and every other way of pasting are dropped, so
+// the box holds only what passes the filter.
 bool GestioneSalva::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TextNome && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) return true;
+        switch (key->key()) {
+        case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab:
+            return false;
+        default: break;
+        }
         const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-            key->key() == Qt::Key_Escape || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
-            return false;  // movement, backspace, Enter and Esc keep their roles
+        if (text.isEmpty()) return false;
         const QChar c = text.at(0).toLower();
         const bool accepted = text.size() == 1 && c.unicode() < 128 && (c.isDigit() || (c >= 'a' && c <= 'z') || c == ' ');
         if (accepted) TextNome->insert(QString(c));

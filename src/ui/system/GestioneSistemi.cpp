@@ -210,6 +210,7 @@ bool GestioneSistemi::Load() {
         Avviso::Ask(this, 113, {"", "Il sistema non è stato aperto:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
         return false;
     }
+    if (ShowLoadDisplay) ShowLoadDisplay(outcome);
     return true;
 }
 

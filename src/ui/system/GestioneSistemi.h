@@ -15,7 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace core { struct Program; }
+namespace core {
+struct Program;
+namespace CaricaSistema { struct LoadOutcome; }
+}
 
 namespace ui {
 
@@ -30,6 +33,9 @@ public:
     std::function<void()> CapitoloNome;
     // Called when the mode of the forecast window changes: true while a column system is re-worked.
     std::function<void(bool rework)> ShowReworkMode;
+    // Called after every load that was not refused, for what the other windows show of it (the
+    // reset's displays, the reduced-columns label's colour).
+    std::function<void(const core::CaricaSistema::LoadOutcome&)> ShowLoadDisplay;
 
     void ListSystems();
     void OpenSelected();

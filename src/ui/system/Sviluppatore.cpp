@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
 #include "ui/system/WindowPlace.h"
 #include "ui/system/SystemCommands.h"
 
@@ -152,10 +154,21 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
     grid->addWidget(stampa, 3, 0);
     grid->addWidget(schedine, 3, 1);
     grid->addWidget(accoppa, 4, 0);
+    ImageHelp = new QToolButton(this);
+    ImageHelp->setObjectName("ImageHelp");
+    ImageHelp->setText("?");
+    ImageHelp->setToolTip(" Help ");
+    SetHelpTopic(this, 0, &program_);
+    connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ImageHelp);
     buttons->addWidget(CalcSviluppo[0]);
     buttons->addWidget(CalcSviluppo[1]);
     grid->addLayout(buttons, 4, 1);
+
+    // While an expansion runs the pointer over the dialog says so.
+    setMouseTracking(true);
+    if (program_.flags.ExpansionRunning == 1) setCursor(Qt::WaitCursor);
 
     // ---- opening ---------------------------------------------------------------------------------------
     work_ = rule::Open(program_);
@@ -388,6 +401,12 @@ bool Sviluppatore::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Sviluppatore::mouseMoveEvent(QMouseEvent* event) {
+    if (program_.flags.ExpansionRunning == 1) setCursor(Qt::WaitCursor);
+    else unsetCursor();
+    QDialog::mouseMoveEvent(event);
 }
 
 void Sviluppatore::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QToolButton;
 
 namespace core { struct Program; }
 
@@ -50,10 +51,12 @@ public:
     std::array<QRadioButton*, 2> OpOrizVert{};
     std::array<QRadioButton*, 3> OptAccop{};
     std::array<QPushButton*, 2> CalcSviluppo{};  // 0 "Annulla", 1 "OK"
+    QToolButton* ImageHelp = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void SelectExpansionOption(int index);

@@ -22,6 +22,7 @@
 #include "ui/system/Sviluppatore.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/WindowPlace.h"
+#include "ui/common/Grid.h"
 
 namespace ui {
 namespace {
@@ -57,10 +58,9 @@ QStringList Lines(const std::string& message) {
 }  // namespace
 
 bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
-    auto& s = program.system;
     std::unique_ptr<FineApri> box;
     std::unique_ptr<InterfaceLock> lock;
-    if (program.settings.SaveColumnsWithSystem == 1 && s.ColumnsUnsaved && s.SystemName != "archivio") {
+    if (core::CaricaSistema::ColumnsDueOnSave(program)) {
         lock = std::make_unique<InterfaceLock>(owner);
         box = std::make_unique<FineApri>(program, owner);
         box->showForSave();
@@ -83,6 +83,17 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
     return false;
 }
 
+void ShowReducedCountColour(QMRPelvano& window, int colour) {
+    if (Pronostico* forecast = window.forecastWindow())
+        forecast->Labba[3]->setStyleSheet(QString("background-color: %1;").arg(FromColour24(colour).name()));
+}
+
+void ShowSystemReset(QMRPelvano& window) {
+    window.RefreshConditionsGrid();
+    ShowReducedCountColour(window, core::CaricaSistema::kIntegralCountColour);
+    if (QLabel* panel = window.statusPanel(1)) panel->setText("Previsione Colonne = 0");
+}
+
 QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     core::Sviluppatore::Applied applied;
     QString pending;
@@ -96,6 +107,9 @@ QString ShowSviluppatore(QMRPelvano* window, core::Program& program) {
     }
     // Slips print at the calibrated places of the orientation now chosen.
     if (applied.OrientationChanged) core::QMRPelvano::TaratStampa(program);
+    // Without columns there is nothing the conditions were modified against: the conditions
+    // list's mark goes with them.
+    if (applied.ColumnsDiscarded && program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged(program);
     Pronostico* forecast = window ? window->forecastWindow() : nullptr;
     if (forecast) {
         if (!applied.GuaranteeLabel.empty()) forecast->ShowGuarantee(QString::fromStdString(applied.GuaranteeLabel));
@@ -143,11 +157,18 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
             dialog.ShowReworkMode = [w](bool rework) {
                 if (Pronostico* forecast = w->forecastWindow()) forecast->ShowReworkMode(rework);
             };
+            dialog.ShowLoadDisplay = [w](const core::CaricaSistema::LoadOutcome& outcome) {
+                if (outcome.systemReset) ShowSystemReset(*w);
+                else w->RefreshConditionsGrid();
+                if (outcome.reducedCountColour) ShowReducedCountColour(*w, outcome.reducedCountColour);
+            };
             dialog.exec();
         }
         Allarme::MoveCursorToStatButton(w->forecastWindow());
         // A system saved at another match count brings the program to that count and its picchetto.
-        if (p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
+        // The forecast window's switch to the count has loaded it already; reading it a second time
+        // would only overwrite what that switch read.
+        if (!w->forecastWindow() && p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p);
         if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });

@@ -23,6 +23,12 @@ QString ShowSviluppatore(QMRPelvano* window, core::Program& program);
 // real calculation is on, with the forecast frozen meanwhile.
 void ImpostaSistema(QMRPelvano& window, core::Program& program);
 
+// The display of an empty new system beyond the forecast window's own repaint: the conditions list,
+// the reduced-columns label back to light red and "Previsione Colonne = 0" in panel 1.
+void ShowSystemReset(QMRPelvano& window);
+// The back colour (0xBBGGRR) of the forecast window's reduced-columns label.
+void ShowReducedCountColour(QMRPelvano& window, int colour);
+
 void InstallSystemCommands(QMRPelvano& window, core::Program& program);
 
 }  // namespace ui

@@ -374,6 +374,34 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
 }
 
+TEST(LoadSystem, ReducedCountLabelColourFollowsTheGuarantee) {
+    struct Case { const char* name; int guarantee; int mode; int colour; };
+    const int m = paths::kDefaultMatchCount;
+    const Case cases[] = {
+        {"integral system", m, 0, CaricaSistema::kIntegralCountColour},
+        {"no guarantee named", 0, 0, CaricaSistema::kIntegralCountColour},
+        {"reduced system", m - 2, 0, CaricaSistema::kReducedCountColour},
+        {"column difference", m + 9, 0, CaricaSistema::kReducedCountColour},
+        {"re-work keeps the reset colour", m - 2, 1, CaricaSistema::kIntegralCountColour},
+        {"another system's conditions", m - 1, 10, CaricaSistema::kReducedCountColour},
+    };
+    for (const auto& c : cases) {
+        TempProgram t;
+        t.program.system.SystemName = "colore";
+        t.program.system.GuaranteePoints = c.guarantee;
+        ASSERT_TRUE(CaricaSistema::SaveSystem(t.program)) << c.name;
+        t.program.systemRun.ExpandFromColumnFile = static_cast<uint8_t>(c.mode);
+        const auto outcome = CaricaSistema::LoadSystem(t.program);
+        EXPECT_EQ(outcome.reducedCountColour, c.colour) << c.name;
+        EXPECT_EQ(outcome.systemReset, c.mode < 10) << c.name;
+    }
+    TempProgram missing;
+    missing.program.system.SystemName = "assente";
+    const auto outcome = CaricaSistema::LoadSystem(missing.program);
+    EXPECT_TRUE(outcome.systemReset);
+    EXPECT_EQ(outcome.reducedCountColour, CaricaSistema::kIntegralCountColour);
+}
+
 // ---- saving ------------------------------------------------------------------------------------
 
 TEST(SaveSystem, RefusedNamesWriteNothing) {
@@ -410,7 +438,11 @@ TEST(SaveSystem, ColumnsGoWithTheSystemOnlyWhenAskedAndChanged) {
     EXPECT_TRUE(outcome.columnsWritten);
     EXPECT_FALSE(s.ColumnsUnsaved);
     EXPECT_EQ(SystemFile::ReadSummary(t.Bytes("prova.sse")).header[8], 5);
+    EXPECT_FALSE(CaricaSistema::ColumnsDueOnSave(t.program));
     EXPECT_FALSE(CaricaSistema::SaveSystem(t.program).columnsWritten);  // nothing new to write
+    std::filesystem::remove(t.Qmr("prova.cna"));
+    EXPECT_TRUE(CaricaSistema::ColumnsDueOnSave(t.program));  // a lost column file is written again
+    EXPECT_TRUE(CaricaSistema::SaveSystem(t.program).columnsWritten);
 
     // A count beyond the columns held: the header claims only what the column file gets.
     s.SystemColumns.Redim(14, 3);
@@ -593,4 +625,9 @@ TEST(LoadPicchetto, CorrectionsAndEarlyEnds) {
     EXPECT_EQ(p.PicchettoValues[0], (std::array<double, 3>{1, 1, 98}));
     EXPECT_EQ(p.AwayTeams[2], "F");
     EXPECT_EQ(p.PicchettoContestNumber, "11");
+
+    // A contest number without its date: the number is taken, the label is not.
+    ASSERT_TRUE(files::WriteAtomic(file, " 40  30  30 \r\n 50  20  30 \r\n 40  40  20 \r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n 12 \r\n"));
+    EXPECT_EQ(CaricaSistema::LoadPicchetto(t.program), "");
+    EXPECT_EQ(p.PicchettoContestNumber, "12");
 }

@@ -1,6 +1,7 @@
 // The system windows driven as a user drives them: save, save as, the system manager, "Imposta
 // sistema" and the copy to and from another folder.
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,15 +12,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
+#include "core/conditions/ConditionsRepaint.h"
+#include "core/engine/Runner.h"
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/forecast/Pronostico.h"
 #include "ui/system/FineApri.h"
 #include "ui/system/GestioneSalva.h"
 #include "ui/system/GestioneSistemi.h"
@@ -69,6 +76,16 @@ TEST_F(SystemWindows, SaveAsFiltersTheNameAndHandsItBack) {
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("è"));
     QApplication::sendEvent(dialog.TextNome, &accented);
     EXPECT_EQ(dialog.TextNome->text(), "sistema uno");
+    // The editing keys work; a paste by any key enters nothing.
+    QTest::keyClick(dialog.TextNome, Qt::Key_Home);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Delete);
+    QTest::keyClick(dialog.TextNome, Qt::Key_End);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.TextNome->text(), "istema un");
+    QApplication::clipboard()->setText("../fuori");
+    QTest::keyClick(dialog.TextNome, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(dialog.TextNome, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.TextNome->text(), "istema un");
     dialog.TextNome->setText("  due  nomi ");
     dialog.CommChiudi[0]->click();
     EXPECT_EQ(dialog.pendingName(), "due  nomi");
@@ -102,9 +119,14 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_FALSE(s.SystemModified);
     EXPECT_EQ(Bytes("completo.sse"), expected);
 
+    auto* window_ = &window;
+    auto reducedLabelColour = [window_] { return window_->forecastWindow()->Labba[3]->styleSheet(); };
+    window.statusPanel(1)->setText("Previsione Colonne = 812");
     window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
     EXPECT_EQ(s.SystemColumnCount, 0);
     EXPECT_NE(core::SystemFile::Write(s, true), expected);
+    EXPECT_EQ(window.statusPanel(1)->text(), "Previsione Colonne = 0");
+    EXPECT_TRUE(reducedLabelColour().contains("#ffc0c0")) << reducedLabelColour().toStdString();
 
     WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
         ASSERT_EQ(manager.MSFGestioneS->text(0, 1), "completo");
@@ -118,6 +140,62 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_EQ(std::vector<uint8_t>(loaded.begin(), loaded.end()), lastColumn);
     EXPECT_TRUE(window.windowTitle().contains("completo"));
     EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "qmr.qmr"));  // the columns' temporary copy
+    EXPECT_TRUE(reducedLabelColour().contains("#80ffff")) << "a reduced system: " << reducedLabelColour().toStdString();
+}
+
+TEST_F(SystemWindows, ConditionsListFollowsNewOpenedAndDiscardedSystems) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    ui::CondizioniInGioco* list = nullptr;
+    for (auto* sub : window.mdiArea()->subWindowList())
+        if (auto* l = qobject_cast<ui::CondizioniInGioco*>(sub->widget())) list = l;
+    ASSERT_NE(list, nullptr);
+    auto shows = [&](const core::CurrentSystem& system) {
+        const auto expected = core::conditions::RepaintConditionsList(system);
+        for (int r = 0; r < core::conditions::kListRows; ++r)
+            for (int c = 0; c < core::conditions::kListCols; ++c) {
+                const int colour = expected.cell[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (colour != core::conditions::kUnpainted && list->grid()->backColour(r, c) != colour) return false;
+            }
+        return true;
+    };
+    const core::CurrentSystem empty;
+    core::CurrentSystem active;
+    active.ConditionActive[1] = 1;
+    ASSERT_FALSE(core::conditions::RepaintConditionsList(active).cell == core::conditions::RepaintConditionsList(empty).cell);
+
+    // A system with an active condition, saved by an earlier session.
+    {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = "attiva";
+        other.system.MatchCount = program.system.MatchCount;
+        other.system.ConditionActive[1] = 1;
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+    }
+    WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
+        if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
+        manager.CommApri->click();
+    });
+    window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
+    ASSERT_EQ(program.system.SystemName, "attiva");
+    EXPECT_TRUE(shows(program.system)) << "after Apri";
+
+    window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
+    EXPECT_TRUE(shows(empty)) << "after Nuovo";
+
+    // "Imposta sistema" discarding the columns takes the mark of modified conditions with them.
+    systemtest::FillColumns(program.system, 3);
+    program.system.ColumnsPresent = true;
+    core::Multiuso::MarkConditionsModified(program);
+    ASSERT_TRUE(list->modifiedLabel()->isVisibleTo(list));
+    WhenShown<ui::Sviluppatore>([](ui::Sviluppatore& dialog) {
+        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        dialog.CalcSviluppo[1]->click();  // "OK"
+    });
+    window.menuItem(Menu::Condizioni, 1)->trigger();  // "Imposta sistema" (F11)
+    EXPECT_EQ(program.system.SystemColumnCount, 0);
+    EXPECT_FALSE(list->modifiedLabel()->isVisibleTo(list));
 }
 
 TEST_F(SystemWindows, SaveRefusesArchivioAndShowsTheProgressBoxThatCancels) {
