@@ -129,9 +129,27 @@ TEST(ColonneUscite, CancelInTheQuestionKeepsTheWindowOpen) {
     w.TastiColViveo[1]->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.RowCount(), 3);
+    answers.script = {3};
+    const auto asked = answers.seen.size();
+    w.close();  // the close box after a cancelled question still asks
+    EXPECT_EQ(answers.seen.size(), asked + 1);
+    EXPECT_TRUE(w.isVisible());
     w.TastiColViveo[2]->click();  // "Annulla": nothing asked, nothing written
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
+}
+
+TEST(ColonneUscite, EveryColumnAndMatchInView) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::ColonneUscite w(f.program, {});
+    w.show();
+    QApplication::processEvents();
+    const auto* g = w.MSFlColVinc;
+    for (int c = 1; c < 8; ++c)
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << "archive column " << c;
+    for (const auto* e : {w.MSFlSquadrea, w.MSFlPicchetto})
+        EXPECT_LE(e->rowViewportPosition(12) + e->rowHeight(12), e->viewport()->height()) << e->objectName().toStdString();
 }
 
 TEST(Ricerca, SelectionFollowsTheBoxes) {
