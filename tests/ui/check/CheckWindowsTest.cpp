@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
@@ -95,6 +96,39 @@ TEST_F(CheckWindows, TypedWinningColumnIsCheckedAndListed) {
     const auto text = core::files::ReadText(program.PathOf("enal/colonnavincente.txt"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 5), " 1 \r\n");
+}
+
+TEST_F(CheckWindows, KeysTypedInTheEntryGridFillTheMatchesInOrder) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    // Signs already on screen must not draw the next key to their row.
+    window.MSFlPicchetto->setCurrent(0, 0);
+    for (const char key : std::string("1x21x2")) QTest::keyClick(window.MSFlPicchetto, key);
+    const std::array<uint8_t, 6> expected{1, 2, 3, 1, 2, 3};
+    for (std::size_t m = 0; m < expected.size(); ++m) EXPECT_EQ(program.check.WinningColumn[m], expected[m]) << "match " << m + 1;
+    EXPECT_EQ(window.MSFlPicchetto->row(), 6);
+    window.close();
+}
+
+TEST_F(CheckWindows, EveryMatchAndPointsRowInView) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    const auto lastRowShown = [](const ui::Grid* g) {
+        const int last = g->rowCount() - 1;
+        return g->rowViewportPosition(last) + g->rowHeight(last) <= g->viewport()->height();
+    };
+    for (const ui::Grid* g : {window.MSFlSquadrea, window.MSFlPicchetto, window.MSFlPicchetto1, window.MSFlPicchetto2, window.MSFlQuanti})
+        EXPECT_TRUE(lastRowShown(g)) << g->objectName().toStdString();
+    for (int p = 1; p <= 12; ++p) EXPECT_TRUE(lastRowShown(window.MSFleColFiltro[static_cast<std::size_t>(p)])) << p << " points";
+    // Each match stands level with its row in the points grids beside it.
+    const auto rowTop = [](const ui::Grid* g, int row) { return g->viewport()->mapToGlobal(QPoint(0, g->rowViewportPosition(row))).y(); };
+    EXPECT_EQ(rowTop(window.MSFlPicchetto, 4), rowTop(window.MSFleColFiltro[7], 5));
+    EXPECT_EQ(rowTop(window.MSFlPicchetto2, 4), rowTop(window.MSFleColFiltro[1], 5));
+    window.close();
 }
 
 TEST_F(CheckWindows, FirstShowChecksTheStoredColumnAndFourteenMatchesHaveTheirRow) {
