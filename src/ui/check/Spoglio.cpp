@@ -766,6 +766,9 @@ void Spoglio::ClickComStampaDebug(int index) {
         y += lineHeight;
     }
     painter.end();
+    // With no printer the listing went to a file: say where, or the user is left looking for paper.
+    if (!printer.LastOutputFile().isEmpty())
+        Avviso::Ask(this, 113, {"", "Nessuna stampante: la stampa e stata salvata nel file", printer.LastOutputFile(), ""}, "Stampa su file PDF:");
 }
 
 // ---- events -----------------------------------------------------------------------------------

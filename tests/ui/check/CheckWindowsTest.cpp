@@ -301,7 +301,9 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
     ASSERT_EQ(window.LastPrintedLines.size(), 1u);
     EXPECT_EQ(window.LastPrintedLines[0].substr(0, 7), "Vortice");
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(boxes.back().title.startsWith("Stampante in corso... "));
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[boxes.size() - 2].title.startsWith("Stampante in corso... "));
+    EXPECT_EQ(boxes.back().lines[2], pdf) << "the user is told which file holds the printout";
 }
 
 TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
