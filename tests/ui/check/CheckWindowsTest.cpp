@@ -327,6 +327,25 @@ TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
     EXPECT_TRUE(again.Esci[1]->isEnabled());
 }
 
+TEST_F(CheckWindows, ColumnViewerCellsShowEveryLineWhole) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < 25; ++i) columns.push_back(i % 2 ? "1X21X21X21X21" : "X21X21X21X212");
+    SetColumns(13, columns);
+    program.settings.CouplingMode = 1;  // no merging: 25 rows, three blocks
+    ui::ColonneAVideo viewer(program);
+    viewer.show();
+    Settle();
+    const auto* g = viewer.MSFleColFiltro;
+    ASSERT_EQ(g->columnCount(), 4);
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < 5; ++r) {
+        const QStringList lines = g->text(r, 1).split('\n');
+        EXPECT_LE(lines.size() * fm.lineSpacing(), g->rowHeight(r)) << "row " << r;
+        for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(1)) << "row " << r;
+    }
+    viewer.close();
+}
+
 TEST_F(CheckWindows, ColumnViewerRefusesTooManyUnmergedColumns) {
     SetColumns(3, {"111"});
     program.system.SystemColumnCount = 532'000;
