@@ -407,6 +407,23 @@ TEST_F(CheckWindows, SignStatisticsShowPercentagesCountsAndGraph) {
     delete video;
 }
 
+TEST_F(CheckWindows, SignStatisticsCellsAreNotCut) {
+    auto& sys = program.system;
+    sys.MatchCount = 13;
+    sys.SystemColumnCount = 1'594'323;
+    program.picchetto.HomeTeams[0] = "Internazionale";
+    ui::Video video(program);
+    video.show();
+    Settle();
+    for (const ui::Grid* g : {video.MSFPerDeiSegni, video.MSFlnterruzioni, video.MSFLStatistiche}) {
+        const QFontMetrics fm(g->font());
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (int r = 0; r < g->rowCount(); ++r)
+                EXPECT_LE(fm.horizontalAdvance(g->text(r, c)), g->columnWidth(c)) << g->objectName().toStdString() << " " << g->text(r, c).toStdString();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->objectName().toStdString() << " shows every column";
+    }
+}
+
 TEST_F(CheckWindows, MainWindowItemsOpenTheWindows) {
     ui::QMRPelvano main(program);
     ui::InstallCheckWindows(main, program);
