@@ -270,6 +270,31 @@ TEST(CopiaArchivio, BackupThenRestore) {
     EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
 }
 
+TEST(Ricercapersonale, EveryValueInViewBesideItsLabel) {
+    archive_test::Folder f;
+    f.program.system.MatchCount = 14;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::Ricercapersonale w(f.program);
+    w.show();
+    QApplication::processEvents();
+    const auto* g = w.MSFlCondizione;
+    EXPECT_LE(g->columnViewportPosition(14) + g->columnWidth(14), g->viewport()->width()) << "value 14 in view";
+    EXPECT_LE(g->rowViewportPosition(3) + g->rowHeight(3), g->viewport()->height()) << "the interruptions row in view";
+    const char* labels[4] = {"Segni 1", "Segni x", "Segni 2", "Interruz."};
+    for (int j = 0; j < 4; ++j) {
+        QLabel* label = nullptr;
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == labels[j]) label = l;
+        ASSERT_NE(label, nullptr) << labels[j];
+        const int labelMiddle = label->mapToGlobal(label->rect().center()).y();
+        const int rowTop = g->viewport()->mapToGlobal(QPoint(0, g->rowViewportPosition(j))).y();
+        EXPECT_GE(labelMiddle, rowTop) << labels[j];
+        EXPECT_LT(labelMiddle, rowTop + g->rowHeight(j)) << labels[j];
+    }
+    for (int c = 1; c < 8; ++c)
+        EXPECT_LE(w.MSFlColVinc->columnViewportPosition(c) + w.MSFlColVinc->columnWidth(c), w.MSFlColVinc->viewport()->width()) << "contest column " << c;
+}
+
 TEST(Ricercapersonale, MarkByCountsAndSave) {
     archive_test::Folder f;
     auto& p = f.program;
