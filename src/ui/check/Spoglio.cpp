@@ -155,7 +155,9 @@ void Spoglio::build() {
             auto* g = new Grid(this);
             g->setObjectName(QString("MSFleColFiltro%1").arg(p, 2, 10, QChar('0')));
             g->setShape(kMatchRows + 1, p == 12 ? 365 : 501, 1, 0);
-            for (int c = 0; c < g->columnCount(); ++c) g->setColWidthTwips(c, 360);
+            // A merged row lists "1x2" in one cell: the column is never narrower than that text.
+            const int width = std::max(Px(360), g->fontMetrics().horizontalAdvance("1x2") + 8);
+            for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, width);
             g->setMinimumWidth(Px(4 * 360));
             MSFleColFiltro[static_cast<std::size_t>(p)] = g;
             auto* caption = new QLabel(QString("%1 Punti").arg(p), this);
@@ -247,7 +249,6 @@ void Spoglio::build() {
     f1->addWidget(Label2);
     f1->addWidget(Esci);
     Frame1->hide();
-    buttons->addWidget(Frame1);
     root->addLayout(buttons);
 
     auto* bottom = new QHBoxLayout;
@@ -260,6 +261,9 @@ void Spoglio::build() {
     MSFlCondizion->viewport()->installEventFilter(this);
     MSFlCondizion->installEventFilter(this);
     bottom->addWidget(MSFlCondizion, 1);
+    // The merging progress takes room from the condition grid, never from the screen: beside the
+    // buttons it would widen the window past the screen's edge while it shows.
+    bottom->addWidget(Frame1, 0, Qt::AlignTop);
     auto* prints = new QVBoxLayout;
     static const char* printCaptions[2] = {"Stampa Debug", "Stampa Debug Errori"};
     for (int i = 0; i < 2; ++i) {

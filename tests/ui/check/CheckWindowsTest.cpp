@@ -128,6 +128,13 @@ TEST_F(CheckWindows, EveryMatchAndPointsRowInView) {
     const auto rowTop = [](const ui::Grid* g, int row) { return g->viewport()->mapToGlobal(QPoint(0, g->rowViewportPosition(row))).y(); };
     EXPECT_EQ(rowTop(window.MSFlPicchetto, 4), rowTop(window.MSFleColFiltro[7], 5));
     EXPECT_EQ(rowTop(window.MSFlPicchetto2, 4), rowTop(window.MSFleColFiltro[1], 5));
+    // A merged row's "1x2" fits its cell, and the merging progress does not widen the window.
+    const auto* g8 = window.MSFleColFiltro[8];
+    EXPECT_LE(g8->fontMetrics().horizontalAdvance("1x2"), g8->columnWidth(0));
+    const int width = window.minimumSizeHint().width();
+    window.Frame1->show();
+    EXPECT_LE(window.minimumSizeHint().width(), width);
+    window.Frame1->hide();
     window.close();
 }
 
