@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "../../core/archive/ArchiveTestFolder.h"
@@ -237,6 +238,20 @@ TEST(ProArchivio, CreateChooseAndDelete) {
     w.Cancella[3]->click();
     EXPECT_FALSE(std::filesystem::exists(f.Path("enal/archivio.cna")));
     EXPECT_EQ(w.ComboS2->count(), 1);
+}
+
+TEST(CopiaArchivio, TheChosenFolderIsInView) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::CopiaArchivio w(f.program, true);
+    w.resize(500, 300);
+    w.show();
+    const auto inView = [&] {
+        const QModelIndex at = w.Dir1->currentIndex();
+        return at.isValid() && w.Dir1->viewport()->rect().contains(w.Dir1->visualRect(at).center());
+    };
+    QTest::qWait(1000);  // the folders above it load meanwhile and push it down
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000)) << "the program folder is shown, not the top of the drive";
 }
 
 TEST(CopiaArchivio, BackupThenRestore) {
