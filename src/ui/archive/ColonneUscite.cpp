@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -70,8 +72,12 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     }
 
     auto* fl = new QGridLayout(frame);
-    fl->addWidget(MSFlSquadrea, 0, 0, 1, 4);
-    fl->addWidget(MSFlPicchetto, 0, 4);
+    auto* entry = new QHBoxLayout;
+    entry->setSpacing(0);
+    entry->addWidget(MSFlSquadrea);
+    entry->addWidget(MSFlPicchetto);
+    entry->addStretch(1);
+    fl->addLayout(entry, 0, 0, 1, 5);
     fl->addWidget(new QLabel("Numero Concorso:", frame), 1, 0);
     fl->addWidget(CombConcorso, 1, 1);
     fl->addWidget(new QLabel("Giorno:", frame), 2, 0);
@@ -112,6 +118,19 @@ void ColonneUscite::SetUpEntryGrids() {
     MSFlSquadrea->setColWidthTwips(1, 1430);
     MSFlPicchetto->setColWidthTwips(0, 460);
     MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
+    // Every match of both entry grids in view at once, and the archive grid wide enough for all its
+    // columns: otherwise the entry frame takes the width and the winning columns hide behind a scroll bar.
+    for (Grid* g : {MSFlSquadrea, MSFlPicchetto}) {
+        for (int m = 0; m < kMatches; ++m) g->setRowHeightTwips(m, 270);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        int width = 2 * g->frameWidth();
+        for (int c = 0; c < g->columnCount(); ++c) width += g->columnWidth(c);
+        g->setFixedSize(width, 2 * g->frameWidth() + kMatches * g->rowHeight(0));
+    }
+    int archiveWidth = 2 * MSFlColVinc->frameWidth() + MSFlColVinc->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 8; ++c) archiveWidth += MSFlColVinc->columnWidth(c);
+    MSFlColVinc->setMinimumWidth(archiveWidth);
     MSFlPicchetto->setCurrentFollowsMouse(true);
     MSFlPicchetto->installEventFilter(this);
     MSFlPicchetto->viewport()->installEventFilter(this);
@@ -307,10 +326,8 @@ bool ColonneUscite::ConfirmClose() {
     if (saveOnClose_ != 0 && archiveModified_) {
         const int answer = archive_ui::Show(
             this, {"Archivio colonne vincenti:", {"", "Salvare le modifiche ", "all'archivio delle", "colonne vincenti?"}, archive_ui::kYesNoCancel});
-        if (answer == 3) {
-            saveOnClose_ = 0;
-            return false;
-        }
+        // The window stays as it was: a later close box still asks before the changes are dropped.
+        if (answer == 3) return false;
         const bool saved = answer == 1 && SaveArchive();
         core::MovimDeiForm::CountArchiveContests(program_);
         closing_ = true;

@@ -55,6 +55,12 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
         Dir1->setRootIndex(model_->index(root));
     });
     connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
+    // The folders load in the background: once the chosen folder's branch is there, bring it into view,
+    // so that the user sees where the copy goes rather than the top of the drive.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex at = model_->index(folder_);
+        if (at.isValid()) Dir1->scrollTo(at, QAbstractItemView::PositionAtCenter);
+    });
     connect(CommEseg, &QPushButton::clicked, this, &CopiaArchivio::Copy);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     // The lists start on the program folder.
@@ -64,6 +70,7 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
 void CopiaArchivio::SetFolder(const QString& folder) {
     folder_ = folder;
     Dir1->setCurrentIndex(model_->index(folder));
+    Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
     RefreshFiles();
 }
 

@@ -19,6 +19,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/Grid.h"
+#include <QScrollBar>
 
 namespace ui {
 namespace {
@@ -51,6 +52,15 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         MSFlCondizione->setColAlignment(k, Qt::AlignCenter);
     }
     for (int j = 0; j < 4; ++j) MSFlCondizione->setRowHeightTwips(j, 380);
+    // Every value of the four measures in view, each row level with its label.
+    MSFlCondizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlCondizione->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlCondizione->setFixedSize((matchCount + 1) * MSFlCondizione->columnWidth(0) + 2 * MSFlCondizione->frameWidth(),
+                                 4 * MSFlCondizione->rowHeight(0) + 2 * MSFlCondizione->frameWidth());
+    // The contest grid shows its measures beside the column; the text block after them may scroll.
+    int contestWidth = 2 * MSFlColVinc->frameWidth() + MSFlColVinc->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 8; ++c) contestWidth += MSFlColVinc->columnWidth(c);
+    MSFlColVinc->setMinimumWidth(contestWidth);
 
     const char* buttons[4] = {"Azzera Tutto", "Salva questo Mio Archivio", "Chiudi", "Elimina Questo Archivio"};
     for (int i = 0; i < 4; ++i) {
@@ -78,9 +88,16 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     explanation->setWordWrap(true);
     auto* conditions = new QWidget(this);
     auto* cl = new QGridLayout(conditions);
+    cl->setVerticalSpacing(0);
+    cl->setContentsMargins(0, 0, 0, 0);
     const char* labels[4] = {"Segni 1", "Segni x", "Segni 2", "Interruz."};
-    for (int j = 0; j < 4; ++j) cl->addWidget(new QLabel(labels[j], conditions), j, 0);
-    cl->addWidget(MSFlCondizione, 0, 1, 4, 1);
+    for (int j = 0; j < 4; ++j) {
+        auto* label = new QLabel(labels[j], conditions);
+        label->setFixedHeight(MSFlCondizione->rowHeight(j));
+        label->setContentsMargins(0, j == 0 ? MSFlCondizione->frameWidth() : 0, 0, 0);
+        cl->addWidget(label, j, 0);
+    }
+    cl->addWidget(MSFlCondizione, 0, 1, 4, 1, Qt::AlignLeft | Qt::AlignTop);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(MSFlColVinc, 0, 0, 9, 1);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace {
@@ -61,6 +63,16 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     for (int r = 1; r <= 3; ++r) MSFleColFiltro->setRowHeightTwips(r, 650);
     MSFleColFiltro->setRowHeightTwips(4, 1000);
     MSFleColFiltro->setColWidthTwips(0, 10);
+    // Each cell holds lines of four-character sign texts, one per row of the block: a fixed pitch keeps
+    // the rows in columns, and a row grows past its documented height when the font needs it, so that
+    // no line is cut.
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSize(9);
+    MSFleColFiltro->setFont(fixed);
+    const int lineHeight = QFontMetrics(fixed).lineSpacing();
+    const int linesInRow[5] = {1, 4, 4, 4, 5};  // the line feed that ends rows 1 to 3 lays out one more, empty, line
+    for (int r = 0; r < 5; ++r) MSFleColFiltro->setRowHeight(r, std::max(MSFleColFiltro->rowHeight(r), linesInRow[r] * lineHeight + 6));
     auto& sys = program_.system;
     if (sys.SystemColumnCount >= core::ColonneAVideo::RowLimit(program_.settings.CouplingMode)) {
         sys.UseMergedRows = 0;
@@ -174,11 +186,13 @@ void ColonneAVideo::FillColumnGrid() {
     const int64_t n = std::min<int64_t>(program_.system.MergedRowCount, static_cast<int64_t>(rows_.size()));
     const std::span<const core::PerTutti::StoreRow> rows(rows_.data(), static_cast<std::size_t>(std::max<int64_t>(n, 0)));
     const int64_t blocks = core::ColonneAVideo::BlockCount(n);
+    // Ten sign texts of four characters side by side.
+    const int blockWidth = std::max(Px(4200), MSFleColFiltro->fontMetrics().horizontalAdvance(QString(40, '0')) + 8);
     Grid::BulkUpdate hold(*MSFleColFiltro);
     MSFleColFiltro->setColumnCount(static_cast<int>(blocks + 1));
     for (int64_t b = 1; b <= blocks; ++b) {
         const int col = static_cast<int>(b);
-        MSFleColFiltro->setColWidthTwips(col, 4200);
+        MSFleColFiltro->setColumnWidth(col, blockWidth);
         MSFleColFiltro->setColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
         const auto cells = core::ColonneAVideo::BlockCells(rows, b);
         for (int r = 0; r < 5; ++r) MSFleColFiltro->setText(r, col, QString::fromStdString(cells[static_cast<std::size_t>(r)]));

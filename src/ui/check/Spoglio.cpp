@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace {
@@ -35,6 +37,16 @@ constexpr int kLightOrange = 0xC0E0FF;  // RGB(255, 224, 192), red in the lowest
 constexpr int kLightRed = 0xC0C0FF;     // RGB(255, 192, 192)
 constexpr int kWrongSign = 0x8080FF;    // RGB(255, 128, 128)
 constexpr int kPositionLeft = 87, kPositionTop = 88;
+
+// Every row in view: the grid takes the height of its rows and, when it scrolls sideways, of that scroll bar.
+void FitRows(Grid& g, bool sideways) {
+    g.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!sideways) g.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int height = 2 * g.frameWidth();
+    for (int r = 0; r < g.rowCount(); ++r) height += g.rowHeight(r);
+    if (sideways) height += g.horizontalScrollBar()->sizeHint().height();
+    g.setFixedHeight(height);
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -68,6 +80,10 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
         core::Spoglio::ParseWinningColumn("", program_.check.WinningColumn);
     ColourGrids();
     ShowForecastGrid();
+    for (Grid* g : {MSFlSquadrea, MSFlPicchetto1, MSFlPicchetto, MSFlPicchetto2, MSFlQuanti}) FitRows(*g, false);
+    for (int p = 1; p <= 12; ++p) FitRows(*MSFleColFiltro[static_cast<std::size_t>(p)], true);
+    for (int i = 0; i < 2; ++i) headerShift_[i]->changeSize(0, MSFleColFiltro[i == 0 ? 7 : 1]->rowHeight(0), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
     for (int i = 0; i < kMatchRows; ++i) Label1[static_cast<std::size_t>(i)]->setVisible(program_.check.MatchMarks[static_cast<std::size_t>(i)] == 1);
     auto& sys = program_.system;
     if (sys.SystemColumnCount < 800'000'000) {
@@ -99,8 +115,6 @@ Spoglio::~Spoglio() = default;
 
 void Spoglio::build() {
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    root->addLayout(top);
 
     auto matchGrid = [this](const char* name, int cols, int width) {
         auto* g = new Grid(this);
@@ -127,44 +141,62 @@ void Spoglio::build() {
         Label1[static_cast<std::size_t>(i)] = l;
         if (i < 14) markers->addWidget(l);
     }
-    f2->addWidget(MSFlSquadrea, 0, 0);
-    f2->addWidget(MSFlPicchetto1, 0, 1);
-    f2->addWidget(MSFlPicchetto, 0, 2);
-    f2->addLayout(markers, 0, 3);
     MSFlQuanti = new Grid(this);
     MSFlQuanti->setObjectName("MSFlQuanti");
     MSFlQuanti->setShape(15, 2, 0, 0);
     MSFlQuanti->setColWidthTwips(0, 280);
     MSFlQuanti->setColWidthTwips(1, 1060);
     MSFlQuanti->setFixedWidth(1340 / 15 + 4);
-    f2->addWidget(MSFlQuanti, 0, 4);
-    auto* highGrids = new QGridLayout;
-    for (int p = 1; p <= 12; ++p) {
-        auto* g = new Grid(this);
-        g->setObjectName(QString("MSFleColFiltro%1").arg(p, 2, 10, QChar('0')));
-        g->setShape(kMatchRows + 1, p == 12 ? 365 : 501, 1, 0);
-        for (int c = 0; c < g->columnCount(); ++c) g->setColWidthTwips(c, 360);
-        MSFleColFiltro[static_cast<std::size_t>(p)] = g;
-        auto* caption = new QLabel(QString("%1 Punti").arg(p), this);
-        caption->setObjectName(QString("Label4_%1").arg(p));
-        auto* box = new QVBoxLayout;
-        box->addWidget(caption);
-        box->addWidget(g);
-        highGrids->addLayout(box, (p - 1) / 6, (p - 1) % 6);
-    }
+
+    // The points grids carry a caption row above their matches: the match grids start one such row
+    // lower so that each match stands level with its row in the points grids.
+    auto pointsGrids = [this](QGridLayout* into, int first) {
+        for (int p = first; p < first + 6; ++p) {
+            auto* g = new Grid(this);
+            g->setObjectName(QString("MSFleColFiltro%1").arg(p, 2, 10, QChar('0')));
+            g->setShape(kMatchRows + 1, p == 12 ? 365 : 501, 1, 0);
+            // A merged row lists "1x2" in one cell: the column is never narrower than that text.
+            const int width = std::max(Px(360), g->fontMetrics().horizontalAdvance("1x2") + 8);
+            for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, width);
+            g->setMinimumWidth(Px(4 * 360));
+            MSFleColFiltro[static_cast<std::size_t>(p)] = g;
+            auto* caption = new QLabel(QString("%1 Punti").arg(p), this);
+            caption->setObjectName(QString("Label4_%1").arg(p));
+            into->addWidget(caption, 0, p - first + 1);
+            into->addWidget(g, 1, p - first + 1, Qt::AlignTop);
+            into->setColumnStretch(p - first + 1, 1);
+        }
+        auto* shift = new QVBoxLayout;
+        shift->setSpacing(0);
+        headerShift_[first == 1 ? 1 : 0] = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        shift->addSpacerItem(headerShift_[first == 1 ? 1 : 0]);
+        return shift;
+    };
+
+    auto* matches = pointsGrids(f2, 7);
+    auto* matchRow = new QHBoxLayout;
+    matchRow->setSpacing(2);
+    for (QWidget* w : std::initializer_list<QWidget*>{MSFlSquadrea, MSFlPicchetto1, MSFlPicchetto}) matchRow->addWidget(w, 0, Qt::AlignTop);
+    matchRow->addLayout(markers);
+    matchRow->addWidget(MSFlQuanti, 0, Qt::AlignTop);
+    matches->addLayout(matchRow);
+    matches->addStretch(1);
+    f2->addLayout(matches, 1, 0);
     Label3 = new QLabel("Schedina N° -->", this);
     Label3->setObjectName("Label3");
     Label3->hide();
-    f2->addWidget(Label3, 1, 0);
-    top->addWidget(frame2);
+    f2->addWidget(Label3, 2, 0);
+    root->addWidget(frame2);
 
     auto* frame3 = new QGroupBox(this);
     frame3->setObjectName("Frame3");
-    auto* f3 = new QHBoxLayout(frame3);
+    auto* f3 = new QGridLayout(frame3);
     MSFlPicchetto2 = matchGrid("MSFlPicchetto2", 1, 470);
-    f3->addWidget(MSFlPicchetto2);
-    f3->addLayout(highGrids, 1);
-    root->addWidget(frame3, 1);
+    auto* lowMatches = pointsGrids(f3, 1);
+    lowMatches->addWidget(MSFlPicchetto2);
+    lowMatches->addStretch(1);
+    f3->addLayout(lowMatches, 1, 0);
+    root->addWidget(frame3);
 
     auto* buttons = new QHBoxLayout;
     static const char* captions[10] = {"<>", "Inizia spoglio", "Interrompi lo spoglio", "Chiudi", "", "Colonnare",
@@ -217,7 +249,6 @@ void Spoglio::build() {
     f1->addWidget(Label2);
     f1->addWidget(Esci);
     Frame1->hide();
-    buttons->addWidget(Frame1);
     root->addLayout(buttons);
 
     auto* bottom = new QHBoxLayout;
@@ -230,6 +261,9 @@ void Spoglio::build() {
     MSFlCondizion->viewport()->installEventFilter(this);
     MSFlCondizion->installEventFilter(this);
     bottom->addWidget(MSFlCondizion, 1);
+    // The merging progress takes room from the condition grid, never from the screen: beside the
+    // buttons it would widen the window past the screen's edge while it shows.
+    bottom->addWidget(Frame1, 0, Qt::AlignTop);
     auto* prints = new QVBoxLayout;
     static const char* printCaptions[2] = {"Stampa Debug", "Stampa Debug Errori"};
     for (int i = 0; i < 2; ++i) {
@@ -262,6 +296,7 @@ void Spoglio::ColourGrids() {
         MSFlSquadrea->setText(r, 1, Q(Trimmed(pic.AwayTeams[static_cast<std::size_t>(r)])));
         MSFlSquadrea->setRowHeightTwips(r, 320);
         MSFlPicchetto->setRowHeightTwips(r, 320);
+        MSFlPicchetto1->setRowHeightTwips(r, 320);
         MSFlPicchetto2->setRowHeightTwips(r, 240);
     }
     MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
@@ -735,6 +770,9 @@ void Spoglio::ClickComStampaDebug(int index) {
         y += lineHeight;
     }
     painter.end();
+    // With no printer the listing went to a file: say where, or the user is left looking for paper.
+    if (!printer.LastOutputFile().isEmpty())
+        Avviso::Ask(this, 113, {"", "Nessuna stampante: la stampa e stata salvata nel file", printer.LastOutputFile(), ""}, "Stampa su file PDF:");
 }
 
 // ---- events -----------------------------------------------------------------------------------

@@ -26,6 +26,8 @@ class QPushButton;
 
 namespace core { struct Program; }
 
+class QSpacerItem;
+
 namespace ui {
 
 class Grid;
@@ -132,6 +134,7 @@ private:
     std::atomic<bool> stopCheck_{false};
     std::atomic<bool> stopMerge_{false};
     int busy_ = 0;             // nested runs of a check or a merging
+    QSpacerItem* headerShift_[2]{};  // above the match grids: the caption row of the points grids beside them
     bool closeRequested_ = false;
     bool clearedDuringRun_ = false;
     bool activated_ = false;

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,20 @@ constexpr int kPositionLeft = 81, kPositionTop = 82;
 constexpr int kTableRows = 14;  // header and 13 matches
 
 QString Trim(const std::string& s) { return QString::fromStdString(s).trimmed(); }
+
+// The documented widths are kept as a floor: a column grows to its widest text, and the grid to all its
+// columns, so that no caption, team or mix label is cut on a screen font wider than the original's.
+void FitColumns(Grid& g) {
+    const QFontMetrics fm(g.font());
+    int total = 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < g.columnCount(); ++c) {
+        int width = g.columnWidth(c);
+        for (int r = 0; r < g.rowCount(); ++r) width = std::max(width, fm.horizontalAdvance(g.text(r, c)) + 12);
+        g.setColumnWidth(c, width);
+        total += width;
+    }
+    g.setMinimumWidth(total);
+}
 }  // namespace
 
 Video::Video(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
@@ -70,6 +86,9 @@ Video::Video(core::Program& program, QWidget* parent) : QWidget(parent), program
     SetupStatisticsGrid();
     SetupSignGrid();
     ShowSignPercentages();
+    FitColumns(*MSFLStatistiche);
+    FitColumns(*MSFlnterruzioni);
+    FitColumns(*MSFPerDeiSegni);
 }
 
 void Video::SetupStatisticsGrid() {
@@ -179,6 +198,7 @@ void Video::ClickCommSegni(int index) {
     if (index == 0) {
         SetupSignGrid();
         ShowSignPercentages();
+        FitColumns(*MSFPerDeiSegni);
     } else if (index == 1) {
         SetupSignGrid();
         for (int m = 1; m <= sys.MatchCount && m < kTableRows; ++m) {
@@ -187,6 +207,7 @@ void Video::ClickCommSegni(int index) {
             MSFPerDeiSegni->setText(m, 3, QString::number(x));
             MSFPerDeiSegni->setText(m, 4, QString::number(two));
         }
+        FitColumns(*MSFPerDeiSegni);
     } else if (index == 2) {
         DrawSignGraph();
     }

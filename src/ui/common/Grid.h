@@ -18,6 +18,9 @@ class Grid : public QTableWidget {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
+    // Typing never jumps to a cell whose text starts with the key: windows read typed signs and
+    // digits as entries for the current cell, and a jump would put the next entry in the wrong cell.
+    void keyboardSearch(const QString&) override {}
 
     void setShape(int rows, int cols, int fixedRows = 1, int fixedCols = 0);
     int fixedRows() const { return fixedRows_; }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "../../core/archive/ArchiveTestFolder.h"
@@ -129,9 +130,27 @@ TEST(ColonneUscite, CancelInTheQuestionKeepsTheWindowOpen) {
     w.TastiColViveo[1]->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.RowCount(), 3);
+    answers.script = {3};
+    const auto asked = answers.seen.size();
+    w.close();  // the close box after a cancelled question still asks
+    EXPECT_EQ(answers.seen.size(), asked + 1);
+    EXPECT_TRUE(w.isVisible());
     w.TastiColViveo[2]->click();  // "Annulla": nothing asked, nothing written
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
+}
+
+TEST(ColonneUscite, EveryColumnAndMatchInView) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::ColonneUscite w(f.program, {});
+    w.show();
+    QApplication::processEvents();
+    const auto* g = w.MSFlColVinc;
+    for (int c = 1; c < 8; ++c)
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << "archive column " << c;
+    for (const auto* e : {w.MSFlSquadrea, w.MSFlPicchetto})
+        EXPECT_LE(e->rowViewportPosition(12) + e->rowHeight(12), e->viewport()->height()) << e->objectName().toStdString();
 }
 
 TEST(Ricerca, SelectionFollowsTheBoxes) {
@@ -221,6 +240,20 @@ TEST(ProArchivio, CreateChooseAndDelete) {
     EXPECT_EQ(w.ComboS2->count(), 1);
 }
 
+TEST(CopiaArchivio, TheChosenFolderIsInView) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::CopiaArchivio w(f.program, true);
+    w.resize(500, 300);
+    w.show();
+    const auto inView = [&] {
+        const QModelIndex at = w.Dir1->currentIndex();
+        return at.isValid() && w.Dir1->viewport()->rect().contains(w.Dir1->visualRect(at).center());
+    };
+    QTest::qWait(1000);  // the folders above it load meanwhile and push it down
+    EXPECT_TRUE(QTest::qWaitFor(inView, 5000)) << "the program folder is shown, not the top of the drive";
+}
+
 TEST(CopiaArchivio, BackupThenRestore) {
     archive_test::Folder f;
     auto& p = f.program;
@@ -250,6 +283,31 @@ TEST(CopiaArchivio, BackupThenRestore) {
         EXPECT_EQ(answers.seen.back().lines[1], "Ripristino effettuato con successo:");
     }
     EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
+}
+
+TEST(Ricercapersonale, EveryValueInViewBesideItsLabel) {
+    archive_test::Folder f;
+    f.program.system.MatchCount = 14;
+    f.Write("enal/archivio.cna", kArchive);
+    ui::Ricercapersonale w(f.program);
+    w.show();
+    QApplication::processEvents();
+    const auto* g = w.MSFlCondizione;
+    EXPECT_LE(g->columnViewportPosition(14) + g->columnWidth(14), g->viewport()->width()) << "value 14 in view";
+    EXPECT_LE(g->rowViewportPosition(3) + g->rowHeight(3), g->viewport()->height()) << "the interruptions row in view";
+    const char* labels[4] = {"Segni 1", "Segni x", "Segni 2", "Interruz."};
+    for (int j = 0; j < 4; ++j) {
+        QLabel* label = nullptr;
+        for (auto* l : w.findChildren<QLabel*>())
+            if (l->text() == labels[j]) label = l;
+        ASSERT_NE(label, nullptr) << labels[j];
+        const int labelMiddle = label->mapToGlobal(label->rect().center()).y();
+        const int rowTop = g->viewport()->mapToGlobal(QPoint(0, g->rowViewportPosition(j))).y();
+        EXPECT_GE(labelMiddle, rowTop) << labels[j];
+        EXPECT_LT(labelMiddle, rowTop + g->rowHeight(j)) << labels[j];
+    }
+    for (int c = 1; c < 8; ++c)
+        EXPECT_LE(w.MSFlColVinc->columnViewportPosition(c) + w.MSFlColVinc->columnWidth(c), w.MSFlColVinc->viewport()->width()) << "contest column " << c;
 }
 
 TEST(Ricercapersonale, MarkByCountsAndSave) {

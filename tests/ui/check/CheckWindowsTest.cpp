@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
@@ -95,6 +96,46 @@ TEST_F(CheckWindows, TypedWinningColumnIsCheckedAndListed) {
     const auto text = core::files::ReadText(program.PathOf("enal/colonnavincente.txt"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 5), " 1 \r\n");
+}
+
+TEST_F(CheckWindows, KeysTypedInTheEntryGridFillTheMatchesInOrder) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    // Signs already on screen must not draw the next key to their row.
+    window.MSFlPicchetto->setCurrent(0, 0);
+    for (const char key : std::string("1x21x2")) QTest::keyClick(window.MSFlPicchetto, key);
+    const std::array<uint8_t, 6> expected{1, 2, 3, 1, 2, 3};
+    for (std::size_t m = 0; m < expected.size(); ++m) EXPECT_EQ(program.check.WinningColumn[m], expected[m]) << "match " << m + 1;
+    EXPECT_EQ(window.MSFlPicchetto->row(), 6);
+    window.close();
+}
+
+TEST_F(CheckWindows, EveryMatchAndPointsRowInView) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    const auto lastRowShown = [](const ui::Grid* g) {
+        const int last = g->rowCount() - 1;
+        return g->rowViewportPosition(last) + g->rowHeight(last) <= g->viewport()->height();
+    };
+    for (const ui::Grid* g : {window.MSFlSquadrea, window.MSFlPicchetto, window.MSFlPicchetto1, window.MSFlPicchetto2, window.MSFlQuanti})
+        EXPECT_TRUE(lastRowShown(g)) << g->objectName().toStdString();
+    for (int p = 1; p <= 12; ++p) EXPECT_TRUE(lastRowShown(window.MSFleColFiltro[static_cast<std::size_t>(p)])) << p << " points";
+    // Each match stands level with its row in the points grids beside it.
+    const auto rowTop = [](const ui::Grid* g, int row) { return g->viewport()->mapToGlobal(QPoint(0, g->rowViewportPosition(row))).y(); };
+    EXPECT_EQ(rowTop(window.MSFlPicchetto, 4), rowTop(window.MSFleColFiltro[7], 5));
+    EXPECT_EQ(rowTop(window.MSFlPicchetto2, 4), rowTop(window.MSFleColFiltro[1], 5));
+    // A merged row's "1x2" fits its cell, and the merging progress does not widen the window.
+    const auto* g8 = window.MSFleColFiltro[8];
+    EXPECT_LE(g8->fontMetrics().horizontalAdvance("1x2"), g8->columnWidth(0));
+    const int width = window.minimumSizeHint().width();
+    window.Frame1->show();
+    EXPECT_LE(window.minimumSizeHint().width(), width);
+    window.Frame1->hide();
+    window.close();
 }
 
 TEST_F(CheckWindows, FirstShowChecksTheStoredColumnAndFourteenMatchesHaveTheirRow) {
@@ -267,7 +308,9 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
     ASSERT_EQ(window.LastPrintedLines.size(), 1u);
     EXPECT_EQ(window.LastPrintedLines[0].substr(0, 7), "Vortice");
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(boxes.back().title.startsWith("Stampante in corso... "));
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[boxes.size() - 2].title.startsWith("Stampante in corso... "));
+    EXPECT_EQ(boxes.back().lines[2], pdf) << "the user is told which file holds the printout";
 }
 
 TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
@@ -289,6 +332,25 @@ TEST_F(CheckWindows, ColumnViewerMergesStoresAndShowsBlocks) {
     EXPECT_TRUE(again.Shown);
     EXPECT_EQ(again.MSFleColFiltro->columnCount(), 2);
     EXPECT_TRUE(again.Esci[1]->isEnabled());
+}
+
+TEST_F(CheckWindows, ColumnViewerCellsShowEveryLineWhole) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < 25; ++i) columns.push_back(i % 2 ? "1X21X21X21X21" : "X21X21X21X212");
+    SetColumns(13, columns);
+    program.settings.CouplingMode = 1;  // no merging: 25 rows, three blocks
+    ui::ColonneAVideo viewer(program);
+    viewer.show();
+    Settle();
+    const auto* g = viewer.MSFleColFiltro;
+    ASSERT_EQ(g->columnCount(), 4);
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < 5; ++r) {
+        const QStringList lines = g->text(r, 1).split('\n');
+        EXPECT_LE(lines.size() * fm.lineSpacing(), g->rowHeight(r)) << "row " << r;
+        for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(1)) << "row " << r;
+    }
+    viewer.close();
 }
 
 TEST_F(CheckWindows, ColumnViewerRefusesTooManyUnmergedColumns) {
@@ -350,6 +412,23 @@ TEST_F(CheckWindows, SignStatisticsShowPercentagesCountsAndGraph) {
     EXPECT_FALSE(told);
     EXPECT_EQ(program.settings.ShowPicchettoMode, 0);
     delete video;
+}
+
+TEST_F(CheckWindows, SignStatisticsCellsAreNotCut) {
+    auto& sys = program.system;
+    sys.MatchCount = 13;
+    sys.SystemColumnCount = 1'594'323;
+    program.picchetto.HomeTeams[0] = "Internazionale";
+    ui::Video video(program);
+    video.show();
+    Settle();
+    for (const ui::Grid* g : {video.MSFPerDeiSegni, video.MSFlnterruzioni, video.MSFLStatistiche}) {
+        const QFontMetrics fm(g->font());
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (int r = 0; r < g->rowCount(); ++r)
+                EXPECT_LE(fm.horizontalAdvance(g->text(r, c)), g->columnWidth(c)) << g->objectName().toStdString() << " " << g->text(r, c).toStdString();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->objectName().toStdString() << " shows every column";
+    }
 }
 
 TEST_F(CheckWindows, MainWindowItemsOpenTheWindows) {
