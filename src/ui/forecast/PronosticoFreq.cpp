@@ -61,11 +61,17 @@ void PronosticoFreq::SetUpStatisticsGrid() {
         g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(c, Qt::AlignCenter);
     }
+    g.fitColumnsToFixedRows();
     const int height = core::PronosticoFreq::RowHeightTwips(program_.system.MatchCount);
     for (int v = 0; v < values; ++v) {
         g.setText(v + 1, 0, QString::number(v));
         g.setRowHeightTwips(v + 1, height);
     }
+    // The grid shows every value and every column without scrolling.
+    int width = 2 * g.frameWidth(), gridHeight = 2 * g.frameWidth();
+    for (int c = 0; c < g.columnCount(); ++c) width += g.columnWidth(c);
+    for (int r = 0; r < g.rowCount(); ++r) gridHeight += g.rowHeight(r);
+    g.setMinimumSize(width, gridHeight);
 }
 
 void PronosticoFreq::ComSegno_Click(int index) {

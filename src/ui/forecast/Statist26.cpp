@@ -221,8 +221,8 @@ void Statist26::LayOutCoverageGrid() {
     g.setText(15, 0, "Numero");
     g.setText(15, 1, "Colonne --->");
     for (int m = 0; m < program_.system.MatchCount; ++m) {
-        g.setText(m + 1, 0, Q(program_.picchetto.HomeTeams[m]));
-        g.setText(m + 1, 1, Q(program_.picchetto.AwayTeams[m]));
+        g.setText(m + 1, 0, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[m])));
+        g.setText(m + 1, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[m])));
     }
     for (int c = 0; c < 3; ++c) {
         g.setBackColour(0, c, kBackground);
@@ -281,8 +281,8 @@ void Statist26::BuildGeneratedSystems() {
             const std::string& t = g.matches[m].texts[c];
             grid.setText(m + 1, c + 3, t.empty() ? "--" : Q(t));
         }
-        grid.setText(m + 1, 0, Q(program_.picchetto.HomeTeams[m]));
-        grid.setText(m + 1, 1, Q(program_.picchetto.AwayTeams[m]));
+        grid.setText(m + 1, 0, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[m])));
+        grid.setText(m + 1, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[m])));
         grid.setText(m + 1, 2, Q(base[m]));
     }
     for (int c = 0; c < 4; ++c) grid.setText(15, c + 3, Q(core::Statist26::RangeText(g.ranges[c][0], g.ranges[c][1])));

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -265,6 +266,56 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     EXPECT_EQ(again.CambiaPicchetto->count(), 0);
 }
 
+TEST_F(ForecastDialogs, TwentyRowEntryTakesWhatTheUserTypes) {
+    // A stored picchetto with short names: the boxes must still take more letters.
+    auto stored = Twenty({34, 33, 33});
+    stored.Home[0] = pf::FitName("Roma");
+    stored.Away[1] = pf::FitName("");  // a row without teams yet
+    WritePicchetto("Picchetto/picchetto20.qmg", stored);
+    ui::Pronostico3 form(program);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.TexSquadre[1]->setFocus();
+    form.TexSquadre[1]->end(false);
+    QTest::keyClicks(form.TexSquadre[1], " Nord");
+    EXPECT_EQ(form.TexSquadre[1]->text(), "Roma Nord");
+    form.TexSquadre[22]->setFocus();
+    QTest::keyClicks(form.TexSquadre[22], "Lazio");
+    EXPECT_EQ(form.TexSquadre[22]->text(), "Lazio");
+
+    // Typing on through the percentage boxes: each pair of digits replaces the value shown.
+    form.TexPicche[1]->setFocus();
+    form.TexPicche[1]->selectAll();
+    QTest::keyClicks(form.focusWidget(), "45");
+    QTest::keyClicks(form.focusWidget(), "25");
+    QTest::keyClicks(form.focusWidget(), "60");
+    EXPECT_EQ(form.TexPicche[1]->text(), "45");
+    EXPECT_EQ(form.TexPicche2[1]->text(), "25");
+    EXPECT_EQ(form.TexPicche3[1]->text(), "30");
+    EXPECT_EQ(form.TexPicche[2]->text(), "60");
+    form.Cancella[3]->click();
+    pf::Record back(20);
+    pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
+    EXPECT_EQ(back.Home[0], pf::FitName("Roma Nord"));
+    EXPECT_EQ(back.Away[1], pf::FitName("Lazio"));
+    EXPECT_EQ(back.Values[0], (pf::Row{45, 25, 30}));
+
+    // Every date and contest box of both windows shows its digits in full.
+    auto readable = [](QLineEdit* box, const char* text) {
+        box->setText(text);
+        const int textWidth = box->fontMetrics().horizontalAdvance(text);
+        return box->width() > textWidth;
+    };
+    EXPECT_TRUE(readable(form.TextNumUsc[3], "2026"));
+    EXPECT_TRUE(readable(form.TextNumUsc[2], "123"));
+    ui::Pronostico2 formula(program, nullptr);
+    formula.show();
+    EXPECT_TRUE(readable(formula.TextNumUsc[3], "2026"));
+    // Stored names are padded with blanks: the grids show the names alone.
+    EXPECT_EQ(formula.MSFlSquadrea->text(0, 1), "Roma Nord");
+}
+
 TEST_F(ForecastDialogs, TwentyRowSaveThatFailsSaysSo) {
     std::filesystem::remove_all(program.PathOf("Picchetto"));
     Touch("Picchetto");  // a file where the folder should be
@@ -384,6 +435,17 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.back(), "Ricerca");
     EXPECT_EQ(g->text(3, 1), "1");
+}
+
+TEST_F(ForecastDialogs, SignStatisticsCaptionsReadInFull) {
+    program.system.MatchCount = 13;
+    ui::PronosticoFreq w(program);
+    w.show();
+    auto* g = w.MSFLStatistiche;
+    for (int c = 0; c < g->columnCount(); ++c)
+        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(0, c))) << g->text(0, c).toStdString();
+    // Every value from 0 to 13 is in sight without scrolling.
+    EXPECT_GE(g->viewport()->height(), g->rowViewportPosition(14) + g->rowHeight(14));
 }
 
 TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {
