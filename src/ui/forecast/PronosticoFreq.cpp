@@ -1,6 +1,7 @@
 #include "ui/forecast/PronosticoFreq.h"
 
 #include <QGroupBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,10 +68,12 @@ void PronosticoFreq::SetUpStatisticsGrid() {
         g.setText(v + 1, 0, QString::number(v));
         g.setRowHeightTwips(v + 1, height);
     }
-    // The grid shows every value and every column without scrolling.
+    // The grid shows every column and the values 0 to the match count without scrolling; the
+    // row heights make those rows fill the same height whatever the count.
+    const int shownRows = std::min(g.rowCount(), program_.system.MatchCount + 2);
     int width = 2 * g.frameWidth(), gridHeight = 2 * g.frameWidth();
     for (int c = 0; c < g.columnCount(); ++c) width += g.columnWidth(c);
-    for (int r = 0; r < g.rowCount(); ++r) gridHeight += g.rowHeight(r);
+    for (int r = 0; r < shownRows; ++r) gridHeight += g.rowHeight(r);
     g.setMinimumSize(width, gridHeight);
 }
 

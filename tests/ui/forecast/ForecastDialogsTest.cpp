@@ -438,14 +438,18 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
 }
 
 TEST_F(ForecastDialogs, SignStatisticsCaptionsReadInFull) {
-    program.system.MatchCount = 13;
-    ui::PronosticoFreq w(program);
-    w.show();
-    auto* g = w.MSFLStatistiche;
-    for (int c = 0; c < g->columnCount(); ++c)
-        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(0, c))) << g->text(0, c).toStdString();
-    // Every value from 0 to 13 is in sight without scrolling.
-    EXPECT_GE(g->viewport()->height(), g->rowViewportPosition(14) + g->rowHeight(14));
+    for (int n : {13, 3}) {
+        program.system.MatchCount = n;
+        ui::PronosticoFreq w(program);
+        w.show();
+        auto* g = w.MSFLStatistiche;
+        for (int c = 0; c < g->columnCount(); ++c)
+            EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(0, c))) << g->text(0, c).toStdString();
+        // Every value from 0 to the match count is in sight without scrolling, in a window that
+        // fits the program's own.
+        EXPECT_GE(g->viewport()->height(), g->rowViewportPosition(n + 1) + g->rowHeight(n + 1)) << n;
+        EXPECT_LT(w.minimumSizeHint().height(), 700) << n;
+    }
 }
 
 TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {
