@@ -170,6 +170,15 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     EXPECT_EQ(form.MSFlSistPicch->text(2, 3), "1x");  // C2: Base "1x"
     EXPECT_EQ(form.MSFlSistPicch->text(3, 3), "1x2"); // B
     EXPECT_EQ(form.MSFlSistPicch->text(3, 4), "--");
+    // Each caption reads in full within its tall header cell.
+    for (int c = 2; c < 7; ++c) {
+        const QString caption = form.MSFlSistPicch->text(0, c);
+        const QRect room(0, 0, form.MSFlSistPicch->columnWidth(c) - 6, 1000);  // the cell margins
+        const QRect needed = form.MSFlSistPicch->fontMetrics().boundingRect(room, Qt::TextWordWrap, caption);
+        EXPECT_TRUE(form.MSFlSistPicch->wordWrap()) << c;
+        EXPECT_LE(needed.width(), room.width()) << caption.toStdString();
+        EXPECT_LE(needed.height(), form.MSFlSistPicch->rowHeight(0)) << caption.toStdString();
+    }
     form.MSFlSistPicch->setCurrent(1, 5);
     form.MSFlSistPicch_Click();
     form.CommAdatta->click();
