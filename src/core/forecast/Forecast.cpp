@@ -8,6 +8,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Picchetto.h"
+#include "core/system/CaricaSistema.h"
 
 namespace core::Pronostico {
 
@@ -76,10 +77,12 @@ std::string LoadPicchettoAndRanks(Program& program) {
 }
 }  // namespace
 
-SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps, bool trimConditions) {
+SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps, bool trimConditions,
+                               int columnsCount) {
     SwitchEffects fx;
     newCount = std::clamp(newCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     const int old = program.system.MatchCount;
+    if (columnsCount == 0) columnsCount = old;
     // A loaded system brings its own slip rows; the ranking's reading of the picchetto in play
     // must not replace them.
     const FormulaRowArray systemRows = program.system.FormulaRows;
@@ -100,6 +103,11 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
         if (trimConditions) {
             for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);
             TrimConditionPositions(s.ConditionTable[150], old, newCount, true);
+            const bool hasColumns = s.ColumnsPresent || s.SystemColumnCount > 0 || s.AcceptedColumnCount > 0 || s.ReducedColumnCount > 0;
+            if (columnsCount != newCount && hasColumns) {
+                CaricaSistema::ClearFinalColumns(program);
+                fx.columnsDiscarded = true;
+            }
         }
         if (betweenSteps) betweenSteps();
         MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);

@@ -52,6 +52,7 @@ struct SwitchEffects {
     bool futuroShown = false;       // "Futuro" in the conditions grid; otherwise its tables are cleared
     std::string contestLabel;       // Label3 after the picchetto of the new count was read
     std::string rankFilesError;     // empty when the rank files were written
+    bool columnsDiscarded = false;  // the expanded columns of another count were dropped
 };
 
 // Trims the positions of a condition row (Passo, Da, A at fields 15, 16, 17) to a new count: each
@@ -72,8 +73,11 @@ void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly 
 // after loading a system whose tables and slip rows were saved for its own count), the "il 9" options and the
 // Futuro tables below their counts, `betweenSteps` (the two modal windows) in their place, and the
 // rank files rebuilt in the new count's folder. The same count only reloads the picchetto.
+// Expanded columns hold one sign per match of the count they were made at (`columnsCount`, 0 for
+// the count before the switch): a user's switch to another count drops them, so that no counter,
+// viewer or save shows columns of the wrong length. A loaded system keeps the columns it brought.
 SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::function<void()>& betweenSteps = {},
-                               bool trimConditions = true);
+                               bool trimConditions = true, int columnsCount = 0);
 
 }  // namespace Pronostico
 }  // namespace core

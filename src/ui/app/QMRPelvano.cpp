@@ -435,7 +435,12 @@ void QMRPelvano::openForecastWindow() {
     hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
     hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
-    hooks.showChild = [this](QWidget* child) { mdi_->addSubWindow(child)->show(); };
+    hooks.showChild = [this](QWidget* child) {
+        QMdiSubWindow* sub = mdi_->addSubWindow(child);
+        // A child that closes itself (its own "Chiudi") takes its frame with it.
+        QObject::connect(child, &QObject::destroyed, sub, &QWidget::close);
+        sub->show();
+    };
     hooks.openSystemList = [this] {
         if (QAction* open = menuItem(Menu::MenuFile, 2); open && open->isEnabled()) open->trigger();
     };
@@ -615,6 +620,9 @@ void QMRPelvano::openConditionsList() {
         // The list refuses every close but the exit's; the frame follows its answer.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         RememberPlace(sub, program_, "CondizioniInGioco");
+        conditionsList_->onColumnsDiscarded = [this] {
+            if (forecast_) forecast_->ShowClearedCounts();
+        };
         auto& hooks = program_.engine.Hooks;
         hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {
             if (previous) previous(p);

@@ -1,5 +1,6 @@
 #include "ui/common/Grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,6 +83,17 @@ void Grid::setText(int row, int col, const QString& text) {
 void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, Px(twips)); }
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
+
+void Grid::fitColumnsToFixedRows() {
+    constexpr int kCellPadding = 10;  // the cell's margins on both sides
+    for (int c = 0; c < columnCount(); ++c) {
+        int need = 0;
+        for (int r = 0; r < fixedRows_; ++r)
+            if (const QTableWidgetItem* it = item(r, c))
+                need = std::max(need, QFontMetrics(it->data(Qt::FontRole).isValid() ? it->font() : font()).horizontalAdvance(it->text()) + kCellPadding);
+        if (need > columnWidth(c)) setColumnWidth(c, need);
+    }
+}
 
 void Grid::setColAlignment(int col, Qt::Alignment alignment) {
     for (int r = 0; r < rowCount(); ++r) cell(r, col)->setTextAlignment(alignment);

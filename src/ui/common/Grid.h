@@ -35,6 +35,8 @@ public:
     void setColWidthTwips(int col, int twips);
     void setRowHeightTwips(int row, int twips);
     void setColAlignment(int col, Qt::Alignment alignment);
+    // Widens each column, where needed, until the captions of its fixed rows read in full.
+    void fitColumnsToFixedRows();
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
     void setBackColour(int row, int col, int colour);

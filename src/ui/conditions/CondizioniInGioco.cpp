@@ -128,6 +128,7 @@ void CondizioniInGioco::OpenConditionEditor() {
             if (!kind) return;
             GenericConditionEditor editor(program_, *kind, this);
             editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;
         }
         default:

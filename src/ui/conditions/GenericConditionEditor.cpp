@@ -560,7 +560,10 @@ bool GenericConditionEditor::tryClose() {
         if (session_->keep()) core::Multiuso::MarkConditionsModified(program_);
     } else {
         session_->restore();
-        if (session_->expandedDuringEdit) core::CaricaSistema::ClearFinalColumns(program_);
+        if (session_->expandedDuringEdit) {
+            core::CaricaSistema::ClearFinalColumns(program_);
+            columnsDiscarded_ = true;
+        }
     }
     program_.conditions.TopPicchettiState = 5;
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);

@@ -34,6 +34,8 @@ public:
     ~GenericConditionEditor() override;
 
     Grid* grid() const { return grid_; }
+    // "Annulla" dropped the columns that an immediate expansion made under the discarded rule.
+    bool columnsDiscarded() const { return columnsDiscarded_; }
     // Grid column of value v.
     int columnOf(int value) const { return value + valueColumn0_; }
     QComboBox* levelBox(int row, int value) const;
@@ -111,6 +113,7 @@ private:
     int valueColumn0_ = 0;
     bool loadingGrid_ = false;
     bool keepChanges_ = false;
+    bool columnsDiscarded_ = false;
     core::conditions::ToggleAction cellAction_ = core::conditions::ToggleAction::Toggle;
 };
 

@@ -33,6 +33,7 @@ TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
         g.setText(0, c, headers[c]);
         g.setColWidthTwips(c, widths[c]);
     }
+    g.fitColumnsToFixedRows();
     g.setColAlignment(1, Qt::AlignCenter);
     g.setColAlignment(2, Qt::AlignCenter);
     g.setRowHeightTwips(0, 250);

@@ -18,6 +18,7 @@
 #include "core/forecast/ExportFolder.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/DigitBox.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
@@ -41,7 +42,7 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         head->addWidget(new QLabel(labels[i], this));
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
-        TextNumUsc[i]->setMaximumWidth(Px(i == 2 ? 800 : 600));
+        KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(i == 2 ? 800 : 600));
         if (i != 4) TextNumUsc[i]->setValidator(digits);
         head->addWidget(TextNumUsc[i]);
     }
@@ -88,11 +89,17 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         TexPicche3[r] = box(QString("TexPicche3_%1").arg(r), 5, true);
         TexPicche[r]->setValidator(digits);
         TexPicche2[r]->setValidator(digits);
-        connect(TexPicche[r], &QLineEdit::textEdited, this, [this, r](const QString& t) {
-            if (t.size() >= 2) TexPicche2[r]->setFocus();
+        // The next box is entered with its old value selected, so the digits typed replace it
+        // instead of running on after it ("34" then "45" must give 45, not 3445).
+        auto advanceTo = [](QLineEdit* next) {
+            next->setFocus();
+            next->selectAll();
+        };
+        connect(TexPicche[r], &QLineEdit::textEdited, this, [this, r, advanceTo](const QString& t) {
+            if (t.size() >= 2) advanceTo(TexPicche2[r]);
         });
-        connect(TexPicche2[r], &QLineEdit::textEdited, this, [this, r](const QString& t) {
-            if (t.size() >= 2) TexPicche[r == rows_ ? 1 : r + 1]->setFocus();
+        connect(TexPicche2[r], &QLineEdit::textEdited, this, [this, r, advanceTo](const QString& t) {
+            if (t.size() >= 2) advanceTo(TexPicche[r == rows_ ? 1 : r + 1]);
         });
         connect(TexPicche[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, false); });
         connect(TexPicche2[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, true); });
@@ -149,6 +156,12 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     connect(CambiaPicchetto, &QComboBox::activated, this, [this](int) { CambiaPicchetto_Click(); });
 }
 
+void PicchettoEntryForm::setTeamName(QLineEdit* box, const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && name[end - 1] == QLatin1Char(' ')) --end;
+    box->setText(name.left(end));
+}
+
 void PicchettoEntryForm::PercentBoxLeft(int row, bool drawBox) {
     if (row < 1 || row > rows_) return;
     core::Pronostico3::PercentBoxes boxes{S(TexPicche[row]), S(TexPicche2[row]), S(TexPicche3[row])};
@@ -198,8 +211,8 @@ void PicchettoEntryForm::showRecord(const core::PicchettoFile::Record& record, b
         TexPicche2[r]->setText(QString::number(row[1]));
         TexPicche3[r]->setText(QString::number(100 - row[0] - row[1]));
         const QString home = Q(record.Home[r - 1]), away = Q(record.Away[r - 1]);
-        TexSquadre[r]->setText(upperCase ? home.toUpper() : home);
-        TexSquadre[r + rows_]->setText(upperCase ? away.toUpper() : away);
+        setTeamName(TexSquadre[r], upperCase ? home.toUpper() : home);
+        setTeamName(TexSquadre[r + rows_], upperCase ? away.toUpper() : away);
     }
     TextNumUsc[2]->setText(QString::number(record.Contest));
 }
@@ -227,8 +240,8 @@ void PicchettoEntryForm::Import(int kindIndex) {
     TextNumUsc[3]->setText(Q(imp->year));
     for (std::size_t i = 0; i < imp->rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        TexSquadre[r]->setText(Q(imp->rows[i].home));
-        TexSquadre[r + rows_]->setText(Q(imp->rows[i].away));
+        setTeamName(TexSquadre[r], Q(imp->rows[i].home));
+        setTeamName(TexSquadre[r + rows_], Q(imp->rows[i].away));
         TexPicche[r]->setText(Q(imp->rows[i].one));
         TexPicche2[r]->setText(Q(imp->rows[i].draw));
         TexPicche3[r]->setText(Q(imp->rows[i].two));

@@ -520,14 +520,14 @@ void Pronostico::ShowColumnCounts() {
     Labba[10]->setText(Q(d.il9CostText));
 }
 
-void Pronostico::SetMatchCountText(int count) {
+void Pronostico::SetMatchCountText(int count, int columnsCount) {
     const int index = CombInGioco->findText(" " + QString::number(count));
     if (index < 0) return;  // no such item: nothing is selected and nothing runs
     {
         QSignalBlocker block(CombInGioco);
         CombInGioco->setCurrentIndex(index);
     }
-    CombInGioco_Click();
+    switchTo(static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString())), true, columnsCount);
 }
 
 void Pronostico::CombInGioco_Click() {
@@ -545,8 +545,9 @@ void Pronostico::SystemLoaded() {
     switchTo(n, false);
 }
 
-void Pronostico::switchTo(int n, bool trimConditions) {
-    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions);
+void Pronostico::switchTo(int n, bool trimConditions, int columnsCount) {
+    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions, columnsCount);
+    if (fx.columnsDiscarded) ShowClearedCounts();
     if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();
     if (fx.showIl9Frame) FramIL9->show();
     if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);
@@ -570,8 +571,9 @@ void Pronostico::layOutGrids() {
     for (int r = 0; r < n; ++r) {
         const bool shaded = (r >= 3 && r <= 5) || r >= 9;
         for (int c = 0; c < 3; ++c) MSFlSquadrea->setBackColour(r, c, shaded ? kLightRed : 0);
-        MSFlSquadrea->setText(r, 1, Q(program_.picchetto.HomeTeams[r]));
-        MSFlSquadrea->setText(r, 2, Q(program_.picchetto.AwayTeams[r]));
+        // Names are stored padded to 20 characters; the blanks would push the name out of its cell.
+        MSFlSquadrea->setText(r, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[r])));
+        MSFlSquadrea->setText(r, 2, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[r])));
         MSFlSquadrea->setText(r, 0, "");
     }
     int k = 0;

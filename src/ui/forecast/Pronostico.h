@@ -66,7 +66,9 @@ public:
     // Avvio.ShowForecast: paints Forecast into the sign grid and fills the counters.
     void ShowForecast();
     // Putting a count into CombInGioco from code runs its handler, whatever the list's signals do.
-    void SetMatchCountText(int count);
+    // `columnsCount` names the count of the expanded columns when MatchCount was set aside to force
+    // the switch (0: the count in play).
+    void SetMatchCountText(int count, int columnsCount = 0);
     void CombInGioco_Click();
     // After a system was loaded: the grids follow its match count and forecast (the loaded condition
     // tables are kept as saved).
@@ -139,7 +141,7 @@ protected:
 private:
     void buildControls();
     void layOutGrids();
-    void switchTo(int count, bool trimConditions);
+    void switchTo(int count, bool trimConditions, int columnsCount = 0);
     std::vector<uint8_t> markedCells() const;
     void toggleCell(int row, int col);
     void gridMouseMove(int row, int col, Qt::MouseButtons buttons);

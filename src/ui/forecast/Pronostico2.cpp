@@ -13,9 +13,11 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/forecast/Formula.h"
+#include "core/forecast/Picchetto.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/DigitBox.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
@@ -57,7 +59,7 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
         top->addWidget(new QLabel(labels[i], this));
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
-        TextNumUsc[i]->setMaximumWidth(Px(700));
+        KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(700));
         top->addWidget(TextNumUsc[i]);
     }
     root->addLayout(top);
@@ -135,8 +137,9 @@ void Pronostico2::LoadTwentyRowPicchetto() {
         Grid* teams = r < 8 ? MSFlSquadrea : MSFlSquadrea2;
         Grid* pct = r < 8 ? MSFlSquadreaP : MSFlSquadrea2P;
         const int gr = r < 8 ? r : r - 8;
-        teams->setText(gr, 1, Q(twenty_.Home[r]));
-        teams->setText(gr, 2, Q(twenty_.Away[r]));
+        // Shown without the padding blanks, which would push the name out of its cell.
+        teams->setText(gr, 1, Q(core::PicchettoFile::TrimBlanks(twenty_.Home[r])));
+        teams->setText(gr, 2, Q(core::PicchettoFile::TrimBlanks(twenty_.Away[r])));
         for (int s = 0; s < 3; ++s) pct->setText(gr, s, QString::number(twenty_.Values[r][s]));
     }
     TextNumUsc[2]->setText(QString::number(twenty_.Contest));
@@ -233,8 +236,9 @@ void Pronostico2::ComPosStampa_Click() {
         Avviso::Ask(this, 113, {"", "Il picchetto della formula non è stato salvato:", Q(out.error)}, QString("Errore:"));
     const int n = core::Pronostico2::kFormulas[pos].matches;
     // The switch must run even at the same count: it reads the picchetto just written back.
+    const int columnsCount = program_.system.MatchCount;
     program_.system.MatchCount = 1;
-    if (forecastWindow_) forecastWindow_->SetMatchCountText(n);
+    if (forecastWindow_) forecastWindow_->SetMatchCountText(n, columnsCount);
     else program_.system.MatchCount = n;
     accept();
 }

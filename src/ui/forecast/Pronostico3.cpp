@@ -77,8 +77,8 @@ void Pronostico3::ReloadTwentyRowPicchetto() {
             QLineEdit* box = s == 0 ? TexPicche[r] : s == 1 ? TexPicche2[r] : TexPicche3[r];
             box->setText(Q(core::text::Str(static_cast<long long>(fresh.Values[r - 1][s]))).trimmed());
         }
-        TexSquadre[r]->setText(Q(fresh.Home[r - 1]));
-        TexSquadre[r + rows()]->setText(Q(fresh.Away[r - 1]));
+        setTeamName(TexSquadre[r], Q(fresh.Home[r - 1]));
+        setTeamName(TexSquadre[r + rows()], Q(fresh.Away[r - 1]));
     }
     if (outcome.complete) {
         program_.picchetto.PicchettoContestNumber = std::to_string(fresh.Contest);

@@ -1,6 +1,7 @@
 #include "ui/forecast/PronosticoFreq.h"
 
 #include <QGroupBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,11 +62,19 @@ void PronosticoFreq::SetUpStatisticsGrid() {
         g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(c, Qt::AlignCenter);
     }
+    g.fitColumnsToFixedRows();
     const int height = core::PronosticoFreq::RowHeightTwips(program_.system.MatchCount);
     for (int v = 0; v < values; ++v) {
         g.setText(v + 1, 0, QString::number(v));
         g.setRowHeightTwips(v + 1, height);
     }
+    // The grid shows every column and the values 0 to the match count without scrolling; the
+    // row heights make those rows fill the same height whatever the count.
+    const int shownRows = std::min(g.rowCount(), program_.system.MatchCount + 2);
+    int width = 2 * g.frameWidth(), gridHeight = 2 * g.frameWidth();
+    for (int c = 0; c < g.columnCount(); ++c) width += g.columnWidth(c);
+    for (int r = 0; r < shownRows; ++r) gridHeight += g.rowHeight(r);
+    g.setMinimumSize(width, gridHeight);
 }
 
 void PronosticoFreq::ComSegno_Click(int index) {

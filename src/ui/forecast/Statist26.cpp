@@ -112,6 +112,7 @@ void Statist26::Comman_Click() {
     MSFlSistPicch->hide();
     MSFlSistPicch->clear();
     MSFlSistPicch->setShape(3, 3, 0, 0);
+    MSFlSistPicch->setWordWrap(false);
     CommAdatta->setEnabled(false);
     TableMode = TableMode + 1 > 3 ? 1 : TableMode + 1;
     const bool page2 = TableMode == 2;
@@ -137,6 +138,8 @@ void Statist26::Comman_Click() {
         CommAdatta->setText("Adatta alle Colonne Filtro");
         Comman->setText("Genera Sistemi");
         MSFlSistPicch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The captions of the generated systems take the two lines of their tall header row.
+        MSFlSistPicch->setWordWrap(true);
         LayOutGeneratedSystems();
         BuildGeneratedSystems();
         break;
@@ -221,8 +224,8 @@ void Statist26::LayOutCoverageGrid() {
     g.setText(15, 0, "Numero");
     g.setText(15, 1, "Colonne --->");
     for (int m = 0; m < program_.system.MatchCount; ++m) {
-        g.setText(m + 1, 0, Q(program_.picchetto.HomeTeams[m]));
-        g.setText(m + 1, 1, Q(program_.picchetto.AwayTeams[m]));
+        g.setText(m + 1, 0, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[m])));
+        g.setText(m + 1, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[m])));
     }
     for (int c = 0; c < 3; ++c) {
         g.setBackColour(0, c, kBackground);
@@ -258,6 +261,8 @@ void Statist26::LayOutGeneratedSystems() {
     }
     g.setColWidthTwips(0, 1430);
     g.setColWidthTwips(1, 1430);
+    // "Colonna Base Pic." reads on two lines: "Colonna" over "Base Pic.".
+    g.setColumnWidth(2, std::max(g.columnWidth(2), g.fontMetrics().horizontalAdvance("Base Pic.") + 10));
     g.setText(15, 2, "Da -->");
     for (int c = 0; c < 7; ++c) {
         g.setBackColour(0, c, kMint);
@@ -281,8 +286,8 @@ void Statist26::BuildGeneratedSystems() {
             const std::string& t = g.matches[m].texts[c];
             grid.setText(m + 1, c + 3, t.empty() ? "--" : Q(t));
         }
-        grid.setText(m + 1, 0, Q(program_.picchetto.HomeTeams[m]));
-        grid.setText(m + 1, 1, Q(program_.picchetto.AwayTeams[m]));
+        grid.setText(m + 1, 0, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[m])));
+        grid.setText(m + 1, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[m])));
         grid.setText(m + 1, 2, Q(base[m]));
     }
     for (int c = 0; c < 4; ++c) grid.setText(15, c + 3, Q(core::Statist26::RangeText(g.ranges[c][0], g.ranges[c][1])));

@@ -154,3 +154,30 @@ TEST(PronosticoForecast, RowHeights) {
     EXPECT_EQ(P::RowHeightTwips(13), 390);
     EXPECT_EQ(P::RowHeightTwips(14), 360);
 }
+
+TEST(PronosticoForecast, ColumnsOfAnotherCountDoNotSurviveTheUsersSwitch) {
+    testing_forecast::TempProgram t;
+    auto& s = t.program.system;
+    auto expanded = [&](int matches) {
+        s.MatchCount = matches;
+        s.ColumnsPresent = true;
+        s.AcceptedColumnCount = s.SystemColumnCount = 144;
+    };
+    struct Case { const char* name; int from, to; bool trim; int columnsCount; bool dropped; };
+    const Case cases[] = {
+        {"user switch 9 to 3", 9, 3, true, 0, true},
+        {"user switch 13 to 14", 13, 14, true, 0, true},
+        {"formula of 13 confirmed while 14 played", 1, 13, true, 14, true},
+        {"formula of the count already in play", 1, 13, true, 13, false},
+        {"loaded system brings its own columns", 9, 13, false, 0, false},
+        {"same count only lays out", 9, 9, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        expanded(c.from);
+        const auto fx = P::SwitchMatchCount(t.program, c.to, {}, c.trim, c.columnsCount);
+        EXPECT_EQ(fx.columnsDiscarded, c.dropped) << c.name;
+        EXPECT_EQ(s.ColumnsPresent, !c.dropped) << c.name;
+        EXPECT_EQ(s.SystemColumnCount, c.dropped ? 0 : 144) << c.name;
+        EXPECT_EQ(s.AcceptedColumnCount, c.dropped ? 0 : 144) << c.name;
+    }
+}

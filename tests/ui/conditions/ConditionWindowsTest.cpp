@@ -24,6 +24,7 @@
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/TopPicchettiPanel.h"
+#include "ui/forecast/Pronostico.h"
 #include <QGroupBox>
 #include <QProgressBar>
 #include "core/app/Paths.h"
@@ -480,6 +481,9 @@ TEST_F(EditorPanels, InterruzioniFromTheListWithStatisticsRankingAndImmediateExp
     EXPECT_EQ(program.system.LinkTable[14][5], 0);
     EXPECT_EQ(program.system.SystemColumnCount, 0);  // the columns of the discarded rule are gone
     EXPECT_FALSE(program.system.ColumnsPresent);
+    // ... and so are their counts in the forecast window and the status bar.
+    EXPECT_EQ(main.forecastWindow()->Labba[4]->text().trimmed(), "0");
+    EXPECT_EQ(main.statusPanel(4)->text(), "Colonne finali = 0");
     EXPECT_EQ(program.conditions.TopPicchettiState, 5);
     EXPECT_FALSE(program.engine.Hooks.ConditionWindowProgress);  // the editor's hook left with it
 }

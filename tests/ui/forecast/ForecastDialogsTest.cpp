@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -169,6 +170,15 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     EXPECT_EQ(form.MSFlSistPicch->text(2, 3), "1x");  // C2: Base "1x"
     EXPECT_EQ(form.MSFlSistPicch->text(3, 3), "1x2"); // B
     EXPECT_EQ(form.MSFlSistPicch->text(3, 4), "--");
+    // Each caption reads in full within its tall header cell.
+    for (int c = 2; c < 7; ++c) {
+        const QString caption = form.MSFlSistPicch->text(0, c);
+        const QRect room(0, 0, form.MSFlSistPicch->columnWidth(c) - 6, 1000);  // the cell margins
+        const QRect needed = form.MSFlSistPicch->fontMetrics().boundingRect(room, Qt::TextWordWrap, caption);
+        EXPECT_TRUE(form.MSFlSistPicch->wordWrap()) << c;
+        EXPECT_LE(needed.width(), room.width()) << caption.toStdString();
+        EXPECT_LE(needed.height(), form.MSFlSistPicch->rowHeight(0)) << caption.toStdString();
+    }
     form.MSFlSistPicch->setCurrent(1, 5);
     form.MSFlSistPicch_Click();
     form.CommAdatta->click();
@@ -263,6 +273,56 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     EXPECT_EQ(boxes.back().lines[2], "Eliminare il Picchetto. del: 007-12-03-2005");
     EXPECT_FALSE(Exists("Picchetto/P007-12-03-2005.qm2"));
     EXPECT_EQ(again.CambiaPicchetto->count(), 0);
+}
+
+TEST_F(ForecastDialogs, TwentyRowEntryTakesWhatTheUserTypes) {
+    // A stored picchetto with short names: the boxes must still take more letters.
+    auto stored = Twenty({34, 33, 33});
+    stored.Home[0] = pf::FitName("Roma");
+    stored.Away[1] = pf::FitName("");  // a row without teams yet
+    WritePicchetto("Picchetto/picchetto20.qmg", stored);
+    ui::Pronostico3 form(program);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.TexSquadre[1]->setFocus();
+    form.TexSquadre[1]->end(false);
+    QTest::keyClicks(form.TexSquadre[1], " Nord");
+    EXPECT_EQ(form.TexSquadre[1]->text(), "Roma Nord");
+    form.TexSquadre[22]->setFocus();
+    QTest::keyClicks(form.TexSquadre[22], "Lazio");
+    EXPECT_EQ(form.TexSquadre[22]->text(), "Lazio");
+
+    // Typing on through the percentage boxes: each pair of digits replaces the value shown.
+    form.TexPicche[1]->setFocus();
+    form.TexPicche[1]->selectAll();
+    QTest::keyClicks(form.focusWidget(), "45");
+    QTest::keyClicks(form.focusWidget(), "25");
+    QTest::keyClicks(form.focusWidget(), "60");
+    EXPECT_EQ(form.TexPicche[1]->text(), "45");
+    EXPECT_EQ(form.TexPicche2[1]->text(), "25");
+    EXPECT_EQ(form.TexPicche3[1]->text(), "30");
+    EXPECT_EQ(form.TexPicche[2]->text(), "60");
+    form.Cancella[3]->click();
+    pf::Record back(20);
+    pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
+    EXPECT_EQ(back.Home[0], pf::FitName("Roma Nord"));
+    EXPECT_EQ(back.Away[1], pf::FitName("Lazio"));
+    EXPECT_EQ(back.Values[0], (pf::Row{45, 25, 30}));
+
+    // Every date and contest box of both windows shows its digits in full.
+    auto readable = [](QLineEdit* box, const char* text) {
+        box->setText(text);
+        const int textWidth = box->fontMetrics().horizontalAdvance(text);
+        return box->width() > textWidth;
+    };
+    EXPECT_TRUE(readable(form.TextNumUsc[3], "2026"));
+    EXPECT_TRUE(readable(form.TextNumUsc[2], "123"));
+    ui::Pronostico2 formula(program, nullptr);
+    formula.show();
+    EXPECT_TRUE(readable(formula.TextNumUsc[3], "2026"));
+    // Stored names are padded with blanks: the grids show the names alone.
+    EXPECT_EQ(formula.MSFlSquadrea->text(0, 1), "Roma Nord");
 }
 
 TEST_F(ForecastDialogs, TwentyRowSaveThatFailsSaysSo) {
@@ -384,6 +444,21 @@ TEST_F(ForecastDialogs, SignStatisticsOfTheArchiveSelection) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.back(), "Ricerca");
     EXPECT_EQ(g->text(3, 1), "1");
+}
+
+TEST_F(ForecastDialogs, SignStatisticsCaptionsReadInFull) {
+    for (int n : {13, 3}) {
+        program.system.MatchCount = n;
+        ui::PronosticoFreq w(program);
+        w.show();
+        auto* g = w.MSFLStatistiche;
+        for (int c = 0; c < g->columnCount(); ++c)
+            EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(0, c))) << g->text(0, c).toStdString();
+        // Every value from 0 to the match count is in sight without scrolling, in a window that
+        // fits the program's own.
+        EXPECT_GE(g->viewport()->height(), g->rowViewportPosition(n + 1) + g->rowHeight(n + 1)) << n;
+        EXPECT_LT(w.minimumSizeHint().height(), 700) << n;
+    }
 }
 
 TEST_F(ForecastDialogs, SumDistributionAtThirteenMatches) {

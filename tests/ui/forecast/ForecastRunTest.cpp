@@ -30,6 +30,7 @@
 #include "ui/check/Video.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Pronostico.h"
+#include "ui/forecast/PronosticoFreq.h"
 #include "ui/system/GestioneSistemi.h"
 #include "ui/system/Sviluppatore.h"
 
@@ -326,6 +327,21 @@ TEST_F(ForecastRun, TheSignStatisticsWindowIsBuiltAgainAfterARunThatWasNotStoppe
     program.settings.ShowPicchettoMode = 0;
     window->menuItem(Menu::Condizioni, 3)->trigger();
     EXPECT_EQ(VideoWindow(), second.data());
+}
+
+TEST_F(ForecastRun, TheSignStatisticsWindowClosesWithItsFrame) {
+    Start(13);
+    const auto frames = window->mdiArea()->subWindowList().size();
+    for (int round = 0; round < 2; ++round) {
+        forecast->CalcSviluppo[1]->click();  // "Stat."
+        auto* stats = window->mdiArea()->findChild<ui::PronosticoFreq*>();
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(window->mdiArea()->subWindowList().size(), frames + 1);
+        stats->ComSegno[3]->click();  // "Chiudi"
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // No empty frame is left over the forecast window, and "Stat." opens the window again.
+        EXPECT_EQ(window->mdiArea()->subWindowList().size(), frames) << round;
+    }
 }
 
 TEST_F(ForecastRun, AStoppedRunLeavesTheSignStatisticsWindowAlone) {

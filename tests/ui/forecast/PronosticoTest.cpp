@@ -120,14 +120,25 @@ TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
     thirteen.Date = "05-05-2024";
     WritePicchetto("Picchetto13/picchetto.qmg", thirteen);
     program.system.ConditionTable[3][17] = 14;
-    auto w = Open();
+    QString status;
+    ui::Pronostico::Hooks hooks;
+    hooks.showFinalColumns = [&](const QString& text) { status = text; };
+    auto w = Open(std::move(hooks));
     program.system.Forecast[13] = ForecastCode::Two;
+    // An expansion at 14 left its columns.
+    program.system.ColumnsPresent = true;
+    program.system.AcceptedColumnCount = program.system.SystemColumnCount = 4782969;
+    w->ShowColumnCounts();
+    ASSERT_EQ(w->Labba[4]->text(), " 4782969");
 
-    // The user picks 13 in the list.
+    // The user picks 13 in the list: columns of 14 signs have no place in a system of 13.
     const int index = w->CombInGioco->findText(" 13");
     w->CombInGioco->setCurrentIndex(index);
     emit w->CombInGioco->activated(index);
     EXPECT_EQ(program.system.MatchCount, 13);
+    EXPECT_FALSE(program.system.ColumnsPresent);
+    EXPECT_EQ(w->Labba[4]->text().trimmed(), "0");
+    EXPECT_EQ(status.simplified(), "Colonne finali = 0 + 0");
     EXPECT_EQ(program.forecast.DataFolder, "Picchetto13\\");
     EXPECT_EQ(w->MSFlPicchetto->rowCount(), 13);
     EXPECT_EQ(w->MSFlSquadrea->text(0, 1).trimmed(), "MILAN");
