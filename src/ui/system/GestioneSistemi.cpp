@@ -201,8 +201,9 @@ void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
 
 void GestioneSistemi::SetWide(bool wide, int narrowTwips) {
     Frame3->setVisible(wide);
-    // The drawn widths are a floor: the list and the three options' captions are never cut.
-    layout()->activate();
+    // The drawn widths are a floor: the list and the three options' captions are never cut. The
+    // layouts settle from the inside out, so that the floor counts the list as it is now.
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame2->parentWidget(), Frame3, this}) w->layout()->activate();
     setFixedWidth(std::max(Px(wide ? kWide : narrowTwips), layout()->totalMinimumSize().width()));
 }
 

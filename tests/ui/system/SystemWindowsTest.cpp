@@ -346,19 +346,28 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     const QFontMetrics metrics(grid->font());
     EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance("Sistema Condizionato"));
     EXPECT_EQ(grid->item(1, 0)->toolTip(), "Sistema Condizionato");
-    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);  // no column scrolled out of view
+    // Every column in view: none scrolled off, none cut by the window's edge.
+    const auto inView = [&] {
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(grid->mapTo(&manager, QPoint(grid->width(), 0)).x(), manager.width());
+    };
+    inView();
     EXPECT_EQ(grid->item(1, 1)->textAlignment(), int(Qt::AlignCenter));
 
     grid->setCurrentCell(1, 1);
     manager.CheckRical->click();
     QApplication::processEvents();
     EXPECT_GE(manager.width(), ui::Px(8550));
-    for (auto* option : manager.OptRielaborazione) EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
-    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    for (auto* option : manager.OptRielaborazione) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_LE(option->mapTo(&manager, QPoint(option->width(), 0)).x(), manager.width()) << option->text().toStdString();
+    }
+    inView();
     manager.CheckRical->click();
     QApplication::processEvents();
     EXPECT_LT(manager.width(), ui::Px(8550));
     EXPECT_FALSE(manager.Frame3->isVisible());
+    inView();
 }
 
 TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedFiles) {
