@@ -275,8 +275,12 @@ void GestioneSistemi::OpenSelected() {
         run.ExpandFromColumnFile = 1;
         program_.system.SystemName = ColumnSystemName;
         program_.system.SystemColumnCount = ColumnSystemColumnCount;
-        Label1->setText(" Apri prima il file colonnare!");
-        Label1->setStyleSheet({});
+        if (loaded) {
+            Label1->setText(" Apri prima il file colonnare!");
+            Label1->setStyleSheet({});
+        } else {
+            AwaitingConditionsSystem = true;  // a refused system: the user picks another
+        }
         captions();
     } else if (rework && OptRielaborazione[1]->isChecked()) {
         run.ExpandFromColumnFile = 0;

@@ -372,6 +372,24 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     CaricaSistema::LoadSystem(t.program);
     EXPECT_EQ(s.ConditionTable[150], original.ConditionTable[150]);
     EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
+
+    // The conditions of a system of another match count would cut the columns: refused, nothing changes.
+    {
+        Program other;
+        other.ProgramFolder = t.program.ProgramFolder;
+        other.system.SystemName = "nove";
+        other.system.MatchCount = 9;
+        other.system.ShareCount = 7;
+        ASSERT_TRUE(CaricaSistema::SaveSystem(other));
+    }
+    const CurrentSystem before = s;
+    s.SystemName = "nove";
+    const auto refused = CaricaSistema::LoadSystem(t.program);
+    EXPECT_TRUE(refused.refused);
+    EXPECT_NE(refused.message.find("9 partite"), std::string::npos) << refused.message;
+    EXPECT_EQ(s.MatchCount, before.MatchCount);
+    EXPECT_EQ(s.ShareCount, before.ShareCount);
+    EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
 }
 
 TEST(LoadSystem, ReducedCountLabelColourFollowsTheGuarantee) {

@@ -336,6 +336,44 @@ TEST_F(SystemWindows, ManagerListsOpensReworksAndDeletes) {
     EXPECT_EQ(program.system.SystemName, "vuoto");  // the system in memory stays
 }
 
+TEST_F(SystemWindows, ManagerRefusesConditionsOfAnotherMatchCountForAColumnSystem) {
+    SaveSystem("colonne", "Con colonne", 7);
+    {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = "nove";
+        other.system.MatchCount = 9;
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+    }
+    program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
+    ui::GestioneSistemi manager(program);
+    manager.show();
+    auto* grid = manager.MSFGestioneS;
+    ASSERT_EQ(grid->text(0, 1), "colonne");
+    grid->setCurrentCell(0, 1);
+    manager.CheckRical->click();
+    manager.OptRielaborazione[2]->click();
+    manager.CommApri->click();
+    const int matches = program.system.MatchCount;
+    ASSERT_EQ(program.system.SystemColumnCount, 7);
+
+    grid->setCurrentCell(1, 1);
+    manager.CommApri->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].lines[2].indexOf("9 partite"), -1) << boxes[0].lines[2].toStdString();
+    EXPECT_EQ(program.system.MatchCount, matches);
+    EXPECT_EQ(program.system.SystemName, "colonne");
+    EXPECT_EQ(program.system.SystemColumnCount, 7);
+    EXPECT_EQ(program.system.SystemColumns.Rows(), matches);
+    // Still waiting for a conditions system of its own count.
+    EXPECT_EQ(manager.Label1->text(), "Adesso apri le condizioni che vuoi associare al file colonnare");
+    grid->setCurrentCell(0, 1);
+    manager.CommApri->click();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(manager.Label1->text(), " Apri prima il file colonnare!");
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 1);
+}
+
 TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     SaveSystem("altro", "Sistema Condizionato", 0);
     SaveSystem("colonne", "Sistema Condizionato", 7);
