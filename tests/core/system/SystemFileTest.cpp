@@ -255,6 +255,15 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
         EXPECT_EQ(s.ConditionsModified, 0);
         EXPECT_EQ(s.FormulaRows, original.FormulaRows);
     }
+    {   // A header cut before the match count leaves the count in play.
+        t.Put("prova.sse", " 0  1 \r\n");
+        s.MatchCount = 9;
+        const auto outcome = CaricaSistema::LoadSystem(t.program);
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_FALSE(outcome.matchCountChanged);
+        EXPECT_EQ(s.MatchCount, 9);
+        EXPECT_EQ(CaricaSistema::ReadSystemHeader(t.program), std::nullopt);
+    }
     {   // A missing file gives an empty system under the requested name.
         s.SystemName = "assente";
         CaricaSistema::LoadSystem(t.program);
