@@ -312,7 +312,13 @@ ReadResult Read(std::string text, CurrentSystem& s, int mode) {
     take(16, s.MatrixRowKinds[0]);
     s.MergedRowCount = s.StoredMergedRowCount;
     result.storedMatchCount = h[17] ? static_cast<int32_t>(std::clamp<long long>(*h[17], -1, 99)) : 0;
-    s.MatchCount = LoadedMatchCount(h[17].value_or(0));
+    // The conditions of another system go over the columns in memory: a system of another match
+    // count would cut those columns (and the column file they are re-read from) to its own count.
+    if (mode >= 10 && h[17] && LoadedMatchCount(*h[17]) != s.MatchCount)
+        return refuse("le sue condizioni sono per " + std::to_string(LoadedMatchCount(*h[17])) + " partite, il sistema colonnare per " +
+                      std::to_string(s.MatchCount) + ".");
+    // A header cut before the match count leaves the count in play, as the header check does.
+    if (h[17]) s.MatchCount = LoadedMatchCount(*h[17]);
 
     for (int m = 0; m < paths::kMaxMatchCount; ++m) in.Get(s.Forecast[m]);
     if (in.AtEnd()) return result;

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -226,16 +228,29 @@ void Avviso::closeEvent(QCloseEvent* event) {
     if (!answered_) QDialog::done(0);
 }
 
+QPoint BoxPlace(const QRect& owner, const QSize& box, const QRect& screen) {
+    QPoint place = owner.center() - QPoint(box.width() / 2, box.height() / 2);
+    if (screen.isEmpty()) return place;
+    // A window at the screen's edge would push part of the text off it.
+    place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.left() + screen.width() - box.width())));
+    place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.top() + screen.height() - box.height())));
+    return place;
+}
+
 int Avviso::Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title) {
     if (title) LastTitle() = *title;
     Avviso box(owner);
     box.layOut(style, lines);
+    if (owner) {
+        const QWidget* window = owner->window();
+        const QScreen* screen = window->screen();
+        box.move(BoxPlace(window->geometry(), box.size(), screen ? screen->availableGeometry() : QRect()));
+    }
     if (Provider()) {
         box.show();
         Provider()(box);
         if (!box.answered_ && box.isVisible()) box.close();
     } else {
-        if (owner) box.move(owner->window()->geometry().center() - box.rect().center());
         box.exec();
     }
     return box.code_;

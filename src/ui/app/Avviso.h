@@ -67,6 +67,10 @@ private:
     bool answered_ = false;
 };
 
+// Where a box of `box` size opens: centred on its owner's window `owner`, yet whole on `screen`
+// (an empty screen rectangle leaves it centred).
+QPoint BoxPlace(const QRect& owner, const QSize& box, const QRect& screen);
+
 // Runs a menu or button handler; an exception shows the unexpected-error box and the program goes on.
 void RunGuarded(QWidget* owner, const QString& where, const std::function<void()>& handler);
 // The number the error box shows for an exception.

@@ -65,6 +65,8 @@ QTableWidgetItem* Grid::cell(int row, int col) {
         it = new QTableWidgetItem;
         it->setFlags(isFixed(row, col) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (isFixed(row, col)) it->setBackground(kFixedColour);
+        // A column's alignment holds for the rows that a later reshape adds as well.
+        if (const auto a = colAlignments_.constFind(col); a != colAlignments_.constEnd()) it->setTextAlignment(*a);
         setItem(row, col, it);
     }
     return it;
@@ -96,6 +98,7 @@ void Grid::fitColumnsToFixedRows() {
 }
 
 void Grid::setColAlignment(int col, Qt::Alignment alignment) {
+    colAlignments_.insert(col, alignment);
     for (int r = 0; r < rowCount(); ++r) cell(r, col)->setTextAlignment(alignment);
 }
 

@@ -7,6 +7,7 @@
 // Colours are 24-bit numbers with red in the lowest byte (0x0000FF is red); a cell colour of 0 is
 // the grid's own colour.
 #include <QColor>
+#include <QHash>
 #include <QTableWidget>
 
 namespace ui {
@@ -86,6 +87,7 @@ private:
     int fixedRows_ = 0;
     int fixedCols_ = 0;
     bool followsMouse_ = false;
+    QHash<int, Qt::Alignment> colAlignments_;
 };
 
 }  // namespace ui

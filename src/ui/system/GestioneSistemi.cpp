@@ -1,5 +1,7 @@
 #include "ui/system/GestioneSistemi.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -143,6 +145,7 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
     program_.systemRun.ProgressCancel = 0;
     SetWide(false);
     ListSystems();
+    if (RowColumns(0) > 0) SetWide(false);  // the list has fixed the narrow window's floor
 }
 
 int GestioneSistemi::RowColumns(int row) const { return MSFGestioneS->text(row, 2).trimmed().toInt(); }
@@ -158,10 +161,26 @@ void GestioneSistemi::ListSystems() {
         MSFGestioneS->setText(r, 2, " " + QString::number(s.columns));
         MSFGestioneS->setRowHeightTwips(r, 450);
     }
+    FitDescriptions();
     systemlist::StripeFirstColumn(*MSFGestioneS);
     filling_ = false;
     MSFGestioneS->setCurrent(0, 1);
     RowChanged(0, -1, -1);
+}
+
+void GestioneSistemi::FitDescriptions() {
+    // At its drawn width the description column shows only "Sistema C..." of the usual description;
+    // it grows to the longest description, within a bound, and a description still cut shows whole
+    // in the cell's tip.
+    const QFontMetrics metrics(MSFGestioneS->font());
+    int widest = 0;
+    for (int r = 0; r < MSFGestioneS->rowCount(); ++r) {
+        const QString description = MSFGestioneS->text(r, 0);
+        widest = std::max(widest, metrics.horizontalAdvance(description));
+        if (QTableWidgetItem* cell = MSFGestioneS->item(r, 0)) cell->setToolTip(description);
+    }
+    MSFGestioneS->setColumnWidth(0, std::clamp(widest + 2 * metrics.averageCharWidth(), Px(1200), Px(2400)));
+    systemlist::KeepColumnsInView(*MSFGestioneS);
 }
 
 void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
@@ -182,7 +201,10 @@ void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
 
 void GestioneSistemi::SetWide(bool wide, int narrowTwips) {
     Frame3->setVisible(wide);
-    setFixedWidth(Px(wide ? kWide : narrowTwips));
+    // The drawn widths are a floor: the list and the three options' captions are never cut. The
+    // layouts settle from the inside out, so that the floor counts the list as it is now.
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame2->parentWidget(), Frame3, this}) w->layout()->activate();
+    setFixedWidth(std::max(Px(wide ? kWide : narrowTwips), layout()->totalMinimumSize().width()));
 }
 
 void GestioneSistemi::SetLoading(bool loading) {
@@ -253,8 +275,12 @@ void GestioneSistemi::OpenSelected() {
         run.ExpandFromColumnFile = 1;
         program_.system.SystemName = ColumnSystemName;
         program_.system.SystemColumnCount = ColumnSystemColumnCount;
-        Label1->setText(" Apri prima il file colonnare!");
-        Label1->setStyleSheet({});
+        if (loaded) {
+            Label1->setText(" Apri prima il file colonnare!");
+            Label1->setStyleSheet({});
+        } else {
+            AwaitingConditionsSystem = true;  // a refused system: the user picks another
+        }
         captions();
     } else if (rework && OptRielaborazione[1]->isChecked()) {
         run.ExpandFromColumnFile = 0;

@@ -81,6 +81,7 @@ Importa::Importa(core::Program& program, QWidget* parent, const QStringList& dri
     MSFGestioneS->setColWidthTwips(1, 3000);
     MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
     MSFGestioneS->setColAlignment(1, Qt::AlignCenter);
+    systemlist::KeepColumnsInView(*MSFGestioneS);
     fl->addWidget(MSFGestioneS);
     Text1 = new QLineEdit(frame);
     Text1->setObjectName("Text1");

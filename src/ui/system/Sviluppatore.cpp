@@ -384,7 +384,8 @@ bool Sviluppatore::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == CmdCosto) {
         bool up = false, step = false;
-        if (event->type() == QEvent::MouseButtonPress) {
+        // The second press of a quick pair arrives as a double click: it is one more cent all the same.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             const auto button = static_cast<QMouseEvent*>(event)->button();
             step = button == Qt::LeftButton || button == Qt::RightButton;
             up = button == Qt::LeftButton;

@@ -255,6 +255,15 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
         EXPECT_EQ(s.ConditionsModified, 0);
         EXPECT_EQ(s.FormulaRows, original.FormulaRows);
     }
+    {   // A header cut before the match count leaves the count in play.
+        t.Put("prova.sse", " 0  1 \r\n");
+        s.MatchCount = 9;
+        const auto outcome = CaricaSistema::LoadSystem(t.program);
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_FALSE(outcome.matchCountChanged);
+        EXPECT_EQ(s.MatchCount, 9);
+        EXPECT_EQ(CaricaSistema::ReadSystemHeader(t.program), std::nullopt);
+    }
     {   // A missing file gives an empty system under the requested name.
         s.SystemName = "assente";
         CaricaSistema::LoadSystem(t.program);
@@ -371,6 +380,24 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     t.program.systemRun.ExpandFromColumnFile = 10;
     CaricaSistema::LoadSystem(t.program);
     EXPECT_EQ(s.ConditionTable[150], original.ConditionTable[150]);
+    EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
+
+    // The conditions of a system of another match count would cut the columns: refused, nothing changes.
+    {
+        Program other;
+        other.ProgramFolder = t.program.ProgramFolder;
+        other.system.SystemName = "nove";
+        other.system.MatchCount = 9;
+        other.system.ShareCount = 7;
+        ASSERT_TRUE(CaricaSistema::SaveSystem(other));
+    }
+    const CurrentSystem before = s;
+    s.SystemName = "nove";
+    const auto refused = CaricaSistema::LoadSystem(t.program);
+    EXPECT_TRUE(refused.refused);
+    EXPECT_NE(refused.message.find("9 partite"), std::string::npos) << refused.message;
+    EXPECT_EQ(s.MatchCount, before.MatchCount);
+    EXPECT_EQ(s.ShareCount, before.ShareCount);
     EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
 }
 

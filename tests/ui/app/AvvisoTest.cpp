@@ -2,6 +2,7 @@
 // box is as wide as its rule says, and nothing of one showing leaks into the next.
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,35 @@ int ShowWith(int style, const QStringList& lines, const std::function<void(ui::A
     ui::Avviso::SetAnswerProvider({});
     return code;
 }
+void ShowWithOwner(QWidget* owner, const std::function<void(ui::Avviso&)>& act) {
+    ui::Avviso::SetAnswerProvider(act);
+    ui::Avviso::Ask(owner, 113, {"Una riga lunga quanto basta per un box più largo della finestra che lo apre"}, QString("Prova:"));
+    ui::Avviso::SetAnswerProvider({});
+}
 }  // namespace
+
+TEST(Avviso, OpensOverItsOwnerAndWholeOnTheScreen) {
+    struct Case { const char* name; QRect owner; QPoint place; };
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize box(400, 160);
+    const Case cases[] = {
+        {"owner in the middle", {600, 400, 400, 200}, {599, 419}},
+        {"owner at the top left corner", {0, 0, 300, 200}, {0, 19}},
+        {"owner past the right edge", {1400, 900, 400, 200}, {1200, 840}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::BoxPlace(c.owner, box, screen), c.place) << c.name;
+
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 100);
+    owner.show();
+    QPoint shown;
+    ShowWithOwner(&owner, [&](ui::Avviso& b) {
+        shown = b.pos();
+        QTest::keyClick(&b, Qt::Key_Escape);
+    });
+    EXPECT_GE(shown.x(), owner.screen()->availableGeometry().left());
+    EXPECT_GE(shown.y(), owner.screen()->availableGeometry().top());
+}
 
 TEST(Avviso, KeysAnswerAsEachStyleSays) {
     struct Case { int style; int esc; int enter; };

@@ -31,6 +31,22 @@ TEST(Grid, ColoursHaveRedInTheLowestByteAndZeroIsTheGridsOwn) {
     EXPECT_EQ(grid.text(9, 9), "");
 }
 
+TEST(Grid, ColumnAlignmentHoldsForRowsAddedLater) {
+    // Windows set the alignments once, on a one-row grid, and fill the list afterwards.
+    ui::Grid grid;
+    grid.setShape(1, 3, 0, 1);
+    grid.setColAlignment(1, Qt::AlignCenter);
+    grid.setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.setShape(4, 3, 0, 1);
+    for (int r = 0; r < 4; ++r) grid.setText(r, 1, "nome");
+    grid.removeRow(0);
+    grid.setShape(5, 3, 0, 1);
+    for (int r = 0; r < 5; ++r) grid.setText(r, 1, "nuovo");
+    grid.setText(4, 2, " 12");
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(grid.item(r, 1)->textAlignment(), int(Qt::AlignCenter)) << "row " << r;
+    EXPECT_EQ(grid.item(4, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
 TEST(Grid, NumericSortKeepsTitlesFirstAndTotalsLast) {
     ui::Grid grid;
     grid.setShape(6, 2, 1, 0);

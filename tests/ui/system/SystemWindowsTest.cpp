@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "core/system/SystemFile.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/FineApri.h"
@@ -334,6 +336,78 @@ TEST_F(SystemWindows, ManagerListsOpensReworksAndDeletes) {
     EXPECT_EQ(program.system.SystemName, "vuoto");  // the system in memory stays
 }
 
+TEST_F(SystemWindows, ManagerRefusesConditionsOfAnotherMatchCountForAColumnSystem) {
+    SaveSystem("colonne", "Con colonne", 7);
+    {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = "nove";
+        other.system.MatchCount = 9;
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+    }
+    program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
+    ui::GestioneSistemi manager(program);
+    manager.show();
+    auto* grid = manager.MSFGestioneS;
+    ASSERT_EQ(grid->text(0, 1), "colonne");
+    grid->setCurrentCell(0, 1);
+    manager.CheckRical->click();
+    manager.OptRielaborazione[2]->click();
+    manager.CommApri->click();
+    const int matches = program.system.MatchCount;
+    ASSERT_EQ(program.system.SystemColumnCount, 7);
+
+    grid->setCurrentCell(1, 1);
+    manager.CommApri->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].lines[2].indexOf("9 partite"), -1) << boxes[0].lines[2].toStdString();
+    EXPECT_EQ(program.system.MatchCount, matches);
+    EXPECT_EQ(program.system.SystemName, "colonne");
+    EXPECT_EQ(program.system.SystemColumnCount, 7);
+    EXPECT_EQ(program.system.SystemColumns.Rows(), matches);
+    // Still waiting for a conditions system of its own count.
+    EXPECT_EQ(manager.Label1->text(), "Adesso apri le condizioni che vuoi associare al file colonnare");
+    grid->setCurrentCell(0, 1);
+    manager.CommApri->click();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(manager.Label1->text(), " Apri prima il file colonnare!");
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 1);
+}
+
+TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
+    SaveSystem("altro", "Sistema Condizionato", 0);
+    SaveSystem("colonne", "Sistema Condizionato", 7);
+    ui::GestioneSistemi manager(program);
+    manager.show();
+    QApplication::processEvents();
+    auto* grid = manager.MSFGestioneS;
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance("Sistema Condizionato"));
+    EXPECT_EQ(grid->item(1, 0)->toolTip(), "Sistema Condizionato");
+    // Every column in view: none scrolled off, none cut by the window's edge.
+    const auto inView = [&] {
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(grid->mapTo(&manager, QPoint(grid->width(), 0)).x(), manager.width());
+    };
+    inView();
+    EXPECT_EQ(grid->item(1, 1)->textAlignment(), int(Qt::AlignCenter));
+
+    grid->setCurrentCell(1, 1);
+    manager.CheckRical->click();
+    QApplication::processEvents();
+    EXPECT_GE(manager.width(), ui::Px(8550));
+    for (auto* option : manager.OptRielaborazione) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_LE(option->mapTo(&manager, QPoint(option->width(), 0)).x(), manager.width()) << option->text().toStdString();
+    }
+    inView();
+    manager.CheckRical->click();
+    QApplication::processEvents();
+    EXPECT_LT(manager.width(), ui::Px(8550));
+    EXPECT_FALSE(manager.Frame3->isVisible());
+    inView();
+}
+
 TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedFiles) {
     SaveSystem("unico", "Solo", 0);
     std::string text = Bytes("unico.sse");
@@ -417,12 +491,21 @@ TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
     ui::Sviluppatore second(program);
     second.show();
     second.Text2->setText("Euro");
+    {   // Two quick presses on the price: the second arrives as a double click and counts all the same.
+        const QPointF at = second.CmdCosto->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, second.CmdCosto->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QMouseEvent again(QEvent::MouseButtonDblClick, at, second.CmdCosto->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(second.CmdCosto, &press);
+        QApplication::sendEvent(second.CmdCosto, &again);
+        EXPECT_EQ(second.CmdCosto->text(), "49999.98");
+    }
     second.StamapIta[1]->click();  // refused at 14 matches
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, " Informazion");
     EXPECT_TRUE(second.StamapIta[0]->isChecked());
     second.CalcSviluppo[1]->click();
     EXPECT_EQ(program.settings.CurrencyName, "Euro");
+    EXPECT_DOUBLE_EQ(program.settings.ColumnPrice, 49999.98);
     EXPECT_EQ(program.settings.SlipLayout, 0);
     EXPECT_TRUE(s.SystemModified);  // the layout went back to the domestic slip: a change
 }
@@ -435,6 +518,8 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     const std::filesystem::path target = drive.path().toStdString();
     ui::Importa copy(program, nullptr, {drive.path()});
     copy.show();
+    QApplication::processEvents();
+    EXPECT_EQ(copy.MSFGestioneS->horizontalScrollBar()->maximum(), 0);  // "Sistema" and the name both in view
     EXPECT_EQ(copy.CommApri->text(), "Esporta");
     ASSERT_EQ(copy.MSFGestioneS->rowCount(), 2);
     EXPECT_EQ(copy.MSFGestioneS->text(0, 0), "Sistema");
