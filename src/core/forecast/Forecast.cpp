@@ -108,6 +108,12 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
                 CaricaSistema::ClearFinalColumns(program);
                 fx.columnsDiscarded = true;
             }
+            // Re-working reads the system's column file, written at the count it was saved at: at
+            // another count every column would be read at the wrong width.
+            if (columnsCount != newCount && program.systemRun.ExpandFromColumnFile == 1) {
+                program.systemRun.ExpandFromColumnFile = 0;
+                fx.reworkEnded = true;
+            }
         }
         if (betweenSteps) betweenSteps();
         MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);

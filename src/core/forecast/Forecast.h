@@ -53,6 +53,7 @@ struct SwitchEffects {
     std::string contestLabel;       // Label3 after the picchetto of the new count was read
     std::string rankFilesError;     // empty when the rank files were written
     bool columnsDiscarded = false;  // the expanded columns of another count were dropped
+    bool reworkEnded = false;       // re-work mode left: its column file holds another count's columns
 };
 
 // Trims the positions of a condition row (Passo, Da, A at fields 15, 16, 17) to a new count: each

@@ -548,6 +548,7 @@ void Pronostico::SystemLoaded() {
 void Pronostico::switchTo(int n, bool trimConditions, int columnsCount) {
     const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions, columnsCount);
     if (fx.columnsDiscarded) ShowClearedCounts();
+    if (fx.reworkEnded) ShowReworkMode(false);
     if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();
     if (fx.showIl9Frame) FramIL9->show();
     if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);

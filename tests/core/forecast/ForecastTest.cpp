@@ -163,6 +163,8 @@ TEST(PronosticoForecast, ColumnsOfAnotherCountDoNotSurviveTheUsersSwitch) {
         s.ColumnsPresent = true;
         s.AcceptedColumnCount = s.SystemColumnCount = 144;
     };
+    // Re-work mode reads the column file of the count the system was saved at.
+    auto& rework = t.program.systemRun.ExpandFromColumnFile;
     struct Case { const char* name; int from, to; bool trim; int columnsCount; bool dropped; };
     const Case cases[] = {
         {"user switch 9 to 3", 9, 3, true, 0, true},
@@ -174,8 +176,11 @@ TEST(PronosticoForecast, ColumnsOfAnotherCountDoNotSurviveTheUsersSwitch) {
     };
     for (const auto& c : cases) {
         expanded(c.from);
+        rework = 1;
         const auto fx = P::SwitchMatchCount(t.program, c.to, {}, c.trim, c.columnsCount);
         EXPECT_EQ(fx.columnsDiscarded, c.dropped) << c.name;
+        EXPECT_EQ(fx.reworkEnded, c.dropped) << c.name;
+        EXPECT_EQ(rework, c.dropped ? 0 : 1) << c.name;
         EXPECT_EQ(s.ColumnsPresent, !c.dropped) << c.name;
         EXPECT_EQ(s.SystemColumnCount, c.dropped ? 0 : 144) << c.name;
         EXPECT_EQ(s.AcceptedColumnCount, c.dropped ? 0 : 144) << c.name;
