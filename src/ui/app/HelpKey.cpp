@@ -1,10 +1,13 @@
 #include "ui/app/HelpKey.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QWidget>
 
 #include "core/app/Program.h"
+#include "platform/Desktop.h"
 #include "platform/Help.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 
@@ -32,7 +35,17 @@ int HelpTopicOf(const QWidget* widget) {
 
 bool ShowHelp(const core::Program& program, int topic) {
     // The program folder holds the help once the first start has copied it; a build runs from its tree.
-    return platform::Help::ShowTopic(program.ProgramFolder, topic) || platform::Help::ShowTopic(program.ShippedDataFolder, topic);
+    QString page = platform::Help::TopicPage(program.ProgramFolder, topic);
+    if (page.isEmpty()) page = platform::Help::TopicPage(program.ShippedDataFolder, topic);
+    if (!page.isEmpty() && platform::OpenDocument(page)) return true;
+    // Without a browser the key would do nothing at all: the user is told, over the window that asked.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    if (page.isEmpty())
+        Avviso::Ask(owner, 113, {"", "La guida non si trova nella cartella del programma."}, QString("Help:"));
+    else
+        Avviso::Ask(owner, 113, {"", "Nessun programma disponibile per aprire la guida:", page}, QString("Help:"));
+    return false;
 }
 
 }  // namespace ui

@@ -12,7 +12,7 @@ namespace ui {
 void SetHelpTopic(QWidget* window, int topic, const core::Program* program = nullptr);
 // The topic of the widget or of the nearest parent that has one; 0 (the contents) when none has.
 int HelpTopicOf(const QWidget* widget);
-// Opens the page of the topic; false when no page could be opened.
+// Opens the page of the topic; when no page could be opened the user is told why, and it is false.
 bool ShowHelp(const core::Program& program, int topic);
 
 }  // namespace ui

@@ -28,6 +28,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/app/ShellOpen.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Modal.h"
 #include "ui/forecast/Pronostico.h"
@@ -373,7 +374,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuColVincenti, 2, [this] { insertBackground(); });
     setMenuHandler(Menu::MenuColVincenti, 3, [this] { removeBackground(); });
     setMenuHandler(Menu::MenHelp, 1, [this] { showHelpForActiveWindow(); });
-    setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
+    setMenuHandler(Menu::MenHelp, 3, [this] { OpenAddress(this, kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
     InstallSystemCommands(*this, program_);

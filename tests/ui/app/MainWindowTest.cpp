@@ -1,6 +1,7 @@
 // The main window driven on the offscreen platform: its command surface, the start-up caption and
 // the exit sequence with the save question answered by the test.
 #include <QAction>
+#include <functional>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -273,6 +274,52 @@ TEST_F(MainWindow, HelpOpensThePageOfTheActiveWindow) {
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/2479.html"));
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// A machine with no browser and no mail client: every help page, web page and mail link says so
+// over the window that asked, instead of doing nothing.
+TEST_F(MainWindow, WithoutBrowserOrMailClientEveryLinkSaysSo) {
+    Start();
+    desktopAnswers = false;
+    ui::Forum about(window.get());
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        const char* line2;
+        const char* line3;
+    };
+    const Case cases[] = {
+        {"Help menu", [&] { window->menuItem(Menu::MenHelp, 1)->trigger(); }, "Nessun programma disponibile per aprire la guida:",
+         "help/2479.html"},
+        {"F1", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }, "Nessun programma disponibile per aprire la guida:", "help/2479.html"},
+        {"home page item", [&] { window->menuItem(Menu::MenHelp, 3)->trigger(); },
+         "Nessun programma disponibile per aprire la pagina:", "https://vrel.example.org/"},
+        {"About box home page", [&] { QTest::mouseClick(about.lblDescription, Qt::LeftButton); },
+         "Nessun programma disponibile per aprire la pagina:", "https://vrel.example.org/"},
+        {"About box mail", [&] { QTest::mouseClick(about.lblDisclaimer, Qt::LeftButton); },
+         "Nessun programma di posta elettronica disponibile.", "Scrivere a: info@vrel.example.org"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        opened.clear();
+        answers = {2};
+        c.click();
+        EXPECT_EQ(opened.size(), 1u) << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].style, 113) << c.name;
+        EXPECT_EQ(boxes[0].lines[1], c.line2) << c.name;
+        EXPECT_TRUE(boxes[0].lines[2].endsWith(c.line3)) << c.name << ": " << boxes[0].lines[2].toStdString();
+    }
+    // A folder without the help pages says where the help should be, and asks nothing of the desktop.
+    std::filesystem::remove_all(program.ProgramFolder / "help");
+    program.ShippedDataFolder = program.ProgramFolder / "nothing-shipped";
+    boxes.clear();
+    opened.clear();
+    answers = {2};
+    window->menuItem(Menu::MenHelp, 1)->trigger();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "La guida non si trova nella cartella del programma.");
 }
 
 TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
