@@ -168,6 +168,10 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
     setObjectName("QMRPelvano");
     setWindowTitle("Programma del Morvellina:");
     mdi_ = new QMdiArea(this);
+    // Child windows return to places checked against the screen, not against this window's inner
+    // area: one stored below or right of the visible part is scrolled to instead of lost.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     buildMenus();
     buildToolBar();

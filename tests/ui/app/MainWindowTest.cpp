@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -320,6 +323,24 @@ TEST_F(MainWindow, WithoutBrowserOrMailClientEveryLinkSaysSo) {
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].lines[1], "La guida non si trova nella cartella del programma.");
+}
+
+// A child window stored at a place inside the screen but beyond the main window's inner area can
+// still be reached: the area scrolls to it.
+TEST_F(MainWindow, ChildWindowPlacedBeyondTheAreaCanBeScrolledTo) {
+    window = std::make_unique<ui::QMRPelvano>(program);
+    window->resize(500, 300);
+    window->show();
+    window->startUp();
+    QMdiSubWindow* list = window->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(list, nullptr);
+    list->move(0, window->mdiArea()->viewport()->height() + 50);
+    QApplication::processEvents();
+    QScrollBar* bar = window->mdiArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->mdiArea()->viewport()->rect().intersects(list->geometry()));
 }
 
 TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
