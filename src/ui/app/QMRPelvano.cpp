@@ -682,14 +682,16 @@ void QMRPelvano::showAbout() {
 void QMRPelvano::sendMail() {
     const std::string& name = program_.system.SystemName;
     platform::UserSettings::WriteMailHandOver(QString::fromStdString(name));
-    if (program_.system.SystemModified) {
+    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
+    std::error_code ec;
+    // A system never saved has no file to send yet: the same question as for unsaved changes.
+    if (program_.system.SystemModified || !std::filesystem::is_regular_file(file, ec)) {
         const int answer = Avviso::Ask(this, 101,
                                        {"", "Prima di inviare E-Mail", QString::fromStdString("Salvare prima il Sistema  = " + name)},
                                        QString("Invio E-Mail = "));
         if (answer != 1) return;
         if (!saveSystem()) return;
     }
-    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
     const QString subject = QString::fromStdString("Sistema " + name + ".cna");
     const QString body = QString::fromStdString("File del sistema: " + file.string());
     if (!platform::OpenMail(platform::UserSettings::MailAddress(), subject, body)) {

@@ -245,20 +245,34 @@ TEST_F(MainWindow, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
 TEST_F(MainWindow, MailKeyOffersTheSaveThenOpensTheMailClient) {
     Start();
     platform::UserSettings::SetMailAddress("amico@example.org");
+    // A system never saved has no file to send: the save is offered first, and "No" sends nothing.
+    answers = {2};
     window->toolButton("EMAIL")->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 101);
+    EXPECT_EQ(boxes[0].lines[2], "Salvare prima il Sistema  = qmr0");
+    EXPECT_TRUE(opened.empty());
+    answers = {1};
+    window->toolButton("EMAIL")->trigger();
+    EXPECT_TRUE(Exists("qmr/qmr0.sse"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].scheme(), "mailto");
     EXPECT_EQ(opened[0].path(), "amico@example.org");
     EXPECT_TRUE(opened[0].toString(QUrl::FullyDecoded).contains("qmr0.cna"));
     EXPECT_EQ(platform::UserSettings::HandedOverSystemName(), "qmr0");
 
+    // Saved and unchanged: sent at once.
+    boxes.clear();
+    window->toolButton("EMAIL")->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(opened.size(), 2u);
+
     program.system.SystemModified = true;
     answers = {2};  // not saved: nothing is sent
     window->toolButton("EMAIL")->trigger();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 101);
-    EXPECT_EQ(boxes[0].lines[2], "Salvare prima il Sistema  = qmr0");
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 2u);
 
     program.system.SystemModified = false;
     desktopAnswers = false;  // no mail client: the user is told so
