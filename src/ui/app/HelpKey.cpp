@@ -1,6 +1,7 @@
 #include "ui/app/HelpKey.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 
@@ -13,6 +14,33 @@ namespace ui {
 
 namespace {
 constexpr const char* kTopicProperty = "helpContextId";
+
+// A modal dialog blocks the main window's application-wide F1, and most dialogs have no key of
+// their own. An F1 that no shortcut took reaches this filter and opens the help of the window it was
+// typed in (the topic of the nearest window up the chain, the contents when none has one).
+class UnclaimedHelpKey : public QObject {
+public:
+    UnclaimedHelpKey(const core::Program& program, QObject* parent) : QObject(parent), program_(program) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        // The notice that says the help cannot be opened would only open itself again.
+        if (window->objectName() == "Avviso") return true;
+        ShowHelp(program_, HelpTopicOf(static_cast<QWidget*>(watched)));
+        return true;
+    }
+
+private:
+    const core::Program& program_;
+};
+}  // namespace
+
+void InstallHelpKeyForDialogs(const core::Program& program, QObject* owner) {
+    qApp->installEventFilter(new UnclaimedHelpKey(program, owner));
 }
 
 void SetHelpTopic(QWidget* window, int topic, const core::Program* program) {

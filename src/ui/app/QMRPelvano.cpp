@@ -181,6 +181,7 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, [this] { runCommand("Help", [this] { showHelpForActiveWindow(); }); });
+    InstallHelpKeyForDialogs(program_, this);
     chooseBackgroundFile = [this] {
         return QFileDialog::getOpenFileName(this, "Apri", QString::fromStdString(program_.ProgramFolder.string()),
                                             "Immagini (*.jpg *.bmp *.tif *.ico *.ipeg *.ico) (*.jpg *.tif *.bmp *.ico *.gif)");

@@ -18,6 +18,7 @@
 #include "platform/UserSettings.h"
 #include "ui/app/APartenza.h"
 #include "ui/app/Forum.h"
+#include "ui/app/HelpKey.h"
 #include "ui/app/QMRPelvano.h"
 #include "ShellFixture.h"
 
@@ -355,6 +356,32 @@ TEST_F(MainWindow, ChildWindowPlacedBeyondTheAreaCanBeScrolledTo) {
     bar->setValue(bar->maximum());
     QApplication::processEvents();
     EXPECT_TRUE(window->mdiArea()->viewport()->rect().intersects(list->geometry()));
+}
+
+// F1 in a modal dialog: one with its own key opens its topic once; one without opens the help of
+// the window chain it belongs to instead of doing nothing.
+TEST_F(MainWindow, F1InAModalDialogOpensItsHelpOnce) {
+    Start();
+    QDialog withKey(window.get());
+    ui::SetHelpTopic(&withKey, 2309, &program);
+    ui::Forum withoutKey(window.get());
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        const char* page;
+    };
+    const Case cases[] = {{"own key", &withKey, "help/2309.html"}, {"no key of its own", &withoutKey, "help/index.html"}};
+    for (const auto& c : cases) {
+        opened.clear();
+        c.dialog->setWindowModality(Qt::ApplicationModal);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        c.dialog->activateWindow();
+        QTest::keyClick(c.dialog, Qt::Key_F1);
+        ASSERT_EQ(opened.size(), 1u) << c.name;
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith(c.page)) << c.name << ": " << opened[0].toString().toStdString();
+        c.dialog->hide();
+    }
 }
 
 TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
