@@ -29,6 +29,7 @@
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/ShellOpen.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Modal.h"
 #include "ui/forecast/Pronostico.h"
@@ -620,7 +621,8 @@ void QMRPelvano::openConditionsList() {
         QMdiSubWindow* sub = mdi_->addSubWindow(conditionsList_);
         // The list refuses every close but the exit's; the frame follows its answer.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        RememberPlace(sub, program_, "CondizioniInGioco");
+        // A list minimised at the exit keeps the place it returns to, not the place of its icon.
+        KeepPlace(conditionsList_, program_, "CondizioniInGioco");
         auto& hooks = program_.engine.Hooks;
         hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {
             if (previous) previous(p);

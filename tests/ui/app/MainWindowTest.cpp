@@ -384,6 +384,23 @@ TEST_F(MainWindow, F1InAModalDialogOpensItsHelpOnce) {
     }
 }
 
+// The conditions list opens at its stored place; minimised when the program ends, it keeps that
+// place instead of storing where its icon lay.
+TEST_F(MainWindow, MinimisedConditionsListKeepsItsPlaceAtExit) {
+    std::string quadri;
+    for (int i = 1; i <= 150; ++i) quadri += i == 41 ? " 300 \r\n" : i == 42 ? " 450 \r\n" : " 0 \r\n";
+    std::ofstream(program.ProgramFolder / "enal/quadri.csv") << quadri;
+    Start();
+    QMdiSubWindow* list = window->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->pos(), QPoint(20, 30));
+    list->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(program.positions.FormPositions[41], 300);
+    EXPECT_EQ(program.positions.FormPositions[42], 450);
+}
+
 TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
     Start();
     const QString picture = dir.filePath("tile.png");
