@@ -637,8 +637,8 @@ void QMRPelvano::openConditionsList() {
     if (isVisible()) conditionsList_->setFocus();
 }
 
-void QMRPelvano::TileBackground() {
-    const QString path = APartenza::ReadPicturePath(program_.ProgramFolder);
+void QMRPelvano::TileBackground(const QString& picture) {
+    const QString path = picture.isEmpty() ? APartenza::ReadPicturePath(program_.ProgramFolder) : picture;
     if (path.isEmpty()) return;
     if (!backgroundWaitShown_) {
         // The first tiling of a run shows the About box as a wait display.
@@ -656,8 +656,9 @@ void QMRPelvano::TileBackground() {
 
 void QMRPelvano::insertBackground() {
     const QString chosen = chooseBackgroundFile ? chooseBackgroundFile() : QString();
-    if (!chosen.isEmpty()) APartenza::WritePicturePath(program_.ProgramFolder, chosen);
-    TileBackground();
+    // A folder that cannot keep the choice still shows it, for this run.
+    const bool kept = chosen.isEmpty() || APartenza::WritePicturePath(program_.ProgramFolder, chosen);
+    TileBackground(kept ? QString() : chosen);
 }
 
 void QMRPelvano::removeBackground() {

@@ -421,6 +421,13 @@ TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
     window->menuItem(Menu::MenuColVincenti, 2)->trigger();
     EXPECT_FALSE(window->hasBackground());
     EXPECT_EQ(*core::files::ReadText(program.ProgramFolder / "enal/foto.txt"), "\r\n");
+
+    // A folder where the choice cannot be written still shows the chosen picture.
+    std::filesystem::remove(program.ProgramFolder / "enal/foto.txt");
+    std::filesystem::create_directories(program.ProgramFolder / "enal/foto.txt");
+    window->chooseBackgroundFile = [&] { return picture; };
+    window->menuItem(Menu::MenuColVincenti, 2)->trigger();
+    EXPECT_TRUE(window->hasBackground());
 }
 
 TEST(APartenza, TilesCoverTheCanvasColumnsFirst) {
