@@ -28,8 +28,12 @@ constexpr std::string_view kStampante = "enal\\stampante.csv";
 constexpr std::string_view kCouscit2 = "enal\\couscit2.txt";
 constexpr std::string_view kCedolina = "enal\\cedolina.txt";
 
+// The largest of these files holds a few hundred short lines. A file far beyond that is not one the
+// program wrote: it counts as unreadable, and the start-up goes on with defaults instead of parsing it.
+constexpr std::uintmax_t kSettingsReadLimit = 1024 * 1024;
+
 std::optional<std::string> ReadSettingsFile(const Program& program, std::string_view relative) {
-    return files::ReadText(program.PathOf(relative));
+    return files::ReadText(program.PathOf(relative), kSettingsReadLimit);
 }
 
 bool SaveSettingsFile(const Program& program, std::string_view relative, const text::FileWriter& out, std::string* error) {

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/Desktop.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/ShellOpen.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -107,8 +107,8 @@ void Forum::showAsWaitDisplay() {
 
 bool Forum::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == lblDescription) platform::OpenUrl(kHomePage);
-        if (watched == lblDisclaimer) platform::OpenUrl("mailto:" + kMakerMail + "?SUBJECT=Informazione");
+        if (watched == lblDescription) OpenAddress(this, kHomePage);
+        if (watched == lblDisclaimer) OpenAddress(this, "mailto:" + kMakerMail + "?SUBJECT=Informazione");
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,15 +1,46 @@
 #include "ui/app/HelpKey.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 
 #include "core/app/Program.h"
+#include "platform/Desktop.h"
 #include "platform/Help.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 
 namespace {
 constexpr const char* kTopicProperty = "helpContextId";
+
+// A modal dialog blocks the main window's application-wide F1, and most dialogs have no key of
+// their own. An F1 that no shortcut took reaches this filter and opens the help of the window it was
+// typed in (the topic of the nearest window up the chain, the contents when none has one).
+class UnclaimedHelpKey : public QObject {
+public:
+    UnclaimedHelpKey(const core::Program& program, QObject* parent) : QObject(parent), program_(program) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        // The notice that says the help cannot be opened would only open itself again.
+        if (window->objectName() == "Avviso") return true;
+        ShowHelp(program_, HelpTopicOf(static_cast<QWidget*>(watched)));
+        return true;
+    }
+
+private:
+    const core::Program& program_;
+};
+}  // namespace
+
+void InstallHelpKeyForDialogs(const core::Program& program, QObject* owner) {
+    qApp->installEventFilter(new UnclaimedHelpKey(program, owner));
 }
 
 void SetHelpTopic(QWidget* window, int topic, const core::Program* program) {
@@ -32,7 +63,17 @@ int HelpTopicOf(const QWidget* widget) {
 
 bool ShowHelp(const core::Program& program, int topic) {
     // The program folder holds the help once the first start has copied it; a build runs from its tree.
-    return platform::Help::ShowTopic(program.ProgramFolder, topic) || platform::Help::ShowTopic(program.ShippedDataFolder, topic);
+    QString page = platform::Help::TopicPage(program.ProgramFolder, topic);
+    if (page.isEmpty()) page = platform::Help::TopicPage(program.ShippedDataFolder, topic);
+    if (!page.isEmpty() && platform::OpenDocument(page)) return true;
+    // Without a browser the key would do nothing at all: the user is told, over the window that asked.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    if (page.isEmpty())
+        Avviso::Ask(owner, 113, {"", "La guida non si trova nella cartella del programma."}, QString("Help:"));
+    else
+        Avviso::Ask(owner, 113, {"", "Nessun programma disponibile per aprire la guida:", page}, QString("Help:"));
+    return false;
 }
 
 }  // namespace ui

@@ -28,6 +28,8 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Forum.h"
 #include "ui/app/HelpKey.h"
+#include "ui/app/ShellOpen.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Modal.h"
 #include "ui/forecast/Pronostico.h"
@@ -167,6 +169,10 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
     setObjectName("QMRPelvano");
     setWindowTitle("Programma del Morvellina:");
     mdi_ = new QMdiArea(this);
+    // Child windows return to places checked against the screen, not against this window's inner
+    // area: one stored below or right of the visible part is scrolled to instead of lost.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     buildMenus();
     buildToolBar();
@@ -176,6 +182,7 @@ QMRPelvano::QMRPelvano(core::Program& program, QWidget* parent) : QMainWindow(pa
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, [this] { runCommand("Help", [this] { showHelpForActiveWindow(); }); });
+    InstallHelpKeyForDialogs(program_, this);
     chooseBackgroundFile = [this] {
         return QFileDialog::getOpenFileName(this, "Apri", QString::fromStdString(program_.ProgramFolder.string()),
                                             "Immagini (*.jpg *.bmp *.tif *.ico *.ipeg *.ico) (*.jpg *.tif *.bmp *.ico *.gif)");
@@ -373,7 +380,7 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuColVincenti, 2, [this] { insertBackground(); });
     setMenuHandler(Menu::MenuColVincenti, 3, [this] { removeBackground(); });
     setMenuHandler(Menu::MenHelp, 1, [this] { showHelpForActiveWindow(); });
-    setMenuHandler(Menu::MenHelp, 3, [] { platform::OpenUrl(kHomePage); });
+    setMenuHandler(Menu::MenHelp, 3, [this] { OpenAddress(this, kHomePage); });
     setMenuHandler(Menu::MenHelp, 6, [this] { showAbout(); });
     setToolHandler("EMAIL", [this] { sendMail(); });
     InstallSystemCommands(*this, program_);
@@ -619,7 +626,8 @@ void QMRPelvano::openConditionsList() {
         QMdiSubWindow* sub = mdi_->addSubWindow(conditionsList_);
         // The list refuses every close but the exit's; the frame follows its answer.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        RememberPlace(sub, program_, "CondizioniInGioco");
+        // A list minimised at the exit keeps the place it returns to, not the place of its icon.
+        KeepPlace(conditionsList_, program_, "CondizioniInGioco");
         conditionsList_->onColumnsDiscarded = [this] {
             if (forecast_) forecast_->ShowClearedCounts();
         };
@@ -637,8 +645,8 @@ void QMRPelvano::openConditionsList() {
     if (isVisible()) conditionsList_->setFocus();
 }
 
-void QMRPelvano::TileBackground() {
-    const QString path = APartenza::ReadPicturePath(program_.ProgramFolder);
+void QMRPelvano::TileBackground(const QString& picture) {
+    const QString path = picture.isEmpty() ? APartenza::ReadPicturePath(program_.ProgramFolder) : picture;
     if (path.isEmpty()) return;
     if (!backgroundWaitShown_) {
         // The first tiling of a run shows the About box as a wait display.
@@ -656,8 +664,9 @@ void QMRPelvano::TileBackground() {
 
 void QMRPelvano::insertBackground() {
     const QString chosen = chooseBackgroundFile ? chooseBackgroundFile() : QString();
-    if (!chosen.isEmpty()) APartenza::WritePicturePath(program_.ProgramFolder, chosen);
-    TileBackground();
+    // A folder that cannot keep the choice still shows it, for this run.
+    const bool kept = chosen.isEmpty() || APartenza::WritePicturePath(program_.ProgramFolder, chosen);
+    TileBackground(kept ? QString() : chosen);
 }
 
 void QMRPelvano::removeBackground() {
@@ -685,14 +694,16 @@ void QMRPelvano::showAbout() {
 void QMRPelvano::sendMail() {
     const std::string& name = program_.system.SystemName;
     platform::UserSettings::WriteMailHandOver(QString::fromStdString(name));
-    if (program_.system.SystemModified) {
+    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
+    std::error_code ec;
+    // A system never saved has no file to send yet: the same question as for unsaved changes.
+    if (program_.system.SystemModified || !std::filesystem::is_regular_file(file, ec)) {
         const int answer = Avviso::Ask(this, 101,
                                        {"", "Prima di inviare E-Mail", QString::fromStdString("Salvare prima il Sistema  = " + name)},
                                        QString("Invio E-Mail = "));
         if (answer != 1) return;
         if (!saveSystem()) return;
     }
-    const auto file = core::paths::Resolve(program_.ProgramFolder, std::string(core::paths::kQmr) + "/" + name + ".sse");
     const QString subject = QString::fromStdString("Sistema " + name + ".cna");
     const QString body = QString::fromStdString("File del sistema: " + file.string());
     if (!platform::OpenMail(platform::UserSettings::MailAddress(), subject, body)) {

@@ -75,7 +75,8 @@ public:
     void CeilFileSi();
     void CapitoloNome();
     // `APartenza.TileMDI` over this window's child area.
-    void TileBackground();
+    // Tiles the picture of enal/foto.txt, or `picture` when given (a path the file could not keep).
+    void TileBackground(const QString& picture = {});
     bool hasBackground() const { return hasBackground_; }
 
     // Replaced by tests: the open dialog of "Inserisci sfondo" (empty text: cancelled).

@@ -1,5 +1,7 @@
 #include "ui/archive/ArchiveMenu.h"
 
+#include <QAction>
+
 #include "core/app/Program.h"
 #include "core/app/SlipOrder.h"
 #include "core/archive/ArchiveFiles.h"
@@ -60,7 +62,11 @@ void WireArchiveWindows(QMRPelvano& window, core::Program& program) {
     window.setMenuHandler(Menu::MenuArchivio, 4, [parent, &program] { OpenArchiveCopy(parent, program, true); });
     window.setMenuHandler(Menu::MenuArchivio, 5, [parent, &program] { OpenArchiveCopy(parent, program, false); });
     window.setMenuHandler(Menu::MenuArchivio, 7, [parent, &program] { OpenContestSelection(parent, program); });
-    window.setToolHandler("Collegamen", [parent, &program] { OpenInternetDownload(parent, program); });
+    // The toolbar's way in ends on the teams and picchetto entry, where a downloaded picchetto is seen.
+    window.setToolHandler("Collegamen", [&window, parent, &program] {
+        OpenInternetDownload(parent, program);
+        if (QAction* entry = window.menuItem(Menu::Condizioni, 9); entry && entry->isEnabled()) entry->trigger();
+    });
     window.setMenuHandler(Menu::MenHelp, 2, [parent, &program] { OpenVersionCheck(parent, program); });
 }
 

@@ -14,9 +14,9 @@
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/archive/Collegamento.h"
-#include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/ShellOpen.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -233,8 +233,8 @@ void Collegamento::done(int result) {
 
 bool Collegamento::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label3) platform::OpenUrl(kHomePage);
-        if (watched == Label4) platform::OpenUrl("mailto:" + kMakerMail + "?SUBJECT=Informazioni, Consigli, Richieste:");
+        if (watched == Label3) OpenAddress(this, kHomePage);
+        if (watched == Label4) OpenAddress(this, "mailto:" + kMakerMail + "?SUBJECT=Informazioni, Consigli, Richieste:");
     }
     return QDialog::eventFilter(watched, event);
 }

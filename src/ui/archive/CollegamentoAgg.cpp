@@ -9,9 +9,9 @@
 
 #include "core/app/Program.h"
 #include "core/archive/Collegamento.h"
-#include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/ShellOpen.h"
 #include "ui/archive/ArchiveMessages.h"
 
 namespace ui {
@@ -92,8 +92,8 @@ void CollegamentoAgg::ShowUpdateResult(const std::string& versionText) {
 
 bool CollegamentoAgg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label1) platform::OpenUrl(UpdatePage());
-        if (watched == Label3) platform::OpenUrl(updateAvailable_ ? UpdatePage() : kHomePage);
+        if (watched == Label1) OpenAddress(this, UpdatePage());
+        if (watched == Label3) OpenAddress(this, updateAvailable_ ? UpdatePage() : kHomePage);
     }
     return QDialog::eventFilter(watched, event);
 }

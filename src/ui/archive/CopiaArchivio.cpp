@@ -57,10 +57,13 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
     connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
     // The folders load in the background: once the chosen folder's branch is there, bring it into view,
     // so that the user sees where the copy goes rather than the top of the drive.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+    // The model sorts a loaded folder a moment later, which moves the rows again.
+    const auto bringIntoView = [this] {
         const QModelIndex at = model_->index(folder_);
         if (at.isValid()) Dir1->scrollTo(at, QAbstractItemView::PositionAtCenter);
-    });
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, bringIntoView);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, bringIntoView);
     connect(CommEseg, &QPushButton::clicked, this, &CopiaArchivio::Copy);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     // The lists start on the program folder.

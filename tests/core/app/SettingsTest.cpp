@@ -353,6 +353,19 @@ TEST(Settings, GarbledFilesNeverBreakTheStartUp) {
     }
 }
 
+// A settings file many times the size the program writes is not one of its own: it is left unread,
+// rather than parsed for tens of seconds at every start.
+TEST(Settings, OversizedFilesCountAsUnreadable) {
+    TempProgram t("oversized");
+    const std::string padding(2 * 1024 * 1024, '7');
+    t.Write("enal/varie.csv", "Lire\r\n 1000 \r\n .7\r\n 3 \r\n" + padding);
+    t.Write("enal/quadri.csv", std::string(" 300 \r\n") + padding);
+    Settings::ReadAll(t.program);
+    EXPECT_EQ(t.program.settings.ColumnPrice, 0.5) << "the failure defaults, not the price at the top of the file";
+    EXPECT_EQ(t.program.settings.ShowPicchettoMode, 0);
+    EXPECT_EQ(t.program.positions.FormPositions[1], 0);
+}
+
 TEST(Settings, WriteAllReportsAFolderThatCannotHoldFiles) {
     TempProgram t("unwritable");
     std::filesystem::remove_all(t.Root() / "enal");

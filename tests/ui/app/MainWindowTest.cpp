@@ -1,9 +1,13 @@
 // The main window driven on the offscreen platform: its command surface, the start-up caption and
 // the exit sequence with the save question answered by the test.
 #include <QAction>
+#include <functional>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +18,7 @@
 #include "platform/UserSettings.h"
 #include "ui/app/APartenza.h"
 #include "ui/app/Forum.h"
+#include "ui/app/HelpKey.h"
 #include "ui/app/QMRPelvano.h"
 #include "ShellFixture.h"
 
@@ -241,20 +246,34 @@ TEST_F(MainWindow, AFailingHandlerShowsTheErrorBoxAndTheWindowGoesOn) {
 TEST_F(MainWindow, MailKeyOffersTheSaveThenOpensTheMailClient) {
     Start();
     platform::UserSettings::SetMailAddress("amico@example.org");
+    // A system never saved has no file to send: the save is offered first, and "No" sends nothing.
+    answers = {2};
     window->toolButton("EMAIL")->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 101);
+    EXPECT_EQ(boxes[0].lines[2], "Salvare prima il Sistema  = qmr0");
+    EXPECT_TRUE(opened.empty());
+    answers = {1};
+    window->toolButton("EMAIL")->trigger();
+    EXPECT_TRUE(Exists("qmr/qmr0.sse"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].scheme(), "mailto");
     EXPECT_EQ(opened[0].path(), "amico@example.org");
     EXPECT_TRUE(opened[0].toString(QUrl::FullyDecoded).contains("qmr0.cna"));
     EXPECT_EQ(platform::UserSettings::HandedOverSystemName(), "qmr0");
 
+    // Saved and unchanged: sent at once.
+    boxes.clear();
+    window->toolButton("EMAIL")->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(opened.size(), 2u);
+
     program.system.SystemModified = true;
     answers = {2};  // not saved: nothing is sent
     window->toolButton("EMAIL")->trigger();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 101);
-    EXPECT_EQ(boxes[0].lines[2], "Salvare prima il Sistema  = qmr0");
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.size(), 2u);
 
     program.system.SystemModified = false;
     desktopAnswers = false;  // no mail client: the user is told so
@@ -273,6 +292,113 @@ TEST_F(MainWindow, HelpOpensThePageOfTheActiveWindow) {
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/2479.html"));
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// A machine with no browser and no mail client: every help page, web page and mail link says so
+// over the window that asked, instead of doing nothing.
+TEST_F(MainWindow, WithoutBrowserOrMailClientEveryLinkSaysSo) {
+    Start();
+    desktopAnswers = false;
+    ui::Forum about(window.get());
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        const char* line2;
+        const char* line3;
+    };
+    const Case cases[] = {
+        {"Help menu", [&] { window->menuItem(Menu::MenHelp, 1)->trigger(); }, "Nessun programma disponibile per aprire la guida:",
+         "help/2479.html"},
+        {"F1", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }, "Nessun programma disponibile per aprire la guida:", "help/2479.html"},
+        {"home page item", [&] { window->menuItem(Menu::MenHelp, 3)->trigger(); },
+         "Nessun programma disponibile per aprire la pagina:", "https://vrel.example.org/"},
+        {"About box home page", [&] { QTest::mouseClick(about.lblDescription, Qt::LeftButton); },
+         "Nessun programma disponibile per aprire la pagina:", "https://vrel.example.org/"},
+        {"About box mail", [&] { QTest::mouseClick(about.lblDisclaimer, Qt::LeftButton); },
+         "Nessun programma di posta elettronica disponibile.", "Scrivere a: info@vrel.example.org"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        opened.clear();
+        answers = {2};
+        c.click();
+        EXPECT_EQ(opened.size(), 1u) << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].style, 113) << c.name;
+        EXPECT_EQ(boxes[0].lines[1], c.line2) << c.name;
+        EXPECT_TRUE(boxes[0].lines[2].endsWith(c.line3)) << c.name << ": " << boxes[0].lines[2].toStdString();
+    }
+    // A folder without the help pages says where the help should be, and asks nothing of the desktop.
+    std::filesystem::remove_all(program.ProgramFolder / "help");
+    program.ShippedDataFolder = program.ProgramFolder / "nothing-shipped";
+    boxes.clear();
+    opened.clear();
+    answers = {2};
+    window->menuItem(Menu::MenHelp, 1)->trigger();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "La guida non si trova nella cartella del programma.");
+}
+
+// A child window stored at a place inside the screen but beyond the main window's inner area can
+// still be reached: the area scrolls to it.
+TEST_F(MainWindow, ChildWindowPlacedBeyondTheAreaCanBeScrolledTo) {
+    window = std::make_unique<ui::QMRPelvano>(program);
+    window->resize(500, 300);
+    window->show();
+    window->startUp();
+    QMdiSubWindow* list = window->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(list, nullptr);
+    list->move(0, window->mdiArea()->viewport()->height() + 50);
+    QApplication::processEvents();
+    QScrollBar* bar = window->mdiArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->mdiArea()->viewport()->rect().intersects(list->geometry()));
+}
+
+// F1 in a modal dialog: one with its own key opens its topic once; one without opens the help of
+// the window chain it belongs to instead of doing nothing.
+TEST_F(MainWindow, F1InAModalDialogOpensItsHelpOnce) {
+    Start();
+    QDialog withKey(window.get());
+    ui::SetHelpTopic(&withKey, 2309, &program);
+    ui::Forum withoutKey(window.get());
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        const char* page;
+    };
+    const Case cases[] = {{"own key", &withKey, "help/2309.html"}, {"no key of its own", &withoutKey, "help/index.html"}};
+    for (const auto& c : cases) {
+        opened.clear();
+        c.dialog->setWindowModality(Qt::ApplicationModal);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        c.dialog->activateWindow();
+        QTest::keyClick(c.dialog, Qt::Key_F1);
+        ASSERT_EQ(opened.size(), 1u) << c.name;
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith(c.page)) << c.name << ": " << opened[0].toString().toStdString();
+        c.dialog->hide();
+    }
+}
+
+// The conditions list opens at its stored place; minimised when the program ends, it keeps that
+// place instead of storing where its icon lay.
+TEST_F(MainWindow, MinimisedConditionsListKeepsItsPlaceAtExit) {
+    std::string quadri;
+    for (int i = 1; i <= 150; ++i) quadri += i == 41 ? " 300 \r\n" : i == 42 ? " 450 \r\n" : " 0 \r\n";
+    std::ofstream(program.ProgramFolder / "enal/quadri.csv") << quadri;
+    Start();
+    QMdiSubWindow* list = window->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->pos(), QPoint(20, 30));
+    list->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(program.positions.FormPositions[41], 300);
+    EXPECT_EQ(program.positions.FormPositions[42], 450);
 }
 
 TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
@@ -295,6 +421,13 @@ TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
     window->menuItem(Menu::MenuColVincenti, 2)->trigger();
     EXPECT_FALSE(window->hasBackground());
     EXPECT_EQ(*core::files::ReadText(program.ProgramFolder / "enal/foto.txt"), "\r\n");
+
+    // A folder where the choice cannot be written still shows the chosen picture.
+    std::filesystem::remove(program.ProgramFolder / "enal/foto.txt");
+    std::filesystem::create_directories(program.ProgramFolder / "enal/foto.txt");
+    window->chooseBackgroundFile = [&] { return picture; };
+    window->menuItem(Menu::MenuColVincenti, 2)->trigger();
+    EXPECT_TRUE(window->hasBackground());
 }
 
 TEST(APartenza, TilesCoverTheCanvasColumnsFirst) {

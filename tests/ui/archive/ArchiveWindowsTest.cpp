@@ -365,3 +365,27 @@ TEST(ArchiveMenu, MainWindowOpensTheArchiveWindows) {
     }
     EXPECT_EQ(main.menuItem(ui::QMRPelvano::Menu::MenuArchivio, 1)->shortcut(), QKeySequence("F9"));
 }
+
+// The toolbar's Internet update goes on to the teams and picchetto entry once the download window closes.
+TEST(ArchiveMenu, InternetButtonEndsOnThePicchettoEntry) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kArchive);
+    Answers answers;
+    ui::QMRPelvano main(f.program);
+    main.show();
+    main.startUp();
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened << modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(0);
+    QAction* button = main.toolButton("Collegamen");
+    ASSERT_TRUE(button->isEnabled());
+    button->trigger();
+    closer.stop();
+    EXPECT_EQ(opened, (QStringList{"Collegamento", "Pronostico2"}));
+}
