@@ -183,4 +183,16 @@ inline void FillColumns(core::CurrentSystem& s, int32_t count) {
     s.ColumnsUnsaved = true;
 }
 
+// Saves a small column system into `programFolder`, as an earlier session of the program would have.
+inline void SaveColumnSystem(const std::filesystem::path& programFolder, const std::string& name,
+                             const std::string& description, int32_t columns) {
+    core::Program other;
+    other.ProgramFolder = programFolder;
+    other.system.SystemName = name;
+    other.system.SystemDescription = description;
+    other.settings.SaveColumnsWithSystem = 1;
+    FillColumns(other.system, columns);
+    ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+}
+
 }  // namespace systemtest

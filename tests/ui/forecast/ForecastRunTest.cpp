@@ -57,13 +57,7 @@ protected:
         WriteRankFiles(matches);
     }
     void SaveSystem(const std::string& name, int columns) {
-        core::Program other;
-        other.ProgramFolder = program.ProgramFolder;
-        other.system.SystemName = name;
-        other.system.SystemDescription = "Colonnare";
-        other.settings.SaveColumnsWithSystem = 1;
-        systemtest::FillColumns(other.system, columns);
-        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+        systemtest::SaveColumnSystem(program.ProgramFolder, name, "Colonnare", columns);
     }
     // Runs `action` on the next modal dialog once its exec() is running.
     template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {

@@ -45,13 +45,7 @@ protected:
     std::string Bytes(const std::string& file) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / file).value_or("<missing>"); }
     // Saves a small system under `name` through the core, as an earlier session would have.
     void SaveSystem(const std::string& name, const std::string& description, int columns) {
-        core::Program other;
-        other.ProgramFolder = program.ProgramFolder;
-        other.system.SystemName = name;
-        other.system.SystemDescription = description;
-        other.settings.SaveColumnsWithSystem = 1;
-        systemtest::FillColumns(other.system, columns);
-        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other));
+        systemtest::SaveColumnSystem(program.ProgramFolder, name, description, columns);
     }
     // Runs `action` once the next modal dialog is up (the dialog's own exec() is running).
     template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
