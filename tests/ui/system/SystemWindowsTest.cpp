@@ -89,6 +89,20 @@ TEST_F(SystemWindows, SaveAsFiltersTheNameAndHandsItBack) {
     QTest::keyClick(dialog.TextNome, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(dialog.TextNome, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(dialog.TextNome->text(), "istema un");
+    // Selection keys arrive with a control character as their text, as the X server sends them; the
+    // character typed next replaces what they selected. Other combinations still enter nothing.
+    auto chord = [&](Qt::Key k, Qt::KeyboardModifiers m, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, k, m, QString::fromLatin1(text));
+        QApplication::sendEvent(dialog.TextNome, &press);
+    };
+    chord(Qt::Key_A, Qt::ControlModifier, "\x01");
+    EXPECT_EQ(dialog.TextNome->selectedText(), "istema un");
+    QTest::keyClicks(dialog.TextNome, "nuovo");
+    EXPECT_EQ(dialog.TextNome->text(), "nuovo");
+    chord(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "");
+    EXPECT_EQ(dialog.TextNome->selectedText(), "nuovo");
+    chord(Qt::Key_B, Qt::ControlModifier, "\x02");
+    EXPECT_EQ(dialog.TextNome->text(), "nuovo");
     dialog.TextNome->setText("  due  nomi ");
     dialog.CommChiudi[0]->click();
     EXPECT_EQ(dialog.pendingName(), "due  nomi");
