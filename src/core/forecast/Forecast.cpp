@@ -99,6 +99,14 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
         // The picchetto and rank files of the new count live in its own folder: reading and
         // rebuilding them there keeps every other count's files as they are.
         program.forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
+        // Row m of the picchetto in memory is match m of the old count, which need not be match m
+        // of the new one: what the new count's file does not hold must not show another count's
+        // teams and percentages. The contest is the same slip at every count and stays.
+        for (int m = 0; m < newCount; ++m) {
+            program.picchetto.PicchettoValues[m] = {};
+            program.picchetto.HomeTeams[m].clear();
+            program.picchetto.AwayTeams[m].clear();
+        }
         fx.contestLabel = LoadPicchettoAndRanks(program);
         if (trimConditions) {
             for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);

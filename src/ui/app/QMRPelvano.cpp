@@ -38,7 +38,6 @@
 #include "ui/app/ExpansionCommands.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/system/SystemCommands.h"
-#include "ui/system/WindowPlace.h"
 
 namespace ui {
 

@@ -86,11 +86,15 @@ void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, Px(twips))
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
 
-void Grid::fitColumnsToFixedRows() {
+void Grid::fitColumnsToFixedRows() { fitColumnsToRows(0, fixedRows_ - 1); }
+
+void Grid::fitColumnsToRows(int first, int last) {
     constexpr int kCellPadding = 10;  // the cell's margins on both sides
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
     for (int c = 0; c < columnCount(); ++c) {
         int need = 0;
-        for (int r = 0; r < fixedRows_; ++r)
+        for (int r = first; r <= last; ++r)
             if (const QTableWidgetItem* it = item(r, c))
                 need = std::max(need, QFontMetrics(it->data(Qt::FontRole).isValid() ? it->font() : font()).horizontalAdvance(it->text()) + kCellPadding);
         if (need > columnWidth(c)) setColumnWidth(c, need);

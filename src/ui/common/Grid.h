@@ -38,6 +38,8 @@ public:
     void setColAlignment(int col, Qt::Alignment alignment);
     // Widens each column, where needed, until the captions of its fixed rows read in full.
     void fitColumnsToFixedRows();
+    // Widens each column, where needed, until the texts of rows first to last read in full.
+    void fitColumnsToRows(int first, int last);
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
     void setBackColour(int row, int col, int colour);

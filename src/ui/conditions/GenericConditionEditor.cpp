@@ -27,7 +27,7 @@
 #include "ui/common/Twips.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/TopPicchettiPanel.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -110,7 +110,7 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     build();
     fitHeight();
     // Every generic editor opens where either of them was last closed.
-    RememberPlace(this, program_, kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno");
+    KeepPlace(this, program_, kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno");
     loadingGrid_ = true;
     for (int r = 0; r < kind_.rows; ++r) paintRow(r);
     loadingGrid_ = false;

@@ -835,11 +835,16 @@ void Pronostico::toggleMusicPanel() {
     musicOpen_ = !musicOpen_;
     if (!musicOpen_) music_->stop();
     Frame3->setVisible(musicOpen_);
-    // The window grows by the panel's height while it is open: 8800 twips, 8000 without it.
+    // 8800 twips with the panel and 8000 without it, unless the layout needs more: inside the main
+    // window nothing holds the window at its least size, so a smaller height squashes the counters.
     QWidget* frame = PlacedWidget(this);
     if (musicOpen_) frame->showNormal();
     layout()->activate();  // the window's least size with or without the panel
-    const int grow = Px(musicOpen_ ? 8800 : 8000) - height();
+    int needed = minimumSizeHint().height();
+    // The panel's notice wraps: a column holding a height-for-width item gives it its full
+    // wrapped height, not its least one, and the counters above would pay for the difference.
+    if (musicOpen_) needed += std::max(0, Frame3->heightForWidth(Frame3->width()) - Frame3->minimumSizeHint().height());
+    const int grow = std::max(Px(musicOpen_ ? 8800 : 8000), needed) - height();
     frame->resize(frame->width(), frame->height() + grow);
     if (musicOpen_) MSFGestioneS->setFocus();
     if (hooks_.setMusicMenuEnabled) hooks_.setMusicMenuEnabled(!musicOpen_);

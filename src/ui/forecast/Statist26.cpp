@@ -202,6 +202,8 @@ void Statist26::BuildForecastTable() {
         g.setText(18, col, Q(core::text::Str(static_cast<long long>(f.triples))));
         g.setText(19, col, QString::number(static_cast<long long>(f.columns)));
     }
+    // The counts run to seven digits; the row of dashes above them is a filler that may be cut.
+    g.fitColumnsToRows(16, 19);
 }
 
 void Statist26::LayOutCoverageGrid() {
@@ -245,6 +247,7 @@ void Statist26::BuildCoverageForecast(int target) {
     if (!f) return;
     for (std::size_t m = 0; m < f->texts.size() && m < 14; ++m) MSFlSistPicch->setText(static_cast<int>(m) + 1, 2, Q(f->texts[m]));
     MSFlSistPicch->setText(15, 2, Q(core::text::Str(f->columns)));
+    MSFlSistPicch->fitColumnsToRows(15, 15);
     Label1->setText(Q(f->label));
 }
 

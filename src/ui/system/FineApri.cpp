@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/app/Program.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 
 namespace ui {
 
 FineApri::FineApri(core::Program& program, QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint), program_(program) {
     setObjectName("FineApri");
-    RememberPlace(this, program_, "FineApri");
+    KeepPlace(this, program_, "FineApri");
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
         LabCarSal[i] = new QLabel(this);

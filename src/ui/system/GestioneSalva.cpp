@@ -54,13 +54,29 @@ void GestioneSalva::closeEvent(QCloseEvent* event) {
 }
 
 // Only digits, small letters (capitals enter as small ones), blanks and backspace enter the name.
-// Keys that type no character (movement, Delete, Enter, Esc, Tab) keep their roles; the control
-// characters of key combinations, Ctrl+V among them, and every other way of pasting are dropped, so
-// the box holds only what passes the filter.
+// Keys that type no character (movement, Delete, Enter, Esc, Tab) and the standard selection, cursor
+// and copy combinations keep their roles; the control characters of other key combinations, Ctrl+V
+// among them, and every other way of pasting are dropped, so the box holds only what passes the
+// filter.
 bool GestioneSalva::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TextNome && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Paste)) return true;
+        // Ctrl+A and its kin carry a control character as their text, which the filter below would
+        // swallow; none of them can bring a character into the box.
+        static constexpr QKeySequence::StandardKey kEditing[] = {
+            QKeySequence::SelectAll, QKeySequence::Deselect, QKeySequence::Copy,
+            QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+            QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+            QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock, QKeySequence::MoveToStartOfDocument,
+            QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
+            QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,
+            QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        };
+        for (const auto standard : kEditing)
+            if (key->matches(standard)) return false;
         switch (key->key()) {
         case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape:
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab:

@@ -24,7 +24,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/system/ListColours.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -138,7 +138,7 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
     connect(CommApriEsci, &QPushButton::clicked, this, &GestioneSistemi::close);
     connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
 
-    RememberPlace(this, program_, "GestioneSistemi");
+    KeepPlace(this, program_, "GestioneSistemi");
     auto& closeOnOpen = program_.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex];
     if (closeOnOpen < 0 || closeOnOpen > 1) closeOnOpen = 1;
     CheckAprChiudi->setChecked(closeOnOpen == 1);

@@ -16,7 +16,7 @@
 #include "core/system/SystemFolder.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 #include "ui/system/ListColours.h"
 
 namespace ui {
@@ -52,7 +52,7 @@ Importa::Importa(core::Program& program, QWidget* parent, const QStringList& dri
     setObjectName("Importa");
     setWindowTitle("Esporta,   Importa:");
     setModal(true);
-    RememberPlace(this, program_, "Importa");
+    KeepPlace(this, program_, "Importa");
     auto* layout = new QVBoxLayout(this);
     auto* direction = new QHBoxLayout;
     Option1[0] = new QRadioButton("Esporta", this);

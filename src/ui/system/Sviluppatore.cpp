@@ -19,7 +19,7 @@
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -45,7 +45,7 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
     setObjectName("Sviluppatore");
     setWindowTitle("Imposta sistema:");
     setModal(true);
-    RememberPlace(this, program_, "Sviluppatore");
+    KeepPlace(this, program_, "Sviluppatore");
     const int matches = program_.system.MatchCount;
 
     // ---- "Sviluppo:" -----------------------------------------------------------------------------

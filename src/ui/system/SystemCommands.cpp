@@ -21,7 +21,7 @@
 #include "ui/system/Importa.h"
 #include "ui/system/Sviluppatore.h"
 #include "ui/forecast/Pronostico.h"
-#include "ui/system/WindowPlace.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 
 namespace ui {
@@ -174,7 +174,7 @@ void InstallSystemCommands(QMRPelvano& window, core::Program& program) {
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });
     window.setMenuHandler(Menu::MenuFile, 4, [w, p] {
         GestioneSalva dialog(QString::fromStdString(p->system.SystemName), w);
-        RememberPlace(&dialog, *p, "GestioneSalva");
+        KeepPlace(&dialog, *p, "GestioneSalva");
         dialog.exec();
         w->saveUnderAnotherName(dialog.pendingName());
     });

@@ -121,6 +121,36 @@ TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     EXPECT_EQ(s.ConditionTable[7][17], 13);
 }
 
+TEST(PronosticoForecast, SwitchToACountWithoutPicchettoShowsNoTeamsOfAnotherCount) {
+    testing_forecast::TempProgram t;
+    auto& p = t.program.picchetto;
+    core::PicchettoFile::Record three(3);
+    for (int m = 0; m < 3; ++m) {
+        three.Values[m] = {60, 30, 10};
+        three.Home[m] = "Casa" + std::to_string(m + 1);
+        three.Away[m] = "Fuori" + std::to_string(m + 1);
+    }
+    three.Contest = 7;
+    three.Date = "02-02-2020";
+    t.Write("picchetto3/picchetto.qmg", core::PicchettoFile::Format(three));
+    P::SwitchMatchCount(t.program, 3);
+    ASSERT_EQ(core::PicchettoFile::TrimBlanks(p.HomeTeams[0]), "Casa1");
+
+    // No file for 14 matches: every match is blank, as with no picchetto at all.
+    const auto fx = P::SwitchMatchCount(t.program, 14);
+    for (int m = 0; m < 14; ++m) {
+        EXPECT_EQ(core::PicchettoFile::TrimBlanks(p.HomeTeams[m]), "") << m;
+        EXPECT_EQ(core::PicchettoFile::TrimBlanks(p.AwayTeams[m]), "") << m;
+        EXPECT_EQ(p.PicchettoValues[m][0], 1) << m;
+        EXPECT_EQ(p.PicchettoValues[m][2], 98) << m;
+    }
+    EXPECT_EQ(fx.contestLabel, "Schedina del: 02-02-2020  N° 7");  // the same slip at every count
+    // Back to 3: its own file again.
+    P::SwitchMatchCount(t.program, 3);
+    EXPECT_EQ(core::PicchettoFile::TrimBlanks(p.AwayTeams[2]), "Fuori3");
+    EXPECT_EQ(p.PicchettoValues[2][0], 60);
+}
+
 TEST(PronosticoForecast, SlipRowsComeFromThePicchettoOnlyOnARealSwitch) {
     testing_forecast::TempProgram t;
     auto& s = t.program.system;

@@ -11,6 +11,7 @@
 #include "ForecastFixture.h"
 #include "core/app/Program.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/forecast/ColonneFil2.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/forecast/InserisciSquPic.h"
@@ -144,6 +145,21 @@ TEST_F(ForecastDialogs, Statist26ShowsTheSixForecastsOfTheWorkedExampleAndCaseD4
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 4), g.variante);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 5), g.sorprese);
         EXPECT_EQ(form.MSFlSistPicch->text(g.match, 6), g.superSorprese);
+    }
+}
+
+TEST_F(ForecastDialogs, Statist26CountsOfFourteenMatchesReadInFull) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(14);
+    SetPicchetto({{34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33},
+                  {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}, {34, 33, 33}});
+    ui::Statist26 form(program, &forecast);
+    const ui::Grid& g = *form.MSFlSistPicch;
+    EXPECT_EQ(g.text(19, 2).size(), 7) << g.text(19, 2).toStdString();  // 3^14 columns and over a million
+    for (int c = 2; c < g.columnCount(); ++c) {
+        EXPECT_GE(g.columnWidth(c), ui::Px(800)) << c;
+        for (int r = 16; r <= 19; ++r)
+            EXPECT_LE(g.fontMetrics().horizontalAdvance(g.text(r, c)) + 6, g.columnWidth(c)) << g.text(r, c).toStdString();
     }
 }
 

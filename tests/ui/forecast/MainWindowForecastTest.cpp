@@ -1,5 +1,7 @@
 // The forecast window inside the main window: opened at start-up, reached from the menus.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +13,7 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
 
 using Menu = ui::QMRPelvano::Menu;
@@ -49,6 +52,38 @@ TEST_F(MainWindowForecast, StartUpOpensTheForecastWindowAndTheMenusReachTheDialo
     // Switching to 12 hides the crossword item.
     forecast->SetMatchCountText(12);
     EXPECT_FALSE(window.menuItem(Menu::Condizioni, 5)->isVisible());
+}
+
+// Inside the main window nothing holds the forecast window at its least size: the music button's
+// resize alone decides whether the counters, the buttons and the panel's notice read in full.
+TEST_F(MainWindowForecast, MusicPanelNeverSquashesTheWindow) {
+    ui::QMRPelvano window(program);
+    window.show();
+    window.startUp();
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    const int startHeight = forecast->height();
+    auto fitsItsLayout = [&] {
+        QApplication::processEvents();
+        for (QWidget* frame : {static_cast<QWidget*>(forecast->Frame2[0]), static_cast<QWidget*>(forecast->Frame2[2])}) {
+            EXPECT_GE(frame->height(), frame->minimumSizeHint().height()) << frame->objectName().toStdString();
+        }
+        EXPECT_GE(forecast->FramIL9->height(), forecast->FramIL9->minimumSizeHint().height());
+        if (forecast->LabMusica->isVisible()) {
+            EXPECT_GE(forecast->LabMusica->height(), forecast->LabMusica->heightForWidth(forecast->LabMusica->width()));
+        }
+    };
+    fitsItsLayout();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        forecast->CalcSviluppo[11]->click();
+        ASSERT_TRUE(forecast->musicPanelOpen());
+        EXPECT_GE(forecast->height(), ui::Px(8800));
+        fitsItsLayout();
+        forecast->CalcSviluppo[11]->click();
+        EXPECT_EQ(forecast->height(), startHeight);
+        fitsItsLayout();
+    }
 }
 
 TEST_F(MainWindowForecast, MatchCountSwitchDrivesTheInternetUpdateCrosswordAndFuturo) {

@@ -20,6 +20,7 @@
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/conditions/ConditionsRepaint.h"
 #include "core/engine/Runner.h"
@@ -82,6 +83,20 @@ TEST_F(SystemWindows, SaveAsFiltersTheNameAndHandsItBack) {
     QTest::keyClick(dialog.TextNome, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(dialog.TextNome, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(dialog.TextNome->text(), "istema un");
+    // Selection keys arrive with a control character as their text, as the X server sends them; the
+    // character typed next replaces what they selected. Other combinations still enter nothing.
+    auto chord = [&](Qt::Key k, Qt::KeyboardModifiers m, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, k, m, QString::fromLatin1(text));
+        QApplication::sendEvent(dialog.TextNome, &press);
+    };
+    chord(Qt::Key_A, Qt::ControlModifier, "\x01");
+    EXPECT_EQ(dialog.TextNome->selectedText(), "istema un");
+    QTest::keyClicks(dialog.TextNome, "nuovo");
+    EXPECT_EQ(dialog.TextNome->text(), "nuovo");
+    chord(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "");
+    EXPECT_EQ(dialog.TextNome->selectedText(), "nuovo");
+    chord(Qt::Key_B, Qt::ControlModifier, "\x02");
+    EXPECT_EQ(dialog.TextNome->text(), "nuovo");
     dialog.TextNome->setText("  due  nomi ");
     dialog.CommChiudi[0]->click();
     EXPECT_EQ(dialog.pendingName(), "due  nomi");
@@ -502,6 +517,32 @@ TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
     EXPECT_DOUBLE_EQ(program.settings.ColumnPrice, 49999.98);
     EXPECT_EQ(program.settings.SlipLayout, 0);
     EXPECT_TRUE(s.SystemModified);  // the layout went back to the domestic slip: a change
+}
+
+TEST_F(SystemWindows, WindowClosedMinimisedOrMaximisedKeepsItsNormalPlace) {
+    auto& positions = program.positions.FormPositions;
+    const int pair = core::MovimDeiForm::PositionPairOf("Sviluppatore");
+    for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        SCOPED_TRACE(state);
+        positions[pair] = ui::Twips(40);
+        positions[pair + 1] = ui::Twips(30);
+        ui::Sviluppatore dialog(program);
+        dialog.show();
+        EXPECT_EQ(dialog.pos(), QPoint(40, 30));
+        dialog.setWindowState(state);
+        // The place the window returns to: a store at the close would overwrite it with the frame's.
+        positions[pair] = ui::Twips(70);
+        positions[pair + 1] = ui::Twips(80);
+        dialog.close();
+        EXPECT_EQ(positions[pair], ui::Twips(70));
+        EXPECT_EQ(positions[pair + 1], ui::Twips(80));
+    }
+    ui::Sviluppatore dialog(program);
+    dialog.show();
+    dialog.move(60, 50);
+    dialog.close();
+    EXPECT_EQ(positions[pair], ui::Twips(60));
+    EXPECT_EQ(positions[pair + 1], ui::Twips(50));
 }
 
 TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
