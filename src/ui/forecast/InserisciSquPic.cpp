@@ -66,15 +66,8 @@ void InserisciSquPic::LoadChosenPicchetto() {
 
 void InserisciSquPic::ShowPicchetto() {
     auto record = core::PicchettoFile::FromInPlay(program_.picchetto, rows());
-    for (auto& row : record.Values) core::PicchettoFile::DisplayRule(row);
-    for (auto& name : record.Home) name = QString::fromStdString(name).toUpper().toStdString();
-    for (auto& name : record.Away) name = QString::fromStdString(name).toUpper().toStdString();
+    showForEntry(record);
     core::PicchettoFile::ToInPlay(record, program_.picchetto);
-    showRecord(record, true);
-    const auto parts = core::PicchettoFile::SplitDate(PicchettoDate);
-    TextNumUsc[0]->setText(Q(parts.Day));
-    TextNumUsc[1]->setText(Q(parts.Month));
-    TextNumUsc[3]->setText(Q(parts.Year));
 }
 
 bool InserisciSquPic::SaveSequence() {

@@ -217,6 +217,17 @@ void PicchettoEntryForm::showRecord(const core::PicchettoFile::Record& record, b
     TextNumUsc[2]->setText(QString::number(record.Contest));
 }
 
+void PicchettoEntryForm::showForEntry(core::PicchettoFile::Record& record) {
+    for (auto& row : record.Values) core::PicchettoFile::DisplayRule(row);
+    for (auto& name : record.Home) name = QString::fromStdString(name).toUpper().toStdString();
+    for (auto& name : record.Away) name = QString::fromStdString(name).toUpper().toStdString();
+    showRecord(record, true);
+    const auto parts = core::PicchettoFile::SplitDate(PicchettoDate);
+    TextNumUsc[0]->setText(Q(parts.Day));
+    TextNumUsc[1]->setText(Q(parts.Month));
+    TextNumUsc[3]->setText(Q(parts.Year));
+}
+
 void PicchettoEntryForm::Import(int kindIndex) {
     const std::string kind = kindIndex == 2 ? "PBa_STT_" : "PBaS_ST_";
     std::filesystem::path file = core::PerTutti::FindNewestSavedFile(program_, kind);

@@ -48,6 +48,9 @@ protected:
     // The boxes' contents as a record of rows() rows.
     core::PicchettoFile::Record recordFromBoxes() const;
     void showRecord(const core::PicchettoFile::Record& record, bool upperCase);
+    // `ShowPicchetto` of both entry windows: the display rule on every row and the names upper-cased
+    // in `record` itself (the caller keeps them), the boxes filled and the date split into its boxes.
+    void showForEntry(core::PicchettoFile::Record& record);
     // A stored name is padded to its 20 characters; the box shows it without the trailing blanks,
     // or a full box would refuse every key typed after them. Saving pads the name again.
     static void setTeamName(QLineEdit* box, const QString& name);

@@ -58,14 +58,7 @@ void Pronostico3::LoadChosenPicchetto() {
 }
 
 void Pronostico3::ShowPicchetto() {
-    for (auto& row : record_.Values) core::PicchettoFile::DisplayRule(row);
-    for (auto& name : record_.Home) name = QString::fromStdString(name).toUpper().toStdString();
-    for (auto& name : record_.Away) name = QString::fromStdString(name).toUpper().toStdString();
-    showRecord(record_, true);
-    const auto parts = core::PicchettoFile::SplitDate(PicchettoDate);
-    TextNumUsc[0]->setText(Q(parts.Day));
-    TextNumUsc[1]->setText(Q(parts.Month));
-    TextNumUsc[3]->setText(Q(parts.Year));
+    showForEntry(record_);
 }
 
 void Pronostico3::ReloadTwentyRowPicchetto() {
