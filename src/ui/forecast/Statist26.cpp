@@ -310,11 +310,7 @@ void Statist26::CommAdatta_Click() {
         program_.system.SystemModified = true;
         // The applied forecast is a plain one: any re-working of a column system ends here.
         program_.systemRun.ExpandFromColumnFile = 0;
-        if (forecastWindow_) {
-            forecastWindow_->Frame2[1]->setTitle("Pronostico:");
-            forecastWindow_->MSFlPicchetto->setEnabled(true);
-            forecastWindow_->LabRicalcolo->hide();
-        }
+        if (forecastWindow_) forecastWindow_->ShowReworkMode(false);
         program_.engine.PendingName = "Ok";
     }
     QApplication::processEvents();
