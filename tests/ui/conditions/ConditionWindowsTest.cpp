@@ -53,7 +53,18 @@ protected:
             if (ed->isVisible()) ed->button(3)->click();
         });
     }
+    // Immediate real calculation on, a complete forecast, and a worker that only counts its runs.
+    void CountImmediateRuns() {
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
+        program.flags.ForecastComplete = 1;
+        program.engine.Hooks.ExpansionWorker = [this](core::Program& p) {
+            ++runs;
+            p.flags.StopCalculation = 0;
+        };
+    }
     QString opened;
+    int runs = 0;
 };
 
 TEST_F(ConditionWindows, ListShowsCaptionsColoursAndRefusesToClose) {
@@ -139,14 +150,7 @@ TEST_F(ConditionWindows, AnnullaRestoresTheRuleAndDropsColumnsExpandedMeanwhile)
     program.system.ConditionActive[4] = 1;
     program.system.ColumnsPresent = true;
     program.system.SystemColumnCount = 7;
-    program.settings.ImmediateCalculation = 1;
-    program.settings.RecalcMode = 1;
-    program.flags.ForecastComplete = 1;
-    int runs = 0;
-    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
-        ++runs;
-        p.flags.StopCalculation = 0;
-    };
+    CountImmediateRuns();
     const auto saved = program.system.ConditionTable[4];
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(4));
     EXPECT_EQ(ed.windowTitle(), "Dipoli");
@@ -167,8 +171,7 @@ TEST_F(ConditionWindows, AnnullaRestoresTheRuleAndDropsColumnsExpandedMeanwhile)
 
 TEST_F(ConditionWindows, ImmediateCalculationOffNeverRuns) {
     program.flags.ForecastComplete = 1;
-    int runs = 0;
-    program.engine.Hooks.ExpansionWorker = [&](core::Program&) { ++runs; };
+    program.engine.Hooks.ExpansionWorker = [this](core::Program&) { ++runs; };
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(5));
     EXPECT_FALSE(ed.windowBox(0, 0)->isEnabled());
     EXPECT_FALSE(ed.windowBox(0, 2)->isEnabled());
@@ -273,14 +276,7 @@ TEST_F(ConditionWindows, TypedKeysActThenMoveOneValueRight) {
 // A drag that leaves the value cells for the label column counts as a move without a button: the
 // painted cells are recounted at once.
 TEST_F(ConditionWindows, DragOntoTheLabelColumnEndsTheDrag) {
-    program.settings.ImmediateCalculation = 1;
-    program.settings.RecalcMode = 1;
-    program.flags.ForecastComplete = 1;
-    int runs = 0;
-    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
-        ++runs;
-        p.flags.StopCalculation = 0;
-    };
+    CountImmediateRuns();
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(14));
     ed.dragOver(1, ed.columnOf(2), true);
     ed.dragOver(1, ed.columnOf(3), true);
