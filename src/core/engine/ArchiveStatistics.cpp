@@ -1,5 +1,7 @@
 #include "core/engine/ArchiveStatistics.h"
 
+#include <algorithm>
+
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
@@ -40,17 +42,22 @@ void ReadArchiveResult(ArchiveFile& file, std::string& signs, std::string& line,
     signs = std::string(ArchiveRecord::SignText(line));
 }
 
-bool UpdateDelayStats(DelayStats& s, int32_t v) {
+bool UpdateDelayStats(ValueFigureArray& outings, ValueFigureArray& lastPosition, ValueFigureArray& runningDelay,
+                      ValueFigureArray& longestDelay, int32_t& position, int32_t v, int32_t lastRunning) {
     if (v < 0 || v > 14) return false;
     const auto i = static_cast<std::size_t>(v);
-    ++s.Outings[i];
-    --s.Position;
-    s.LastPosition[i] = s.Position;
-    for (std::size_t w = 0; w <= 13; ++w)
-        if (w != i) ++s.RunningDelay[w];
-    if (s.RunningDelay[i] > s.LongestDelay[i]) s.LongestDelay[i] = s.RunningDelay[i];
-    s.RunningDelay[i] = 0;
+    ++outings[i];
+    --position;
+    lastPosition[i] = position;
+    for (int32_t w = 0; w <= std::min(lastRunning, int32_t{14}); ++w)
+        if (w != v) ++runningDelay[static_cast<std::size_t>(w)];
+    if (runningDelay[i] > longestDelay[i]) longestDelay[i] = runningDelay[i];
+    runningDelay[i] = 0;
     return true;
+}
+
+bool UpdateDelayStats(DelayStats& s, int32_t v) {
+    return UpdateDelayStats(s.Outings, s.LastPosition, s.RunningDelay, s.LongestDelay, s.Position, v, 13);
 }
 
 bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize, std::array<int32_t, 15>& scratch,

@@ -6,20 +6,14 @@
 
 #include "core/app/Format.h"
 #include "core/app/Text.h"
+#include "core/engine/ArchiveStatistics.h"
 
 namespace core {
 
 void DelayStats::Update(int v) {
-    if (v < 0 || v > 14) return;
-    ++outings[v];
-    --position;
-    lastPosition[v] = position;
-    // Every value the arrays hold runs its delay; 14 occurs only with 14 matches in play, so smaller
-    // counts see the same figures as a walk over 0..13.
-    for (int w = 0; w <= 14; ++w)
-        if (w != v) ++runningDelay[w];
-    if (runningDelay[v] > longestDelay[v]) longestDelay[v] = runningDelay[v];
-    runningDelay[v] = 0;
+    // 14 occurs only with 14 matches in play, so smaller counts see the same figures as the panel's
+    // walk, whose delay of 14 never runs.
+    Multiuso::UpdateDelayStats(outings, lastPosition, runningDelay, longestDelay, position, v, 14);
 }
 
 std::vector<std::string> ReadArchiveSelection(std::string_view fileText, int contestCount) {

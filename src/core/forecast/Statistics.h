@@ -14,10 +14,11 @@ namespace core {
 
 // Multiuso's per-value statistics over a counted reading of the archive selection, values 0..14.
 struct DelayStats {
-    std::array<int, 15> outings{}, lastPosition{}, runningDelay{}, longestDelay{};
-    int position = 0;
+    std::array<int32_t, 15> outings{}, lastPosition{}, runningDelay{}, longestDelay{};
+    int32_t position = 0;
     explicit DelayStats(int contestCount = 0) : position(contestCount) {}
-    // Multiuso.UpdateDelayStats for one contest whose measure is `v` (0..14).
+    // Multiuso.UpdateDelayStats for one contest whose measure is `v` (0..14), the delay of 14
+    // running too.
     void Update(int v);
 };
 

@@ -132,6 +132,27 @@ TEST(DelayStats, FourteenNeverRunsAndOutOfRangeIsRefused) {
     EXPECT_EQ(s.Position, before.Position);
 }
 
+TEST(DelayStats, RunningFourteenChangesOnlyFourteen) {
+    // The same contests walked by the panel and by a fourteen-match reading.
+    M::DelayStats panel, full;
+    panel.Position = full.Position = 6;
+    for (int v : {14, 2, 0, 14, 2, 13}) {
+        ASSERT_TRUE(M::UpdateDelayStats(panel, v));
+        ASSERT_TRUE(M::UpdateDelayStats(full.Outings, full.LastPosition, full.RunningDelay, full.LongestDelay, full.Position, v, 14));
+    }
+    EXPECT_EQ(full.Outings, panel.Outings);
+    EXPECT_EQ(full.LastPosition, panel.LastPosition);
+    EXPECT_EQ(full.Position, panel.Position);
+    for (int w = 0; w <= 13; ++w) {
+        EXPECT_EQ(full.RunningDelay[w], panel.RunningDelay[w]) << w;
+        EXPECT_EQ(full.LongestDelay[w], panel.LongestDelay[w]) << w;
+    }
+    EXPECT_EQ(panel.LongestDelay[14], 0);
+    EXPECT_EQ(full.LongestDelay[14], 2) << "two contests between its outings";
+    EXPECT_EQ(full.RunningDelay[14], 2);
+    EXPECT_FALSE(M::UpdateDelayStats(full.Outings, full.LastPosition, full.RunningDelay, full.LongestDelay, full.Position, 15, 14));
+}
+
 // Runs a caller's loop over the forecast: every turn measures the row the step hands back.
 struct SampleRun {
     int32_t total = 0;
