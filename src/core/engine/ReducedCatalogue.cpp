@@ -191,6 +191,39 @@ std::string_view ReducedCatalogueSlot(int slot) {
     return Catalogue()[slot];
 }
 
+int FindReducedCatalogueSlot(std::string_view key) {
+    const std::string wanted = text::AsciiLower(key);
+    const auto& slots = Catalogue();
+    for (int s = 1; s <= kReducedCatalogueSlots; ++s) {
+        if (slots[s].empty() || text::AsciiLower(slots[s]).compare(0, wanted.size(), wanted) != 0) continue;
+        return s;
+    }
+    return 0;
+}
+
+ReducedSchemeLines SplitReducedSchemeLines(std::string_view text, int triples, ReducedLineRule rule) {
+    std::vector<std::string> lines;
+    if (rule == ReducedLineRule::Items) {
+        text::Reader reader{std::string(text)};
+        while (static_cast<int>(lines.size()) < kReducedMaxRows && !reader.AtEnd()) {
+            auto item = reader.Item();
+            if (!item) break;
+            lines.push_back(std::move(*item));
+        }
+    } else {
+        lines = text::SplitLines(text);
+        if (lines.size() > static_cast<std::size_t>(kReducedMaxRows)) lines.resize(kReducedMaxRows);
+        for (auto& line : lines) {
+            // A trailing blank is no scheme column.
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+        }
+    }
+    ReducedSchemeLines out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        (static_cast<int>(i) < triples ? out.triples : out.doubles).push_back(std::move(lines[i]));
+    return out;
+}
+
 void FillReducedSystemCatalogue(std::span<std::string> list) {
     const auto& slots = Catalogue();
     for (int s = 1; s <= kReducedCatalogueSlots && s < static_cast<int>(list.size()); ++s)
@@ -210,14 +243,7 @@ int ReadReducedSystemFile(const std::filesystem::path& programFolder, std::strin
         files::ReadText(paths::Resolve(programFolder, std::string(paths::kRidotti) + "/" + fileName), 4u << 20);
     if (!text) return fail("file mancante o illeggibile");
 
-    // Each line is read as one text item, at most 14 of them.
-    std::vector<std::string> tripleRows, doubleRows;
-    text::Reader reader(*text);
-    for (int i = 1; i <= kReducedMaxRows && !reader.AtEnd(); ++i) {
-        auto item = reader.Item();
-        if (!item) break;
-        (i <= triples ? tripleRows : doubleRows).push_back(std::move(*item));
-    }
+    auto [tripleRows, doubleRows] = SplitReducedSchemeLines(*text, triples, ReducedLineRule::Items);
     if (const std::string fault = RowFault(tripleRows, doubleRows); !fault.empty()) return fail(fault);
 
     for (std::size_t k = 0; k < tripleRows.size(); ++k) rows.ReadyReducedTriples[k + 1] = tripleRows[k];
@@ -233,13 +259,10 @@ int FindAndLoadReducedSystem(const std::filesystem::path& programFolder, int gua
     const std::string key = std::string(guarantee == 13 ? "AT" : "BT") + TwoDigits(triples) + "D" + TwoDigits(doubles) + "E00N";
     rows.Clear();
     if (message) message->clear();
-    const auto& slots = Catalogue();
-    for (int s = 1; s <= kReducedCatalogueSlots; ++s) {
-        if (slots[s].size() < key.size() || slots[s].compare(0, key.size(), key) != 0) continue;
-        const std::string_view name = std::string_view(slots[s]).substr(0, slots[s].size() - 4);
-        return ReadReducedSystemFile(programFolder, name, triples, rows, message);
-    }
-    return 0;
+    const int slot = FindReducedCatalogueSlot(key);
+    if (slot == 0) return 0;
+    const std::string_view listed = ReducedCatalogueSlot(slot);
+    return ReadReducedSystemFile(programFolder, listed.substr(0, listed.size() - 4), triples, rows, message);
 }
 
 // ---- the guarantee of a file ---------------------------------------------------------------------

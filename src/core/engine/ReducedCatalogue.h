@@ -48,6 +48,24 @@ std::optional<ReducedSystemName> ParseReducedSystemName(std::string_view name);
 // The catalogue by slot (1 to 987); an empty slot is the empty text. Names carry ".cna".
 std::string_view ReducedCatalogueSlot(int slot);
 
+// The first slot, in slot order, whose name starts with `key` (letters in any case); 0 when none.
+int FindReducedCatalogueSlot(std::string_view key);
+
+// How a scheme file's lines are taken. The two callers have always read them differently, and a file
+// that one accepts may read otherwise under the other rule, so both rules are kept:
+// - Items: as the sequential text reader takes items: blanks at either end dropped, a comma ends a
+//   row, a quoted row loses its quotes, a lone CR ends a line, blank lines at the end are not rows;
+// - Lines: each LF-ended line as it stands, only its trailing blanks and CR dropped.
+enum class ReducedLineRule { Items, Lines };
+
+// A scheme file's rows: at most kReducedMaxRows lines, the first `triples` to `triples`, the rest to
+// `doubles`, both in file order.
+struct ReducedSchemeLines {
+    std::vector<std::string> triples;
+    std::vector<std::string> doubles;
+};
+ReducedSchemeLines SplitReducedSchemeLines(std::string_view text, int triples, ReducedLineRule rule);
+
 // Writes every filled slot into `list` (indices beyond its size are skipped) and leaves the rest of
 // it as the caller had it.
 void FillReducedSystemCatalogue(std::span<std::string> list);

@@ -33,14 +33,9 @@ std::string ReducedCatalogueKey(bool classA, int triples, int doubles) {
 
 ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples) {
     ReadyReducedScheme scheme;
-    const auto lines = text::SplitLines(text);
-    for (std::size_t i = 0; i < lines.size() && i < 14; ++i) {
-        std::string line = lines[i];
-        // A trailing blank is no scheme column.
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
-        if (static_cast<int>(i) < triples) scheme.ReadyReducedTriples.push_back(std::move(line));
-        else scheme.ReadyReducedDoubles.push_back(std::move(line));
-    }
+    auto [tripleLines, doubleLines] = SplitReducedSchemeLines(text, triples, ReducedLineRule::Lines);
+    scheme.ReadyReducedTriples = std::move(tripleLines);
+    scheme.ReadyReducedDoubles = std::move(doubleLines);
     const std::string* first = !scheme.ReadyReducedTriples.empty() ? &scheme.ReadyReducedTriples[0]
                                : !scheme.ReadyReducedDoubles.empty() ? &scheme.ReadyReducedDoubles[0]
                                                                      : nullptr;
@@ -49,18 +44,16 @@ ReadyReducedScheme ParseReducedScheme(std::string_view text, int triples) {
 }
 
 ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridottiFolder, const std::string& key, int triples) {
-    const std::string wanted = text::AsciiLower(key);
     // The catalogue's own order decides first, as the finder of ready-made systems does.
-    for (int slot = 1; slot <= kReducedCatalogueSlots; ++slot) {
+    if (const int slot = FindReducedCatalogueSlot(key); slot != 0) {
         const std::string_view listed = ReducedCatalogueSlot(slot);
-        if (listed.empty() || text::AsciiLower(listed).compare(0, wanted.size(), wanted) != 0) continue;
         if (const auto text = files::ReadText(paths::Resolve(ridottiFolder, listed))) {
             ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
             scheme.fileName = std::string(listed);
             return scheme;
         }
-        break;
     }
+    const std::string wanted = text::AsciiLower(key);
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ridottiFolder, ec)) {

@@ -172,6 +172,46 @@ TEST(ReducedCatalogue, ReaderRefusesWhatCannotBeExpanded) {
     fs::remove_all(folder);
 }
 
+TEST(ReducedCatalogue, SchemeLinesUnderBothRules) {
+    using Rows = std::vector<std::string>;
+    struct Case { const char* what; const char* text; int triples; Rows itemT, itemD, lineT, lineD; };
+    const Case cases[] = {
+        {"CRLF lines", "12x\r\n1\r\n", 1, {"12x"}, {"1"}, {"12x"}, {"1"}},
+        {"blank line inside", "1\n\n2\n", 0, {}, {"1", "", "2"}, {}, {"1", "", "2"}},
+        {"blanks around a row", " 1x \t\n", 0, {}, {"1x"}, {}, {" 1x"}},
+        {"a comma ends an item", "1x,x1\n", 1, {"1x"}, {"x1"}, {"1x,x1"}, {}},
+        {"quotes", "\"1x\"\n", 1, {"1x"}, {}, {"\"1x\""}, {}},
+        {"blank lines at the end", "1x\n\n\n", 1, {"1x"}, {}, {"1x"}, {"", ""}},
+        {"a lone CR", "1x\r1x\n", 0, {}, {"1x", "1x"}, {}, {"1x\r1x"}},
+        {"more triples than lines", "1\n", 3, {"1"}, {}, {"1"}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto items = SplitReducedSchemeLines(c.text, c.triples, ReducedLineRule::Items);
+        EXPECT_EQ(items.triples, c.itemT) << c.what;
+        EXPECT_EQ(items.doubles, c.itemD) << c.what;
+        const auto lines = SplitReducedSchemeLines(c.text, c.triples, ReducedLineRule::Lines);
+        EXPECT_EQ(lines.triples, c.lineT) << c.what;
+        EXPECT_EQ(lines.doubles, c.lineD) << c.what;
+    }
+    std::string sixteen;
+    for (int i = 1; i <= 16; ++i) sixteen += std::to_string(i) + "\n";
+    for (const auto rule : {ReducedLineRule::Items, ReducedLineRule::Lines}) {
+        const auto rows = SplitReducedSchemeLines(sixteen, 2, rule);
+        EXPECT_EQ(rows.triples, (Rows{"1", "2"}));
+        ASSERT_EQ(rows.doubles.size(), 12u);
+        EXPECT_EQ(rows.doubles.back(), "14");
+    }
+}
+
+TEST(ReducedCatalogue, SlotFinderGoesInSlotOrder) {
+    struct Case { const char* key; int slot; };
+    const Case cases[] = {
+        {"AT03D04E00N", 44},  {"at03d04e00n", 44}, {"BT02D12E00N", 147},
+        {"AT00D02E00N", 985}, {"AT12D01E00N", 0},  {"AT100D00E00N", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindReducedCatalogueSlot(c.key), c.slot) << c.key;
+}
+
 TEST(ReducedCoverage, ProvesAndRefutesGuarantees) {
     // The perfect ternary code of length 4 (9 columns) covers all 81 outcomes within 1; the same
     // nine columns less one leave outcomes open; against radius 2 far fewer columns do.
