@@ -1,6 +1,7 @@
 #include "core/conditions/TopPicchetti.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -20,7 +21,8 @@ struct TopFolder {
 
     TopFolder() {
         folder = fs::temp_directory_path() /
-                 ("vrel-top-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("vrel-top-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "top5");
         input.MatchCount = 13;

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,8 @@ namespace {
 struct ExportFolder {
     core::Program program;
     ExportFolder() {
-        program.ProgramFolder = fs::temp_directory_path() / ("vrel-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        program.ProgramFolder = fs::temp_directory_path() / ("vrel-export-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                                                       std::to_string(::getpid()));
         fs::remove_all(program.ProgramFolder);
         fs::create_directories(program.ProgramFolder / "enal");
         fs::create_directories(program.ProgramFolder / "qmr");

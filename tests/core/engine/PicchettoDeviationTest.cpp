@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct RankFile {
-    fs::path path = fs::temp_directory_path() / ("vrel-ter-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ter");
+    fs::path path = fs::temp_directory_path() / ("vrel-ter-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()) + ".ter");
     // One favoured code per match (the other two codes follow it), `numbers` values in all.
     RankFile(const std::vector<int>& favoured, std::size_t numbers) {
         std::ofstream f(path, std::ios::binary);
@@ -110,7 +111,7 @@ TEST(PicchettoDeviation, DistanceBandWithoutScaleIsRejected) {
 namespace {
 TEST(PicchettoDeviation, FromTheProgramsDataFolder) {
     core::Program p;
-    p.ProgramFolder = fs::temp_directory_path() / "vrel-deviation-program";
+    p.ProgramFolder = fs::temp_directory_path() / ("vrel-deviation-program-" + std::to_string(::getpid()));
     fs::remove_all(p.ProgramFolder);
     fs::create_directories(p.ProgramFolder / "Picchetto9");
     p.system.MatchCount = 9;

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,7 +167,7 @@ TEST(ReferenceWalk, StopEndsAtTheNextProgressPoint) {
 // ter.ter: the larger workers need every value they read; the smaller accept a sign ranking that
 // ends after match 1.
 TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
-    const auto dir = std::filesystem::temp_directory_path() / "vrel_rank_files";
+    const auto dir = std::filesystem::temp_directory_path() / ("vrel_rank_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, int values) {
         std::ofstream f(dir / name);
