@@ -202,7 +202,13 @@ void GenericConditionEditor::build() {
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrentFollowsMouse(true);
-    if (valueColumn0_ == 1) grid_->setColWidthTwips(0, 1000);
+    if (valueColumn0_ == 1) {
+        grid_->setColWidthTwips(0, 1000);
+        int widest = grid_->columnWidth(0);  // every sub-rule's labels whole, whatever the font
+        for (const char* label : kind_.rowLabels)
+            if (label) widest = std::max(widest, grid_->fontMetrics().horizontalAdvance(label) + 12);
+        grid_->setColumnWidth(0, widest);
+    }
     for (int v = 0; v <= mc; ++v) {
         grid_->setColWidthTwips(columnOf(v), kind_.rows == 2 ? 550 : 600);
         grid_->setColAlignment(columnOf(v), Qt::AlignCenter);
@@ -333,10 +339,13 @@ void GenericConditionEditor::build() {
         MSFlexGrid5_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         MSFlexGrid5_->setColWidthTwips(0, 1730);
         MSFlexGrid5_->setColAlignment(0, Qt::AlignCenter);
+        int widest = MSFlexGrid5_->columnWidth(0);
         for (int s = 0; s < kind_.subRules; ++s) {
             MSFlexGrid5_->setRowHeightTwips(s, kind_.subRules == 4 ? 260 : 300);
             MSFlexGrid5_->setText(s, 0, kind_.subRuleNames[static_cast<size_t>(s)]);
+            widest = std::max(widest, MSFlexGrid5_->fontMetrics().horizontalAdvance(kind_.subRuleNames[static_cast<size_t>(s)]) + 12);
         }
+        MSFlexGrid5_->setColumnWidth(0, widest);  // the names whole, whatever the font
         MSFlexGrid5_->setFixedSize(MSFlexGrid5_->columnWidth(0) + 4, MSFlexGrid5_->rowHeight(0) * kind_.subRules + 4);
         auto* release = new ReleaseOn(this, [this] { selectSubRule(MSFlexGrid5_->row()); });
         MSFlexGrid5_->viewport()->installEventFilter(release);
