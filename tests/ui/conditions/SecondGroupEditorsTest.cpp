@@ -12,6 +12,7 @@
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionKinds.h"
+#include "core/engine/RunEnd.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -316,5 +317,42 @@ TEST_F(SecondGroup, WindowSizes) {
         EXPECT_GE(ed->height(), ui::Px(k.withStatistics)) << k.slot;
         ed->button(3)->click();
     }
+}
+}  // namespace
+
+namespace {
+// A click on a recovery cell accepts it and drops its level, with one recount of the final state.
+TEST_F(SecondGroup, ClickOnARecoveryCellRecountsOnce) {
+    row(39)[4] = cc::kRecovery;
+    program.system.LinkTable[39][4] = 3;
+    std::vector<int> seen;
+    ImmediateRuns([&](core::Program& p) { seen.push_back(p.system.ConditionTable[39][4]); });
+    auto ed = Open(38, 1);
+    EXPECT_EQ(ed->levelBox(0, 4)->currentIndex(), 3);
+    ed->clickCell(0, ed->columnOf(4));
+    EXPECT_EQ(seen, std::vector<int>{cc::kAccepted});
+    EXPECT_EQ(program.system.LinkTable[39][4], 0);
+    EXPECT_EQ(ed->levelBox(0, 4)->currentIndex(), 0);
+    ed->button(3)->click();
+    EXPECT_EQ(program.system.LinkTable[39][4], 3);
+}
+
+// The column-count estimate shows its end in the vortex editor's own bar.
+TEST_F(SecondGroup, ForecastModeShowsTheEstimateInTheEditor) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    program.flags.ForecastComplete = 1;
+    program.engine.Hooks.ColumnForecast = [](core::Program& p) {
+        p.flags.StopCalculation = 0;
+        p.engine.ForecastColumnCount = 5;
+        core::CalcoloPrevisione::ShowForecastProgress(p);
+    };
+    auto ed = Open(16, 3);
+    ed->clickCell(1, ed->columnOf(2));
+    EXPECT_EQ(row(23)[2], cc::kAccepted);
+    EXPECT_EQ(ed->progressBar()->width(), ui::Px(2400));
+    EXPECT_EQ(ed->countLabel()->text(), "Previsione 5");
+    ed->button(1)->click();
+    EXPECT_EQ(ed->result(), QDialog::Accepted);
 }
 }  // namespace
