@@ -190,11 +190,21 @@ TEST_F(SecondGroup, FiguresEditPairsOfSlots) {
     EXPECT_EQ(active(33), 0);
 }
 
-TEST_F(SecondGroup, SegniOffersNoStepN) {
+// "Segni" offers no " n"; the mouse and the keys on the sub-rule list choose the pair on display.
+TEST_F(SecondGroup, SegniListFollowsMouseAndKeys) {
     auto ed = Open(8);
+    ed->show();
     EXPECT_EQ(ed->windowBox(0, 0)->count(), 4);
     EXPECT_EQ(ed->windowBox(1, 0)->count(), 4);
-    EXPECT_EQ(ed->subRuleList()->text(1, 0), "Segni X");
+    ui::Grid* list = ed->subRuleList();
+    EXPECT_EQ(list->text(1, 0), "Segni X");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 0)).center());
+    EXPECT_EQ(ed->subRule(), 2);
+    EXPECT_EQ(ed->grid()->text(0, 0), "Segni 2");
+    EXPECT_EQ(ed->measuredSlot(), 12);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(ed->subRule(), 1);
+    EXPECT_EQ(ed->topPicchetti()->title(), "Top Picchetti: Segni X");
     ed->button(3)->click();
 }
 
