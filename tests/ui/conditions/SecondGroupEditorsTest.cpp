@@ -366,3 +366,26 @@ TEST_F(SecondGroup, ForecastModeShowsTheEstimateInTheEditor) {
     EXPECT_EQ(ed->result(), QDialog::Accepted);
 }
 }  // namespace
+
+namespace {
+// A new window of matches measures the system's columns again, also without a recount.
+TEST_F(SecondGroup, SystemDistributionFollowsTheWindow) {
+    program.system.MatchCount = 13;
+    program.system.SystemColumnCount = 2;
+    program.system.SystemColumns.Redim(13, 2);
+    for (int m = 1; m <= 13; ++m) {
+        program.system.SystemColumns.at(m, 1) = 1;
+        program.system.SystemColumns.at(m, 2) = m <= 6 ? 1 : 2;
+    }
+    auto ed = Open(8);
+    auto* v = ed->statistics()->perValueGrid();
+    ASSERT_TRUE(ed->statistics()->isVisibleTo(ed.get()));  // a system in hand opens the panel
+    EXPECT_EQ(v->text(14, 0), " 1");  // thirteen 1 signs
+    EXPECT_EQ(v->text(7, 0), " 1");   // six
+    emit ed->windowBox(0, 1)->activated(6);  // "Da" 7
+    EXPECT_EQ(v->text(14, 0), " 0");
+    EXPECT_EQ(v->text(8, 0), " 1");
+    EXPECT_EQ(v->text(1, 0), " 1");
+    ed->button(3)->click();
+}
+}  // namespace
