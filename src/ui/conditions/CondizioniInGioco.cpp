@@ -123,7 +123,10 @@ void CondizioniInGioco::OpenConditionEditor() {
     if (cell.conditionToEdit != cc::kNoHandOver) program_.conditions.ConditionToEdit = cell.conditionToEdit;
     switch (cell.editor) {
         case cc::ListEditor::Condizione:
-        case cc::ListEditor::CondizioneUno: {
+        case cc::ListEditor::CondizioneUno:
+        case cc::ListEditor::CondizioneDue:
+        case cc::ListEditor::CondizioneDoppio:
+        case cc::ListEditor::CondiziVortice: {
             const auto* kind = cc::GenericKindFor(program_.conditions.ConditionToEdit);
             if (!kind) return;
             GenericConditionEditor editor(program_, *kind, this);

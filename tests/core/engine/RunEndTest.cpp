@@ -179,7 +179,7 @@ TEST(ShowForecastProgress, FullBarAndTheForecastInTheGenericEditors) {
     std::vector<core::WindowProgress> seen;
     p.engine.Hooks.ConditionWindowProgress = [&](core::Program&, const core::WindowProgress& w) { seen.push_back(w); };
     p.engine.ForecastColumnCount = 4321;
-    for (int code : {0, 2, 6}) {
+    for (int code : {0, 6, 7}) {
         p.flags.ActiveConditionForm = static_cast<uint8_t>(code);
         EXPECT_EQ(core::CalcoloPrevisione::ShowForecastProgress(p).windowCount, 0) << code;
     }
