@@ -163,6 +163,83 @@ int SlipRowReader::ReadSlip(int64_t slipNumber, StampaSingola2::SlipRowMatrix& r
     return n;
 }
 
+RowsResult MergeColumnsForSlips(Program& program, const merge::MergeControl& control) {
+    auto& sys = program.system;
+    RowsResult result;
+    auto rows = PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount);
+    if (program.settings.CouplingMode != 1) {
+        const auto rule = program.settings.CouplingMode == 2 ? merge::JoinRule::SinglesOnly : merge::JoinRule::DoublesAndTriples;
+        const auto merged = merge::MergeRows(rows, sys.MatchCount, rule, control);
+        if (merged.Cancelled) {
+            // The row file keeps its earlier rows, so no count may claim the cancelled ones.
+            sys.MergedRowCount = sys.StoredMergedRowCount = 0;
+            result.Cancelled = true;
+            return result;
+        }
+    }
+    if (!PerTutti::SaveSystemColumns15(PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
+        sys.MergedRowCount = sys.StoredMergedRowCount = 0;
+        result.WriteFailed = true;
+        return result;
+    }
+    sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows.size());
+    result.Rows = sys.MergedRowCount;
+    return result;
+}
+
+RowsResult BringRowsUpToDate(Program& program, const merge::MergeControl& control) {
+    auto& sys = program.system;
+    const int32_t limit = program.settings.CouplingMode == 1 ? kCopyLimitWithoutMerge : kMaxPrintableColumns + 1;
+    sys.UseMergedRows = sys.SystemColumnCount < limit ? 1 : 0;
+    // The rows are read slip by slip from the row file when printed; none are held here.
+    sys.MergedRows.assign(1, 0);
+    if (sys.MergedRowCount > 0) {
+        SlipRowReader reader;
+        if (!reader.Open(PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), 1) || reader.Rows() < sys.MergedRowCount)
+            sys.MergedRowCount = sys.StoredMergedRowCount = 0;
+    }
+    if (sys.MergedRowCount == 0 && sys.UseMergedRows == 1) return MergeColumnsForSlips(program, control);
+    RowsResult result;
+    result.Rows = sys.MergedRowCount;
+    return result;
+}
+
+PrinterErrorBox PrinterErrorFor(int n, const std::string& supportAddress) {
+    PrinterErrorBox box;
+    if (n == 486 || n == 482 || n == 484) {
+        box.Standard = true;
+        box.Title = " Errore dalla stampante:";
+        if (n == 486)
+            box.Text = "Impossibile stampare le schedine su questo tipo di stampante,\n"
+                       "Per stampare le schedine è necessario che la stampante\n"
+                       "in uso sia in grado di stampare elementi di grafica.";
+        else
+            box.Text = "     Esiste qualche problema che impedisce di eseguire la stampa.\n"
+                       "     Causa e soluzione dell'errore:\n\n"
+                       "°  Non e stata istallata nessuna stampante nel pannello di controllo di Windows.\n"
+                       "            Aprire il pannello di controllo, fare doppio clic sull'icona stampanti\n"
+                       "            e scegliere il pulsante aggiungi per installare una stampante.\n\n"
+                       "°  La stampante non e in linea.\n"
+                       "            Accendere la stampante.\n\n"
+                       "°  La stampante è inceppata oppure la carta e esaurita.\n"
+                       "            Sbloccare la stampante o aggiungere la carta.";
+        return box;
+    }
+    if (n == 483) {
+        box.Title = "Errore dalla stampante:";
+        box.Lines = {"", "Il driver della stampante in uso non supportato dal programma.", "Stampante dos non supportata.",
+                     "Usare una stampante che usa la memoria di Windows"};
+    } else if (n == 53 || n == 62) {
+        box.Title = "File manomesso o inesistente::";
+        box.Lines = {"", "", "Sistema inesistente o manomesso.", ""};
+    } else {
+        box.Title = "Errore:";
+        box.Lines = {"", "Errore  imprevisto  N° = " + std::to_string(n), "Mandare un E-Mail a " + supportAddress,
+                     "della finestra dove si e verificato grazie."};
+    }
+    return box;
+}
+
 int PagesToSend(int firstSlip, int slipsDrawn, int receiptMode) {
     return slipsDrawn + (receiptMode == 1 && firstSlip == 1 ? 1 : 0);
 }

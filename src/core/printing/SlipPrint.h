@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/PerTutti.h"
+#include "core/check/MergeRows.h"
 #include "core/printing/SlipMarks.h"
 
 namespace core {
@@ -83,6 +84,36 @@ private:
     int columnsOnSlip_ = 1;
     std::string line_;
 };
+
+// ---- the opening check -----------------------------------------------------------------------
+// `MergeColumnsForSlips`: the system's columns merged into rows by its CouplingMode ("No" copies
+// them), written to the row file. A cancelled merge leaves no rows (both counts 0) and the row file
+// as it was; so does a failed write.
+struct RowsResult {
+    int64_t Rows = 0;
+    bool Cancelled = false;
+    bool WriteFailed = false;
+};
+RowsResult MergeColumnsForSlips(Program& program, const merge::MergeControl& control = {});
+// Steps 2 to 4 of `CheckSystemBeforePrint`: UseMergedRows by the limit of the CouplingMode; stored
+// rows are used when the row file holds them all (a shorter file counts as none), else the columns
+// are merged again. Rows: the printable rows (MergedRowCount).
+RowsResult BringRowsUpToDate(Program& program, const merge::MergeControl& control = {});
+
+// ---- printer errors --------------------------------------------------------------------------
+// `ReportPrinterError`: the box for an error number. Standard: the system message box (information
+// icon, "OK") with Title and Text; otherwise the program's box, style 113, Title and Lines 1..4
+// (empty lines are not set).
+struct PrinterErrorBox {
+    bool Standard = false;
+    std::string Title;
+    std::string Text;
+    std::array<std::string, 4> Lines;
+};
+PrinterErrorBox PrinterErrorFor(int errorNumber, const std::string& supportAddress);
+// Error numbers the slip printing reports: a printer that cannot print, or cannot be reached; a
+// missing row file; a row file that ends early.
+inline constexpr int kErrPrinterFailed = 482, kErrNoRowFile = 53, kErrRowFileEnded = 62;
 
 // Receipt page on slip 1, then one page per slip of the range, with no page after the last one.
 int PagesToSend(int firstSlip, int slipsDrawn, int receiptMode);

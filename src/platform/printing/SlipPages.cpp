@@ -1,5 +1,7 @@
 #include "platform/printing/SlipPages.h"
 
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <memory>
 
 #include "core/app/CostText.h"
@@ -22,6 +24,32 @@ void DrawSlipMarks(cPrinterPreview& target, const MarksMatrix& marks, const core
     SlipDrawing slip;
     LayoutSlipMarks(marks, boxes, settings, extended, slip);
     DrawSlip(target, slip, comment);
+}
+
+void DrawReceiptPage(cPrinterPreview& target, const core::ImpostaStampa::ReceiptPage& page) {
+    if (!page.Drawn) return;
+    for (const auto& l : page.Lines) {
+        target.SetLineWidth(20);
+        target.DrawLine(l.x1, l.y1, l.x2, l.y2);
+        target.SetLineWidth(0);
+    }
+    for (const auto& t : page.Texts) {
+        target.SetFontName(QString::fromStdString(t.Font));
+        target.SetFontSize(t.Size);
+        target.SetFontBold(t.Bold);
+        target.SetFontAngle(t.Angle);
+        target.DrawText(t.x, t.y, kSlipFrameWidth, kSlipFrameHeight, QString::fromStdString(t.Text), 256, 0u);
+    }
+    target.NewPage();
+    target.SetFontAngle(0);
+}
+
+void ShowPrinterProperties(Printer& printer, const QString& name, QWidget* owner) {
+    if (name.trimmed().isEmpty() || !printer.Installed().contains(name)) return;
+    QPrinter device;
+    device.setPrinterName(name);
+    QPageSetupDialog dialog(&device, owner);
+    dialog.exec();
 }
 
 SlipJobResult RecordSlips(cPrinterPreview& target, const SlipJob& job) {

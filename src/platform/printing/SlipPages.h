@@ -3,12 +3,15 @@
 // the page loop that records a range of slips, each read by its number from the row file, one page a
 // slip and no page after the last one.
 #include <QString>
+
+class QWidget;
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "core/app/SlipCalibration.h"
+#include "core/printing/Receipt.h"
 #include "core/printing/SlipMarks.h"
 #include "core/printing/SlipPrint.h"
 #include "platform/printing/cPrinterPreview.h"
@@ -47,6 +50,12 @@ struct SlipJobResult {
     bool RowsEnded = false;    // the row file ended before the range did
     std::string LastCostText;  // the cost of the last slip drawn, when comments are on
 };
+
+// The receipt page, then a new page (the slips follow on it) at angle 0.
+void DrawReceiptPage(cPrinterPreview& target, const core::ImpostaStampa::ReceiptPage& page);
+
+// A printer's document settings ("Propietà."), modally; what is chosen there stays with the dialog.
+void ShowPrinterProperties(Printer& printer, const QString& name, QWidget* owner);
 
 // `ImpostaStampa.PrintSlips`' drawing: the first slip goes on the current page, every later one on a
 // new page. The caller has opened the document and set the frame and font.
