@@ -61,6 +61,9 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
         if (links > 0 && chance(40)) {
             s.LinkOfCondition[static_cast<std::size_t>(slot)] = 1;
             s.LinkConditions[static_cast<std::size_t>(pick(1, links))][static_cast<std::size_t>(slot)] = 1;
+        } else if (chance(15)) {
+            // A stale entry, as a system saved with its link switched off keeps it.
+            s.LinkOfCondition[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(pick(1, 15));
         }
         if (frame && chance(40)) {
             s.PointFrameOfCondition[static_cast<std::size_t>(slot)] = 1;
@@ -75,7 +78,7 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
     }
     if (chance(50)) {
         s.ConditionActive[100] = 1;
-        s.FilterColumnCount = pick(1, 6);
+        s.FilterColumnCount = chance(20) ? 0 : pick(1, 6);
         for (int c = 1; c <= s.FilterColumnCount; ++c) {
             const bool runs = chance(30);
             for (int m = 1; m <= n; ++m) s.FilterColumns[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(chance(50) ? pick(1, 7) : 0);
@@ -85,9 +88,15 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
                 s.FilterColumnValueLevels[static_cast<std::size_t>(c)][0][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3));
             }
         }
-        if (chance(40)) {
-            const int v = pick(0, 4);
-            s.EqualPointsTable2[static_cast<std::size_t>(v)] = pick(1, 4);
+        // Equal-points limits, with or without filter columns: each of the four tables.
+        if (chance(50)) {
+            const auto v = static_cast<std::size_t>(pick(0, 4));
+            switch (pick(1, 4)) {
+                case 1: s.EqualPointsTable1[v] = pick(1, 2); break;
+                case 2: s.EqualPointsTable2[v] = pick(0, 4); break;
+                case 3: s.EqualPointsTable3[v] = pick(1, 2); break;
+                default: s.EqualPointsTable4[v] = pick(0, 4); break;
+            }
         }
     }
     if (chance(30)) {
@@ -184,6 +193,52 @@ void RandomWholeColumnTests(CurrentSystem& s, ExpansionEnvironment& env, int n, 
         row[kCellDa] = 1;
         row[kCellA] = n;
     }
+    // The Futuro rank groups and their total.
+    if (chance(25)) {
+        const std::array<int32_t, 3> digits{1, 2, 4};
+        const int lengths[5] = {0, 27, 27, 27, 243};
+        for (int g = 1; g <= 4; ++g) {
+            auto& list = env.Ranks.FuturoLists[static_cast<std::size_t>(g)];
+            list.assign(static_cast<std::size_t>(lengths[g]) + 1, 0);
+            for (int i = 1; i <= lengths[g]; ++i) {
+                int32_t code = 0;
+                for (int k = 0; k < (g <= 3 ? 3 : 5); ++k) code = code * 10 + digits[static_cast<std::size_t>(pick(0, 2))];
+                list[static_cast<std::size_t>(i)] = code;
+            }
+        }
+        const int g = pick(1, 4);
+        s.ConditionActive[static_cast<std::size_t>(110 + g)] = 1;
+        auto& cells = g == 1 ? s.FuturoCells1 : g == 2 ? s.FuturoCells2 : s.FuturoCells3;
+        for (int v = 0; v <= 27; ++v) (g <= 3 ? cells[static_cast<std::size_t>(v)] : s.FuturoCells4[static_cast<std::size_t>(v)]) = pick(0, 3) ? 1 : 0;
+        if (chance(50)) {
+            s.ConditionActive[115] = 1;
+            s.FuturoChoice1 = pick(0, 20);
+            s.FuturoChoice2 = pick(20, 200);
+        }
+    }
+    // Pairs groups and their sums.
+    if (chance(20)) {
+        s.ConditionActive[135] = 1;
+        for (int p = 1; p <= 63; ++p)
+            for (int m = 1; m <= 13; ++m) s.PairingMembership[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(pick(0, 2) ? 0 : signs[static_cast<std::size_t>(pick(0, 2))]);
+        for (int g = 1; g <= 12; ++g) {
+            s.PairingLimits[1][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(0, 1));
+            s.PairingLimits[2][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(3, 7));
+        }
+    }
+    // Triplet and quadruplet ranks.
+    if (chance(20)) {
+        s.ConditionActive[142] = 1;
+        for (int p = 1; p <= 13; ++p) {
+            for (int r = 1; r <= 27; ++r) env.Ranks.Triplets[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)] = pick(111, 444);
+            for (int r = 1; r <= 81; ++r) env.Ranks.Quadruplets[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)] = pick(1111, 4444);
+        }
+        for (int k = 0; k <= 16; ++k) {
+            s.TripletRankMin[static_cast<std::size_t>(k)] = pick(0, 1);
+            s.TripletRankMax[static_cast<std::size_t>(k)] = pick(2, 30);
+            s.QuadrupletRankMax[static_cast<std::size_t>(k)] = pick(2, 90);
+        }
+    }
     if (chance(20)) {
         s.TopFivePlusFiveActive = 1;
         for (int slot : {8, 10, 14, 57}) {
@@ -222,8 +277,40 @@ TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
             }
         }
     // The systems must be neither all-pass nor all-reject for the comparison to mean anything.
-    EXPECT_GT(systemsKeepingSome, 40) << systemsRejectingSome;
+    EXPECT_GT(systemsKeepingSome, 25) << systemsRejectingSome;
     EXPECT_GT(systemsRejectingSome, 80) << systemsKeepingSome;
+}
+
+// Faults the random systems found, each on the smallest system that shows it.
+TEST(FastExpansion, EqualPointsLimitsWithoutFilterColumns) {
+    CurrentSystem s;
+    SetTriples(s, 5);
+    s.ConditionActive[100] = 1;
+    s.EqualPointsTable1[2] = 1;  // at least one filter column scoring 2: none can
+    const ExpansionInputs in = BuildExpansionInputs(s, {});
+    EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), 0u);
+    EXPECT_EQ(FastExpand(in, {}, nullptr, 1).Kept.size(), 0u);
+    s.EqualPointsTable1[2] = 0;
+    s.EqualPointsTable2[0] = 0;  // at most no filter column scoring 0: met with none
+    EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
+}
+
+TEST(FastExpansion, AStaleLinkEntrySwitchesNoConditionOff) {
+    CurrentSystem s;
+    SetTriples(s, 5);
+    OpenWindows(s);
+    AcceptOnly(s, 8, {0});  // "Segni 1": no "1" at all
+    s.LinkOfCondition[8] = 1;  // link 1 is not active
+    const ExpansionInputs in = BuildExpansionInputs(s, {});
+    EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), 32u);
+    EXPECT_EQ(FastExpand(in, {}, nullptr, 1).Kept.size(), 32u);
+    // With link 1 active and holding the slot, the failure charges the link instead.
+    s.LinkActive[1] = 1;
+    s.LinkConditions[1][8] = 1;
+    s.LinkErrorLimits[1][1] = 5;
+    s.LinkTotalErrorsMax = 5;
+    s.WrongLinksMax = 1;
+    EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
 }
 
 TEST(FastExpansion, PackedAgreementCountsEqualPositions) {
