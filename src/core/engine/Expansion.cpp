@@ -328,7 +328,8 @@ void WalkParts(const ExpansionInputs& in, const ExpansionPlan& plan, SharedRun& 
 
 }  // namespace
 
-ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads) {
+ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads,
+                            WalkInstructions instructions) {
     // The column file is read line by line: nothing to prune or split.
     if (in.FileMode) return ReferenceExpand(in, progress, stop);
 
@@ -354,7 +355,7 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
     const bool distance = in.Allowance > 0;
     // Without the distance every accepted column is kept, and the workers sum the statistics.
     std::vector<KeptStatistics> statistics(distance ? 0 : static_cast<std::size_t>(threads));
-    const bool instruction = HasPopcountInstruction();
+    const bool instruction = instructions == WalkInstructions::Detect && HasPopcountInstruction();
     std::mutex doneMutex;
     std::condition_variable doneSignal;
     int running = threads;

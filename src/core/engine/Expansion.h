@@ -130,8 +130,12 @@ struct ExpansionOutcome {
 using ExpansionProgressFn = std::function<void(int64_t examined, int32_t accepted, int32_t reduced)>;
 
 ExpansionOutcome ReferenceExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop);
+// Which copy of the walk runs: the one the processor can best execute, or the one every processor
+// can (the same columns; tests run both).
+enum class WalkInstructions { Detect, Portable };
 // `threads` 0 = every core.
-ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads = 0);
+ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads = 0,
+                            WalkInstructions instructions = WalkInstructions::Detect);
 
 // Statistics of one kept column added to `out`.
 void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n);

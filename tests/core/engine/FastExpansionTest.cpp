@@ -216,7 +216,46 @@ void RandomWholeColumnTests(CurrentSystem& s, ExpansionEnvironment& env, int n, 
             s.FuturoChoice2 = pick(20, 200);
         }
     }
+    // Futuro sections of the first matches: their rank levels and position sums.
+    if (chance(20)) {
+        s.ConditionActive[125] = 1;
+        s.FuturoTreMatchFlags[1] = 1;
+        s.FuturoTreMatchFlags[2] = 2;
+        s.FuturoTreLimits[1] = {2, 1, 2, 0, 0, 0};
+        const int32_t codes[9] = {11, 12, 14, 21, 22, 24, 41, 42, 44};
+        auto& list = s.FuturoTreLists[1];
+        list.assign(10, {});
+        list[0][0] = 9;
+        for (int g = 1; g <= 9; ++g) list[static_cast<std::size_t>(g)] = {g, codes[(g * 4) % 9]};
+        if (chance(70)) {
+            s.ConditionActive[127] = 1;
+            s.SectionMinima[1] = pick(0, 3);
+            s.SectionMaxima[1] = pick(3, 9);
+            for (int c = 0; c <= 5; ++c) s.SectionTable[1][static_cast<std::size_t>(c)] = pick(0, 3) ? 1 : 0;
+        }
+        if (chance(50)) {
+            s.ConditionActive[131] = 1;
+            s.PositionSumValues[1] = 1;
+            s.PositionSumMinima[1] = pick(0, 3);
+            s.PositionSumMaxima[1] = pick(3, 9);
+        }
+    }
+    // Level sums over the first levels.
+    if (chance(20)) {
+        for (int l = 1; l <= 3; ++l) s.LevelSumMatrix[static_cast<std::size_t>(l)][1] = 1;
+        s.LevelSumMaxima[1] = pick(0, 1);
+        s.LevelSumMinima[1] = pick(1, 6);
+    }
     // Pairs groups and their sums.
+    if (chance(20)) {
+        s.ConditionActive[136] = 1;
+        for (int a = 1; a <= 9; ++a)
+            for (int m = 1; m <= 13; ++m) s.PairingSumTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(m)] = signs[static_cast<std::size_t>(pick(0, 2))];
+        for (int g = 1; g <= 12; ++g) {
+            s.PairingLimits[3][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(0, 2));
+            s.PairingLimits[4][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(5, 39));
+        }
+    }
     if (chance(20)) {
         s.ConditionActive[135] = 1;
         for (int p = 1; p <= 63; ++p)
@@ -265,7 +304,9 @@ TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
             systemsKeepingSome += !ref.Kept.empty();
             systemsRejectingSome += ref.Kept.size() < static_cast<std::size_t>(ref.Examined);
             for (int threads : {1, 3}) {
-                const ExpansionOutcome fast = FastExpand(in, {}, nullptr, threads);
+                // One thread on the copy of the walk that every processor runs, three on the best.
+                const ExpansionOutcome fast =
+                    FastExpand(in, {}, nullptr, threads, threads == 1 ? WalkInstructions::Portable : WalkInstructions::Detect);
                 ASSERT_EQ(KeptText(fast, n), KeptText(ref, n)) << threads;
                 EXPECT_EQ(fast.AcceptedColumnCount, ref.AcceptedColumnCount);
                 EXPECT_EQ(fast.ReducedColumnCount, ref.ReducedColumnCount);
@@ -311,6 +352,34 @@ TEST(FastExpansion, AStaleLinkEntrySwitchesNoConditionOff) {
     s.LinkTotalErrorsMax = 5;
     s.WrongLinksMax = 1;
     EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
+}
+
+// The progress comes per 50,000 units of work: the filter columns weigh on every column that meets
+// their test, and the reduced count grows while the walk goes on.
+TEST(FastExpansion, ProgressRhythmAndLiveReducedCount) {
+    CurrentSystem s;
+    SetTriples(s, 8);  // 6,561 columns: no progress point by the columns alone
+    s.ConditionActive[100] = 1;
+    s.FilterColumnCount = 10;  // 11 units a column
+    int calls = 0;
+    FastExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++calls; }, nullptr, 2);
+    EXPECT_EQ(calls, 1);
+    for (int64_t weight : {0, 10}) {
+        int referenceCalls = 0;
+        s.FilterColumnCount = static_cast<int32_t>(weight);
+        ReferenceExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++referenceCalls; }, nullptr);
+        EXPECT_EQ(referenceCalls, weight ? 1 : 0);
+    }
+
+    CurrentSystem d;
+    SetTriples(d, 12);
+    d.ColumnDifference = 2;
+    std::vector<int32_t> reduced;
+    const ExpansionOutcome o = FastExpand(BuildExpansionInputs(d, {}), [&](int64_t, int32_t, int32_t r) { reduced.push_back(r); }, nullptr, 2);
+    ASSERT_GE(reduced.size(), 2u);
+    EXPECT_GT(reduced[reduced.size() - 2], 0) << "kept columns are counted before the walk ends";
+    EXPECT_TRUE(std::is_sorted(reduced.begin(), reduced.end()));
+    EXPECT_LE(reduced.back(), o.ReducedColumnCount);
 }
 
 TEST(FastExpansion, PackedAgreementCountsEqualPositions) {
