@@ -43,6 +43,13 @@ struct ExpansionProgress {
     std::string eliminatedText;  // Labba(12), for every code
 };
 
+// The panel as a run starts: Labba(2), the cost, emptied; Labba(7), the guarantee label, set unless
+// the text is empty; the back colour of Labba(3), the reduced count.
+struct RunStartDisplay {
+    std::string guaranteeText;
+    int reducedCountColour = 0;  // blue, green, red bytes
+};
+
 struct FinishDisplay {
     std::string costText;            // Labba(2)
     std::string reducedText;         // Labba(3)
