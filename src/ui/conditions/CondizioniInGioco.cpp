@@ -13,7 +13,10 @@
 #include "core/conditions/ConditionsRepaint.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/livellazione.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -131,9 +134,31 @@ void CondizioniInGioco::OpenConditionEditor() {
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;
         }
+        case cc::ListEditor::Links:
+        case cc::ListEditor::LinksPunti: {
+            LinkFramesWindow editor(program_, cell.editor == cc::ListEditor::Links ? core::LinkFrames::Kind::Links : core::LinkFrames::Kind::Frames, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            RefreshConditionsGrid();
+            break;
+        }
+        case cc::ListEditor::Livelli: {
+            livellazione editor(program_, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            RefreshConditionsGrid();
+            break;
+        }
+        case cc::ListEditor::Debug:
+            if (openDebugWindow) openDebugWindow();
+            break;
         default:
+            if (const auto closed = OpenConditionEditorWindow(program_, cell.window, this)) {
+                if (closed->columnsDiscarded && onColumnsDiscarded) onColumnsDiscarded();
+                RefreshConditionsGrid();
+                break;
+            }
             if (openOtherEditor) openOtherEditor(cell);
-            if (cell.editor == cc::ListEditor::Livelli) RefreshConditionsGrid();
             break;
     }
 }
