@@ -52,8 +52,8 @@ const std::array<ListCell, kListRows * kListCols> kCells{{
     {16, 1, "Faccio Tutto io", E::Other, "RendimentoCondizioni", N, true},
     {17, 1, "Rendimento cond.", E::Other, "RendimentoCondizione", N, true},
     {18, 1, "Debug", E::Debug, "Debugg", N, true},
-    {19, 1, "Link", E::Links, "Links", N, false},
-    {20, 1, "Punti tra Condizioni", E::LinksPunti, "LinksPunti", N, false},
+    {19, 1, "Link", E::Other, "Links", N, false},
+    {20, 1, "Punti tra Condizioni", E::Other, "LinksPunti", N, false},
     {21, 1, "", E::None, "", N, false},
     {22, 1, "Livelli", E::Livelli, "livellazione", N, false},
 }};

@@ -32,7 +32,6 @@ enum class ListEditor : uint8_t {
     Other,                                           // a specialised editor of another area
     Livelli,                                         // the levels editor; the list repaints after it
     Debug,                                           // a child window beside the list, not modal
-    Links, LinksPunti,                               // the links and the points frames
 };
 
 struct ListCell {

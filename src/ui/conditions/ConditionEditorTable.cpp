@@ -5,6 +5,8 @@
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/livellazione.h"
 
 namespace ui {
 namespace {
@@ -19,9 +21,19 @@ EditorClosed OpenGeneric(core::Program& program, QWidget* parent) {
     return {editor.columnsDiscarded()};
 }
 
+template <class Window>
+EditorClosed OpenWindow(core::Program& program, QWidget* parent) {
+    Window editor(program, parent);
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
 const std::pair<std::string_view, Opener> kEditors[] = {
     {"Condizione", OpenGeneric},
     {"CondizioneUno", OpenGeneric},
+    {"Links", OpenWindow<Links>},
+    {"LinksPunti", OpenWindow<LinksPunti>},
+    {"livellazione", OpenWindow<livellazione>},
 };
 
 Opener Find(std::string_view window) {

@@ -15,8 +15,6 @@
 #include "ui/common/Grid.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/GenericConditionEditor.h"
-#include "ui/conditions/Links.h"
-#include "ui/conditions/livellazione.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -132,21 +130,6 @@ void CondizioniInGioco::OpenConditionEditor() {
             GenericConditionEditor editor(program_, *kind, this);
             editor.exec();
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
-            break;
-        }
-        case cc::ListEditor::Links:
-        case cc::ListEditor::LinksPunti: {
-            LinkFramesWindow editor(program_, cell.editor == cc::ListEditor::Links ? core::LinkFrames::Kind::Links : core::LinkFrames::Kind::Frames, this);
-            editor.exec();
-            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
-            RefreshConditionsGrid();
-            break;
-        }
-        case cc::ListEditor::Livelli: {
-            livellazione editor(program_, this);
-            editor.exec();
-            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
-            RefreshConditionsGrid();
             break;
         }
         case cc::ListEditor::Debug:
