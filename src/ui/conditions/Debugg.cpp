@@ -34,9 +34,12 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     setObjectName("Debugg");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
     auto* top = new QHBoxLayout;
     auto* frame = new QGroupBox("Col.Vincente:", this);
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
     MSFlPicchetto_ = new Grid(frame);
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
     frameLayout->addWidget(MSFlPicchetto_);
@@ -78,12 +81,17 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     MSFLStatistiche_->setColWidthTwips(0, 1740);
     MSFLStatistiche_->setColWidthTwips(1, 800);
     MSFLStatistiche_->setColAlignment(1, Qt::AlignCenter);
+    for (int r = 0; r < dbg::kResultRows; ++r) MSFLStatistiche_->setRowHeightTwips(r, 255);
     MSFlPicchetto_->setShape(n, 1, 0, 0);
     MSFlPicchetto_->setColWidthTwips(0, 560);
     MSFlPicchetto_->setColAlignment(0, Qt::AlignCenter);
-    if (const int h = RowHeightTwips(n); h > 0)
+    const int h = RowHeightTwips(n);
+    if (h > 0)
         for (int r = 0; r < n; ++r) MSFlPicchetto_->setRowHeightTwips(r, h);
-    MSFlPicchetto_->setMinimumHeight(std::min(Px(4400), Px(std::max(RowHeightTwips(n), 300) * n) + 4));
+    const int rowsHeight = h > 0 ? Px(h * n) : MSFlPicchetto_->rowHeight(0) * n;
+    MSFlPicchetto_->setFixedHeight(rowsHeight + 2 * MSFlPicchetto_->frameWidth());
+    MSFlPicchetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlPicchetto_->setFixedWidth(Px(560) + 2 * MSFlPicchetto_->frameWidth());
     MSFlPicchetto_->setCurrent(0, 0);
 }
 

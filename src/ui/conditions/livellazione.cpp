@@ -176,6 +176,12 @@ void livellazione::FillGrids() {
         g2.setText(n, 42, Str(session_->sumMax(n)));
         ShowMixedLevelSums(n);
     }
+    // Captions read in full ("Liv. inser.", "A A"); the level grid is no wider than its columns.
+    g1.fitColumnsToFixedRows();
+    g2.fitColumnsToFixedRows();
+    int width = 2 * g1.frameWidth() + g1.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 4; ++c) width += g1.columnWidth(c);
+    g1.setFixedWidth(width);
     ListDue_->clear();
     for (int v = 0; v <= session_->totalCount(); ++v) ListDue_->addItem(Str(v));
 }

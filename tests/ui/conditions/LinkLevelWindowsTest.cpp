@@ -218,6 +218,41 @@ TEST_F(LinkLevelWindows, LevelsShowTheirCellsPickBoundsAndMarkRows) {
     EXPECT_TRUE(w.columnsDiscarded());
 }
 
+TEST_F(LinkLevelWindows, LevelListsOpenOnDoubleClickAndDeleteThenEnterPicksZero) {
+    On({3});
+    for (int v = 0; v <= 4; ++v) program.system.LinkTable[3][static_cast<std::size_t>(v)] = 2;
+    program.system.LevelMinima[2] = 3;  // "Max" of level B
+    ui::livellazione w(program);
+    w.show();
+    auto* g1 = w.MSFLivello();
+    w.doubleClickCell(0, 2, 2);
+    ASSERT_TRUE(w.ListUna()->isVisible());
+    ASSERT_NE(w.ListUna()->currentItem(), nullptr);
+    EXPECT_EQ(w.ListUna()->currentItem()->text(), " 3");  // the cell's value is highlighted
+    const QPoint item = w.ListUna()->visualItemRect(w.ListUna()->item(4)).center();
+    QTest::mouseRelease(w.ListUna()->viewport(), Qt::LeftButton, {}, item);  // ends the double click
+    QApplication::processEvents();
+    EXPECT_TRUE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMinima[2], 3);
+    w.ListUna()->setCurrentRow(4);
+    QTest::mouseRelease(w.ListUna()->viewport(), Qt::LeftButton, {}, item);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMinima[2], 4);
+
+    g1->setCurrent(2, 2);
+    QTest::keyClick(g1, Qt::Key_Delete);
+    EXPECT_EQ(g1->text(2, 2), "");
+    EXPECT_EQ(program.system.LevelMinima[2], 4);  // the table keeps its value
+    w.enterOnGrid(0);
+    EXPECT_EQ(w.ListUna()->selectedItems().size(), 0);
+    w.confirmList(0);
+    EXPECT_EQ(program.system.LevelMinima[2], 0);
+    EXPECT_EQ(g1->text(2, 2), " 0");
+    w.ComButt(1)->click();
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
 TEST_F(LinkLevelWindows, LevelsOpenedAndConfirmedChangeNothing) {
     program.system.LevelMinima[5] = 3;  // a level no active cell carries
     program.system.LevelSumMatrix[5][1] = 1;
