@@ -11,6 +11,7 @@
 
 #include "core/app/Program.h"
 #include "platform/printing/DrawingTarget.h"
+#include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -33,6 +34,7 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     setWindowTitle("Debug:");
     setObjectName("Debugg");
     setAttribute(Qt::WA_DeleteOnClose);
+    SetHelpTopic(this, 2047);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
