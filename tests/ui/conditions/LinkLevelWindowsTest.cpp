@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 
 #include "../app/ShellFixture.h"
 #include "core/system/CaricaSistema.h"
+#include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
@@ -310,6 +313,34 @@ TEST_F(LinkLevelWindows, DebugMeasuresATypedColumnAndPrintsItsSheet) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(debug);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinkLevelWindows, DebugOpensOnceBesideTheListInTheMainWindow) {
+    ui::QMRPelvano window(program);
+    window.show();
+    window.startUp();
+    auto* list = window.findChild<ui::CondizioniInGioco*>();
+    ASSERT_NE(list, nullptr);
+    auto debugFrames = [&] {
+        int n = 0;
+        for (auto* sub : window.mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == "Debugg") ++n;
+        return n;
+    };
+    list->grid()->setCurrent(18, 1);
+    list->OpenConditionEditor();
+    list->OpenConditionEditor();
+    EXPECT_EQ(debugFrames(), 1);
+    auto* debug = window.findChild<ui::Debugg*>();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->windowTitle(), "Debug:");
+    debug->Command1()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(debugFrames(), 0);
 }
 
 }  // namespace
