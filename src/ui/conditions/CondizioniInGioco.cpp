@@ -13,6 +13,7 @@
 #include "core/conditions/ConditionsRepaint.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/GenericConditionEditor.h"
 
 namespace ui {
@@ -134,9 +135,16 @@ void CondizioniInGioco::OpenConditionEditor() {
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;
         }
+        case cc::ListEditor::Debug:
+            if (openDebugWindow) openDebugWindow();
+            break;
         default:
+            if (const auto closed = OpenConditionEditorWindow(program_, cell.window, this)) {
+                if (closed->columnsDiscarded && onColumnsDiscarded) onColumnsDiscarded();
+                RefreshConditionsGrid();
+                break;
+            }
             if (openOtherEditor) openOtherEditor(cell);
-            if (cell.editor == cc::ListEditor::Livelli) RefreshConditionsGrid();
             break;
     }
 }
