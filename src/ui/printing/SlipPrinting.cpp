@@ -8,6 +8,7 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/InposCedolina.h"
 #include "ui/printing/Stampante.h"
 
 namespace ui {
@@ -26,6 +27,10 @@ void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare
                 if (QMenu* menu = main.topMenu(m)) menu->setEnabled(!locked);
             if (main.toolBar()) main.toolBar()->setEnabled(!locked);
             if (main.forecastWindow()) main.forecastWindow()->setEnabled(!locked);
+        };
+        dialog.OpenReceiptWindow = [&program, &dialog] {
+            InposCedolina receipt(program, nullptr, &dialog);
+            receipt.exec();
         };
         if (prepare) prepare(dialog);
         if (dialog.Load()) dialog.exec();
