@@ -174,6 +174,18 @@ TEST_F(SlipDialog, CancelFinishesTheSlipInHandAndKeepsForeignRows) {
     EXPECT_EQ(back.RowsInPlay, stored.RowsInPlay);
 }
 
+TEST_F(SlipDialog, AtMost32750Slips) {
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    SetColumns(32'750);
+    EXPECT_TRUE(Dialog()->Load());
+    SetColumns(32'751);
+    program.system.MergedRowCount = 0;
+    EXPECT_FALSE(Dialog()->Load());
+    EXPECT_EQ(boxes.back().title, "Troppe Schedine da stampare:");
+    EXPECT_EQ(boxes.back().lines[1], "Troppe schedine da stampare:32751");
+}
+
 TEST_F(SlipDialog, UnknownPrinterIsSaidNotReplaced) {
     SetColumns(3);
     program.settings.SelectedPrinter = "Sparita";
