@@ -327,7 +327,9 @@ int ImpostaStampa::RowsInPlayCount() const {
 void ImpostaStampa::RefreshRowsCaption() { Frame1->setTitle(QString::number(RowsInPlayCount())); }
 
 void ImpostaStampa::Check1_Click(int index) {
-    if (RowsInPlayCount() > program_.system.MatchCount) Check1[index]->setChecked(false);
+    // Only the foreign slip is held to the match count: the stored rows of a foreign slip survive a
+    // print on the domestic one.
+    if (program_.settings.SlipLayout == 1 && RowsInPlayCount() > program_.system.MatchCount) Check1[index]->setChecked(false);
     RefreshRowsCaption();
 }
 

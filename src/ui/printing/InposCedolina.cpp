@@ -99,7 +99,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     Image1[0] = MakeLabel(FramSchedinaX, "", 2000, 100, 2355, 255, "Arial", 8, false);
     Image1[1] = MakeLabel(FramSchedinaX, "", 960, 6480, 8250, 315, "Arial", 8, false);
     for (auto* i : Image1) i->setScaledContents(true);
-    LabConcorsoX = MakeLabel(FramSchedinaX, "", 1800, 1080, 2040, 405, "Arial", 18, false);
+    LabConcorsoX = MakeLabel(FramSchedinaX, "", 1800, 1080, 4000, 405, "Arial", 18, false);
     LabConcorsoX->setObjectName("LabConcorsoX");
 
     Frame12X = new QGroupBox("Pronostico:", FramSchedinaX);
@@ -119,13 +119,14 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     for (int i = 0; i <= 10; ++i) {
         const bool system = i == 1 || i == 2 || i == 3;
         const bool small = i == 0 || i == 4 || i == 5 || i == 6 || i == 9 || i == 10;
-        LabCondiz2X[i] = MakeLabel(Frame22X, "QMR-Pelvanor", small ? 0 : 120, tops[i], small ? 1005 : 1590, small ? 210 : 285,
+        // As wide as the frame allows: the screen's fonts run wider than the layout's.
+        LabCondiz2X[i] = MakeLabel(Frame22X, "QMR-Pelvanor", small ? 0 : 120, tops[i], small ? 2640 : 2520, small ? 210 : 285,
                                    "Arial", small ? 8.25 : 12, system);
         LabCondiz2X[i]->setObjectName(QString("LabCondiz2X_%1").arg(i));
     }
     Frame4X = new QFrame(FramSchedinaX);
     Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
-    LabCondCostoX = MakeLabel(FramSchedinaX, "", 7380, 900, 1770, 825, "Times New Roman", 36, true);
+    LabCondCostoX = MakeLabel(FramSchedinaX, "", 6600, 900, 4200, 825, "Times New Roman", 36, true);
     LabCondCostoX->setObjectName("LabCondCostoX");
     LabCondCostoX->lower();
     LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2400, 285, "Arial", 12, true);

@@ -133,3 +133,27 @@ TEST(SlipRowReader, ReadsAnySlipByItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrinterErrors, BoxByErrorNumber) {
+    using core::ImpostaStampa::PrinterErrorFor;
+    const auto a = PrinterErrorFor(482, "x@y"), b = PrinterErrorFor(484, "x@y");
+    EXPECT_TRUE(a.Standard);
+    EXPECT_EQ(a.Text, b.Text);
+    EXPECT_EQ(a.Title, " Errore dalla stampante:");
+    EXPECT_EQ(std::count(a.Text.begin(), a.Text.end(), '\n'), 11) << "twelve lines";
+    EXPECT_TRUE(PrinterErrorFor(486, "x@y").Standard);
+    const auto driver = PrinterErrorFor(483, "x@y");
+    EXPECT_FALSE(driver.Standard);
+    EXPECT_EQ(driver.Lines[1], "Il driver della stampante in uso non supportato dal programma.");
+    const auto nine = PrinterErrorFor(9, "x@y");
+    EXPECT_EQ(nine.Title, "Errore:");
+    EXPECT_EQ(nine.Lines[1], "Errore  imprevisto  N° = 9");
+    EXPECT_EQ(nine.Lines[2], "Mandare un E-Mail a x@y");
+    const auto missing = PrinterErrorFor(53, "x@y");
+    EXPECT_EQ(missing.Title, "File manomesso o inesistente::");
+    EXPECT_EQ(missing.Lines, (std::array<std::string, 4>{"", "", "Sistema inesistente o manomesso.", ""}));
+}
+
+}  // namespace

@@ -150,6 +150,42 @@ TEST_F(SlipDialog, ReceiptPageComesFirstAndRangesCountPages) {
     EXPECT_EQ(pages, 3) << "no receipt when the range starts later";
 }
 
+TEST_F(SlipDialog, CancelFinishesTheSlipInHandAndKeepsForeignRows) {
+    SetColumns(10);
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    core::ImpostaStampa::PrintSettings stored;
+    for (int r = 1; r <= 18; ++r) stored.RowsInPlay[r] = 1;
+    ASSERT_TRUE(core::ImpostaStampa::SavePrintSettings(program, stored));
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    EXPECT_EQ(d->SlipCount, 10);
+    int pages = 0;
+    d->ShowPreview = [&](ui::frm_PrinterPreview& w) { pages = w.Preview().Pages(); };
+    QTimer::singleShot(0, d.get(), [&d] { d->PulsanteGiu[3]->click(); });
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(pages, 1) << "the slip in hand is finished, no other is drawn";
+    EXPECT_TRUE(program.system.PrintingMarker.empty());
+    EXPECT_TRUE(d->PulsanteGiu[1]->isEnabled());
+    // A domestic print never unticks the foreign slip's stored rows.
+    d->PulsanteGiu_Click(1);
+    core::ImpostaStampa::PrintSettings back;
+    core::ImpostaStampa::LoadPrintSettings(program, back);
+    EXPECT_EQ(back.RowsInPlay, stored.RowsInPlay);
+}
+
+TEST_F(SlipDialog, AtMost32750Slips) {
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    SetColumns(32'750);
+    EXPECT_TRUE(Dialog()->Load());
+    SetColumns(32'751);
+    program.system.MergedRowCount = 0;
+    EXPECT_FALSE(Dialog()->Load());
+    EXPECT_EQ(boxes.back().title, "Troppe Schedine da stampare:");
+    EXPECT_EQ(boxes.back().lines[1], "Troppe schedine da stampare:32751");
+}
+
 TEST_F(SlipDialog, UnknownPrinterIsSaidNotReplaced) {
     SetColumns(3);
     program.settings.SelectedPrinter = "Sparita";
