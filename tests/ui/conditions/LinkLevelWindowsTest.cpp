@@ -142,7 +142,8 @@ TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorAndRefreshes) {
         EXPECT_EQ(program.conditions.ConditionToEdit, 1);
         ed->button(3)->click();
     });
-    w.rightClickRow(1, 1);
+    const QPoint row1 = w.MSFLink1()->visualItemRect(w.MSFLink1()->item(1, 0)).center();
+    QTest::mouseRelease(w.MSFLink1()->viewport(), Qt::RightButton, {}, row1);
     EXPECT_EQ(opened, "Consecutivi Totali");
     EXPECT_EQ(program.system.PrintResult, 0);
 }
