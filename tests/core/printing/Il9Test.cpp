@@ -58,7 +58,7 @@ TEST(Il9Marks, CopyAndCountOnTheSystem) {
     const std::vector<StoreRow> columns{Row("111111111X1111"), Row("11111111121111"), Row("11111111XX1111")};
     sys.SystemColumns.Redim(14, columns.size() + 1);
     for (std::size_t c = 0; c < columns.size(); ++c)
-        for (int m = 1; m <= 14; ++m) sys.SystemColumns.at(m, c + 1) = columns[c][static_cast<std::size_t>(m - 1)];
+        for (int m = 1; m <= 14; ++m) sys.SystemColumns.Set(m, c + 1, columns[c][static_cast<std::size_t>(m - 1)]);
     sys.SystemColumnCount = 3;
     sys.Il9OncePerEqualColumns = 2;
     core::StampaSingola2::CopyColumnsForPrint(p);

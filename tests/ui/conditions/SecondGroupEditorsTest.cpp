@@ -374,8 +374,8 @@ TEST_F(SecondGroup, SystemDistributionFollowsTheWindow) {
     program.system.SystemColumnCount = 2;
     program.system.SystemColumns.Redim(13, 2);
     for (int m = 1; m <= 13; ++m) {
-        program.system.SystemColumns.at(m, 1) = 1;
-        program.system.SystemColumns.at(m, 2) = m <= 6 ? 1 : 2;
+        program.system.SystemColumns.Set(m, 1, 1);
+        program.system.SystemColumns.Set(m, 2, m <= 6 ? 1 : 2);
     }
     auto ed = Open(8);
     auto* v = ed->statistics()->perValueGrid();

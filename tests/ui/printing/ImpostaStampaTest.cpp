@@ -55,7 +55,7 @@ protected:
         sys.SystemColumns.Redim(14, static_cast<std::size_t>(n) + 1);
         for (int c = 1; c <= n; ++c) {
             int v = c - 1;
-            for (int m = 14; m >= 1; --m, v /= 3) sys.SystemColumns.at(m, static_cast<std::size_t>(c)) = static_cast<uint8_t>(1 << (v % 3));
+            for (int m = 14; m >= 1; --m, v /= 3) sys.SystemColumns.Set(m, static_cast<std::size_t>(c), static_cast<uint8_t>(1 << (v % 3)));
         }
         sys.SystemColumnCount = n;
     }
