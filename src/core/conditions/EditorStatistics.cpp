@@ -148,7 +148,8 @@ std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int3
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Rows() ? columns.LastColumn() : 0);
     std::array<uint8_t, paths::kMaxMatchCount + 1> signs{};
     for (std::size_t c = 1; c <= last; ++c) {
-        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = columns.at(m, c);
+        const uint32_t packed = columns.Packed(c);
+        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m);
         LoadSingles(registers, signs);
         Count(counts, CondizioniSvil::MeasureSlot(registers, slot));
     }

@@ -34,6 +34,14 @@ constexpr int64_t kProgressRhythm = 50000;
 constexpr int64_t kSharedBatch = 4096;
 
 struct SharedRun {
+    // With a progress to show, the workers go no further than the next progress point until the
+    // calling thread has shown the one before: the progress and the stop test come at their rhythm
+    // however quick the walk. The calling thread is woken when a point is passed.
+    bool gated = false;
+    std::condition_variable* progressDue = nullptr;
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    std::atomic<int64_t> allowedWork{kProgressRhythm};
     std::atomic<int64_t> work{0};
     std::atomic<int64_t> examined{0};
     std::atomic<int32_t> accepted{0};
@@ -132,7 +140,13 @@ private:
         if (pending_ >= kSharedBatch) Flush();
     }
     void Flush() {
-        shared_.work += pending_ * (1 + filterWeight_) + extraWork_;
+        const int64_t added = pending_ * (1 + filterWeight_) + extraWork_;
+        const int64_t after = shared_.work.fetch_add(added) + added;
+        if (shared_.gated && after >= shared_.allowedWork.load()) {
+            shared_.progressDue->notify_all();
+            std::unique_lock lock(shared_.gateMutex);
+            shared_.gate.wait(lock, [this] { return shared_.abort.load() || shared_.work.load() < shared_.allowedWork.load(); });
+        }
         shared_.examined += pending_;
         shared_.accepted += pendingAccepted_;
         pending_ = extraWork_ = 0;
@@ -358,6 +372,8 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
     const bool instruction = instructions == WalkInstructions::Detect && HasPopcountInstruction();
     std::mutex doneMutex;
     std::condition_variable doneSignal;
+    shared.gated = static_cast<bool>(progress);
+    shared.progressDue = &doneSignal;
     int running = threads;
     auto work = [&](int index) {
         KeptStatistics* own = distance ? nullptr : &statistics[static_cast<std::size_t>(index)];
@@ -377,6 +393,11 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
         progressAt = (workDone / kProgressRhythm + 1) * kProgressRhythm;
         if (progress) progress(shared.examined.load(), accepted, reduced);
         if (stop != nullptr && *stop > 0) shared.abort = true;
+        {
+            std::lock_guard lock(shared.gateMutex);
+            shared.allowedWork = progressAt;
+        }
+        shared.gate.notify_all();
     };
     auto reduced = [&] { return distance ? static_cast<int32_t>(filter.Kept().Count()) : 0; };
     // Joins the parts finished so far, in walk order.
