@@ -170,7 +170,13 @@ void GenericConditionEditor::build() {
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrentFollowsMouse(true);
-    if (valueColumn0_ == 1) grid_->setColWidthTwips(0, 1000);
+    // The label column at least as wide as the design gives it, and as wide as its labels need at
+    // the screen's font.
+    if (valueColumn0_ == 1) {
+        grid_->setColWidthTwips(0, 1000);
+        for (const char* label : kind_.rowLabels)
+            if (label) grid_->setColumnWidth(0, std::max(grid_->columnWidth(0), grid_->fontMetrics().horizontalAdvance(label) + 12));
+    }
     for (int v = 0; v <= mc; ++v) {
         grid_->setColWidthTwips(columnOf(v), kind_.rows == 2 ? 550 : 600);
         grid_->setColAlignment(columnOf(v), Qt::AlignCenter);
@@ -244,7 +250,12 @@ void GenericConditionEditor::build() {
         for (int v = 0; v < cc::kLevelBoxes; ++v) {
             auto* box = new QComboBox(rule);
             box->addItems(entries);
-            box->setStyleSheet(QString("background-color: %1").arg(FromColour24(kLabelColours[r]).name()));
+            // A box as narrow as its value's column: a slim arrow and no padding leave "----" and
+            // "VV" their room.
+            box->setStyleSheet(QString("QComboBox { background-color: %1; padding: 0px 0px 0px 2px; }"
+                                       " QComboBox::drop-down { width: 8px; border: 0px; }"
+                                       " QComboBox::down-arrow { width: 6px; height: 6px; }")
+                                   .arg(FromColour24(kLabelColours[r]).name()));
             box->setFixedWidth(grid_->columnWidth(columnOf(0)));
             levels_[static_cast<size_t>(r)][static_cast<size_t>(v)] = box;
             box->setVisible(v <= mc);
