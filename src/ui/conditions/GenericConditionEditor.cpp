@@ -245,8 +245,11 @@ void GenericConditionEditor::build() {
             refreshKey_ = 0;
             RefreshStatistics(20);
         });
+        // Each level box stands under (or over) the value it grades: no gap between the boxes, and
+        // the grid's frame and label column before the first.
         auto* levelRow = new QHBoxLayout;
-        if (valueColumn0_ == 1) levelRow->addSpacing(grid_->columnWidth(0));
+        levelRow->setSpacing(0);
+        levelRow->addSpacing(grid_->frameWidth() + (valueColumn0_ == 1 ? grid_->columnWidth(0) : 0));
         for (int v = 0; v < cc::kLevelBoxes; ++v) {
             auto* box = new QComboBox(rule);
             box->addItems(entries);
@@ -254,7 +257,8 @@ void GenericConditionEditor::build() {
             // "VV" their room.
             box->setStyleSheet(QString("QComboBox { background-color: %1; padding: 0px 0px 0px 2px; }"
                                        " QComboBox::drop-down { width: 8px; border: 0px; }"
-                                       " QComboBox::down-arrow { width: 6px; height: 6px; }")
+                                       " QComboBox::down-arrow { width: 0px; height: 0px; border-left: 3px solid transparent;"
+                                       " border-right: 3px solid transparent; border-top: 4px solid #404040; }")
                                    .arg(FromColour24(kLabelColours[r]).name()));
             box->setFixedWidth(grid_->columnWidth(columnOf(0)));
             levels_[static_cast<size_t>(r)][static_cast<size_t>(v)] = box;

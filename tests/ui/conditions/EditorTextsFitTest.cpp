@@ -43,6 +43,14 @@ TEST_F(EditorTextsFit, RowLabelsAndLevelBoxesReadWhole) {
             EXPECT_EQ(box->currentText(), "----");
             EXPECT_GE(TextRoom(*box), box->fontMetrics().horizontalAdvance("----")) << "row " << r;
         }
+        // Each box stands in line with the value it grades.
+        for (int v : {0, 13}) {
+            QComboBox* box = ed.levelBox(0, v);
+            ASSERT_NE(box, nullptr);
+            const QRect cell = g->visualRect(g->model()->index(0, ed.columnOf(v)));
+            const int cellLeft = g->viewport()->mapTo(&ed, cell.topLeft()).x();
+            EXPECT_NEAR(box->mapTo(&ed, QPoint(0, 0)).x(), cellLeft, 3) << "value " << v;
+        }
     }
 }
 
