@@ -226,7 +226,8 @@ void Ricercapersonale::ConditionGridMouseMove(int j, int k, Qt::MouseButtons but
         }
         return;
     }
-    if (buttons == Qt::NoButton && conditionsChanged_) {
+    // No button, or both: what a drag changed reaches the contests.
+    if (conditionsChanged_) {
         MarkByConditions();
         conditionEditMode_ = 0;
     }
