@@ -41,6 +41,9 @@ std::filesystem::path Resolve(const std::filesystem::path& root, std::string_vie
 // True when a name typed by a user or read from a file names a file inside its folder:
 // not empty, no separators, not "." or "..", no control characters.
 bool IsSafeFileName(std::string_view name);
+// The longest name a user gives a system or an archive: with its extensions and the temporary copy
+// a save writes beside it, the file name stays well inside what file systems take (255 bytes).
+inline constexpr int kMaxSavedNameLength = 100;
 
 // Creates the program folder with all its subfolders, and copies what `shippedData` holds into it
 // without overwriting anything the user already has. Returns false when the folder cannot be made.

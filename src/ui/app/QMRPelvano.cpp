@@ -478,7 +478,11 @@ void QMRPelvano::openForecastWindow() {
         Allarme::MoveCursorToStatButton(forecast_);
     });
     setMenuHandler(Menu::Condizioni, 7, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
+        // A minimised forecast window comes back as the conditions list does.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) {
+            if (sub->isMinimized()) sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+        }
     });
     setMenuHandler(Menu::Condizioni, 9, [this] {
         Pronostico2 form(program_, forecast_, this);
@@ -604,6 +608,14 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
     if (name.empty() || (name == oldName && !program_.system.SystemModified)) return;
     if (!core::paths::IsSafeFileName(name + ".sse")) {
         Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
+        return;
+    }
+    // Nothing is written under a name the file system would refuse: the user is told the cause.
+    if (chosen.size() > core::paths::kMaxSavedNameLength) {
+        Avviso::Ask(this, 113,
+                    {"", "Nome di sistema troppo lungo:",
+                     QString("al massimo %1 caratteri. Il sistema non è stato salvato.").arg(core::paths::kMaxSavedNameLength)},
+                    QString("Avviso:"));
         return;
     }
     program_.system.SystemName = name;

@@ -7,6 +7,7 @@
 
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
+#include "core/forecast/Picchetto.h"
 #include "core/app/Text.h"
 #include "core/forecast/Forecast.h"
 #include "core/system/CaricaSistema.h"
@@ -95,8 +96,8 @@ bool InserisciSquPic::SaveSequence() {
     }
     if (forecastWindow_) {
         for (int r = 0; r < rows(); ++r) {
-            forecastWindow_->MSFlSquadrea->setText(r, 1, Q(program_.picchetto.HomeTeams[r]));
-            forecastWindow_->MSFlSquadrea->setText(r, 2, Q(program_.picchetto.AwayTeams[r]));
+            forecastWindow_->MSFlSquadrea->setText(r, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[r])));
+            forecastWindow_->MSFlSquadrea->setText(r, 2, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[r])));
         }
         forecastWindow_->Label3->setText(Q(core::PicchettoFile::ContestLabel(program_.picchetto)));
     }

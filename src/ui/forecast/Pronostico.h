@@ -118,6 +118,8 @@ public:
     QLabel* Label3 = nullptr;
     std::array<QGroupBox*, 3> Frame2{};
     QLabel* Label2 = nullptr;
+    // A system opened without its columns: says so, and that "Sviluppo" builds them again.
+    QLabel* LabNonSalvate = nullptr;
     QLabel* LabRicalcolo = nullptr;
     QProgressBar* PictCalcolo = nullptr;
     std::array<QPushButton*, 16> CalcSviluppo{};  // 0..5, 8, 9, 11, 15
