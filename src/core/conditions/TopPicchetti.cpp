@@ -301,8 +301,14 @@ bool IsDefaultWindow(const ConditionRow& row, int matchCount) {
 
 bool IsUsableRanking(const TopRankingTexts& ranking) { return ranking.Values[1] > 0 || ranking.Values[2] > 0; }
 
+double ShareValue(std::string_view shareLine) {
+    std::string t(shareLine);
+    std::replace(t.begin(), t.end(), ',', '.');
+    return text::Val(t);
+}
+
 std::string ShareCell(std::string_view shareLine) {
-    std::string cell = text::FormatItalian(text::Val(shareLine), 2);
+    std::string cell = text::FormatItalian(ShareValue(shareLine), 2);
     if (cell.size() > 5) cell.resize(5);
     return cell;
 }
@@ -316,6 +322,18 @@ std::string TopPicchettiCaption(int slot) {
         case 5: return "Top Picchetti: Paralleli";
         case 14: return "Top Picchetti: Interruzioni";
         case 15: return "Top Picchetti: Interr. Consec.";
+        case 86: return "Top Picchetti: Singoli 1";
+        case 87: return "Top Picchetti: Singoli x";
+        case 88: return "Top Picchetti: Singoli 2";
+        case 89: return "Top Picchetti: Totali Singoli";
+        case 90: return "Top Picchetti: Doppie 1";
+        case 91: return "Top Picchetti: Doppie x";
+        case 92: return "Top Picchetti: Doppie 2";
+        case 93: return "Top Picchetti: Totali Doppie";
+        case 94: return "Top Picchetti: Triple 1";
+        case 95: return "Top Picchetti: Triple x";
+        case 96: return "Top Picchetti: Triple 2";
+        case 97: return "Top Picchetti: Totali Triple";
         default: return "Top Picchetti:";
     }
 }
