@@ -157,7 +157,7 @@ void CondizioneSDT::build() {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
+    auto* left = new QHBoxLayout;
     MSFlexGrid5_ = new Grid(this);
     MSFlexGrid5_->setObjectName("MSFlexGrid5");
     MSFlexGrid5_->setShape(3, 1, 0, 0);
@@ -181,9 +181,9 @@ void CondizioneSDT::build() {
     });
     left->addWidget(MSFlexGrid5_);
     left->addStretch();
-    upper->addLayout(left);
 
     auto* rule = new QVBoxLayout;
+    rule->addLayout(left);
     MSFlCondizione_ = new Grid(this);
     MSFlCondizione_->setObjectName("MSFlCondizione");
     MSFlCondizione_->setShape(4, mc + 2, 0, 0);
@@ -204,6 +204,7 @@ void CondizioneSDT::build() {
         }
     }
     MSFlCondizione_->setFixedHeight(MSFlCondizione_->rowHeight(0) * 4 + 4);
+    MSFlCondizione_->setMinimumWidth(Px(1060 + 600 * (mc + 1)) + 4);
     MSFlCondizione_->viewport()->installEventFilter(new FigureInput(this, MSFlCondizione_));
     MSFlCondizione_->installEventFilter(new FigureInput(this, MSFlCondizione_));
     rule->addWidget(MSFlCondizione_);

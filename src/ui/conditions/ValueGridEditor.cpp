@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -358,6 +359,7 @@ void ValueGridEditor::build() {
     auto* frameLayout = new QVBoxLayout(Frame1_);
     buildStatisticsGrid();
     frameLayout->addWidget(stats_);
+    Frame1_->setMinimumWidth(Px(4480) + 40);  // the seven columns side by side
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         ordering_ = new Grid(Frame1_);
         ordering_->setObjectName("MSFlOrdina");
@@ -365,7 +367,7 @@ void ValueGridEditor::build() {
         frameLayout->addWidget(ordering_);
     }
     Frame1_->hide();
-    outer->addWidget(Frame1_, 1);
+    outer->addWidget(Frame1_);
     if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel();
     setMinimumSize(Px(kind_.minWidth) * 2 / 3, Px(kind_.minHeight) * 2 / 3);
     resize(Px(kind_.minWidth), Px(kind_.minHeight));
@@ -383,6 +385,14 @@ void ValueGridEditor::buildValueGrid() {
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrentFollowsMouse(true);
+    // Three-digit values in every cell: a small font, never elided.
+    QFont small = grid_->font();
+    small.setPointSize(7);
+    grid_->setFont(small);
+    grid_->setTextElideMode(Qt::ElideNone);
+    grid_->horizontalHeader()->setMinimumSectionSize(12);
+    grid_->verticalHeader()->setMinimumSectionSize(12);
+    grid_->setMinimumSize(kind_.gridCols * 24, kind_.gridRows * 14);
     Grid::BulkUpdate hold(*grid_);
     for (int c = 0; c < kind_.gridCols; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
     // Header colours alternate down column 0, then along row 0, one alternation through both. The
@@ -463,6 +473,12 @@ void ValueGridEditor::buildDebugPanel() {
             teams_->setRowHeightTwips(m - 1, kHeights[n]);
             debug_->setRowHeightTwips(m - 1, kHeights[n]);
         }
+    }
+    teams_->setFixedWidth(Px(1320 + 1310 + 3 * 300) + 4);
+    debug_->setFixedWidth(Px(460) + 4);
+    for (Grid* g : {teams_, debug_}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     debug_->installEventFilter(new DebugInput(this, debug_));
     debug_->viewport()->installEventFilter(new DebugInput(this, debug_));
@@ -661,7 +677,9 @@ void ValueGridEditor::toggleStatistics() {
     ComputeArchiveStatistics();
     ComputeSystemStatistics();
     Frame1_->show();
-    if (width() < Px(kind_.statsWidth)) resize(Px(kind_.statsWidth), height());
+    layout()->activate();
+    const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
+    if (width() < wanted) resize(wanted, height());
 }
 
 void ValueGridEditor::RefreshStatistics() {
