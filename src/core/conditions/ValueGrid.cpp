@@ -1,6 +1,7 @@
 #include "core/conditions/ValueGrid.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/app/Files.h"
@@ -493,6 +494,17 @@ std::vector<int32_t> CountSystemColumnValues(const Program& program, const Value
         ++counts[static_cast<std::size_t>(v)];
     }
     return counts;
+}
+
+std::string PrintDateText(int year, int month, int day) {
+    static const char* const kDays[7] = {"domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato"};
+    static const char* const kMonths[12] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) return {};
+    const std::chrono::weekday weekday{std::chrono::sys_days{date}};
+    return std::string(kDays[weekday.c_encoding()]) + " " + std::to_string(day) + " " + kMonths[month - 1] + "  " + std::to_string(year);
 }
 
 // ---------------------------------------------------------------- debug column

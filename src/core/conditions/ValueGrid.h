@@ -180,6 +180,9 @@ int32_t SystemColumnValue(const Program& program, const ValueGridKind& kind, int
 // Counts by value 0..lastValue over the system's columns 1..SystemColumnCount.
 std::vector<int32_t> CountSystemColumnValues(const Program& program, const ValueGridKind& kind, int condition);
 
+// The date of a printed snapshot, "dddd d mmmm  yyyy" in Italian: "lunedì 14 dicembre  2026".
+std::string PrintDateText(int year, int month, int day);
+
 // ---------------------------------------------------------------- the distance window's debug column
 
 inline constexpr std::string_view kDebugColumnFile = "top5/topingiocosr.tx3";

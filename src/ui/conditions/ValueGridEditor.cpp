@@ -1,6 +1,8 @@
 #include "ui/conditions/ValueGridEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -24,12 +26,16 @@
 #include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
+#include "platform/printing/EasyPrint.h"
+#include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
+#include "ui/printing/F_Anteprima.h"
+#include "ui/printing/PerAnteprima.h"
 #include "ui/conditions/EditorParts.h"
 
 namespace ui {
@@ -308,7 +314,10 @@ void ValueGridEditor::build() {
     std::vector<ButtonEntry> buttons = {{6, "Ricerca", "  Impostazione di ricerca "},
                                         {2, "Statistiche", " Analisi statistica "},
                                         {3, "Azzera", " Azzera condizione "}};
-    if (kind_.id == cc::ValueGridId::CondizPiccDue) buttons.push_back({5, "Ordina", "  Ordinamento Squadre  "});
+    if (kind_.id == cc::ValueGridId::CondizPiccDue) {
+        buttons.push_back({4, "Stampa", "  Anteprima di Stampa  "});
+        buttons.push_back({5, "Ordina", "  Ordinamento Squadre  "});
+    }
     buttons.push_back({0, "Annulla", nullptr});
     buttons.push_back({1, "OK", nullptr});
     for (const auto& e : buttons) {
@@ -344,6 +353,7 @@ void ValueGridEditor::build() {
         }
         ComputeArchiveStatistics();
     });
+    if (Cancella_[4]) connect(Cancella_[4], &QPushButton::clicked, this, [this] { PrintOrdering(); });
     if (Cancella_[5])
         connect(Cancella_[5], &QPushButton::clicked, this, [this] {
             Cancella_[6]->hide();
@@ -770,6 +780,41 @@ void ValueGridEditor::ShowPicchettoOrdering() {
     ordering_->show();
     Frame1_->setTitle("Ordinamento");
     Frame1_->show();
+}
+
+void ValueGridEditor::PrintOrdering() {
+    platform::printing::Printer printer(program_.ProgramFolder);
+    if (preparePrinter) preparePrinter(printer);
+    platform::printing::EasyPrint print(printer);
+    print.ShowPreview = showPreview ? showPreview : F_Anteprima::Opener(this);
+    print.SetPrintQuality(-4);
+    print.SetColorMode(1);
+    print.SetPaperSize(9);
+    print.SetOrientation(2);
+    print.SetAnteprima(true);
+    // The window as it stands, without its buttons and lists.
+    std::vector<std::pair<QWidget*, bool>> hidden;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        const bool control = name.startsWith("Cancella") || name.startsWith("ComConRec") || name.startsWith("CheckCol") ||
+                             name == "ImageHelp" || name == "Combos" || name == "FramSviluppo";
+        if (!control) continue;
+        hidden.emplace_back(w, w->isVisible());
+        w->hide();
+    }
+    const QString sheet = styleSheet();
+    setStyleSheet("QDialog, QGroupBox { background-color: white; }");
+    QApplication::processEvents();
+    const QImage picture = PerAnteprima::CaptureFormPicture(*this);
+    print.SetFontSize(8);
+    print.SetFontBold(true);
+    print.PrintLeft(30, 13, "Nome Sistema = " + QString::fromStdString(program_.system.SystemName), 0, 0);
+    const QDate today = QDate::currentDate();
+    print.PrintLeft(100, 14, QString::fromStdString(cc::PrintDateText(today.year(), today.month(), today.day())), 0, 0);
+    print.PrintPicture(15, 20, picture, 0, 0);
+    print.EndDoc();
+    for (const auto& [w, visible] : hidden) w->setVisible(visible);
+    setStyleSheet(sheet);
 }
 
 void ValueGridEditor::insertBaseColumn() {

@@ -20,6 +20,11 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace platform::printing {
+class EasyPrint;
+class Printer;
+}  // namespace platform::printing
+
 namespace ui {
 class Grid;
 
@@ -52,6 +57,11 @@ public:
 
     // The archive selection window that "  Impostazione di ricerca " opens; tests replace it.
     std::function<void(QWidget*)> openSearchSettings;
+    // CondizPiccDue's "  Anteprima di Stampa ": the printer before use, and the preview of the
+    // recorded page (the preview window unless a test looks at the page instead).
+    std::function<void(platform::printing::Printer&)> preparePrinter;
+    std::function<void(platform::printing::EasyPrint&)> showPreview;
+    void PrintOrdering();
 
     // Grid cell of a value; (-1, -1) when the grid has none.
     std::pair<int, int> cellOf(int value) const;

@@ -105,6 +105,8 @@ TEST(PicchettoDistance, BaseColumnFarthestAndNoScale) {
     t.PicchettoDeviationTotal = 0;  // no scale: no band, never a division by zero
     EXPECT_EQ(cc::MeasurePicchettoDistance(std::vector<uint8_t>{3, 3, 3}, t, 3), -1);
     EXPECT_EQ(cc::DebugBandText(278), "Fascia Per%   278");
+    EXPECT_EQ(cc::PrintDateText(2026, 12, 14), "lunedì 14 dicembre  2026");
+    EXPECT_EQ(cc::PrintDateText(2007, 5, 6), "domenica 6 maggio  2007");
 }
 
 struct SessionTest : ::testing::Test {

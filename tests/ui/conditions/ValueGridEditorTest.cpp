@@ -13,6 +13,8 @@
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
 #include "core/system/CaricaSistema.h"
+#include "platform/printing/EasyPrint.h"
+#include "platform/printing/Printer.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/CondizioniInGioco.h"
@@ -178,6 +180,29 @@ TEST_F(ValueGridWindows, OrderingViewListsTheRanksAndGreysSignsNotPlayed) {
     EXPECT_EQ(ed.orderingGrid()->text(2, 5), "1");
     EXPECT_EQ(ed.orderingGrid()->foreColour(2, 0), 0xC0C0C0);  // match 1 plays only "1"
     EXPECT_EQ(ed.orderingGrid()->foreColour(1, 0), 0);
+}
+
+TEST_F(ValueGridWindows, OrderingSnapshotRecordsOneLandscapePageAndRestoresTheWindow) {
+    program.system.SystemName = "prova";
+    ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+    ed.show();
+    ed.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(QString::fromStdString((program.ProgramFolder / "x.pdf").string())); };
+    std::vector<QString> texts;
+    int pictures = 0, pages = 0;
+    ed.showPreview = [&](platform::printing::EasyPrint& print) {
+        pages = print.PagineTotAnteprima();
+        for (const auto& c : print.RecordedPages().front().Param) {
+            if (c.Comando == platform::printing::kCmdPrintLeft) texts.push_back(c.P3.toString());
+            if (c.Comando == platform::printing::kCmdPrintPicture) ++pictures;
+        }
+        EXPECT_FALSE(ed.button(1)->isVisible());  // the snapshot has no buttons
+    };
+    ed.button(4)->click();
+    EXPECT_EQ(pages, 1);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Nome Sistema = prova");
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(ed.button(1)->isVisible());
 }
 
 TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
