@@ -38,6 +38,7 @@
 #include "ui/app/ExpansionCommands.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
+#include "ui/conditions/Top5Picchetti.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -369,6 +370,7 @@ void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunG
 void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
+    setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -438,8 +440,12 @@ void QMRPelvano::openForecastWindow() {
         if (conditionsList_) conditionsList_->writeFuturoCaption();
     };
     // Between the ranking of the picchetto and its rank files the user reviews the archive in use.
-    // The review of the top picchetti that comes first belongs to an area not built yet.
-    hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
+    // The rankings of the old count are gone: the Top Picchetti selection comes first.
+    hooks.betweenSwitchSteps = [this] {
+        openTopPicchetti();
+        OpenArchiveChoice(this, program_);
+    };
+    hooks.openTopPicchetti = [this] { openTopPicchetti(); };
     hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) {
@@ -630,6 +636,12 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
         return;
     }
     CapitoloNome();
+}
+
+void QMRPelvano::openTopPicchetti() {
+    // Shown like the forecast window's own dialogs, whose steps open it too.
+    Top5Picchetti window(program_, this);
+    forecast::RunModal(window);
 }
 
 void QMRPelvano::openConditionsList() {

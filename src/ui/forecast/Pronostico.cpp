@@ -292,6 +292,7 @@ void Pronostico::buildControls() {
         QMenu menu(this);
         menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
             InserisciSquPic form(program_, this);
+            form.openTopPicchetti = hooks_.openTopPicchetti;
             forecast::RunModal(form);
         });
         menu.addAction("Percentuale Picchetto...", this, [this] {

@@ -48,6 +48,7 @@ public:
         std::function<void()> openSettings;           // button 4, Sviluppatore
         std::function<void()> reloadVideo;            // the sign statistics window Video
         std::function<void()> betweenSwitchSteps;     // Top5Picchetti and ProArchivio
+        std::function<void()> openTopPicchetti;       // Top5Picchetti after the picchetto in play is saved
         std::function<void(const core::Pronostico::SwitchEffects&)> applySwitchEffects;  // menus, toolbar, conditions grid
         std::function<void(bool)> setMusicMenuEnabled; // the main window's "Musica midi"
         std::function<QString()> chooseReducedSystem; // GestRidottiP: a Ridotti\*.cnp name, empty for cancel

@@ -58,7 +58,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::MenuColVincenti, 2, "Inserisci sfondo", "", true},
         {Menu::MenuColVincenti, 4, "Musica midi", "", true},
         {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
-        {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", false},
+        {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", true},  // the Top Picchetti selection
         {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", true},
         {Menu::MenuArchivio, 4, "Bakup Archivio", "", true},
         {Menu::MenuStampa, 2, "Stampa schedine", "F8", false},

@@ -528,7 +528,7 @@ TEST_F(EditorPanels, TopPicchettiOfAWindowOfItsOwnComputesAndStops) {
     program.system.ConditionTable[1][17] = 13;
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(1));
     auto* top = ed.topPicchetti();
-    EXPECT_FALSE(top->windowButton()->isVisibleTo(top));  // no Top Picchetti window to open
+    EXPECT_TRUE(top->windowButton()->isVisibleTo(top));  // the selection window
     ASSERT_TRUE(top->changedNotice()->isVisibleTo(top));
     ASSERT_TRUE(top->computeButton()->isVisibleTo(top));
 
