@@ -9,6 +9,7 @@
 #include "ui/forecast/Pronostico.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/Stampante.h"
+#include "ui/printing/TaraturaStampante.h"
 
 namespace ui {
 
@@ -27,6 +28,7 @@ void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare
             if (main.toolBar()) main.toolBar()->setEnabled(!locked);
             if (main.forecastWindow()) main.forecastWindow()->setEnabled(!locked);
         };
+        dialog.OpenCalibration = [&program, &dialog] { OpenSlipCalibration(program, &dialog); };
         if (prepare) prepare(dialog);
         if (dialog.Load()) dialog.exec();
     }
