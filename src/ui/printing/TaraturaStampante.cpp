@@ -121,10 +121,8 @@ void SlipCalibrationWindow::Build() {
         buttons[U(first + 3)] = Arrow(Qt::RightArrow, box);
         g->addWidget(buttons[U(first)], 0, 1);
         g->addWidget(buttons[U(first + 2)], 1, 0);
-        if (centre >= 0) {
-            ComSpazAB[U(centre)] = new QToolButton(box);
-            g->addWidget(ComSpazAB[U(centre)], 1, 1);
-        }
+        ComSpazAB[U(centre)] = new QToolButton(box);
+        g->addWidget(ComSpazAB[U(centre)], 1, 1);
         g->addWidget(buttons[U(first + 3)], 1, 2);
         g->addWidget(buttons[U(first + 1)], 2, 1);
         g->addWidget(new QLabel(vName, box), 0, 3);
@@ -138,7 +136,7 @@ void SlipCalibrationWindow::Build() {
     QLabel* posH = signTop ? LabFinestre[2] : LabFinestre[1];
     QLabel* spaceV = signTop ? LabFinestre[3] : LabFinestre[4];
     QLabel* spaceH = signTop ? LabFinestre[4] : LabFinestre[3];
-    cross("Posizione di Stampa:", ComPosStampa, 1, posV, posH, "Vertical.", "Orizzon.", -1);
+    cross("Posizione di Stampa:", ComPosStampa, 1, posV, posH, "Vertical.", "Orizzon.", 10);
     cross("Distanza tra numeri:", ComSpazAB, 1, spaceV, spaceH, "Vertical.", "Orizzon.", 0);
     {
         auto* box = new QGroupBox("Marcatore:", this);
@@ -148,7 +146,6 @@ void SlipCalibrationWindow::Build() {
         ComSpazAB[6] = Arrow(Qt::LeftArrow, box);
         ComSpazAB[8] = Arrow(Qt::RightArrow, box);
         ComSpazAB[9] = new QToolButton(box);
-        ComSpazAB[10] = new QToolButton(box);
         g->addWidget(ComSpazAB[5], 0, 1);
         g->addWidget(ComSpazAB[6], 1, 0);
         g->addWidget(ComSpazAB[9], 1, 1);
@@ -171,6 +168,8 @@ void SlipCalibrationWindow::Build() {
         HHShap3[U(K)]->setRange(cal::kShiftMin, cal::kShiftMax);
         SShap3[U(K)] = new QScrollBar(Qt::Horizontal, frame);
         SShap3[U(K)]->setRange(cal::kGapMin, cal::kGapMax);
+        HHShap3[U(K)]->setMinimumWidth(120);
+        SShap3[U(K)]->setMinimumWidth(120);
         HHLabel[U(K)] = new QLabel("0", frame);
         SSLabel[U(K)] = new QLabel("0", frame);
         fl->addWidget(HHShap3[U(K)], 0, 0);
