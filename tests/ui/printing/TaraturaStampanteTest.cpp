@@ -155,6 +155,32 @@ TEST_F(Calibration, TestSlipShowsTheScreenAndAnnullaKeepsNothing) {
     EXPECT_EQ(Read("enal/generic.txt"), header);
 }
 
+TEST_F(Calibration, ADamagedHeaderOpensWithTheKeptReplacements) {
+    core::text::FileWriter header;
+    for (int v : {25000, -2500, 0, 4001, 0, 6600, -1, 600, 60, 9000, 7000, -4000, -101}) header.Num(v);
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/genericT.txt", header.Bytes()));
+    core::text::FileWriter options;
+    for (int v : {1, 0, 0, 4}) options.Num(v);
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/variestampa.txt", options.Bytes()));
+    auto w = Open(1, 0, 13);
+    EXPECT_EQ(w->LabFinestre[1]->text(), "1");
+    EXPECT_EQ(w->LabFinestre[2]->text(), "1");
+    EXPECT_EQ(w->LabFinestre[3]->text(), "30");
+    EXPECT_EQ(w->LabFinestre[4]->text(), "30");
+    EXPECT_EQ(w->LabFinestre[5]->text(), "500");
+    EXPECT_EQ(w->LabFinestre[6]->text(), "500");
+    EXPECT_EQ(w->LabFinestre[0]->text(), "0");
+    EXPECT_EQ(w->Slider1[2]->value(), 1);
+    EXPECT_EQ(w->Slider1[3]->value(), 1);
+    EXPECT_EQ(w->Slider1[4]->value(), 1);
+    // A correction its bar cannot hold is refused; the others are taken.
+    EXPECT_EQ(w->HHLabel[1]->text(), "0");
+    EXPECT_EQ(w->SSLabel[1]->text(), "7000");
+    EXPECT_EQ(w->HHLabel[2]->text(), "-4000");
+    EXPECT_EQ(w->SShap3[2]->value(), 0);
+    EXPECT_EQ(w->Corrections.Gap[1], 7000);
+}
+
 TEST_F(Calibration, OkStoresAndWritesAndAFailedSaveSaysSo) {
     core::text::FileWriter options;
     for (int v : {0, 2, 7, 1, 0, 0, 0, 0, 0}) options.Num(v);
