@@ -32,6 +32,7 @@ enum class ListEditor : uint8_t {
     Other,                                           // a specialised editor of another area
     Livelli,                                         // the levels editor; the list repaints after it
     Debug,                                           // a child window beside the list, not modal
+    Somma91, FormuleEscluse, ConsDifferenziata, ColFilPunCol,  // the pattern conditions
 };
 
 struct ListCell {

@@ -13,7 +13,11 @@
 #include "core/conditions/ConditionsRepaint.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Somma91.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -127,6 +131,30 @@ void CondizioniInGioco::OpenConditionEditor() {
             const auto* kind = cc::GenericKindFor(program_.conditions.ConditionToEdit);
             if (!kind) return;
             GenericConditionEditor editor(program_, *kind, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::Somma91: {
+            Somma91 editor(program_, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::FormuleEscluse: {
+            FormuleEscluse editor(program_, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::ConsDifferenziata: {
+            ConsDifferenziata editor(program_, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::ColFilPunCol: {
+            ColFilPunCol editor(program_, this);
             editor.exec();
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/conditions/EditorStatistics.h"
@@ -17,6 +18,10 @@ struct Program;
 
 namespace ui {
 class Grid;
+
+// The archive figures of one value into columns first..first + 4 of a row: "Usciti", "Frequenza",
+// "Ritardo", "Rit.Max" and the coloured "Ciclo" (bold when coloured, where the panel has it so).
+void WriteValueFigures(Grid& grid, int row, int first, const core::conditions::ValueFigures& figures, bool boldCycle = true);
 
 class StatisticsPanel : public QWidget {
     Q_OBJECT
@@ -48,6 +53,18 @@ public:
     // A click on the per-year table's header: descending first, then alternating, "Media" last.
     void SortYears(int column);
 
+    // ---- editors whose condition is a whole-column measure rather than a slot ----
+    // Rows 0..shownValues - 1; the measure may reach countedValues - 1 (counted, never shown). Set
+    // before SetUpStatisticsGrid. Without years the per-year frame stays hidden.
+    void setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency);
+    // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
+    // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
+    // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
+    // a recount is in progress: the archive columns stay, the count column shows zeros.
+    void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    void ComputeCountStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    void ClearArchiveCache() { archiveCache_.clear(); }
+
 signals:
     // `LabSegno` of the editor's progress frame: "Sistema" or "Previsioni" and the count.
     void countText(const QString& text);
@@ -55,6 +72,8 @@ signals:
 private:
     void showYears();
     void showCounts(const std::array<int32_t, 15>& counts);
+    void showCounts(const std::vector<int32_t>& counts);
+    void showValues(const std::vector<core::conditions::ValueFigures>& values);
 
     core::Program& program_;
     QGroupBox* Frame1_ = nullptr;
@@ -65,6 +84,12 @@ private:
     int16_t sortOrder_ = 0;
     std::vector<core::conditions::YearRow> years_;
     std::vector<std::array<int32_t, 15>> systemCache_;  // per slot
+    int shownValues_ = core::conditions::kShownValues;
+    int countedValues_ = 15;
+    bool years_on_ = true;
+    bool plainFrequency_ = false;
+    std::map<int, core::conditions::ArchiveFigures> archiveCache_;
+    std::map<int, std::vector<int32_t>> measureCache_;
 };
 
 }  // namespace ui
