@@ -140,7 +140,9 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : ConditionD
         if (!panel_->isHidden() && mode_ == 2) {
             buttons_[6]->hide();
             panel_->hide();
-            setFixedWidth(std::max(Px(kNarrow), minimumSizeHint().width()));
+            setMinimumSize(0, 0);
+            fitToContents(kNarrow, 0);
+            resize(minimumWidth(), height());
             return;
         }
         buttons_[6]->show();
@@ -151,7 +153,9 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : ConditionD
     connect(buttons_[4], &QPushButton::clicked, this, [this] {
         if (!panel_->isHidden() && mode_ == 4) {
             panel_->hide();
-            setFixedWidth(std::max(Px(kNarrow), minimumSizeHint().width()));
+            setMinimumSize(0, 0);
+            fitToContents(kNarrow, 0);
+            resize(minimumWidth(), height());
             return;
         }
         if (program_.settings.ImmediateCalculation == 0 && program_.settings.ShowPicchettoMode == 0) {
@@ -179,7 +183,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : ConditionD
     CheckCol_->setChecked(session_->active());
     painting_ = false;
     buttons_[6]->hide();
-    setFixedWidth(std::max(Px(kNarrow), minimumSizeHint().width()));
+    fitToContents(kNarrow, 0);
     session_->pending = false;
     if (FramSviluppo_->OpenForImmediateCalculation() && program_.settings.ImmediateCalculation == 1)
         panel_->setTitle(program_.settings.RecalcMode == 2 ? core::Multiuso::CaptionForecastOnSystem() : core::Multiuso::CaptionSystemDistribution());
@@ -230,6 +234,12 @@ void ColFilPunCol::SetUpGrids() {
     f.setRowHeightTwips(0, 360);
     for (int r = 1; r <= n; ++r) f.setRowHeightTwips(r, (r == n ? 340 : 360) + extra);
 
+    teams.fitColumnsToRows(0, n - 1);
+    FitGridToCells(&teams);
+    FitGridToCells(&fc);
+    f.fitColumnsToRows(0, 0);
+    FitGridToCells(&f);
+
     Grid& v = *MSFlCondizione_;
     v.setShape(1, session_->scores(), 0, 0);
     v.setRowHeightTwips(0, 420);
@@ -239,8 +249,8 @@ void ColFilPunCol::SetUpGrids() {
         v.setText(0, s, QString::number(s));
     }
     v.setBackColour(0, 0, kFirstCell);
-    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    v.setFixedHeight(v.rowHeight(0) + 4 + v.horizontalScrollBar()->sizeHint().height());
+    v.fitColumnsToRows(0, 0);
+    FitGridToCells(&v);
 
     Grid& st = *MSFLStatistiche_;
     st.setShape(session_->scores() + 1, 6, 1, 0);
@@ -255,6 +265,7 @@ void ColFilPunCol::SetUpGrids() {
         st.setText(s + 1, 0, QString::number(s));
         st.setRowHeightTwips(s + 1, 240);
     }
+    st.fitColumnsToFixedRows();
     int w = 4 + st.verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 6; ++c) w += st.columnWidth(c);
     st.setMinimumWidth(w);
@@ -395,7 +406,7 @@ void ColFilPunCol::RefreshStatistics() {
 void ColFilPunCol::showPanel(int mode) {
     mode_ = mode;
     panel_->show();
-    setFixedWidth(std::max(Px(kWide), sizeHint().width()));
+    fitToContents(kWide, 0);
 }
 
 void ColFilPunCol::ArchiveStatistics() {

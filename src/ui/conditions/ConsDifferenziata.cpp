@@ -57,9 +57,8 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : 
         MSFlexGrid4_->setRowHeightTwips(r, 300);
         MSFlexGrid4_->setText(r, 0, signs[r]);
     }
-    MSFlexGrid4_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFlexGrid4_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFlexGrid4_->setFixedSize(MSFlexGrid4_->columnWidth(0) + 4, 3 * MSFlexGrid4_->rowHeight(0) + 4);
+    MSFlexGrid4_->fitColumnsToRows(0, 2);
+    FitGridToCells(MSFlexGrid4_);
     connect(MSFlexGrid4_, &Grid::cellClickedAt, this, [this](int row, int) { ChangeSign(row); });
     connect(MSFlexGrid4_, &Grid::keyPressed, this, [this](int, const QString&) { ChangeSign(MSFlexGrid4_->row()); });
     left->addWidget(MSFlexGrid4_);
@@ -105,10 +104,8 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : 
         MSFlCondizione_->setBackColour(k, 0, k % 2 == 0 ? 0xC0E0FF : 0xC0C0FF);
         for (int c = 1; c <= k + 2; ++c) MSFlCondizione_->setText(k, c, QString::number(c));
     }
-    int w = 4, h = 4;
-    for (int c = 0; c <= cd::kRuns; ++c) w += MSFlCondizione_->columnWidth(c);
-    for (int k = 0; k < cd::kRows; ++k) h += MSFlCondizione_->rowHeight(k);
-    MSFlCondizione_->setFixedSize(w, h);
+    MSFlCondizione_->fitColumnsToRows(0, cd::kRows - 1);
+    FitGridToCells(MSFlCondizione_);
     CellInput{{},
               [this](int r, int c, Qt::MouseButton b) {
                   if (r >= 0) clickCell(r, c, b);
@@ -171,8 +168,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : 
     MSFlexGrid4_->setCurrent(sign_, 0);
     ChangeSign(sign_);
     MSFlCondizione_->setCurrent(0, 1);
-    setFixedWidth(std::max(Px(kWidth), sizeHint().width()));
-    resize(width(), std::max(Px(kLeast), minimumSizeHint().height()));
+    fitToContents(kWidth, kLeast);
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;
     const auto& sys = program_.system;
@@ -299,13 +295,15 @@ void ConsDifferenziata::toggleStatistics() {
     if (!stats_->isHidden()) {
         buttons_[6]->hide();
         stats_->hide();
-        resize(width(), std::max(Px(kLeast), minimumSizeHint().height()));
+        setMinimumSize(0, 0);
+        fitToContents(kWidth, kLeast);
+        resize(width(), minimumHeight());
         return;
     }
     buttons_[6]->show();
     computeStatistics(true, false);
     stats_->show();
-    if (height() < Px(kWithStatistics)) resize(width(), Px(kWithStatistics));
+    fitToContents(kWidth, kWithStatistics);
 }
 
 bool ConsDifferenziata::tryClose() {

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/app/Program.h"
 #include "core/engine/ArchiveStatistics.h"
@@ -12,6 +14,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace {
@@ -60,6 +63,15 @@ private:
 void CellInput::installOn(Grid* grid, QObject* owner) const {
     grid->viewport()->installEventFilter(new CellFilter(owner, grid, *this));
     grid->installEventFilter(new CellFilter(owner, grid, CellInput{{}, {}, {}, key}));
+}
+
+void FitGridToCells(QTableWidget* grid) {
+    int w = 2 * grid->frameWidth(), h = 2 * grid->frameWidth();
+    for (int c = 0; c < grid->columnCount(); ++c) w += grid->columnWidth(c);
+    for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedSize(w, h);
 }
 
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {
@@ -115,6 +127,13 @@ void ConditionDialog::finish(bool keep) {
     keepChanges_ = keep;
     if (program_.flags.CalculationInProgress == 1) program_.flags.StopCalculation = 1;
     tryClose();
+}
+
+void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
+    if (layout()) layout()->activate();
+    const QSize least(std::max(Px(leastWidthTwips), minimumSizeHint().width()), std::max(Px(leastHeightTwips), minimumSizeHint().height()));
+    setMinimumSize(least);
+    resize(std::max(width(), least.width()), std::max(height(), least.height()));
 }
 
 void ConditionDialog::discardColumns(bool expandedHere) {

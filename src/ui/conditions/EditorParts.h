@@ -10,6 +10,7 @@
 #include "core/conditions/ValueCells.h"
 
 class QBoxLayout;
+class QTableWidget;
 class QPushButton;
 
 namespace core {
@@ -29,6 +30,9 @@ struct CellInput {
     std::function<void(QChar)> key;
     void installOn(Grid* grid, QObject* owner) const;
 };
+
+// A grid that shows all its cells without scrolling: its fixed size is the sum of its columns and rows.
+void FitGridToCells(QTableWidget* grid);
 
 // One button of an editor's row: the `Cancella` index, the caption and the tooltip (none: nullptr).
 struct ButtonSpec {
@@ -61,6 +65,8 @@ protected:
     void finish(bool keep);
     // The window's closing rules; false refuses the close.
     virtual bool tryClose() = 0;
+    // The window never smaller than its contents nor than the least size in twips; grows to it.
+    void fitToContents(int leastWidthTwips, int leastHeightTwips);
     // "Annulla": the columns an immediate expansion of this window made under the abandoned rule go.
     void discardColumns(bool expandedHere);
     void closeEvent(QCloseEvent* event) override;

@@ -114,7 +114,7 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
 
     outer->addLayout(left);
     outer->addWidget(Frame2_);
-    outer->addWidget(Frame1_, 1);
+    outer->addWidget(Frame1_);
 
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
         if (painting_) return;
@@ -154,10 +154,10 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
         ComputeArchiveStatistics();
     });
     connect(buttons_[8], &QPushButton::clicked, this, [this] {
-        if (!openTopPicchettiWindow) return;
+        if (!openTopPicchettiWindow_) return;
         buttons_[8]->setEnabled(false);
         busy_ = true;
-        openTopPicchettiWindow(this);
+        openTopPicchettiWindow_(this);
         if (program_.conditions.TopPicchettiState == 100) program_.conditions.TopPicchettiState = 0;
         else ShowTopFormulas();
         busy_ = false;
@@ -172,11 +172,10 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     BuildFormulaGrid();
     MSFlCondizione_->setCurrent(0, 0);
     buttons_[6]->hide();
-    int gridWidth = 4, gridHeight = 4;
-    for (int c = 0; c < fe::kCols; ++c) gridWidth += MSFlCondizione_->columnWidth(c);
-    for (int r = 0; r < fe::kRows; ++r) gridHeight += MSFlCondizione_->rowHeight(r);
-    MSFlCondizione_->setFixedSize(gridWidth, gridHeight);
-    setMinimumSize(std::max(Px(kLeastWidth), minimumSizeHint().width()), std::max(Px(kLeastHeight), minimumSizeHint().height()));
+    buttons_[8]->hide();
+    MSFlCondizione_->fitColumnsToRows(0, fe::kRows - 1);
+    FitGridToCells(MSFlCondizione_);
+    fitToContents(kLeastWidth, kLeastHeight);
     session_->pending = false;
     const bool served = FramSviluppo_->OpenForImmediateCalculation();
     busy_ = false;
@@ -186,6 +185,11 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
 }
 
 FormuleEscluse::~FormuleEscluse() = default;
+
+void FormuleEscluse::setTopPicchettiWindow(std::function<void(QWidget*)> open) {
+    openTopPicchettiWindow_ = std::move(open);
+    buttons_[8]->setVisible(static_cast<bool>(openTopPicchettiWindow_));
+}
 
 void FormuleEscluse::SetUpStatisticsGrid() {
     Grid& t = *MSFToPicc_;
@@ -221,6 +225,7 @@ void FormuleEscluse::SetUpStatisticsGrid() {
         g.setText(i, 1, Count(i));
         g.setBackColour(i, 0, kCountBack);
     }
+    g.fitColumnsToFixedRows();
     width = 4 + g.verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 8; ++c) width += g.columnWidth(c);
     g.setMinimumWidth(width);
@@ -243,6 +248,8 @@ void FormuleEscluse::BuildFormulaGrid() {
     }
     for (int i = 1; i <= formulas_; ++i)
         if (const auto f = fe::FormulaAt(session_->matchCount(), i)) MSFlexGrid1_->setText(i, 2, QString::fromStdString(fe::StatisticsText(*f)));
+    MSFlexGrid1_->fitColumnsToRows(1, formulas_);
+    MSFlexGrid1_->setMinimumWidth(MSFlexGrid1_->minimumWidth() + MSFlexGrid1_->columnWidth(2) - Px(700));
     painting_ = true;
     CheckCol_->setChecked(session_->workingActivation == 1);
     CombRec_->setCurrentIndex(std::clamp<int>(session_->workingLevel, 0, 40));
@@ -319,14 +326,16 @@ void FormuleEscluse::toggleStatistics() {
     if (!Frame1_->isHidden()) {
         buttons_[6]->hide();
         Frame1_->hide();
-        adjustSize();
+        setMinimumSize(0, 0);
+        fitToContents(kLeastWidth, kLeastHeight);
+        resize(minimumWidth(), height());
         return;
     }
     buttons_[6]->show();
     ComputeArchiveStatistics();
     CountStatistics();
     Frame1_->show();
-    if (width() < Px(kWithStatistics)) resize(Px(kWithStatistics), std::max(height(), Px(kLeastHeight)));
+    fitToContents(kWithStatistics, kLeastHeight);
 }
 
 void FormuleEscluse::ComputeArchiveStatistics() {

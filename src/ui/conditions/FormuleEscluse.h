@@ -47,10 +47,11 @@ public:
     // A click on the statistics grid's header: descending first, then alternating.
     void sortStatistics(int column);
 
-    // The windows this one opens; tests replace them. Without a Top Picchetti window the button
-    // is not offered.
+    // The archive selection window this one opens; tests replace it.
     std::function<void(QWidget*)> openSearchSettings;
-    std::function<void(QWidget*)> openTopPicchettiWindow;
+    // The Top Picchetti selection window, where the program has one; without it `Cancella(8)` is
+    // not offered.
+    void setTopPicchettiWindow(std::function<void(QWidget*)> open);
 
 private:
     void SetUpStatisticsGrid();
@@ -78,6 +79,7 @@ private:
     int16_t sortOrder_ = 0;
     bool busy_ = false;
     bool painting_ = false;
+    std::function<void(QWidget*)> openTopPicchettiWindow_;
     std::vector<int32_t> systemCounts_;  // empty: not counted under the current rule
     std::vector<core::conditions::ValueFigures> archive_;  // empty: not read since the selection changed
 };

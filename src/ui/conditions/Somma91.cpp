@@ -56,10 +56,9 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
             g->setColAlignment(c, Qt::AlignCenter);
         }
         for (int r = 0; r < rows; ++r) g->setRowHeightTwips(r, 300);
-        int w = 4, h = 4;
-        for (int c = 0; c < cs::kGridColumns; ++c) w += g->columnWidth(c);
-        for (int r = 0; r < rows; ++r) h += g->rowHeight(r);
-        g->setFixedSize(w, h);
+        for (int sum = 0; sum <= session_->lastSum(); ++sum) g->setText(sum / cs::kGridColumns, sum % cs::kGridColumns, QString::number(sum));
+        g->fitColumnsToRows(0, rows - 1);
+        FitGridToCells(g);
         CellInput{[this, k](int r, int c, Qt::MouseButton b) { pressCell(k, r, c, b); },
                   [this, k](int, int, Qt::MouseButton) { release(k); },
                   [this, k](int r, int c, Qt::MouseButtons b) { moveOver(k, r, c, b); }, [this, k](QChar key) { typeKey(k, key); }}
@@ -139,8 +138,7 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
         paintKind(k);
         MS91_[static_cast<std::size_t>(k)]->setCurrent(0, 0);
     }
-    setFixedWidth(std::max(Px(kWidth), sizeHint().width()));
-    resize(width(), std::max(Px(kLeast), minimumSizeHint().height()));
+    fitToContents(kWidth, kLeast);
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;
     const auto& sys = program_.system;
@@ -256,13 +254,15 @@ void Somma91::toggleStatistics() {
     if (!stats_->isHidden()) {
         buttons_[6]->hide();
         stats_->hide();
-        resize(width(), std::max(Px(kLeast), minimumSizeHint().height()));
+        setMinimumSize(0, 0);
+        fitToContents(kWidth, kLeast);
+        resize(width(), minimumHeight());
         return;
     }
     buttons_[6]->show();
     stats_->ComputeArchiveStatistics(cs::MeasureOf(statisticsKind_), statisticsKind_);
     stats_->show();
-    if (height() < Px(kWithStatistics)) resize(width(), Px(kWithStatistics));
+    fitToContents(kWidth, kWithStatistics);
 }
 
 bool Somma91::tryClose() {

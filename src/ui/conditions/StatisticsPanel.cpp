@@ -74,6 +74,7 @@ void StatisticsPanel::SetUpStatisticsGrid() {
         g.setText(v + 1, 1, QString::number(v));
         g.setBackColour(v + 1, 0, kCountBack);
     }
+    g.fitColumnsToFixedRows();
     int width = 4;
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
