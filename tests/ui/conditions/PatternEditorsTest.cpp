@@ -332,4 +332,46 @@ TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {
     EXPECT_EQ(program.system.ConditionActive[101], 1);
 }
 
+// Every editor, with immediate calculation on: an edit runs at once, "Annulla" puts the rule back
+// and drops the columns the runs made.
+TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {
+    CountImmediateRuns();
+    program.system.TeamPointsColumnCount = 1;
+    program.system.TeamPointsMarks[1][1] = 1;
+    program.system.TeamPointsAccepted[1][2] = 1;
+    program.system.ExcludedFormulas = {{0, 0, 0, 0}, {1, 9, 5, 0}};  // a 14-match formula
+    program.system.ExcludedFormulaCount = 1;
+    ui::CondizioniInGioco list(program);
+    int discarded = 0;
+    list.onColumnsDiscarded = [&] { ++discarded; };
+    WhenOpens<ui::ColFilPunCol>([&](ui::ColFilPunCol& w) {
+        w.clickFilterCell(1, 1, Qt::LeftButton);  // "C" becomes "F"
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(program.system.TeamPointsMarks[1][1], 2);  // the run read the grid's marks
+        w.typeValueKey('s');
+        EXPECT_EQ(runs, 2);
+        w.button(3)->click();
+    });
+    Open(list, 22, 0);
+    EXPECT_EQ(program.system.TeamPointsMarks[1][1], 1);
+    EXPECT_EQ(program.system.TeamPointsAccepted[1][0], 0);
+    WhenOpens<ui::FormuleEscluse>([&](ui::FormuleEscluse& w) {
+        w.clickCell(0, 0, Qt::LeftButton);
+        EXPECT_EQ(runs, 3);
+        EXPECT_EQ(program.system.ExcludedFormulaCount, 1);  // the working copy, by position
+        w.button(3)->click();
+    });
+    Open(list, 11, 0);
+    EXPECT_EQ(program.system.ExcludedFormulas, (std::vector<std::array<uint8_t, 4>>{{0, 0, 0, 0}, {1, 9, 5, 0}}));
+    WhenOpens<ui::ConsDifferenziata>([&](ui::ConsDifferenziata& w) {
+        w.clickCell(1, 3, Qt::LeftButton);
+        EXPECT_EQ(runs, 4);
+        EXPECT_EQ(program.system.DifferentiatedRunCells[0][3][3], 1);
+        w.button(3)->click();
+    });
+    Open(list, 5, 0);
+    EXPECT_EQ(program.system.DifferentiatedRunCells[0][3][3], 0);
+    EXPECT_EQ(discarded, 3);
+}
+
 }  // namespace
