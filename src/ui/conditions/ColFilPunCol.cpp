@@ -32,6 +32,7 @@ namespace cc = core::conditions;
 namespace tp = core::ColFilPunCol;
 
 namespace {
+constexpr int kHelpTopic = 2101;
 constexpr int kNarrow = 10170, kWide = 14490;
 constexpr int kTint = 0xC0C0FF;       // RGB(255,192,192)
 constexpr int kFirstCell = 0xC0E0FF;  // RGB(255,224,192)
@@ -83,6 +84,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : ConditionD
                 {1, "OK", nullptr}},
                buttons_);
     buttons_[1]->setDefault(true);
+    addHelp(kHelpTopic, row);
     left->addLayout(row);
     outer->addLayout(left);
 

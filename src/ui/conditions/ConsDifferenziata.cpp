@@ -29,6 +29,7 @@ namespace cc = core::conditions;
 namespace cd = core::ConsDifferenziata;
 
 namespace {
+constexpr int kHelpTopic = 2103;
 constexpr int kWidth = 13320, kLeast = 5010, kWithStatistics = 8895;
 constexpr int kChosen = 0xFFFF00;  // RGB(0,255,255)
 constexpr int kWhite = 0xFFFFFF;
@@ -128,6 +129,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : 
     CommCalcolo_->setAutoDefault(false);
     CommCalcolo_->setVisible(program_.settings.ImmediateCalculation == 1);
     buttonsRow->addWidget(CommCalcolo_);
+    addHelp(kHelpTopic, buttonsRow);
     right->addLayout(buttonsRow);
     upper->addLayout(right);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ConsDifferenziata, this);

@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <algorithm>
 
 #include "core/app/Program.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -127,6 +129,16 @@ void ConditionDialog::finish(bool keep) {
     keepChanges_ = keep;
     if (program_.flags.CalculationInProgress == 1) program_.flags.StopCalculation = 1;
     tryClose();
+}
+
+void ConditionDialog::addHelp(int topic, QBoxLayout* where) {
+    SetHelpTopic(this, topic, &program_);
+    auto* picture = new QToolButton(this);
+    picture->setObjectName("ImageHelp");
+    picture->setText("?");
+    picture->setToolTip(" Help ");
+    connect(picture, &QToolButton::clicked, this, [this, topic] { ShowHelp(program_, topic); });
+    where->addWidget(picture);
 }
 
 void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {

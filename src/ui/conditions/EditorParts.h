@@ -65,6 +65,8 @@ protected:
     void finish(bool keep);
     // The window's closing rules; false refuses the close.
     virtual bool tryClose() = 0;
+    // The window's help topic (F1) and its help picture `ImageHelp`, added to `where`.
+    void addHelp(int topic, QBoxLayout* where);
     // The window never smaller than its contents nor than the least size in twips; grows to it.
     void fitToContents(int leastWidthTwips, int leastHeightTwips);
     // "Annulla": the columns an immediate expansion of this window made under the abandoned rule go.

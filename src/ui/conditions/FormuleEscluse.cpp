@@ -33,6 +33,7 @@ namespace fe = core::FormuleEscluse;
 
 namespace {
 constexpr int kCountBack = 0xC0E0FF;  // RGB(255,224,192)
+constexpr int kHelpTopic = 2105;
 constexpr int kLeastWidth = 7455, kLeastHeight = 9375, kWithStatistics = 13170;
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
@@ -86,6 +87,7 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
                 {3, " Annulla ", nullptr},
                 {1, "OK", nullptr}},
                buttons_);
+    addHelp(kHelpTopic, row);
     controls->addLayout(row);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FormuleEscluse, Frame3);
     controls->addWidget(FramSviluppo_);

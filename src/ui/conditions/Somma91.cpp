@@ -26,6 +26,7 @@ namespace cc = core::conditions;
 namespace cs = core::Somma91;
 
 namespace {
+constexpr int kHelpTopic = 2107;
 constexpr int kWidth = 11445;
 constexpr int kLeast = 6525;
 constexpr int kWithStatistics = 9840;
@@ -118,6 +119,7 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
                 {1, "OK", nullptr}},
                buttons_);
     buttons_[6]->hide();
+    addHelp(kHelpTopic, row);
     right->addLayout(row);
     right->addStretch();
     right->addWidget(FramSviluppo_);
