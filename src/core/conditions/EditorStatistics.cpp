@@ -5,6 +5,7 @@
 
 #include "core/app/Format.h"
 #include "core/app/Program.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/app/Text.h"
 #include "core/engine/EvaluatorRegisters.h"
 #include "core/engine/Evaluators.h"
@@ -36,9 +37,9 @@ void LoadArchiveSigns(EvaluatorRegisters& r, const std::string& signs) {
     for (int m = std::max(last, 0) + 1; m <= paths::kMaxMatchCount; ++m) r.ColumnSingles[static_cast<std::size_t>(m)] = 0;
 }
 
-YearRow CountsRow(const std::string& year, const std::vector<int32_t>& counts) {
+YearRow CountsRow(const std::string& year, const std::vector<int32_t>& counts, int shown) {
     YearRow row{year, {}};
-    for (int v = 0; v < kShownValues; ++v)
+    for (int v = 0; v < shown; ++v)
         row.Cells[static_cast<std::size_t>(v)] = std::to_string(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0);
     return row;
 }
@@ -57,8 +58,8 @@ ColumnMeasure SlotMeasure(int slot) {
     return [slot](EvaluatorRegisters& r) { return CondizioniSvil::MeasureSlot(r, slot); };
 }
 
-// A slot's measure runs 0..14; the tables show 0..13.
-constexpr int kSlotValues = 15;
+// A slot's measure runs 0..14; the tables show 0..13, and 14 at 14 matches.
+constexpr int kSlotValues = kMostShownValues;
 
 template <std::size_t N>
 std::array<int32_t, N> ToArray(const std::vector<int32_t>& v) {
@@ -89,6 +90,7 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
     const int values = std::max(options.ValueCount, 1);
     const auto size = static_cast<std::size_t>(values);
     ArchiveFigures out;
+    const int shown = std::clamp(options.YearValues, 0, kMostShownValues);
     std::vector<int32_t> outings(size), lastPosition(size), running(size), longest(size), yearCounts(size);
     int32_t position = contestCount;
     std::string signs, line, year;
@@ -114,7 +116,7 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
             ++yearCounts[i];
             continue;
         }
-        if (yearSeen) out.Years.push_back(CountsRow(year, yearCounts));
+        if (yearSeen) out.Years.push_back(CountsRow(year, yearCounts, shown));
         std::fill(yearCounts.begin(), yearCounts.end(), 0);
         year = contestYear;
         if (contestYear.find_first_not_of(' ') == std::string::npos) {
@@ -125,9 +127,9 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
         ++yearCounts[i];
     }
     if (yearSeen && !blankYear) {
-        out.Years.push_back(CountsRow(year, yearCounts));
+        out.Years.push_back(CountsRow(year, yearCounts, shown));
         YearRow media{"Media", {}};
-        for (int v = 0; v < kShownValues; ++v) {
+        for (int v = 0; v < shown; ++v) {
             const int32_t o = v < values ? outings[static_cast<std::size_t>(v)] : 0;
             media.Cells[static_cast<std::size_t>(v)] = Cut(FormatRatio(static_cast<double>(o) / contestCount), 4);
         }
@@ -190,7 +192,8 @@ std::vector<int32_t> CountSystemValues(const SystemColumnStore& columns, int32_t
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Rows() ? columns.LastColumn() : 0);
     std::array<uint8_t, paths::kMaxMatchCount + 1> signs{};
     for (std::size_t c = 1; c <= last; ++c) {
-        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = columns.at(m, c);
+        const uint32_t packed = columns.Packed(c);
+        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m);
         LoadSingles(registers, signs);
         const int32_t v = measure(registers);
         if (Counted(v, valueCount)) ++counts[static_cast<std::size_t>(v)];
@@ -199,9 +202,9 @@ std::vector<int32_t> CountSystemValues(const SystemColumnStore& columns, int32_t
 }
 
 ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers, int slot) {
-    ArchiveFigures out = ComputeArchiveFigures(file, contestCount, registers, SlotMeasure(slot), {kSlotValues, true, false});
-    out.Values.resize(kShownValues);
-    return out;
+    // The tables show 0..13, and 14 at 14 matches; every value is counted.
+    return ComputeArchiveFigures(file, contestCount, registers, SlotMeasure(slot),
+                                 {kSlotValues, true, false, ShownValues(registers.MatchCount)});
 }
 
 std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
@@ -223,7 +226,7 @@ std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int3
 
 void SortYearTable(std::vector<YearRow>& rows, int column, int16_t& order) {
     order = order < 4 ? 4 : 3;
-    if (column < 0 || column > kShownValues) return;
+    if (column < 0 || column > kMostShownValues) return;
     auto key = [column](const YearRow& r) {
         return text::Val(column == 0 ? r.Year : r.Cells[static_cast<std::size_t>(column - 1)]);
     };
@@ -240,6 +243,8 @@ void SortYearTable(std::vector<YearRow>& rows, int column, int16_t& order) {
 }
 
 std::string StatisticsCaption(int slot) {
+    if (const auto* kind = GenericKindOfSlot(slot); kind && kind->subRules > 1)
+        return kind->statisticsCaptions[static_cast<std::size_t>(slot - kind->firstSlot)];
     switch (slot) {
         case 1: return "Consecutivi Totali";
         case 2: return "Segni pari";

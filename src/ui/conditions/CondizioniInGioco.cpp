@@ -14,6 +14,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/GenericConditionEditor.h"
@@ -127,7 +128,10 @@ void CondizioniInGioco::OpenConditionEditor() {
     if (cell.conditionToEdit != cc::kNoHandOver) program_.conditions.ConditionToEdit = cell.conditionToEdit;
     switch (cell.editor) {
         case cc::ListEditor::Condizione:
-        case cc::ListEditor::CondizioneUno: {
+        case cc::ListEditor::CondizioneUno:
+        case cc::ListEditor::CondizioneDue:
+        case cc::ListEditor::CondizioneDoppio:
+        case cc::ListEditor::CondiziVortice: {
             const auto* kind = cc::GenericKindFor(program_.conditions.ConditionToEdit);
             if (!kind) return;
             GenericConditionEditor editor(program_, *kind, this);
@@ -159,9 +163,16 @@ void CondizioniInGioco::OpenConditionEditor() {
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;
         }
+        case cc::ListEditor::Debug:
+            if (openDebugWindow) openDebugWindow();
+            break;
         default:
+            if (const auto closed = OpenConditionEditorWindow(program_, cell.window, this)) {
+                if (closed->columnsDiscarded && onColumnsDiscarded) onColumnsDiscarded();
+                RefreshConditionsGrid();
+                break;
+            }
             if (openOtherEditor) openOtherEditor(cell);
-            if (cell.editor == cc::ListEditor::Livelli) RefreshConditionsGrid();
             break;
     }
 }

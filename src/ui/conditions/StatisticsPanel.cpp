@@ -59,8 +59,11 @@ QString StatisticsPanel::caption() const { return Frame1_->title(); }
 void StatisticsPanel::setCaption(const QString& caption) { Frame1_->setTitle(caption); }
 
 void StatisticsPanel::SetUpStatisticsGrid() {
+    // A measure's rows are its own; a slot's follow the match count (the value 14 at 14 matches).
+    shown_ = shownValues_ > 0 ? shownValues_ : cc::ShownValues(program_.system.MatchCount);
+    yearValues_ = shownValues_ > 0 ? cc::kShownValues : shown_;
     Grid& g = *MSFlexGrid2_;
-    g.setShape(shownValues_ + 1, 7, 1, 0);
+    g.setShape(shown_ + 1, 7, 1, 0);
     const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
                               "Ritardo", "Rit.Max", "Ciclo"};
     const int widths[7] = {800, 380, 800, 850, 650, 650, 450};
@@ -69,8 +72,8 @@ void StatisticsPanel::SetUpStatisticsGrid() {
         g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int r = 0; r <= shownValues_; ++r) g.setRowHeightTwips(r, 250);
-    for (int v = 0; v < shownValues_; ++v) {
+    for (int r = 0; r <= shown_; ++r) g.setRowHeightTwips(r, 250);
+    for (int v = 0; v < shown_; ++v) {
         g.setText(v + 1, 1, QString::number(v));
         g.setBackColour(v + 1, 0, kCountBack);
     }
@@ -78,10 +81,10 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     int width = 4;
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
-    // A long table scrolls; a short one shows every row.
-    if (shownValues_ <= cc::kShownValues) {
+    // A long table of a measure scrolls; a short one, and a slot's, shows every row.
+    if (shownValues_ == 0 || shown_ <= cc::kShownValues) {
         int height = 4;
-        for (int r = 0; r <= shownValues_; ++r) height += g.rowHeight(r);
+        for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
         g.setFixedHeight(height);
     } else {
         g.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -89,12 +92,12 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     }
 
     Grid& y = *MSFlexGrid1_;
-    y.setShape(1, cc::kShownValues + 1, 1, 0);
-    for (int c = 0; c <= cc::kShownValues; ++c) {
+    y.setShape(1, yearValues_ + 1, 1, 0);
+    for (int c = 0; c <= yearValues_; ++c) {
         y.setColWidthTwips(c, 500);
         y.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int v = 0; v < cc::kShownValues; ++v) y.setText(0, v + 1, Count(v));
+    for (int v = 0; v < yearValues_; ++v) y.setText(0, v + 1, Count(v));
     years_.clear();
     Frame3_->setVisible(years_on_);
 }
@@ -122,7 +125,7 @@ void StatisticsPanel::ComputeArchiveStatistics(int slot) {
 void StatisticsPanel::showValues(const std::vector<cc::ValueFigures>& values) {
     Grid& g = *MSFlexGrid2_;
     Grid::BulkUpdate hold(g);
-    for (int v = 0; v < shownValues_ && static_cast<std::size_t>(v) < values.size(); ++v) {
+    for (int v = 0; v < shown_ && static_cast<std::size_t>(v) < values.size(); ++v) {
         WriteValueFigures(g, v + 1, 2, values[static_cast<std::size_t>(v)]);
     }
 }
@@ -135,24 +138,26 @@ void StatisticsPanel::showYears() {
         const int row = static_cast<int>(i) + 1;
         y.setRowHeightTwips(row, 250);
         y.setText(row, 0, QString::fromStdString(years_[i].Year));
-        for (int v = 0; v < cc::kShownValues; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
+        for (int v = 0; v < yearValues_; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
     }
 }
 
 void StatisticsPanel::showCounts(const std::array<int32_t, 15>& counts) {
     Grid::BulkUpdate hold(*MSFlexGrid2_);
-    for (int v = 0; v < std::min(shownValues_, 15); ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
+    for (int v = 0; v < std::min(shown_, 15); ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
 }
 
 void StatisticsPanel::showCounts(const std::vector<int32_t>& counts) {
     Grid::BulkUpdate hold(*MSFlexGrid2_);
-    for (int v = 0; v < shownValues_; ++v)
+    for (int v = 0; v < shown_; ++v)
         MSFlexGrid2_->setText(v + 1, 0, Count(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0));
 }
 
 void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency) {
     shownValues_ = std::max(shownValues, 1);
     countedValues_ = std::max(countedValues, shownValues_);
+    shown_ = shownValues_;
+    yearValues_ = cc::kShownValues;
     years_on_ = years;
     plainFrequency_ = plainFrequency;
     archiveCache_.clear();

@@ -37,7 +37,8 @@ public:
     // forecast or recount the system; the two-slot window only when it reads the archive.
     void setCaptionOnCount(bool on) { captionOnCount_ = on; }
 
-    // `SetUpStatisticsGrid`: the header of the count column follows RecalcMode at this moment.
+    // `SetUpStatisticsGrid`: the header of the count column follows RecalcMode at this moment, the
+    // value rows the match count.
     void SetUpStatisticsGrid();
     // The archive columns of the per-value table and the whole per-year table; nothing while a
     // recount runs.
@@ -55,7 +56,8 @@ public:
 
     // ---- editors whose condition is a whole-column measure rather than a slot ----
     // Rows 0..shownValues - 1; the measure may reach countedValues - 1 (counted, never shown). Set
-    // before SetUpStatisticsGrid. Without years the per-year frame stays hidden.
+    // before SetUpStatisticsGrid. Without years the per-year frame stays hidden; with them it shows
+    // the values 0..13.
     void setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency);
     // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
     // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
@@ -81,10 +83,12 @@ private:
     Grid* MSFlexGrid2_ = nullptr;
     Grid* MSFlexGrid1_ = nullptr;
     bool captionOnCount_ = false;
+    int shown_ = core::conditions::kShownValues;  // value rows: a slot's 0..13, and 14 at 14 matches
     int16_t sortOrder_ = 0;
     std::vector<core::conditions::YearRow> years_;
     std::vector<std::array<int32_t, 15>> systemCache_;  // per slot
-    int shownValues_ = core::conditions::kShownValues;
+    int shownValues_ = 0;  // setValueRange's rows; 0: a slot's, by the match count
+    int yearValues_ = core::conditions::kShownValues;  // per-year columns: a slot's follow its rows
     int countedValues_ = 15;
     bool years_on_ = true;
     bool plainFrequency_ = false;

@@ -92,8 +92,8 @@ TEST(PatternStatistics, ForecastSystemAndArchiveOverSums) {
     core::SystemColumnStore store;
     store.Redim(14, 2);
     for (int m = 1; m <= 14; ++m) {
-        store.at(m, 1) = 1;
-        store.at(m, 2) = m == 14 ? 1 : 2;
+        store.Set(m, 1, 1);
+        store.Set(m, 2, m == 14 ? 1 : 2);
     }
     enginetest::Column fourteen{"11111111111111"};
     const auto counts = core::conditions::CountSystemValues(store, 2, fourteen.r, measure, 106);

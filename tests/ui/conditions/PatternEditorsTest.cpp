@@ -74,7 +74,7 @@ protected:
         auto& sys = program.system;
         sys.SystemColumns.Redim(sys.MatchCount, columns.size() + 1);
         for (std::size_t c = 0; c < columns.size(); ++c)
-            for (int m = 1; m <= sys.MatchCount; ++m) sys.SystemColumns.at(m, c + 1) = static_cast<uint8_t>(columns[c][static_cast<std::size_t>(m - 1)] - '0');
+            for (int m = 1; m <= sys.MatchCount; ++m) sys.SystemColumns.Set(m, c + 1, static_cast<uint8_t>(columns[c][static_cast<std::size_t>(m - 1)] - '0'));
         sys.SystemColumnCount = static_cast<int32_t>(columns.size());
     }
     QString opened;
