@@ -35,6 +35,7 @@ enum class ListEditor : uint8_t {
     ValueGrid,                                       // the value-grid editor (ValueGridKindFor(window))
     CondizioneSDT,                                   // the sign figures, slots 86..97
     Top15,                                           // the "Top 5+5" condition
+    Somma91, FormuleEscluse, ConsDifferenziata, ColFilPunCol,  // the pattern conditions
 };
 
 struct ListCell {

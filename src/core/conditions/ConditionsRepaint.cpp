@@ -1,5 +1,7 @@
 #include "core/conditions/ConditionsRepaint.h"
 
+#include "core/conditions/Somma91.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -245,7 +247,7 @@ struct Painter {
                 case 7: return GenericGroup(74, 76, 14);
                 case 8:
                     return Group(117, 119, [&](int slot) {
-                        for (int w = 0; w <= 91; ++w)
+                        for (int w = 0; w <= Somma91::LastSum(s.MatchCount); ++w)
                             if (s.Sum91Cells[static_cast<size_t>(w)][static_cast<size_t>(slot - 116)] != 0) return true;
                         return false;
                     });

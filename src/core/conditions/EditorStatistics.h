@@ -4,6 +4,7 @@
 // over the data the editor hands in, so every editor window shows the same figures.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,7 +45,9 @@ struct YearRow {
 };
 
 struct ArchiveFigures {
-    std::array<ValueFigures, kMostShownValues> Values;
+    // One row per value the measure can take (0..14 for a slot, every row filled, the shown ones
+    // read).
+    std::vector<ValueFigures> Values;
     // One row per run of equal years in file order, then "Media" when any year was seen and no
     // blank year ended the reading.
     std::vector<YearRow> Years;
@@ -52,6 +55,8 @@ struct ArchiveFigures {
 
 // "##,##0.00" after rounding to four decimals, as the ratio cells show it.
 std::string FormatRatio(double value);
+// "###0.00": the same without the thousands separator.
+std::string FormatRatioPlain(double value);
 // The colour of a "Ciclo" cell, decided on the cycle rounded to two decimals.
 CycleColour CycleColourOf(double cycle);
 
@@ -70,6 +75,31 @@ std::array<int32_t, 15> CountForecastValues(std::span<const Multiuso::SampleRow>
 // Counts by value over the system columns 1..columnCount.
 std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int32_t columnCount, EvaluatorRegisters& registers,
                                           int slot);
+
+// ---- any whole-column measure: the editors whose condition is no slot (sums, formulas, scores, runs)
+
+// The value of one column, read from the registers; a value outside 0..valueCount - 1 is not counted.
+using ColumnMeasure = std::function<int32_t(EvaluatorRegisters&)>;
+
+struct WideFigureOptions {
+    int ValueCount = kShownValues;   // rows 0..ValueCount - 1
+    bool Years = false;              // the per-year table
+    bool PlainFrequency = false;     // "Frequenza" as "###0.00"
+    int YearValues = kShownValues;   // the per-year table's values: 0..YearValues - 1
+};
+// The archive tables over the selection. Each contest's signs are read whole (fourteen matches) and
+// the matches past MatchCount are cleared, so a 13-match archive never leaves a stale fourteenth sign.
+ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers,
+                                     const ColumnMeasure& measure, const WideFigureOptions& options);
+std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
+                                                    const ColumnMeasure& measure, const WideFigureOptions& options);
+// Counts by value over exactly `forecastColumnCount` sample columns: the sample's counts once for
+// every whole pass that fits, then its first rows. An empty sample gives all zero.
+std::vector<int32_t> CountForecastValues(std::span<const Multiuso::SampleRow> sample, int32_t forecastColumnCount,
+                                         EvaluatorRegisters& registers, const ColumnMeasure& measure, int valueCount);
+// Counts by value over the system columns 1..columnCount.
+std::vector<int32_t> CountSystemValues(const SystemColumnStore& columns, int32_t columnCount, EvaluatorRegisters& registers,
+                                       const ColumnMeasure& measure, int valueCount);
 
 // A click on the header of the per-year table: `order` alternates 4 (descending, first click) and
 // 3 (ascending), the rows are sorted numerically on `column` (0 = year, v + 1 = value v), and the

@@ -9,6 +9,7 @@
 #include "core/app/Text.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Expansion.h"
+#include "core/engine/WholeColumn.h"
 
 namespace core {
 namespace {
@@ -250,16 +251,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     // Team points.
     if (Active(s, 101))
         for (int p = 1; p <= s.TeamPointsColumnCount && p <= 15; ++p) {
-            int points = 0;
-            for (int m = 1; m <= n; ++m) {
-                const int32_t sign = At(r.ColumnSingles, m);
-                switch (At(At(s.TeamPointsMarks, p), m)) {
-                    case 1: points += sign == 1 ? 2 : sign == 2 ? 1 : 0; break;
-                    case 2: points += sign == 4 ? 2 : sign == 2 ? 1 : 0; break;
-                    case 3: points += 2; break;
-                    default: break;
-                }
-            }
+            const int points = CondizioniSvil::TeamPointsScore(r, At(s.TeamPointsMarks, p));
             if (ApplyVerdictRule(in, engine::CellOf(At(s.TeamPointsAccepted, p), points), At(s.TeamPointsLevels, p), 150 + p, t)) return true;
         }
     const auto& flags = in.Prep.WholeConditionFlags;
@@ -268,21 +260,14 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
                               (Active(s, 110) && flags[4]);
     if (!wantsFigures) return false;
     // Column figures.
-    std::array<int, 3> count{}, longest{}, run{};
+    const CondizioniSvil::SignFigures figures = CondizioniSvil::ColumnSignFigures(r);
+    const auto& count = figures.Count;
+    const auto& longest = figures.LongestRun;
     long long order = 0;
     double sums[3] = {0, 0, 0};
-    int32_t previous = -1;
     for (int m = 1; m <= n; ++m) {
         const int32_t sign = At(r.ColumnSingles, m);
         const int k = sign == 1 ? 0 : sign == 2 ? 1 : sign == 4 ? 2 : -1;
-        for (int j = 0; j < 3; ++j) {
-            if (j == k) {
-                ++count[static_cast<std::size_t>(j)];
-                run[static_cast<std::size_t>(j)] = sign == previous ? run[static_cast<std::size_t>(j)] + 1 : 1;
-                longest[static_cast<std::size_t>(j)] = std::max(longest[static_cast<std::size_t>(j)], run[static_cast<std::size_t>(j)]);
-            }
-        }
-        previous = sign;
         if (k < 0) continue;
         order += At(in.PicchettoRanks, 3 * (m - 1) + k + 1);
         const double value = in.PicchettoValues[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(k)];

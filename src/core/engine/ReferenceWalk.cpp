@@ -7,6 +7,7 @@
 #include "core/engine/Evaluators.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/ReferenceWalk.h"
+#include "core/engine/WholeColumn.h"
 
 namespace core {
 namespace {
@@ -30,9 +31,7 @@ bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int 
     if (slot == 6 || slot == 7 || slot == 98 || slot == 99) return false;
     if (slot >= 117 && slot <= 119) {
         const int32_t sign = slot == 117 ? 1 : slot == 118 ? 2 : 4;
-        int32_t sum = 0;
-        for (int m = 1; m <= in.N; ++m)
-            if (At(r.ColumnSingles, m) == sign) sum += m;
+        const int32_t sum = CondizioniSvil::SumOfSignPositions(r, sign);
         r.ConditionMeasure = sum;
         return ApplyVerdictRule(in, At(At(s.Sum91Cells, std::min(sum, 107)), slot - 116), At(s.ConditionLevels, slot), slot, t);
     }

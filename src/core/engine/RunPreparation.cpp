@@ -47,8 +47,10 @@ void ListActiveConditionSlots(const RunTables& t, RunPreparation& out) {
         if (IsSet(t, s) && Active(t, s)) out.LowSlotList[static_cast<std::size_t>(++out.LowSlotLast)] = s;
     for (int s = 47; s <= 99; ++s)
         if (IsSet(t, s) && Active(t, s)) addHigh(s);
+    // The largest sum of match numbers: 91 up to 13 matches, 105 at 14.
+    const int lastSum = std::max(91, t.MatchCount * (t.MatchCount + 1) / 2);
     for (int s = 117; s <= 119; ++s)
-        if (Active(t, s) && AnyAbove0(0, 91, [&](int v) { return Read(t.Sum91Cells, v, s - 116); })) addHigh(s);
+        if (Active(t, s) && AnyAbove0(0, lastSum, [&](int v) { return Read(t.Sum91Cells, v, s - 116); })) addHigh(s);
     for (int s = 120; s <= 123; ++s)
         if (Active(t, s) && AnyAbove0(0, 139, [&](int d) { return Read(t.DelayConditionCells, s - 119, d); })) addHigh(s);
 

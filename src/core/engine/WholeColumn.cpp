@@ -86,6 +86,57 @@ void CountEvenOddRunsOverColumn(EvaluatorRegisters& r) {
     OverColumn(r, selector, CountEvenOddRunsInWindow);
 }
 
+namespace {
+int MatchesOf(const EvaluatorRegisters& r) { return std::clamp(r.MatchCount, 0, paths::kMaxMatchCount); }
+}  // namespace
+
+int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign) {
+    int32_t sum = 0;
+    for (int m = 1; m <= MatchesOf(r); ++m)
+        if (r.ColumnSingles[static_cast<std::size_t>(m)] == sign) sum += m;
+    return sum;
+}
+
+int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks) {
+    int32_t points = 0;
+    const int last = std::min<int>(MatchesOf(r), static_cast<int>(marks.size()) - 1);
+    for (int m = 1; m <= last; ++m) {
+        const int32_t sign = r.ColumnSingles[static_cast<std::size_t>(m)];
+        switch (marks[static_cast<std::size_t>(m)]) {
+            case 1: points += sign == 1 ? 2 : sign == 2 ? 1 : 0; break;
+            case 2: points += sign == 4 ? 2 : sign == 2 ? 1 : 0; break;
+            case 3: points += 2; break;
+            default: break;
+        }
+    }
+    return points;
+}
+
+SignFigures ColumnSignFigures(const EvaluatorRegisters& r) {
+    SignFigures f;
+    std::array<int32_t, 3> run{};
+    for (int m = 1; m <= MatchesOf(r); ++m) {
+        const int32_t sign = r.ColumnSingles[static_cast<std::size_t>(m)];
+        const int k = sign == 1 ? 0 : sign == 2 ? 1 : sign == 4 ? 2 : -1;
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (static_cast<int>(j) != k) {
+                run[j] = 0;
+                continue;
+            }
+            ++f.Count[j];
+            f.LongestRun[j] = std::max(f.LongestRun[j], ++run[j]);
+        }
+    }
+    return f;
+}
+
+int32_t FormulaIndex(int matchCount, int32_t c1, int32_t cX) {
+    if (c1 < 0 || cX < 0 || c1 + cX > matchCount) return 0;
+    int32_t index = 1 + cX;
+    for (int m = 0; m < c1; ++m) index += matchCount + 1 - m;
+    return index;
+}
+
 int32_t MeasureSlotOverColumn(EvaluatorRegisters& r, int slot) {
     if (slot < 1 || slot > 97 || slot == 6 || slot == 7) return -1;
     const ConditionTableRows* table = r.ConditionTable;

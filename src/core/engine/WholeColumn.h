@@ -7,6 +7,7 @@
 // CurrentConditionSlot and ConditionStep are left as the caller had them.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/engine/EvaluatorRegisters.h"
@@ -50,6 +51,24 @@ void CountDoubleFiguresOverColumn(EvaluatorRegisters& r);      // 90-92
 void CountAllDoubleFiguresOverColumn(EvaluatorRegisters& r);   // 93
 void CountTripleFiguresOverColumn(EvaluatorRegisters& r);      // 94-96
 void CountAllTripleFiguresOverColumn(EvaluatorRegisters& r);   // 97
+
+// ---- the pattern kinds that always read matches 1..MatchCount (no slot window) ----
+// Kinds 117..119: the sum of the match numbers whose sign is `sign` (SignBits 1, 2 or 4); 0..105.
+int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign);
+// Kind 101: the team-points score of one filter column; marks[m] for match m (0 none, 1 home "C",
+// 2 away "F", 3 both "CF"); a picked team earns 2 for its win and 1 for a draw. 0..28.
+int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks);
+// Kinds 102..105: for the signs "1", "X", "2" (index 0, 1, 2), how many matches carry the sign and
+// the longest stretch of consecutive matches carrying it.
+struct SignFigures {
+    std::array<int32_t, 3> Count{};
+    std::array<int32_t, 3> LongestRun{};
+};
+SignFigures ColumnSignFigures(const EvaluatorRegisters& r);
+// Kind 102: the formula number of a column whose counts of "1" and "X" are c1 and cX, in the order
+// c1 ascending, then cX ascending: 1 .. (n + 1)(n + 2) / 2 for n matches; 0 for counts outside n.
+int32_t FormulaIndex(int matchCount, int32_t c1, int32_t cX);
+inline int32_t FormulaCount(int matchCount) { return (matchCount + 1) * (matchCount + 2) / 2; }
 
 // One slot 1-5 or 8-97 measured over the whole column, with the registers that slot sets: the value
 // the slot ranks (ConditionMeasure, or ConditionLongestRun for the "Consec." and "Bracci" slots).

@@ -4,7 +4,11 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/Somma91.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/Top15.h"
 #include "ui/conditions/ValueGridEditor.h"
@@ -57,10 +61,17 @@ constexpr char kDistanzaPicchetto[] = "DistanzaPicchetto";
 const std::pair<std::string_view, Opener> kEditors[] = {
     {"Condizione", OpenGeneric},
     {"CondizioneUno", OpenGeneric},
+    {"CondizioneDue", OpenGeneric},
+    {"CondizioneDoppio", OpenGeneric},
+    {"CondiziVortice", OpenGeneric},
     {"Links", OpenWindow<Links>},
     {"LinksPunti", OpenWindow<LinksPunti>},
     {"livellazione", OpenWindow<livellazione>},
     {"CondizioneSDT", OpenWindow<CondizioneSDT>},
+    {"Somma91", OpenWindow<Somma91>},
+    {"FormuleEscluse", OpenWindow<FormuleEscluse>},
+    {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
+    {"ColFilPunCol", OpenWindow<ColFilPunCol>},
     {"Top15", OpenTop15},
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},

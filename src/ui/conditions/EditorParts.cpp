@@ -1,20 +1,116 @@
 #include "ui/conditions/EditorParts.h"
 
+#include <QBoxLayout>
+#include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/app/Program.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/archive/Ricerca.h"
+#include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
+namespace {
+class CellFilter : public QObject {
+public:
+    CellFilter(QObject* owner, Grid* grid, CellInput input) : QObject(owner), grid_(grid), in_(std::move(input)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QModelIndex at = grid_->indexAt(me->position().toPoint());
+            const int row = at.isValid() ? at.row() : -1, col = at.isValid() ? at.column() : -1;
+            if (type == QEvent::MouseButtonPress && in_.press && at.isValid()) {
+                in_.press(row, col, me->button());
+                return true;
+            }
+            if (type == QEvent::MouseButtonRelease && in_.release) {
+                in_.release(row, col, me->button());
+                return true;
+            }
+            if (type == QEvent::MouseMove && in_.move && at.isValid()) {
+                in_.move(row, col, me->buttons());
+                return me->buttons() != Qt::NoButton;
+            }
+        }
+        if (type == QEvent::KeyPress && in_.key) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Backspace) {
+                in_.key(QChar('\b'));
+                return true;
+            }
+            if (!ke->text().isEmpty() && ke->key() != Qt::Key_Escape && ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab) {
+                in_.key(ke->text().at(0));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
 
-ProgressFrame BuildProgressFrame(QWidget* parent) {
-    ProgressFrame p;
+private:
+    Grid* grid_;
+    CellInput in_;
+};
+}  // namespace
+
+void CellInput::installOn(Grid* grid, QObject* owner) const {
+    grid->viewport()->installEventFilter(new CellFilter(owner, grid, *this));
+    grid->installEventFilter(new CellFilter(owner, grid, CellInput{{}, {}, {}, key}));
+}
+
+void FitGridToCells(QTableWidget* grid) {
+    int w = 2 * grid->frameWidth(), h = 2 * grid->frameWidth();
+    for (int c = 0; c < grid->columnCount(); ++c) w += grid->columnWidth(c);
+    for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedSize(w, h);
+}
+
+void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {
+    for (const auto& s : specs) {
+        auto* b = new QPushButton(s.caption, parent);
+        b->setAutoDefault(false);
+        b->setObjectName(QString("Cancella%1").arg(s.index));
+        if (s.tip) b->setToolTip(s.tip);
+        if (static_cast<std::size_t>(s.index) < buttons.size()) buttons[static_cast<std::size_t>(s.index)] = b;
+        row->addWidget(b);
+    }
+}
+
+TypedKey KeyOf(QChar key) {
+    switch (key.toLatin1()) {
+        case '\b': case '-': case 'C': case 'c': return TypedKey::Clear;
+        case ' ': case '+': case 'S': case 's': return TypedKey::Accept;
+        case 'R': case 'r': return TypedKey::Recovery;
+        default: return TypedKey::Other;
+    }
+}
+
+core::conditions::CellAction ActionOf(TypedKey key) {
+    using A = core::conditions::CellAction;
+    switch (key) {
+        case TypedKey::Clear: return A::Clear;
+        case TypedKey::Accept: return A::SetAccepted;
+        case TypedKey::Recovery: return A::SetRecovery;
+        default: return A::Toggle;
+    }
+}
+
+EditorProgress BuildProgressFrame(QWidget* parent) {
+    EditorProgress p;
     p.frame = new QFrame(parent);
     p.frame->setObjectName("FramSviluppo");
     p.frame->setFrameShape(QFrame::StyledPanel);
@@ -63,6 +159,58 @@ int AskMissingLevel(QWidget* owner) {
     QStringList lines;
     for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
     return Avviso::Ask(owner, notice.Code, lines);
+}
+
+void ShowSearchSettings(core::Program& program, QWidget* owner, const std::function<void(QWidget*)>& replacement) {
+    if (replacement) {
+        replacement(owner);
+        return;
+    }
+    Ricerca search(program, false, owner);
+    search.exec();
+}
+
+ConditionDialog::ConditionDialog(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) { setModal(true); }
+
+void ConditionDialog::finish(bool keep) {
+    program_.flags.AbortRequest = 200;
+    keepChanges_ = keep;
+    if (program_.flags.CalculationInProgress == 1) program_.flags.StopCalculation = 1;
+    tryClose();
+}
+
+void ConditionDialog::addHelp(int topic, QBoxLayout* where) {
+    SetHelpTopic(this, topic, &program_);
+    auto* picture = new QToolButton(this);
+    picture->setObjectName("ImageHelp");
+    picture->setText("?");
+    picture->setToolTip(" Help ");
+    connect(picture, &QToolButton::clicked, this, [this, topic] { ShowHelp(program_, topic); });
+    where->addWidget(picture);
+}
+
+void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
+    if (layout()) layout()->activate();
+    const QSize least(std::max(Px(leastWidthTwips), minimumSizeHint().width()), std::max(Px(leastHeightTwips), minimumSizeHint().height()));
+    setMinimumSize(least);
+    resize(std::max(width(), least.width()), std::max(height(), least.height()));
+}
+
+void ConditionDialog::discardColumns(bool expandedHere) {
+    if (!expandedHere) return;
+    core::CaricaSistema::ClearFinalColumns(program_);
+    columnsDiscarded_ = true;
+}
+
+void ConditionDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    keepChanges_ = false;
+    tryClose();
+}
+
+void ConditionDialog::reject() {
+    keepChanges_ = false;
+    tryClose();
 }
 
 }  // namespace ui

@@ -1,37 +1,102 @@
 #pragma once
-// Pieces that the condition editors share beside their grids: the progress frame of the
-// immediate calculation, its stop button, and the question about a recovery cell without a level.
+// What the specialised condition editors share: the progress frame of the immediate calculation
+// and its stop button, the mouse and keys of their value grids handed
+// over as cells, their rows of buttons, the missing-level question, the archive selection, and the
+// closing protocol ("OK" and "Annulla" stop a run in progress; the window closes once it ended).
+#include <QDialog>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
+#include "core/conditions/ValueCells.h"
+
+class QBoxLayout;
+class QTableWidget;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QWidget;
 
 namespace core {
 struct Program;
 }
 
 namespace ui {
+class Grid;
+
+// The mouse and the typed characters of a grid, as cells. A release off every cell comes with row
+// and column -1; a move reaches `move` only over a cell; Backspace arrives as '\b'. Presses,
+// releases and moves with a button held are the window's alone.
+struct CellInput {
+    std::function<void(int row, int col, Qt::MouseButton)> press;
+    std::function<void(int row, int col, Qt::MouseButton)> release;
+    std::function<void(int row, int col, Qt::MouseButtons)> move;
+    std::function<void(QChar)> key;
+    void installOn(Grid* grid, QObject* owner) const;
+};
+
+// A grid that shows all its cells without scrolling: its fixed size is the sum of its columns and rows.
+void FitGridToCells(QTableWidget* grid);
+
+// One button of an editor's row: the `Cancella` index, the caption and the tooltip (none: nullptr).
+struct ButtonSpec {
+    int index;
+    const char* caption;
+    const char* tip;
+};
+// Adds the buttons in the order given, named "Cancella<index>", into `buttons` by index.
+void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons);
+
+// The keys of the value grids: Backspace, "-", "C" clear; blank, "+", "S" accept; "R" recovery.
+enum class TypedKey { Other, Clear, Accept, Recovery };
+TypedKey KeyOf(QChar key);
+// The cell action a key forces (Toggle when the key forces nothing).
+core::conditions::CellAction ActionOf(TypedKey key);
 
 inline constexpr int kEditorBarStart = 30;   // twips of `PictCalcolo` when a run starts
 inline constexpr int kEditorBarFull = 2400;
 
 // `FramSviluppo` with the bar `PictCalcolo` on its track `LabelCalcolo`, `LabSegno` and
 // `LabSegno9Piu`; hidden.
-struct ProgressFrame {
+struct EditorProgress {
     QFrame* frame = nullptr;
     QWidget* bar = nullptr;
     QLabel* count = nullptr;
 };
-ProgressFrame BuildProgressFrame(QWidget* parent);
+EditorProgress BuildProgressFrame(QWidget* parent);
 // The bar's width as the running computation reports it (below 0: left as it is).
 void SetProgressBar(QWidget* bar, double twips);
 
 // "Ann.Calcolo": stops the running calculation for good; hidden until the window shows it.
 QPushButton* BuildStopButton(QWidget* parent, core::Program& program);
 
-// Style 106 "Recupero Senza Livello:": 1 "Sì" (the user picks the level), 2 "No".
+// The notice of a recovery without a level (style 106); the answer: 1 "Sì", 2 "No".
 int AskMissingLevel(QWidget* owner);
+// The archive selection window `Ricerca`, or the test's replacement.
+void ShowSearchSettings(core::Program& program, QWidget* owner, const std::function<void(QWidget*)>& replacement);
+
+class ConditionDialog : public QDialog {
+    Q_OBJECT
+public:
+    bool columnsDiscarded() const { return columnsDiscarded_; }
+
+protected:
+    ConditionDialog(core::Program& program, QWidget* parent);
+    // "OK" (keep) and "Annulla": a run in progress is asked to stop and the loop to end.
+    void finish(bool keep);
+    // The window's closing rules; false refuses the close.
+    virtual bool tryClose() = 0;
+    // The window's help topic (F1) and its help picture `ImageHelp`, added to `where`.
+    void addHelp(int topic, QBoxLayout* where);
+    // The window never smaller than its contents nor than the least size in twips; grows to it.
+    void fitToContents(int leastWidthTwips, int leastHeightTwips);
+    // "Annulla": the columns an immediate expansion of this window made under the abandoned rule go.
+    void discardColumns(bool expandedHere);
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+    core::Program& program_;
+    bool keepChanges_ = false;
+    bool columnsDiscarded_ = false;
+};
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/conditions/StatisticsPanel.h"
 
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +22,16 @@ constexpr const char* kDesignCaption = "Statistiche sulle colonne in archivio";
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
 }  // namespace
+
+void WriteValueFigures(Grid& g, int row, int first, const cc::ValueFigures& f, bool boldCycle) {
+    g.setText(row, first, Count(f.Outings));
+    g.setText(row, first + 1, QString::fromStdString(f.Frequency));
+    g.setText(row, first + 2, Count(f.Delay));
+    g.setText(row, first + 3, Count(f.LongestDelay));
+    g.setText(row, first + 4, QString::fromStdString(f.Cycle));
+    g.setForeColour(row, first + 4, f.Colour == cc::CycleColour::Red ? kRed : f.Colour == cc::CycleColour::Orange ? kOrange : 0);
+    if (boldCycle) g.setBold(row, first + 4, f.Bold());
+}
 
 StatisticsPanel::StatisticsPanel(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
     systemCache_.resize(program_.system.ConditionTable.size());
@@ -48,7 +59,9 @@ QString StatisticsPanel::caption() const { return Frame1_->title(); }
 void StatisticsPanel::setCaption(const QString& caption) { Frame1_->setTitle(caption); }
 
 void StatisticsPanel::SetUpStatisticsGrid() {
-    shown_ = cc::ShownValues(program_.system.MatchCount);
+    // A measure's rows are its own; a slot's follow the match count (the value 14 at 14 matches).
+    shown_ = shownValues_ > 0 ? shownValues_ : cc::ShownValues(program_.system.MatchCount);
+    yearValues_ = shownValues_ > 0 ? cc::kShownValues : shown_;
     Grid& g = *MSFlexGrid2_;
     g.setShape(shown_ + 1, 7, 1, 0);
     const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
@@ -64,21 +77,29 @@ void StatisticsPanel::SetUpStatisticsGrid() {
         g.setText(v + 1, 1, QString::number(v));
         g.setBackColour(v + 1, 0, kCountBack);
     }
+    g.fitColumnsToFixedRows();
     int width = 4;
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
-    int height = 4;
-    for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
-    g.setFixedHeight(height);
+    // A long table of a measure scrolls; a short one, and a slot's, shows every row.
+    if (shownValues_ == 0 || shown_ <= cc::kShownValues) {
+        int height = 4;
+        for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
+        g.setFixedHeight(height);
+    } else {
+        g.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        g.setFixedWidth(width + g.verticalScrollBar()->sizeHint().width());
+    }
 
     Grid& y = *MSFlexGrid1_;
-    y.setShape(1, shown_ + 1, 1, 0);
-    for (int c = 0; c <= shown_; ++c) {
+    y.setShape(1, yearValues_ + 1, 1, 0);
+    for (int c = 0; c <= yearValues_; ++c) {
         y.setColWidthTwips(c, 500);
         y.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int v = 0; v < shown_; ++v) y.setText(0, v + 1, Count(v));
+    for (int v = 0; v < yearValues_; ++v) y.setText(0, v + 1, Count(v));
     years_.clear();
+    Frame3_->setVisible(years_on_);
 }
 
 void StatisticsPanel::ComputeArchiveStatistics(int slot) {
@@ -98,18 +119,14 @@ void StatisticsPanel::ComputeArchiveStatistics(int slot) {
         MSFlexGrid1_->scrollTo(MSFlexGrid1_->model()->index(last, 0), QAbstractItemView::PositionAtTop);
         MSFlexGrid1_->setCurrent(last, 0);
     }
+    showValues(figures->Values);
+}
+
+void StatisticsPanel::showValues(const std::vector<cc::ValueFigures>& values) {
     Grid& g = *MSFlexGrid2_;
     Grid::BulkUpdate hold(g);
-    for (int v = 0; v < shown_; ++v) {
-        const auto& f = figures->Values[static_cast<std::size_t>(v)];
-        const int row = v + 1;
-        g.setText(row, 2, Count(f.Outings));
-        g.setText(row, 3, QString::fromStdString(f.Frequency));
-        g.setText(row, 4, Count(f.Delay));
-        g.setText(row, 5, Count(f.LongestDelay));
-        g.setText(row, 6, QString::fromStdString(f.Cycle));
-        g.setForeColour(row, 6, f.Colour == cc::CycleColour::Red ? kRed : f.Colour == cc::CycleColour::Orange ? kOrange : 0);
-        g.setBold(row, 6, f.Bold());
+    for (int v = 0; v < shown_ && static_cast<std::size_t>(v) < values.size(); ++v) {
+        WriteValueFigures(g, v + 1, 2, values[static_cast<std::size_t>(v)]);
     }
 }
 
@@ -121,13 +138,69 @@ void StatisticsPanel::showYears() {
         const int row = static_cast<int>(i) + 1;
         y.setRowHeightTwips(row, 250);
         y.setText(row, 0, QString::fromStdString(years_[i].Year));
-        for (int v = 0; v < shown_; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
+        for (int v = 0; v < yearValues_; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
     }
 }
 
 void StatisticsPanel::showCounts(const std::array<int32_t, 15>& counts) {
     Grid::BulkUpdate hold(*MSFlexGrid2_);
-    for (int v = 0; v < shown_; ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
+    for (int v = 0; v < std::min(shown_, 15); ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
+}
+
+void StatisticsPanel::showCounts(const std::vector<int32_t>& counts) {
+    Grid::BulkUpdate hold(*MSFlexGrid2_);
+    for (int v = 0; v < shown_; ++v)
+        MSFlexGrid2_->setText(v + 1, 0, Count(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0));
+}
+
+void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency) {
+    shownValues_ = std::max(shownValues, 1);
+    countedValues_ = std::max(countedValues, shownValues_);
+    shown_ = shownValues_;
+    yearValues_ = cc::kShownValues;
+    years_on_ = years;
+    plainFrequency_ = plainFrequency;
+    archiveCache_.clear();
+    measureCache_.clear();
+}
+
+void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure, int key) {
+    if (program_.flags.CalculationInProgress != 0) return;
+    auto cached = archiveCache_.find(key);
+    if (cached == archiveCache_.end()) {
+        core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+        auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, measure,
+                                                 {countedValues_, years_on_, plainFrequency_});
+        if (!figures) return;  // no selection file: the archive columns stay as they were
+        cached = archiveCache_.emplace(key, std::move(*figures)).first;
+    }
+    if (years_on_) {
+        years_ = cached->second.Years;
+        showYears();
+        if (!years_.empty() && years_.back().Year == "Media") MSFlexGrid1_->setCurrent(MSFlexGrid1_->rowCount() - 1, 0);
+    }
+    showValues(cached->second.Values);
+}
+
+void StatisticsPanel::ComputeCountStatistics(const cc::ColumnMeasure& measure, int key) {
+    if (program_.flags.CalculationInProgress != 0) {
+        ClearSystemCache();
+        showCounts(std::vector<int32_t>{});
+        return;
+    }
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    if (program_.settings.RecalcMode == 2) {
+        const int32_t wanted = program_.engine.ForecastColumnCount;
+        emit countText("Previsioni" + Count(wanted));
+        showCounts(cc::CountForecastValues(program_.engine.ForecastSampleColumns, wanted, registers, measure, countedValues_));
+        return;
+    }
+    const auto& sys = program_.system;
+    emit countText("Sistema" + Count(sys.SystemColumnCount));
+    auto cached = measureCache_.find(key);
+    if (cached == measureCache_.end())
+        cached = measureCache_.emplace(key, cc::CountSystemValues(sys.SystemColumns, sys.SystemColumnCount, registers, measure, countedValues_)).first;
+    showCounts(cached->second);
 }
 
 void StatisticsPanel::ComputeForecastStatistics(int slot) {
@@ -144,7 +217,7 @@ void StatisticsPanel::ComputeForecastStatistics(int slot) {
 void StatisticsPanel::ComputeSystemStatistics(int slot) {
     if (program_.flags.CalculationInProgress == 1) {
         ClearSystemCache();
-        showCounts({});
+        showCounts(std::array<int32_t, 15>{});
         return;
     }
     const auto& sys = program_.system;
@@ -168,6 +241,7 @@ void StatisticsPanel::ComputeCountStatistics(int slot) {
 }
 
 void StatisticsPanel::ClearSystemCache() {
+    measureCache_.clear();
     for (auto& row : systemCache_) row = {};
 }
 

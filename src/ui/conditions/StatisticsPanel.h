@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "core/conditions/EditorStatistics.h"
@@ -17,6 +18,10 @@ struct Program;
 
 namespace ui {
 class Grid;
+
+// The archive figures of one value into columns first..first + 4 of a row: "Usciti", "Frequenza",
+// "Ritardo", "Rit.Max" and the coloured "Ciclo" (bold when coloured, where the panel has it so).
+void WriteValueFigures(Grid& grid, int row, int first, const core::conditions::ValueFigures& figures, bool boldCycle = true);
 
 class StatisticsPanel : public QWidget {
     Q_OBJECT
@@ -49,6 +54,19 @@ public:
     // A click on the per-year table's header: descending first, then alternating, "Media" last.
     void SortYears(int column);
 
+    // ---- editors whose condition is a whole-column measure rather than a slot ----
+    // Rows 0..shownValues - 1; the measure may reach countedValues - 1 (counted, never shown). Set
+    // before SetUpStatisticsGrid. Without years the per-year frame stays hidden; with them it shows
+    // the values 0..13.
+    void setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency);
+    // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
+    // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
+    // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
+    // a recount is in progress: the archive columns stay, the count column shows zeros.
+    void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    void ComputeCountStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    void ClearArchiveCache() { archiveCache_.clear(); }
+
 signals:
     // `LabSegno` of the editor's progress frame: "Sistema" or "Previsioni" and the count.
     void countText(const QString& text);
@@ -56,6 +74,8 @@ signals:
 private:
     void showYears();
     void showCounts(const std::array<int32_t, 15>& counts);
+    void showCounts(const std::vector<int32_t>& counts);
+    void showValues(const std::vector<core::conditions::ValueFigures>& values);
 
     core::Program& program_;
     QGroupBox* Frame1_ = nullptr;
@@ -63,10 +83,17 @@ private:
     Grid* MSFlexGrid2_ = nullptr;
     Grid* MSFlexGrid1_ = nullptr;
     bool captionOnCount_ = false;
-    int shown_ = core::conditions::kShownValues;  // value rows: 0..13, and 14 at 14 matches
+    int shown_ = core::conditions::kShownValues;  // value rows: a slot's 0..13, and 14 at 14 matches
     int16_t sortOrder_ = 0;
     std::vector<core::conditions::YearRow> years_;
     std::vector<std::array<int32_t, 15>> systemCache_;  // per slot
+    int shownValues_ = 0;  // setValueRange's rows; 0: a slot's, by the match count
+    int yearValues_ = core::conditions::kShownValues;  // per-year columns: a slot's follow its rows
+    int countedValues_ = 15;
+    bool years_on_ = true;
+    bool plainFrequency_ = false;
+    std::map<int, core::conditions::ArchiveFigures> archiveCache_;
+    std::map<int, std::vector<int32_t>> measureCache_;
 };
 
 }  // namespace ui

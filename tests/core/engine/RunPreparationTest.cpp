@@ -49,7 +49,8 @@ TEST(RunPreparation, SlotListsInTestOrder) {
     x.active[121] = 1;
     x.t.DelayConditionCells = [](int measure, int delay) { return measure == 2 && delay == 139 ? 1 : 0; };
     x.active[118] = 1;
-    x.t.Sum91Cells = [](int value, int kind) { return kind == 2 && value == 92 ? 1 : 0; };  // past 91: not in play
+    x.t.Sum91Cells = [](int value, int kind) { return kind == 2 && value == 92 ? 1 : 0; };  // past 91: not in play at 13
+    x.t.MatchCount = 13;
     x.active[135] = 1;
     x.pairing[1][3] = 1;
     x.pairing[2][7] = 6;
@@ -62,6 +63,11 @@ TEST(RunPreparation, SlotListsInTestOrder) {
     EXPECT_EQ(p.LowSlotList[2], 9);
     const std::vector<int32_t> high(p.HighSlotList.begin() + 47, p.HighSlotList.begin() + p.HighSlotLast + 1);
     EXPECT_EQ(high, (std::vector<int32_t>{60, 121, 135, 135, 136}));
+    // At 14 matches a sum reaches 105: the kind is in play.
+    x.t.MatchCount = 14;
+    core::RunPreparation fourteen;
+    core::CondizioniSvil::ListActiveConditionSlots(x.t, fourteen);
+    EXPECT_EQ(fourteen.HighSlotList[48], 118);
 }
 
 TEST(RunPreparation, WholeConditionFlags) {

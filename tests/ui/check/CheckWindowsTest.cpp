@@ -491,7 +491,7 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
         EXPECT_EQ(program.conditions.ConditionToEdit, c.slot) << c.row;
     }
     // A kind whose editor has not landed: the table has no row for it, nothing opens.
-    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(19), &window));
+    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(111), &window));
     EXPECT_EQ(program.conditions.ConditionToEdit, 4);
 }
 

@@ -109,10 +109,10 @@ TEST_F(ConditionWindows, CellsOfLaterEditorsAndTheEmptyCellOpenNothingGeneric) {
     list.grid()->setCurrent(2, 1);
     list.OpenConditionEditor();
     EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Ritardi" hands its first delay kind
-    list.grid()->setCurrent(22, 0);
+    list.grid()->setCurrent(19, 0);
     list.OpenConditionEditor();
-    EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Punti squadra" hands nothing
-    EXPECT_EQ(asked, (std::vector<std::string>{"CondizRitardi", "ColFilPunCol"}));
+    EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Matrici" hands nothing
+    EXPECT_EQ(asked, (std::vector<std::string>{"CondizRitardi", "MatriciDue"}));
 }
 
 TEST_F(ConditionWindows, InterruzioniFromTheListMarksValuesSetsALevelAndKeepsOnOk) {

@@ -1,0 +1,535 @@
+#include "ui/conditions/ColFilPunCol.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/GenericEditor.h"
+#include "core/engine/ArchiveStatistics.h"
+#include "core/engine/Runner.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/conditions/EditorParts.h"
+#include "ui/conditions/ProgressFrame.h"
+#include "ui/conditions/StatisticsPanel.h"
+
+namespace ui {
+namespace cc = core::conditions;
+namespace tp = core::ColFilPunCol;
+
+namespace {
+constexpr int kHelpTopic = 2101;
+constexpr int kNarrow = 10170, kWide = 14490;
+constexpr int kTint = 0xC0C0FF;       // RGB(255,192,192)
+constexpr int kFirstCell = 0xC0E0FF;  // RGB(255,224,192)
+
+QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
+QString ColumnNumber(int k) { return QString::fromStdString(core::text::Str(static_cast<long long>(k))); }
+
+}  // namespace
+
+ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+    setWindowTitle("Colonne Filtro punti squadra:");
+    session_ = std::make_unique<tp::Session>(program_);
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* contest = new QGroupBox("Pronostico:", this);
+    auto* grids = new QHBoxLayout(contest);
+    MSFlSquadrea_ = new Grid(contest);
+    MSFlSquadrea_->setObjectName("MSFlSquadrea");
+    MSFlPicchetto_ = new Grid(contest);
+    MSFlPicchetto_->setObjectName("MSFlPicchetto");
+    MSFleColFiltro_ = new Grid(contest);
+    MSFleColFiltro_->setObjectName("MSFleColFiltro");
+    grids->addWidget(MSFlSquadrea_);
+    grids->addWidget(MSFlPicchetto_);
+    grids->addWidget(MSFleColFiltro_);
+    left->addWidget(contest);
+    MSFlCondizione_ = new Grid(this);
+    MSFlCondizione_->setObjectName("MSFlCondizione");
+    left->addWidget(MSFlCondizione_);
+    auto* controls = new QHBoxLayout;
+    CombRec_ = new QComboBox(this);
+    CombRec_->setObjectName("CombRec");
+    for (const auto& e : cc::LevelEntries()) CombRec_->addItem(QString::fromStdString(e));
+    auto* Framc = new QGroupBox(this);
+    CheckCol_ = new QCheckBox("Attivazione", Framc);
+    (new QVBoxLayout(Framc))->addWidget(CheckCol_);
+    controls->addWidget(CombRec_);
+    controls->addWidget(Framc);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColFilPunCol, this);
+    controls->addWidget(FramSviluppo_);
+    left->addLayout(controls);
+    auto* row = new QHBoxLayout;
+    AddButtons(this, row,
+               {{6, "Ricerca", "  Impostazione di ricerca "},
+                {4, "Sistema", "  Distribuzione ò previsioni sul sistema in corso  "},
+                {2, "Archivio", " Statistiche sulle colonne vincenti "},
+                {0, "Elimina", " Elimina la colonnina evidenziata "},
+                {3, "Annulla", nullptr},
+                {1, "OK", nullptr}},
+               buttons_);
+    buttons_[1]->setDefault(true);
+    addHelp(kHelpTopic, row);
+    left->addLayout(row);
+    outer->addLayout(left);
+
+    panel_ = new QGroupBox("Statistica sulla colonna inserita:", this);
+    panel_->setObjectName("Panel");
+    auto* panelLayout = new QVBoxLayout(panel_);
+    LabCol_ = new QLabel(panel_);
+    LabCol_->setObjectName("LabCol");
+    MSFLStatistiche_ = new Grid(panel_);
+    MSFLStatistiche_->setObjectName("MSFLStatistiche");
+    panelLayout->addWidget(LabCol_);
+    panelLayout->addWidget(MSFLStatistiche_);
+    panel_->hide();
+    outer->addWidget(panel_);
+
+    // The filter columns: a click, the selection, keys.
+    CellInput{{}, [this](int r, int c, Qt::MouseButton b) { clickFilterCell(r, c, b); }, {}, [this](QChar k) { typeFilterKey(k); }}
+        .installOn(MSFleColFiltro_, this);
+    connect(MSFleColFiltro_, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) {
+        if (col >= 1 && col != lastSelected_) {
+            lastSelected_ = col;
+            ShowColumnCondition();
+            RefreshAfterChange();
+        }
+    });
+    CellInput{{},
+              [this](int, int c, Qt::MouseButton b) {
+                  if (c >= 0) clickValue(c, b);
+              },
+              [this](int, int c, Qt::MouseButtons b) { dragValue(c, b); }, [this](QChar k) { typeValueKey(k); }}
+        .installOn(MSFlCondizione_, this);
+
+    connect(CombRec_, &QComboBox::activated, this, [this](int index) {
+        if (painting_ || index < 0) return;
+        session_->setLevel(currentColumn(), index);
+        RefreshAfterChange();
+    });
+    connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
+        if (painting_) return;
+        session_->setActive(on);
+        RefreshAfterChange();
+    });
+    connect(buttons_[0], &QPushButton::clicked, this, [this] {
+        const auto ranges = MSFleColFiltro_->selectedRanges();
+        int first = currentColumn(), last = first;
+        if (!ranges.isEmpty()) {
+            first = std::min(first, ranges.first().leftColumn());
+            last = std::max(last, ranges.first().rightColumn());
+        }
+        selectColumns(first, last);
+    });
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { finish(true); });
+    connect(buttons_[3], &QPushButton::clicked, this, [this] { finish(false); });
+    connect(buttons_[2], &QPushButton::clicked, this, [this] {
+        if (!panel_->isHidden() && mode_ == 2) {
+            buttons_[6]->hide();
+            panel_->hide();
+            setMinimumSize(0, 0);
+            fitToContents(kNarrow, 0);
+            resize(minimumWidth(), height());
+            return;
+        }
+        buttons_[6]->show();
+        mode_ = 2;
+        ArchiveStatistics();
+        showPanel(2);
+    });
+    connect(buttons_[4], &QPushButton::clicked, this, [this] {
+        if (!panel_->isHidden() && mode_ == 4) {
+            panel_->hide();
+            setMinimumSize(0, 0);
+            fitToContents(kNarrow, 0);
+            resize(minimumWidth(), height());
+            return;
+        }
+        if (program_.settings.ImmediateCalculation == 0 && program_.settings.ShowPicchettoMode == 0) {
+            const auto notice = core::Multiuso::ShowSystemNotExpandedNotice();
+            QStringList lines;
+            for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
+            Avviso::Ask(this, notice.Code, lines, QString::fromStdString(notice.Caption));
+            return;
+        }
+        mode_ = 4;
+        showPanel(4);
+        RefreshAfterChange();
+    });
+    connect(buttons_[6], &QPushButton::clicked, this, [this] {
+        ShowSearchSettings(program_, this, openSearchSettings);
+        archive_.clear();
+        ArchiveStatistics();
+    });
+
+    if (program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1) buttons_[4]->setEnabled(false);
+    KeepPlace(this, program_, "ColFilPunCol");
+    SetUpGrids();
+    FillGridsFromTables();
+    painting_ = true;
+    CheckCol_->setChecked(session_->active());
+    painting_ = false;
+    buttons_[6]->hide();
+    fitToContents(kNarrow, 0);
+    session_->pending = false;
+    if (FramSviluppo_->OpenForImmediateCalculation() && program_.settings.ImmediateCalculation == 1)
+        panel_->setTitle(program_.settings.RecalcMode == 2 ? core::Multiuso::CaptionForecastOnSystem() : core::Multiuso::CaptionSystemDistribution());
+}
+
+ColFilPunCol::~ColFilPunCol() = default;
+
+int ColFilPunCol::currentColumn() const { return std::clamp(MSFleColFiltro_->col(), 1, tp::kColumns); }
+
+void ColFilPunCol::SetUpGrids() {
+    const int n = session_->matchCount();
+    static const int kExtra[15] = {0, 0, 0, 0, 910, 660, 490, 360, 270, 210, 150, 100, 60, 30, 0};
+    const int extra = kExtra[std::clamp(n, 0, 14)];
+    Grid& teams = *MSFlSquadrea_;
+    teams.setShape(n, 3, 0, 0);
+    Grid& fc = *MSFlPicchetto_;
+    fc.setShape(n, 1, 0, 0);
+    const char* codes[7] = {"1x2", "1  ", "x  ", "2  ", "1x ", "12 ", "x2 "};
+    int next = 0;
+    for (int j = 1; j <= 20 && next < n; ++j)
+        if (program_.system.FormulaRows[static_cast<std::size_t>(j)] > 0) teams.setText(next++, 0, QString::fromStdString(j <= 8 ? core::text::Str(static_cast<long long>(j)) : std::to_string(j)));
+    for (int e = 0; e < n; ++e) {
+        teams.setText(e, 1, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
+        teams.setText(e, 2, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        const int code = static_cast<int>(program_.system.Forecast[static_cast<std::size_t>(e)]);
+        fc.setText(e, 0, codes[std::clamp(code, 0, 6)]);
+        teams.setRowHeightTwips(e, 360 + extra);
+        fc.setRowHeightTwips(e, 360 + extra);
+        if ((e >= 3 && e <= 5) || (e >= 9 && e <= n - 1)) {
+            for (int c = 0; c < 3; ++c) teams.setBackColour(e, c, kTint);
+            fc.setBackColour(e, 0, kTint);
+        }
+    }
+    teams.setColWidthTwips(0, 300);
+    teams.setColWidthTwips(1, 1050);
+    teams.setColWidthTwips(2, 1050);
+    fc.setColWidthTwips(0, 600);
+    fc.setColAlignment(0, Qt::AlignCenter);
+
+    Grid& f = *MSFleColFiltro_;
+    f.setShape(n + 1, tp::kColumns + 1, 1, 0);
+    f.setColWidthTwips(0, 0);
+    for (int c = 1; c <= tp::kColumns; ++c) {
+        f.setColWidthTwips(c, 390);
+        f.setColAlignment(c, Qt::AlignCenter);
+        f.setText(0, c, ColumnNumber(c));
+    }
+    f.setRowHeightTwips(0, 360);
+    for (int r = 1; r <= n; ++r) f.setRowHeightTwips(r, (r == n ? 340 : 360) + extra);
+
+    teams.fitColumnsToRows(0, n - 1);
+    FitGridToCells(&teams);
+    FitGridToCells(&fc);
+    f.fitColumnsToRows(0, 0);
+    FitGridToCells(&f);
+
+    Grid& v = *MSFlCondizione_;
+    v.setShape(1, session_->scores(), 0, 0);
+    v.setRowHeightTwips(0, 420);
+    for (int s = 0; s < session_->scores(); ++s) {
+        v.setColWidthTwips(s, 330);
+        v.setColAlignment(s, Qt::AlignCenter);
+        v.setText(0, s, QString::number(s));
+    }
+    v.setBackColour(0, 0, kFirstCell);
+    v.fitColumnsToRows(0, 0);
+    FitGridToCells(&v);
+
+    Grid& st = *MSFLStatistiche_;
+    st.setShape(session_->scores() + 1, 6, 1, 0);
+    const char* heads[6] = {"Val.", "Usciti", "Frequen", "Ritardo", "Rit.Max", "Ciclo"};
+    const int widths[6] = {450, 800, 700, 700, 650, 550};
+    for (int c = 0; c < 6; ++c) {
+        st.setText(0, c, heads[c]);
+        st.setColWidthTwips(c, widths[c]);
+        if (c < 5) st.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int s = 0; s < session_->scores(); ++s) {
+        st.setText(s + 1, 0, QString::number(s));
+        st.setRowHeightTwips(s + 1, 240);
+    }
+    st.fitColumnsToFixedRows();
+    int w = 4 + st.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 6; ++c) w += st.columnWidth(c);
+    st.setMinimumWidth(w);
+}
+
+void ColFilPunCol::FillGridsFromTables() {
+    Grid& f = *MSFleColFiltro_;
+    int lastRow = 1, lastCol = 1;
+    for (int c = 1; c <= session_->count(); ++c)
+        for (int m = 1; m <= session_->matchCount(); ++m) {
+            const uint8_t mark = session_->mark(c, m);
+            if (mark == 0) continue;
+            f.setText(m, c, tp::MarkText(mark));
+            lastRow = m;
+            lastCol = c;
+        }
+    lastSelected_ = lastClicked_ = lastCol;
+    f.setCurrent(lastRow, lastCol);
+    ShowColumnCondition();
+}
+
+void ColFilPunCol::paintValue(int score) {
+    const int state = session_->accepted(currentColumn(), score);
+    MSFlCondizione_->setBackColour(0, score, state == 0 ? (score == 0 ? kFirstCell : 0) : cc::CellColour(state));
+}
+
+void ColFilPunCol::ShowColumnCondition() {
+    {
+        Grid::BulkUpdate hold(*MSFlCondizione_);
+        for (int s = 0; s < session_->scores(); ++s) paintValue(s);
+    }
+    painting_ = true;
+    CombRec_->setCurrentIndex(std::clamp(session_->level(currentColumn()), 0, 40));
+    painting_ = false;
+    MSFlCondizione_->setCurrent(0, 0);
+}
+
+void ColFilPunCol::clickFilterCell(int row, int col, Qt::MouseButton button) {
+    if (row < 1 || col < 1) return;
+    if (col != lastClicked_) {
+        lastClicked_ = col;
+        MSFleColFiltro_->setCurrent(row, col);
+    } else {
+        MSFleColFiltro_->setCurrent(row, col);
+        if (button == Qt::LeftButton) {
+            const int target = session_->changeMark(col, row, false);
+            MSFleColFiltro_->setText(row, target, tp::MarkText(session_->mark(target, row)));
+            MSFleColFiltro_->setCurrent(row, target);
+            lastClicked_ = target;
+        }
+    }
+    ShowColumnCondition();
+    RefreshAfterChange();
+}
+
+void ColFilPunCol::typeFilterKey(QChar key) {
+    const int row = MSFleColFiltro_->row(), col = MSFleColFiltro_->col();
+    if (row < 1 || col < 1) return;
+    const TypedKey typed = KeyOf(key);
+    if (typed != TypedKey::Clear && typed != TypedKey::Accept) return;
+    const bool clear = typed == TypedKey::Clear;
+    const int target = session_->changeMark(col, row, clear);
+    MSFleColFiltro_->setText(row, target, tp::MarkText(session_->mark(target, row)));
+    MSFleColFiltro_->setCurrent(clear && row < session_->matchCount() ? row + 1 : row, target);
+    ShowColumnCondition();
+    RefreshAfterChange();
+}
+
+void ColFilPunCol::selectColumns(int first, int last) {
+    session_->deleteColumns(first, last);
+    Grid& f = *MSFleColFiltro_;
+    Grid::BulkUpdate hold(f);
+    for (int c = 1; c <= tp::kColumns; ++c)
+        for (int m = 1; m <= session_->matchCount(); ++m) f.setText(m, c, tp::MarkText(session_->mark(c, m)));
+    ShowColumnCondition();
+    RefreshAfterChange();
+}
+
+void ColFilPunCol::clickValue(int score, Qt::MouseButton button) {
+    MSFlCondizione_->setCurrent(0, score);
+    if (action_ == tp::CellAction::Dragged) {
+        action_ = tp::CellAction::Toggle;
+    } else {
+        action_ = tp::CellAction::Toggle;
+        session_->setCell(currentColumn(), score, action_, button == Qt::LeftButton ? 1 : 2);
+        paintValue(score);
+    }
+    RefreshAfterChange();
+}
+
+void ColFilPunCol::dragValue(int score, Qt::MouseButtons buttons) {
+    MSFlCondizione_->setCurrent(0, score);
+    if (buttons != Qt::LeftButton && buttons != Qt::RightButton) {
+        action_ = tp::CellAction::Toggle;
+        lastPainted_ = -1;
+        return;
+    }
+    if (score == lastPainted_) return;
+    if (session_->paint(currentColumn(), score, buttons == Qt::LeftButton ? 1 : 0)) action_ = tp::CellAction::Dragged;
+    paintValue(score);
+    lastPainted_ = score;
+}
+
+void ColFilPunCol::typeValueKey(QChar key) {
+    const int score = std::max(MSFlCondizione_->col(), 0);
+    const tp::CellAction action = ActionOf(KeyOf(key));
+    if (action != tp::CellAction::Toggle) {
+        session_->setCell(currentColumn(), score, action, 1);
+        paintValue(score);
+    }
+    MSFlCondizione_->setCurrent(0, score + 1 >= session_->scores() ? 0 : score + 1);
+    RefreshAfterChange();
+}
+
+void ColFilPunCol::RefreshAfterChange() {
+    if (session_->pending && FramSviluppo_->isVisibleTo(this)) {
+        session_->pending = false;
+        system_.clear();
+        buttons_[4]->setEnabled(false);
+        FramSviluppo_->Recalculate(
+            [this] {
+                session_->prepareRun();
+                if (program_.settings.RecalcMode != 2) session_->expandedHere = true;
+            },
+            [this] { program_.system.ConditionActive[tp::kCondition] = CheckCol_->isChecked() ? 1 : 0; });
+        buttons_[4]->setEnabled(!(program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1));
+        system_.clear();
+    }
+    RefreshStatistics();
+}
+
+void ColFilPunCol::RefreshStatistics() {
+    if (panel_->isHidden()) return;
+    if (mode_ == 2) ArchiveStatistics();
+    else CountStatistics();
+}
+
+void ColFilPunCol::showPanel(int mode) {
+    mode_ = mode;
+    panel_->show();
+    fitToContents(kWide, 0);
+}
+
+void ColFilPunCol::ArchiveStatistics() {
+    // The statistics keep their own registers; during a run the registers of the run stay untouched
+    // and the panel keeps what it shows.
+    if (program_.flags.CalculationInProgress != 0) return;
+    panel_->setTitle(core::Multiuso::CaptionArchiveStatistics());
+    const int k = currentColumn();
+    LabCol_->setText("N°" + ColumnNumber(k));
+    const auto& marks = session_->marksOf(k);
+    auto found = archive_.find(marks);
+    if (found == archive_.end()) {
+        core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+        auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, tp::MeasureOf(marks),
+                                                 {tp::kLargestScore + 1, false, false});
+        if (!figures) return;
+        found = archive_.emplace(marks, std::move(*figures)).first;
+    }
+    Grid& g = *MSFLStatistiche_;
+    Grid::BulkUpdate hold(g);
+    for (int v = 0; v < session_->scores(); ++v) {
+        WriteValueFigures(g, v + 1, 1, found->second.Values[static_cast<std::size_t>(v)], false);
+    }
+}
+
+void ColFilPunCol::CountStatistics() {
+    if (program_.flags.CalculationInProgress != 0) return;  // a half-built column store is never read
+    const int k = currentColumn();
+    LabCol_->setText("N°" + ColumnNumber(k));
+    const auto& marks = session_->marksOf(k);
+    const auto measure = tp::MeasureOf(marks);
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    std::vector<int32_t> counts;
+    int32_t total = 0;
+    auto* label = FramSviluppo_->countLabel();
+    if (program_.settings.RecalcMode == 2) {
+        panel_->setTitle(core::Multiuso::CaptionForecastOnSystem());
+        total = program_.engine.ForecastColumnCount;
+        label->setText("Previsioni" + Count(total));
+        counts = cc::CountForecastValues(program_.engine.ForecastSampleColumns, total, registers, measure, tp::kLargestScore + 1);
+    } else {
+        panel_->setTitle(core::Multiuso::CaptionSystemDistribution());
+        const auto& sys = program_.system;
+        total = sys.SystemColumnCount;
+        label->setText("Sistema" + Count(total));
+        auto found = system_.find(marks);
+        if (found == system_.end())
+            found = system_.emplace(marks, cc::CountSystemValues(sys.SystemColumns, total, registers, measure, tp::kLargestScore + 1)).first;
+        counts = found->second;
+    }
+    Grid& g = *MSFLStatistiche_;
+    Grid::BulkUpdate hold(g);
+    for (int v = 0; v < session_->scores(); ++v) {
+        const int32_t n = static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0;
+        g.setText(v + 1, 1, Count(n));
+        g.setText(v + 1, 2, QString::fromStdString(cc::FormatRatio(n == 0 ? 0.0 : static_cast<double>(total) / n)));
+        for (int c = 3; c <= 5; ++c) g.setText(v + 1, c, QString());
+        g.setForeColour(v + 1, 5, 0);
+    }
+}
+
+bool ColFilPunCol::validate() {
+    int recoveryFrom = 1;
+    for (;;) {
+        const tp::Validation v = session_->validate(recoveryFrom);
+        if (v.problem == tp::Problem::None) return true;
+        const QString number = "Nella colonna N°" + ColumnNumber(v.column);
+        MSFleColFiltro_->setCurrent(1, v.column);
+        ShowColumnCondition();
+        switch (v.problem) {
+            case tp::Problem::MissingScores:
+                MSFlCondizione_->setCurrent(0, 0);
+                MSFlCondizione_->setFocus();
+                Avviso::Ask(this, 113, {"", number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler conseguire."},
+                            QString("Colonna filtro mancante:"));
+                return false;
+            case tp::Problem::MissingMarks:
+                MSFleColFiltro_->setFocus();
+                Avviso::Ask(this, 113,
+                            {number, "Non e inserito nessuna colonna filtro.", "Non si devono lasciare spazi vuoti tra", "una colonna filtro e l'altra:"},
+                            QString("Colonna filtro mancante:"));
+                return false;
+            default:
+                MSFleColFiltro_->setFocus();
+                if (Avviso::Ask(this, 106,
+                                {"Si e inserito un recupero (Casella Rossa), nella colonna N°" + ColumnNumber(v.column),
+                                 "ma si e dimenticato di inserire un livello se non si inserisce un",
+                                 "livello la condizione verra processata come se fosse stata",
+                                 "inserita normalmente,    (di Colore blu).   Inserire il Livello?"}) == 1) {
+                    CombRec_->setFocus();
+                    return false;
+                }
+                recoveryFrom = v.column + 1;
+        }
+    }
+}
+
+bool ColFilPunCol::tryClose() {
+    auto& flags = program_.flags;
+    if (flags.CalculationInProgress == 1) {
+        flags.AbortRequest = 200;
+        flags.StopCalculation = 1;
+        return false;
+    }
+    if (keepChanges_) {
+        if (!validate()) {
+            keepChanges_ = false;
+            return false;
+        }
+        if (session_->commit()) {
+            core::Multiuso::MarkConditionsModified(program_);
+        } else {
+            // Every change undone: the tables are as they were and the columns still belong to them.
+            session_->restore();
+        }
+    } else {
+        session_->restore();
+        discardColumns(session_->expandedHere);
+    }
+    done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "ui/conditions/ProgressFrame.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/engine/RunEnd.h"
+#include "ui/common/Twips.h"
+
+namespace ui {
+namespace {
+constexpr int kBarFull = 2400;
+constexpr int kBarStart = 30;
+QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
+}  // namespace
+
+ProgressFrame::ProgressFrame(core::Program& program, core::ConditionForm form, QWidget* parent)
+    : QFrame(parent), program_(program), form_(form) {
+    setObjectName("FramSviluppo");
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    auto* track = new QLabel(this);
+    track->setObjectName("LabelCalcolo");
+    track->setStyleSheet("background-color: rgb(128,255,255)");
+    track->setFixedSize(Px(kBarFull), Px(160));
+    PictCalcolo_ = new QWidget(track);
+    PictCalcolo_->setObjectName("PictCalcolo");
+    PictCalcolo_->setStyleSheet("background-color: rgb(0,0,255)");
+    PictCalcolo_->setGeometry(0, 0, Px(kBarStart), Px(160));
+    LabSegno_ = new QLabel(this);
+    LabSegno_->setObjectName("LabSegno");
+    LabSegno_->setAlignment(Qt::AlignCenter);
+    LabSegno_->setStyleSheet("background-color: rgb(255,224,192)");
+    LabSegno_->setFixedSize(Px(kBarFull), Px(230));
+    auto* band = new QLabel(this);
+    band->setObjectName("LabSegno9Piu");
+    band->setStyleSheet("background-color: rgb(128,255,128)");
+    band->setFixedSize(Px(kBarFull), Px(230));
+    layout->addWidget(track);
+    layout->addWidget(LabSegno_);
+    layout->addWidget(band);
+    hide();
+    auto& hook = program_.engine.Hooks.ConditionWindowProgress;
+    previous_ = hook;
+    hook = [this](core::Program& p, const core::WindowProgress& w) {
+        if (w.form == form_) showProgress(w.barKnown ? w.barWidth : -1, QString::fromStdString(w.countText));
+        else if (previous_) previous_(p, w);
+    };
+}
+
+ProgressFrame::~ProgressFrame() { program_.engine.Hooks.ConditionWindowProgress = previous_; }
+
+void ProgressFrame::showProgress(double barTwips, const QString& count) {
+    if (barTwips >= 0) PictCalcolo_->setFixedWidth(Px(std::clamp(barTwips, 0.0, static_cast<double>(kBarFull))));
+    LabSegno_->setText(count);
+}
+
+void ProgressFrame::resetBar() { PictCalcolo_->setFixedWidth(Px(kBarStart)); }
+
+bool ProgressFrame::OpenForImmediateCalculation() {
+    if (program_.settings.ImmediateCalculation != 1) return true;
+    show();
+    const auto& sys = program_.system;
+    if (program_.settings.RecalcMode == 2) {
+        if (program_.systemRun.ExpandFromColumnFile > 0 || sys.ExpansionMode != 1 || sys.ColumnDifference > 0) {
+            hide();
+            return false;
+        }
+        LabSegno_->setText("Previsioni" + Count(program_.engine.ForecastColumnCount));
+    } else {
+        LabSegno_->setText("Sistema" + Count(sys.SystemColumnCount));
+    }
+    return true;
+}
+
+void ProgressFrame::Recalculate(std::function<void()> prepare, std::function<void()> restore) {
+    core::Multiuso::RecalculationWindow w;
+    w.FormCode = form_;
+    w.PrepareSlots = std::move(prepare);
+    w.RestoreSlots = std::move(restore);
+    w.ResetProgress = [this] { resetBar(); };
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
+}
+
+}  // namespace ui

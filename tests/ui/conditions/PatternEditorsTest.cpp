@@ -1,0 +1,377 @@
+// The pattern-condition editors opened from the conditions list, driven as a user would.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "../app/ShellFixture.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/GenericEditor.h"
+#include "core/engine/Runner.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/ProgressFrame.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/conditions/Somma91.h"
+
+namespace cc = core::conditions;
+
+
+namespace {
+
+class PatternEditors : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 13;
+    }
+    // Runs `inside` on the editor of type W once the list has opened it modally.
+    template <class W>
+    void WhenOpens(std::function<void(W&)> inside) {
+        QTimer::singleShot(0, [this, inside] {
+            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            opened = w->windowTitle();
+            inside(*w);
+            if (w->isVisible()) w->button(3)->click();
+        });
+    }
+    void Open(ui::CondizioniInGioco& list, int row, int col) {
+        list.grid()->setCurrent(row, col);
+        list.OpenConditionEditor();
+    }
+    void CountImmediateRuns() {
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
+        program.flags.ForecastComplete = 1;
+        program.engine.Hooks.ExpansionWorker = [this](core::Program& p) {
+            ++runs;
+            p.flags.StopCalculation = 0;
+        };
+    }
+    // Contests whose winning columns are given as sign digits (1, 2 = X, 4 = 2).
+    void WriteArchive(const std::vector<std::string>& signs) {
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        for (std::size_t c = 0; c < signs.size(); ++c) {
+            std::string line = std::to_string(c + 1);
+            line.resize(4, ' ');
+            f << line << "05-01-2020 " << signs[c] << "  \r\n";
+        }
+        program.tables.ArchiveContestCount = static_cast<int32_t>(signs.size());
+    }
+    // System columns given as sign digits.
+    void SetColumns(const std::vector<std::string>& columns) {
+        auto& sys = program.system;
+        sys.SystemColumns.Redim(sys.MatchCount, columns.size() + 1);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            for (int m = 1; m <= sys.MatchCount; ++m) sys.SystemColumns.Set(m, c + 1, static_cast<uint8_t>(columns[c][static_cast<std::size_t>(m - 1)] - '0'));
+        sys.SystemColumnCount = static_cast<int32_t>(columns.size());
+    }
+    QString opened;
+    int runs = 0;
+};
+
+uint8_t& SumCell(core::Program& p, int sum, int kind) { return p.system.Sum91Cells[static_cast<std::size_t>(sum)][static_cast<std::size_t>(kind)]; }
+
+TEST_F(PatternEditors, Somma91MarksRecoversWrapsAndAsksForALevel) {
+    ui::CondizioniInGioco list(program);
+    answers = {2};  // "No" to the missing level: the recovery stays without one
+    WhenOpens<ui::Somma91>([&](ui::Somma91& w) {
+        EXPECT_TRUE(w.activationBox(1)->isChecked());  // no sum set: ticked
+        EXPECT_EQ(w.grid(1)->rowCount(), 4);
+        EXPECT_EQ(w.grid(1)->text(3, 22), "91");
+        w.pressCell(1, 0, 5, Qt::LeftButton);
+        EXPECT_EQ(w.grid(1)->backColour(0, 5), cc::kCellAccepted);
+        w.modeButton(1)->click();
+        EXPECT_EQ(w.modeButton(1)->text(), "Recupero");
+        w.moveOver(1, 0, 6, Qt::LeftButton);  // a drag marks in the kind's mode
+        EXPECT_EQ(w.grid(1)->backColour(0, 6), cc::kCellRecovery);
+        w.moveOver(1, 0, 5, Qt::RightButton);  // and clears with the right button
+        EXPECT_EQ(w.grid(1)->backColour(0, 5), 0);
+        w.grid(3)->setCurrent(3, 22);
+        w.typeKey(3, ' ');  // sum 91 marked, the cursor wraps to sum 0
+        EXPECT_EQ(w.grid(3)->row(), 0);
+        EXPECT_EQ(w.grid(3)->col(), 0);
+        w.typeKey(3, '7');  // any other key only moves
+        EXPECT_EQ(w.grid(3)->col(), 1);
+        EXPECT_EQ(w.statisticsKind(), 3);
+        w.button(1)->click();
+    });
+    Open(list, 8, 1);
+    EXPECT_EQ(opened, "Somma 91");
+    EXPECT_EQ(program.conditions.ConditionToEdit, 117);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 106);
+    EXPECT_EQ(SumCell(program, 5, 1), 0);
+    EXPECT_EQ(SumCell(program, 6, 1), 2);
+    EXPECT_EQ(SumCell(program, 91, 3), 1);
+    EXPECT_EQ(program.system.ConditionActive[117], 1);
+    EXPECT_EQ(program.system.ConditionActive[118], 0);  // never marked: off again
+    EXPECT_EQ(program.system.ConditionActive[119], 1);
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(PatternEditors, Somma91ClearsAKindRunsAtOnceAndAnnullaPutsBack) {
+    CountImmediateRuns();
+    SumCell(program, 10, 2) = 1;
+    SumCell(program, 100, 2) = 1;  // beyond 91: left alone by a clear at 13 matches
+    program.system.ConditionLevels[118] = 4;
+    program.system.ConditionActive[118] = 0;
+    ui::CondizioniInGioco list(program);
+    bool discarded = false;
+    list.onColumnsDiscarded = [&] { discarded = true; };
+    WhenOpens<ui::Somma91>([&](ui::Somma91& w) {
+        EXPECT_TRUE(w.progressFrame()->isVisibleTo(&w));
+        EXPECT_FALSE(w.activationBox(2)->isChecked());
+        EXPECT_EQ(w.levelBox(2)->currentIndex(), 4);
+        w.clearButton(2)->click();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(w.activationBox(2)->isChecked());
+        EXPECT_EQ(w.levelBox(2)->currentIndex(), 0);
+        EXPECT_EQ(SumCell(program, 10, 2), 0);
+        EXPECT_EQ(SumCell(program, 100, 2), 1);
+        w.moveOver(2, 1, 1, Qt::NoButton);  // nothing pending: no run
+        EXPECT_EQ(runs, 1);
+        w.button(3)->click();
+    });
+    Open(list, 8, 1);
+    EXPECT_EQ(SumCell(program, 10, 2), 1);
+    EXPECT_EQ(program.system.ConditionLevels[118], 4);
+    EXPECT_EQ(program.system.ConditionActive[118], 0);
+    EXPECT_TRUE(discarded);
+}
+
+TEST_F(PatternEditors, Somma91StatisticsFollowTheKindAndFourteenMatchesReach105) {
+    program.system.MatchCount = 14;
+    SetColumns({"11111111111111", "22222222222222", "11111111111112"});
+    WriteArchive({"1111111111111", "2222222222222", "1222222222222"});
+    ui::Somma91 w(program);
+    EXPECT_EQ(w.grid(1)->rowCount(), 5);
+    EXPECT_EQ(w.grid(1)->text(4, 13), "105");
+    auto* stats = w.statistics();
+    ASSERT_TRUE(stats->isVisibleTo(&w));  // the system holds columns: open at load
+    auto* g = stats->perValueGrid();
+    EXPECT_EQ(g->rowCount(), 107);
+    EXPECT_EQ(g->text(0, 0), "Sistema");
+    EXPECT_EQ(g->text(106, 0), " 1");   // sum 105
+    EXPECT_EQ(g->text(92, 0), " 1");    // sum 91
+    EXPECT_EQ(g->text(92, 2), " 1");    // the 13-match archive column of "1"
+    EXPECT_EQ(g->text(92, 3), "3,00");
+    EXPECT_EQ(g->text(92, 4), " 2");
+    EXPECT_EQ(g->text(2, 4), " 0");     // sum 1 came out last
+    EXPECT_EQ(g->text(51, 4), " 3");    // never out: every contest
+    w.moveOver(2, 0, 0, Qt::NoButton);  // the pointer over "Somma X" switches the panel
+    EXPECT_EQ(w.statisticsKind(), 2);
+    EXPECT_EQ(g->text(1, 0), " 1");     // no "X" in the first column only
+    EXPECT_EQ(g->text(92, 2), " 1");    // thirteen "X" in the second contest
+    w.pressCell(1, 4, 9, Qt::LeftButton);  // sum 101
+    EXPECT_EQ(SumCell(program, 101, 1), 1);
+    w.button(3)->click();
+    EXPECT_EQ(SumCell(program, 101, 1), 0);
+}
+
+TEST_F(PatternEditors, FormuleEsclusePaintsStoresAndSortsItsStatistics) {
+    CountImmediateRuns();
+    SetColumns({"1114444444444", "4444444444444", "1114444444444"});  // (3, 0, 10) twice, (0, 0, 13)
+    WriteArchive({"4444444444444", "1114444444444"});
+    std::filesystem::create_directories(program.ProgramFolder / "top5");
+    {
+        std::ofstream f(program.ProgramFolder / "top5" / "escluse.txt", std::ios::binary);
+        f << "1\r\n12.5\r\n4 5 4\r\n";
+    }
+    ui::CondizioniInGioco list(program);
+    WhenOpens<ui::FormuleEscluse>([&](ui::FormuleEscluse& w) {
+        auto* g = w.grid();
+        EXPECT_EQ(g->text(0, 0), "0   0   13");
+        EXPECT_EQ(g->text(5, 5), "");
+        EXPECT_TRUE(w.activationBox()->isChecked());
+        EXPECT_EQ(w.topFrame()->title(), "Top Picchetti: Formule Più Probabili");
+        EXPECT_EQ(w.topGrid()->text(1, 1), "4 5 4");
+        EXPECT_EQ(w.topGrid()->text(1, 2), "12,50");
+        ASSERT_TRUE(w.statisticsFrame()->isVisibleTo(&w));
+        auto* s = w.statisticsGrid();
+        EXPECT_EQ(s->rowCount(), 106);
+        EXPECT_EQ(s->text(40, 2), "3  0  10");
+        EXPECT_EQ(s->text(40, 0), " 2");
+        EXPECT_EQ(s->text(1, 0), " 1");
+        EXPECT_EQ(s->text(40, 3), " 1");
+        EXPECT_EQ(s->text(40, 5), " 0");
+        EXPECT_EQ(s->text(1, 5), " 1");
+        w.sortStatistics(0);  // descending on the counts: formula 40 first
+        EXPECT_EQ(s->text(1, 1), " 40");
+        // Five cells dragged with the left button, one run when the drag ends.
+        for (int r = 0; r < 5; ++r) w.dragOver(r, 1, true);
+        EXPECT_EQ(runs, 0);
+        w.clickCell(4, 1, Qt::LeftButton);  // ends the drag without toggling
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(w.session().mark(4, 1), core::FormuleEscluse::kExcluded);
+        EXPECT_EQ(s->text(40, 1), " 40");  // the counts went back in formula order
+        w.clickCell(4, 1, Qt::RightButton);
+        EXPECT_EQ(g->backColour(4, 1), cc::kCellRecovery);
+        g->setCurrent(19, 0);
+        w.typeKey('c');
+        EXPECT_EQ(g->row(), 19);  // the last row keeps the cursor
+        w.button(1)->click();     // a recovery without a level: refused
+        EXPECT_TRUE(w.isVisible());
+        emit w.levelBox()->activated(1);
+        w.button(1)->click();
+    });
+    Open(list, 11, 0);
+    EXPECT_EQ(opened, "Formule escluse:");
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Recupero Senza Livello:");
+    EXPECT_EQ(program.system.ExcludedFormulaCount, 5);
+    EXPECT_EQ(program.system.ConditionLevels[102], 1);
+    EXPECT_EQ(program.system.ConditionActive[102], 1);
+}
+
+TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatistics) {
+    CountImmediateRuns();
+    // 1 1 X 1 2 2 X X 2 X 1 2 X: four "1", the longest stretch two.
+    SetColumns({"1121442242142", "1111222222222", "1122222222222"});
+    WriteArchive({"1121442242142", "1111111111111"});
+    ui::CondizioniInGioco list(program);
+    WhenOpens<ui::ConsDifferenziata>([&](ui::ConsDifferenziata& w) {
+        EXPECT_EQ(w.chosenSign(), 0);
+        EXPECT_TRUE(w.activationBox(0)->isChecked());
+        auto* g = w.grid();
+        EXPECT_EQ(g->text(0, 0), "Consecutivi 2");
+        EXPECT_EQ(g->text(0, 3), "");
+        w.clickCell(0, 3, Qt::LeftButton);  // blocked: a run longer than the count
+        EXPECT_EQ(runs, 0);
+        g->setCurrent(0, 2);
+        w.typeKey('r');
+        EXPECT_EQ(g->backColour(0, 2), cc::kCellRecovery);
+        EXPECT_EQ(g->col(), 3);
+        EXPECT_EQ(runs, 1);
+        w.typeKey('s');  // on the blocked cell: nothing, the cursor stays
+        EXPECT_EQ(g->col(), 3);
+        EXPECT_EQ(runs, 1);
+        ASSERT_FALSE(w.statistics()->isHidden());  // the system holds columns
+        w.dragOver(2, 1, Qt::NoButton);  // the pointer onto "Consecutivi 4"
+        auto* v = w.statistics()->perValueGrid();
+        EXPECT_EQ(w.statistics()->caption(), "Consecutivi 4");
+        EXPECT_EQ(v->text(3, 0), " 1");  // value 2: the first column
+        EXPECT_EQ(v->text(5, 0), " 1");  // value 4: four "1" in a row
+        EXPECT_EQ(v->text(1, 0), " 1");  // value 0: two "1" only
+        EXPECT_EQ(v->text(3, 2), " 1");  // the first contest
+        EXPECT_EQ(v->text(1, 2), " 1");  // thirteen "1"
+        w.ChangeSign(2);
+        EXPECT_EQ(g->backColour(0, 2), 0);  // sign "2" has no cell
+        w.button(1)->click();
+    });
+    answers = {2};
+    Open(list, 5, 0);
+    EXPECT_EQ(opened, "Consecutivita Differenziata:");
+    auto& cells = program.system.DifferentiatedRunCells;
+    EXPECT_EQ(cells[0][2][2], 2);
+    EXPECT_EQ(program.system.ConditionActive[103], 1);
+    EXPECT_EQ(program.system.ConditionActive[105], 0);
+}
+
+TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {
+    program.settings.ShowPicchettoMode = 1;
+    program.picchetto.HomeTeams[0] = "Roma";
+    SetColumns({"1111111111111", "2222222222222"});
+    ui::CondizioniInGioco list(program);
+    WhenOpens<ui::ColFilPunCol>([&](ui::ColFilPunCol& w) {
+        EXPECT_EQ(w.teamsGrid()->text(0, 1), "Roma");
+        EXPECT_EQ(w.valueGrid()->columnCount(), 27);
+        EXPECT_TRUE(w.activationBox()->isChecked());
+        w.clickFilterCell(1, 1, Qt::LeftButton);  // column 1 was already current: cycles
+        EXPECT_EQ(w.filterGrid()->text(1, 1), "C");
+        w.clickFilterCell(2, 1, Qt::LeftButton);
+        w.clickFilterCell(2, 1, Qt::LeftButton);
+        EXPECT_EQ(w.filterGrid()->text(2, 1), "F");
+        w.clickFilterCell(3, 9, Qt::LeftButton);  // another column: only selected
+        EXPECT_EQ(w.filterGrid()->text(3, 9), "");
+        w.clickFilterCell(3, 9, Qt::LeftButton);  // lands in the next free column
+        EXPECT_EQ(w.filterGrid()->text(3, 2), "C");
+        EXPECT_EQ(w.session().count(), 2);
+        w.button(1)->click();  // column 1 has marks and no score: message A
+        EXPECT_TRUE(w.isVisible());
+        w.clickFilterCell(1, 1, Qt::LeftButton);  // another column than the last clicked: selects it
+        EXPECT_EQ(w.filterGrid()->text(1, 1), "C");
+        w.clickValue(4, Qt::LeftButton);
+        w.clickValue(3, Qt::RightButton);
+        EXPECT_EQ(w.valueGrid()->backColour(0, 3), cc::kCellRecovery);
+        w.clickFilterCell(1, 2, Qt::LeftButton);  // selects filter column 2: its value cells
+        w.typeValueKey('s');
+        EXPECT_EQ(w.valueGrid()->col(), 1);
+        w.button(4)->click();  // the distribution of the system for filter column 2
+        ASSERT_FALSE(w.statisticsFrame()->isHidden());
+        EXPECT_EQ(w.columnLabel()->text(), "N° 2");
+        EXPECT_EQ(w.statisticsGrid()->text(3, 1), " 1");  // "C" on match 3: two for "1"
+        EXPECT_EQ(w.statisticsGrid()->text(2, 1), " 1");  // all draws: one point
+        EXPECT_EQ(w.statisticsGrid()->text(1, 1), " 0");
+        EXPECT_EQ(w.statisticsGrid()->text(3, 2), "2,00");
+        w.button(1)->click();  // a recovery without a level: message C, "No" keeps it
+    });
+    answers = {1, 2};
+    Open(list, 22, 0);
+    EXPECT_EQ(opened, "Colonne Filtro punti squadra:");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Colonna filtro mancante:");
+    EXPECT_EQ(boxes[0].lines[0], "");
+    EXPECT_EQ(boxes[0].lines[1], "Nella colonna N° 1");
+    EXPECT_EQ(boxes[1].style, 106);
+    EXPECT_EQ(program.system.TeamPointsColumnCount, 2);
+    EXPECT_EQ(program.system.TeamPointsMarks[1][2], 2);
+    EXPECT_EQ(program.system.TeamPointsAccepted[1][3], 2);
+    EXPECT_EQ(program.system.TeamPointsAccepted[2][0], 1);
+    EXPECT_EQ(program.system.ConditionActive[101], 1);
+}
+
+// Every editor, with immediate calculation on: an edit runs at once, "Annulla" puts the rule back
+// and drops the columns the runs made.
+TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {
+    CountImmediateRuns();
+    program.system.TeamPointsColumnCount = 1;
+    program.system.TeamPointsMarks[1][1] = 1;
+    program.system.TeamPointsAccepted[1][2] = 1;
+    program.system.ExcludedFormulas = {{0, 0, 0, 0}, {1, 9, 5, 0}};  // a 14-match formula
+    program.system.ExcludedFormulaCount = 1;
+    ui::CondizioniInGioco list(program);
+    int discarded = 0;
+    list.onColumnsDiscarded = [&] { ++discarded; };
+    WhenOpens<ui::ColFilPunCol>([&](ui::ColFilPunCol& w) {
+        w.clickFilterCell(1, 1, Qt::LeftButton);  // "C" becomes "F"
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(program.system.TeamPointsMarks[1][1], 2);  // the run read the grid's marks
+        w.typeValueKey('s');
+        EXPECT_EQ(runs, 2);
+        w.button(3)->click();
+    });
+    Open(list, 22, 0);
+    EXPECT_EQ(program.system.TeamPointsMarks[1][1], 1);
+    EXPECT_EQ(program.system.TeamPointsAccepted[1][0], 0);
+    WhenOpens<ui::FormuleEscluse>([&](ui::FormuleEscluse& w) {
+        w.clickCell(0, 0, Qt::LeftButton);
+        EXPECT_EQ(runs, 3);
+        EXPECT_EQ(program.system.ExcludedFormulaCount, 1);  // the working copy, by position
+        w.button(3)->click();
+    });
+    Open(list, 11, 0);
+    EXPECT_EQ(program.system.ExcludedFormulas, (std::vector<std::array<uint8_t, 4>>{{0, 0, 0, 0}, {1, 9, 5, 0}}));
+    WhenOpens<ui::ConsDifferenziata>([&](ui::ConsDifferenziata& w) {
+        w.clickCell(1, 3, Qt::LeftButton);
+        EXPECT_EQ(runs, 4);
+        EXPECT_EQ(program.system.DifferentiatedRunCells[0][3][3], 1);
+        w.button(3)->click();
+    });
+    Open(list, 5, 0);
+    EXPECT_EQ(program.system.DifferentiatedRunCells[0][3][3], 0);
+    EXPECT_EQ(discarded, 3);
+}
+
+}  // namespace
