@@ -10,6 +10,16 @@
 
 namespace platform {
 
+namespace {
+// The errors Qt derives from an HTTP error status: the status itself is the answer, and the
+// caller judges it. Every other error means the transfer itself failed.
+bool IsStatusError(QNetworkReply::NetworkError error, int status) {
+    const bool fromStatus = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+                            (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return fromStatus && status >= 400;
+}
+}  // namespace
+
 bool Http::IsValidHost(const QString& host) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
     return pattern.match(host).hasMatch();
@@ -59,11 +69,22 @@ HttpResponse Http::Get(const QString& host, const QString& path) const {
     } else if (tooLarge) {
         response.error = QNetworkReply::UnknownContentError;
         response.errorText = QStringLiteral("Risposta del server troppo grande.");
-    } else if (reply->error() != QNetworkReply::NoError && response.status == 0) {
+    } else if (reply->error() != QNetworkReply::NoError && !IsStatusError(reply->error(), response.status)) {
+        // A connection closed or a chunked body broken before its end: what arrived is not the file.
         response.error = reply->error();
-        response.errorText = reply->errorString();
+        response.errorText = QStringLiteral("Risposta del server interrotta: ") + reply->errorString();
+        response.status = 0;
     } else {
         response.body = reply->readAll();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() != response.body.size()) {
+            response.error = QNetworkReply::RemoteHostClosedError;
+            response.errorText = QStringLiteral("Risposta del server incompleta: %1 byte su %2.")
+                                     .arg(response.body.size())
+                                     .arg(length.toLongLong());
+            response.body.clear();
+            response.status = 0;
+        }
     }
     reply->deleteLater();
     return response;

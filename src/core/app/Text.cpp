@@ -253,6 +253,12 @@ std::string AsciiLower(std::string_view text) {
     return out;
 }
 
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

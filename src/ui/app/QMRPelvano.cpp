@@ -407,6 +407,7 @@ void QMRPelvano::startUp() {
     };
     core::QMRPelvano::StartUpState state;
     step([&] { core::QMRPelvano::ApplyStartValues(program_); });
+    step([&] { core::QMRPelvano::TidyInterruptedSaves(program_.ProgramFolder); });
     QApplication::restoreOverrideCursor();
     step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
     setCrosswordVisible(state.CrosswordVisible);
