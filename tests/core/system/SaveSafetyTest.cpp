@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,4 +184,45 @@ TEST(SaveSafety, TidyingKeepsTheTemporariesOfRunningProcesses) {
     auto left = Leftovers(t);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"note.tmp.txt", running, "prova.tmp12_x"}));
+}
+
+// The real thing: a child process saving two systems in turn under one name, killed with SIGKILL
+// at random moments. Every kill leaves one whole save.
+TEST(SaveSafety, KilledAtRandomMomentsOfRepeatedSaves) {
+    TempProgram t;
+    Pair pairs[2];
+    Program saves[2];
+    for (int k = 0; k < 2; ++k) {
+        saves[k].ProgramFolder = t.program.ProgramFolder;
+        saves[k].settings.SaveColumnsWithSystem = 1;
+        saves[k].system.SystemName = "prova";
+        saves[k].system.SystemDescription = k == 0 ? "primo" : "secondo";
+        systemtest::FillColumns(saves[k].system, k == 0 ? 60'000 : 35'000);
+        ASSERT_TRUE(CaricaSistema::SaveSystem(saves[k]));
+        pairs[k] = OnDisk(t);
+    }
+    std::mt19937 rng(16);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int k = 0;; k ^= 1) {
+                saves[k].system.ColumnsUnsaved = true;
+                CaricaSistema::SaveSystem(saves[k]);
+            }
+        }
+        ::usleep(5'000 + rng() % 60'000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        Program next;
+        next.ProgramFolder = t.program.ProgramFolder;
+        next.system.SystemName = "prova";
+        QMRPelvano::TidyInterruptedSaves(next.ProgramFolder);
+        EXPECT_TRUE(CaricaSistema::LoadSystem(next).columnsLoaded) << round;
+        const Pair now = OnDisk(t);
+        EXPECT_TRUE(now == pairs[0] || now == pairs[1]) << round;
+        EXPECT_EQ(next.system.SystemColumnCount, now == pairs[0] ? 60'000 : 35'000) << round;
+        EXPECT_EQ(Leftovers(t), std::vector<std::string>{}) << round;
+    }
 }
