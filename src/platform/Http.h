@@ -1,6 +1,8 @@
 #pragma once
-// Fetching a file from a web server over plain HTTP: the body as bytes, with a time-out. The caller
-// waits (the event loop keeps running, so windows stay painted and can refuse to close).
+// Fetching a file from a web server over plain HTTP/1.1: the body as bytes, with a time-out. The
+// caller waits (the event loop keeps running, so windows stay painted and can refuse to close).
+// The answer is read and framed here rather than by QNetworkAccessManager, which hands on a
+// chunked body whose connection closed between two chunks as if it were whole.
 #include <QByteArray>
 #include <QString>
 

@@ -26,7 +26,7 @@ struct Answer {
     static Answer Late(QByteArray b, int ms) { return {Silent, 200, std::move(b), ms}; }
     // Announces the whole body's length, sends its first `sent` bytes and closes.
     static Answer Cut(QByteArray whole, int sent) { return {CutShort, 200, std::move(whole), 0, sent}; }
-    // The body in chunks of 7 bytes, ended by its last chunk, or (ChunkedCut) closed before it.
+    // The body in chunks of 7 bytes, ended by its last chunk, or (ChunkedCut) closed half way.
     static Answer InChunks(QByteArray b) { return {Chunked, 200, std::move(b), 0}; }
     static Answer InChunksCut(QByteArray b) { return {ChunkedCut, 200, std::move(b), 0}; }
     static Answer Garbage(QByteArray raw) { return {Raw, 0, std::move(raw), 0}; }
@@ -79,7 +79,10 @@ private:
             socket->write(a.body);
         } else if (a.kind == Answer::Chunked || a.kind == Answer::ChunkedCut) {
             QByteArray out = head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-            for (qsizetype at = 0; at < a.body.size(); at += 7) {
+            // ChunkedCut stops at a chunk boundary half way: every chunk sent is whole, the rest
+            // and the last chunk never come.
+            const qsizetype end = a.kind == Answer::Chunked ? a.body.size() : a.body.size() / 14 * 7;
+            for (qsizetype at = 0; at < end; at += 7) {
                 const QByteArray part = a.body.mid(at, 7);
                 out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
             }

@@ -175,6 +175,12 @@ bool RebuildArchive(Program& program, std::string* error) {
     }
     const auto path = program.PathOf(archive::kMainArchiveFile);
     const auto old = archive::ReadArchive(path);
+    std::error_code ec;
+    if (!old && std::filesystem::exists(path, ec)) {
+        // Its contests typed by hand would be lost: the archive is left as it is.
+        if (error) *error = "Archivio enal\\archivio.cna troppo grande o danneggiato.";
+        return false;
+    }
     std::vector<std::string> lines = *base;
     lines.insert(lines.end(), downloaded->begin(), downloaded->end());
     std::set<std::string> known;

@@ -125,6 +125,13 @@ TEST(Collegamento, UpdateMergesContestsTypedByHand) {
     std::filesystem::remove(f.Path("enal/ColInternet.csv"));
     EXPECT_FALSE(C::RebuildArchive(f.program, &error));
     EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222")) << "a failed rebuild leaves the archive whole";
+
+    // An archive refused as larger than any archive is never rebuilt without its own contests.
+    f.Write("enal/ColInternet.csv", archive_test::Contests(1, 3));
+    const std::string huge = archive_test::Contests(1, 4) + std::string(100'000, '\n');
+    f.Write("enal/archivio.cna", huge);
+    EXPECT_FALSE(C::RebuildArchive(f.program, &error));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), huge);
 }
 
 TEST(Collegamento, SpareCopyOnlyOverALostArchive) {
