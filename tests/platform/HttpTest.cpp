@@ -65,3 +65,20 @@ TEST(Http, BodiesCutShortAreErrors) {
         EXPECT_EQ(r.status, c.failed ? 0 : 200) << c.path;
     }
 }
+
+TEST(Http, RedirectsOnPlainHttpAreFollowed) {
+    test_http::LocalHttpServer server;
+    server.Set("/vecchio.txt", Answer::Verbatim("HTTP/1.1 302 Found\r\nLocation: /nuovo.txt\r\nContent-Length: 0\r\n\r\n"));
+    server.Set("/nuovo.txt", Answer::Ok("arrivato"));
+    server.Set("/sicuro.txt", Answer::Verbatim("HTTP/1.1 301 Moved\r\nLocation: https://127.0.0.1/x\r\nContent-Length: 2\r\n\r\nno"));
+    server.Set("/giro.txt", Answer::Verbatim("HTTP/1.1 302 Found\r\nLocation: /giro.txt\r\nContent-Length: 0\r\n\r\n"));
+    const platform::Http http(2000);
+    auto r = http.Get(server.Host(), "/vecchio.txt");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "arrivato");
+    r = http.Get(server.Host(), "/sicuro.txt");  // another scheme: the answer itself is what came
+    EXPECT_EQ(r.status, 301);
+    EXPECT_EQ(r.body, "no");
+    r = http.Get(server.Host(), "/giro.txt");
+    EXPECT_NE(r.error, 0) << "a loop of redirects ends";
+}

@@ -30,6 +30,8 @@ struct Answer {
     static Answer InChunks(QByteArray b) { return {Chunked, 200, std::move(b), 0}; }
     static Answer InChunksCut(QByteArray b) { return {ChunkedCut, 200, std::move(b), 0}; }
     static Answer Garbage(QByteArray raw) { return {Raw, 0, std::move(raw), 0}; }
+    // The answer exactly as given, head included.
+    static Answer Verbatim(QByteArray raw) { return {Raw, 0, std::move(raw), 0}; }
 };
 
 class LocalHttpServer {
