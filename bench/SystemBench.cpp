@@ -26,7 +26,7 @@ core::Program& LargestSystem() {
         for (int32_t c = 1; c <= kFullSystem; ++c) {
             int32_t rest = c - 1;
             for (int m = 14; m >= 1; --m) {
-                p.system.SystemColumns.at(m, c) = kSigns[rest % 3];
+                p.system.SystemColumns.Set(m, c, kSigns[rest % 3]);
                 rest /= 3;
             }
         }

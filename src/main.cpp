@@ -8,6 +8,7 @@
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
+#include "ui/printing/SlipPrinting.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     window.show();
     window.startUp();
     ui::InstallCheckWindows(window, program);
+    ui::InstallSlipPrinting(window, program);
     return app.exec();
 }

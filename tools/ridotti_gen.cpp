@@ -8,12 +8,13 @@
 // Constructions: linear and "matrix method" codes (the union of the cosets of a linear code whose
 // syndromes, widened by what the allowed changes reach, fill the syndrome group; the perfect ternary
 // code and the Hamming-like codes are the one-coset cases), the ternary Golay code, products with a
-// free coordinate, direct sums of class A codes for class B, pruning, and tabu search with
-// incremental coverage counts for the rest. Codes made earlier in OUT_DIR feed the derived ones, so
+// free coordinate, direct sums of class A codes for class B, pruning, a weighted local search that
+// sheds codewords from the best proven code, and tabu search with incremental coverage counts for
+// the rest. Codes made earlier in OUT_DIR feed the derived ones, so
 // a second run improves on the first.
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
-//        [--no-matrix] [--report: list the files short of their size] [--repad: pad smaller files]
+//        [--no-matrix] [--no-weighted] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -440,6 +441,200 @@ std::optional<Code> DirectSearch(const ReducedSystemName& n, int k, double secon
     return FromPoints(s, *pts);
 }
 
+// Weighted local search for covers (remove one codeword, add one near an uncovered outcome, then
+// raise the weight of what stays uncovered). Weights steer the search away from the same few
+// uncovered outcomes, which plain tabu search keeps circling on large ranges of errors. Starting
+// from a proven code it sheds one codeword each time everything is covered, so every size it passes
+// is a proven cover; it returns the smallest one it held.
+class WeightedCover {
+public:
+    WeightedCover(const Space& g, std::vector<Offset> ball, const std::vector<std::uint8_t>* target)
+        : g_(g), ball_(std::move(ball)), target_(target) {
+        cnt_.assign(g.size, 0);
+        weight_.assign(g.size, 1);
+        at_.assign(g.size, 0);
+        slotAt_.assign(g.size, kNone);
+        uncPos_.assign(g.size, kNone);
+        for (u32 x = 0; x < g.size; ++x)
+            if (IsTarget(x)) AddUnc(x);
+    }
+
+    std::optional<std::vector<u32>> Run(int goal, double seconds, std::mt19937_64& rng, const std::vector<u32>& start) {
+        for (u32 x : start)
+            if (at_[x] == 0) Insert(x);
+        while (!unc_.empty() && code_.size() < start.size() + 64) {
+            // A start that does not cover: add the best point near an uncovered outcome.
+            Insert(BestNear(unc_[rng() % unc_.size()], kNone, rng));
+        }
+        std::optional<std::vector<u32>> best;
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        u32 lastAdded = kNone, lastRemovedPoint = kNone;
+        for (long long it = 0;; ++it) {
+            if ((it & 127) == 0 && Clock::now() > deadline) break;
+            if (unc_.empty()) {
+                if (!best || code_.size() < best->size()) best = code_;
+                if (static_cast<int>(code_.size()) <= goal || code_.size() <= 1) break;
+                Erase(MinLossSlot(kNone, rng));
+                lastAdded = kNone;
+                continue;
+            }
+            const u32 s = MinLossSlot(lastAdded, rng);
+            lastRemovedPoint = code_[s];
+            Erase(s);
+            const u32 y = unc_[rng() % unc_.size()];
+            const u32 z = BestNear(y, lastRemovedPoint, rng);
+            lastAdded = Insert(z);
+            for (u32 w : unc_) ++weight_[w];
+            if ((it & 0xFFFF) == 0xFFFF) Decay();
+        }
+        return best;
+    }
+
+private:
+    static constexpr u32 kNone = 0xffffffffu;
+
+    bool IsTarget(u32 x) const { return !target_ || (*target_)[x]; }
+
+    template <class F> void ForBall(u32 x, F&& f) const {
+        std::uint8_t d[kMaxDigits];
+        g_.Digits(x, d);
+        for (const Offset& o : ball_) f(static_cast<u32>(Add(g_, x, d, o)));
+    }
+
+    // The slot of the one codeword that covers w, other than `except`.
+    u32 CovererOf(u32 w, u32 except) const {
+        u32 found = kNone;
+        ForBall(w, [&](u32 x) {
+            if (found == kNone && at_[x] && slotAt_[x] != except) found = slotAt_[x];
+        });
+        return found;
+    }
+
+    u32 Insert(u32 z) {
+        const u32 s = static_cast<u32>(code_.size());
+        code_.push_back(z);
+        loss_.push_back(0);
+        at_[z] = 1;
+        slotAt_[z] = s;
+        ForBall(z, [&](u32 w) {
+            if (!IsTarget(w)) return;
+            const u32 c = cnt_[w]++;
+            if (c == 0) {
+                RemoveUnc(w);
+                loss_[s] += weight_[w];
+            } else if (c == 1) {
+                const u32 u = CovererOf(w, s);
+                if (u != kNone) loss_[u] -= weight_[w];
+            }
+        });
+        return s;
+    }
+
+    void Erase(u32 s) {
+        const u32 z = code_[s];
+        at_[z] = 0;
+        slotAt_[z] = kNone;
+        ForBall(z, [&](u32 w) {
+            if (!IsTarget(w)) return;
+            const u32 c = --cnt_[w];
+            if (c == 0) AddUnc(w);
+            else if (c == 1) {
+                const u32 u = CovererOf(w, kNone);
+                if (u != kNone) loss_[u] += weight_[w];
+            }
+        });
+        const u32 last = static_cast<u32>(code_.size() - 1);
+        if (s != last) {
+            code_[s] = code_[last];
+            loss_[s] = loss_[last];
+            slotAt_[code_[s]] = s;
+        }
+        code_.pop_back();
+        loss_.pop_back();
+    }
+
+    u32 MinLossSlot(u32 avoid, std::mt19937_64& rng) const {
+        u64 bestLoss = ~u64{0};
+        u32 best = 0, ties = 0;
+        for (u32 s = 0; s < code_.size(); ++s) {
+            if (s == avoid && code_.size() > 1) continue;
+            if (loss_[s] < bestLoss) {
+                bestLoss = loss_[s];
+                best = s;
+                ties = 1;
+            } else if (loss_[s] == bestLoss && rng() % ++ties == 0) {
+                best = s;
+            }
+        }
+        return best;
+    }
+
+    u32 BestNear(u32 y, u32 avoid, std::mt19937_64& rng) const {
+        u64 bestGain = 0;
+        u32 best = kNone, ties = 0;
+        ForBall(y, [&](u32 z) {
+            if (at_[z] || z == avoid) return;
+            u64 gain = 0;
+            ForBall(z, [&](u32 w) {
+                if (cnt_[w] == 0 && IsTarget(w)) gain += weight_[w];
+            });
+            if (best == kNone || gain > bestGain) {
+                bestGain = gain;
+                best = z;
+                ties = 1;
+            } else if (gain == bestGain && rng() % ++ties == 0) {
+                best = z;
+            }
+        });
+        return best == kNone ? y : best;
+    }
+
+    // Halves every weight so that old pressure fades; losses are rebuilt from the new weights.
+    void Decay() {
+        for (auto& w : weight_) w = (w + 1) / 2;
+        std::fill(loss_.begin(), loss_.end(), 0);
+        for (u32 x = 0; x < g_.size; ++x)
+            if (cnt_[x] == 1 && IsTarget(x)) {
+                const u32 u = CovererOf(x, kNone);
+                if (u != kNone) loss_[u] += weight_[x];
+            }
+    }
+
+    void AddUnc(u32 w) {
+        uncPos_[w] = static_cast<u32>(unc_.size());
+        unc_.push_back(w);
+    }
+    void RemoveUnc(u32 w) {
+        const u32 p = uncPos_[w];
+        unc_[p] = unc_.back();
+        uncPos_[unc_[p]] = p;
+        unc_.pop_back();
+        uncPos_[w] = kNone;
+    }
+
+    const Space& g_;
+    std::vector<Offset> ball_;
+    const std::vector<std::uint8_t>* target_;
+    std::vector<std::uint16_t> cnt_;
+    std::vector<std::uint8_t> at_;
+    std::vector<u32> weight_, slotAt_, uncPos_, unc_, code_;
+    std::vector<u64> loss_;
+};
+
+std::optional<Code> WeightedSearch(const ReducedSystemName& n, double seconds, std::mt19937_64& rng, const Code& start) {
+    const Space s(n.triples, n.doubles);
+    if (s.size > 6'000'000) return std::nullopt;
+    std::vector<std::uint8_t> target;
+    if (!n.Plain()) target = Targets(n, s);
+    WeightedCover cover(s, UnitBall(s, n.Radius()), n.Plain() ? nullptr : &target);
+    std::vector<u32> init;
+    for (const auto& w : start.words) init.push_back(static_cast<u32>(s.Index(w.data())));
+    std::shuffle(init.begin(), init.end(), rng);
+    auto pts = cover.Run(n.columns, seconds, rng, init);
+    if (!pts) return std::nullopt;
+    return FromPoints(s, *pts);
+}
+
 // Matrix method: syndromes in Z3^r x Z2^s; ternary outcome digits map through ternary columns,
 // binary ones through binary columns. The code is every outcome whose syndrome lies in S.
 std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, double seconds, std::mt19937_64& rng) {
@@ -685,7 +880,7 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     double seconds = 10;
     int shard = 0, shards = 1;
-    bool report = false, noMatrix = false, repad = false;
+    bool report = false, noMatrix = false, repad = false, weightedOff = false;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -697,6 +892,7 @@ int main(int argc, char** argv) {
         else if (a == "--report") report = true;
         else if (a == "--repad") report = repad = true;
         else if (a == "--no-matrix") noMatrix = true;
+        else if (a == "--no-weighted") weightedOff = true;
     }
     fs::create_directories(out);
 
@@ -791,6 +987,7 @@ int main(int argc, char** argv) {
         }
         // The lexicographic greedy cover is cheap and, for a range of errors, often close.
         if (!done()) offer(Greedy(n), "greedy");
+        if (!done() && left() > 0 && best && !weightedOff) offer(WeightedSearch(n, left() * 0.7, rng, *best), "weighted");
         if (!done() && left() > 0 && Space(n.triples, n.doubles).size <= 200000) {
             const Code* start = best ? &*best : nullptr;
             offer(DirectSearch(n, n.columns, left() * 0.4, rng, start), "tabu");

@@ -186,7 +186,7 @@ std::vector<StoreRow> RowsOfColumns(const SystemColumnStore& columns, int count)
 void ColumnsOfRows(std::span<const StoreRow> rows, SystemColumnStore& columns) {
     columns.Redim(15, rows.size() + 1);
     for (std::size_t c = 1; c <= rows.size(); ++c)
-        for (int p = 1; p <= 15; ++p) columns.at(p, c) = rows[c - 1][static_cast<std::size_t>(p - 1)];
+        for (int p = 1; p <= 15; ++p) columns.Set(p, c, rows[c - 1][static_cast<std::size_t>(p - 1)]);
 }
 
 }  // namespace core::PerTutti

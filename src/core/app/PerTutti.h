@@ -60,8 +60,8 @@ std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::pa
 // Columns 1 to `count` of the current system's column store as rows: positions 1 to 14 from its
 // match rows (0 where the store has fewer rows), print flag 0. `count` is bounded by the store.
 std::vector<StoreRow> RowsOfColumns(const SystemColumnStore& columns, int count);
-// Puts rows back as columns 1 to rows.size() of a store of 15 positions by columns 0 to
-// rows.size() + 1, every other element 0.
+// Puts rows back as columns 1 to rows.size() of a store of 15 positions and rows.size() + 1
+// columns, every other element 0. The store keeps single signs only: a cell of several reads 0.
 void ColumnsOfRows(std::span<const StoreRow> rows, SystemColumnStore& columns);
 
 }  // namespace PerTutti

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/app/Paths.h"
+#include "core/system/SystemColumnStore.h"
 
 namespace core::merge {
 namespace {
@@ -234,14 +235,13 @@ MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rul
     return merger.Run();
 }
 
-std::vector<MergedRow> RowsFromColumns(std::span<const uint8_t> columnMajorSigns, int storeRows, int64_t columnCount,
-                                       int matchCount) {
+std::vector<MergedRow> RowsFromColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount) {
+    const auto count = static_cast<std::size_t>(std::clamp<int64_t>(columnCount, 0, static_cast<int64_t>(columns.Count())));
     std::vector<MergedRow> rows(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
-    const int n = std::min({matchCount, storeRows, paths::kMaxMatchCount});
-    for (std::size_t c = 0; c < rows.size(); ++c) {
-        const std::size_t base = (c + 1) * static_cast<std::size_t>(storeRows);
-        if (base + static_cast<std::size_t>(storeRows) > columnMajorSigns.size()) break;
-        for (int m = 0; m < n; ++m) rows[c][static_cast<std::size_t>(m)] = columnMajorSigns[base + static_cast<std::size_t>(m)];
+    const int n = std::min({matchCount, columns.Rows(), paths::kMaxMatchCount});
+    for (std::size_t c = 0; c < count; ++c) {
+        const uint32_t packed = columns.Packed(c + 1);
+        for (int m = 0; m < n; ++m) rows[c][static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m + 1);
     }
     return rows;
 }

@@ -64,8 +64,7 @@ struct MergeResult {
 MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rule, const MergeControl& control = {});
 
 // The rows the merge starts from: column c of the store becomes row c, cells 1 to `matchCount`.
-std::vector<MergedRow> RowsFromColumns(std::span<const uint8_t> columnMajorSigns, int storeRows, int64_t columnCount,
-                                       int matchCount);
+std::vector<MergedRow> RowsFromColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount);
 
 // The merged-rows table of the current system (CurrentSystem::MergedRows) holds rows 0 to n of 15
 // cells each, row r at bytes 15r to 15r + 14; row 0 is never used.

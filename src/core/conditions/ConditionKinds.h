@@ -56,24 +56,51 @@ bool ListCellOpens(const ListCell& cell, int matchCount);
 
 inline constexpr int kToolColour = 0xC0FFC0;  // RGB(192,255,192)
 
-// One kind of the generic editor: the window it is shown in and what differs between kinds.
+// Most slots one kind of the generic editor owns: the vortex's four pairs.
+inline constexpr int kMaxKindSlots = 8;
+
+// One kind of the generic editor: the window it is shown in and what differs between kinds. A kind
+// owns `subRules` x `rows` consecutive slots from `firstSlot`; the sub-rule list (when there is more
+// than one sub-rule) chooses which `rows` of them the rule grid shows. Texts are indexed by the
+// slot's offset from `firstSlot`.
 struct GenericKind {
     ConditionForm form = ConditionForm::Condizione;
     int firstSlot = 0;
-    int rows = 1;                               // slots firstSlot .. firstSlot + rows - 1
+    int rows = 1;                               // grid rows: slots of one sub-rule
     const char* caption = "";                   // window caption
-    std::array<const char*, 2> rowLabels{};     // Condizione's label column; empty for one-row kinds
-    std::array<const char*, 2> statisticsCaptions{};
-    std::array<const char*, 2> topPicchettiCaptions{};
+    std::array<const char*, kMaxKindSlots> rowLabels{};  // the label column of two-row grids
+    std::array<const char*, kMaxKindSlots> statisticsCaptions{};
+    std::array<const char*, kMaxKindSlots> topPicchettiCaptions{};
     int helpTopic = 0;
     bool stepEnabled = true, fromEnabled = true, toEnabled = true;
-    bool stepN = false;                         // "Dipoli": a fifth "Passo" entry " n" (Passo 5)
+    bool stepN = false;                         // a fifth "Passo" entry " n" (Passo 5)
     // Values the "OK" scan for accepted values covers: 0..MatchCount (false) or 0..14 (true).
     bool okScansAllValues = false;
+
+    // The second group of generic editors.
+    int subRules = 1;                           // rows of the sub-rule list (`MSFlexGrid5`); 1: no list
+    std::array<const char*, 4> subRuleNames{};
+    const char* window = "";                    // the window's name, for its place on the screen
+    // Passo, Da and A are locked: the opening sets 1, 1, MatchCount, the only window they measure.
+    bool fixedWindow = false;
+    // One "Attivazione" box per sub-rule, all shown (`CondizioneDue`); else one per grid row.
+    bool activationPerSubRule = false;
+    // "OK" asks about recoveries without a level slot by slot, and "No" moves on to the next slot
+    // (the first group asks value by value, and "No" ends the questions).
+    bool missingLevelsBySlot = false;
+    // The statistics request a level box makes; 0: the grid row + 1.
+    int levelStatisticsKey = 0;
+
+    int slotCount() const { return rows * subRules; }
+    bool owns(int slot) const { return slot >= firstSlot && slot < firstSlot + slotCount(); }
 };
 
 // The kind an opener hands in ConditionToEdit, or nullptr when the generic editor has none.
 const GenericKind* GenericKindFor(int conditionToEdit);
+// The kind that owns a slot, for the windows that open an editor on a given slot; with the sub-rule
+// row to show first (`PrintResult`).
+const GenericKind* GenericKindOfSlot(int slot);
+int SubRuleOfSlot(const GenericKind& kind, int slot);
 const std::vector<GenericKind>& GenericKinds();
 
 // The 41 entries of every level box: "----", A..V, AA..VV.

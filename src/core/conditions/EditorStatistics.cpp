@@ -5,6 +5,7 @@
 
 #include "core/app/Format.h"
 #include "core/app/Program.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/app/Text.h"
 #include "core/engine/EvaluatorRegisters.h"
 #include "core/engine/Evaluators.h"
@@ -33,9 +34,9 @@ void LoadArchiveSigns(EvaluatorRegisters& r, const std::string& signs) {
     Multiuso::ParseSextetsFromText(r, signs);
 }
 
-YearRow CountsRow(const std::string& year, const std::array<int32_t, 15>& counts) {
+YearRow CountsRow(const std::string& year, const std::array<int32_t, 15>& counts, int shown) {
     YearRow row{year, {}};
-    for (int v = 0; v < kShownValues; ++v) row.Cells[static_cast<std::size_t>(v)] = std::to_string(counts[static_cast<std::size_t>(v)]);
+    for (int v = 0; v < shown; ++v) row.Cells[static_cast<std::size_t>(v)] = std::to_string(counts[static_cast<std::size_t>(v)]);
     return row;
 }
 
@@ -63,6 +64,7 @@ CycleColour CycleColourOf(double cycle) {
 
 ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers, int slot) {
     ArchiveFigures out;
+    const int shown = ShownValues(registers.MatchCount);
     Multiuso::DelayStats stats;
     stats.Position = contestCount;
     std::array<int32_t, 15> yearCounts{};
@@ -75,13 +77,15 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
         LoadArchiveSigns(registers, signs);
         const int32_t m = CondizioniSvil::MeasureSlot(registers, slot);
         // A value with no row cannot be counted; the contest still moves every delay on.
-        if (!Multiuso::UpdateDelayStats(stats, m)) continue;
+        if (!Multiuso::UpdateDelayStats(stats.Outings, stats.LastPosition, stats.RunningDelay, stats.LongestDelay, stats.Position, m,
+                                        shown - 1))
+            continue;
         const std::string contestYear = line.size() > 10 ? line.substr(10, 4) : std::string();
         if (yearSeen && contestYear == year) {
             ++yearCounts[static_cast<std::size_t>(m)];
             continue;
         }
-        if (yearSeen) out.Years.push_back(CountsRow(year, yearCounts));
+        if (yearSeen) out.Years.push_back(CountsRow(year, yearCounts, shown));
         yearCounts = {};
         year = contestYear;
         if (contestYear.find_first_not_of(' ') == std::string::npos) {
@@ -92,13 +96,13 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
         ++yearCounts[static_cast<std::size_t>(m)];
     }
     if (yearSeen && !blankYear) {
-        out.Years.push_back(CountsRow(year, yearCounts));
+        out.Years.push_back(CountsRow(year, yearCounts, shown));
         YearRow media{"Media", {}};
-        for (int v = 0; v < kShownValues; ++v)
+        for (int v = 0; v < shown; ++v)
             media.Cells[static_cast<std::size_t>(v)] = Cut(FormatRatio(static_cast<double>(stats.Outings[static_cast<std::size_t>(v)]) / contestCount), 4);
         out.Years.push_back(std::move(media));
     }
-    for (int v = 0; v < kShownValues; ++v) {
+    for (int v = 0; v < kMostShownValues; ++v) {  // every row filled, the shown ones read
         const auto i = static_cast<std::size_t>(v);
         ValueFigures& f = out.Values[i];
         f.Outings = stats.Outings[i];
@@ -144,7 +148,8 @@ std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int3
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Rows() ? columns.LastColumn() : 0);
     std::array<uint8_t, paths::kMaxMatchCount + 1> signs{};
     for (std::size_t c = 1; c <= last; ++c) {
-        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = columns.at(m, c);
+        const uint32_t packed = columns.Packed(c);
+        for (int m = 1; m <= matches; ++m) signs[static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m);
         LoadSingles(registers, signs);
         Count(counts, CondizioniSvil::MeasureSlot(registers, slot));
     }
@@ -153,7 +158,7 @@ std::array<int32_t, 15> CountSystemValues(const SystemColumnStore& columns, int3
 
 void SortYearTable(std::vector<YearRow>& rows, int column, int16_t& order) {
     order = order < 4 ? 4 : 3;
-    if (column < 0 || column > kShownValues) return;
+    if (column < 0 || column > kMostShownValues) return;
     auto key = [column](const YearRow& r) {
         return text::Val(column == 0 ? r.Year : r.Cells[static_cast<std::size_t>(column - 1)]);
     };
@@ -170,6 +175,8 @@ void SortYearTable(std::vector<YearRow>& rows, int column, int16_t& order) {
 }
 
 std::string StatisticsCaption(int slot) {
+    if (const auto* kind = GenericKindOfSlot(slot); kind && kind->subRules > 1)
+        return kind->statisticsCaptions[static_cast<std::size_t>(slot - kind->firstSlot)];
     switch (slot) {
         case 1: return "Consecutivi Totali";
         case 2: return "Segni pari";

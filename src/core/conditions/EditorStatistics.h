@@ -19,7 +19,10 @@ class SystemColumnStore;
 
 namespace core::conditions {
 
-inline constexpr int kShownValues = 14;  // values 0..13; a 14 is counted but never shown
+inline constexpr int kShownValues = 14;      // values 0..13
+inline constexpr int kMostShownValues = 15;  // at 14 matches the value 14 has its row too
+// The values the tables show for a match count: 0..13, and 14 at 14 matches.
+inline constexpr int ShownValues(int matchCount) { return matchCount >= 14 ? kMostShownValues : kShownValues; }
 
 enum class CycleColour { Black, Orange, Red };
 
@@ -34,14 +37,14 @@ struct ValueFigures {
     bool Bold() const { return Colour != CycleColour::Black; }
 };
 
-// One row of the per-year table: the year (or "Media") and the cells of the values 0..13.
+// One row of the per-year table: the year (or "Media") and the cells of the shown values.
 struct YearRow {
     std::string Year;
-    std::array<std::string, kShownValues> Cells;
+    std::array<std::string, kMostShownValues> Cells;
 };
 
 struct ArchiveFigures {
-    std::array<ValueFigures, kShownValues> Values;
+    std::array<ValueFigures, kMostShownValues> Values;
     // One row per run of equal years in file order, then "Media" when any year was seen and no
     // blank year ended the reading.
     std::vector<YearRow> Years;
@@ -53,7 +56,8 @@ std::string FormatRatio(double value);
 CycleColour CycleColourOf(double cycle);
 
 // Measures every counted contest of the selection with `slot` (the registers carry the condition
-// table and match count) and builds both archive tables. `contestCount` is ArchiveContestCount.
+// table and match count; at 14 matches the value 14 is shown and its delay runs too) and builds
+// both archive tables. `contestCount` is ArchiveContestCount.
 ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers, int slot);
 // The same over enal\archivio2.cn2; nullopt when it cannot be opened (the tables stay as they were).
 std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,

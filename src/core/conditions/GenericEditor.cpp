@@ -17,7 +17,7 @@ int CellColour(int state) {
 GenericEditorSession::GenericEditorSession(Program& program, const GenericKind& kind) : program_(program), kind_(kind) {
     auto& sys = program_.system;
     const int mc = std::clamp(sys.MatchCount, 1, kMaxValue);
-    for (int r = 0; r < rows(); ++r) {
+    for (int r = 0; r < slotCount(); ++r) {
         const auto s = static_cast<size_t>(slotOf(r));
         const auto rr = static_cast<size_t>(r);
         std::copy_n(sys.ConditionTable[s].begin(), 18, savedCells_[rr].begin());
@@ -27,6 +27,12 @@ GenericEditorSession::GenericEditorSession(Program& program, const GenericKind& 
         if (row[kStepCell] == 0) row[kStepCell] = 1;
         if (row[kFromCell] == 0) row[kFromCell] = 1;
         if (row[kToCell] == 0) row[kToCell] = mc;
+        // A locked window no box can correct: whatever an older file left, it measures the column.
+        if (kind_.fixedWindow) {
+            row[kStepCell] = 1;
+            row[kFromCell] = 1;
+            row[kToCell] = mc;
+        }
         if (!hasAcceptedValues(r, sys.MatchCount)) sys.ConditionActive[s] = 1;  // an empty kind opens active
     }
 }
@@ -51,6 +57,8 @@ bool GenericEditorSession::hasAcceptedValues(int row, int lastValue) const {
         if (state(row, v) > 0) return true;
     return false;
 }
+
+bool GenericEditorSession::empty(int row) const { return !hasAcceptedValues(row, program_.system.MatchCount); }
 
 void GenericEditorSession::toggle(int row, int value, ToggleAction action) {
     ruleChanged = true;
@@ -88,9 +96,11 @@ void GenericEditorSession::setActive(int row, bool on) {
     ruleChanged = true;
 }
 
-void GenericEditorSession::reset() {
+void GenericEditorSession::reset() { reset(0, slotCount()); }
+
+void GenericEditorSession::reset(int first, int count) {
     const int mc = std::clamp(program_.system.MatchCount, 1, kMaxValue);
-    for (int r = 0; r < rows(); ++r) {
+    for (int r = std::max(first, 0); r < std::min(first + count, slotCount()); ++r) {
         for (int v = 0; v <= kMaxValue; ++v) cell(r, v) = kOff;
         program_.system.LinkTable[static_cast<size_t>(slotOf(r))].fill(0);
         cell(r, kStepCell) = 1;
@@ -104,7 +114,15 @@ void GenericEditorSession::reset() {
 std::optional<GenericEditorSession::MissingLevel> GenericEditorSession::firstMissingLevel(int afterValue) const {
     const int last = std::min(program_.system.MatchCount, kMaxValue);
     for (int v = afterValue + 1; v <= last; ++v)
-        for (int r = 0; r < rows(); ++r)
+        for (int r = 0; r < slotCount(); ++r)
+            if (state(r, v) == kRecovery && level(r, v) == 0) return MissingLevel{r, v};
+    return std::nullopt;
+}
+
+std::optional<GenericEditorSession::MissingLevel> GenericEditorSession::nextMissingLevelBySlot(int row, int afterValue) const {
+    const int last = std::min(program_.system.MatchCount, kMaxValue);
+    for (int r = std::max(row, 0); r < slotCount(); ++r, afterValue = -1)
+        for (int v = afterValue + 1; v <= last; ++v)
             if (state(r, v) == kRecovery && level(r, v) == 0) return MissingLevel{r, v};
     return std::nullopt;
 }
@@ -113,7 +131,7 @@ bool GenericEditorSession::keep() {
     auto& sys = program_.system;
     const int scanLast = kind_.okScansAllValues ? kMaxValue : std::min(sys.MatchCount, kMaxValue);
     bool differs = false;
-    for (int r = 0; r < rows(); ++r) {
+    for (int r = 0; r < slotCount(); ++r) {
         const auto s = static_cast<size_t>(slotOf(r));
         if (!hasAcceptedValues(r, scanLast)) {  // a kind left without accepted values has no rule
             sys.ConditionActive[s] = 0;
@@ -130,7 +148,7 @@ bool GenericEditorSession::keep() {
 
 void GenericEditorSession::restore() {
     auto& sys = program_.system;
-    for (int r = 0; r < rows(); ++r) {
+    for (int r = 0; r < slotCount(); ++r) {
         const auto s = static_cast<size_t>(slotOf(r));
         const auto rr = static_cast<size_t>(r);
         std::copy_n(savedCells_[rr].begin(), 18, sys.ConditionTable[s].begin());

@@ -18,7 +18,7 @@ namespace core::conditions {
 enum CellState : int32_t { kOff = 0, kAccepted = 1, kRecovery = 2 };
 inline constexpr int kStepCell = 15, kFromCell = 16, kToCell = 17;
 inline constexpr int kMaxValue = 14;
-inline constexpr int kLevelBoxes = 14;  // values 0..13 have a level box, 14 has none
+inline constexpr int kLevelBoxes = 15;  // values 0..14: at 14 matches a recovery at 14 takes a level too
 
 // Colours of a value cell by state (red lowest byte); off is the grid's own colour, black.
 inline constexpr int kCellOff = 0x000000;
@@ -34,9 +34,15 @@ public:
     // Takes the saved copy of the kind's slots and applies the opening defaults.
     GenericEditorSession(Program& program, const GenericKind& kind);
 
+    // The "row" of the calls below is the slot's offset from the kind's first slot (0..slotCount() - 1);
+    // in a kind with a sub-rule list, grid row r of sub-rule s is offset s x rows() + r.
     const GenericKind& kind() const { return kind_; }
     int slotOf(int row) const { return kind_.firstSlot + row; }
     int rows() const { return kind_.rows; }
+    int slotCount() const { return kind_.slotCount(); }
+    // No value cell 0..MatchCount above 0: the slot takes no part in a run, and "OK" stores it
+    // without rule.
+    bool empty(int row) const;
 
     int state(int row, int value) const;
     int level(int row, int value) const;
@@ -54,8 +60,9 @@ public:
     // The "Passo", "Da", "A" boxes store entry + 1.
     void setWindowCell(int row, int cell, int entry);
     void setActive(int row, bool on);
-    // "Azzera condizione".
+    // "Azzera condizione": every slot, or `count` slots from offset `first` (one sub-rule).
     void reset();
+    void reset(int first, int count);
 
     // "OK", step one: the first recovery cell without a level (value, row) the user is asked about.
     struct MissingLevel {
@@ -63,6 +70,8 @@ public:
         int value = 0;
     };
     std::optional<MissingLevel> firstMissingLevel(int afterValue = -1) const;
+    // The same slot by slot: the first after (row, afterValue), values 0..MatchCount of each slot.
+    std::optional<MissingLevel> nextMissingLevelBySlot(int row, int afterValue) const;
     // "OK": stores empty slots as kinds without rule, clears levels outside recovery; true when
     // anything differs from the saved copy (the caller marks the conditions modified).
     bool keep();
@@ -78,9 +87,9 @@ private:
 
     Program& program_;
     const GenericKind& kind_;
-    std::array<std::array<int32_t, 18>, 2> savedCells_{};
-    std::array<std::array<uint8_t, 15>, 2> savedLevels_{};
-    std::array<uint8_t, 2> savedActive_{};
+    std::array<std::array<int32_t, 18>, kMaxKindSlots> savedCells_{};
+    std::array<std::array<uint8_t, 15>, kMaxKindSlots> savedLevels_{};
+    std::array<uint8_t, kMaxKindSlots> savedActive_{};
 };
 
 }  // namespace core::conditions

@@ -8,6 +8,7 @@
 #include "core/app/Format.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/engine/Evaluators.h"
 #include "core/system/CurrentSystem.h"
 
@@ -308,6 +309,8 @@ std::string ShareCell(std::string_view shareLine) {
 }
 
 std::string TopPicchettiCaption(int slot) {
+    if (const auto* kind = GenericKindOfSlot(slot); kind && kind->subRules > 1)
+        return kind->topPicchettiCaptions[static_cast<std::size_t>(slot - kind->firstSlot)];
     switch (slot) {
         case 1: return "Top Picchetti: Cons. Totale";
         case 2: return "Top Picchetti: Segni Pari";

@@ -79,10 +79,11 @@ bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize
         row = 0;
         return false;
     }
-    for (std::size_t w = 0; w <= 13; ++w) scratch[w] = counts[w];
+    // Every value repeats with the sample, 14 included (a fourteen-match sample measures it).
+    for (std::size_t w = 0; w <= 14; ++w) scratch[w] = counts[w];
     // Turn `loopIndex` is column row + 1; a copy fits while the turn's own column still follows it.
     while (row + sampleSize + 1 <= forecastColumnCount) {
-        for (std::size_t w = 0; w <= 13; ++w) counts[w] += scratch[w];
+        for (std::size_t w = 0; w <= 14; ++w) counts[w] += scratch[w];
         row += sampleSize;
         loopIndex = row + 1;
     }

@@ -174,6 +174,11 @@ int PersonalFormulaExtent(int kind) {
 }
 
 PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount) {
+    return CompilePersonalFormulas(system, activeLinkCount, system.LinkOfCondition);
+}
+
+PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount,
+                                            const std::array<uint8_t, 301>& linkOfCondition) {
     PersonalFormulaPlan plan;
     plan.count = std::min<int32_t>(system.PersonalFormulaKinds[0], limits::kMaxPersonalFormulas);
     const int links = std::clamp(activeLinkCount, 0, 15);
@@ -191,7 +196,7 @@ PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t
             f.cells[At(v)] = row[At(v)];
             f.levels[At(v)] = system.PersonalFormulaLevels[At(i)][At(v)];
         }
-        f.linked = links > 0 && system.LinkOfCondition[At(260 + i)] != 0;
+        f.linked = links > 0 && linkOfCondition[At(260 + i)] != 0;
         for (int l = 1; l <= links; ++l)
             if (system.LinkConditions[At(l)][At(260 + i)] > 0) f.links[At(f.linkCount++)] = static_cast<int8_t>(l);
         plan.formulas.push_back(f);

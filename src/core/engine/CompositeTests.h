@@ -112,6 +112,9 @@ struct PersonalFormulaPlan {
 };
 // `activeLinkCount` as Multiuso.CountLinkConditions gives it; 0 links = no formula belongs to one.
 PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount);
+// `linkOfCondition` the run's link of each entry (the system's LinkOfCondition, or the run's own).
+PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount,
+                                            const std::array<uint8_t, 301>& linkOfCondition);
 
 struct PersonalFormulaResult {
     int32_t CurrentConditionSlot = 0;  // 5000: a formula without a link rejected the column

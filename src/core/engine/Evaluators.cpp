@@ -347,7 +347,8 @@ int MirroredPairs(const EvaluatorRegisters& r, int n) {
         if (r.ColumnSingles[static_cast<std::size_t>(i)] == r.ColumnSingles[static_cast<std::size_t>(n + 1 - i)]) ++count;
     return count;
 }
-bool HasHalves(int n) { return n >= paths::kMinMatchCount && n <= paths::kMaxMatchCount; }
+// Three matches have no halves to compare: their only pair would be the first and the last match.
+bool HasHalves(int n) { return n >= 4 && n <= paths::kMaxMatchCount; }
 }  // namespace
 
 void CountParallelsInColumn(EvaluatorRegisters& r) {

@@ -1,16 +1,22 @@
 // The fast expansion walk: the run's tables compiled once, every test placed at the match after
 // which its answer is fixed, a failing prefix dropped whole, the sign groups and the column's sign
 // masks formed incrementally as the walk enters each sign, and the walk split by its leading
-// matches over every core. Each part keeps its own context and tallies; the parts are joined in
-// walk order, and the column distance, which depends on the columns kept before, runs on the
-// joined result.
+// matches over every core. Each part keeps its own context and tallies; the calling thread joins
+// the finished parts in walk order while the others still run, giving each part's blocks back as
+// it goes, and applies the column distance, which depends on the columns kept before, as it joins.
+// The statistics of the kept columns are summed by the workers when every accepted column is kept.
+//
+// The walk counts signs with the population-count instruction where the processor has one: the
+// walker is built twice, and the run picks the copy that the machine it runs on can execute.
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "core/engine/ColumnDistance.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/ExpansionPlan.h"
@@ -28,6 +34,14 @@ constexpr int64_t kProgressRhythm = 50000;
 constexpr int64_t kSharedBatch = 4096;
 
 struct SharedRun {
+    // With a progress to show, the workers go no further than the next progress point until the
+    // calling thread has shown the one before: the progress and the stop test come at their rhythm
+    // however quick the walk. The calling thread is woken when a point is passed.
+    bool gated = false;
+    std::condition_variable* progressDue = nullptr;
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    std::atomic<int64_t> allowedWork{kProgressRhythm};
     std::atomic<int64_t> work{0};
     std::atomic<int64_t> examined{0};
     std::atomic<int32_t> accepted{0};
@@ -35,31 +49,83 @@ struct SharedRun {
     std::atomic<std::size_t> nextTask{0};
 };
 
+bool HasPopcountInstruction() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("popcnt");
+#else
+    return false;  // std::popcount is the processor's own instruction where there is one
+#endif
+}
+
+// std::popcount is a library call unless the whole program is built for a processor with the
+// instruction; the instruction is written out for the copy of the walk that runs where it exists.
+template <bool kInstruction>
+inline int PopCount(uint32_t x) {
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (kInstruction) {
+        uint32_t count;
+        __asm__("popcntl %1, %0" : "=r"(count) : "rm"(x) : "cc");
+        return static_cast<int>(count);
+    }
+#endif
+    return std::popcount(x);
+}
+
 // Longest run of hits among the listed matches: an unlisted match neither scores nor breaks a run.
+template <bool kInstruction>
 int LongestListedRun(uint32_t hits, uint32_t listed) {
     uint32_t misses = listed & ~hits;
     int longest = 0;
     while (misses != 0) {
         const uint32_t low = misses & (~misses + 1u);
         const uint32_t below = low - 1u;
-        longest = std::max(longest, std::popcount(hits & below));
+        longest = std::max(longest, PopCount<kInstruction>(hits & below));
         hits &= ~(below | low);
         misses ^= low;
     }
-    return std::max(longest, std::popcount(hits));
+    return std::max(longest, PopCount<kInstruction>(hits));
 }
 
+// The statistics of kept columns, summed where the columns are kept.
+struct KeptStatistics {
+    std::array<int32_t, 15> InterruptionCounts{}, XSignCounts{}, TwoSignCounts{};
+    std::array<std::array<int32_t, 15>, 15> SignMixCounts{};
+
+    // One column of n signs given by its masks of "1", "X" and "2" (bit m - 1 for match m).
+    template <bool kInstruction>
+    void Add(uint32_t one, uint32_t draw, uint32_t two, int n) {
+        for (uint32_t bits = draw; bits != 0; bits &= bits - 1) ++XSignCounts[static_cast<std::size_t>(std::countr_zero(bits) + 1)];
+        for (uint32_t bits = two; bits != 0; bits &= bits - 1) ++TwoSignCounts[static_cast<std::size_t>(std::countr_zero(bits) + 1)];
+        const uint32_t pairs = (1u << (n - 1)) - 1u;  // matches m and m + 1 at bit m - 1
+        const int same = PopCount<kInstruction>(((one & (one >> 1)) | (draw & (draw >> 1)) | (two & (two >> 1))) & pairs);
+        ++InterruptionCounts[static_cast<std::size_t>(std::clamp(n - 1 - same, 0, 14))];
+        ++SignMixCounts[static_cast<std::size_t>(PopCount<kInstruction>(one))][static_cast<std::size_t>(PopCount<kInstruction>(draw))];
+    }
+    void AddTo(ExpansionOutcome& out) const {
+        for (std::size_t i = 0; i < 15; ++i) {
+            out.InterruptionCounts[i] += InterruptionCounts[i];
+            out.XSignCounts[i] += XSignCounts[i];
+            out.TwoSignCounts[i] += TwoSignCounts[i];
+            for (std::size_t j = 0; j < 15; ++j) out.SignMixCounts[i][j] += SignMixCounts[i][j];
+        }
+    }
+};
+
+template <bool kInstruction>
 class Walker {
 public:
-    Walker(const ExpansionInputs& in, const ExpansionPlan& plan, SharedRun& shared) : in_(in), plan_(plan), shared_(shared) {
+    Walker(const ExpansionInputs& in, const ExpansionPlan& plan, SharedRun& shared, KeptStatistics* statistics)
+        : in_(in), plan_(plan), shared_(shared), statistics_(statistics) {
         r_.MatchCount = in.N;
         r_.ConditionTable = &in.System->ConditionTable;
         r_.SignDelays = &in.SignDelays;
         cur_[0] = &tallies_[0];
+        // The filter-column test weighs its columns for every column that meets it.
+        if (Active(*in.System, 100)) filterWeight_ = in.System->FilterColumnCount;
     }
 
     // Walks the columns under one prefix of the leading matches (fixed[d] = sign index, -1 free).
-    void Task(const std::array<int8_t, 16>& fixed, std::vector<uint32_t>& out) {
+    void Task(const std::array<int8_t, 16>& fixed, SystemColumnStore& out) {
         fixed_ = fixed;
         leading_ = 0;
         while (leading_ + 1 < 16 && fixed_[static_cast<std::size_t>(leading_ + 1)] >= 0) ++leading_;
@@ -74,7 +140,13 @@ private:
         if (pending_ >= kSharedBatch) Flush();
     }
     void Flush() {
-        shared_.work += pending_ + extraWork_;
+        const int64_t added = pending_ * (1 + filterWeight_) + extraWork_;
+        const int64_t after = shared_.work.fetch_add(added) + added;
+        if (shared_.gated && after >= shared_.allowedWork.load()) {
+            shared_.progressDue->notify_all();
+            std::unique_lock lock(shared_.gateMutex);
+            shared_.gate.wait(lock, [this] { return shared_.abort.load() || shared_.work.load() < shared_.allowedWork.load(); });
+        }
         shared_.examined += pending_;
         shared_.accepted += pendingAccepted_;
         pending_ = extraWork_ = 0;
@@ -119,16 +191,17 @@ private:
                 for (int k = 0; k < c.frameCount; ++k) At(t->Frame, At(c.frames, k)) += value;
         }
         const auto& filters = At(plan_.filtersAt, d);
-        if (filters.empty()) return false;
+        // The equal-points limits are judged on the last match even with no filter column at all:
+        // then every count is 0.
+        if (filters.empty() && !(d == in_.N && plan_.countsEqualPoints)) return false;
         std::array<int32_t, 15> pointsCount{}, runCount{};
         const uint32_t one = one_[static_cast<std::size_t>(d)], draw = draw_[static_cast<std::size_t>(d)], two = two_[static_cast<std::size_t>(d)];
-        if (d == in_.N && plan_.countsEqualPoints) extraWork_ += in_.System->FilterColumnCount;
         for (uint16_t i : filters) {
             const CompiledFilter& f = plan_.filters[i];
             const uint32_t hits = (one & f.one) | (draw & f.draw) | (two & f.two);
-            const int points = std::popcount(hits);
+            const int points = PopCount<kInstruction>(hits);
             const bool runs = (f.mode & 2) || plan_.countsEqualPoints;
-            const int longest = runs ? LongestListedRun(hits, f.listed) : 0;
+            const int longest = runs ? LongestListedRun<kInstruction>(hits, f.listed) : 0;
             if (plan_.countsEqualPoints) {
                 ++At(pointsCount, points);
                 ++At(runCount, longest);
@@ -221,7 +294,8 @@ private:
                 rejected = RejectedByLimits(in_, *cur_[du]);
             }
             if (!rejected) {
-                out_->push_back(packed_[du]);
+                out_->Append(packed_[du]);
+                if (statistics_) statistics_->Add<kInstruction>(one_[du], draw_[du], two_[du], in_.N);
                 ++pendingAccepted_;
             }
             Count(1);
@@ -231,6 +305,8 @@ private:
     const ExpansionInputs& in_;
     const ExpansionPlan& plan_;
     SharedRun& shared_;
+    KeptStatistics* statistics_;
+    int64_t filterWeight_ = 0;
     EvaluatorRegisters r_;
     std::array<ExpansionTallies, 16> tallies_{};
     std::array<const ExpansionTallies*, 16> cur_{};
@@ -238,15 +314,36 @@ private:
     std::array<uint32_t, 16> one_{}, draw_{}, two_{}, packed_{};
     std::array<int8_t, 16> fixed_{};
     int leading_ = 0;
-    std::vector<uint32_t>* out_ = nullptr;
+    SystemColumnStore* out_ = nullptr;
     int64_t pending_ = 0, extraWork_ = 0;
     int32_t pendingAccepted_ = 0;
     bool aborted_ = false;
 };
 
+template <bool kInstruction>
+void WalkParts(const ExpansionInputs& in, const ExpansionPlan& plan, SharedRun& shared, KeptStatistics* statistics,
+               std::vector<SystemColumnStore>& results, std::atomic<bool>* done, int leading) {
+    auto prefixOf = [&](int64_t part) {
+        std::array<int8_t, 16> fixed;
+        fixed.fill(-1);
+        for (int d = leading; d >= 1; --d) {
+            const int c = At(in.SignCount, d);
+            At(fixed, d) = static_cast<int8_t>(part % c);
+            part /= c;
+        }
+        return fixed;
+    };
+    Walker<kInstruction> walker(in, plan, shared, statistics);
+    for (std::size_t part; (part = shared.nextTask++) < results.size() && !shared.abort.load();) {
+        walker.Task(prefixOf(static_cast<int64_t>(part)), results[part]);
+        done[part].store(true, std::memory_order_release);
+    }
+}
+
 }  // namespace
 
-ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads) {
+ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads,
+                            WalkInstructions instructions) {
     // The column file is read line by line: nothing to prune or split.
     if (in.FileMode) return ReferenceExpand(in, progress, stop);
 
@@ -266,88 +363,92 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
         leading = 0;
         parts = 1;
     }
-    std::vector<std::vector<uint32_t>> results(static_cast<std::size_t>(parts));
+    std::vector<SystemColumnStore> results(static_cast<std::size_t>(parts));
+    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<std::size_t>(parts)]());
     SharedRun shared;
-    auto prefixOf = [&](int64_t part) {
-        std::array<int8_t, 16> fixed;
-        fixed.fill(-1);
-        for (int d = leading; d >= 1; --d) {
-            const int c = At(in.SignCount, d);
-            At(fixed, d) = static_cast<int8_t>(part % c);
-            part /= c;
-        }
-        return fixed;
-    };
+    const bool distance = in.Allowance > 0;
+    // Without the distance every accepted column is kept, and the workers sum the statistics.
+    std::vector<KeptStatistics> statistics(distance ? 0 : static_cast<std::size_t>(threads));
+    const bool instruction = instructions == WalkInstructions::Detect && HasPopcountInstruction();
     std::mutex doneMutex;
     std::condition_variable doneSignal;
+    shared.gated = static_cast<bool>(progress);
+    shared.progressDue = &doneSignal;
     int running = threads;
-    auto work = [&] {
-        Walker walker(in, plan, shared);
-        for (std::size_t part; (part = shared.nextTask++) < results.size() && !shared.abort.load();)
-            walker.Task(prefixOf(static_cast<int64_t>(part)), results[part]);
+    auto work = [&](int index) {
+        KeptStatistics* own = distance ? nullptr : &statistics[static_cast<std::size_t>(index)];
+        if (instruction) WalkParts<true>(in, plan, shared, own, results, done.get(), leading);
+        else WalkParts<false>(in, plan, shared, own, results, done.get(), leading);
         std::lock_guard lock(doneMutex);
         --running;
         doneSignal.notify_all();
     };
 
     ExpansionOutcome out;
+    ColumnDistanceFilter filter(n, in.Allowance, in.Signs, in.SignCount);
+    int64_t distanceWork = 0;
     int64_t progressAt = kProgressRhythm;
     auto tick = [&](int64_t workDone, int32_t accepted, int32_t reduced) {
         if (workDone < progressAt) return;
         progressAt = (workDone / kProgressRhythm + 1) * kProgressRhythm;
         if (progress) progress(shared.examined.load(), accepted, reduced);
         if (stop != nullptr && *stop > 0) shared.abort = true;
+        {
+            std::lock_guard lock(shared.gateMutex);
+            shared.allowedWork = progressAt;
+        }
+        shared.gate.notify_all();
+    };
+    auto reduced = [&] { return distance ? static_cast<int32_t>(filter.Kept().Count()) : 0; };
+    // Joins the parts finished so far, in walk order.
+    std::size_t joined = 0;
+    std::size_t acceptedColumns = 0;
+    auto join = [&] {
+        while (joined < results.size() && !shared.abort.load() && done[joined].load(std::memory_order_acquire)) {
+            SystemColumnStore part = std::move(results[joined++]);
+            acceptedColumns += part.Count();
+            if (!distance) {
+                out.Kept.AppendFrom(std::move(part));
+                continue;
+            }
+            for (uint32_t column : part) {
+                if (filter.Offer(column, distanceWork)) AddKeptColumnStatistics(out, column, n);
+                tick(shared.work.load() + ++distanceWork, shared.accepted.load(), reduced());
+                if (shared.abort.load()) return;
+            }
+        }
     };
     {
         std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+        for (int i = 0; i < threads; ++i) pool.emplace_back(work, i);
         std::unique_lock lock(doneMutex);
         while (running > 0) {
             doneSignal.wait_for(lock, std::chrono::milliseconds(2));
             lock.unlock();
-            tick(shared.work.load(), shared.accepted.load(), 0);
+            join();
+            tick(shared.work.load() + distanceWork, shared.accepted.load(), reduced());
             lock.lock();
         }
         lock.unlock();
         for (auto& t : pool) t.join();
     }
+    join();
     // A walk quicker than the poll still yields once for the work it did.
-    tick(shared.work.load(), shared.accepted.load(), 0);
+    tick(shared.work.load() + distanceWork, shared.accepted.load(), reduced());
     out.Examined = shared.examined.load();
     if (shared.abort.load()) {
+        out = ExpansionOutcome{};
+        out.Examined = shared.examined.load();
         out.Stopped = true;
         return out;
     }
-
-    // Join in walk order, then the column distance on the joined columns.
-    std::size_t accepted = 0;
-    for (const auto& part : results) accepted += part.size();
-    out.AcceptedColumnCount = static_cast<int32_t>(accepted);
-    if (in.Allowance <= 0) {
-        out.Kept.reserve(accepted);
-        for (const auto& part : results) out.Kept.insert(out.Kept.end(), part.begin(), part.end());
-    } else {
-        int64_t workDone = shared.work.load();
-        for (const auto& part : results)
-            for (uint32_t column : part) {
-                const uint32_t last = out.Kept.empty() ? 0u : out.Kept.back();
-                bool rejected = PackedAgreement(column, last, n) > in.Allowance;
-                for (std::size_t c = 0; !rejected && c < out.Kept.size(); ++c)
-                    if (PackedAgreement(column, out.Kept[c], n) > in.Allowance) {
-                        rejected = true;
-                        workDone += static_cast<int64_t>(c + 1);
-                    }
-                if (!rejected) out.Kept.push_back(column);
-                tick(++workDone, out.AcceptedColumnCount, static_cast<int32_t>(out.Kept.size()));
-                if (shared.abort.load()) {
-                    out.Stopped = true;
-                    out.Kept.clear();
-                    return out;
-                }
-            }
+    out.AcceptedColumnCount = static_cast<int32_t>(acceptedColumns);
+    if (distance) {
+        out.Kept = filter.TakeKept();
         out.ReducedColumnCount = static_cast<int32_t>(out.Kept.size());
+    } else {
+        for (const auto& own : statistics) own.AddTo(out);
     }
-    for (uint32_t column : out.Kept) AddKeptColumnStatistics(out, column, n);
     return out;
 }
 

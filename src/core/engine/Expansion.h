@@ -29,6 +29,7 @@ namespace core {
 struct Program;
 struct ExpansionProgress;
 struct FinishDisplay;
+struct RunStartDisplay;
 
 // What changes with the match count besides the bound itself.
 struct ExpansionWorkerSettings {
@@ -65,6 +66,11 @@ struct ExpansionInputs {
     std::array<std::array<uint8_t, 3>, 15> Signs{};  // match 1..N: its SignBits in the order 1, X, 2
     std::array<uint8_t, 15> SignCount{};
     RunPreparation Prep;
+    // The link of each entry and the frame membership of each slot as the run reads them: an entry
+    // that no link in use holds is cleared, so that its failure rejects the column instead of
+    // charging nobody (the system's own table may keep entries of a link switched off).
+    std::array<uint8_t, 301> LinkOfCondition{};
+    std::array<uint8_t, 101> PointFrameOfCondition{};
     std::vector<std::array<uint8_t, 15>> FilterColumnMatches;  // (c, 0) count, then the matches
     std::vector<uint8_t> FilterTestMode;                        // 0 none, 1 points, 2 runs, 3 both
     int EqualPointsFirst = 0, EqualPointsLast = -1;
@@ -102,17 +108,15 @@ struct ExpansionEnvironment {
 // The run preparation on the system's tables (the link limits it zeroes are copied, not written).
 ExpansionInputs BuildExpansionInputs(const CurrentSystem& system, const ExpansionEnvironment& environment);
 
-// Columns are packed two bits a match (0 none, 1 "1", 2 "X", 3 "2"), match 1 in the lowest bits.
+// Columns are packed as the system's column store keeps them: two bits a match (0 none, 1 "1",
+// 2 "X", 3 "2"), match 1 in the lowest bits.
 constexpr uint32_t PackSign(int32_t signBits) { return signBits == 1 ? 1u : signBits == 2 ? 2u : signBits == 4 ? 3u : 0u; }
-constexpr uint8_t UnpackSign(uint32_t packed, int match) {
-    constexpr uint8_t kBits[4] = {0, 1, 2, 4};
-    return kBits[(packed >> (2 * (match - 1))) & 3u];
-}
+constexpr uint8_t UnpackSign(uint32_t packed, int match) { return SystemColumnStore::UnpackSign(packed, match); }
 // Positions 1..n in which two packed columns hold the same sign.
 int PackedAgreement(uint32_t a, uint32_t b, int n);
 
 struct ExpansionOutcome {
-    std::vector<uint32_t> Kept;  // in the order kept
+    SystemColumnStore Kept;  // in the order kept
     int32_t AcceptedColumnCount = 0;
     int32_t ReducedColumnCount = 0;
     int64_t Examined = 0;
@@ -126,8 +130,12 @@ struct ExpansionOutcome {
 using ExpansionProgressFn = std::function<void(int64_t examined, int32_t accepted, int32_t reduced)>;
 
 ExpansionOutcome ReferenceExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop);
+// Which copy of the walk runs: the one the processor can best execute, or the one every processor
+// can (the same columns; tests run both).
+enum class WalkInstructions { Detect, Portable };
 // `threads` 0 = every core.
-ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads = 0);
+ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn& progress, const int32_t* stop, int threads = 0,
+                            WalkInstructions instructions = WalkInstructions::Detect);
 
 // Statistics of one kept column added to `out`.
 void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n);
@@ -158,7 +166,11 @@ struct ExpansionErrorBox {
     std::string Caption;
     std::array<std::string, 4> Lines;
 };
+// The forecast window's panel as a run starts (RunEnd.h).
+RunStartDisplay RunStartDisplayOf(const CurrentSystem& system, int matchCount);
+
 struct ExpansionRunHooks {
+    std::function<void(Program&, const RunStartDisplay&)> ShowRunStart;
     // What the forecast window's panel shows at each progress point (and once more at the end).
     std::function<void(Program&, const ExpansionProgress&)> ShowProgress;
     // The yield: let the event loop run once.

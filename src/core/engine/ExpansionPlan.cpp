@@ -38,10 +38,10 @@ ExpansionPlan CompileExpansionPlan(const ExpansionInputs& in) {
     for (int d = n - 1; d >= 0; --d) At(plan.columnsBelow, d) = At(plan.columnsBelow, d + 1) * At(in.SignCount, d + 1);
 
     auto linkAndFrames = [&](CompiledSlot& c, int entry) {
-        c.linked = At(s.LinkOfCondition, entry) != 0;
+        c.linked = At(in.LinkOfCondition, entry) != 0;
         for (int k = 1; k <= in.Prep.ActiveLinkCount; ++k)
             if (At(At(s.LinkConditions, k), entry) > 0) c.links[static_cast<std::size_t>(c.linkCount++)] = static_cast<int8_t>(k);
-        if (entry <= 100 && At(s.PointFrameOfCondition, entry) == 1)
+        if (entry <= 100 && At(in.PointFrameOfCondition, entry) == 1)
             for (int f = 1; f <= in.Prep.ActivePointFrameCount; ++f)
                 if (At(At(s.PointFramePoints, f), entry) > 0) c.frames[static_cast<std::size_t>(c.frameCount++)] = static_cast<int8_t>(f);
     };

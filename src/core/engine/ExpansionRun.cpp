@@ -56,11 +56,11 @@ int ErrorNumberOf(const std::exception_ptr& failure) {
     }
 }
 
-void StoreOutcome(CurrentSystem& s, const ExpansionOutcome& o, int n) {
-    s.SystemColumns.Redim(s.ExpansionMode > 1 ? 15 : 14, o.Kept.size() + 1);
-    for (std::size_t c = 0; c < o.Kept.size(); ++c)
-        for (int m = 1; m <= n; ++m) s.SystemColumns.at(m, c + 1) = UnpackSign(o.Kept[c], m);
+void StoreOutcome(CurrentSystem& s, ExpansionOutcome& o) {
+    // The walk packs as the store does: the kept columns become the store as they are.
     s.SystemColumnCount = static_cast<int32_t>(o.Kept.size());
+    s.SystemColumns = std::move(o.Kept);
+    s.SystemColumns.SetRows(s.ExpansionMode > 1 ? 15 : 14);
     s.AcceptedColumnCount = o.AcceptedColumnCount;
     s.ReducedColumnCount = o.ReducedColumnCount;
     s.InterruptionCounts = o.InterruptionCounts;
@@ -70,6 +70,21 @@ void StoreOutcome(CurrentSystem& s, const ExpansionOutcome& o, int n) {
 }
 
 }  // namespace
+
+RunStartDisplay RunStartDisplayOf(const CurrentSystem& s, int n) {
+    RunStartDisplay d;
+    if (s.ExpansionMode < 2) {
+        d.guaranteeText = std::to_string(n + 1 - s.ExpansionMode);
+        d.reducedCountColour = CaricaSistema::kIntegralCountColour;
+    } else {
+        d.reducedCountColour = CaricaSistema::kReducedCountColour;
+    }
+    if (s.ColumnDifference > 0) {
+        d.guaranteeText = "0";
+        d.reducedCountColour = CaricaSistema::kReducedCountColour;
+    }
+    return d;
+}
 
 void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
     CurrentSystem& s = program.system;
@@ -92,6 +107,14 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
     CaricaSistema::ClearFinalColumns(program);
     s.FullColumnCount = FullColumnCountOf(s);
     try {
+        // The rank files first: a picchetto that is not there or cut short ends the run before
+        // anything of the system is changed.
+        ExpansionEnvironment env;
+        const auto dataFolder = program.PathOf(paths::DataFolderName(n));
+        if (ReadExpansionRankFiles(dataFolder, settings, env.Ranks) == RankFileRead::Short) {
+            showError(kRankFileError);
+            return;
+        }
         // The run's own switches and texts.
         if (s.ExpansionMode == 0) s.ExpansionMode = 1;
         s.ColumnsPresent = true;
@@ -99,20 +122,24 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
         s.SystemDescription = s.ExpansionMode < 2 ? "Sistema Condizionato" : "Sistema Cond. + Rid.";
         if (s.GuaranteePoints > s.MatchCount + 6) s.ColumnDifference = s.GuaranteePoints - (s.MatchCount + 6);
         if (s.ColumnDifference > 0) s.SystemDescription = "Differenza tra Col." + text::Str(static_cast<long long>(s.ColumnDifference));
-        ExpansionEnvironment env;
-        const auto dataFolder = program.PathOf(paths::DataFolderName(n));
-        if (ReadExpansionRankFiles(dataFolder, settings, env.Ranks) == RankFileRead::Short) {
-            showError(kRankFileError);
-            return;
-        }
         flags.StopCalculation = 0;
         env.PicchettoRanks = program.tables.PicchettoRanks;
         env.SignDelays = program.tables.SignDelays;
         env.PicchettoTable = program.picchetto;
         Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", program.picchetto, n, env.Deviation);
         ExpansionInputs in = BuildExpansionInputs(s, env);
-        if (in.Prep.ActiveLinkCount == 0) s.LinkTotalErrorsMin = s.LinkTotalErrorsMax = s.WrongLinksMin = s.WrongLinksMax = 0;
-        if (in.Prep.ActivePointFrameCount == 0) s.WrongPointFramesMin = s.WrongPointFramesMax = 0;
+        // A box of more filter columns than its table holds (only a damaged file has one) cannot be
+        // tested: the run ends with the error of an index out of its bounds.
+        if (!in.Quadro.error.empty()) throw std::runtime_error("9");
+        if (in.Prep.ActiveLinkCount == 0) {
+            s.LinkTotalErrorsMin = s.LinkTotalErrorsMax = s.WrongLinksMin = s.WrongLinksMax = 0;
+            s.LinkOfCondition.fill(0);
+        }
+        if (in.Prep.ActivePointFrameCount == 0) {
+            s.WrongPointFramesMin = s.WrongPointFramesMax = 0;
+            s.PointFrameOfCondition.fill(0);
+        }
+        if (hooks.ShowRunStart) hooks.ShowRunStart(program, RunStartDisplayOf(s, n));
         s.ColumnsUnsaved = true;
         s.SystemModified = true;
 
@@ -145,12 +172,12 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
             if (hooks.ShowProgress) hooks.ShowProgress(program, shown);
             if (hooks.Yield) hooks.Yield(program, done);
         };
-        const ExpansionOutcome outcome = FastExpand(in, progress, &flags.StopCalculation);
+        ExpansionOutcome outcome = FastExpand(in, progress, &flags.StopCalculation);
         examined = outcome.Examined;
         if (outcome.Stopped) {
             flags.StopCalculation = std::max<int32_t>(flags.StopCalculation, 1);
         } else {
-            StoreOutcome(s, outcome, n);
+            StoreOutcome(s, outcome);
         }
     } catch (...) {
         const int number = ErrorNumberOf(std::current_exception());

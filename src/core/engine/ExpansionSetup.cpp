@@ -148,6 +148,12 @@ ExpansionInputs BuildExpansionInputs(const CurrentSystem& s, const ExpansionEnvi
     t.PointFrameActive = [&s](int k) { return At(s.PointFrameActive, k); };
     t.LinkConditions = [&s](int k, int e) { return static_cast<int32_t>(At(At(s.LinkConditions, k), e)); };
     in.Prep = PrepareRun(t);
+    for (int e = 1; e <= 300; ++e) {
+        bool held = false;
+        for (int k = 1; k <= in.Prep.ActiveLinkCount && !held; ++k) held = At(At(s.LinkConditions, k), e) > 0;
+        At(in.LinkOfCondition, e) = held ? At(s.LinkOfCondition, e) : 0;
+    }
+    if (in.Prep.ActivePointFrameCount > 0) in.PointFrameOfCondition = s.PointFrameOfCondition;
     in.LinkTotalErrorsMin = s.LinkTotalErrorsMin;
     in.LinkTotalErrorsMax = s.LinkTotalErrorsMax;
     in.WrongLinksMin = s.WrongLinksMin;
@@ -186,7 +192,7 @@ ExpansionInputs BuildExpansionInputs(const CurrentSystem& s, const ExpansionEnvi
 
     in.Quadri = BuildQuadriList(s);
     in.Quadro = CompileQuadri(s, in.Quadri);
-    in.Formulas = CompilePersonalFormulas(s, in.Prep.ActiveLinkCount);
+    in.Formulas = CompilePersonalFormulas(s, in.Prep.ActiveLinkCount, in.LinkOfCondition);
     in.Matrices = CompileMatrices(s);
     in.RankGroups = CompileRankGroups(s, in.Ranks.Triplets, in.Ranks.Quadruplets);
     in.Futuro = CompileFuturo(s);
@@ -222,7 +228,7 @@ bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, in
         return false;
     }
     const CurrentSystem& s = *in.System;
-    if (entry <= 0 || entry > 300 || At(s.LinkOfCondition, entry) == 0) return true;
+    if (entry <= 0 || entry > 300 || At(in.LinkOfCondition, entry) == 0) return true;
     for (int k = 1; k <= in.Prep.ActiveLinkCount; ++k)
         if (At(At(s.LinkConditions, k), entry) > 0) ++At(t.Link, k);
     return false;

@@ -51,7 +51,7 @@ bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int 
         return ApplyVerdictRule(in, engine::CellOf(At(s.DelayConditionCells, slot - 119), value), At(s.ConditionLevels, slot), slot, t);
     const int32_t cell = engine::CellOf(ValueCells(At(s.ConditionTable, slot)), value);
     if (ApplyVerdictRule(in, cell, SlotLevel(s, slot, value), slot, t)) return true;
-    if (cell > 0 && slot <= 100 && At(s.PointFrameOfCondition, slot) == 1)
+    if (cell > 0 && slot <= 100 && At(in.PointFrameOfCondition, slot) == 1)
         for (int f = 1; f <= in.Prep.ActivePointFrameCount; ++f)
             if (At(At(s.PointFramePoints, f), slot) > 0) At(t.Frame, f) += value;
     return false;
@@ -248,11 +248,10 @@ struct ReferenceRun {
             ended = Walk(1);
         }
         out.Stopped = ended && Stopped();
-        out.Kept.reserve(store.size());
         for (const auto& column : store) {
             uint32_t packed = 0;
             for (int m = 1; m <= in.N; ++m) packed |= PackSign(At(column, m)) << (2 * (m - 1));
-            out.Kept.push_back(packed);
+            out.Kept.Append(packed);
         }
     }
 };

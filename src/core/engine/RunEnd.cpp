@@ -146,7 +146,9 @@ namespace CalcoloPrevisione {
 ExpansionProgress ShowForecastProgress(Program& program) {
     ExpansionProgress p;
     const int code = program.flags.ActiveConditionForm;
-    if (code != static_cast<int>(ConditionForm::Condizione) && code != static_cast<int>(ConditionForm::CondizioneUno)) return p;
+    // The generic condition editors: Condizione 1, CondizioneDoppio 2, CondizioneDue 3,
+    // CondizioneUno 4, CondiziVortice 5.
+    if (code < static_cast<int>(ConditionForm::Condizione) || code > static_cast<int>(ConditionForm::CondiziVortice)) return p;
     p.shown = true;
     p.windows[0] = {static_cast<ConditionForm>(code), 2400.0f, true, "Previsione" + Signed(program.engine.ForecastColumnCount)};
     p.windowCount = 1;

@@ -43,6 +43,13 @@ struct ExpansionProgress {
     std::string eliminatedText;  // Labba(12), for every code
 };
 
+// The panel as a run starts: Labba(2), the cost, emptied; Labba(7), the guarantee label, set unless
+// the text is empty; the back colour of Labba(3), the reduced count.
+struct RunStartDisplay {
+    std::string guaranteeText;
+    int reducedCountColour = 0;  // blue, green, red bytes
+};
+
 struct FinishDisplay {
     std::string costText;            // Labba(2)
     std::string reducedText;         // Labba(3)
@@ -73,9 +80,9 @@ FinishDisplay FinishExpansion(Program& program);
 
 namespace CalcoloPrevisione {
 
-// The end of a column-count estimate in the condition window that started it (`Condizione`,
-// `CondizioneUno`): a full bar and "Previsione" with ForecastColumnCount. Handed to that window's
-// progress hook too; an empty result (windowCount 0) for any other window.
+// The end of a column-count estimate in the generic condition editor that started it (codes 1 to
+// 5): a full bar and "Previsione" with ForecastColumnCount. Handed to that window's progress hook
+// too; an empty result (windowCount 0) for any other window.
 ExpansionProgress ShowForecastProgress(Program& program);
 
 }  // namespace CalcoloPrevisione

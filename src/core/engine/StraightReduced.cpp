@@ -108,15 +108,16 @@ uint8_t SchemeCellSigns(int code, char c) {
     }
 }
 
-bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount,
-                      SystemColumnStore& store, std::string* message) {
+bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount, std::size_t maxRows,
+                      std::vector<ReducedRow>& rows, std::string* message) {
     const int32_t n = scheme.columns;
     auto refuse = [&](const std::string& why) {
         if (message) *message = "Il ridotto " + scheme.fileName + " non è valido: " + why;
         return false;
     };
-    if (store.Rows() < matchCount || static_cast<std::size_t>(std::max(n, 0)) > store.LastColumn())
-        return refuse("non entra nelle colonne del sistema");
+    matchCount = std::clamp(matchCount, 0, SystemColumnStore::kMaxMatches);
+    if (static_cast<std::size_t>(std::max(n, 0)) > maxRows) return refuse("non entra nelle colonne del sistema");
+    std::vector<ReducedRow> built(static_cast<std::size_t>(std::max(n, 0)));
     // The character of a double or triple at scheme column r; '\0' when its line is shorter.
     auto charAt = [](const std::vector<std::string>& lines, int index, int32_t r) {
         if (index < 1 || static_cast<std::size_t>(index) > lines.size()) return '\0';
@@ -145,26 +146,31 @@ bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t>
                 } else {
                     return refuse("pronostico non valido alla partita " + std::to_string(m));
                 }
-                if (pass == 1) store.at(m, At(r)) = cell;
+                if (pass == 1) built[At(r - 1)][At(m - 1)] = cell;
             }
         }
     }
+    rows = std::move(built);
     return true;
 }
 
-int32_t ExpandRowsToColumns(SystemColumnStore& store, int32_t n, int matchCount) {
-    const std::size_t last = store.LastColumn();
-    std::size_t w = static_cast<std::size_t>(std::max(n, 0));
-    std::size_t a = 1;
-    auto copyTo = [&](std::size_t from, std::size_t to) {
-        for (int p = 1; p <= matchCount; ++p) store.at(p, to) = store.at(p, from);
-    };
-    for (;;) {
-        if (a > last) return -1;  // no empty column closes the store
-        if (store.at(1, a) == 0) return static_cast<int32_t>(a - 1);
+int32_t ExpandRowsToColumns(std::span<const ReducedRow> rows, int matchCount, std::size_t lastColumn, SystemColumnStore& store) {
+    // Three bits a match: a cell keeps the OR of its signs until it is split.
+    const int n = std::clamp(matchCount, 0, SystemColumnStore::kMaxMatches);
+    std::vector<uint64_t> work;
+    work.reserve(rows.size());
+    for (const ReducedRow& row : rows) {
+        uint64_t cells = 0;
+        for (int p = 0; p < n; ++p) cells |= static_cast<uint64_t>(row[At(p)] & 7u) << (3 * p);
+        work.push_back(cells);
+    }
+    std::size_t a = 0;  // the column looked at, 0-based
+    while (a < work.size()) {
+        if (a + 1 > lastColumn) return -1;
         bool split = false;
-        for (int p = 1; p <= matchCount; ++p) {
-            uint8_t& cell = store.at(p, a);
+        for (int p = 0; p < n; ++p) {
+            const int shift = 3 * p;
+            const auto cell = static_cast<uint8_t>((work[a] >> shift) & 7u);
             uint8_t first = 0, second = 0, third = 0;
             switch (cell) {
                 case 3: first = 1; second = 2; break;
@@ -174,34 +180,45 @@ int32_t ExpandRowsToColumns(SystemColumnStore& store, int32_t n, int matchCount)
                 default: continue;
             }
             const std::size_t copies = third ? 2 : 1;
-            if (w + copies > last) return -1;
-            for (std::size_t k = 1; k <= copies; ++k) copyTo(a, w + k);
-            store.at(p, a) = first;
-            store.at(p, w + 1) = second;
-            if (third) store.at(p, w + 2) = third;
-            w += copies;
+            if (work.size() + copies > lastColumn) return -1;
+            const uint64_t cleared = work[a] & ~(uint64_t{7} << shift);
+            work.push_back(cleared | static_cast<uint64_t>(second) << shift);
+            if (third) work.push_back(cleared | static_cast<uint64_t>(third) << shift);
+            work[a] = cleared | static_cast<uint64_t>(first) << shift;
             split = true;
         }
         if (!split) ++a;
     }
+    // The column that closes the split must fit as well.
+    if (work.size() + 1 > lastColumn) return -1;
+    SystemColumnStore columns;
+    columns.Redim(15, 0);
+    for (uint64_t cells : work) {
+        uint32_t packed = 0;
+        for (int p = 0; p < n; ++p) packed |= SystemColumnStore::PackSign(static_cast<uint8_t>((cells >> (3 * p)) & 7u)) << (2 * p);
+        columns.Append(packed);
+    }
+    store = std::move(columns);
+    return static_cast<int32_t>(store.Count());
 }
 
 int32_t MarkIl9Columns(SystemColumnStore& store, int32_t columnCount, int32_t il9Participation, int32_t il9OncePerEqualColumns) {
     if (store.Rows() < 15 || (il9OncePerEqualColumns < 2 && il9Participation < 2)) return 0;
     const auto count = static_cast<std::size_t>(std::clamp<long long>(columnCount, 0, static_cast<long long>(store.LastColumn())));
     if (il9OncePerEqualColumns != 2) {
-        for (std::size_t c = 1; c <= count; ++c) store.at(15, c) = 1;
+        for (std::size_t c = 1; c <= count; ++c) store.SetPacked(c, store.Packed(c) | SystemColumnStore::kMarkBit);
         return static_cast<int32_t>(count);
     }
     // Of the columns equal in matches 1 to 9 only the last in store order plays: walk backwards and
     // mark each first-seen key.
-    std::unordered_set<std::string> seen;
+    constexpr uint32_t kFirstNine = (1u << 18) - 1;
+    std::unordered_set<uint32_t> seen;
     seen.reserve(count);
     int32_t marked = 0;
     for (std::size_t c = count; c >= 1; --c) {
-        const auto column = store.Column(c);
-        if (seen.emplace(reinterpret_cast<const char*>(column.data()), 9).second) {
-            store.at(15, c) = 1;
+        const uint32_t packed = store.Packed(c);
+        if (seen.insert(packed & kFirstNine).second) {
+            store.SetPacked(c, packed | SystemColumnStore::kMarkBit);
             ++marked;
         }
     }
@@ -265,24 +282,24 @@ StraightExpansion ExpandReducedWithoutConditions(Program& program, int32_t resul
     const int32_t rows = scheme.columns;
     if (rows >= 60000) return out;  // no catalogue scheme is that large
 
-    if (s.SystemColumns.Rows() < 15 || s.SystemColumns.LastColumn() < static_cast<std::size_t>(full + 1))
-        s.SystemColumns.Redim(15, static_cast<std::size_t>(full + 1));
-    if (rows > 0 && !BuildReducedRows(scheme, codes, n, s.SystemColumns, &out.message)) return out;
+    // Room for the full system and one empty column, as the store of the split in place had.
+    const auto lastColumn = static_cast<std::size_t>(full + 1);
+    std::vector<ReducedRow> reducedRows;
+    if (rows > 0 && !BuildReducedRows(scheme, codes, n, lastColumn, reducedRows, &out.message)) return out;
 
     int32_t count = 0;
     if (s.Il9Participation == 2) {
-        count = ExpandRowsToColumns(s.SystemColumns, rows, n);
+        count = ExpandRowsToColumns(reducedRows, n, lastColumn, s.SystemColumns);
         if (count >= 0) s.Il9ColumnCount = MarkIl9Columns(s.SystemColumns, count, s.Il9Participation, s.Il9OncePerEqualColumns);
     } else {
         s.MergedRowCount = s.StoredMergedRowCount = rows;
         std::string error;
-        if (!PerTutti::SaveSystemColumns(PerTutti::StoreFile(program.ProgramFolder, s.SystemName),
-                                         PerTutti::RowsOfColumns(s.SystemColumns, rows), &error)) {
+        if (!PerTutti::SaveSystemColumns(PerTutti::StoreFile(program.ProgramFolder, s.SystemName), reducedRows, &error)) {
             out.failed = true;
             out.message = "Le righe del sistema non si possono salvare: " + error;
             return out;
         }
-        count = ExpandRowsToColumns(s.SystemColumns, rows, n);
+        count = ExpandRowsToColumns(reducedRows, n, lastColumn, s.SystemColumns);
     }
     if (count < 0) {
         out.failed = true;

@@ -4,6 +4,7 @@
 // column, saved as the system's merged rows (unless the system plays "il 9"), expanded in place
 // into single-sign columns, "il 9" columns marked, statistics of the kept columns filled and the run
 // ended through the end-of-run display.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,15 +55,21 @@ void ForecastCodeToSignBits(int code, uint8_t& cell);
 // 0 when the table does not list it.
 uint8_t SchemeCellSigns(int code, char c);
 
-// Builds reduced rows 1..n into columns 1..n of the store. The scheme is checked first: a character
-// that is not listed for its match (a "0" included) refuses the whole scheme and nothing is written;
-// the message names the file.
-bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount,
-                      SystemColumnStore& store, std::string* message);
+// A reduced row: the SignBits of matches 1..14 (several signs hold their OR), then the mark.
+using ReducedRow = std::array<uint8_t, 15>;
 
-// Splits the multi-sign cells of rows 1..n in place; returns SystemColumnCount, or -1 when the store
-// has no room for the expanded columns and one empty column.
-int32_t ExpandRowsToColumns(SystemColumnStore& store, int32_t n, int matchCount);
+// Builds the scheme's reduced rows 1..n as rows[0..n-1]. The scheme is checked first: a character
+// that is not listed for its match (a "0" included), or more rows than `maxRows`, refuses the whole
+// scheme and `rows` is left as it was; the message names the file.
+bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount, std::size_t maxRows,
+                      std::vector<ReducedRow>& rows, std::string* message);
+
+// Splits the multi-sign cells of the rows into single-sign columns, in the order of the split done in
+// place over a store of columns 1..lastColumn (a split's copies go after every column so far and the
+// column split is looked at again), and makes them the store's columns (15 rows). Returns
+// SystemColumnCount, or -1, the store untouched, when the columns and one empty column would not fit
+// in columns 1..lastColumn.
+int32_t ExpandRowsToColumns(std::span<const ReducedRow> rows, int matchCount, std::size_t lastColumn, SystemColumnStore& store);
 
 // Marks position 15 of the columns that play "il 9" and returns their count.
 int32_t MarkIl9Columns(SystemColumnStore& store, int32_t columnCount, int32_t il9Participation, int32_t il9OncePerEqualColumns);

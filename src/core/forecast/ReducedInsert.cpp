@@ -29,7 +29,7 @@ void ApplyReducedSystem(Program& program, const ReducedInsert& inserted) {
     s.CoveragePercent = 100;
     s.SystemColumns.Redim(15, 30000);
     for (int c = 0; c < inserted.columnCount; ++c)
-        for (int m = 0; m < 14; ++m) s.SystemColumns.at(m + 1, static_cast<std::size_t>(c) + 1) = static_cast<uint8_t>(inserted.columns[c][m]);
+        for (int m = 0; m < 14; ++m) s.SystemColumns.Set(m + 1, static_cast<std::size_t>(c) + 1, static_cast<uint8_t>(inserted.columns[c][m]));
     s.SystemColumnCount = inserted.columnCount;
     s.ReducedColumnCount = inserted.columnCount;
     s.AcceptedColumnCount = 0;

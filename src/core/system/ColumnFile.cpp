@@ -1,7 +1,6 @@
 #include "core/system/ColumnFile.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/app/Files.h"
 #include "core/app/Text.h"
@@ -11,19 +10,15 @@
 namespace core::ColumnFile {
 
 std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, int matchCount, const Tick& tick) {
-    const int positions = std::clamp(std::min(matchCount, store.Rows()), 0, 99);
+    const int positions = std::clamp(std::min(matchCount, store.Rows()), 0, SystemColumnStore::kMaxMatches);
     const std::size_t columns = std::min<std::size_t>(count > 0 ? static_cast<std::size_t>(count) : 0, store.Rows() ? store.LastColumn() : 0);
-    static constexpr std::array<char, 256> kDigit = [] {
-        std::array<char, 256> digits{};
-        for (int v = 0; v < 256; ++v) digits[v] = v <= 9 ? static_cast<char>('0' + v) : '0';
-        return digits;
-    }();
+    static constexpr char kDigit[4] = {'0', '1', '2', '4'};
     std::string out(columns * static_cast<std::size_t>(positions + 2), '\0');
     char* p = out.data();
     int sinceTick = 0;
     for (std::size_t c = 1; c <= columns; ++c) {
-        const uint8_t* signs = store.Column(c).data();
-        for (int k = 0; k < positions; ++k) *p++ = kDigit[signs[k]];
+        const uint32_t packed = store.Packed(c);
+        for (int k = 0; k < positions; ++k) *p++ = kDigit[(packed >> (2 * k)) & 3u];
         *p++ = '\r';
         *p++ = '\n';
         if (++sinceTick == 1000) {
@@ -42,9 +37,9 @@ bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStor
     if (!text.empty() && text.back() != '\n') ++lines;
     if (lines < static_cast<std::size_t>(count)) return false;
 
-    const int positions = std::clamp(matchCount, 1, 99);
+    const int positions = std::clamp(matchCount, 1, SystemColumnStore::kMaxMatches);
     SystemColumnStore loaded;
-    loaded.Redim(positions, static_cast<std::size_t>(count) + 100);
+    loaded.Redim(positions, 0);
     std::size_t pos = 0;
     int sinceTick = 0;
     for (int32_t c = 1; c <= count; ++c) {
@@ -57,17 +52,20 @@ bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStor
         // A line may start with blanks in files of other writers; they are no positions.
         const auto first = line.find_first_not_of(" \t");
         line = first == std::string_view::npos ? std::string_view() : line.substr(first);
-        uint8_t* signs = loaded.Column(static_cast<std::size_t>(c)).data();
+        // A position that holds no single sign ("0", "3", a letter) reads as no sign.
+        uint32_t packed = 0;
         const int n = std::min<int>(positions, static_cast<int>(line.size()));
         for (int k = 0; k < n; ++k) {
             const char ch = line[static_cast<std::size_t>(k)];
-            signs[k] = ch >= '0' && ch <= '9' ? static_cast<uint8_t>(ch - '0') : 0;
+            packed |= (ch == '1' ? 1u : ch == '2' ? 2u : ch == '4' ? 3u : 0u) << (2 * k);
         }
+        loaded.Append(packed);
         if (++sinceTick == 1000) {
             sinceTick = 0;
             if (tick && !tick(c)) return false;
         }
     }
+    loaded.RedimPreserve(static_cast<std::size_t>(count) + 100);  // room the column tools append into
     store = std::move(loaded);
     return true;
 }

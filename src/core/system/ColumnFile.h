@@ -19,9 +19,9 @@ using Tick = std::function<bool(int32_t line)>;
 // a position holding 0 as "0", so no later sign moves. nullopt when `tick` stopped the run.
 std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, int matchCount, const Tick& tick = {});
 
-// Reads `count` lines into a store of matchCount rows and columns 0..count + 100: position k of a
-// line is the value of its k-th character when that is a digit, else 0; a line ends at a comma or
-// at its end. nullopt when the text holds fewer lines or `tick` stopped the run; `store` is then
+// Reads `count` lines into a store of matchCount rows and columns 1..count + 100: position k of a
+// line is the sign its k-th character writes ("1", "2", "4"), anything else no sign; a line ends at
+// a comma or at its end. nullopt when the text holds fewer lines or `tick` stopped the run; `store` is then
 // left as it was.
 bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick = {});
 

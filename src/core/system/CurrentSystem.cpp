@@ -4,16 +4,6 @@
 
 namespace core {
 
-void SystemColumnStore::Redim(int rows, std::size_t lastColumn) {
-    rows_ = rows < 1 ? 1 : rows;
-    data_.assign((lastColumn + 1) * static_cast<std::size_t>(rows_), 0);
-}
-
-void SystemColumnStore::RedimPreserve(std::size_t lastColumn) {
-    if (rows_ == 0) rows_ = 1;
-    data_.resize((lastColumn + 1) * static_cast<std::size_t>(rows_), 0);
-}
-
 CurrentSystem::CurrentSystem()
     : FilterColumns(limits::kMaxFilterColumns + 2),
       FilterColumnPointsAccepted(limits::kMaxFilterColumns + 2),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app/Paths.h"
+#include "core/system/SystemColumnStore.h"
 
 namespace core {
 
@@ -21,28 +22,6 @@ enum class ForecastCode : uint8_t { Triple = 0, One = 1, Draw = 2, Two = 3, OneD
 
 // The sign(s) of one match in a column as bits: 1 "1", 2 "X", 4 "2"; several signs hold their OR.
 enum class SignBits : uint8_t { None = 0, One = 1, Draw = 2, OneDraw = 3, Two = 4, OneTwo = 5, DrawTwo = 6, All = 7 };
-
-// The expanded columns, match by column: element (m, c) is the SignBits byte of match m (1..Rows())
-// in column c (0..LastColumn(); column 0 is unused). The signs of one column lie side by side, so a
-// column is a span of Rows() bytes. The store has as many match rows as the system has matches
-// (14 at 14 matches), or more where a caller asks for them (merged rows use 15).
-class SystemColumnStore {
-public:
-    SystemColumnStore() = default;
-    // Re-dimensions to rows 1..rows and columns 0..lastColumn, every element 0.
-    void Redim(int rows, std::size_t lastColumn);
-    // Re-dimensions to columns 0..lastColumn keeping the content (the rows stay).
-    void RedimPreserve(std::size_t lastColumn);
-    int Rows() const { return rows_; }
-    std::size_t LastColumn() const { return rows_ ? data_.size() / static_cast<std::size_t>(rows_) - 1 : 0; }
-    uint8_t& at(int match, std::size_t column) { return data_[column * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(match - 1)]; }
-    uint8_t at(int match, std::size_t column) const { return data_[column * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(match - 1)]; }
-    std::span<uint8_t> Column(std::size_t column) { return {data_.data() + column * static_cast<std::size_t>(rows_), static_cast<std::size_t>(rows_)}; }
-    std::span<const uint8_t> Column(std::size_t column) const { return {data_.data() + column * static_cast<std::size_t>(rows_), static_cast<std::size_t>(rows_)}; }
-private:
-    int rows_ = 0;
-    std::vector<uint8_t> data_;
-};
 
 // Bounds that the tables and the system file share.
 namespace limits {

@@ -44,6 +44,10 @@ public:
     QString DeviceName() const { return deviceName_; }
     // Makes the installed printer of that name current; false (current printer unchanged) when none is.
     bool Select(const QString& name);
+    // Makes a PDF file the target of the next jobs, whatever printers are installed.
+    void SelectPdf() { deviceName_.clear(); }
+    // True when the next job goes to a PDF file.
+    bool PrintsToPdf() const { return !IsRealPrinter(deviceName_); }
 
     int Orientation() const { return orientation_; }  // 1 portrait, 2 landscape
     bool SetOrientation(int value);

@@ -22,6 +22,9 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
         // The forecast window shows the run; without it the run still yields and ends.
         const QPointer<Pronostico> forecast = w->forecastWindow();
         core::ExpansionRunHooks hooks;
+        hooks.ShowRunStart = [forecast](core::Program&, const core::RunStartDisplay& start) {
+            if (forecast) forecast->ShowRunStart(start);
+        };
         hooks.ShowProgress = [forecast](core::Program&, const core::ExpansionProgress& progress) {
             if (forecast) forecast->ShowExpansionProgress(progress);
         };

@@ -37,6 +37,7 @@
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
 #include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/Debugg.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -630,6 +631,18 @@ void QMRPelvano::openConditionsList() {
         KeepPlace(conditionsList_, program_, "CondizioniInGioco");
         conditionsList_->onColumnsDiscarded = [this] {
             if (forecast_) forecast_->ShowClearedCounts();
+        };
+        // The debug window lives once beside the list; a second request brings it forward.
+        conditionsList_->openDebugWindow = [this] {
+            for (QMdiSubWindow* sub : mdi_->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == "Debugg") {
+                    mdi_->setActiveSubWindow(sub);
+                    return;
+                }
+            auto* debug = new Debugg(program_);
+            QMdiSubWindow* sub = mdi_->addSubWindow(debug);
+            QObject::connect(debug, &QObject::destroyed, sub, &QWidget::close);
+            sub->show();
         };
         auto& hooks = program_.engine.Hooks;
         hooks.InterfaceChanged = [list = conditionsList_, previous = hooks.InterfaceChanged](core::Program& p) {

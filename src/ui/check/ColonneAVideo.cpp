@@ -156,9 +156,7 @@ void ColonneAVideo::Process() {
 void ColonneAVideo::MergeColumnsIntoRows() {
     auto& sys = program_.system;
     const auto& store = sys.SystemColumns;
-    auto rows = core::merge::RowsFromColumns(
-        std::span<const uint8_t>(store.Rows() ? store.Column(0).data() : nullptr, (store.LastColumn() + 1) * static_cast<std::size_t>(store.Rows())),
-        store.Rows(), sys.SystemColumnCount, sys.MatchCount);
+    auto rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
     ProcessingState = 1;
     suspend_ = false;
     sys.MergedRowCount = sys.SystemColumnCount;

@@ -647,9 +647,7 @@ void Spoglio::ToggleMergedMode() {
     if (sys.UseMergedRows == 1 && !closeRequested_) {
         Frame1->show();
         if (program_.flags.CancelRequested == 1) stopMerge_ = true;
-        auto rows = core::merge::RowsFromColumns(
-            std::span<const uint8_t>(sys.SystemColumns.Column(0).data(), (sys.SystemColumns.LastColumn() + 1) * static_cast<std::size_t>(sys.SystemColumns.Rows())),
-            sys.SystemColumns.Rows(), sys.SystemColumnCount, sys.MatchCount);
+        auto rows = core::merge::RowsFromColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount);
         // The result check joins with doubles only unless "Doppie e Triple" is chosen.
         const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
         const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule,

@@ -13,6 +13,7 @@
 #include "core/conditions/ConditionsRepaint.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/GenericConditionEditor.h"
 
 namespace ui {
@@ -123,7 +124,10 @@ void CondizioniInGioco::OpenConditionEditor() {
     if (cell.conditionToEdit != cc::kNoHandOver) program_.conditions.ConditionToEdit = cell.conditionToEdit;
     switch (cell.editor) {
         case cc::ListEditor::Condizione:
-        case cc::ListEditor::CondizioneUno: {
+        case cc::ListEditor::CondizioneUno:
+        case cc::ListEditor::CondizioneDue:
+        case cc::ListEditor::CondizioneDoppio:
+        case cc::ListEditor::CondiziVortice: {
             const auto* kind = cc::GenericKindFor(program_.conditions.ConditionToEdit);
             if (!kind) return;
             GenericConditionEditor editor(program_, *kind, this);
@@ -131,9 +135,16 @@ void CondizioniInGioco::OpenConditionEditor() {
             if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
             break;
         }
+        case cc::ListEditor::Debug:
+            if (openDebugWindow) openDebugWindow();
+            break;
         default:
+            if (const auto closed = OpenConditionEditorWindow(program_, cell.window, this)) {
+                if (closed->columnsDiscarded && onColumnsDiscarded) onColumnsDiscarded();
+                RefreshConditionsGrid();
+                break;
+            }
             if (openOtherEditor) openOtherEditor(cell);
-            if (cell.editor == cc::ListEditor::Livelli) RefreshConditionsGrid();
             break;
     }
 }

@@ -37,6 +37,8 @@ public:
 
     // Opens the windows of the kinds whose editors live elsewhere; tests see what was asked.
     std::function<void(const core::conditions::ListCell&)> openOtherEditor;
+    // Opens the debug window beside the list (a child window of the main window).
+    std::function<void()> openDebugWindow;
     // An editor dropped the columns that its immediate expansion made: the counters elsewhere follow.
     std::function<void()> onColumnsDiscarded;
 

@@ -42,8 +42,31 @@ struct FormSize {
     int width, least, withStatistics;
 };
 FormSize SizeOf(core::ConditionForm form) {
-    return form == core::ConditionForm::Condizione ? FormSize{13275, 5280, 9360} : FormSize{13410, 5205, 9060};
+    switch (form) {
+        case core::ConditionForm::Condizione: return {13275, 5280, 9360};
+        case core::ConditionForm::CondizioneDue: return {13440, 5000, 8910};
+        case core::ConditionForm::CondizioneDoppio: return {13635, 5500, 9420};
+        case core::ConditionForm::CondiziVortice: return {13635, 5480, 9360};
+        default: return {13410, 5205, 9060};
+    }
 }
+
+constexpr int kListSelected = 0xFFFF00;  // light cyan
+constexpr int kListOther = 0xFFFFFF;
+
+// A release of the mouse or of a key on the sub-rule list.
+class ReleaseOn : public QObject {
+public:
+    ReleaseOn(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool done = QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) act_();
+        return done;
+    }
+
+private:
+    std::function<void()> act_;
+};
 
 // Characters typed on the rule grid are the editor's: the grid's own key search must not move the
 // current cell after the editor has moved it. Navigation keys, Tab and Escape keep their usual work.
@@ -109,15 +132,24 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     valueColumn0_ = kind_.rows == 2 ? 1 : 0;
     build();
     fitHeight();
-    // Every generic editor opens where either of them was last closed.
-    KeepPlace(this, program_, kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno");
-    loadingGrid_ = true;
-    for (int r = 0; r < kind_.rows; ++r) paintRow(r);
-    loadingGrid_ = false;
+    // Every generic editor opens where any of them was last closed.
+    const char* place = *kind_.window ? kind_.window : kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno";
+    KeepPlace(this, program_, place);
+    top_->setKinds(kind_.firstSlot, kind_.slotCount());
+    top_->setBusy(true);
+    if (MSFlexGrid5_) {
+        // The opener names the sub-rule to show first.
+        SelectSubRule(std::clamp(program_.system.PrintResult, 0, kind_.subRules - 1));
+    } else {
+        loadingGrid_ = true;
+        for (int r = 0; r < kind_.rows; ++r) paintRow(r);
+        loadingGrid_ = false;
+    }
+    paintActivation();
     stats_->SetUpStatisticsGrid();
     grid_->setCurrent(0, columnOf(0));
-    top_->setKinds(kind_.firstSlot, kind_.rows);
-    top_->setBusy(true);
+    top_->setSlot(measuredSlot());
+    CommCalcolo_->setVisible(program_.settings.ImmediateCalculation == 1);
 
     // The runs this window starts paint its bar; any other window's go on to whoever showed before.
     auto& hook = program_.engine.Hooks.ConditionWindowProgress;
@@ -147,7 +179,7 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
         }
     }
     top_->setBusy(false);
-    top_->Open(kind_.rows == 2);
+    top_->Open(kind_.rows == 2 || kind_.subRules > 1);
     if (sys.OrthogonalMode == 0 && sys.SystemColumnCount >= 1) {
         stats_->ComputeCountStatistics(measuredSlot());
         toggleStatistics();
@@ -170,7 +202,13 @@ void GenericConditionEditor::build() {
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrentFollowsMouse(true);
-    if (valueColumn0_ == 1) grid_->setColWidthTwips(0, 1000);
+    if (valueColumn0_ == 1) {
+        grid_->setColWidthTwips(0, 1000);
+        int widest = grid_->columnWidth(0);  // every sub-rule's labels whole, whatever the font
+        for (const char* label : kind_.rowLabels)
+            if (label) widest = std::max(widest, grid_->fontMetrics().horizontalAdvance(label) + 12);
+        grid_->setColumnWidth(0, widest);
+    }
     for (int v = 0; v <= mc; ++v) {
         grid_->setColWidthTwips(columnOf(v), kind_.rows == 2 ? 550 : 600);
         grid_->setColAlignment(columnOf(v), Qt::AlignCenter);
@@ -210,7 +248,11 @@ void GenericConditionEditor::build() {
             const int cellIndex = cc::kStepCell + i;
             connect(box, &QComboBox::activated, this, [this, r, cellIndex](int entry) {
                 if (loadingGrid_) return;
-                session_->setWindowCell(r, cellIndex, entry);
+                // A row's boxes make that row current first (its slot is the one measured).
+                if (MSFlexGrid5_ && kind_.rows == 2) setCurrentRow(r, grid_->col());
+                session_->setWindowCell(offsetOf(r), cellIndex, entry);
+                // The system's columns measure differently over the new window, recount or not.
+                stats_->ClearSystemCache();
                 // The ranking no longer fits the window: a running elaboration stops.
                 program_.conditions.TopPicchettiState = 1;
                 top_->RefreshTopPicchetti();
@@ -219,9 +261,11 @@ void GenericConditionEditor::build() {
                 RefreshStatistics(20);
             });
         }
-        auto* check = new QCheckBox("Attivazione", rule);
-        active_[static_cast<size_t>(r)] = check;
-        boxes->addWidget(check);
+        if (!kind_.activationPerSubRule) {
+            auto* check = new QCheckBox("Attivazione", rule);
+            active_[static_cast<size_t>(activeCount_++)] = check;
+            boxes->addWidget(check);
+        }
         boxes->addStretch();
         if (r == 0) {
             ImageHelp_ = new QToolButton(rule);
@@ -231,15 +275,8 @@ void GenericConditionEditor::build() {
             connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kind_.helpTopic); });
             boxes->addWidget(ImageHelp_);
         }
-        connect(check, &QCheckBox::clicked, this, [this, r](bool on) {
-            if (loadingGrid_ && kind_.rows == 1) return;
-            session_->setActive(r, on);
-            if (kind_.rows == 2) setCurrentRow(r, grid_->col());
-            ApplyRuleChange();
-            refreshKey_ = 0;
-            RefreshStatistics(20);
-        });
         auto* levelRow = new QHBoxLayout;
+        levelRow->setSpacing(0);  // each box under its value column
         if (valueColumn0_ == 1) levelRow->addSpacing(grid_->columnWidth(0));
         for (int v = 0; v < cc::kLevelBoxes; ++v) {
             auto* box = new QComboBox(rule);
@@ -251,11 +288,13 @@ void GenericConditionEditor::build() {
             if (v <= mc) levelRow->addWidget(box);
             connect(box, &QComboBox::activated, this, [this, r, v](int position) {
                 if (loadingGrid_) return;
-                session_->setLevel(r, v, position);
+                session_->setLevel(offsetOf(r), v, position);
+                // The pair editors recount after every choice, the same level again included.
+                if (kind_.levelStatisticsKey != 0) session_->ruleChanged = true;
                 setCurrentRow(r, columnOf(v));
                 paintCell(r, v);
                 ApplyRuleChange();
-                RefreshStatistics(r + 1);
+                RefreshStatistics(kind_.levelStatisticsKey != 0 ? kind_.levelStatisticsKey : r + 1);
             });
         }
         levelRow->addStretch();
@@ -270,13 +309,67 @@ void GenericConditionEditor::build() {
             ruleLayout->addLayout(boxes);
         }
     }
+    // The activation boxes and the handlers of both layouts.
+    if (kind_.activationPerSubRule)
+        for (int i = 0; i < kind_.subRules; ++i) active_[static_cast<size_t>(activeCount_++)] = new QCheckBox("Attivazione", this);
+    for (int i = 0; i < activeCount_; ++i) {
+        QCheckBox* check = active_[static_cast<size_t>(i)];
+        check->setObjectName(QString("CheckCol%1").arg(kind_.activationPerSubRule ? i : kind_.rows == 2 || MSFlexGrid5_ ? i + 1 : i));
+        connect(check, &QCheckBox::clicked, this, [this, i](bool on) {
+            if (!kind_.activationPerSubRule && kind_.rows == 2) setCurrentRow(i, grid_->col());
+            session_->setActive(activationOffset(i), on);
+            ApplyRuleChange();
+            refreshKey_ = 0;
+            RefreshStatistics(20);
+        });
+    }
+
     top_ = new TopPicchettiPanel(program_, this);
     auto* upper = new QHBoxLayout;
+    QFrame* frame5 = nullptr;  // the sub-rule list sits with the buttons, below the rule
+    if (kind_.subRules > 1) {
+        frame5 = new QFrame(this);
+        frame5->setObjectName("Frame5");
+        frame5->setFrameShape(QFrame::StyledPanel);
+        auto* listLayout = new QGridLayout(frame5);
+        MSFlexGrid5_ = new Grid(frame5);
+        MSFlexGrid5_->setObjectName("MSFlexGrid5");
+        MSFlexGrid5_->setShape(kind_.subRules, 1, 0, 0);
+        MSFlexGrid5_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        MSFlexGrid5_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        MSFlexGrid5_->setColWidthTwips(0, 1730);
+        MSFlexGrid5_->setColAlignment(0, Qt::AlignCenter);
+        int widest = MSFlexGrid5_->columnWidth(0);
+        for (int s = 0; s < kind_.subRules; ++s) {
+            MSFlexGrid5_->setRowHeightTwips(s, kind_.subRules == 4 ? 260 : 300);
+            MSFlexGrid5_->setText(s, 0, kind_.subRuleNames[static_cast<size_t>(s)]);
+            widest = std::max(widest, MSFlexGrid5_->fontMetrics().horizontalAdvance(kind_.subRuleNames[static_cast<size_t>(s)]) + 12);
+        }
+        MSFlexGrid5_->setColumnWidth(0, widest);  // the names whole, whatever the font
+        MSFlexGrid5_->setFixedSize(MSFlexGrid5_->columnWidth(0) + 4, MSFlexGrid5_->rowHeight(0) * kind_.subRules + 4);
+        auto* release = new ReleaseOn(this, [this] { selectSubRule(MSFlexGrid5_->row()); });
+        MSFlexGrid5_->viewport()->installEventFilter(release);
+        MSFlexGrid5_->installEventFilter(release);
+        listLayout->addWidget(MSFlexGrid5_, 0, 0, std::max(kind_.subRules, 1), 1, Qt::AlignTop);
+        // One "Attivazione" box beside each sub-rule where the kind shows them all.
+        if (kind_.activationPerSubRule) {
+            auto* checks = new QVBoxLayout;
+            checks->setSpacing(0);
+            for (int i = 0; i < activeCount_; ++i) {
+                active_[static_cast<size_t>(i)]->setParent(frame5);
+                active_[static_cast<size_t>(i)]->setFixedHeight(MSFlexGrid5_->rowHeight(i));
+                checks->addWidget(active_[static_cast<size_t>(i)]);
+            }
+            checks->addStretch();
+            listLayout->addLayout(checks, 0, 1, std::max(kind_.subRules, 1), 1);
+        }
+    }
     upper->addWidget(rule, 1);
     upper->addWidget(top_);
     outer->addLayout(upper);
 
     auto* bottom = new QHBoxLayout;
+    if (frame5) bottom->addWidget(frame5, 0, Qt::AlignTop);
     FramSviluppo_ = new QFrame(this);
     FramSviluppo_->setFrameShape(QFrame::StyledPanel);
     auto* progress = new QVBoxLayout(FramSviluppo_);
@@ -300,6 +393,13 @@ void GenericConditionEditor::build() {
     progress->addWidget(track);
     progress->addWidget(LabSegno_);
     progress->addWidget(band);
+    CommCalcolo_ = new QPushButton("Ann.Calcolo", FramSviluppo_);
+    CommCalcolo_->setObjectName("CommCalcolo");
+    CommCalcolo_->setAutoDefault(false);
+    progress->addWidget(CommCalcolo_);
+    connect(CommCalcolo_, &QPushButton::clicked, this, [this] {
+        if (program_.flags.CalculationInProgress == 1) core::Multiuso::RequestStop(program_);
+    });
     FramSviluppo_->hide();
     bottom->addWidget(FramSviluppo_);
     bottom->addStretch();
@@ -326,8 +426,9 @@ void GenericConditionEditor::build() {
     connect(buttons_[0], &QPushButton::clicked, this, [this] {
         refreshKey_ = 180;  // no refresh while the clear runs
         loadingGrid_ = true;
-        session_->reset();
+        session_->reset(offsetOf(0), kind_.rows);  // the sub-rule on display only
         for (int r = 0; r < kind_.rows; ++r) paintRow(r);
+        paintActivation();
         loadingGrid_ = false;
         refreshKey_ = 0;
         ApplyRuleChange();
@@ -347,7 +448,7 @@ void GenericConditionEditor::build() {
     outer->addLayout(bottom);
 
     stats_ = new StatisticsPanel(program_, this);
-    stats_->setCaptionOnCount(kind_.rows == 1);
+    stats_->setCaptionOnCount(kind_.rows == 1 || kind_.subRules > 1);
     connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
     stats_->hide();
     outer->addWidget(stats_, 1);
@@ -367,6 +468,33 @@ void GenericConditionEditor::build() {
 void GenericConditionEditor::setCurrentRow(int row, int col) {
     grid_->setCurrent(row, col);
     if (kind_.rows == 2 && row != shownRow_) rowChanged(row);
+}
+
+void GenericConditionEditor::SelectSubRule(int row) {
+    if (!MSFlexGrid5_ || row < 0 || row >= kind_.subRules) return;
+    subRule_ = row;
+    refreshKey_ = 101;  // painting the pair moves rows: no statistics meanwhile
+    for (int s = 0; s < kind_.subRules; ++s) MSFlexGrid5_->setBackColour(s, 0, s == row ? kListSelected : kListOther);
+    loadingGrid_ = true;
+    for (int r = 0; r < kind_.rows; ++r) paintRow(r);
+    paintActivation();
+    loadingGrid_ = false;
+    MSFlexGrid5_->setCurrent(row, 0);
+    refreshKey_ = 0;
+    top_->setSlot(measuredSlot());
+    top_->RefreshTopPicchetti();
+}
+
+void GenericConditionEditor::selectSubRule(int row) {
+    if (!MSFlexGrid5_ || !MSFlexGrid5_->isEnabled()) return;
+    SelectSubRule(row);
+    ApplyRuleChange();
+    refreshKey_ = 0;
+    RefreshStatistics(20);
+}
+
+void GenericConditionEditor::paintActivation() {
+    for (int i = 0; i < activeCount_; ++i) active_[static_cast<size_t>(i)]->setChecked(session_->active(activationOffset(i)));
 }
 
 void GenericConditionEditor::rowChanged(int row) {
@@ -421,25 +549,29 @@ QComboBox* GenericConditionEditor::levelBox(int row, int value) const {
 QComboBox* GenericConditionEditor::windowBox(int row, int which) const {
     return windowBoxes_[static_cast<size_t>(row)][static_cast<size_t>(which)];
 }
-QCheckBox* GenericConditionEditor::activationBox(int row) const { return active_[static_cast<size_t>(row)]; }
+QCheckBox* GenericConditionEditor::activationBox(int index) const {
+    return index >= 0 && index < activeCount_ ? active_[static_cast<size_t>(index)] : nullptr;
+}
 QPushButton* GenericConditionEditor::button(int index) const { return buttons_[static_cast<size_t>(index)]; }
 
 void GenericConditionEditor::paintCell(int row, int value) {
-    grid_->setBackColour(row, columnOf(value), cc::CellColour(session_->state(row, value)));
-    grid_->setForeColour(row, columnOf(value), session_->state(row, value) == cc::kOff ? 0xFFFFFF : 0x000000);
-    if (auto* box = levelBox(row, value)) box->setCurrentIndex(std::clamp(session_->level(row, value), 0, 40));
+    const int o = offsetOf(row);
+    grid_->setBackColour(row, columnOf(value), cc::CellColour(session_->state(o, value)));
+    grid_->setForeColour(row, columnOf(value), session_->state(o, value) == cc::kOff ? 0xFFFFFF : 0x000000);
+    if (auto* box = levelBox(row, value)) box->setCurrentIndex(std::clamp(session_->level(o, value), 0, 40));
 }
 
 void GenericConditionEditor::paintRow(int row) {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
+    const int o = offsetOf(row);
+    if (valueColumn0_ == 1) grid_->setText(row, 0, kind_.rowLabels[static_cast<size_t>(o)]);
     for (int v = 0; v <= mc; ++v) paintCell(row, v);
-    const int values[3] = {session_->step(row), session_->from(row), session_->to(row)};
+    const int values[3] = {session_->step(o), session_->from(o), session_->to(o)};
     for (int i = 0; i < 3; ++i) {
         QComboBox* box = windowBox(row, i);
         const int entry = values[i] - 1;
         box->setCurrentIndex(entry >= 0 && entry < box->count() ? entry : -1);  // no entry: empty box
     }
-    active_[static_cast<size_t>(row)]->setChecked(session_->active(row));
 }
 
 void GenericConditionEditor::clickCell(int row, int col) {
@@ -448,7 +580,7 @@ void GenericConditionEditor::clickCell(int row, int col) {
         cellAction_ = cc::ToggleAction::Toggle;
     } else {
         cellAction_ = cc::ToggleAction::Toggle;
-        session_->toggle(row, valueAt(col), cellAction_);
+        session_->toggle(offsetOf(row), valueAt(col), cellAction_);
         paintCell(row, valueAt(col));
     }
     ApplyRuleChange();
@@ -466,7 +598,7 @@ void GenericConditionEditor::typeKey(QChar key) {
         default: toggles = false;
     }
     if (toggles) {
-        session_->toggle(row, valueAt(col), action);
+        session_->toggle(offsetOf(row), valueAt(col), action);
         paintCell(row, valueAt(col));
     }
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
@@ -480,7 +612,7 @@ void GenericConditionEditor::dragOver(int row, int col, bool leftButton) {
         hoverOver();
         return;
     }
-    if (session_->paint(row, valueAt(col), leftButton ? cc::kAccepted : cc::kOff)) {
+    if (session_->paint(offsetOf(row), valueAt(col), leftButton ? cc::kAccepted : cc::kOff)) {
         cellAction_ = cc::ToggleAction::Dragged;
         paintCell(row, valueAt(col));
     }
@@ -509,21 +641,32 @@ void GenericConditionEditor::RecalculateSystem() {
     core::Multiuso::RecalculationWindow w;
     w.FormCode = kind_.form;
     auto& sys = program_.system;
-    w.PrepareSlots = [this, &sys] {
-        // A rule without accepted values takes no part in the run.
-        for (int r = 0; r < kind_.rows; ++r) {
-            bool any = false;
-            for (int v = 0; v <= std::min(sys.MatchCount, cc::kMaxValue); ++v) any = any || session_->state(r, v) > 0;
-            if (!any) sys.ConditionActive[static_cast<size_t>(session_->slotOf(r))] = 0;
+    bool expanded = false;
+    w.PrepareSlots = [this, &sys, &expanded] {
+        // A rule without accepted values takes no part in the run; the slots not on display get
+        // their activation back afterwards, the ones on display take their boxes'.
+        for (int o = 0; o < session_->slotCount(); ++o) {
+            const auto slot = static_cast<size_t>(session_->slotOf(o));
+            runActive_[static_cast<size_t>(o)] = sys.ConditionActive[slot];
+            if (session_->empty(o)) sys.ConditionActive[slot] = 0;
         }
-        if (program_.settings.RecalcMode != 2) session_->expandedDuringEdit = true;
+        if (MSFlexGrid5_) MSFlexGrid5_->setEnabled(false);  // the sub-rule on display stays during the run
+        if (program_.settings.RecalcMode != 2) session_->expandedDuringEdit = expanded = true;
     };
     w.RestoreSlots = [this, &sys] {
-        for (int r = 0; r < kind_.rows; ++r)
-            sys.ConditionActive[static_cast<size_t>(session_->slotOf(r))] = active_[static_cast<size_t>(r)]->isChecked() ? 1 : 0;
+        for (int o = 0; o < session_->slotCount(); ++o) sys.ConditionActive[static_cast<size_t>(session_->slotOf(o))] = runActive_[static_cast<size_t>(o)];
+        for (int i = 0; i < activeCount_; ++i)
+            sys.ConditionActive[static_cast<size_t>(session_->slotOf(activationOffset(i)))] = active_[static_cast<size_t>(i)]->isChecked() ? 1 : 0;
+        if (MSFlexGrid5_) MSFlexGrid5_->setEnabled(true);
     };
     w.ResetProgress = [this] { PictCalcolo_->setFixedWidth(Px(kBarStart)); };
     core::Multiuso::ImmediateRecalculationLoop(program_, w);
+    // "OK", "Annulla" or "Ann.Calcolo" stopped the expansion part-way: what it left is no system's
+    // final columns, so none are kept and none are counted.
+    if (expanded && program_.flags.StopCalculation == 1 && program_.flags.ForecastComplete == 1) {
+        core::CaricaSistema::ClearFinalColumns(program_);
+        columnsDiscarded_ = true;
+    }
 }
 
 void GenericConditionEditor::finish(bool keep) {
@@ -531,6 +674,13 @@ void GenericConditionEditor::finish(bool keep) {
     keepChanges_ = keep;
     if (program_.flags.CalculationInProgress == 1) program_.flags.StopCalculation = 1;
     tryClose();
+}
+
+int GenericConditionEditor::AskMissingLevel() {
+    const auto notice = core::Multiuso::ShowMissingLevelNotice();
+    QStringList lines;
+    for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
+    return Avviso::Ask(this, notice.Code, lines);
 }
 
 bool GenericConditionEditor::tryClose() {
@@ -544,15 +694,24 @@ bool GenericConditionEditor::tryClose() {
         flags.StopCalculation = 1;
         return false;
     }
-    if (keepChanges_) {
+    if (keepChanges_ && kind_.missingLevelsBySlot) {
+        // Slot by slot: "No" leaves the rest of that slot unasked.
+        int row = 0, after = -1;
+        while (const auto missing = session_->nextMissingLevelBySlot(row, after)) {
+            SelectSubRule(missing->row / kind_.rows);
+            if (QComboBox* box = levelBox(missing->row % kind_.rows, missing->value)) box->setFocus();
+            const int answer = AskMissingLevel();
+            if (answer == 1) return false;  // the user picks the level in the focused box
+            row = missing->row + (answer == 2 ? 1 : 0);
+            after = answer == 2 ? -1 : missing->value;
+        }
+        if (session_->keep()) core::Multiuso::MarkConditionsModified(program_);
+    } else if (keepChanges_) {
         int after = -1;
         while (const auto missing = session_->firstMissingLevel(after)) {
             QComboBox* box = levelBox(missing->row, missing->value);
             if (box) box->setFocus();
-            const auto notice = core::Multiuso::ShowMissingLevelNotice();
-            QStringList lines;
-            for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
-            const int answer = Avviso::Ask(this, notice.Code, lines);
+            const int answer = AskMissingLevel();
             if (answer == 1) return false;  // the user picks the level in the focused box
             if (answer == 2) break;
             after = missing->value;

@@ -17,7 +17,6 @@ namespace {
 constexpr int kCountBack = 0xC0E0FF;   // RGB(255,224,192)
 constexpr int kOrange = 0x0080FF;      // RGB(255,128,0)
 constexpr int kRed = 0x0000FF;         // RGB(255,0,0)
-constexpr int kValueRows = cc::kShownValues;
 constexpr const char* kDesignCaption = "Statistiche sulle colonne in archivio";
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
@@ -49,8 +48,9 @@ QString StatisticsPanel::caption() const { return Frame1_->title(); }
 void StatisticsPanel::setCaption(const QString& caption) { Frame1_->setTitle(caption); }
 
 void StatisticsPanel::SetUpStatisticsGrid() {
+    shown_ = cc::ShownValues(program_.system.MatchCount);
     Grid& g = *MSFlexGrid2_;
-    g.setShape(kValueRows + 1, 7, 1, 0);
+    g.setShape(shown_ + 1, 7, 1, 0);
     const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
                               "Ritardo", "Rit.Max", "Ciclo"};
     const int widths[7] = {800, 380, 800, 850, 650, 650, 450};
@@ -59,8 +59,8 @@ void StatisticsPanel::SetUpStatisticsGrid() {
         g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int r = 0; r <= kValueRows; ++r) g.setRowHeightTwips(r, 250);
-    for (int v = 0; v < kValueRows; ++v) {
+    for (int r = 0; r <= shown_; ++r) g.setRowHeightTwips(r, 250);
+    for (int v = 0; v < shown_; ++v) {
         g.setText(v + 1, 1, QString::number(v));
         g.setBackColour(v + 1, 0, kCountBack);
     }
@@ -68,16 +68,16 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
     int height = 4;
-    for (int r = 0; r <= kValueRows; ++r) height += g.rowHeight(r);
+    for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
     g.setFixedHeight(height);
 
     Grid& y = *MSFlexGrid1_;
-    y.setShape(1, kValueRows + 1, 1, 0);
-    for (int c = 0; c <= kValueRows; ++c) {
+    y.setShape(1, shown_ + 1, 1, 0);
+    for (int c = 0; c <= shown_; ++c) {
         y.setColWidthTwips(c, 500);
         y.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int v = 0; v < kValueRows; ++v) y.setText(0, v + 1, Count(v));
+    for (int v = 0; v < shown_; ++v) y.setText(0, v + 1, Count(v));
     years_.clear();
 }
 
@@ -100,7 +100,7 @@ void StatisticsPanel::ComputeArchiveStatistics(int slot) {
     }
     Grid& g = *MSFlexGrid2_;
     Grid::BulkUpdate hold(g);
-    for (int v = 0; v < kValueRows; ++v) {
+    for (int v = 0; v < shown_; ++v) {
         const auto& f = figures->Values[static_cast<std::size_t>(v)];
         const int row = v + 1;
         g.setText(row, 2, Count(f.Outings));
@@ -121,13 +121,13 @@ void StatisticsPanel::showYears() {
         const int row = static_cast<int>(i) + 1;
         y.setRowHeightTwips(row, 250);
         y.setText(row, 0, QString::fromStdString(years_[i].Year));
-        for (int v = 0; v < kValueRows; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
+        for (int v = 0; v < shown_; ++v) y.setText(row, v + 1, QString::fromStdString(years_[i].Cells[static_cast<std::size_t>(v)]));
     }
 }
 
 void StatisticsPanel::showCounts(const std::array<int32_t, 15>& counts) {
     Grid::BulkUpdate hold(*MSFlexGrid2_);
-    for (int v = 0; v < kValueRows; ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
+    for (int v = 0; v < shown_; ++v) MSFlexGrid2_->setText(v + 1, 0, Count(counts[static_cast<std::size_t>(v)]));
 }
 
 void StatisticsPanel::ComputeForecastStatistics(int slot) {

@@ -32,7 +32,8 @@ public:
     // forecast or recount the system; the two-slot window only when it reads the archive.
     void setCaptionOnCount(bool on) { captionOnCount_ = on; }
 
-    // `SetUpStatisticsGrid`: the header of the count column follows RecalcMode at this moment.
+    // `SetUpStatisticsGrid`: the header of the count column follows RecalcMode at this moment, the
+    // value rows the match count.
     void SetUpStatisticsGrid();
     // The archive columns of the per-value table and the whole per-year table; nothing while a
     // recount runs.
@@ -62,6 +63,7 @@ private:
     Grid* MSFlexGrid2_ = nullptr;
     Grid* MSFlexGrid1_ = nullptr;
     bool captionOnCount_ = false;
+    int shown_ = core::conditions::kShownValues;  // value rows: 0..13, and 14 at 14 matches
     int16_t sortOrder_ = 0;
     std::vector<core::conditions::YearRow> years_;
     std::vector<std::array<int32_t, 15>> systemCache_;  // per slot

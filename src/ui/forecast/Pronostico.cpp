@@ -644,6 +644,12 @@ void Pronostico::ShowExpansionProgress(const core::ExpansionProgress& p) {
     Labba[12]->setText(Q(p.eliminatedText));
 }
 
+void Pronostico::ShowRunStart(const core::RunStartDisplay& d) {
+    Labba[2]->clear();
+    if (!d.guaranteeText.empty()) Labba[7]->setText(Q(d.guaranteeText));
+    Labba[3]->setStyleSheet(QString("background-color: %1;").arg(FromColour24(d.reducedCountColour).name()));
+}
+
 void Pronostico::ShowFinish(const core::FinishDisplay& d) {
     Labba[9]->setText(Q(d.representedText));
     Labba[8]->setText(Q(d.factorText));

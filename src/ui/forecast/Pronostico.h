@@ -25,6 +25,7 @@ namespace core {
 struct Program;
 struct ExpansionProgress;
 struct FinishDisplay;
+struct RunStartDisplay;
 }
 namespace platform { class Music; }
 
@@ -91,6 +92,8 @@ public:
     void ShowExpansionProgress(const core::ExpansionProgress& progress);
     // The end-of-run counters.
     void ShowFinish(const core::FinishDisplay& display);
+    // The panel as a run starts: cost emptied, guarantee label, colour of the reduced count.
+    void ShowRunStart(const core::RunStartDisplay& display);
     // A direct run from the main window or this window's button: the sign grid and the match-count
     // list stay frozen (and the conditions window disabled) from start to end.
     void SetDirectRun(bool running);

@@ -36,10 +36,28 @@ void PrintPageBox::ShowPicture(const QImage& page) {
     setPixmap(QPixmap::fromImage(page));
 }
 
+QString ListingPrinterErrorText() {
+    return QString::fromUtf8(
+        "Esiste qualche problema che impedisce di eseguire la stampa. Cause e soluzioni dell'errore:\n\n"
+        "Non è stata installata alcuna stampante nel Pannello di controllo di Windows.\n\n"
+        "Aprire il Pannello di controllo, fare doppio clic sull'icona Stampanti e scegliere il pulsante Aggiungi per "
+        "installare una stampante.\n\n"
+        "La stampante non è in linea.\n"
+        "Accendere la stampante.\n\n"
+        "La stampante è inceppata oppure la carta è esaurita.\n"
+        "Sbloccare la stampante o aggiungere carta.\n"
+        "Si è cercato di stampare un form su una stampante che accetta solo testo.\n"
+        "Attivare una stampante installata in cui sia possibile stampare grafica");
+}
+
 frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printing::Printer& printer, QWidget* parent)
-    : QDialog(parent), program_(program), printer_(printer) {
-    setObjectName("frm_PrinterPreview");
-    setWindowTitle(QString::fromUtf8("Anteprima di Stampa:    QMR-Pelvanor"));
+    : frm_PrinterPreview(program, printer, parent, false) {}
+
+frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printing::Printer& printer, QWidget* parent,
+                                       bool listing)
+    : QDialog(parent), program_(program), printer_(printer), listing_(listing) {
+    setObjectName(listing ? "Frm_P2" : "frm_PrinterPreview");
+    setWindowTitle(QString::fromUtf8(listing ? "Anteprima Tabulato:" : "Anteprima di Stampa:    QMR-Pelvanor"));
     setModal(true);
     resize(800, 600);
 
@@ -85,7 +103,7 @@ frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printin
     printersLayout->addWidget(Combo1);
     printersLayout->addWidget(Text3);
     printers->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    Bar->addWidget(printers);
+    QAction* printersAction = Bar->addWidget(printers);
     connect(Combo1, &QComboBox::activated, this, [this](int index) { ChoosePrinter(index); });
 
     PCT = new PrintPageBox(this);
@@ -109,7 +127,12 @@ frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printin
     // Load: zoom 100, the printer list with the printer choice, the page box for the zoom.
     zoom_ = 100;
     Preview().PCT = PCT;
-    FillPrinterList();
+    if (listing_) {
+        printersAction->setVisible(false);
+        buttons_[1]->setToolTip("StampaPagina");
+    } else {
+        FillPrinterList();
+    }
     ShowZoomedPage();
 }
 
@@ -151,7 +174,7 @@ void frm_PrinterPreview::ChoosePrinter(int index) {
 void frm_PrinterPreview::PrinterError() {
     if (ShowMessage)
         ShowMessage({MessageRequest::Icon::Exclamation, platform::printing::kPrinterErrorTitle,
-                     platform::printing::PrinterErrorText(), false});
+                     listing_ ? ListingPrinterErrorText() : platform::printing::PrinterErrorText(), false});
     program_.flags.CancelRequested = 1;
 }
 

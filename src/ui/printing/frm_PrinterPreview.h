@@ -68,6 +68,10 @@ protected:
 public slots:
     void done(int result) override;
 
+protected:
+    // The listing's preview (Frm_P2): its own caption and printer-error text, no printer choice.
+    frm_PrinterPreview(core::Program& program, platform::printing::Printer& printer, QWidget* parent, bool listing);
+
 private:
     // A bar whose range may run backwards (maximum below minimum), as the page box's edges need.
     struct BarRange { int min = 0, max = 0, value = 0; };
@@ -86,6 +90,20 @@ private:
     int boxWidthTwips_ = 0, boxHeightTwips_ = 0;
     BarRange hs_, vs_;
     bool sizingFailed_ = false;
+    bool listing_ = false;
 };
+
+// "Anteprima Tabulato:": the preview of the system report and column listing, with the slip
+// preview's page display, keys and zoom and without its printer choice. Preview2 is its surface.
+class Frm_P2 : public frm_PrinterPreview {
+    Q_OBJECT
+public:
+    Frm_P2(core::Program& program, platform::printing::Printer& printer, QWidget* parent = nullptr)
+        : frm_PrinterPreview(program, printer, parent, true) {}
+    platform::printing::cPrinterPreview& Preview2() { return Preview(); }
+};
+
+// The listing preview's printer-error text.
+QString ListingPrinterErrorText();
 
 }  // namespace ui

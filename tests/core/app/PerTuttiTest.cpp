@@ -128,7 +128,7 @@ TEST(MergedRowStore, PlainColumnsOfASmallerSystem) {
     core::SystemColumnStore columns;
     columns.Redim(13, 3);
     for (std::size_t c = 1; c <= 3; ++c)
-        for (int m = 1; m <= 13; ++m) columns.at(m, c) = static_cast<uint8_t>(1 << ((m + c) % 3));
+        for (int m = 1; m <= 13; ++m) columns.Set(m, c, static_cast<uint8_t>(1 << ((m + c) % 3)));
     TempProgram t("columns");
     const auto file = PerTutti::StoreFile(t.Root(), "qmr0");
     const auto rows = PerTutti::RowsOfColumns(columns, 99);  // bounded by the store

@@ -142,7 +142,7 @@ TEST(EditorStatistics, SystemCountsEveryColumn) {
     store.Redim(14, 3);
     const int ones[] = {0, 13, 4, 4};
     for (std::size_t col = 1; col <= 3; ++col)
-        for (int m = 1; m <= 14; ++m) store.at(m, col) = m <= ones[col] ? 1 : 4;
+        for (int m = 1; m <= 14; ++m) store.Set(m, col, m <= ones[col] ? 1 : 4);
     const auto counts = core::conditions::CountSystemValues(store, 3, c.r, kOnesSlot);
     EXPECT_EQ(counts[13], 1);
     EXPECT_EQ(counts[4], 2);

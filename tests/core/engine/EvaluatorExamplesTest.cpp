@@ -100,10 +100,11 @@ const SlotCase kVortices[] = {
     {"Simmetrie dirette, N 13, only 1-8", "11111211XX22X", 74, 1, 1, 0, 1},
     {"Simmetrie inversa, N 13, only 1-8", "11111211XX22X", 75, 1, 1, 0, 0},
     {"Simmetrie totale, N 13, only 1-8", "11111211XX22X", 76, 1, 1, 0, 1},
-    // Every match count has halves: 14 pairs 1-8 .. 7-14, 3 pairs 1-3.
+    // 14 matches have halves too (pairs 1-8 .. 7-14); 3 matches have none and measure 0.
     {"Paralleli on fourteen 1", "11111111111111", 5, 1, 1, 0, 7},
     {"Simmetrie totale on fourteen 1", "11111111111111", 76, 1, 1, 0, 14},
-    {"Paralleli on 1 X 1", "1X1", 5, 1, 1, 0, 1},
+    {"Paralleli on 1 X 1", "1X1", 5, 1, 1, 0, 0},
+    {"Simmetrie totale on 1 X 1", "1X1", 76, 1, 1, 0, 0},
 };
 
 TEST(VortexParallelSymmetryEvaluators, DocumentedExamples) { RunCases(std::begin(kVortices), std::end(kVortices)); }

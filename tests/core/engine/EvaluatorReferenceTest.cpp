@@ -191,6 +191,7 @@ int ReferenceValue(int slot, const Signs& s, int n, int passo, int da, int a, co
     };
     auto halves = [&](bool direct, bool mirrored) {
         int count = 0;
+        if (n < 4) return 0;  // three matches have no halves
         const int half = n / 2, shift = n - half;
         for (int i = 1; i <= half; ++i) {
             if (direct && s[static_cast<std::size_t>(i)] == s[static_cast<std::size_t>(i + shift)]) ++count;

@@ -61,6 +61,9 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
         if (links > 0 && chance(40)) {
             s.LinkOfCondition[static_cast<std::size_t>(slot)] = 1;
             s.LinkConditions[static_cast<std::size_t>(pick(1, links))][static_cast<std::size_t>(slot)] = 1;
+        } else if (chance(15)) {
+            // A stale entry, as a system saved with its link switched off keeps it.
+            s.LinkOfCondition[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(pick(1, 15));
         }
         if (frame && chance(40)) {
             s.PointFrameOfCondition[static_cast<std::size_t>(slot)] = 1;
@@ -75,7 +78,7 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
     }
     if (chance(50)) {
         s.ConditionActive[100] = 1;
-        s.FilterColumnCount = pick(1, 6);
+        s.FilterColumnCount = chance(20) ? 0 : pick(1, 6);
         for (int c = 1; c <= s.FilterColumnCount; ++c) {
             const bool runs = chance(30);
             for (int m = 1; m <= n; ++m) s.FilterColumns[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(chance(50) ? pick(1, 7) : 0);
@@ -85,9 +88,15 @@ void RandomSystem(CurrentSystem& s, int n, std::mt19937& rng) {
                 s.FilterColumnValueLevels[static_cast<std::size_t>(c)][0][static_cast<std::size_t>(v)] = static_cast<uint8_t>(pick(0, 3));
             }
         }
-        if (chance(40)) {
-            const int v = pick(0, 4);
-            s.EqualPointsTable2[static_cast<std::size_t>(v)] = pick(1, 4);
+        // Equal-points limits, with or without filter columns: each of the four tables.
+        if (chance(50)) {
+            const auto v = static_cast<std::size_t>(pick(0, 4));
+            switch (pick(1, 4)) {
+                case 1: s.EqualPointsTable1[v] = pick(1, 2); break;
+                case 2: s.EqualPointsTable2[v] = pick(0, 4); break;
+                case 3: s.EqualPointsTable3[v] = pick(1, 2); break;
+                default: s.EqualPointsTable4[v] = pick(0, 4); break;
+            }
         }
     }
     if (chance(30)) {
@@ -184,6 +193,91 @@ void RandomWholeColumnTests(CurrentSystem& s, ExpansionEnvironment& env, int n, 
         row[kCellDa] = 1;
         row[kCellA] = n;
     }
+    // The Futuro rank groups and their total.
+    if (chance(25)) {
+        const std::array<int32_t, 3> digits{1, 2, 4};
+        const int lengths[5] = {0, 27, 27, 27, 243};
+        for (int g = 1; g <= 4; ++g) {
+            auto& list = env.Ranks.FuturoLists[static_cast<std::size_t>(g)];
+            list.assign(static_cast<std::size_t>(lengths[g]) + 1, 0);
+            for (int i = 1; i <= lengths[g]; ++i) {
+                int32_t code = 0;
+                for (int k = 0; k < (g <= 3 ? 3 : 5); ++k) code = code * 10 + digits[static_cast<std::size_t>(pick(0, 2))];
+                list[static_cast<std::size_t>(i)] = code;
+            }
+        }
+        const int g = pick(1, 4);
+        s.ConditionActive[static_cast<std::size_t>(110 + g)] = 1;
+        auto& cells = g == 1 ? s.FuturoCells1 : g == 2 ? s.FuturoCells2 : s.FuturoCells3;
+        for (int v = 0; v <= 27; ++v) (g <= 3 ? cells[static_cast<std::size_t>(v)] : s.FuturoCells4[static_cast<std::size_t>(v)]) = pick(0, 3) ? 1 : 0;
+        if (chance(50)) {
+            s.ConditionActive[115] = 1;
+            s.FuturoChoice1 = pick(0, 20);
+            s.FuturoChoice2 = pick(20, 200);
+        }
+    }
+    // Futuro sections of the first matches: their rank levels and position sums.
+    if (chance(20)) {
+        s.ConditionActive[125] = 1;
+        s.FuturoTreMatchFlags[1] = 1;
+        s.FuturoTreMatchFlags[2] = 2;
+        s.FuturoTreLimits[1] = {2, 1, 2, 0, 0, 0};
+        const int32_t codes[9] = {11, 12, 14, 21, 22, 24, 41, 42, 44};
+        auto& list = s.FuturoTreLists[1];
+        list.assign(10, {});
+        list[0][0] = 9;
+        for (int g = 1; g <= 9; ++g) list[static_cast<std::size_t>(g)] = {g, codes[(g * 4) % 9]};
+        if (chance(70)) {
+            s.ConditionActive[127] = 1;
+            s.SectionMinima[1] = pick(0, 3);
+            s.SectionMaxima[1] = pick(3, 9);
+            for (int c = 0; c <= 5; ++c) s.SectionTable[1][static_cast<std::size_t>(c)] = pick(0, 3) ? 1 : 0;
+        }
+        if (chance(50)) {
+            s.ConditionActive[131] = 1;
+            s.PositionSumValues[1] = 1;
+            s.PositionSumMinima[1] = pick(0, 3);
+            s.PositionSumMaxima[1] = pick(3, 9);
+        }
+    }
+    // Level sums over the first levels.
+    if (chance(20)) {
+        for (int l = 1; l <= 3; ++l) s.LevelSumMatrix[static_cast<std::size_t>(l)][1] = 1;
+        s.LevelSumMaxima[1] = pick(0, 1);
+        s.LevelSumMinima[1] = pick(1, 6);
+    }
+    // Pairs groups and their sums.
+    if (chance(20)) {
+        s.ConditionActive[136] = 1;
+        for (int a = 1; a <= 9; ++a)
+            for (int m = 1; m <= 13; ++m) s.PairingSumTable[static_cast<std::size_t>(a)][static_cast<std::size_t>(m)] = signs[static_cast<std::size_t>(pick(0, 2))];
+        for (int g = 1; g <= 12; ++g) {
+            s.PairingLimits[3][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(0, 2));
+            s.PairingLimits[4][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(5, 39));
+        }
+    }
+    if (chance(20)) {
+        s.ConditionActive[135] = 1;
+        for (int p = 1; p <= 63; ++p)
+            for (int m = 1; m <= 13; ++m) s.PairingMembership[static_cast<std::size_t>(p)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(pick(0, 2) ? 0 : signs[static_cast<std::size_t>(pick(0, 2))]);
+        for (int g = 1; g <= 12; ++g) {
+            s.PairingLimits[1][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(0, 1));
+            s.PairingLimits[2][static_cast<std::size_t>(g)] = static_cast<int16_t>(pick(3, 7));
+        }
+    }
+    // Triplet and quadruplet ranks.
+    if (chance(20)) {
+        s.ConditionActive[142] = 1;
+        for (int p = 1; p <= 13; ++p) {
+            for (int r = 1; r <= 27; ++r) env.Ranks.Triplets[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)] = pick(111, 444);
+            for (int r = 1; r <= 81; ++r) env.Ranks.Quadruplets[static_cast<std::size_t>(p)][static_cast<std::size_t>(r)] = pick(1111, 4444);
+        }
+        for (int k = 0; k <= 16; ++k) {
+            s.TripletRankMin[static_cast<std::size_t>(k)] = pick(0, 1);
+            s.TripletRankMax[static_cast<std::size_t>(k)] = pick(2, 30);
+            s.QuadrupletRankMax[static_cast<std::size_t>(k)] = pick(2, 90);
+        }
+    }
     if (chance(20)) {
         s.TopFivePlusFiveActive = 1;
         for (int slot : {8, 10, 14, 57}) {
@@ -210,7 +304,9 @@ TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
             systemsKeepingSome += !ref.Kept.empty();
             systemsRejectingSome += ref.Kept.size() < static_cast<std::size_t>(ref.Examined);
             for (int threads : {1, 3}) {
-                const ExpansionOutcome fast = FastExpand(in, {}, nullptr, threads);
+                // One thread on the copy of the walk that every processor runs, three on the best.
+                const ExpansionOutcome fast =
+                    FastExpand(in, {}, nullptr, threads, threads == 1 ? WalkInstructions::Portable : WalkInstructions::Detect);
                 ASSERT_EQ(KeptText(fast, n), KeptText(ref, n)) << threads;
                 EXPECT_EQ(fast.AcceptedColumnCount, ref.AcceptedColumnCount);
                 EXPECT_EQ(fast.ReducedColumnCount, ref.ReducedColumnCount);
@@ -222,8 +318,68 @@ TEST(FastExpansion, MatchesTheLiteralWalkOnRandomSystemsAtEveryMatchCount) {
             }
         }
     // The systems must be neither all-pass nor all-reject for the comparison to mean anything.
-    EXPECT_GT(systemsKeepingSome, 40) << systemsRejectingSome;
+    EXPECT_GT(systemsKeepingSome, 25) << systemsRejectingSome;
     EXPECT_GT(systemsRejectingSome, 80) << systemsKeepingSome;
+}
+
+// Faults the random systems found, each on the smallest system that shows it.
+TEST(FastExpansion, EqualPointsLimitsWithoutFilterColumns) {
+    CurrentSystem s;
+    SetTriples(s, 5);
+    s.ConditionActive[100] = 1;
+    s.EqualPointsTable1[2] = 1;  // at least one filter column scoring 2: none can
+    const ExpansionInputs in = BuildExpansionInputs(s, {});
+    EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), 0u);
+    EXPECT_EQ(FastExpand(in, {}, nullptr, 1).Kept.size(), 0u);
+    s.EqualPointsTable1[2] = 0;
+    s.EqualPointsTable2[0] = 0;  // at most no filter column scoring 0: met with none
+    EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
+}
+
+TEST(FastExpansion, AStaleLinkEntrySwitchesNoConditionOff) {
+    CurrentSystem s;
+    SetTriples(s, 5);
+    OpenWindows(s);
+    AcceptOnly(s, 8, {0});  // "Segni 1": no "1" at all
+    s.LinkOfCondition[8] = 1;  // link 1 is not active
+    const ExpansionInputs in = BuildExpansionInputs(s, {});
+    EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), 32u);
+    EXPECT_EQ(FastExpand(in, {}, nullptr, 1).Kept.size(), 32u);
+    // With link 1 active and holding the slot, the failure charges the link instead.
+    s.LinkActive[1] = 1;
+    s.LinkConditions[1][8] = 1;
+    s.LinkErrorLimits[1][1] = 5;
+    s.LinkTotalErrorsMax = 5;
+    s.WrongLinksMax = 1;
+    EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
+}
+
+// The progress comes per 50,000 units of work: the filter columns weigh on every column that meets
+// their test, and the reduced count grows while the walk goes on.
+TEST(FastExpansion, ProgressRhythmAndLiveReducedCount) {
+    CurrentSystem s;
+    SetTriples(s, 8);  // 6,561 columns: no progress point by the columns alone
+    s.ConditionActive[100] = 1;
+    s.FilterColumnCount = 10;  // 11 units a column
+    int calls = 0;
+    FastExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++calls; }, nullptr, 2);
+    EXPECT_EQ(calls, 1);
+    for (int64_t weight : {0, 10}) {
+        int referenceCalls = 0;
+        s.FilterColumnCount = static_cast<int32_t>(weight);
+        ReferenceExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++referenceCalls; }, nullptr);
+        EXPECT_EQ(referenceCalls, weight ? 1 : 0);
+    }
+
+    CurrentSystem d;
+    SetTriples(d, 12);
+    d.ColumnDifference = 2;
+    std::vector<int32_t> reduced;
+    const ExpansionOutcome o = FastExpand(BuildExpansionInputs(d, {}), [&](int64_t, int32_t, int32_t r) { reduced.push_back(r); }, nullptr, 2);
+    ASSERT_GE(reduced.size(), 2u);
+    EXPECT_GT(reduced[reduced.size() - 2], 0) << "kept columns are counted before the walk ends";
+    EXPECT_TRUE(std::is_sorted(reduced.begin(), reduced.end()));
+    EXPECT_LE(reduced.back(), o.ReducedColumnCount);
 }
 
 TEST(FastExpansion, PackedAgreementCountsEqualPositions) {

@@ -4,6 +4,7 @@
 
 #include "../app/TempProgram.h"
 #include "core/app/CostText.h"
+#include "core/engine/Expansion.h"
 #include "core/engine/RunEnd.h"
 
 #include <vector>
@@ -179,7 +180,7 @@ TEST(ShowForecastProgress, FullBarAndTheForecastInTheGenericEditors) {
     std::vector<core::WindowProgress> seen;
     p.engine.Hooks.ConditionWindowProgress = [&](core::Program&, const core::WindowProgress& w) { seen.push_back(w); };
     p.engine.ForecastColumnCount = 4321;
-    for (int code : {0, 2, 6}) {
+    for (int code : {0, 6, 7}) {
         p.flags.ActiveConditionForm = static_cast<uint8_t>(code);
         EXPECT_EQ(core::CalcoloPrevisione::ShowForecastProgress(p).windowCount, 0) << code;
     }
@@ -191,6 +192,26 @@ TEST(ShowForecastProgress, FullBarAndTheForecastInTheGenericEditors) {
     EXPECT_EQ(seen[0].form, ConditionForm::CondizioneUno);
     EXPECT_FLOAT_EQ(seen[0].barWidth, 2400.0f);
     EXPECT_EQ(seen[0].countText, "Previsione 4321");
+}
+
+// The panel as a run starts: the guarantee N + 1 - mode on light red for an integral run, light cyan
+// and the guarantee left as it was for a reduced one, "0" on light cyan with a column distance.
+TEST(RunStartDisplay, GuaranteeAndColourByModeAndDistance) {
+    struct Case { const char* name; int matches, mode, difference; const char* guarantee; int colour; };
+    const Case cases[] = {
+        {"integral, 14 matches", 14, 1, 0, "14", 0xC0C0FF},
+        {"integral, 3 matches", 3, 1, 0, "3", 0xC0C0FF},
+        {"reduced class A", 14, 2, 0, "", 0xFFFF80},
+        {"distance 2", 13, 1, 2, "0", 0xFFFF80},
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<core::CurrentSystem>();
+        s->ExpansionMode = c.mode;
+        s->ColumnDifference = c.difference;
+        const core::RunStartDisplay d = core::RunStartDisplayOf(*s, c.matches);
+        EXPECT_EQ(d.guaranteeText, c.guarantee) << c.name;
+        EXPECT_EQ(d.reducedCountColour, c.colour) << c.name;
+    }
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ Built BuildAndExpand(std::vector<int> forecast, core::ReadyReducedScheme scheme)
     const int n = static_cast<int>(forecast.size());
     std::array<uint8_t, 15> codes{};
     for (int m = 1; m <= n; ++m) codes[static_cast<std::size_t>(m)] = static_cast<uint8_t>(forecast[static_cast<std::size_t>(m - 1)] == 0 ? 7 : forecast[static_cast<std::size_t>(m - 1)]);
-    b.store.Redim(15, 100);
-    if (CS2::BuildReducedRows(scheme, codes, n, b.store, &b.message)) b.count = CS2::ExpandRowsToColumns(b.store, scheme.columns, n);
+    std::vector<CS2::ReducedRow> rows;
+    if (CS2::BuildReducedRows(scheme, codes, n, 100, rows, &b.message)) b.count = CS2::ExpandRowsToColumns(rows, n, 100, b.store);
     return b;
 }
 
@@ -115,14 +115,15 @@ TEST(BuildReducedRows, RefusesWhatTheTableDoesNotList) {
         const Built b = BuildAndExpand({4, 1}, scheme);
         EXPECT_EQ(b.count, -2) << line;
         EXPECT_NE(b.message.find("AT00D01E00N0002.cna"), std::string::npos) << line;
-        EXPECT_EQ(b.store.at(1, 1), 0) << "nothing written before the check: " << line;
+        EXPECT_TRUE(b.store.empty()) << "nothing written before the check: " << line;
     }
-    // No room for the expansion and the empty column after it.
-    core::SystemColumnStore small;
-    small.Redim(15, 3);
-    small.at(1, 1) = 7;
-    small.at(2, 1) = 3;
-    EXPECT_EQ(CS2::ExpandRowsToColumns(small, 1, 2), -1);
+    // No room for the expansion and the empty column after it: 6 columns and one empty do not fit
+    // in 6, but do in 7.
+    const std::vector<CS2::ReducedRow> rows{{7, 3}};
+    core::SystemColumnStore store;
+    EXPECT_EQ(CS2::ExpandRowsToColumns(rows, 2, 6, store), -1);
+    EXPECT_TRUE(store.empty());
+    EXPECT_EQ(CS2::ExpandRowsToColumns(rows, 2, 7, store), 6);
 }
 
 TEST(MarkIl9Columns, OncePerColumnsEqualInTheFirstNine) {
@@ -130,7 +131,7 @@ TEST(MarkIl9Columns, OncePerColumnsEqualInTheFirstNine) {
     store.Redim(15, 10);
     const char* columns[] = {"11111111111", "11111111112", "1111111111X", "X1111111111"};
     for (std::size_t c = 0; c < 4; ++c)
-        for (int m = 1; m <= 11; ++m) store.at(m, c + 1) = columns[c][m - 1] == '1' ? 1 : columns[c][m - 1] == 'X' ? 2 : 4;
+        for (int m = 1; m <= 11; ++m) store.Set(m, c + 1, columns[c][m - 1] == '1' ? 1 : columns[c][m - 1] == 'X' ? 2 : 4);
     EXPECT_EQ(CS2::MarkIl9Columns(store, 4, 2, 2), 2);
     EXPECT_EQ(store.at(15, 1), 0);
     EXPECT_EQ(store.at(15, 2), 0);
@@ -146,8 +147,8 @@ TEST(AddColumnStatistics, ChangesAndSignMix) {
     s->SystemColumns.Redim(15, 3);
     const std::array<uint8_t, 5> a{1, 1, 2, 4, 4}, b{2, 2, 2, 2, 2};
     for (int m = 1; m <= 5; ++m) {
-        s->SystemColumns.at(m, 1) = a[static_cast<std::size_t>(m - 1)];
-        s->SystemColumns.at(m, 2) = b[static_cast<std::size_t>(m - 1)];
+        s->SystemColumns.Set(m, 1, a[static_cast<std::size_t>(m - 1)]);
+        s->SystemColumns.Set(m, 2, b[static_cast<std::size_t>(m - 1)]);
     }
     CS2::AddColumnStatistics(*s, 2);
     EXPECT_EQ(s->InterruptionCounts[2], 1) << "1 1 X 2 2: two changes";

@@ -127,7 +127,7 @@ Two InverseVortex(const Signs& s, int n, int c) {
 
 // Halves are compared at every match count the program plays, 14 included (the windowed count
 // does the same), not only at 4 to 13.
-bool HasHalves(int n) { return n >= 3 && n <= 14; }
+bool HasHalves(int n) { return n >= 4 && n <= 14; }
 int Parallels(const Signs& s, int n) {
     if (!HasHalves(n)) return 0;
     int c = 0;
@@ -344,6 +344,10 @@ TEST(WholeColumn, DocumentedExamples) {
         {"n = 14, parallels 1-8 .. 7-14", "1X21X21X21X21X", CS::CountParallelsOverColumn, 0, 0, 0, 0, 0, -1},
         {"n = 14, symmetries", "11111111111111", CS::CountSymmetriesOverColumn, 0, 2, 0, 0, 14, -1},
         {"n = 5, parallels 1-4 and 2-5", "1X21X", CS::CountParallelsOverColumn, 0, 0, 0, 0, 2, -1},
+        {"n = 3 has no halves: parallels 0", "1X1", CS::CountParallelsOverColumn, 0, 0, 0, 0, 0, -1},
+        {"n = 3, total symmetries 0", "1X1", CS::CountSymmetriesOverColumn, 0, 2, 0, 0, 0, -1},
+        {"n = 3, inverse symmetries 0", "1X1", CS::CountSymmetriesOverColumn, 0, 0, 0, 0, 0, -1},
+        {"n = 4, parallels 1-3 and 2-4", "1X1X", CS::CountParallelsOverColumn, 0, 0, 0, 0, 2, -1},
         {"n = 5, mirrors 1-5 and 2-4, match 3 out", "12X21", CS::CountSymmetriesOverColumn, 0, 0, 0, 0, 2, -1},
         {"quadruple 2211 is the fourteenth code", "XX11", CS::CountQuadPatternsOverColumn, 0, 0, 0, 2211, 1, 1},
         {"repeated pair 42 at positions 1 and 8", "2X11XX22X", CS::CountRepeatedGroupsOverColumn, 0, 2, 1, 0, 2, -1},

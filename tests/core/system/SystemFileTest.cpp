@@ -332,7 +332,7 @@ TEST(LoadSystem, EveryMatchCountKeepsItsSigns) {
         s.MatchCount = n;
         CaricaSistema::ResetSystem(s);
         systemtest::FillColumns(s, 40);
-        s.SystemColumns.at(1, 1) = 0;  // a 0 in front must not pull the later signs forward
+        s.SystemColumns.Set(1, 1, 0);  // a 0 in front must not pull the later signs forward
         t.program.settings.SaveColumnsWithSystem = 1;
         const CurrentSystem original = s;
         ASSERT_TRUE(CaricaSistema::SaveSystem(t.program));
@@ -519,7 +519,7 @@ TEST(ColumnFile, LinesAndReading) {
     s.MatchCount = 13;
     CaricaSistema::ResetSystem(s);
     systemtest::FillColumns(s, 3);
-    s.SystemColumns.at(5, 1) = 0;
+    s.SystemColumns.Set(5, 1, 0);
     t.program.settings.SaveColumnsWithSystem = 1;
     ASSERT_TRUE(CaricaSistema::SaveFinalColumns(t.program));
     const auto lines = Lines(t.Bytes("prova.cna"));

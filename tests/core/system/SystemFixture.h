@@ -178,7 +178,7 @@ inline void FillColumns(core::CurrentSystem& s, int32_t count) {
     s.SystemColumns.Redim(s.MatchCount, static_cast<std::size_t>(count) + 100);
     static const uint8_t kSigns[] = {1, 2, 4, 0, 1, 4, 2};
     for (int32_t c = 1; c <= count; ++c)
-        for (int m = 1; m <= s.MatchCount; ++m) s.SystemColumns.at(m, c) = kSigns[(c * 5 + m * 3) % 7];
+        for (int m = 1; m <= s.MatchCount; ++m) s.SystemColumns.Set(m, c, kSigns[(c * 5 + m * 3) % 7]);
     s.SystemColumnCount = count;
     s.ColumnsUnsaved = true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/app/Paths.h"
 #include "ui/app/QMRPelvano.h"
+#include "ui/forecast/Pronostico.h"
 #include "ShellFixture.h"
 
 using Menu = ui::QMRPelvano::Menu;
@@ -67,10 +68,50 @@ TEST_F(ExpansionCommand, RankFileFaultsShowTheirBoxes) {
 
     WriteRankFiles(5);
     WriteRankFile("ter.ter", 2, 5);  // ends inside match 1
+    auto& s = program.system;
+    s.ExpansionMode = 0;
+    s.GuaranteePoints = s.MatchCount + 9;  // would name a column distance of 3
+    s.SystemDescription = "Il mio sistema";
+    s.ColumnsPresent = false;
     window->menuItem(Menu::Condizioni, 3)->trigger();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Errore sul Picchetto:");
     EXPECT_EQ(boxes[1].lines[0], "Il Picchetto non e stato inserito,");
+    // The picchetto is read before the run changes anything of the system.
+    EXPECT_EQ(s.ExpansionMode, 0);
+    EXPECT_EQ(s.ColumnDifference, 0);
+    EXPECT_EQ(s.SystemDescription, "Il mio sistema");
+    EXPECT_FALSE(s.ColumnsPresent);
+}
+
+TEST_F(ExpansionCommand, TheRunSetsTheForecastPanelAsItStarts) {
+    Start(3);
+    auto* forecast = window->forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    forecast->Labba[2]->setText("1.000");
+    forecast->Labba[7]->setText("?");
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    EXPECT_EQ(forecast->Labba[7]->text(), "3") << "N + 1 - ExpansionMode";
+    EXPECT_TRUE(forecast->Labba[3]->styleSheet().contains("#ffc0c0")) << forecast->Labba[3]->styleSheet().toStdString();
+
+    program.system.ColumnDifference = 2;
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    EXPECT_EQ(forecast->Labba[7]->text(), "0");
+    EXPECT_TRUE(forecast->Labba[3]->styleSheet().contains("#80ffff")) << forecast->Labba[3]->styleSheet().toStdString();
+    EXPECT_EQ(program.system.SystemColumnCount, 7) << "distance 2 over three triples, kept in walk order";
+}
+
+TEST_F(ExpansionCommand, ABoxOfMoreThan500FilterColumnsEndsTheRunWithItsError) {
+    Start(3);
+    auto& s = program.system;
+    s.QuadroActive[1] = 1;
+    s.QuadroColumnCount[1] = 501;
+    s.QuadroColumns[1].assign(502, {});
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_EQ(boxes[0].lines[0], QString::fromLatin1("Errore  imprevisto  N\xB0 =  9"));
+    EXPECT_EQ(s.SystemColumnCount, 0);
 }
 
 }  // namespace

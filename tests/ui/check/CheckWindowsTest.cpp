@@ -41,7 +41,7 @@ protected:
         for (std::size_t c = 0; c < columns.size(); ++c)
             for (int m = 0; m < n; ++m) {
                 const char s = columns[c][static_cast<std::size_t>(m)];
-                sys.SystemColumns.at(m + 1, c + 1) = s == '1' ? 1 : s == 'X' ? 2 : 4;
+                sys.SystemColumns.Set(m + 1, c + 1, s == '1' ? 1 : s == 'X' ? 2 : 4);
             }
         sys.SystemColumnCount = static_cast<int32_t>(columns.size());
     }

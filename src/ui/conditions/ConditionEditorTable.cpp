@@ -1,0 +1,55 @@
+#include "ui/conditions/ConditionEditorTable.h"
+
+#include <utility>
+
+#include "core/app/Program.h"
+#include "core/conditions/ConditionKinds.h"
+#include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/livellazione.h"
+
+namespace ui {
+namespace {
+
+using Opener = EditorClosed (*)(core::Program&, QWidget*);
+
+EditorClosed OpenGeneric(core::Program& program, QWidget* parent) {
+    const auto* kind = core::conditions::GenericKindFor(program.conditions.ConditionToEdit);
+    if (!kind) return {};
+    GenericConditionEditor editor(program, *kind, parent);
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+template <class Window>
+EditorClosed OpenWindow(core::Program& program, QWidget* parent) {
+    Window editor(program, parent);
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+const std::pair<std::string_view, Opener> kEditors[] = {
+    {"Condizione", OpenGeneric},
+    {"CondizioneUno", OpenGeneric},
+    {"Links", OpenWindow<Links>},
+    {"LinksPunti", OpenWindow<LinksPunti>},
+    {"livellazione", OpenWindow<livellazione>},
+};
+
+Opener Find(std::string_view window) {
+    for (const auto& [name, opener] : kEditors)
+        if (name == window) return opener;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<EditorClosed> OpenConditionEditorWindow(core::Program& program, std::string_view window, QWidget* parent) {
+    const Opener opener = Find(window);
+    if (!opener) return std::nullopt;
+    return opener(program, parent);
+}
+
+bool HasConditionEditorWindow(std::string_view window) { return Find(window) != nullptr; }
+
+}  // namespace ui

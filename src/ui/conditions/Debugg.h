@@ -1,0 +1,63 @@
+#pragma once
+// "Debug:" (`Debugg`): a child window of the main window in which the user types one column, sign
+// by sign, and sees every condition measured on it; it prints the results on the printer. It
+// measures in its own evaluator context (core::Debugg), never in the registers that runs share.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/conditions/Debugg.h"
+#include "platform/printing/Printer.h"
+
+class QPushButton;
+
+namespace core {
+struct Program;
+}
+
+namespace ui {
+class Grid;
+
+class Debugg : public QWidget {
+    Q_OBJECT
+public:
+    explicit Debugg(core::Program& program, QWidget* parent = nullptr);
+
+    Grid* MSFlPicchetto() const { return MSFlPicchetto_; }
+    Grid* MSFLStatistiche() const { return MSFLStatistiche_; }
+    QPushButton* Command1() const { return Command1_; }
+    QPushButton* PulsStampa() const { return PulsStampa_; }
+    const core::Debugg::Context& context() const { return context_; }
+
+    // A character typed on the sign grid's current row.
+    void typeCharacter(const QString& text);
+    // A mouse button released over a row of the sign grid.
+    void releaseButton(int row, Qt::MouseButton button);
+    // `Debugg.PrintResults`: asks, then prints the sheet.
+    void PrintResults();
+
+    // The standard message box of the print question; tests answer it.
+    platform::printing::MessageFn ShowMessage = platform::printing::ShowStandardMessage;
+    // Sets up the printer before a print (tests send it to a PDF file).
+    std::function<void(platform::printing::Printer&)> preparePrinter;
+    std::vector<std::string> LastPrintedLines;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowSignAndMeasure(int row);
+
+    core::Program& program_;
+    core::Debugg::Context context_;
+    std::array<core::Debugg::EntryCode, 14> column_{};
+    Grid* MSFlPicchetto_ = nullptr;
+    Grid* MSFLStatistiche_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* PulsStampa_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,502 @@
+#include "ui/printing/InposCedolina.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QHeaderView>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "platform/printing/DrawingTarget.h"
+#include "ui/common/Twips.h"
+#include "ui/printing/F_Anteprima.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/PerAnteprima.h"
+
+namespace ui {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The match rows' tops; the fourteenth follows the thirteen of the layout at the same step.
+constexpr int kRowTops[15] = {0, 250, 510, 770, 1020, 1270, 1530, 1780, 2040, 2290, 2550, 2800, 3060, 3310, 3560};
+
+constexpr uint32_t kPalette[8][5] = {
+    {0xFFFFFF, 0xE0E0E0, 0xC0C0C0, 0x808080, 0x000001}, {0xC0C0FF, 0x8080FF, 0x0000FF, 0x0000C0, 0x000080},
+    {0xC0E0FF, 0x80C0FF, 0x0080FF, 0x004080, 0x404080}, {0xC0FFFF, 0x80FFFF, 0x00FFFF, 0x00C0C0, 0x008080},
+    {0xC0FFC0, 0x80FF80, 0x00FF00, 0x00C000, 0x008000}, {0xFFC0C0, 0xFF8080, 0xFF0000, 0xC00000, 0x800000},
+    {0xFFC0FF, 0xFF80FF, 0xFF00FF, 0xC000C0, 0x800080}, {0x719328, 0x299686, 0x2D89A4, 0x518080, 0xC78C12},
+};
+const char* const kTargets[12] = {"Pronostico:", "Squadre:", "Scritta Personale:", "Dati Ricevitoria:", "Dati Sistema:",
+                                  "Costo:", "Quota numeri", "Quota Linea:", "Quota Scritta:", "Quota Totale:",
+                                  "Morvellina", "Scritta Pubblic."};
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int h, const char* font, double size, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(PxRect(l, t, w, h));
+    QFont f(font);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    label->setFont(f);
+    return label;
+}
+
+void SetTextColour(QWidget* w, uint32_t colour) {
+    QPalette p = w->palette();
+    const QColor c = platform::printing::FromPackedColor(colour);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer* printer, QWidget* parent)
+    : QDialog(parent), program_(program), printer_(printer) {
+    if (!printer_) {
+        ownPrinter_ = std::make_unique<platform::printing::Printer>(program_.ProgramFolder);
+        printer_ = ownPrinter_.get();
+    }
+    setObjectName("InposCedolina");
+    setWindowTitle("Anteprima Cedolina:");
+    setModal(true);
+    setFixedSize(PxSize(11010, 7905));
+
+    FramSchedinaX = new QFrame(this);
+    FramSchedinaX->setObjectName("FramSchedinaX");
+    FramSchedinaX->setGeometry(PxRect(0, 0, 10890, 6900));
+    FramSchedinaX->setAutoFillBackground(true);
+    QPalette white = FramSchedinaX->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    FramSchedinaX->setPalette(white);
+
+    TexScrittaX = new QLineEdit(FramSchedinaX);
+    TexScrittaX->setObjectName("TexScrittaX");
+    TexScrittaX->setGeometry(PxRect(250, 500, 5900, 510));
+    QFont script("Times New Roman");
+    script.setPointSize(18);
+    script.setBold(true);
+    TexScrittaX->setFont(script);
+    connect(TexScrittaX, &QLineEdit::editingFinished, this, [this] {
+        if (PictureIndex >= 0 && PictureIndex < core::InposCedolina::kPictureSlots) {
+            std::string caption = TexScrittaX->text().trimmed().toStdString();
+            caption.resize(40, ' ');
+            Catalogue.Captions[static_cast<std::size_t>(PictureIndex)] = caption;
+        }
+    });
+    Image1[0] = MakeLabel(FramSchedinaX, "", 2000, 100, 2355, 255, "Arial", 8, false);
+    Image1[1] = MakeLabel(FramSchedinaX, "", 960, 6480, 8250, 315, "Arial", 8, false);
+    for (auto* i : Image1) i->setScaledContents(true);
+    LabConcorsoX = MakeLabel(FramSchedinaX, "", 1800, 1080, 4000, 405, "Arial", 18, false);
+    LabConcorsoX->setObjectName("LabConcorsoX");
+
+    Frame12X = new QGroupBox("Pronostico:", FramSchedinaX);
+    Frame12X->setGeometry(PxRect(200, 1440, 6000, 4000));
+    for (int r = 1; r <= 14; ++r) {
+        LabSqadra1[r] = MakeLabel(Frame12X, "QMR-Pelvanor", 120, kRowTops[r], 1275, 270, "Arial", 9.75, true);
+        LabSqadra2[r] = MakeLabel(Frame12X, "QMR-Pelvanor", 1380, kRowTops[r], 1275, 270, "Arial", 9.75, true);
+        LabSqadraPro[r] = MakeLabel(Frame12X, "QMR-Pelvanor", 2640, kRowTops[r], 550, 270, "Arial", 9.75, true);
+        LabSqadraPro[r]->setObjectName(QString("LabSqadraPro_%1").arg(r));
+        LabSqadra1[r]->setObjectName(QString("LabSqadra1_%1").arg(r));
+        const bool inPlay = r <= program_.system.MatchCount;
+        for (auto* l : {LabSqadra1[r], LabSqadra2[r], LabSqadraPro[r]}) l->setVisible(inPlay);
+    }
+    Frame22X = new QFrame(Frame12X);
+    Frame22X->setGeometry(PxRect(3320, 1200, 2640, 2730));
+    const int tops[11] = {1800, 0, 240, 480, 1950, 2100, 2250, 720, 960, 2400, 2550};
+    for (int i = 0; i <= 10; ++i) {
+        const bool system = i == 1 || i == 2 || i == 3;
+        const bool small = i == 0 || i == 4 || i == 5 || i == 6 || i == 9 || i == 10;
+        // As wide as the frame allows: the screen's fonts run wider than the layout's.
+        LabCondiz2X[i] = MakeLabel(Frame22X, "QMR-Pelvanor", small ? 0 : 120, tops[i], small ? 2640 : 2520, small ? 210 : 285,
+                                   "Arial", small ? 8.25 : 12, system);
+        LabCondiz2X[i]->setObjectName(QString("LabCondiz2X_%1").arg(i));
+    }
+    Frame4X = new QFrame(FramSchedinaX);
+    Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
+    LabCondCostoX = MakeLabel(FramSchedinaX, "", 6600, 900, 4200, 825, "Times New Roman", 36, true);
+    LabCondCostoX->setObjectName("LabCondCostoX");
+    LabCondCostoX->lower();
+    LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2400, 285, "Arial", 12, true);
+    LabQuotX = MakeLabel(Frame4X, "Quota:", 930, 355, 1335, 480, "Arial", 20.25, true);
+    LabQuota1X = MakeLabel(Frame4X, "1", 2805, 0, 285, 630, "Times New Roman", 27.75, true);
+    Line1X = new QFrame(Frame4X);
+    Line1X->setGeometry(PxRect(2300, 600, 1255, 90));
+    Line1X->setFrameShape(QFrame::HLine);
+    Line1X->setLineWidth(6);
+    LabQuota2X = MakeLabel(Frame4X, "", 2790, 520, 600, 630, "Times New Roman", 27.75, true);
+    LabQuota2X->setObjectName("LabQuota2X");
+    LabCostoX = MakeLabel(Frame4X, "", 1300, 900, 3600, 1095, "Times New Roman", 48, true);
+    LabCostoX->setObjectName("LabCostoX");
+    ImagCheVoglio = new QLabel(FramSchedinaX);
+    ImagCheVoglio->setObjectName("ImagCheVoglio");
+    ImagCheVoglio->setScaledContents(true);
+    auto* box1 = new QFrame(FramSchedinaX);
+    box1->setGeometry(PxRect(7000, 5430, 3630, 1335));
+    box1->setFrameShape(QFrame::Box);
+    MakeLabel(FramSchedinaX, "Convalida:", 7060, 5400, 750, 210, "Arial", 8.25, false);
+    auto* box2 = new QFrame(FramSchedinaX);
+    box2->setGeometry(PxRect(720, 5520, 3885, 840));
+    box2->setFrameShape(QFrame::Box);
+    for (int i = 0; i < 3; ++i) {
+        TextPublicita[i] = new QLineEdit(i == 0 ? "Spazio Pubblicitario:" : "", FramSchedinaX);
+        TextPublicita[i]->setObjectName(QString("TextPublicita_%1").arg(i));
+        TextPublicita[i]->setGeometry(PxRect(740, 5540 + 260 * i, 3855, 270));
+        TextPublicita[i]->setFrame(false);
+    }
+    LabMorvellina = MakeLabel(FramSchedinaX, "Morvellina", 4760, 6300, 2085, 480, "Arial", 20.25, true);
+
+    List3 = new QListWidget(this);
+    List3->setObjectName("List3");
+    List3->setGeometry(PxRect(8520, 5040, 1575, 560));
+    CombFoto = new QComboBox(this);
+    CombFoto->setObjectName("CombFoto");
+    CombFoto->setGeometry(PxRect(7800, 5040, 675, 315));
+    connect(CombFoto, &QComboBox::activated, this, &InposCedolina::CombFoto_Click);
+    connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChangeCategory(item->text()); });
+    Frame3 = new QGroupBox("Disegno sulla cedolina:", this);
+    Frame3->setGeometry(PxRect(3720, 6980, 3015, 735));
+    const char* options[2] = {"Cambia disegno in ogni Cedolina.", "Disegno sempre uguale."};
+    for (int i = 0; i < 2; ++i) {
+        OptionDis[i] = new QRadioButton(options[i], Frame3);
+        OptionDis[i]->setGeometry(PxRect(120, 180 + 220 * i, 2775, 255));
+        connect(OptionDis[i], &QRadioButton::clicked, this, [this, i] { Catalogue.DrawingOption = i; });
+    }
+    const char* closers[4] = {"Chiudi", "Annulla", "Chiudi", "Cambia Colori"};
+    Frame1 = new QGroupBox("Nuovi Colori:", this);
+    Frame1->setGeometry(PxRect(7680, 3240, 3315, 3420));
+    Frame1->hide();
+    for (int i = 0; i < 4; ++i) {
+        ComChiudi[i] = new QPushButton(closers[i], i == 2 ? static_cast<QWidget*>(Frame1) : this);
+        ComChiudi[i]->setObjectName(QString("ComChiudi_%1").arg(i));
+        connect(ComChiudi[i], &QPushButton::clicked, this, [this, i] { ComChiudi_Click(i); });
+    }
+    ComChiudi[3]->setGeometry(PxRect(8760, 6720, 1275, 360));
+    ComChiudi[1]->setGeometry(PxRect(8760, 7200, 975, 555));
+    ComChiudi[0]->setGeometry(PxRect(9840, 7200, 975, 555));
+    ComChiudi[2]->setGeometry(PxRect(120, 3120, 735, 270));
+    StampaSinglSistemi = new QPushButton("Stampa", this);
+    StampaSinglSistemi->setObjectName("StampaSinglSistemi");
+    StampaSinglSistemi->setToolTip("  Anteprima di Stampa  ");
+    StampaSinglSistemi->setGeometry(PxRect(7680, 7200, 975, 555));
+    connect(StampaSinglSistemi, &QPushButton::clicked, this, &InposCedolina::StampaCedolaSistema);
+    for (int i = 0; i < 12; ++i) {
+        OptColora[i] = new QRadioButton(kTargets[i], Frame1);
+        OptColora[i]->setGeometry(PxRect(120, 240 + 240 * i, 1455, 255));
+        connect(OptColora[i], &QRadioButton::clicked, this, [this, i] { OptColora_Click(i); });
+    }
+    MSFlexColore = new QTableWidget(8, 5, Frame1);
+    MSFlexColore->setObjectName("MSFlexColore");
+    MSFlexColore->setGeometry(PxRect(1755, 120, 1515, 2750));
+    MSFlexColore->horizontalHeader()->hide();
+    MSFlexColore->verticalHeader()->hide();
+    MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(MSFlexColore, &QTableWidget::currentCellChanged, this, [this](int row, int column) { ApplyChosenColour(row, column); });
+    connect(MSFlexColore, &QTableWidget::cellClicked, this, [this](int row, int column) { ApplyChosenColour(row, column); });
+
+    // Loading.
+    CatalogueLoading = 1;
+    ReadSlipOrder();
+    LoadCategories();
+    ReadPictureCatalogue();
+    ScanPictureFolder();
+    ShowReceiptPicture();
+    for (int i = 0; i < 2; ++i) {
+        const char* name = i == 0 ? "enal/Na_line2.gif" : "enal/Na_line20.gif";
+        QImage img(QString::fromStdString(program_.PathOf(name).string()));
+        if (!img.isNull()) Image1[i]->setPixmap(QPixmap::fromImage(img));
+    }
+    if (program_.tables.QuoteCount < 0) program_.tables.QuoteCount = 1;
+    ReadTeamNames();
+    FillReceiptTexts();
+    LabConcorsoX->setText(QString::fromUtf8("Concorso N° ") + Q(program_.picchetto.PicchettoContestNumber));
+    ChooseReceiptPicture();
+    ColourTarget = 100;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setBackground(platform::printing::FromPackedColor(kPalette[r][c]));
+            MSFlexColore->setItem(r, c, item);
+            MSFlexColore->setColumnWidth(c, Px(300));
+            MSFlexColore->setRowHeight(r, Px(340));
+        }
+    ColourTarget = 0;
+    LoadReceiptSettings();
+    if (!program_.settings.SlipPrinter.empty()) SelectPrinterByName(*printer_, Q(program_.settings.SlipPrinter));
+}
+
+InposCedolina::~InposCedolina() = default;
+
+void InposCedolina::ReadSlipOrder() {
+    const auto order = core::InposCedolina::ReadSlipOrder(program_.PathOf("giocate/cedolina.txt"));
+    if (!order) return;
+    order_ = *order;
+    program_.system.SystemCostText = order_.CostText;
+    program_.tables.SystemNameCounter = order_.SystemNameCounter;
+    program_.tables.QuoteCount = order_.QuoteCount;
+    if (order_.Il9ColumnCount > 0) program_.system.Il9ColumnCount = order_.Il9ColumnCount;
+    const int matches = std::min(program_.system.MatchCount, 14);
+    for (int i = 1; i <= matches && i <= static_cast<int>(order_.ForecastDigits.size()); ++i)
+        LabSqadraPro[i]->setText(" " + Q(core::InposCedolina::SignTextOfDigit(order_.ForecastDigits[static_cast<std::size_t>(i - 1)])));
+    receiptSystemName_ = program_.tables.SystemNameCounter == 0 ? program_.system.SystemName
+                                                                : "N" + std::to_string(program_.tables.SystemNameCounter);
+}
+
+void InposCedolina::ReadTeamNames() {
+    const auto& names = program_.picchetto;
+    const int matches = std::min(program_.system.MatchCount, 14);
+    auto ten = [](const std::string& s) {
+        QString t = Q(s).left(10);
+        return " " + t.leftJustified(10, ' ');
+    };
+    for (int i = 1; i <= matches; ++i) {
+        const auto& home = names.HomeTeams[static_cast<std::size_t>(i - 1)];
+        const auto& away = names.AwayTeams[static_cast<std::size_t>(i - 1)];
+        if (!home.empty()) LabSqadra1[i]->setText(ten(home));
+        if (!away.empty()) LabSqadra2[i]->setText(ten(away));
+    }
+}
+
+void InposCedolina::FillReceiptTexts() {
+    const auto t = core::InposCedolina::FillReceiptTexts(program_, order_, receiptSystemName_);
+    program_.system.SystemCostText = t.TotalCostText;
+    LabCondCostoX->setText(Q(t.CostCaption));
+    Frame4X->setVisible(t.ShareBlock);
+    if (t.ShareBlock) {
+        LabQuota2X->setText(Q(t.ShareCount));
+        LabCostoX->setText(Q(t.ShareCost));
+        LabQSanaX->setText(Q(t.ShareTotal));
+    }
+    LabCondiz2X[0]->setText(Q(t.Version));
+    LabCondiz2X[1]->setText(Q(t.Description));
+    LabCondiz2X[2]->setText(Q(t.DoublesTriples));
+    LabCondiz2X[3]->setText(Q(t.Columns));
+    LabCondiz2X[7]->setText(Q(t.Name));
+    LabCondiz2X[8]->setText(Q(t.Il9));
+    LabCondiz2X[8]->setVisible(t.Il9Shown);
+    LabCondiz2X[4]->setText(Q(t.ShopKind));
+    LabCondiz2X[5]->setText(Q(t.ShopName));
+    LabCondiz2X[6]->setText(Q(t.Address));
+    LabCondiz2X[9]->setText(Q(t.Town));
+    LabCondiz2X[10]->setText(Q(t.Phone));
+}
+
+void InposCedolina::LoadCategories() {
+    for (const char* c : core::InposCedolina::Categories()) List3->addItem(c);
+    ReceiptCategory = core::InposCedolina::ReadCurrentCategory(program_);
+    if (!ReceiptCategory.empty()) {
+        const auto found = List3->findItems(Q(ReceiptCategory.substr(0, ReceiptCategory.size() - 1)), Qt::MatchExactly);
+        if (!found.isEmpty()) List3->setCurrentItem(found.front());
+    }
+}
+
+void InposCedolina::ReadPictureCatalogue() {
+    if (ReceiptCategory.empty()) return;
+    core::InposCedolina::ReadPictureCatalogue(
+        core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1)) / "cartac.txt", Catalogue);
+    const int option = Catalogue.DrawingOption == 1 ? 1 : 0;
+    OptionDis[option]->setChecked(true);
+}
+
+void InposCedolina::ScanPictureFolder() {
+    PictureIndex = 0;
+    CombFoto->clear();
+    const auto folder = ReceiptCategory.empty()
+                            ? program_.PathOf("Immagini")
+                            : core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
+    const auto names = core::InposCedolina::ScanPictureFolder(folder);
+    for (std::size_t n = 0; n < names.size() && n < core::InposCedolina::kPictureSlots; ++n) {
+        CombFoto->addItem(QString::number(n));
+        Catalogue.Files[n] = names[n];
+    }
+    if (names.empty()) CombFoto->addItem("0");
+    CombFoto->setCurrentIndex(0);
+}
+
+void InposCedolina::ShowReceiptPicture() {
+    ImagCheVoglio->hide();
+    const std::size_t at = static_cast<std::size_t>(std::clamp(PictureIndex, 0, core::InposCedolina::kPictureSlots - 1));
+    TexScrittaX->setText(Q(Catalogue.Captions[at]).trimmed());
+    const std::string file = Catalogue.Files[at];
+    if (core::InposCedolina::IsSafePictureName(file)) {
+        const auto folder = ReceiptCategory.empty()
+                                ? program_.PathOf("Immagini")
+                                : core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
+        std::string trimmed = file;
+        trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+        QImage img(QString::fromStdString((folder / trimmed).string()));
+        if (!img.isNull()) {
+            const auto size = core::InposCedolina::FitPicture(Twips(img.height()), Twips(img.width()));
+            ImagCheVoglio->setPixmap(QPixmap::fromImage(img));
+            ImagCheVoglio->setGeometry(PxRect(8500 - size.Width / 2, 2040, size.Width, size.Height));
+        }
+    }
+    ImagCheVoglio->show();
+}
+
+void InposCedolina::ChooseReceiptPicture() {
+    if (Catalogue.DrawingOption < 0 || Catalogue.DrawingOption > 1) Catalogue.DrawingOption = 0;
+    OptionDis[Catalogue.DrawingOption]->setChecked(true);
+    CatalogueLoading = 0;
+    int pick = 0;
+    if (Catalogue.DrawingOption == 1) {
+        if (Catalogue.ChosenPicture >= 0 && Catalogue.ChosenPicture < CombFoto->count()) pick = Catalogue.ChosenPicture;
+        else Catalogue.ChosenPicture = 0;
+    } else {
+        pick = static_cast<int>(QRandomGenerator::global()->bounded(std::max(1, CombFoto->count())));
+    }
+    CombFoto->setCurrentIndex(pick);
+    CombFoto_Click(pick);
+}
+
+void InposCedolina::CombFoto_Click(int index) {
+    PictureIndex = std::max(0, index);
+    if (CatalogueLoading == 0) Catalogue.ChosenPicture = PictureIndex;
+    ShowReceiptPicture();
+}
+
+void InposCedolina::ChangeCategory(const QString& category) {
+    if (!core::InposCedolina::IsCategory(category.toStdString())) return;
+    // With no category yet there is no catalogue in hand: saving one would wipe the captions of the
+    // category being entered.
+    if (!ReceiptCategory.empty()) SavePictureCatalogue();
+    Catalogue.Files.fill("");
+    ReceiptCategory = category.toStdString() + "\\";
+    CatalogueLoading = 1;
+    ReadPictureCatalogue();
+    ScanPictureFolder();
+    ShowReceiptPicture();
+    ChooseReceiptPicture();
+}
+
+void InposCedolina::SavePictureCatalogue() {
+    if (ReceiptCategory.empty()) return;
+    const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
+    if (folder.empty()) return;
+    core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
+    core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
+}
+
+// ---- colours -----------------------------------------------------------------------------------
+
+void InposCedolina::SetGroupColour(int line, uint32_t colour) {
+    colours_[static_cast<std::size_t>(line)] = colour;
+    std::vector<QWidget*> widgets;
+    switch (line) {
+    case 1: for (int r = 1; r <= 14; ++r) widgets.push_back(LabSqadraPro[r]); break;
+    case 2: for (int r = 1; r <= 14; ++r) { widgets.push_back(LabSqadra1[r]); widgets.push_back(LabSqadra2[r]); } break;
+    case 3: widgets = {TexScrittaX}; break;
+    case 4: widgets = {LabCondiz2X[0], LabCondiz2X[4], LabCondiz2X[5], LabCondiz2X[6], LabCondiz2X[9], LabCondiz2X[10]}; break;
+    case 5: widgets = {LabCondiz2X[1], LabCondiz2X[2], LabCondiz2X[3], LabCondiz2X[7], LabCondiz2X[8]}; break;
+    case 6: widgets = {LabCostoX, LabCondCostoX}; break;
+    case 7: widgets = {LabQuota1X}; break;
+    case 8: widgets = {LabQuota2X}; break;
+    case 9: widgets = {Line1X}; break;
+    case 10: widgets = {LabQuotX}; break;
+    case 11: widgets = {LabQSanaX}; break;
+    case 12: widgets = {LabMorvellina}; break;
+    case 13: widgets = {TextPublicita[0], TextPublicita[1], TextPublicita[2]}; break;
+    default: break;
+    }
+    for (QWidget* w : widgets) SetTextColour(w, colour);
+    if (line == 9) Line1X->setStyleSheet(QString("color: %1").arg(platform::printing::FromPackedColor(colour).name()));
+}
+
+uint32_t InposCedolina::GroupColour(int line) const {
+    return line >= 1 && line <= 13 ? colours_[static_cast<std::size_t>(line)] : 0;
+}
+
+void InposCedolina::OptColora_Click(int index) { ColourTarget = index; }
+
+void InposCedolina::ApplyChosenColour(int row, int column) {
+    if (ColourTarget < 0 || ColourTarget > 11 || row < 0 || row > 7 || column < 0 || column > 4) return;
+    const uint32_t colour = kPalette[row][column];
+    // Targets in the order of the options; "Quota numeri" colours both share numbers.
+    static constexpr int kLines[12] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13};
+    SetGroupColour(kLines[ColourTarget], colour);
+    if (ColourTarget == 6) SetGroupColour(8, colour);
+}
+
+void InposCedolina::LoadReceiptSettings() {
+    const auto s = core::InposCedolina::LoadReceiptSettings(program_);
+    for (int line = 1; line <= 13; ++line) SetGroupColour(line, s.Colours[static_cast<std::size_t>(line)]);
+    for (int i = 0; i < 3; ++i) TextPublicita[i]->setText(Q(s.Adverts[static_cast<std::size_t>(i)]));
+}
+
+void InposCedolina::SaveReceiptSettings() {
+    core::InposCedolina::ReceiptSettings s;
+    s.Colours = colours_;
+    for (int i = 0; i < 3; ++i) s.Adverts[static_cast<std::size_t>(i)] = TextPublicita[i]->text().toStdString();
+    core::InposCedolina::SaveReceiptSettings(program_, s);
+}
+
+// ---- buttons and printing ------------------------------------------------------------------------
+
+void InposCedolina::ComChiudi_Click(int index) {
+    switch (index) {
+    case 0:
+        SavePictureCatalogue();
+        SaveReceiptSettings();
+        accept();
+        return;
+    case 1: QDialog::reject(); return;
+    case 2: Frame1->hide(); return;
+    case 3: Frame1->setVisible(!Frame1->isVisible()); return;
+    default: return;
+    }
+}
+
+void InposCedolina::SetWorkingControlsVisible(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{StampaSinglSistemi, ComChiudi[0], ComChiudi[1], ComChiudi[3], CombFoto, Frame3, List3})
+        w->setVisible(visible);
+    if (!visible) Frame1->hide();
+}
+
+void InposCedolina::StampaCedolaSistema() {
+    platform::printing::EasyPrint ep(*printer_);
+    ep.SetPrintQuality(-4);
+    ep.SetColorMode(1);
+    ep.SetPaperSize(9);
+    ep.SetOrientation(1);
+    ep.SetAnteprima(true);
+    ep.ShowPreview = ShowPreview ? ShowPreview : F_Anteprima::Opener(this);
+    program_.system.PrintingMarker = "In Stampa";
+    SetWorkingControlsVisible(false);
+    TexScrittaX->setFrame(false);
+    QApplication::processEvents();
+    const QImage receipt = PerAnteprima::CaptureFormPicture(*this);
+    ep.PrintPicture(8, 7, receipt, 0, 0);
+    ep.EndDoc();
+    TexScrittaX->setFrame(true);
+    if (Catalogue.DrawingOption == 0 && CombFoto->count() > 0) {
+        const int pick = static_cast<int>(QRandomGenerator::global()->bounded(CombFoto->count()));
+        CombFoto->setCurrentIndex(pick);
+        CombFoto_Click(pick);
+    }
+    program_.system.PrintingMarker.clear();
+    SetWorkingControlsVisible(true);
+}
+
+void InposCedolina::closeEvent(QCloseEvent* event) {
+    if (!program_.system.PrintingMarker.empty()) return event->ignore();
+    QDialog::closeEvent(event);
+}
+
+void InposCedolina::reject() {
+    if (!program_.system.PrintingMarker.empty()) return;
+    QDialog::reject();
+}
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#include "ui/printing/SlipPrinting.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+#include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/InposCedolina.h"
+#include "ui/printing/Stampante.h"
+
+namespace ui {
+
+void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare)(ImpostaStampa&)) {
+    const int32_t kept = program.tables.QuoteCount;
+    program.tables.QuoteCount = program.system.ShareCount;
+    core::QMRPelvano::WriteSlipOrderFile(program);
+    {
+        ImpostaStampa dialog(program, nullptr, &main);
+        // While the merge runs the dialog is not yet modal: the main window is locked by hand.
+        dialog.LockMain = [&main](bool locked) {
+            using Menu = QMRPelvano::Menu;
+            for (Menu m : {Menu::MenuFile, Menu::Condizioni, Menu::ColonneSistema, Menu::MenuColVincenti, Menu::ElabCondiz,
+                           Menu::MenuArchivio, Menu::MenuStampa, Menu::Ricevitoria, Menu::MenHelp})
+                if (QMenu* menu = main.topMenu(m)) menu->setEnabled(!locked);
+            if (main.toolBar()) main.toolBar()->setEnabled(!locked);
+            if (main.forecastWindow()) main.forecastWindow()->setEnabled(!locked);
+        };
+        dialog.OpenReceiptWindow = [&program, &dialog] {
+            InposCedolina receipt(program, nullptr, &dialog);
+            receipt.exec();
+        };
+        if (prepare) prepare(dialog);
+        if (dialog.Load()) dialog.exec();
+    }
+    program.tables.QuoteCount = kept;
+}
+
+void InstallSlipPrinting(QMRPelvano& main, core::Program& program) {
+    using Menu = QMRPelvano::Menu;
+    main.setMenuHandler(Menu::MenuStampa, 2, [&main, &program] { PrintSlipsFromMain(main, program); });
+    main.setMenuHandler(Menu::MenuStampa, 4, [&main, &program] {
+        platform::printing::Printer printer(program.ProgramFolder);
+        Stampante dialog(program, printer, &main);
+        dialog.exec();
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,347 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../app/ShellFixture.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/Debugg.h"
+#include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/RecalcProgress.h"
+#include "ui/conditions/livellazione.h"
+
+namespace {
+
+class LinkLevelWindows : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 13;
+    }
+    // Immediate real calculation on, a complete forecast, and a worker that only counts its runs.
+    void CountImmediateRuns() {
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
+        program.flags.ForecastComplete = 1;
+        program.engine.Hooks.ExpansionWorker = [this](core::Program& p) {
+            ++runs;
+            p.flags.StopCalculation = 0;
+        };
+    }
+    void On(std::initializer_list<int> ids) {
+        for (int id : ids) program.system.ConditionActive[static_cast<std::size_t>(id)] = 1;
+    }
+    int runs = 0;
+};
+
+TEST_F(LinkLevelWindows, LinksFromTheListGatherConditionsRecountAndKeepOnOk) {
+    On({1, 2, 6});
+    CountImmediateRuns();
+    ui::CondizioniInGioco list(program);
+    list.show();
+    list.grid()->setCurrent(19, 1);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<ui::LinkFramesWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        title = w->windowTitle();
+        EXPECT_EQ(w->MSFLink1()->text(0, 0), "Condizioni in Gioco");
+        EXPECT_EQ(w->MSFLink1()->text(1, 0), "Consec. totali");
+        EXPECT_EQ(w->MSFLink1()->text(2, 0), "Segni pari ");
+        EXPECT_EQ(w->MSFLink1()->text(3, 0), "");  // slot 6 has no name
+        EXPECT_EQ(w->MSFLink2()->text(0, 0), "Link N°  1");
+        EXPECT_EQ(w->CombTra(1)->count(), 2001);
+        w->MSFLink1()->setCurrent(2, 0);
+        w->ComTogAgg(0)->click();
+        EXPECT_EQ(w->MSFLink2()->text(1, 0), "Segni pari ");
+        EXPECT_EQ(w->MSFLink1()->text(2, 0), "");  // the row left its list
+        EXPECT_EQ(w->memberFrame()->title(), "Condizioni Inserite nella Link  1");
+        EXPECT_EQ(runs, 1);
+        w->chooseCombo(0, 1, 1);  // A = 1
+        EXPECT_EQ(runs, 2);
+        w->chooseCombo(0, 1, 1);  // the same pair again: no run
+        EXPECT_EQ(runs, 2);
+        w->chooseCombo(0, 0, 1);  // Da = 1 (A already 1)
+        EXPECT_EQ(runs, 3);
+        w->ComTogAgg(2)->click();  // "+" on a link with a member
+        EXPECT_EQ(w->currentGroup(), 2);
+        w->ComTogAgg(2)->click();  // "+" on an empty link does nothing
+        EXPECT_EQ(w->currentGroup(), 2);
+        w->CommOkAnn(1)->click();
+    });
+    QTest::keyClick(list.grid(), Qt::Key_Return);
+    EXPECT_EQ(title, "Link Condizioni:");
+    const auto& s = program.system;
+    EXPECT_EQ(s.LinkConditions[1][2], 2);
+    EXPECT_EQ(s.LinkOfCondition[2], 1);
+    EXPECT_EQ(s.LinkActive[1], 1);
+    EXPECT_EQ(s.LinkErrorLimits[0][1], 1);
+    EXPECT_EQ(s.LinkErrorLimits[1][1], 1);
+    EXPECT_TRUE(s.SystemModified);
+}
+
+TEST_F(LinkLevelWindows, LinksCloseBoxPutsLinksAndRangesBackAndDropsTheRunsColumns) {
+    On({1});
+    CountImmediateRuns();
+    program.system.LinkConditions[1][1] = 1;
+    program.system.LinkOfCondition[1] = 1;
+    program.system.LinkActive[1] = 1;
+    program.system.ColumnsPresent = true;
+    program.system.SystemColumnCount = 7;
+    ui::Links w(program);
+    w.show();
+    w.chooseCombo(2, 1, 3);   // "Link Sbagliati:" A = 3
+    w.chooseCombo(1, 1, 40);  // total A = 40
+    w.MSFLink2()->setCurrent(1, 0);
+    w.setLastFocusGrid(2);
+    w.ComTogAgg(0)->click();  // out of the link
+    EXPECT_EQ(program.system.LinkConditions[1][1], 0);
+    EXPECT_GE(runs, 1);
+
+    program.flags.CalculationInProgress = 1;  // a close during a run is refused and stops it
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(program.flags.AbortRequest, 200);
+    EXPECT_EQ(program.flags.StopCalculation, 1);
+    program.flags.CalculationInProgress = 0;
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.columnsDiscarded());
+    const auto& s = program.system;
+    EXPECT_EQ(s.LinkConditions[1][1], 1);
+    EXPECT_EQ(s.LinkActive[1], 1);
+    EXPECT_EQ(s.WrongLinksMax, 0);
+    EXPECT_EQ(s.LinkTotalErrorsMax, 0);
+    EXPECT_EQ(s.SystemColumnCount, 0);
+}
+
+TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorAndRefreshes) {
+    On({1, 148});
+    ui::Links w(program);
+    w.show();
+    EXPECT_EQ(w.MSFLink1()->text(2, 0), "Distanza Picchetto");
+    w.rightClickRow(1, 2);  // 148 opens nothing
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        auto* ed = qobject_cast<ui::GenericConditionEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(ed, nullptr);
+        opened = ed->windowTitle();
+        EXPECT_EQ(program.conditions.ConditionToEdit, 1);
+        ed->button(3)->click();
+    });
+    const QPoint row1 = w.MSFLink1()->visualItemRect(w.MSFLink1()->item(1, 0)).center();
+    QTest::mouseRelease(w.MSFLink1()->viewport(), Qt::RightButton, {}, row1);
+    EXPECT_EQ(opened, "Consecutivi Totali");
+    EXPECT_EQ(program.system.PrintResult, 0);
+}
+
+TEST_F(LinkLevelWindows, PointsFramesOfferTheReachablePoints) {
+    On({1, 7});
+    for (int c : {2, 3, 5}) program.system.ConditionTable[1][static_cast<std::size_t>(c)] = 1;
+    program.system.PointFramePoints[1][1] = 1;
+    ui::LinksPunti w(program);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Punti tra Condizioni:");
+    EXPECT_EQ(w.CombTra(0), nullptr);
+    EXPECT_EQ(w.MSFLink2()->text(0, 0), "Quadro N°  1");
+    EXPECT_EQ(w.MSFLink1()->text(1, 0), " ");  // slot 7 under a blank name
+    ASSERT_EQ(w.Combo1(0)->count(), 4);
+    EXPECT_EQ(w.Combo1(0)->itemText(0), " 2");
+    EXPECT_EQ(w.Combo1(1)->itemText(3), " 5");
+    w.chooseCombo(0, 0, 3);  // Da 5 drags A up to 5
+    EXPECT_EQ(program.system.PointFrameLimits[0][1], 5);
+    EXPECT_EQ(program.system.PointFrameLimits[1][1], 5);
+    w.ComTogAgg(3)->click();  // "Elimina Quadro"
+    EXPECT_EQ(program.system.PointFramePoints[1][1], 0);
+    EXPECT_EQ(w.MSFLink2()->text(1, 0), "");
+    w.CommOkAnn(1)->click();
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(LinkLevelWindows, LevelsShowTheirCellsPickBoundsAndMarkRows) {
+    On({3});
+    program.system.LinkTable[3][1] = 1;
+    program.system.LinkTable[3][2] = 1;
+    program.system.LinkTable[3][3] = 21;
+    CountImmediateRuns();
+    ui::livellazione w(program);
+    w.show();
+    auto* g1 = w.MSFLivello();
+    EXPECT_EQ(g1->text(1, 0), "A");
+    EXPECT_EQ(g1->text(1, 3), " 2");
+    EXPECT_EQ(g1->text(2, 3), "---");
+    EXPECT_EQ(g1->text(21, 0), "AA");
+    auto* g2 = w.MSFLiv2();
+    EXPECT_EQ(g2->text(0, 21), "A A");
+    EXPECT_EQ(g2->text(3, 21), "A");
+    EXPECT_EQ(g2->backColour(3, 2), ui::livellazione::kBlackCell);
+    EXPECT_EQ(w.ListDue()->count(), 4);
+
+    g1->setCurrent(1, 2);  // "Max" of level A
+    w.enterOnGrid(0);
+    ASSERT_TRUE(w.ListUna()->isVisible());
+    EXPECT_EQ(w.ListUna()->count(), 3);
+    w.ListUna()->setCurrentRow(2);
+    w.confirmList(0);
+    EXPECT_FALSE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMinima[1], 2);  // the window's "Max"
+    EXPECT_EQ(g1->text(1, 2), " 2");
+    EXPECT_EQ(runs, 1);
+    w.enterOnGrid(0);  // the same value again: no run
+    w.ListUna()->setCurrentRow(2);
+    w.confirmList(0);
+    EXPECT_EQ(runs, 1);
+    g1->setCurrent(1, 1);  // a Min above the Max is cut to it
+    w.enterOnGrid(0);
+    w.ListUna()->setCurrentRow(2);
+    w.confirmList(0);
+    EXPECT_EQ(program.system.LevelMaxima[1], 2);
+
+    w.clickCell(1, 4, 1);  // mark A in mixed row 4
+    EXPECT_EQ(g2->backColour(4, 1), ui::livellazione::kMarkedCell);
+    EXPECT_EQ(g2->text(4, 43), "2");
+    EXPECT_EQ(program.system.LevelSumMatrix[1][4], 1);
+    w.clickCell(1, 4, 2);  // level B is not in use: nothing marked
+    EXPECT_EQ(program.system.LevelSumMatrix[2][4], 0);
+    w.close();  // the close box: everything back
+    EXPECT_EQ(program.system.LevelMinima[1], 0);
+    EXPECT_EQ(program.system.LevelSumMatrix[1][4], 0);
+    EXPECT_TRUE(w.columnsDiscarded());
+}
+
+TEST_F(LinkLevelWindows, LevelListsOpenOnDoubleClickAndDeleteThenEnterPicksZero) {
+    On({3});
+    for (int v = 0; v <= 4; ++v) program.system.LinkTable[3][static_cast<std::size_t>(v)] = 2;
+    program.system.LevelMinima[2] = 3;  // "Max" of level B
+    ui::livellazione w(program);
+    w.show();
+    auto* g1 = w.MSFLivello();
+    w.doubleClickCell(0, 2, 2);
+    ASSERT_TRUE(w.ListUna()->isVisible());
+    ASSERT_NE(w.ListUna()->currentItem(), nullptr);
+    EXPECT_EQ(w.ListUna()->currentItem()->text(), " 3");  // the cell's value is highlighted
+    const QPoint item = w.ListUna()->visualItemRect(w.ListUna()->item(4)).center();
+    QTest::mouseRelease(w.ListUna()->viewport(), Qt::LeftButton, {}, item);  // ends the double click
+    QApplication::processEvents();
+    EXPECT_TRUE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMinima[2], 3);
+    w.ListUna()->setCurrentRow(4);
+    QTest::mouseRelease(w.ListUna()->viewport(), Qt::LeftButton, {}, item);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMinima[2], 4);
+
+    g1->setCurrent(2, 2);
+    QTest::keyClick(g1, Qt::Key_Delete);
+    EXPECT_EQ(g1->text(2, 2), "");
+    EXPECT_EQ(program.system.LevelMinima[2], 4);  // the table keeps its value
+    w.enterOnGrid(0);
+    EXPECT_EQ(w.ListUna()->selectedItems().size(), 0);
+    w.confirmList(0);
+    EXPECT_EQ(program.system.LevelMinima[2], 0);
+    EXPECT_EQ(g1->text(2, 2), " 0");
+    w.ComButt(1)->click();
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(LinkLevelWindows, LevelsOpenedAndConfirmedChangeNothing) {
+    program.system.LevelMinima[5] = 3;  // a level no active cell carries
+    program.system.LevelSumMatrix[5][1] = 1;
+    ui::livellazione w(program);
+    w.show();
+    EXPECT_TRUE(w.progress()->isHidden());  // immediate calculation off
+    w.ComButt(1)->click();
+    EXPECT_EQ(program.system.LevelMinima[5], 3);
+    EXPECT_EQ(program.system.LevelSumMatrix[5][1], 1);
+    EXPECT_FALSE(program.system.SystemModified);
+}
+
+TEST_F(LinkLevelWindows, DebugMeasuresATypedColumnAndPrintsItsSheet) {
+    ui::CondizioniInGioco list(program);
+    QPointer<ui::Debugg> debug;
+    list.openDebugWindow = [&] { debug = new ui::Debugg(program); };
+    list.grid()->setCurrent(18, 1);
+    list.OpenConditionEditor();
+    ASSERT_TRUE(debug);
+    debug->show();
+    for (int i = 0; i < 12; ++i) debug->typeCharacter("1");
+    EXPECT_EQ(debug->MSFLStatistiche()->text(104, 1), "");  // not complete yet
+    debug->typeCharacter("x");
+    EXPECT_EQ(debug->MSFlPicchetto()->text(12, 0), "x");
+    EXPECT_EQ(debug->MSFlPicchetto()->row(), 0);  // wrapped to the first match
+    EXPECT_EQ(debug->MSFLStatistiche()->text(104, 0), "Formula Uscita");
+    EXPECT_EQ(debug->MSFLStatistiche()->text(104, 1), "12-1-0");
+    debug->releaseButton(0, Qt::LeftButton);  // "1" -> "x"
+    EXPECT_EQ(debug->MSFLStatistiche()->text(104, 1), "11-2-0");
+    debug->releaseButton(0, Qt::MiddleButton);  // cleared: the last results stay
+    EXPECT_EQ(debug->MSFlPicchetto()->text(0, 0), "");
+    EXPECT_EQ(debug->MSFLStatistiche()->text(104, 1), "11-2-0");
+
+    const QString pdf = dir.filePath("debug.pdf");
+    debug->preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(pdf); };
+    QString asked;
+    debug->ShowMessage = [&](const platform::printing::MessageRequest& r) {
+        asked = r.title;
+        return platform::printing::kAnswerNo;
+    };
+    debug->PrintResults();
+    EXPECT_EQ(asked, " Stampa Debug:");
+    EXPECT_TRUE(debug->LastPrintedLines.empty());
+    debug->ShowMessage = [](const platform::printing::MessageRequest&) { return platform::printing::kAnswerYes; };
+    debug->PrintResults();
+    ASSERT_EQ(debug->LastPrintedLines.size(), 43u);
+    EXPECT_EQ(debug->LastPrintedLines[3].substr(24, 6), "  1 1 ");
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    QKeyEvent upper(QEvent::KeyPress, Qt::Key_P, Qt::ShiftModifier, "P");
+    QApplication::sendEvent(debug->MSFLStatistiche(), &upper);  // "P" does not close
+    QApplication::processEvents();
+    ASSERT_TRUE(debug);
+    QTest::keyClick(debug->MSFLStatistiche(), Qt::Key_P);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(debug);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinkLevelWindows, DebugOpensOnceBesideTheListInTheMainWindow) {
+    ui::QMRPelvano window(program);
+    window.show();
+    window.startUp();
+    auto* list = window.findChild<ui::CondizioniInGioco*>();
+    ASSERT_NE(list, nullptr);
+    auto debugFrames = [&] {
+        int n = 0;
+        for (auto* sub : window.mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == "Debugg") ++n;
+        return n;
+    };
+    list->grid()->setCurrent(18, 1);
+    list->OpenConditionEditor();
+    list->OpenConditionEditor();
+    EXPECT_EQ(debugFrames(), 1);
+    auto* debug = window.findChild<ui::Debugg*>();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->windowTitle(), "Debug:");
+    debug->Command1()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(debugFrames(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// "Stampa schedine:" driven on the offscreen platform: opening and its refusals, the merge and its
+// progress window, the preview of calibrated slips, printing to PDF, the receipt page and the main
+// window's F8.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include "../../platform/printing/PrintTestSupport.h"
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/app/Text.h"
+#include "platform/printing/cPrinterPreview.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/ImpostaStampa2.h"
+#include "ui/printing/SlipPrinting.h"
+#include "ui/printing/Stampante.h"
+#include "ui/printing/frm_PrinterPreview.h"
+
+namespace {
+
+using platform::printing::MessageRequest;
+
+class SlipDialog : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
+        printer->SetInstalledOverride(QStringList{"Alfa"});
+        printer->SetPdfOutput(dir.filePath("out.pdf"));
+        program.settings.ColumnsPerSlip = 8;
+        program.settings.PrintOrientation = 1;
+        program.system.SystemName = "prova";
+        // Box b of slip column K at Left 250 b, Top 1500 + 2000 K: every box apart.
+        core::text::FileWriter boxes;
+        for (int b = 1; b <= 60; ++b)
+            for (int K = 1; K <= 12; ++K) boxes.Num(250 * b).Num(1500 + 2000 * K);
+        ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/stampaori.txt", boxes.Bytes()));
+        core::text::FileWriter header;
+        for (int v : {3000, 3000, 30, 30, 200, 100, 100, 200, 0}) header.Num(v);
+        ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/genericori.txt", header.Bytes()));
+    }
+    // `n` columns of 14 matches: "1" everywhere but the last matches, which count in base 3.
+    void SetColumns(int n) {
+        auto& sys = program.system;
+        sys.MatchCount = 14;
+        sys.SystemColumns.Redim(14, static_cast<std::size_t>(n) + 1);
+        for (int c = 1; c <= n; ++c) {
+            int v = c - 1;
+            for (int m = 14; m >= 1; --m, v /= 3) sys.SystemColumns.Set(m, static_cast<std::size_t>(c), static_cast<uint8_t>(1 << (v % 3)));
+        }
+        sys.SystemColumnCount = n;
+    }
+    std::unique_ptr<ui::ImpostaStampa> Dialog() {
+        auto d = std::make_unique<ui::ImpostaStampa>(program, printer.get());
+        d->ShowMessage = [this](const MessageRequest& m) { standard.push_back(m); return platform::printing::kAnswerOk; };
+        return d;
+    }
+    QStringList Titles() const {
+        QStringList t;
+        for (const auto& b : boxes) t << b.title;
+        return t;
+    }
+    std::unique_ptr<platform::printing::Printer> printer;
+    std::vector<MessageRequest> standard;
+};
+
+TEST_F(SlipDialog, RefusesWhatCannotBePrinted) {
+    auto d = Dialog();
+    EXPECT_FALSE(d->Load());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Sistema non Sviluppato:");
+    EXPECT_EQ(boxes[0].lines[0], "Il sistema  ''prova");
+
+    program.system.SystemColumnCount = 800'001;
+    auto big = Dialog();
+    EXPECT_FALSE(big->Load());
+    EXPECT_EQ(boxes.back().title, "Colonne N°= 800001");
+    EXPECT_EQ(boxes.back().lines[2], "Max 800.000 colonne.");
+}
+
+TEST_F(SlipDialog, MergesPreviewsCalibratedSlipsAndPrintsToPdf) {
+    SetColumns(9);  // matches 13 and 14 take every sign: one row 1..1 1X2 1X2
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    EXPECT_EQ(program.system.MergedRowCount, 1);
+    EXPECT_EQ(program.system.StoredMergedRowCount, 1);
+    EXPECT_EQ(d->SlipCount, 1);
+    const auto stored = core::PerTutti::LoadSystemColumns(program.ProgramFolder / "qmr/prova.ss2", 1, true);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[0][13], 7);
+
+    int pages = 0;
+    QImage page;
+    d->ShowPreview = [&](ui::frm_PrinterPreview& w) {
+        pages = w.Preview().Pages();
+        page = w.Preview().RenderPage(1, QSize(1000, 1435));
+    };
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(pages, 1);
+    ASSERT_FALSE(page.isNull());
+    // Horizontal printing: match m's "1" in box m, "X" in box m + 20, "2" in box m + 40; the mark
+    // 200 x 200 units, 460 above the box top.
+    auto at = [&](int K, int b) {
+        const int x = (250 * b + 100) / 20, y = (1500 + 2000 * K - 460 + 100) / 20;
+        return printing_test::DarkPixels(page, QRect(x - 2, y - 2, 5, 5));
+    };
+    for (int m = 1; m <= 12; ++m) EXPECT_GT(at(1, m), 15) << "match " << m;
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_GT(at(1, 13 + 20 * s), 15);
+        EXPECT_GT(at(1, 14 + 20 * s), 15) << "the fourteenth match is printed";
+    }
+    EXPECT_EQ(at(1, 21), 0);
+    EXPECT_EQ(at(2, 1), 0);
+
+    // Print: the prompt, then the PDF file with the one slip.
+    d->Combo1->setCurrentText(ui::kPdfPrinterChoice);
+    d->Combo1_Click();
+    answers = {1, 1};
+    d->PulsStampa_Click(0);
+    EXPECT_TRUE(Titles().contains("Stampante in corso... File PDF"));
+    EXPECT_EQ(d->PagesSent, 1);
+    EXPECT_EQ(printing_test::PdfPageCount(dir.filePath("out.pdf")), 1);
+}
+
+TEST_F(SlipDialog, ReceiptPageComesFirstAndRangesCountPages) {
+    SetColumns(81 * 3);  // three merged rows? the last four matches are triples: one row
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;  // "No": the columns are the rows
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    EXPECT_EQ(d->SlipCount, 243);
+    d->OpCedola[1]->click();
+    d->SetRange(1, 3);
+    int pages = 0;
+    d->ShowPreview = [&](ui::frm_PrinterPreview& w) { pages = w.Preview().Pages(); };
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(pages, 4) << "the receipt and three slips, no empty page";
+    EXPECT_EQ(program.system.SystemCostText, "121,50") << "the receipt prices every column";
+    d->SetRange(3, 5);
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(pages, 3) << "no receipt when the range starts later";
+}
+
+TEST_F(SlipDialog, CancelFinishesTheSlipInHandAndKeepsForeignRows) {
+    SetColumns(10);
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    core::ImpostaStampa::PrintSettings stored;
+    for (int r = 1; r <= 18; ++r) stored.RowsInPlay[r] = 1;
+    ASSERT_TRUE(core::ImpostaStampa::SavePrintSettings(program, stored));
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    EXPECT_EQ(d->SlipCount, 10);
+    int pages = 0;
+    d->ShowPreview = [&](ui::frm_PrinterPreview& w) { pages = w.Preview().Pages(); };
+    QTimer::singleShot(0, d.get(), [&d] { d->PulsanteGiu[3]->click(); });
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(pages, 1) << "the slip in hand is finished, no other is drawn";
+    EXPECT_TRUE(program.system.PrintingMarker.empty());
+    EXPECT_TRUE(d->PulsanteGiu[1]->isEnabled());
+    // A domestic print never unticks the foreign slip's stored rows.
+    d->PulsanteGiu_Click(1);
+    core::ImpostaStampa::PrintSettings back;
+    core::ImpostaStampa::LoadPrintSettings(program, back);
+    EXPECT_EQ(back.RowsInPlay, stored.RowsInPlay);
+}
+
+TEST_F(SlipDialog, AtMost32750Slips) {
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    SetColumns(32'750);
+    EXPECT_TRUE(Dialog()->Load());
+    SetColumns(32'751);
+    program.system.MergedRowCount = 0;
+    EXPECT_FALSE(Dialog()->Load());
+    EXPECT_EQ(boxes.back().title, "Troppe Schedine da stampare:");
+    EXPECT_EQ(boxes.back().lines[1], "Troppe schedine da stampare:32751");
+}
+
+TEST_F(SlipDialog, UnknownPrinterIsSaidNotReplaced) {
+    SetColumns(3);
+    program.settings.SelectedPrinter = "Sparita";
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    program.settings.SelectedPrinter = "Sparita";
+    answers = {1};
+    d->PulsStampa_Click(0);
+    EXPECT_EQ(boxes.back().title, "Stampante non trovata:");
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.pdf")));
+}
+
+TEST_F(SlipDialog, CancelledMergeLeavesNoRowsAndUnlocks) {
+    SetColumns(81);
+    program.system.MergedRowCount = 5;  // a stale count with no row file behind it
+    program.system.StoredMergedRowCount = 5;
+    std::vector<bool> locks;
+    auto d = Dialog();
+    d->LockMain = [&](bool locked) { locks.push_back(locked); };
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ui::ImpostaStampa2*>(w)) {
+                EXPECT_FALSE(p->close()) << "the close box waits for the merge";
+                p->Esci->click();
+            }
+    });
+    EXPECT_FALSE(d->Load());
+    EXPECT_EQ(program.system.MergedRowCount, 0);
+    EXPECT_EQ(program.system.StoredMergedRowCount, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("qmr/prova.ss2")));
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<ui::ImpostaStampa2*>(w) && w->isVisible());
+}
+
+TEST_F(SlipDialog, ForeignRowsInPlayFollowTheMatchCount) {
+    SetColumns(3);
+    program.system.MatchCount = 13;
+    program.settings.SlipLayout = 1;
+    program.settings.ForeignColumnsPerSlip = 13;
+    auto d = Dialog();
+    ASSERT_TRUE(d->Load());
+    EXPECT_TRUE(d->Frame1->isVisibleTo(d.get()));
+    for (int i = 6; i <= 14; ++i) d->Check1[i]->click();
+    EXPECT_EQ(d->Frame1->title(), "13");
+    EXPECT_FALSE(d->Check1[14]->isChecked()) << "a ninth row beyond 5 is unticked again";
+    d->Check1[13]->click();
+    d->PulsStampa_Click(1);
+    EXPECT_EQ(boxes.back().lines[1], "Selezionare tanti numeri");
+
+    // Any other count prints on the domestic slip.
+    program.system.MatchCount = 12;
+    auto domestic = Dialog();
+    ASSERT_TRUE(domestic->Load());
+    EXPECT_EQ(program.settings.SlipLayout, 0);
+}
+
+TEST_F(SlipDialog, F8FromTheMainWindowWritesTheHandOverAndRestoresShares) {
+    SetColumns(3);
+    program.system.ShareCount = 4;
+    program.tables.QuoteCount = 1;
+    ui::QMRPelvano main(program);
+    ui::InstallSlipPrinting(main, program);
+    ASSERT_TRUE(main.toolButton(17)->isEnabled());
+    ASSERT_TRUE(main.menuItem(ui::QMRPelvano::Menu::MenuStampa, 2)->isEnabled());
+    int seenShares = 0;
+    static int* shares;
+    static core::Program* prog;
+    shares = &seenShares;
+    prog = &program;
+    ui::PrintSlipsFromMain(main, program, [](ui::ImpostaStampa& d) {
+        *shares = prog->tables.QuoteCount;
+        // Once it shows (the merge of the opening lets events run before that).
+        auto* timer = new QTimer(&d);
+        QObject::connect(timer, &QTimer::timeout, &d, [&d] {
+            if (d.isVisible()) d.PulsanteGiu[1]->click();
+        });
+        timer->start(5);
+    });
+    EXPECT_EQ(seenShares, 4);
+    EXPECT_EQ(program.tables.QuoteCount, 1);
+    EXPECT_EQ(program.tables.OpeningMode, "Cedolina");
+    EXPECT_TRUE(QFile::exists(dir.filePath("giocate/cedolina.txt")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("enal/variestampa.txt"))) << "Chiudi saves the settings";
+
+    ui::Stampante setup(program, *printer);
+    setup.Combo1->setCurrentText("Alfa");
+    setup.Accept();
+    EXPECT_EQ(program.settings.LastUsedPrinter, "Alfa");
+}
+
+}  // namespace

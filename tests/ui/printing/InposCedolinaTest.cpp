@@ -1,0 +1,121 @@
+// "Anteprima Cedolina:" on the shipped pictures: the receipt's texts from the hand-over file, the
+// fourteenth match, categories and their catalogues, colours, and the print through the preview.
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/SlipOrder.h"
+#include "ui/printing/InposCedolina.h"
+
+namespace {
+
+class ReceiptWindow : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
+        auto& sys = program.system;
+        sys.MatchCount = 14;
+        sys.SystemName = "qmr7";
+        sys.Forecast.fill(core::ForecastCode::One);
+        sys.Forecast[13] = core::ForecastCode::Triple;
+        sys.SystemColumnCount = 20;
+        sys.ShareCount = 2;
+        sys.SystemDescription = "Sistema di prova";
+        program.picchetto.HomeTeams[13] = "Quattordicesima";
+        core::QMRPelvano::WriteSlipOrderFile(program);
+        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
+        printer->SetPdfOutput(dir.filePath("receipt.pdf"));
+    }
+    std::unique_ptr<platform::printing::Printer> printer;
+};
+
+TEST_F(ReceiptWindow, ShowsTheSystemWithAllFourteenMatchesAndItsShares) {
+    ui::InposCedolina w(program, printer.get());
+    EXPECT_TRUE(w.LabSqadraPro[14]->isVisibleTo(&w));
+    EXPECT_EQ(w.LabSqadraPro[14]->text(), " 1x2");
+    EXPECT_EQ(w.LabSqadraPro[1]->text(), " 1  ");
+    EXPECT_EQ(w.LabSqadra1[14]->text(), " Quattordic");
+    EXPECT_EQ(w.LabCondiz2X[3]->text(), "Colonne =20");
+    EXPECT_EQ(w.LabCondiz2X[1]->text(), "Sistema di prova");
+    EXPECT_EQ(w.LabCondiz2X[7]->text(), "Nome      = qmr7");
+    EXPECT_TRUE(w.Frame4X->isVisibleTo(&w));
+    EXPECT_EQ(w.LabCostoX->text(), "Euro5,00");
+    EXPECT_EQ(w.CombFoto->count(), 1) << "no category chosen yet: the picture folder itself has none";
+    EXPECT_FALSE(w.Image1[0]->pixmap().isNull()) << "the shipped line pictures load";
+    EXPECT_FALSE(w.Image1[1]->pixmap().isNull());
+}
+
+TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
+    {
+        ui::InposCedolina w(program, printer.get());
+        w.ChangeCategory("Natale");
+        EXPECT_EQ(w.ReceiptCategory, "Natale\\");
+        EXPECT_EQ(w.CombFoto->count(), 2);
+        EXPECT_FALSE(w.ImagCheVoglio->pixmap().isNull());
+        // 120 x 90 pixels grown past 2940 twips high, then held to 3600 wide.
+        EXPECT_LE(w.ImagCheVoglio->height() * 15, 3200);
+        EXPECT_LE(w.ImagCheVoglio->width() * 15, 3620);
+        EXPECT_GT(w.ImagCheVoglio->width() * 15, 3000);
+        w.OptionDis[1]->click();
+        w.CombFoto_Click(1);
+        EXPECT_EQ(w.TexScrittaX->text(), "In bocca al lupo!");
+        // "Quota Linea:" recolours the fraction bar only; "Squadre:" both team columns.
+        w.OptColora_Click(1);
+        w.ApplyChosenColour(1, 2);
+        EXPECT_EQ(w.GroupColour(2), 0x0000FFu);
+        EXPECT_EQ(w.GroupColour(9), 0u);
+        w.TextPublicita[0]->setText("Ricevitoria, da Mario");
+        int previewPages = 0;
+        w.ShowPreview = [&](platform::printing::EasyPrint& ep) { previewPages = ep.PagineTotAnteprima(); };
+        w.StampaCedolaSistema();
+        EXPECT_GE(previewPages, 1);
+        EXPECT_TRUE(w.StampaSinglSistemi->isVisibleTo(&w)) << "the working controls come back";
+        EXPECT_TRUE(program.system.PrintingMarker.empty());
+        w.ComChiudi_Click(0);
+    }
+    EXPECT_EQ(core::InposCedolina::ReadCurrentCategory(program), "Natale\\");
+    const auto settings = core::InposCedolina::LoadReceiptSettings(program);
+    EXPECT_EQ(settings.Colours[2], 0x0000FFu);
+    EXPECT_EQ(settings.Adverts[0], "Ricevitoria, da Mario") << "a comma stays in the line";
+    core::InposCedolina::PictureCatalogue c;
+    ASSERT_TRUE(core::InposCedolina::ReadPictureCatalogue(program.PathOf("Immagini/Natale/cartac.txt"), c));
+    EXPECT_EQ(c.DrawingOption, 1);
+    EXPECT_EQ(c.ChosenPicture, 1);
+
+    // Reopened: the same category and picture; "Annulla" after a colour change writes nothing.
+    ui::InposCedolina again(program, printer.get());
+    EXPECT_EQ(again.ReceiptCategory, "Natale\\");
+    EXPECT_EQ(again.PictureIndex, 1);
+    again.OptColora_Click(0);
+    again.ApplyChosenColour(5, 2);
+    again.ComChiudi_Click(1);
+    EXPECT_EQ(core::InposCedolina::LoadReceiptSettings(program).Colours[1], settings.Colours[1]);
+}
+
+TEST(ReceiptCatalogue, FolderScanFittingAndSafeNames) {
+    EXPECT_TRUE(core::InposCedolina::IsSafePictureName("disegno1.bmp"));
+    EXPECT_FALSE(core::InposCedolina::IsSafePictureName("../x.bmp"));
+    EXPECT_FALSE(core::InposCedolina::IsSafePictureName("a\\b.gif"));
+    const auto tall = core::InposCedolina::FitPicture(2000, 2000);
+    EXPECT_GE(tall.Height, 2940);
+    EXPECT_LE(tall.Height, 3175);
+    EXPECT_LE(core::InposCedolina::FitPicture(1000, 4000).Width, 3600);
+    const auto tiny = core::InposCedolina::FitPicture(3, 3);
+    EXPECT_EQ(tiny.Height, 3) << "too small to grow: no endless loop";
+    QTemporaryDir dir;
+    for (const char* name : {"B.GIF", "a.bmp", "note.txt", "un_nome_molto_lungo_x.gif"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(core::InposCedolina::ScanPictureFolder(dir.path().toStdString()), (std::vector<std::string>{"a.bmp", "b.gif"}));
+    EXPECT_EQ(core::InposCedolina::SignTextOfDigit('4'), "2 ");
+    EXPECT_EQ(core::InposCedolina::SignTextOfDigit('0'), "0");
+}
+
+}  // namespace
