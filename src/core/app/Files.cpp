@@ -133,6 +133,9 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
 
 GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& record, std::string* error, const GroupFault& fault) {
     if (group.empty()) return GroupResult::Written;
+    // A save of the same group that a kill left committed is completed first, so that its record
+    // never later rolls its older files over these.
+    if (!record.empty()) RecoverGroup(record);
     const fs::path folder = record.parent_path();
     const fs::path recordTemp = record.empty() ? fs::path() : TempBeside(record);
     std::vector<fs::path> temps;
