@@ -9,6 +9,7 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/TaraturaStampante.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     window.startUp();
     ui::InstallCheckWindows(window, program);
     ui::InstallSlipPrinting(window, program);
+    ui::InstallSlipCalibration(window, program);
     return app.exec();
 }

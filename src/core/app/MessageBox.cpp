@@ -34,6 +34,8 @@ Style StyleOf(int code) {
     case 114: yesNo(2, 1, Icon::Danger); break;
     case 103: ok(Icon::Danger); break;
     case 113: ok(Icon::Warning); break;
+    // A notice that something went well: "OK" without the warning sign.
+    case 116: ok(Icon::None); break;
     case 105: ok(Icon::Question); s.Title = "Il sistema non è Sviluppato:"; break;
     case 109: ok(Icon::Warning); s.Title = "Colonna filtro mancante:"; break;
     case 106: yesNo(2, 1, Icon::Warning); s.Title = "Recupero Senza Livello:"; break;

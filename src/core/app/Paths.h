@@ -43,6 +43,9 @@ std::filesystem::path Resolve(const std::filesystem::path& root, std::string_vie
 // system (at most kMaxFileNameBytes bytes), so that a save is refused before it writes anything.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 bool IsSafeFileName(std::string_view name);
+// The longest name a user gives a system or an archive: with its extensions and the temporary copy
+// a save writes beside it, the file name stays well inside what file systems take (255 bytes).
+inline constexpr int kMaxSavedNameLength = 100;
 
 // Creates the program folder with all its subfolders, and copies what `shippedData` holds into it
 // without overwriting anything the user already has. Returns false when the folder cannot be made.

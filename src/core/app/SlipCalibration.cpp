@@ -17,7 +17,9 @@ CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation) {
 
 void TaratStampa(Program& program) {
     auto& calibration = program.calibration;
+    const int32_t discrepancy = calibration.PrinterDiscrepancy;
     calibration = SlipCalibration{};
+    calibration.PrinterDiscrepancy = discrepancy;
     const auto file = CalibrationFileFor(program.settings.SlipLayout, program.settings.PrintOrientation);
     if (file.Name.empty()) return;
     const auto text = files::ReadText(program.PathOf("enal/" + std::string(file.Name)));

@@ -12,8 +12,11 @@ struct SlipCalibration {
     static constexpr int kSlipColumns = 13;
     static constexpr int kBoxes = 60;
     // SlipBoxLeft[K][i]: slip column K from 1 to 13, box i from 1 to 60 (index 0 of both unused).
-    std::array<std::array<int16_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxLeft{};
-    std::array<std::array<int16_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxTop{};
+    // 32 bits: a calibration that reaches past 32767 units is kept as laid out, never wrapped.
+    std::array<std::array<int32_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxLeft{};
+    std::array<std::array<int32_t, kBoxes + 1>, kSlipColumns + 1> SlipBoxTop{};
+    // The printer's skew (header value 9, -50..50), shared by the calibration windows.
+    int32_t PrinterDiscrepancy = 0;
 };
 
 namespace QMRPelvano {

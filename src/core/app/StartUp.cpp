@@ -12,6 +12,7 @@
 #include "core/app/Settings.h"
 #include "core/app/SlipOrder.h"
 #include "core/engine/PicchettoDeviation.h"
+#include "core/printing/SlipCalibrationLayout.h"
 #include "core/system/CaricaSistema.h"
 
 namespace core::QMRPelvano {
@@ -63,6 +64,8 @@ bool PicchettoOnSystemEnabled(int showPicchettoMode) { return showPicchettoMode 
 bool CrosswordVisible(int matchCount) { return matchCount >= 13; }
 
 StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
+    // A first start finds no calibration: the factory one puts the marks on the boxes of every slip.
+    TaraturaStampante::WriteMissingFactoryFiles(program);
     Settings::ReadAll(program);
     int& count = program.system.MatchCount;
     if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) count = paths::kDefaultMatchCount;

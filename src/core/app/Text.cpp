@@ -259,6 +259,32 @@ std::size_t CountLines(std::string_view text) {
     return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+namespace {
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t CharCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8) n += IsContinuation(c) ? 0 : 1;
+    return n;
+}
+
+std::string_view LeftChars(std::string_view utf8, std::size_t width) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (IsContinuation(utf8[i])) continue;
+        if (seen == width) return utf8.substr(0, i);
+        ++seen;
+    }
+    return utf8;
+}
+
+std::string FitChars(std::string_view utf8, std::size_t width) {
+    std::string out(LeftChars(utf8, width));
+    out.append(width - CharCount(out), ' ');
+    return out;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -94,6 +94,14 @@ private:
 // Lower-cases ASCII letters only: file names compare this way whatever the machine's locale.
 std::string AsciiLower(std::string_view text);
 
+// Widths of text in characters, not bytes: a UTF-8 text is cut at a character's start, never inside
+// one, and padded with blanks.
+std::size_t CharCount(std::string_view utf8);
+// The first `width` characters of the text (all of it when shorter).
+std::string_view LeftChars(std::string_view utf8, std::size_t width);
+// Cut or padded with blanks to exactly `width` characters.
+std::string FitChars(std::string_view utf8, std::size_t width);
+
 // Splits a text into lines at CR LF or LF; a last line without an end still counts.
 std::vector<std::string> SplitLines(std::string_view text);
 

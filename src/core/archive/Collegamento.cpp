@@ -102,8 +102,31 @@ bool IsValidServerHost(std::string_view host) {
 
 std::string PicchettoFile(int k) { return "Picchetto/cambia" + std::to_string(k) + ".qmg"; }
 
+std::string TransferErrorText(int error, std::string_view detail) {
+    // The transfer's error numbers (those of the network layer's reply) by family: the user reads
+    // what happened in Italian; the layer's own words, often English, follow as a detail.
+    std::string text;
+    switch (error) {
+    case 1: text = "Il server ha rifiutato la connessione."; break;
+    case 2: text = "Il server ha chiuso la connessione."; break;
+    case 3: text = "Server non trovato: controllare il nome del server e la connessione a Internet."; break;
+    case 4: text = "Il server non ha risposto in tempo."; break;
+    case 5: text = "Trasferimento interrotto."; break;
+    case 6: text = "Connessione sicura non riuscita."; break;
+    case 7: case 8: case 9: text = "Rete non disponibile: controllare la connessione a Internet."; break;
+    default:
+        if (error >= 101 && error <= 199) text = "Errore del server proxy.";
+        else if (error >= 201 && error <= 299) text = "Il server ha rifiutato la richiesta.";
+        else if (error >= 301 && error <= 399) text = "Risposta del server non valida.";
+        else text = "Trasferimento non riuscito.";
+        break;
+    }
+    if (!detail.empty() && detail != text) text += " (" + std::string(detail) + ")";
+    return text;
+}
+
 std::string CheckResponse(const FetchResult& r) {
-    if (r.Error != 0) return r.ErrorText.empty() ? "Trasferimento non riuscito." : r.ErrorText;
+    if (r.Error != 0) return TransferErrorText(r.Error, r.ErrorText);
     if (r.Status != 200) return "Il server ha risposto con lo stato HTTP " + std::to_string(r.Status) + ".";
     return {};
 }

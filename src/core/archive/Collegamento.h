@@ -56,6 +56,8 @@ bool WriteServerSetting(const Program& program);
 bool IsValidServerHost(std::string_view host);
 
 // ---- checks --------------------------------------------------------------------------------
+// The Italian text of a failed transfer, with the transfer's own text (`detail`) after it.
+std::string TransferErrorText(int error, std::string_view detail);
 // Empty when the fetch completed with status 200; otherwise why not.
 std::string CheckResponse(const FetchResult& result);
 // Empty when the version notice starts with the version number (1 to 15 digits) and its second

@@ -1,5 +1,7 @@
 #include "core/check/ConditionGrid.h"
 
+#include "core/app/Text.h"
+
 #include <algorithm>
 
 namespace core::Spoglio {
@@ -56,12 +58,8 @@ void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, 
 }
 
 std::string DebugPrintLine(std::string_view name, std::string_view value) {
-    std::string line(name.substr(0, 36));
-    line.resize(36, ' ');
-    line += "   \\   ";
-    std::string v(value.substr(0, 8));
-    v.resize(8, ' ');
-    return line + v;
+    // Names carry "à" and "°": the columns are counted in characters, as the printout shows them.
+    return text::FitChars(name, 36) + "   \\   " + text::FitChars(value, 8);
 }
 
 std::vector<std::string> DebugPrintLines(const std::vector<GridRowForPrint>& rows, bool errorsOnly) {

@@ -32,6 +32,9 @@ enum class ListEditor : uint8_t {
     Other,                                           // a specialised editor of another area
     Livelli,                                         // the levels editor; the list repaints after it
     Debug,                                           // a child window beside the list, not modal
+    ValueGrid,                                       // the value-grid editor (ValueGridKindFor(window))
+    CondizioneSDT,                                   // the sign figures, slots 86..97
+    Top15,                                           // the "Top 5+5" condition
 };
 
 struct ListCell {

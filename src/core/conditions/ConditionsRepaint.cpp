@@ -262,7 +262,7 @@ struct Painter {
             }
             case 14: return FuturoDue();
             case 15: return FuturoTre();
-            case 20: return Single(116, anyOf(s.PicchettoOrderCells, 105, 500));
+            case 20: return Single(116, anyOf(s.PicchettoOrderCells, 1, 500));
             case 11: return Content(102, s.ExcludedFormulaCount > 0);
             case 5:
                 return Group(103, 105, [&](int slot) {

@@ -185,6 +185,19 @@ std::string StatisticsCaption(int slot) {
         case 5: return "Paralleli";
         case 14: return "Interruzioni";
         case 15: return "Interruzioni Consecutivi";
+        // The sign figures.
+        case 86: return "Singola Segno 1";
+        case 87: return "Singola Segno X";
+        case 88: return "Singola Segno 2";
+        case 89: return "Totali Figure 1 X 2";
+        case 90: return "Doppia Segno 11";
+        case 91: return "Doppia Segno XX";
+        case 92: return "Doppia Segno 22";
+        case 93: return "Totale Doppia 1 X 2";
+        case 94: return "Tripla Segno 111";
+        case 95: return "Tripla Segno XXX";
+        case 96: return "Tripla Segno 222";
+        case 97: return "Tolale Tripla 1 X 2";
         default: return {};
     }
 }

@@ -22,10 +22,21 @@ constexpr int kFirstDelaySlot = 120;
 // The draws of one column: a fixed stride whatever the match count, so a column's draws never
 // depend on which thread measures it.
 constexpr uint64_t kDrawsPerColumn = paths::kMaxMatchCount;
+constexpr int32_t kChunk = 1'000;  // columns a worker takes at a time
 
 struct Plan {
     std::vector<int> slots;  // the slots with an evaluator in first..last
+    // Per slot of `slots`: its run-length companion, which takes the longest run of the same
+    // evaluation (the full elaboration), or 0.
+    std::vector<int> companions;
 };
+
+// The run-length companion of a first slot: 9 of 8, 15 of 14, 17 of 16, ..., 70 of 69.
+int CompanionOf(int slot) {
+    if (slot >= 8 && slot <= 36 && slot % 2 == 0) return slot + 1;
+    if (slot >= 41 && slot <= 69 && slot % 2 == 1) return slot + 1;
+    return 0;
+}
 
 // Measures columns [begin, end) into `counts`; false when a value has no row.
 bool MeasureRange(const TopInput& input, const TopThresholds& t, const Plan& plan, int32_t begin, int32_t end, TopCounts& counts) {
@@ -45,7 +56,8 @@ bool MeasureRange(const TopInput& input, const TopThresholds& t, const Plan& pla
         }
         Multiuso::BuildSignGroups(r);
         ++counts.Formulas[static_cast<std::size_t>(ones)][static_cast<std::size_t>(draws)];
-        for (int slot : plan.slots) {
+        for (std::size_t i = 0; i < plan.slots.size(); ++i) {
+            const int slot = plan.slots[i];
             const int32_t value = CondizioniSvil::MeasureSlot(r, slot);
             if (slot >= kFirstDelaySlot && slot < kFirstDelaySlot + 4) {
                 if (value < 0 || value >= kTopDelaySums) return false;
@@ -53,6 +65,11 @@ bool MeasureRange(const TopInput& input, const TopThresholds& t, const Plan& pla
             } else {
                 if (value < 0 || value > 14) return false;
                 ++counts.Conditions[static_cast<std::size_t>(slot)][static_cast<std::size_t>(value)];
+            }
+            if (const int companion = plan.companions[i]) {
+                const int32_t run = r.ConditionLongestRun;
+                if (run < 0 || run > 14) return false;
+                ++counts.Conditions[static_cast<std::size_t>(companion)][static_cast<std::size_t>(run)];
             }
         }
     }
@@ -132,8 +149,15 @@ TopOutcome CountTopPicchetti(const TopInput& input, int first, int last, TopCoun
         }
     }
     Plan plan;
-    for (int s = std::max(first, 1); s <= std::min(last, kTopLastSlot); ++s)
-        if (CondizioniSvil::HasWindowedEvaluator(s) && (s < kFirstDelaySlot || input.SignDelays)) plan.slots.push_back(s);
+    // The full elaboration measures a slot and its companion in one evaluation, with the first
+    // slot's window; a run for one slot measures it on its own.
+    const bool full = first <= 1 && last >= kTopLastSlot;
+    for (int s = std::max(first, 1); s <= std::min(last, kTopLastSlot); ++s) {
+        if (!CondizioniSvil::HasWindowedEvaluator(s) || (s >= kFirstDelaySlot && !input.SignDelays)) continue;
+        if (full && s > 1 && CompanionOf(s - 1) == s) continue;
+        plan.slots.push_back(s);
+        plan.companions.push_back(full ? CompanionOf(s) : 0);
+    }
     if (!input.ConditionTable && !plan.slots.empty()) return TopOutcome::Failed;
     const TopThresholds t = ComputeThresholds(input.Fractions);
 
@@ -142,15 +166,16 @@ TopOutcome CountTopPicchetti(const TopInput& input, int first, int last, TopCoun
     std::vector<TopCounts> partial(threads);
     for (int32_t done = 0; done < kTopDrawnColumns; done += kTopYieldEvery) {
         std::atomic<bool> failed{false};
-        const int32_t share = (kTopYieldEvery + static_cast<int32_t>(threads) - 1) / static_cast<int32_t>(threads);
+        // Small chunks handed out in turn: a thread slowed by the machine holds up no one. Counts
+        // are sums, so the result never depends on who measured which chunk.
+        std::atomic<int32_t> next{done};
+        const int32_t end = done + kTopYieldEvery;
         std::vector<std::thread> workers;
         for (unsigned w = 0; w < threads; ++w) {
-            const int32_t begin = done + std::min(kTopYieldEvery, share * static_cast<int32_t>(w));
-            const int32_t end = done + std::min(kTopYieldEvery, share * static_cast<int32_t>(w + 1));
             partial[w] = {};
-            if (begin >= end) continue;
-            auto job = [&, w, begin, end] {
-                if (!MeasureRange(input, t, plan, begin, end, partial[w])) failed = true;
+            auto job = [&, w] {
+                for (int32_t begin = next.fetch_add(kChunk); begin < end && !failed; begin = next.fetch_add(kChunk))
+                    if (!MeasureRange(input, t, plan, begin, std::min(end, begin + kChunk), partial[w])) failed = true;
             };
             if (w + 1 == threads) job();
             else workers.emplace_back(job);
@@ -302,8 +327,14 @@ bool IsDefaultWindow(const ConditionRow& row, int matchCount) {
 
 bool IsUsableRanking(const TopRankingTexts& ranking) { return ranking.Values[1] > 0 || ranking.Values[2] > 0; }
 
+double ShareValue(std::string_view shareLine) {
+    std::string t(shareLine);
+    std::replace(t.begin(), t.end(), ',', '.');
+    return text::Val(t);
+}
+
 std::string ShareCell(std::string_view shareLine) {
-    std::string cell = text::FormatItalian(text::Val(shareLine), 2);
+    std::string cell = text::FormatItalian(ShareValue(shareLine), 2);
     if (cell.size() > 5) cell.resize(5);
     return cell;
 }
@@ -319,6 +350,18 @@ std::string TopPicchettiCaption(int slot) {
         case 5: return "Top Picchetti: Paralleli";
         case 14: return "Top Picchetti: Interruzioni";
         case 15: return "Top Picchetti: Interr. Consec.";
+        case 86: return "Top Picchetti: Singoli 1";
+        case 87: return "Top Picchetti: Singoli x";
+        case 88: return "Top Picchetti: Singoli 2";
+        case 89: return "Top Picchetti: Totali Singoli";
+        case 90: return "Top Picchetti: Doppie 1";
+        case 91: return "Top Picchetti: Doppie x";
+        case 92: return "Top Picchetti: Doppie 2";
+        case 93: return "Top Picchetti: Totali Doppie";
+        case 94: return "Top Picchetti: Triple 1";
+        case 95: return "Top Picchetti: Triple x";
+        case 96: return "Top Picchetti: Triple 2";
+        case 97: return "Top Picchetti: Totali Triple";
         default: return "Top Picchetti:";
     }
 }

@@ -128,6 +128,9 @@ TopRankingTexts LoadPerSlotRanking(const std::filesystem::path& programFolder, i
 bool IsDefaultWindow(const ConditionRow& row, int matchCount);
 // A ranking whose ranks 2 and 3 hold no value above 0 counts as missing.
 bool IsUsableRanking(const TopRankingTexts& ranking);
+// A share line as a number. Earlier installations wrote it with the user's decimal comma, so a
+// comma reads as the separator too ("0,25" is a quarter, never 0).
+double ShareValue(std::string_view shareLine);
 // The "%Perc." cell: two decimals, five characters at most.
 std::string ShareCell(std::string_view shareLine);
 // The caption of the editors' Top Picchetti frame for a slot (1..5, 14, 15).

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/app/Files.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Text.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Expansion.h"
@@ -96,6 +97,15 @@ ExpansionInputs BuildExpansionInputs(const CurrentSystem& s, const ExpansionEnvi
     in.Ranks = env.Ranks;
     in.PicchettoRanks = env.PicchettoRanks;
     in.PicchettoValues = env.PicchettoTable.PicchettoValues;
+    // The rank file orders matches 1 to 13: a 14th match is ordered from the picchetto by the same
+    // rule, so that its base sign counts as a base and not as a surprise.
+    for (int m = 14; m <= n; ++m) {
+        auto& order = in.Ranks.SignOrder[static_cast<std::size_t>(m)];
+        if (order[0] != 0) continue;
+        const auto& p = in.PicchettoValues[static_cast<std::size_t>(m - 1)];
+        const auto codes = MovimDeiForm::SignOrder({text::RoundHalfEven(p[0]), text::RoundHalfEven(p[1]), text::RoundHalfEven(p[2])});
+        for (std::size_t j = 0; j < 3; ++j) order[j] = static_cast<uint8_t>(codes[j]);
+    }
     in.SignDelays = env.SignDelays;
     in.Deviation = env.Deviation;
 

@@ -1,5 +1,7 @@
 #include "core/forecast/Forecast.h"
 
+#include "core/engine/PicchettoDeviation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +127,8 @@ SwitchEffects SwitchMatchCount(Program& program, int newCount, const std::functi
         }
         if (betweenSteps) betweenSteps();
         MovimDeiForm::BuildPicchettoRankFiles(program, &fx.rankFilesError);
+        // The distance condition scales by the picchetto now in play.
+        Multiuso::ComputePicchettoDeviation(program);
     } else {
         // The same count only lays out the grids again: no ranking, the slip rows kept.
         fx.contestLabel = PicchettoFile::LoadInPlay(program);

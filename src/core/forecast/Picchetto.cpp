@@ -10,24 +10,6 @@ namespace core::PicchettoFile {
 
 namespace {
 
-// Index of the byte that starts UTF-8 character `count` (or the size when the text is shorter).
-std::size_t CharOffset(std::string_view s, std::size_t count) {
-    std::size_t i = 0, seen = 0;
-    while (i < s.size() && seen < count) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-        ++seen;
-    }
-    return i;
-}
-
-std::size_t CharCount(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 std::string NumberZone(long long value) {
     std::string s = text::Str(value) + " ";
     if (s.size() < 14) s.append(14 - s.size(), ' ');
@@ -36,12 +18,7 @@ std::string NumberZone(long long value) {
 
 }  // namespace
 
-std::string FitName(std::string_view name) {
-    std::string out(name.substr(0, CharOffset(name, kNameWidth)));
-    const std::size_t n = CharCount(out);
-    if (n < static_cast<std::size_t>(kNameWidth)) out.append(kNameWidth - n, ' ');
-    return out;
-}
+std::string FitName(std::string_view name) { return text::FitChars(name, kNameWidth); }
 
 std::string TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "core/app/CostText.h"
 #include "core/app/Program.h"
@@ -50,7 +51,21 @@ std::string ReductionFactorText(int32_t represented, int32_t reduced) {
     return t;
 }
 
+int32_t MissingColumnCount(const CurrentSystem& s) {
+    if (s.SystemColumnCount > 0) return 0;
+    return std::max(0, s.ReducedColumnCount < 1 ? s.AcceptedColumnCount : s.ReducedColumnCount);
+}
+
+std::string MissingColumnsNote(const CurrentSystem& s) {
+    const int32_t missing = MissingColumnCount(s);
+    if (missing == 0) return {};
+    return "Colonne non salvate col sistema: " + std::to_string(missing) + ". «Sviluppo» le ricrea.";
+}
+
 std::string FinalColumnsText(const CurrentSystem& s) {
+    if (MissingColumnCount(s) > 0)
+        return "Colonne finali = " + text::Str(0LL) + " +" + text::Str(static_cast<long long>(s.Il9ColumnCount)) +
+               "  (colonne non salvate: «Sviluppo» le ricrea)";
     const int32_t count = s.ReducedColumnCount < 1 ? s.AcceptedColumnCount : s.ReducedColumnCount;
     return "Colonne finali = " + text::Str(static_cast<long long>(count)) + " +" + text::Str(static_cast<long long>(s.Il9ColumnCount));
 }
@@ -62,16 +77,20 @@ ColumnCountsDisplay ShowColumnCounts(Program& program) {
     ColumnCountsDisplay d;
     if (s.SystemColumnCount > 0) s.ColumnsGenerated = true;
     d.fullColumnsText = counted(s.FullColumnCount);
-    d.acceptedText = counted(s.AcceptedColumnCount);
-    d.reducedText = counted(s.ReducedColumnCount);
+    // A count that memory does not hold is the system's record, not columns to see, check or pay for.
+    const bool missing = MissingColumnCount(s) > 0;
+    d.acceptedText = counted(missing ? 0 : s.AcceptedColumnCount);
+    d.reducedText = counted(missing ? 0 : s.ReducedColumnCount);
     d.statusText = FinalColumnsText(s);
+    d.missingNote = MissingColumnsNote(s);
     d.factorText = "0";
     if (s.ReducedColumnCount > 0) {
         d.representedShown = true;
         d.representedText = counted(s.RepresentedColumnCount);
         if (s.RepresentedColumnCount > 0) d.factorText = ReductionFactorText(s.RepresentedColumnCount, s.ReducedColumnCount);
     }
-    s.SystemCostText = Midi::FormatCost(s.SystemColumnCount, price);
+    // Without columns in memory the cost is the forecast's: what playing it whole would cost.
+    s.SystemCostText = Midi::FormatCost(s.SystemColumnCount > 0 ? s.SystemColumnCount : s.FullColumnCount, price);
     d.costText = s.SystemCostText;
     if (s.Il9ColumnCount < 1) {
         d.il9ColumnsText = d.il9CostText = "0";

@@ -22,12 +22,19 @@ std::string GuaranteeText(const CurrentSystem& system);
 // `Labba(8)`: represented / reduced columns, at most two decimals after a comma, cut not rounded,
 // always six characters.
 std::string ReductionFactorText(int32_t represented, int32_t reduced);
+// The columns the system's counts record but memory does not hold: a system saved without its
+// columns and opened again. 0 while memory holds what the counts say.
+int32_t MissingColumnCount(const CurrentSystem& system);
+// What the forecast window shows for such a system; empty when nothing is missing.
+std::string MissingColumnsNote(const CurrentSystem& system);
+
 // Panel 4 of the status bar: "Colonne finali = ", the accepted (or, after a reduction, the reduced)
-// columns with their blank, " +" and the "il 9" columns with their blank.
+// columns with their blank, " +" and the "il 9" columns with their blank. Columns that are not in
+// memory are never counted: the panel then reads 0 and says why.
 std::string FinalColumnsText(const CurrentSystem& system);
 
 // What `Avvio.ShowColumnCounts` paints after the forecast: the column counts, the factor, the cost of
-// the system's columns and the "il 9" totals. Sets `ColumnsGenerated` when the system holds columns
+// the system's columns (of the forecast's full columns while memory holds none) and the "il 9" totals. Sets `ColumnsGenerated` when the system holds columns
 // and leaves the cost (with the "il 9" columns when there are any) in `SystemCostText`.
 struct ColumnCountsDisplay {
     std::string fullColumnsText;   // Labba(1)
@@ -41,6 +48,7 @@ struct ColumnCountsDisplay {
     std::string il9ColumnsText;    // Labba(11)
     std::string il9CostText;       // Labba(10)
     std::string statusText;        // panel 4 of the status bar
+    std::string missingNote;       // MissingColumnsNote
 };
 ColumnCountsDisplay ShowColumnCounts(Program& program);
 

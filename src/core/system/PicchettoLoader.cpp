@@ -5,6 +5,7 @@
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/forecast/Picchetto.h"
 #include "core/system/CaricaSistema.h"
 
 namespace core::CaricaSistema {
@@ -62,10 +63,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string TeamName(std::string name) {
-    if (name.size() > 20) name.resize(20);
-    return name;
-}
+// Stored cut or padded to 20 characters, as every picchetto reader keeps them.
+std::string TeamName(const std::string& name) { return PicchettoFile::FitName(name); }
 
 // Reads as far as the file goes; returns the date label when the contest number and date were read.
 std::string ReadPicchettoFile(Program& program) {

@@ -259,7 +259,15 @@ std::string Write(const CurrentSystem& s, bool saveColumns) {
     for (int p = 1; p <= 63; ++p) LineOf(out, s.PairingMembership[p], 1, 13);                  // block 40
     for (int k = 1; k <= 9; ++k) LineOf(out, s.PairingSumTable[k], 1, 13);                     // block 41
     for (int i = 0; i <= 20; ++i) out.Num(s.FormulaRows[i]);                                    // block 42
-    for (int i = 0; i < kClosingLines; ++i) out.Line(" 0  0  0 ");                            // block 43
+    for (int i = 0; i < kClosingLines - kLowOrderCellLines; ++i) out.Line(" 0  0  0 ");      // block 43
+    for (int i = 0; i < kLowOrderCellLines; ++i) {
+        LineWriter line;
+        for (int j = 1; j <= 3; ++j) {
+            const int v = 3 * i + j;
+            line.Num(v <= 104 ? s.PicchettoOrderCells[static_cast<std::size_t>(v)] : 0);
+        }
+        out.Line(line);
+    }
     return out.Bytes();
 }
 
@@ -525,6 +533,12 @@ ReadResult Read(std::string text, CurrentSystem& s, int mode) {
     for (int k = 1; k <= 9; ++k)
         for (int m = 1; m <= 13; ++m) in.Get(s.PairingSumTable[k][m]);
     for (int i = 0; i <= 20; ++i) in.Get(s.FormulaRows[i]);
+    for (int i = 0; i < 3 * (kClosingLines - kLowOrderCellLines); ++i) in.Next();
+    for (int v = 1; v <= 3 * kLowOrderCellLines; ++v) {
+        const auto cell = in.Next();
+        if (!cell) break;
+        if (v <= 104) s.PicchettoOrderCells[static_cast<std::size_t>(v)] = static_cast<uint8_t>(std::clamp<long long>(*cell, 0, 255));
+    }
     return result;
 }
 

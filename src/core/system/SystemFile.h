@@ -16,6 +16,10 @@ namespace SystemFile {
 // Lines before the blocks that follow the filter-column line.
 inline constexpr int kFixedLines = 568;
 inline constexpr int kClosingLines = 2500;
+// The picchetto order cells below the rank sums of 14 matches (1..104) travel in the last closing
+// lines, three to a line: files written before read them as 0, and readers that skip the closing
+// lines never notice them.
+inline constexpr int kLowOrderCellLines = 35;
 // The largest column count a system can hold: the full system of 14 triples.
 inline constexpr int32_t kMaxSystemColumns = 4'782'969;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -126,22 +127,70 @@ Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint
     }
 }
 
-void Avviso::layOut(int style, const QStringList& lines) {
+namespace {
+// Splits a line into rows no wider than `limit` pixels: at blanks where it can, inside a word that
+// alone is wider (a long file name or path has no blank to break at).
+QStringList WrapLine(const QString& text, const QFontMetricsF& metrics, double limit) {
+    QStringList rows;
+    QString row;
+    auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= limit; };
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString joined = row.isEmpty() ? word : row + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            row = joined;
+            continue;
+        }
+        if (!row.isEmpty()) rows << row;
+        row.clear();
+        for (const QChar c : word) {
+            if (!row.isEmpty() && !fits(row + c)) {
+                rows << row;
+                row.clear();
+            }
+            row += c;
+        }
+    }
+    rows << row;
+    return rows;
+}
+}  // namespace
+
+void Avviso::layOut(int style, const QStringList& lines, int screenWidthPx) {
     QApplication::restoreOverrideCursor();
     code_ = style;
+    // A box never grows past the screen: a longer line wraps, and the lines and buttons below it
+    // move down by the rows it took.
+    const double widestLine = screenWidthPx > 0 ? Twips(1) * (screenWidthPx - 40) - rule::kMargin : 0;
+    std::array<int, 4> extraRows{};
     for (int i = 0; i < 4; ++i) {
         QLabel* label = LabAvviso1[static_cast<std::size_t>(i)];
-        label->setText(i < lines.size() ? lines[i] : QString());
+        const QString text = i < lines.size() ? lines[i] : QString();
+        texts_[static_cast<std::size_t>(i)] = text;
         const QFontMetricsF metrics(label->font());
-        lineWidths_[static_cast<std::size_t>(i)] = Twips(1) * metrics.horizontalAdvance(label->text());
+        double width = Twips(1) * metrics.horizontalAdvance(text);
+        if (widestLine > 0 && width > widestLine) {
+            const QStringList rows = WrapLine(text, metrics, widestLine / Twips(1));
+            label->setText(rows.join(QLatin1Char('\n')));
+            extraRows[static_cast<std::size_t>(i)] = static_cast<int>(rows.size()) - 1;
+            width = 0;
+            for (const QString& r : rows) width = std::max(width, Twips(1) * metrics.horizontalAdvance(r));
+        } else {
+            label->setText(text);
+        }
+        lineWidths_[static_cast<std::size_t>(i)] = width;
     }
+    const int rowTwips = Twips(QFontMetrics(LabAvviso1[0]->font()).lineSpacing());
     boxWidth_ = rule::BoxWidth(lineWidths_);
-    setFixedSize(PxSize(boxWidth_, rule::kClientHeight));
+    int below = 0;
     for (int i = 0; i < 4; ++i) {
         const double w = lineWidths_[static_cast<std::size_t>(i)];
-        LabAvviso1[static_cast<std::size_t>(i)]->setGeometry(
-            Px(rule::CentredLeft(boxWidth_, w)), Px(rule::kLineTops[i]), Px(w) + 2, Px(240) + 2);
+        const int rows = 1 + extraRows[static_cast<std::size_t>(i)];
+        LabAvviso1[static_cast<std::size_t>(i)]->setGeometry(Px(rule::CentredLeft(boxWidth_, w)), Px(rule::kLineTops[i] + below),
+                                                             Px(w) + 2, Px(240 + (rows - 1) * rowTwips) + 2);
+        below += (rows - 1) * rowTwips;
     }
+    setFixedSize(PxSize(boxWidth_, rule::kClientHeight + below));
+    for (QLabel* icon : ImagAvv) icon->move(Px(120), Px(1300 + below));
     const rule::Style s = rule::StyleOf(style);
     if (s.Title) LastTitle() = QString::fromUtf8(s.Title->data(), static_cast<qsizetype>(s.Title->size()));
     setWindowTitle(LastTitle());
@@ -152,7 +201,7 @@ void Avviso::layOut(int style, const QStringList& lines) {
         b->setDefault(false);
         const auto place = s.Places[static_cast<std::size_t>(i)];
         b->setVisible(place != rule::Placement::Hidden);
-        if (place != rule::Placement::Hidden) b->move(Px(rule::ButtonLeft(place, boxWidth_)), Px(rule::kButtonTop));
+        if (place != rule::Placement::Hidden) b->move(Px(rule::ButtonLeft(place, boxWidth_)), Px(rule::kButtonTop + below));
     }
     for (int i = 0; i < 3; ++i) ImagAvv[static_cast<std::size_t>(i)]->setVisible(static_cast<int>(s.Image) == i);
     esc_ = s.EscButton;
@@ -165,7 +214,7 @@ void Avviso::layOut(int style, const QStringList& lines) {
 }
 
 QString Avviso::lineText(int line) const {
-    return line >= 1 && line <= 4 ? LabAvviso1[static_cast<std::size_t>(line - 1)]->text() : QString();
+    return line >= 1 && line <= 4 ? texts_[static_cast<std::size_t>(line - 1)] : QString();
 }
 
 int Avviso::lineLeftTwips(int line) const {
@@ -193,6 +242,7 @@ void Avviso::press(int index) {
     answered_ = true;
     hide();
     for (QLabel* label : LabAvviso1) label->setText(" ");
+    texts_.fill(QStringLiteral(" "));
     for (QPushButton* other : CommAvv) other->hide();
     for (QLabel* icon : ImagAvv) icon->hide();
     done(index);
@@ -240,7 +290,8 @@ QPoint BoxPlace(const QRect& owner, const QSize& box, const QRect& screen) {
 int Avviso::Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title) {
     if (title) LastTitle() = *title;
     Avviso box(owner);
-    box.layOut(style, lines);
+    const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    box.layOut(style, lines, screen ? screen->availableGeometry().width() : 0);
     if (owner) {
         const QWidget* window = owner->window();
         const QScreen* screen = window->screen();

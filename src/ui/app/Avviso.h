@@ -54,12 +54,14 @@ protected:
 
 private:
     explicit Avviso(QWidget* owner);
-    void layOut(int style, const QStringList& lines);
+    // `screenWidthPx` bounds the box's width; 0 leaves it unbounded.
+    void layOut(int style, const QStringList& lines, int screenWidthPx);
 
     std::array<QLabel*, 4> LabAvviso1{};
     std::array<QPushButton*, 3> CommAvv{};
     std::array<QLabel*, 3> ImagAvv{};
     std::array<double, 4> lineWidths_{};
+    std::array<QString, 4> texts_;  // the lines as given, before any wrapping
     int code_ = 0;
     int boxWidth_ = 0;
     int esc_ = 0;

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "core/app/Program.h"
+#include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/forecast/Pronostico.h"
@@ -21,6 +22,8 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
     program.engine.Hooks.ExpansionWorker = [w](core::Program& prog) {
         // The forecast window shows the run; without it the run still yields and ends.
         const QPointer<Pronostico> forecast = w->forecastWindow();
+        // The run discards the last run's columns at once: their count leaves the status bar with them.
+        if (QLabel* panel = w->statusPanel(4)) panel->setText("Colonne finali = 0");
         core::ExpansionRunHooks hooks;
         hooks.ShowRunStart = [forecast](core::Program&, const core::RunStartDisplay& start) {
             if (forecast) forecast->ShowRunStart(start);
@@ -41,6 +44,10 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
             Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
         };
         core::RunExpansionWorker(prog, hooks);
+    };
+    // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
+    program.engine.Hooks.PlayNotifySound = [](core::Program& prog) {
+        platform::Midi::PlayNotifySound(prog.ProgramFolder, prog.settings.NotifySound);
     };
     window.setMenuHandler(QMRPelvano::Menu::Condizioni, 3, [w, p] {
         if (p->flags.ExpansionRunning) return;

@@ -1,7 +1,13 @@
 #include "ui/app/HelpKey.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QShortcut>
 #include <QWidget>
 
@@ -14,6 +20,29 @@ namespace ui {
 
 namespace {
 constexpr const char* kTopicProperty = "helpContextId";
+
+// The help pages are our own HTML: a text browser reads them, links between pages included. One
+// window serves every page; it stays above the window that asked until it is closed.
+void ShowHelpWindow(const QString& page, QWidget* owner) {
+    static QPointer<QDialog> window;
+    if (!window) {
+        window = new QDialog(owner, Qt::Window);
+        window->setObjectName("HelpViewer");
+        window->setWindowTitle("Help:");
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(window);
+        auto* browser = new QTextBrowser(window);
+        browser->setObjectName("HelpBrowser");
+        browser->setOpenExternalLinks(false);
+        layout->addWidget(browser);
+        window->resize(640, 480);
+    }
+    auto* browser = window->findChild<QTextBrowser*>("HelpBrowser");
+    browser->setSource(QUrl::fromLocalFile(page));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // A modal dialog blocks the main window's application-wide F1, and most dialogs have no key of
 // their own. An F1 that no shortcut took reaches this filter and opens the help of the window it was
@@ -65,15 +94,25 @@ bool ShowHelp(const core::Program& program, int topic) {
     // The program folder holds the help once the first start has copied it; a build runs from its tree.
     QString page = platform::Help::TopicPage(program.ProgramFolder, topic);
     if (page.isEmpty()) page = platform::Help::TopicPage(program.ShippedDataFolder, topic);
-    if (!page.isEmpty() && platform::OpenDocument(page)) return true;
-    // Without a browser the key would do nothing at all: the user is told, over the window that asked.
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
-    if (page.isEmpty())
+    if (page.isEmpty()) {
         Avviso::Ask(owner, 113, {"", "La guida non si trova nella cartella del programma."}, QString("Help:"));
-    else
-        Avviso::Ask(owner, 113, {"", "Nessun programma disponibile per aprire la guida:", page}, QString("Help:"));
-    return false;
+        return false;
+    }
+    if (platform::OpenDocument(page)) return true;
+    // Without a browser the page still reads, in a small window of the program's own.
+    ShowHelpWindow(page, owner);
+    return true;
+}
+
+QToolButton* MakeHelpButton(QWidget* window, const core::Program& program) {
+    auto* button = new QToolButton(window);
+    button->setObjectName("ImageHelp");
+    button->setText("?");
+    button->setToolTip(" Help ");
+    QObject::connect(button, &QToolButton::clicked, window, [window, &program] { ShowHelp(program, HelpTopicOf(window)); });
+    return button;
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // Help topics of the windows: F1, the help pictures and the Help menu open the page of the active
 // window's topic in the program's HTML help.
 class QObject;
+class QToolButton;
 class QWidget;
 
 namespace core { struct Program; }
@@ -16,7 +17,10 @@ void SetHelpTopic(QWidget* window, int topic, const core::Program* program = nul
 void InstallHelpKeyForDialogs(const core::Program& program, QObject* owner);
 // The topic of the widget or of the nearest parent that has one; 0 (the contents) when none has.
 int HelpTopicOf(const QWidget* widget);
-// Opens the page of the topic; when no page could be opened the user is told why, and it is false.
+// Opens the page of the topic: in the desktop's browser, or where there is none in the program's
+// own help window. False, with the user told why, only when the program has no page to show.
 bool ShowHelp(const core::Program& program, int topic);
+// The window's help picture `ImageHelp` (" Help "): a click opens the help of the window's topic.
+QToolButton* MakeHelpButton(QWidget* window, const core::Program& program);
 
 }  // namespace ui

@@ -38,6 +38,7 @@
 #include "ui/app/ExpansionCommands.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
+#include "ui/conditions/Top5Picchetti.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -369,6 +370,7 @@ void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunG
 void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
+    setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -439,8 +441,12 @@ void QMRPelvano::openForecastWindow() {
         if (conditionsList_) conditionsList_->writeFuturoCaption();
     };
     // Between the ranking of the picchetto and its rank files the user reviews the archive in use.
-    // The review of the top picchetti that comes first belongs to an area not built yet.
-    hooks.betweenSwitchSteps = [this] { OpenArchiveChoice(this, program_); };
+    // The rankings of the old count are gone: the Top Picchetti selection comes first.
+    hooks.betweenSwitchSteps = [this] {
+        openTopPicchetti();
+        OpenArchiveChoice(this, program_);
+    };
+    hooks.openTopPicchetti = [this] { openTopPicchetti(); };
     hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) {
@@ -479,7 +485,11 @@ void QMRPelvano::openForecastWindow() {
         Allarme::MoveCursorToStatButton(forecast_);
     });
     setMenuHandler(Menu::Condizioni, 7, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) mdi_->setActiveSubWindow(sub);
+        // A minimised forecast window comes back as the conditions list does.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(forecast_->parentWidget())) {
+            if (sub->isMinimized()) sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+        }
     });
     setMenuHandler(Menu::Condizioni, 9, [this] {
         Pronostico2 form(program_, forecast_, this);
@@ -603,6 +613,14 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
                     QString("Avviso:"));
     }
     if (name.empty() || (name == oldName && !program_.system.SystemModified)) return;
+    // Nothing is written under a name the file system would refuse: the user is told the cause.
+    if (chosen.size() > core::paths::kMaxSavedNameLength) {
+        Avviso::Ask(this, 113,
+                    {"", "Nome di sistema troppo lungo:",
+                     QString("al massimo %1 caratteri. Il sistema non è stato salvato.").arg(core::paths::kMaxSavedNameLength)},
+                    QString("Avviso:"));
+        return;
+    }
     if (!core::paths::IsSafeFileName(name + ".sse")) {
         Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
         return;
@@ -619,6 +637,12 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
         return;
     }
     CapitoloNome();
+}
+
+void QMRPelvano::openTopPicchetti() {
+    // Shown like the forecast window's own dialogs, whose steps open it too.
+    Top5Picchetti window(program_, this);
+    forecast::RunModal(window);
 }
 
 void QMRPelvano::openConditionsList() {

@@ -121,6 +121,8 @@ private:
     // The two permanent child windows open here once their areas land.
     // "Condizioni": created once, then brought back to the front at its normal size.
     void openConditionsList();
+    // "Elabora Top Picchetti": the Top Picchetti selection window.
+    void openTopPicchetti();
     void openForecastWindow();
 
     core::Program& program_;

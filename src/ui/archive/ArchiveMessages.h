@@ -12,8 +12,8 @@ class QWidget;
 namespace ui::archive_ui {
 
 // Styles of the program's message box: 100 "Sì" (1) "No" (2) "Annulla" (3); 101 "Sì" (1) "No" (2);
-// 113 one "OK" (2).
-enum Style { kYesNoCancel = 100, kYesNo = 101, kOk = 113 };
+// 113 one "OK" (2) under the warning sign; 116 one "OK" (2) without it, for a success.
+enum Style { kYesNoCancel = 100, kYesNo = 101, kOk = 113, kDone = 116 };
 
 struct Message {
     QString caption;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -16,14 +17,18 @@
 #include "core/archive/Collegamento.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/HelpKey.h"
 #include "ui/app/ShellOpen.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
 namespace C = core::Collegamento;
 namespace {
+constexpr int kHelpTopic = 2503;
 const QString kNoServer = QStringLiteral("Nessun server impostato: scrivere l'indirizzo del server nella casella \"Server:\".");
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -54,6 +59,12 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
     Command1->setObjectName("Command1_1");
     Label2 = PlainLabel("", this);
     Label2->setObjectName("Label2");
+    // The status holds a line or two of whatever length (a failure's reason among them): it wraps in
+    // the room kept for it, so the window keeps its size when it shows.
+    Label2->setWordWrap(true);
+    Label2->setMinimumHeight(2 * Label2->fontMetrics().lineSpacing() + 4);
+    Label2->setMinimumWidth(1);
+    KeepRoomWhenHidden(Label2);
     Label2->hide();
     TextInf = new QPlainTextEdit(this);
     TextInf->setObjectName("TextInf");
@@ -110,6 +121,9 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
     layout->addWidget(TextInf, 3, 0, 1, 3);
     layout->addWidget(links, 4, 0, 1, 3);
     layout->addWidget(Frame2, 5, 0, 1, 3);
+    layout->addWidget(MakeHelpButton(this, program_), 6, 2, Qt::AlignRight);
+    SetHelpTopic(this, kHelpTopic, &program_);
+    KeepPlace(this, program_, "Collegamento");
 
     connect(CheckVrel[0], &QCheckBox::clicked, this, &Collegamento::ApplyLayoutRule);
     connect(CheckVrel[1], &QCheckBox::clicked, this, &Collegamento::ApplyLayoutRule);

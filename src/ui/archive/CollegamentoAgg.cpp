@@ -13,6 +13,7 @@
 #include "ui/app/Addresses.h"
 #include "ui/app/ShellOpen.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/FormPosition.h"
 
 namespace ui {
 namespace C = core::Collegamento;
@@ -48,6 +49,8 @@ CollegamentoAgg::CollegamentoAgg(core::Program& program, QWidget* parent)
     layout->addWidget(frame, 1, 0);
     layout->addWidget(Command1, 2, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    // Shares its place with the download window.
+    KeepPlace(this, program_, "CollegamentoAgg");
 }
 
 void CollegamentoAgg::showEvent(QShowEvent* event) {

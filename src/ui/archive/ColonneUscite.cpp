@@ -18,12 +18,14 @@
 #include <filesystem>
 
 #include "core/app/Program.h"
+#include "core/forecast/Picchetto.h"
 #include "core/app/SlipOrder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/engine/ArchiveExport.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 
@@ -113,6 +115,7 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     FillDateBoxes();
     LoadArchive();
     MSFlPicchetto->setCurrent(0, 0);
+    KeepPlace(this, program_, "ColonneUscite");
 }
 
 void ColonneUscite::SetUpEntryGrids() {
@@ -138,8 +141,8 @@ void ColonneUscite::SetUpEntryGrids() {
     MSFlPicchetto->viewport()->installEventFilter(this);
     for (int m = 0; m < kMatches; ++m) {
         const bool group = (m >= 3 && m <= 5) || m >= 9;
-        MSFlSquadrea->setText(m, 0, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(m)]));
-        MSFlSquadrea->setText(m, 1, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(m)]));
+        MSFlSquadrea->setText(m, 0, QString::fromStdString(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[static_cast<std::size_t>(m)])));
+        MSFlSquadrea->setText(m, 1, QString::fromStdString(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[static_cast<std::size_t>(m)])));
         MSFlPicchetto->setText(m, 0, kSignCaptions[0]);
         for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(m, c, group ? kEntryGroup : kEntryBack);
         MSFlPicchetto->setBackColour(m, 0, group ? kEntryGroup : kEntryBack);
@@ -263,17 +266,13 @@ bool ColonneUscite::eventFilter(QObject* watched, QEvent* event) {
 void ColonneUscite::InsertContest() {
     core::ColonneUscite::EnteredSigns signs{};
     std::array<uint8_t, kMatches> codes{};
-    bool any = false;
+    // Nothing is validated: a blank match is a match without its result yet ("0"), a state the
+    // archive knows, so even a column of blanks goes in.
     for (int m = 0; m < kMatches; ++m) {
         const QString shown = MSFlPicchetto->text(m, 0).trimmed();
         const int s = shown == "1" ? 1 : shown == "x" ? 2 : shown == "2" ? 3 : 0;
         signs[static_cast<std::size_t>(m)] = s;
         codes[static_cast<std::size_t>(m)] = kCodeOfEntered[s];
-        any = any || s != 0;
-    }
-    if (!any) {
-        archive_ui::Show(this, {"Inserisci colonna vincente:", {"", "Nessun risultato inserito:", "inserire i segni della colonna vincente.", ""}, archive_ui::kOk});
-        return;
     }
     archiveModified_ = true;
     QString number = CombConcorso->currentText().left(3);

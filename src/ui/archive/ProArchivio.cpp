@@ -17,7 +17,7 @@ namespace ui {
 ProArchivio::ProArchivio(core::Program& program, std::function<void()> openSelection, QWidget* parent)
     : QDialog(parent), program_(program), openSelection_(std::move(openSelection)) {
     setObjectName("ProArchivio");
-    setWindowTitle("Archivio");
+    setWindowTitle("Impostazione Archivio:");
     setModal(true);
     ComboS1 = new QComboBox(this);
     ComboS1->setObjectName("ComboS1");
@@ -85,12 +85,13 @@ void ProArchivio::Change() {
 
 void ProArchivio::Delete() {
     const QString name = ComboS2->currentText();
-    if (name.isEmpty()) return;  // nothing to delete: nothing is asked
-    if (name.compare(QString::fromStdString(program_.settings.ArchiveName), Qt::CaseInsensitive) == 0) {
+    if (!name.isEmpty() && name.compare(QString::fromStdString(program_.settings.ArchiveName), Qt::CaseInsensitive) == 0) {
         archive_ui::Show(this, {"Elimina Archivio = ", {"", "L'archivio in uso non puo essere eliminato:", name, ""}, archive_ui::kOk});
         return;
     }
+    // With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
     if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != 1) return;
+    if (name.isEmpty()) return;
     core::ProArchivio::DeleteArchive(program_, name.toStdString());
     Refill();
 }

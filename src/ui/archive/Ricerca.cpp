@@ -18,6 +18,8 @@
 #include "core/archive/ArchiveFiles.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Twips.h"
 
 namespace ui {
 namespace {
@@ -163,6 +165,8 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
     if (!OptEsaminare[1]->isChecked() && !OptEsaminare[2]->isChecked()) OptEsaminare[1]->setChecked(true);
     ApplyOption();
     ListPersonalArchives();
+    // The place is kept only from a window wide enough to be the window the user arranged.
+    KeepPlace(this, program_, "Ricerca", [this] { return Twips(width()) > 2400; });
 }
 
 void Ricerca::LoadArchiveYears() {

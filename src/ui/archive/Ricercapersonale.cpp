@@ -5,26 +5,46 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QInputDialog>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/system/GestioneSalva.h"
 #include <QScrollBar>
 
 namespace ui {
 namespace {
 constexpr int kMarked = 0xFFFF00;  // light cyan, RGB(0,255,255)
 }  // namespace
+
+class Ricercapersonale::Busy {
+public:
+    explicit Busy(Ricercapersonale& window) : button_(window.ComAttesa) {
+        button_->show();
+        button_->raise();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~Busy() { button_->hide(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    QPushButton* button_;
+};
 
 Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
     setObjectName("Ricercapersonale");
@@ -81,6 +101,15 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     ComCrea = new QPushButton("Carica questo Sistema    Max 20000", this);
     ComCrea->setObjectName("ComCrea");
     ComCrea->hide();
+    ComAttesa = new QPushButton("Attendi:", this);
+    ComAttesa->setObjectName("ComAttesa");
+    QFont bold = ComAttesa->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.5);
+    ComAttesa->setFont(bold);
+    ComAttesa->setMinimumSize(ComAttesa->sizeHint() * 2);
+    ComAttesa->setEnabled(false);
+    ComAttesa->hide();
 
     auto* explanation = new QLabel(
         "In questa finestra ti puoi creare selezionando Dall'archivio delle colonne vincenti. o da un archivio "
@@ -101,6 +130,7 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(MSFlColVinc, 0, 0, 9, 1);
+    layout->addWidget(ComAttesa, 0, 0, 9, 1, Qt::AlignCenter);
     layout->addWidget(explanation, 0, 1, 1, 2);
     layout->addWidget(conditions, 1, 1, 1, 2);
     layout->addWidget(new QLabel("le colonne con pronostico mancante non verranno selezionate:", this), 2, 1, 1, 2);
@@ -117,9 +147,8 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     connect(Cancella[0], &QPushButton::clicked, this, &Ricercapersonale::ClearMarks);
     connect(Cancella[1], &QPushButton::clicked, this, [this] {
         const QString proposed = shownName_ == "archivio" || shownName_ == "archivio2" ? QString() : shownName_;
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, "Salva col nome:", "Nome:", QLineEdit::Normal, proposed, &ok);
-        if (ok) Save(name.trimmed());
+        // "Annulla" hands back the empty name (nothing saved); the close box the proposed one.
+        Save(GestioneSalva::Ask(this, proposed));
     });
     connect(Cancella[2], &QPushButton::clicked, this, &QDialog::close);
     connect(Cancella[3], &QPushButton::clicked, this, &Ricercapersonale::DeleteArchive);
@@ -143,13 +172,94 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         ComCrea->hide();
     });
     connect(MSFlColVinc, &Grid::cellClickedAt, this, [this](int row, int) { ToggleRow(row - 1); });
-    connect(MSFlCondizione, &Grid::cellClickedAt, this, [this](int j, int k) { ToggleConditionCell(j, k); });
+    MSFlCondizione->viewport()->installEventFilter(this);
+    MSFlCondizione->installEventFilter(this);
 
     ListPersonalArchives();
     if (shownName_.isEmpty()) {
         shownName_ = "archivio";
         LoadArchive(shownName_);
     }
+    // Shares its place with the archive editor.
+    KeepPlace(this, program_, "Ricercapersonale");
+}
+
+bool Ricercapersonale::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFlCondizione->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = MSFlCondizione->indexAt(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (at.isValid()) ConditionGridClick(at.row(), at.column());
+            return true;
+        }
+        if (at.isValid()) {
+            MSFlCondizione->setCurrent(at.row(), at.column());
+            ConditionGridMouseMove(at.row(), at.column(), mouse->buttons());
+        }
+        return true;
+    }
+    if (watched == MSFlCondizione && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) {
+            ConditionGridKey(QChar('\b'));
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            ConditionGridKey(key->text().at(0));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Ricercapersonale::ConditionGridMouseMove(int j, int k, Qt::MouseButtons buttons) {
+    if (j < 0 || j > 3 || k < 0 || k >= MSFlCondizione->columnCount()) return;
+    int& mark = marks_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+    if (buttons == Qt::LeftButton || buttons == Qt::RightButton) {
+        const int wanted = buttons == Qt::LeftButton ? 1 : 0;
+        if (mark != wanted) {
+            mark = wanted;
+            MSFlCondizione->setBackColour(j, k, wanted ? kMarked : 0);
+            conditionEditMode_ = 10;
+            conditionsChanged_ = true;
+        }
+        return;
+    }
+    // No button, or both: what a drag changed reaches the contests.
+    if (conditionsChanged_) {
+        MarkByConditions();
+        conditionEditMode_ = 0;
+    }
+}
+
+void Ricercapersonale::ConditionGridClick(int j, int k) {
+    const int remembered = conditionEditMode_;
+    conditionEditMode_ = 0;
+    if (remembered != 10) ChangeConditionCell(j, k);
+    MarkByConditions();
+}
+
+void Ricercapersonale::ConditionGridKey(QChar key) {
+    const int j = MSFlCondizione->row(), k = MSFlCondizione->col();
+    const char c = key.toLatin1();
+    if (c == '\b' || c == '-' || c == 'C' || c == 'c') {
+        conditionEditMode_ = 3;
+        ChangeConditionCell(j, k);
+    } else if (c == ' ' || c == '+' || c == 'S' || c == 's') {
+        conditionEditMode_ = 1;
+        ChangeConditionCell(j, k);
+    }
+    if (j >= 0 && k >= 0 && k + 1 < MSFlCondizione->columnCount()) MSFlCondizione->setCurrent(j, k + 1);
+    MarkByConditions();
+}
+
+void Ricercapersonale::ChangeConditionCell(int j, int k) {
+    if (j < 0 || j > 3 || k < 0 || k > 14 || k >= MSFlCondizione->columnCount()) return;
+    conditionsChanged_ = true;
+    int& mark = marks_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+    mark = mark != 0 || conditionEditMode_ > 2 ? 0 : 1;
+    MSFlCondizione->setBackColour(j, k, mark ? kMarked : 0);
 }
 
 void Ricercapersonale::ShowRows() {
@@ -173,6 +283,7 @@ void Ricercapersonale::ShowRows() {
 void Ricercapersonale::LoadArchive(const QString& name) {
     shownName_ = name;
     if (!core::archive::IsValidArchiveName(name.toStdString())) return;
+    const Busy busy(*this);
     const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, name.toStdString()));
     if (!lines) return;
     rows_ = core::Ricercapersonale::RowsFromArchive(*lines, program_.system.MatchCount);
@@ -181,6 +292,7 @@ void Ricercapersonale::LoadArchive(const QString& name) {
 
 void Ricercapersonale::LoadSystemColumnFile() {
     if (!core::archive::IsValidArchiveName(shownName_.toStdString())) return;
+    const Busy busy(*this);
     const auto lines = core::archive::ReadArchive(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"));
     if (!lines) return;
     rows_ = core::Ricercapersonale::RowsFromColumnFile(*lines, program_.system.MatchCount);
@@ -217,14 +329,14 @@ void Ricercapersonale::ToggleRow(int row) {
 }
 
 void Ricercapersonale::ToggleConditionCell(int j, int k) {
-    if (j < 0 || j > 3 || k < 0 || k > 14) return;
-    int& mark = marks_[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
-    mark = mark ? 0 : 1;
-    MSFlCondizione->setBackColour(j, k, mark ? kMarked : 0);
+    conditionEditMode_ = 0;
+    ChangeConditionCell(j, k);
     MarkByConditions();
 }
 
 void Ricercapersonale::MarkByConditions() {
+    const Busy busy(*this);
+    conditionsChanged_ = false;
     const auto marked = core::Ricercapersonale::MarkByConditions(rows_, marks_);
     {
         const Grid::BulkUpdate bulk(*MSFlColVinc);
@@ -234,6 +346,7 @@ void Ricercapersonale::MarkByConditions() {
 }
 
 void Ricercapersonale::ClearMarks() {
+    const Busy busy(*this);
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) SetRowMark(r, false);
     for (auto& row : marks_) row.fill(0);
     for (int j = 0; j < MSFlCondizione->rowCount(); ++j)
@@ -259,11 +372,14 @@ void Ricercapersonale::Save(const QString& typed) {
         const int answer = archive_ui::Show(this, {"Nome sistema = " + name + ".cna", {"File gia esistente  = " + name + ".cna", "Sostituire il file?", "", ""}, archive_ui::kYesNo});
         if (answer != 1) return;
     }
+    std::optional<Busy> busy(std::in_place, *this);
     std::vector<std::string> lines;
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
         if (IsMarked(r)) lines.push_back(core::Ricercapersonale::FormatLine(rows_[static_cast<std::size_t>(r)]));
     std::string error;
-    if (!core::archive::WriteArchive(path, lines, &error)) {
+    const bool written = core::archive::WriteArchive(path, lines, &error);
+    busy.reset();
+    if (!written) {
         archive_ui::Show(this, {"Avviso:", {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, archive_ui::kOk});
         return;
     }

@@ -10,7 +10,6 @@
 #include "ui/check/Quote.h"
 #include "ui/check/Spoglio.h"
 #include "ui/check/Video.h"
-#include "ui/conditions/ConditionEditorTable.h"
 
 namespace ui {
 namespace {
@@ -39,16 +38,6 @@ void InstallCheckWindows(QMRPelvano& main, core::Program& program) {
     });
     main.setMenuHandler(Menu::ColonneSistema, 2, [&main, &program] {
         Spoglio check(program, &main);
-        // The editors of the conditions grid's rows that are built open through the editors' table.
-        check.openEditor = [&check, &program](const core::Spoglio::ConditionEditor& editor) {
-            if (editor.ConditionToEdit) program.conditions.ConditionToEdit = *editor.ConditionToEdit;
-            const auto closed = OpenConditionEditorWindow(program, editor.Window, &check);
-            if (closed && editor.AfterLevels) {
-                program.conditions.ConditionToEdit = 120;
-                if (program.engine.Hooks.RefreshConditionsGrid) program.engine.Hooks.RefreshConditionsGrid(program);
-            }
-            return closed.has_value();
-        };
         check.exec();
     });
     auto quote = std::make_shared<QPointer<Quote>>();

@@ -71,7 +71,10 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     fixed.setPointSize(9);
     MSFleColFiltro->setFont(fixed);
     const int lineHeight = QFontMetrics(fixed).lineSpacing();
-    const int linesInRow[5] = {1, 4, 4, 4, 5};  // the line feed that ends rows 1 to 3 lays out one more, empty, line
+    // The line feed that ends rows 1 to 3 lays out one more, empty, line; the last row holds matches
+    // 10 to 13, or 10 to 14, and a line of blanks.
+    const int lastLines = std::max(13, program_.system.MatchCount) - 9 + 1;
+    const int linesInRow[5] = {1, 4, 4, 4, lastLines};
     for (int r = 0; r < 5; ++r) MSFleColFiltro->setRowHeight(r, std::max(MSFleColFiltro->rowHeight(r), linesInRow[r] * lineHeight + 6));
     auto& sys = program_.system;
     if (sys.SystemColumnCount >= core::ColonneAVideo::RowLimit(program_.settings.CouplingMode)) {
@@ -192,7 +195,7 @@ void ColonneAVideo::FillColumnGrid() {
         const int col = static_cast<int>(b);
         MSFleColFiltro->setColumnWidth(col, blockWidth);
         MSFleColFiltro->setColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
-        const auto cells = core::ColonneAVideo::BlockCells(rows, b);
+        const auto cells = core::ColonneAVideo::BlockCells(rows, b, program_.system.MatchCount);
         for (int r = 0; r < 5; ++r) MSFleColFiltro->setText(r, col, QString::fromStdString(cells[static_cast<std::size_t>(r)]));
     }
 }

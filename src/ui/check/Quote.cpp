@@ -6,17 +6,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollBar>
 
 #include "core/app/CostText.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/check/Shares.h"
+#include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
 namespace {
 constexpr int kPositionLeft = 57, kPositionTop = 58;
+constexpr int kHelpTopic = 2502;
 }
 
 Quote::Quote(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
@@ -50,6 +53,8 @@ Quote::Quote(core::Program& program, QWidget* parent) : QWidget(parent), program
     grid->addWidget(Labba[4], 3, 1);
     grid->addWidget(CommQuote[0], 4, 0);
     grid->addWidget(CommQuote[1], 4, 1);
+    grid->addWidget(MakeHelpButton(this, program_), 5, 1, Qt::AlignRight);
+    SetHelpTopic(this, kHelpTopic);
 
     connect(Quotes, &QLineEdit::textChanged, this, [this] { ShowShareCost(); });
     connect(HScrSequele2, &QScrollBar::valueChanged, this, [this](int value) {
@@ -95,6 +100,8 @@ void Quote::ClickCommQuote(int index) {
 bool Quote::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Quotes && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
+        // Selecting and copying bring no character into the box: the box handles them as usual.
+        if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy)) return QWidget::eventFilter(watched, event);
         const char key = e->key() == Qt::Key_Backspace ? '\b' : e->text().isEmpty() ? '\0' : e->text().at(0).toLatin1();
         const bool navigation = e->text().isEmpty() && e->key() != Qt::Key_Backspace;
         if (!navigation && !core::Quote::AcceptsKey(key)) return true;

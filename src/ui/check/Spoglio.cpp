@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,8 +26,11 @@
 #include "core/check/MergeRows.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/check/ConditionEditorOpeners.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -37,6 +41,7 @@ constexpr int kLightOrange = 0xC0E0FF;  // RGB(255, 224, 192), red in the lowest
 constexpr int kLightRed = 0xC0C0FF;     // RGB(255, 192, 192)
 constexpr int kWrongSign = 0x8080FF;    // RGB(255, 128, 128)
 constexpr int kPositionLeft = 87, kPositionTop = 88;
+constexpr int kHelpTopic = 2501;
 
 // Every row in view: the grid takes the height of its rows and, when it scrolls sideways, of that scroll bar.
 void FitRows(Grid& g, bool sideways) {
@@ -71,6 +76,10 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
     setWindowTitle("Spoglio:");
     setModal(true);
     build();
+    SetHelpTopic(this, kHelpTopic, &program_);
+    // A row of the condition grid opens its editor wherever one exists (the opener table grows with
+    // the editors).
+    openEditor = [this](const core::Spoglio::ConditionEditor& editor) { return check::OpenConditionEditor(program_, editor, this); };
 
     // Load, in the documented order.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
@@ -80,6 +89,7 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
         core::Spoglio::ParseWinningColumn("", program_.check.WinningColumn);
     ColourGrids();
     ShowForecastGrid();
+    FitCountColumn();
     for (Grid* g : {MSFlSquadrea, MSFlPicchetto1, MSFlPicchetto, MSFlPicchetto2, MSFlQuanti}) FitRows(*g, false);
     for (int p = 1; p <= 12; ++p) FitRows(*MSFleColFiltro[static_cast<std::size_t>(p)], true);
     for (int i = 0; i < 2; ++i) headerShift_[i]->changeSize(0, MSFleColFiltro[i == 0 ? 7 : 1]->rowHeight(0), QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -184,6 +194,7 @@ void Spoglio::build() {
     f2->addLayout(matches, 1, 0);
     Label3 = new QLabel("Schedina N° -->", this);
     Label3->setObjectName("Label3");
+    KeepRoomWhenHidden(Label3);
     Label3->hide();
     f2->addWidget(Label3, 2, 0);
     root->addWidget(frame2);
@@ -274,6 +285,7 @@ void Spoglio::build() {
         ComStampaDebug[static_cast<std::size_t>(i)] = b;
         prints->addWidget(b);
     }
+    prints->addWidget(MakeHelpButton(this, program_), 0, Qt::AlignRight);
     bottom->addLayout(prints);
     root->addLayout(bottom);
 
@@ -282,6 +294,16 @@ void Spoglio::build() {
         else if (!text.isEmpty()) EntryKey(text.at(0).toLatin1());
         else EntryKey('\0');
     });
+}
+
+void Spoglio::FitCountColumn() {
+    // The widest count the check can write: every column of the system at one score, on the last
+    // slip. The column holds it whole, and the grid does not grow while the check runs.
+    const long long most = std::max<long long>(program_.system.SystemColumnCount, 1);
+    const QString widest = Q(core::text::Str(most) + "  N°=" + core::text::Str(most));
+    const int needed = MSFlQuanti->fontMetrics().horizontalAdvance(widest) + 12;
+    MSFlQuanti->setColumnWidth(1, std::max(MSFlQuanti->columnWidth(1), needed));
+    MSFlQuanti->setFixedWidth(MSFlQuanti->columnWidth(0) + MSFlQuanti->columnWidth(1) + 2 * MSFlQuanti->frameWidth());
 }
 
 void Spoglio::ColourGrids() {

@@ -41,7 +41,8 @@ public:
     // The condition check of the winning column fills the condition grid (a later area sets it);
     // without it the grid keeps its frame. It writes ConditionRowCodes and ConditionRowValues.
     std::function<void(Spoglio&)> checkConditions;
-    // Opens the editor of a condition row modally; false when that editor does not exist yet.
+    // Opens the editor of a condition row modally; false when that editor does not exist yet. Set
+    // to the opener table (check::OpenConditionEditor) when the window is built; tests replace it.
     std::function<bool(const core::Spoglio::ConditionEditor&)> openEditor;
 
     // Set up the printer before the printout of the check (tests choose a PDF file here).
@@ -108,6 +109,7 @@ protected:
 private:
     void build();
     void ColourGrids();
+    void FitCountColumn();
     void ShowForecastGrid();
     void RunCheck();
     core::Spoglio::CheckControl CheckYields();

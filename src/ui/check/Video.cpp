@@ -19,7 +19,9 @@
 namespace ui {
 namespace {
 constexpr int kPositionLeft = 81, kPositionTop = 82;
-constexpr int kTableRows = 14;  // header and 13 matches
+// The header and a row per match: 13 rows at every smaller count, as the tables always had, and
+// one more for the 14th match.
+int TableRows(int matchCount) { return std::max(13, matchCount) + 1; }
 
 QString Trim(const std::string& s) { return QString::fromStdString(s).trimmed(); }
 
@@ -43,7 +45,9 @@ Video::Video(core::Program& program, QWidget* parent) : QWidget(parent), program
     setWindowTitle("Picchetto sul sistema:");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* root = new QGridLayout(this);
-    Label1 = new QLabel("   1     2      3      4      5      6      7      8      9    10    11   12   13   ", this);
+    Label1 = new QLabel(QString("   1     2      3      4      5      6      7      8      9    10    11   12   13   ") +
+                            (program_.system.MatchCount >= 14 ? "14   " : ""),
+                        this);
     Label1->setObjectName("Label1");
     MSFPerDeiSegni = new Grid(this);
     MSFPerDeiSegni->setObjectName("MSFPerDeiSegni");
@@ -113,31 +117,32 @@ void Video::SetupStatisticsGrid() {
 }
 
 void Video::SetupSignGrid() {
+    const int tableRows = TableRows(program_.system.MatchCount);
     MSFPerDeiSegni->hide();
     MSFPerDeiSegni->clear();
-    MSFPerDeiSegni->setShape(kTableRows, 5, 1, 2);
+    MSFPerDeiSegni->setShape(tableRows, 5, 1, 2);
     MSFPerDeiSegni->setShowGrid(true);
     Label1->hide();
-    for (int r = 0; r < kTableRows; ++r) MSFPerDeiSegni->setRowHeightTwips(r, 310);
+    for (int r = 0; r < tableRows; ++r) MSFPerDeiSegni->setRowHeightTwips(r, 310);
     for (int c = 0; c < 5; ++c) MSFPerDeiSegni->setColWidthTwips(c, c < 2 ? 1260 : 800);
     for (int c = 2; c < 5; ++c) MSFPerDeiSegni->setColAlignment(c, Qt::AlignCenter);
     MSFPerDeiSegni->setText(0, 2, "Segno 1");
     MSFPerDeiSegni->setText(0, 3, "Segno x");
     MSFPerDeiSegni->setText(0, 4, "Segno 2");
 
-    MSFlnterruzioni->setShape(kTableRows, 2, 1, 1);
+    MSFlnterruzioni->setShape(tableRows, 2, 1, 1);
     MSFlnterruzioni->setColWidthTwips(0, 400);
     MSFlnterruzioni->setColWidthTwips(1, 1500);
     MSFlnterruzioni->setColAlignment(1, Qt::AlignCenter);
     MSFlnterruzioni->setText(0, 0, "Val.");
     MSFlnterruzioni->setText(0, 1, "Presenze");
-    for (int r = 0; r < kTableRows; ++r) {
+    for (int r = 0; r < tableRows; ++r) {
         MSFlnterruzioni->setRowHeightTwips(r, 310);
         if (r > 0) MSFlnterruzioni->setText(r, 0, QString::number(r));
     }
 
     const auto& pic = program_.picchetto;
-    for (int m = 1; m <= program_.system.MatchCount && m < kTableRows; ++m) {
+    for (int m = 1; m <= program_.system.MatchCount && m < tableRows; ++m) {
         MSFPerDeiSegni->setText(m, 0, Trim(pic.HomeTeams[static_cast<std::size_t>(m - 1)]));
         MSFPerDeiSegni->setText(m, 1, Trim(pic.AwayTeams[static_cast<std::size_t>(m - 1)]));
         const int colour = (m <= 3 || (m >= 7 && m <= 9)) ? 0xC0E0FF : 0xC0C0FF;
@@ -149,18 +154,19 @@ void Video::SetupSignGrid() {
 
 void Video::ShowSignPercentages() {
     const auto& sys = program_.system;
+    const int tableRows = TableRows(sys.MatchCount);
     bool any = false;
     for (int m = 0; m <= 14; ++m) any |= sys.XSignCounts[static_cast<std::size_t>(m)] != 0 || sys.TwoSignCounts[static_cast<std::size_t>(m)] != 0;
     if (!any || sys.SystemColumnCount == 0) return;
     LabNumCol->setText("Num. Colonne = " + QString::fromStdString(core::text::Str(static_cast<long long>(sys.SystemColumnCount))));
-    for (int m = 1; m <= sys.MatchCount && m < kTableRows; ++m) {
+    for (int m = 1; m <= sys.MatchCount && m < tableRows; ++m) {
         const auto p = core::Video::TablePercentages(sys.XSignCounts[static_cast<std::size_t>(m)], sys.TwoSignCounts[static_cast<std::size_t>(m)],
                                                      sys.SystemColumnCount);
         MSFPerDeiSegni->setText(m, 2, QString::number(p.One));
         MSFPerDeiSegni->setText(m, 3, QString::number(p.Draw));
         MSFPerDeiSegni->setText(m, 4, QString::number(p.Two));
     }
-    for (int r = 1; r <= sys.MatchCount && r < kTableRows; ++r)
+    for (int r = 1; r <= sys.MatchCount && r < tableRows; ++r)
         MSFlnterruzioni->setText(r, 1, QString::number(sys.InterruptionCounts[static_cast<std::size_t>(r)]));
 }
 
@@ -201,7 +207,8 @@ void Video::ClickCommSegni(int index) {
         FitColumns(*MSFPerDeiSegni);
     } else if (index == 1) {
         SetupSignGrid();
-        for (int m = 1; m <= sys.MatchCount && m < kTableRows; ++m) {
+        const int tableRows = TableRows(sys.MatchCount);
+        for (int m = 1; m <= sys.MatchCount && m < tableRows; ++m) {
             const int32_t x = sys.XSignCounts[static_cast<std::size_t>(m)], two = sys.TwoSignCounts[static_cast<std::size_t>(m)];
             MSFPerDeiSegni->setText(m, 2, QString::number(sys.SystemColumnCount - x - two));
             MSFPerDeiSegni->setText(m, 3, QString::number(x));

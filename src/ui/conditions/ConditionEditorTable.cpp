@@ -4,7 +4,10 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Top15.h"
+#include "ui/conditions/ValueGridEditor.h"
 #include "ui/conditions/Links.h"
 #include "ui/conditions/livellazione.h"
 
@@ -28,12 +31,40 @@ EditorClosed OpenWindow(core::Program& program, QWidget* parent) {
     return {editor.columnsDiscarded()};
 }
 
+EditorClosed OpenTop15(core::Program& program, QWidget* parent) {
+    Top15 editor(program, parent);
+    if (!editor.loaded()) return {};  // no ranking: the notice was shown, the window never is
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+EditorClosed OpenValueGrid(core::Program& program, QWidget* parent, std::string_view window) {
+    const auto* kind = core::conditions::ValueGridKindFor(window);
+    if (!kind) return {};
+    ValueGridEditor editor(program, *kind, parent);
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+template <const char* Window>
+EditorClosed OpenValueGridWindow(core::Program& program, QWidget* parent) {
+    return OpenValueGrid(program, parent, Window);
+}
+constexpr char kCondizPicchetto[] = "CondizPicchetto";
+constexpr char kCondizPiccDue[] = "CondizPiccDue";
+constexpr char kDistanzaPicchetto[] = "DistanzaPicchetto";
+
 const std::pair<std::string_view, Opener> kEditors[] = {
     {"Condizione", OpenGeneric},
     {"CondizioneUno", OpenGeneric},
     {"Links", OpenWindow<Links>},
     {"LinksPunti", OpenWindow<LinksPunti>},
     {"livellazione", OpenWindow<livellazione>},
+    {"CondizioneSDT", OpenWindow<CondizioneSDT>},
+    {"Top15", OpenTop15},
+    {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
+    {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
+    {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},
 };
 
 Opener Find(std::string_view window) {

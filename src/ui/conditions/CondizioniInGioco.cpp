@@ -14,7 +14,10 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ConditionEditorTable.h"
+#include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Top15.h"
+#include "ui/conditions/ValueGridEditor.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -138,6 +141,27 @@ void CondizioniInGioco::OpenConditionEditor() {
         case cc::ListEditor::Debug:
             if (openDebugWindow) openDebugWindow();
             break;
+        case cc::ListEditor::CondizioneSDT: {
+            CondizioneSDT editor(program_, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::Top15: {
+            Top15 editor(program_, this);
+            if (!editor.loaded()) return;  // no ranking: the notice was shown, the window never is
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
+        case cc::ListEditor::ValueGrid: {
+            const auto* kind = cc::ValueGridKindFor(cell.window);
+            if (!kind) return;
+            ValueGridEditor editor(program_, *kind, this);
+            editor.exec();
+            if (editor.columnsDiscarded() && onColumnsDiscarded) onColumnsDiscarded();
+            break;
+        }
         default:
             if (const auto closed = OpenConditionEditorWindow(program_, cell.window, this)) {
                 if (closed->columnsDiscarded && onColumnsDiscarded) onColumnsDiscarded();

@@ -275,13 +275,21 @@ void GenericConditionEditor::build() {
             connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kind_.helpTopic); });
             boxes->addWidget(ImageHelp_);
         }
+        // Each level box stands under the value it grades: no gap between the boxes, and the grid's
+        // frame and label column before the first.
         auto* levelRow = new QHBoxLayout;
-        levelRow->setSpacing(0);  // each box under its value column
-        if (valueColumn0_ == 1) levelRow->addSpacing(grid_->columnWidth(0));
+        levelRow->setSpacing(0);
+        levelRow->addSpacing(grid_->frameWidth() + (valueColumn0_ == 1 ? grid_->columnWidth(0) : 0));
         for (int v = 0; v < cc::kLevelBoxes; ++v) {
             auto* box = new QComboBox(rule);
             box->addItems(entries);
-            box->setStyleSheet(QString("background-color: %1").arg(FromColour24(kLabelColours[r]).name()));
+            // A box as narrow as its value's column: a slim arrow and no padding leave "----" and
+            // "VV" their room.
+            box->setStyleSheet(QString("QComboBox { background-color: %1; padding: 0px 0px 0px 2px; }"
+                                       " QComboBox::drop-down { width: 8px; border: 0px; }"
+                                       " QComboBox::down-arrow { width: 0px; height: 0px; border-left: 3px solid transparent;"
+                                       " border-right: 3px solid transparent; border-top: 4px solid #404040; }")
+                                   .arg(FromColour24(kLabelColours[r]).name()));
             box->setFixedWidth(grid_->columnWidth(columnOf(0)));
             levels_[static_cast<size_t>(r)][static_cast<size_t>(v)] = box;
             box->setVisible(v <= mc);

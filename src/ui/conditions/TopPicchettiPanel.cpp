@@ -10,6 +10,7 @@
 #include "core/app/Program.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/Top5Picchetti.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -83,9 +84,13 @@ TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
     ComAttesa2_->hide();
     progress_->hide();
     compute_->hide();
-    window_->hide();  // offered once the program has a Top Picchetti window
     connect(compute_, &QPushButton::clicked, this, [this] { Compute(); });
     connect(window_, &QPushButton::clicked, this, [this] { OpenTopPicchettiWindow(); });
+    // The selection window elaborates every ranking at once; tests may put another opener here.
+    setTopPicchettiWindow([this] {
+        Top5Picchetti window(program_, this);
+        window.exec();
+    });
 }
 
 void TopPicchettiPanel::setKinds(int firstSlot, int count) {

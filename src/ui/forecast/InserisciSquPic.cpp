@@ -7,7 +7,9 @@
 
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
+#include "core/forecast/Picchetto.h"
 #include "core/app/Text.h"
+#include "core/engine/PicchettoDeviation.h"
 #include "core/forecast/Forecast.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
@@ -95,8 +97,8 @@ bool InserisciSquPic::SaveSequence() {
     }
     if (forecastWindow_) {
         for (int r = 0; r < rows(); ++r) {
-            forecastWindow_->MSFlSquadrea->setText(r, 1, Q(program_.picchetto.HomeTeams[r]));
-            forecastWindow_->MSFlSquadrea->setText(r, 2, Q(program_.picchetto.AwayTeams[r]));
+            forecastWindow_->MSFlSquadrea->setText(r, 1, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[r])));
+            forecastWindow_->MSFlSquadrea->setText(r, 2, Q(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[r])));
         }
         forecastWindow_->Label3->setText(Q(core::PicchettoFile::ContestLabel(program_.picchetto)));
     }
@@ -107,6 +109,8 @@ void InserisciSquPic::afterSave() {
     core::MovimDeiForm::RankPicchettoSigns(program_);
     const std::string label = core::PicchettoFile::LoadInPlay(program_);
     core::MovimDeiForm::BuildPicchettoRankFiles(program_);
+    // The distance condition scales by the new picchetto from the next run on.
+    core::Multiuso::ComputePicchettoDeviation(program_);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));
 }
 
@@ -114,6 +118,8 @@ bool InserisciSquPic::saveOnClose() {
     if (!SaveSequence()) return false;
     afterSave();
     core::Top5Modulo::DeleteTopFiles(program_);
+    // The rankings of the old picchetto are gone: the user elaborates the new ones.
+    if (openTopPicchetti) openTopPicchetti();
     return true;
 }
 

@@ -39,6 +39,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InserisciSquPic.h"
 #include "ui/forecast/Modal.h"
@@ -134,8 +135,19 @@ void Pronostico::buildControls() {
     Label2 = new QLabel("Pronostico Incompleto...!", this);
     Label2->setObjectName("Label2");
     Label2->setStyleSheet("color: red; font-weight: bold;");
+    // The notice takes its place from the start: the window does not jump when it appears.
+    KeepRoomWhenHidden(Label2);
     Label2->hide();
     left->addWidget(Label2);
+    LabNonSalvate = new QLabel(this);
+    LabNonSalvate->setObjectName("LabNonSalvate");
+    LabNonSalvate->setTextFormat(Qt::PlainText);
+    LabNonSalvate->setWordWrap(true);
+    LabNonSalvate->setStyleSheet("color: #a00000;");
+    LabNonSalvate->setText("Colonne non salvate col sistema: 0000000. «Sviluppo» le ricrea.");
+    KeepRoomWhenHidden(LabNonSalvate);
+    LabNonSalvate->hide();
+    left->addWidget(LabNonSalvate);
     LabRicalcolo = new QLabel("Rielaborazione Sistema:", this);
     LabRicalcolo->setObjectName("LabRicalcolo");
     LabRicalcolo->hide();
@@ -280,6 +292,7 @@ void Pronostico::buildControls() {
         QMenu menu(this);
         menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
             InserisciSquPic form(program_, this);
+            form.openTopPicchetti = hooks_.openTopPicchetti;
             forecast::RunModal(form);
         });
         menu.addAction("Percentuale Picchetto...", this, [this] {
@@ -340,6 +353,7 @@ void Pronostico::ClearFinalColumns() {
 }
 
 void Pronostico::ShowClearedCounts() {
+    LabNonSalvate->hide();
     // The cost label shows "0" although SystemCostText keeps the last cost.
     for (int i : {2, 3, 4, 8, 9, 10, 11, 12}) Labba[i]->setText("0");
     if (hooks_.showFinalColumns) hooks_.showFinalColumns("Colonne finali = 0");
@@ -518,6 +532,8 @@ void Pronostico::ShowColumnCounts() {
     Labba[2]->setText(Q(d.costText));
     Labba[11]->setText(Q(d.il9ColumnsText));
     Labba[10]->setText(Q(d.il9CostText));
+    LabNonSalvate->setText(Q(d.missingNote));
+    LabNonSalvate->setVisible(!d.missingNote.empty());
 }
 
 void Pronostico::SetMatchCountText(int count, int columnsCount) {
@@ -651,6 +667,7 @@ void Pronostico::ShowRunStart(const core::RunStartDisplay& d) {
 }
 
 void Pronostico::ShowFinish(const core::FinishDisplay& d) {
+    LabNonSalvate->hide();
     Labba[9]->setText(Q(d.representedText));
     Labba[8]->setText(Q(d.factorText));
     if (d.stopped) Labba[12]->setText(Q(d.eliminatedText));

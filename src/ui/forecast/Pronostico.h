@@ -48,6 +48,7 @@ public:
         std::function<void()> openSettings;           // button 4, Sviluppatore
         std::function<void()> reloadVideo;            // the sign statistics window Video
         std::function<void()> betweenSwitchSteps;     // Top5Picchetti and ProArchivio
+        std::function<void()> openTopPicchetti;       // Top5Picchetti after the picchetto in play is saved
         std::function<void(const core::Pronostico::SwitchEffects&)> applySwitchEffects;  // menus, toolbar, conditions grid
         std::function<void(bool)> setMusicMenuEnabled; // the main window's "Musica midi"
         std::function<QString()> chooseReducedSystem; // GestRidottiP: a Ridotti\*.cnp name, empty for cancel
@@ -118,6 +119,8 @@ public:
     QLabel* Label3 = nullptr;
     std::array<QGroupBox*, 3> Frame2{};
     QLabel* Label2 = nullptr;
+    // A system opened without its columns: says so, and that "Sviluppo" builds them again.
+    QLabel* LabNonSalvate = nullptr;
     QLabel* LabRicalcolo = nullptr;
     QProgressBar* PictCalcolo = nullptr;
     std::array<QPushButton*, 16> CalcSviluppo{};  // 0..5, 8, 9, 11, 15

@@ -8,6 +8,7 @@
 
 #include "core/app/Files.h"
 #include "core/app/Program.h"
+#include "core/forecast/Picchetto.h"
 #include "core/app/Text.h"
 #include "core/forecast/Forecast.h"
 #include "core/forecast/Statistics.h"
@@ -77,8 +78,8 @@ SommaPicchetto::SommaPicchetto(core::Program& program, QWidget* parent) : QDialo
         MSFPic->setRowHeightTwips(m, height);
         if ((m >= 4 && m <= 6) || m >= 10)
             for (int c = 0; c < 3; ++c) MSFlSquadrea->setBackColour(m, c, 12632319);
-        MSFlSquadrea->setText(m, 1, QString::fromStdString(program_.picchetto.HomeTeams[m - 1]));
-        MSFlSquadrea->setText(m, 2, QString::fromStdString(program_.picchetto.AwayTeams[m - 1]));
+        MSFlSquadrea->setText(m, 1, QString::fromStdString(core::PicchettoFile::TrimBlanks(program_.picchetto.HomeTeams[m - 1])));
+        MSFlSquadrea->setText(m, 2, QString::fromStdString(core::PicchettoFile::TrimBlanks(program_.picchetto.AwayTeams[m - 1])));
         std::array<int, 3> p{};
         for (int s = 0; s < 3; ++s) {
             p[s] = static_cast<int>(core::text::RoundHalfEven(program_.picchetto.PicchettoValues[m - 1][s]));

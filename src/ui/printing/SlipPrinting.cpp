@@ -10,6 +10,7 @@
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/InposCedolina.h"
 #include "ui/printing/Stampante.h"
+#include "ui/printing/TaraturaStampante.h"
 
 namespace ui {
 
@@ -32,6 +33,7 @@ void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare
             InposCedolina receipt(program, nullptr, &dialog);
             receipt.exec();
         };
+        dialog.OpenCalibration = [&program, &dialog] { OpenSlipCalibration(program, &dialog); };
         if (prepare) prepare(dialog);
         if (dialog.Load()) dialog.exec();
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/app/Paths.h"
+
 namespace ui {
 
 GestioneSalva::GestioneSalva(const QString& proposed, QWidget* parent) : QDialog(parent), PendingName(proposed) {
@@ -19,6 +21,7 @@ GestioneSalva::GestioneSalva(const QString& proposed, QWidget* parent) : QDialog
     layout->addWidget(Command1, 0, 0, 2, 2);
     TextNome = new QLineEdit(proposed, this);
     TextNome->setObjectName("TextNome");
+    TextNome->setMaxLength(core::paths::kMaxSavedNameLength);
     TextNome->installEventFilter(this);
     TextNome->setContextMenuPolicy(Qt::NoContextMenu);
     TextNome->setDragEnabled(false);

@@ -23,6 +23,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/Top15.h"
 #include "ui/system/ListColours.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Twips.h"
@@ -233,6 +234,9 @@ bool GestioneSistemi::Load() {
         return false;
     }
     if (ShowLoadDisplay) ShowLoadDisplay(outcome);
+    // The rank table stored with the system gives way to the current Top Picchetti ranking: the
+    // "Top 5+5" window loads without being shown.
+    if (program_.system.TopFivePlusFiveActive == 1) Top15 rebuild(program_, this);
     return true;
 }
 

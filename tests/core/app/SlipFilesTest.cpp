@@ -53,12 +53,14 @@ TEST(SlipCalibration, LayoutAndOrientationPickTheFile) {
     EXPECT_EQ(cal.SlipBoxLeft[3][30], 0);
     for (int i = 0; i <= 60; ++i) EXPECT_EQ(cal.SlipBoxLeft[13][i], 0);
 
-    // A value beyond 16 bits is a read error: the loading ends there.
-    t.Write("enal/stampaver.txt", " 5 \r\n 6 \r\n 40000 \r\n 7 \r\n");
+    // Coordinates beyond 16 bits are kept as written; a value beyond 32 bits is a read error that ends the loading.
+    t.Write("enal/stampaver.txt", " 5 \r\n 6 \r\n 40000 \r\n 7 \r\n 5000000000 \r\n 8 \r\n");
     QMRPelvano::TaratStampa(t.program);
     EXPECT_EQ(cal.SlipBoxTop[1][1], 6);
-    EXPECT_EQ(cal.SlipBoxLeft[2][1], 0);
-    EXPECT_EQ(cal.SlipBoxTop[2][1], 0);
+    EXPECT_EQ(cal.SlipBoxLeft[2][1], 40000);
+    EXPECT_EQ(cal.SlipBoxTop[2][1], 7);
+    EXPECT_EQ(cal.SlipBoxLeft[3][1], 0);
+    EXPECT_EQ(cal.SlipBoxTop[3][1], 0);
 
     t.program.settings.PrintOrientation = 2;
     QMRPelvano::TaratStampa(t.program);

@@ -177,3 +177,19 @@ TEST(Collegamento, VersionNotice) {
     letters.replace(0, 2, "ab");
     EXPECT_FALSE(C::ParsePicchetto(letters, &why));
 }
+
+TEST(Collegamento, TransferFailuresAreToldInItalianWithTheTechnicalDetail) {
+    struct Case { int error; const char* detail; const char* text; };
+    const Case cases[] = {
+        {1, "Connection refused", "Il server ha rifiutato la connessione. (Connection refused)"},
+        {3, "Host prova not found", "Server non trovato: controllare il nome del server e la connessione a Internet. (Host prova not found)"},
+        {4, "Il server non ha risposto in tempo.", "Il server non ha risposto in tempo."},  // our own words: no repeat
+        {203, "", "Il server ha rifiutato la richiesta."},
+        {42, "", "Trasferimento non riuscito."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(C::TransferErrorText(c.error, c.detail), c.text) << c.error;
+    C::FetchResult refused;
+    refused.Error = 1;
+    refused.ErrorText = "Connection refused";
+    EXPECT_EQ(C::CheckResponse(refused), "Il server ha rifiutato la connessione. (Connection refused)");
+}

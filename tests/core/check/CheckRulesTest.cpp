@@ -1,6 +1,7 @@
 // The result check's smaller rules: winning-column entry and file, archive tail, simulated draw,
 // condition editors and tallies, the printout line, shares, sign statistics and the column viewer.
 #include <gtest/gtest.h>
+#include "core/app/Text.h"
 
 #include "core/check/ColumnViewer.h"
 #include "core/check/ConditionGrid.h"
@@ -220,10 +221,14 @@ TEST(ColumnViewer, BlocksOfTenRows) {
     std::vector<core::PerTutti::StoreRow> rows(25);
     for (auto& r : rows) r[0] = 1, r[1] = 7, r[12] = 6;
     rows[24][0] = 2;
-    const auto cells = core::ColonneAVideo::BlockCells(rows, 3);
+    const auto cells = core::ColonneAVideo::BlockCells(rows, 3, 13);
     EXPECT_EQ(cells[0], std::string(15, ' ') + "3");
     EXPECT_EQ(cells[1], "1   1   1   1   x\n1x2 1x2 1x2 1x2 1x2\n\n");
     EXPECT_EQ(cells[4], "\n\n\nx2  x2  x2  x2  x2\n" + std::string(20, ' '));
+    // Smaller counts keep the 13 lines; 14 matches show the 14th sign on a line of its own.
+    EXPECT_EQ(core::ColonneAVideo::BlockCells(rows, 3, 9)[4], cells[4]);
+    for (auto& r : rows) r[13] = 4;
+    EXPECT_EQ(core::ColonneAVideo::BlockCells(rows, 3, 14)[4], "\n\n\nx2  x2  x2  x2  x2\n2   2   2   2   2\n" + std::string(20, ' '));
 }
 
 }  // namespace
@@ -237,5 +242,16 @@ TEST(ConditionEditors, DebugPrintLinesChooseTheirRows) {
     const auto errors = S::DebugPrintLines(rows, true);
     ASSERT_EQ(errors.size(), 2u) << "marked rows, blank name or not";
     EXPECT_EQ(errors[0].substr(0, 10), "Pronostico");
+}
+
+TEST(ConditionEditors, DebugPrintLineCountsCharactersNotBytes) {
+    // 36 characters of name, "   \   ", 8 of value: "à" and "°" take two bytes but one column.
+    const std::string line = S::DebugPrintLine("Probabilità N° partite", "12°");
+    EXPECT_EQ(core::text::CharCount(line), 51u);
+    EXPECT_EQ(line, "Probabilità N° partite" + std::string(14, ' ') + "   \\   12°" + std::string(5, ' '));
+    // A long name is cut at a character's start, never inside "à".
+    const std::string cut = S::DebugPrintLine(std::string(35, 'a') + "àààà", "");
+    EXPECT_EQ(cut.substr(0, 37), std::string(35, 'a') + "à");
+    EXPECT_TRUE(core::text::IsValidUtf8(cut));
 }
 }  // namespace

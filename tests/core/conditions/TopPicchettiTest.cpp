@@ -157,6 +157,30 @@ TEST(TopPicchetti, CountsAreTheSameOnAnyNumberOfThreadsAndRuns) {
     EXPECT_NEAR(mean / tp::kTopDrawnColumns, 5.2, 0.02);
 }
 
+TEST(TopPicchetti, FullRunGivesCompanionsTheLongestRunOfTheFirstSlotsEvaluation) {
+    TopFolder t;
+    for (auto& row : t.table) row = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 13};
+    // Slot 15 ("Interruzioni" consecutive) has a window of its own, which the full run ignores.
+    t.table[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 5, 9};
+    tp::TopCounts full, own;
+    ASSERT_EQ(tp::CountTopPicchetti(t.input, 1, tp::kTopLastSlot, full), tp::TopOutcome::Completed);
+    ASSERT_EQ(tp::CountTopPicchetti(t.input, 15, 15, own), tp::TopOutcome::Completed);
+    t.table[15] = t.table[14];
+    tp::TopCounts shared;
+    ASSERT_EQ(tp::CountTopPicchetti(t.input, 15, 15, shared), tp::TopOutcome::Completed);
+    EXPECT_EQ(full.Conditions[15], shared.Conditions[15]);
+    EXPECT_NE(full.Conditions[15], own.Conditions[15]);
+    EXPECT_EQ(full.Conditions[98], (std::array<int32_t, 15>{}));
+    // Every ranking at once, on one core, counts exactly what every core counts.
+    tp::TopCounts single;
+    tp::TopHooks one;
+    one.Threads = 1;
+    t.table[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 5, 9};
+    ASSERT_EQ(tp::CountTopPicchetti(t.input, 1, tp::kTopLastSlot, single, one), tp::TopOutcome::Completed);
+    EXPECT_EQ(single.Conditions, full.Conditions);
+    EXPECT_EQ(single.Formulas, full.Formulas);
+}
+
 TEST(TopPicchetti, StopLeavesEveryFileAlone) {
     TopFolder t;
     t.Write("top5/top5cond.txt", "old");

@@ -43,11 +43,29 @@ TEST(ForecastDisplay, ReductionFactorIsCutNotRounded) {
 
 TEST(ForecastDisplay, FinalColumnsPanel) {
     CurrentSystem s;
-    s.AcceptedColumnCount = 57;
+    s.AcceptedColumnCount = s.SystemColumnCount = 57;
     EXPECT_EQ(Avvio::FinalColumnsText(s), "Colonne finali =  57 + 0");
-    s.ReducedColumnCount = 40;
+    s.ReducedColumnCount = s.SystemColumnCount = 40;
     s.Il9ColumnCount = 3;
     EXPECT_EQ(Avvio::FinalColumnsText(s), "Colonne finali =  40 + 3");
+}
+
+TEST(ForecastDisplay, CountsOfColumnsNotInMemoryAreARecordOnly) {
+    // Saved without its columns and opened again: the counts stay as the system's record.
+    Program p;
+    auto& s = p.system;
+    s.FullColumnCount = 1594323;
+    s.AcceptedColumnCount = 1248;
+    EXPECT_EQ(Avvio::MissingColumnCount(s), 1248);
+    const auto d = Avvio::ShowColumnCounts(p);
+    EXPECT_EQ(d.acceptedText, " 0");
+    EXPECT_EQ(d.statusText, "Colonne finali =  0 + 0  (colonne non salvate: «Sviluppo» le ricrea)");
+    EXPECT_EQ(d.missingNote, "Colonne non salvate col sistema: 1248. «Sviluppo» le ricrea.");
+    EXPECT_EQ(d.costText, "797.161,50");
+    EXPECT_EQ(s.AcceptedColumnCount, 1248);
+    s.SystemColumnCount = 1248;  // expanded again
+    EXPECT_EQ(Avvio::MissingColumnCount(s), 0);
+    EXPECT_EQ(Avvio::ShowColumnCounts(p).missingNote, "");
 }
 
 TEST(ForecastDisplay, ColumnCountsAfterTheForecast) {
@@ -61,7 +79,7 @@ TEST(ForecastDisplay, ColumnCountsAfterTheForecast) {
         const char* status;
     };
     const Case cases[] = {
-        {"no columns", 0, 0, 0, 0, 0, "0", false, "0", "0", "Colonne finali =  0 + 0"},
+        {"no columns: the forecast's cost", 0, 0, 0, 0, 0, "0", false, "797.161,50", "0", "Colonne finali =  0 + 0"},
         {"conditioned only", 1234, 1234, 0, 99, 0, "0", false, "617,00", "0", "Colonne finali =  1234 + 0"},
         {"reduced", 7, 1000, 7, 1000, 0, "142,85", true, "3,50", "0", "Colonne finali =  7 + 0"},
         {"reduced, nothing represented", 7, 1000, 7, 0, 0, "0", true, "3,50", "0", "Colonne finali =  7 + 0"},

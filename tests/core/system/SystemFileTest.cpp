@@ -641,8 +641,9 @@ TEST(LoadPicchetto, CorrectionsAndEarlyEnds) {
     EXPECT_EQ(p.PicchettoValues[0], (std::array<double, 3>{60, 30, 10}));
     EXPECT_EQ(p.PicchettoValues[1], (std::array<double, 3>{98, 2, 0}));
     EXPECT_EQ(p.PicchettoValues[2], (std::array<double, 3>{34, 33, 33}));
-    EXPECT_EQ(p.HomeTeams[2], "Roma");  // a text item ends at its comma
-    EXPECT_EQ(p.AwayTeams[0], "bis");
+    // A text item ends at its comma; every name is stored cut or padded to 20 characters.
+    EXPECT_EQ(p.HomeTeams[2], "Roma" + std::string(16, ' '));
+    EXPECT_EQ(p.AwayTeams[0], "bis" + std::string(17, ' '));
     EXPECT_EQ(p.AwayTeams[2].size(), 20u);
     EXPECT_EQ(p.PicchettoContestNumber, "11");
 
@@ -650,7 +651,7 @@ TEST(LoadPicchetto, CorrectionsAndEarlyEnds) {
     ASSERT_TRUE(files::WriteAtomic(file, " 0  0  100 \r\n 50  20  30 \r\n 40  40  20 \r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n"));
     EXPECT_EQ(CaricaSistema::LoadPicchetto(t.program), "");
     EXPECT_EQ(p.PicchettoValues[0], (std::array<double, 3>{1, 1, 98}));
-    EXPECT_EQ(p.AwayTeams[2], "F");
+    EXPECT_EQ(p.AwayTeams[2], "F" + std::string(19, ' '));
     EXPECT_EQ(p.PicchettoContestNumber, "11");
 
     // A contest number without its date: the number is taken, the label is not.

@@ -68,6 +68,12 @@ TEST(Avviso, ButtonsAnswerTheirIndexWhateverTheirCaption) {
                   EXPECT_EQ(b.visibleIcon(), 1);
                   b.button(2)->click();
               }), 2);
+    // 116 tells of a success: "OK" without the warning sign.
+    EXPECT_EQ(ShowWith(116, {}, [](ui::Avviso& b) {
+                  EXPECT_EQ(b.button(2)->text(), "OK");
+                  EXPECT_EQ(b.visibleIcon(), -1);
+                  QTest::keyClick(&b, Qt::Key_Return);
+              }), 2);
 }
 
 TEST(Avviso, ClosedWithoutAButtonLeavesTheStyleCode) {
@@ -88,7 +94,7 @@ TEST(Avviso, WidthFollowsTheWidestLineAndLinesAreCentred) {
     });
     EXPECT_EQ(shortBox, 5040);
 
-    const QString longLine(120, QChar('W'));
+    const QString longLine(50, QChar('W'));
     ShowWith(113, {"corta", longLine}, [&](ui::Avviso& b) {
         const double w = b.lineWidthTwips(2);
         ASSERT_GT(w, 4800);
@@ -100,6 +106,37 @@ TEST(Avviso, WidthFollowsTheWidestLineAndLinesAreCentred) {
         EXPECT_EQ(b.width(), qRound(b.boxWidthTwips() / 15.0));
         b.press(2);
     });
+}
+
+TEST(Avviso, ALineWiderThanTheScreenWrapsAndTheButtonsStayInside) {
+    // A path of 300 characters without a blank, then words: the box keeps to the screen, every
+    // character still shows, and the lines and the "OK" below move down instead of off the box.
+    const QString path = "/home/utente/.local/share/vrel/qmr/" + QString(300, 'a') + ".sse.tmp";
+    const QString words = QString("parola ").repeated(80).trimmed();
+    QWidget owner;
+    owner.show();
+    const int screenPx = owner.screen()->availableGeometry().width();
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& b) {
+        EXPECT_LE(b.width(), screenPx);
+        EXPECT_EQ(b.lineText(3), path) << "callers read back the line as given";
+        EXPECT_EQ(b.lineText(4), words);
+        const auto* third = b.findChild<QLabel*>("LabAvviso1_3");
+        const auto* fourth = b.findChild<QLabel*>("LabAvviso1_4");
+        ASSERT_NE(third, nullptr);
+        ASSERT_NE(fourth, nullptr);
+        EXPECT_EQ(third->text().remove('\n'), path);
+        EXPECT_GT(third->text().count('\n'), 0);
+        EXPECT_EQ(fourth->text().split('\n').join(' '), words) << "words wrap at their blanks";
+        EXPECT_GE(fourth->y(), third->y() + third->height() - 2) << "the next line moves down";
+        QPushButton* ok = b.button(2);
+        EXPECT_GE(ok->y(), fourth->y() + fourth->height());
+        EXPECT_LE(ok->x() + ok->width(), b.width());
+        EXPECT_LE(ok->y() + ok->height(), b.height());
+        for (const QLabel* l : {third, fourth}) EXPECT_LE(l->x() + l->width(), b.width() + 2);
+        b.press(2);
+    });
+    EXPECT_EQ(ui::Avviso::Ask(&owner, 113, {"", "Il sistema non è stato salvato:", path, words}, QString("Avviso:")), 2);
+    ui::Avviso::SetAnswerProvider({});
 }
 
 TEST(Avviso, NothingOfOneShowingLeaksIntoTheNext) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "core/app/Files.h"
@@ -57,7 +58,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::MenuColVincenti, 2, "Inserisci sfondo", "", true},
         {Menu::MenuColVincenti, 4, "Musica midi", "", true},
         {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
-        {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", false},
+        {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", true},  // the Top Picchetti selection
         {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", true},
         {Menu::MenuArchivio, 4, "Bakup Archivio", "", true},
         {Menu::MenuStampa, 2, "Stampa schedine", "F8", false},
@@ -306,10 +307,31 @@ TEST_F(MainWindow, WithoutBrowserOrMailClientEveryLinkSaysSo) {
         const char* line2;
         const char* line3;
     };
+    // The help pages are the program's own: without a browser they read in its own help window.
+    const std::pair<const char*, std::function<void()>> helpCases[] = {
+        {"F1", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }},
+        {"Help menu", [&] { window->menuItem(Menu::MenHelp, 1)->trigger(); }},
+    };
+    for (const auto& [name, click] : helpCases) {
+        boxes.clear();
+        opened.clear();
+        click();
+        EXPECT_EQ(opened.size(), 1u) << name;
+        EXPECT_TRUE(boxes.empty()) << name;
+        QWidget* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible()) viewer = w;
+        ASSERT_NE(viewer, nullptr) << name;
+        auto* browser = viewer->findChild<QTextBrowser*>("HelpBrowser");
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->source().toLocalFile().endsWith("help/2479.html")) << name << ": " << browser->source().toString().toStdString();
+        EXPECT_FALSE(browser->toPlainText().trimmed().isEmpty()) << name;
+        viewer->close();
+        // The user is back in the main window, as the desktop gives it back after the help.
+        window->activateWindow();
+        QApplication::processEvents();
+    }
     const Case cases[] = {
-        {"Help menu", [&] { window->menuItem(Menu::MenHelp, 1)->trigger(); }, "Nessun programma disponibile per aprire la guida:",
-         "help/2479.html"},
-        {"F1", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }, "Nessun programma disponibile per aprire la guida:", "help/2479.html"},
         {"home page item", [&] { window->menuItem(Menu::MenHelp, 3)->trigger(); },
          "Nessun programma disponibile per aprire la pagina:", "https://vrel.example.org/"},
         {"About box home page", [&] { QTest::mouseClick(about.lblDescription, Qt::LeftButton); },

@@ -77,8 +77,16 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     EXPECT_EQ(w.CombGiorno->currentText() + w.CombMese->currentText() + w.CombAnno->currentText(), "07092008");
     EXPECT_EQ(w.MSFlSquadrea->text(0, 0), "Milan");
 
+    // Every sign blank: a contest of matches without result goes in, "0" signs and no evaluation.
     w.TastiColViveo[3]->click();
-    EXPECT_EQ(w.RowCount(), 2) << "a contest with no result is refused";
+    ASSERT_EQ(w.RowCount(), 3) << "a contest with no result is appended";
+    EXPECT_TRUE(answers.seen.empty());
+    EXPECT_EQ(w.MSFlColVinc->text(3, 3), "000 000 000 0000");
+    for (int c = 4; c <= 7; ++c) EXPECT_EQ(w.MSFlColVinc->text(3, c), "0") << c;
+    EXPECT_TRUE(w.MSFlColVinc->text(3, 8).trimmed().isEmpty());
+    answers.script = {1};  // "Elimina": Sì, and the test goes on from the archive as it was
+    w.TastiColViveo[0]->click();
+    ASSERT_EQ(w.RowCount(), 2);
     ASSERT_EQ(answers.seen.size(), 1u);
 
     w.CombGiorno->setCurrentText("14");

@@ -14,14 +14,17 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
+#include "core/app/Text.h"
 #include "core/check/WinningColumn.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
+#include "ui/check/ConditionEditorOpeners.h"
 #include "ui/check/ColonneAVideo.h"
 #include "ui/check/Quote.h"
 #include "ui/check/Spoglio.h"
@@ -449,6 +452,157 @@ TEST_F(CheckWindows, MainWindowItemsOpenTheWindows) {
     });
     main.menuItem(Menu::ColonneSistema, 2)->trigger();
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// A row of the condition grid opens its editor through the opener table, with no hook of the
+// test's: the kinds whose editor exists open it, the others nothing.
+TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
+    SetColumns(13, {"1111111111111"});
+    program.check.WinningColumn.fill(1);
+    ui::Spoglio window(program);
+    window.checkConditions = [](ui::Spoglio& w) {
+        w.MSFlCondizion->setRowCount(3);
+        const char* names[3] = {"Interruzioni", "Dipoli", "Vortice"};
+        const uint8_t codes[3] = {14, 4, 19};
+        for (int r = 0; r < 3; ++r) {
+            w.MSFlCondizion->setText(r, 0, names[r]);
+            w.ConditionRowCodes[static_cast<std::size_t>(r)] = codes[r];
+        }
+    };
+    window.ClickSpoglioVai(1);
+    struct Case { int row; const char* caption; int slot; };
+    const Case cases[] = {{0, "Interruzioni:", 14}, {1, "Dipoli", 4}};
+    for (const auto& c : cases) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+                opened = modal->windowTitle();
+                modal->close();
+            }
+        });
+        program.conditions.ConditionToEdit = 0;
+        window.MSFlCondizion->setCurrent(c.row, 1);
+        window.ConditionGridMouseUp(Qt::RightButton);
+        EXPECT_EQ(opened, c.caption) << c.row;
+        EXPECT_EQ(program.conditions.ConditionToEdit, c.slot) << c.row;
+    }
+    // A kind whose editor has not landed: the table has no row for it, nothing opens.
+    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(19), &window));
+    EXPECT_EQ(program.conditions.ConditionToEdit, 4);
+}
+
+TEST_F(CheckWindows, FourteenMatchesShowTheirLastMatch) {
+    SetFullSystem(14, 2);
+    {
+        ui::ColonneAVideo viewer(program);
+        viewer.show();
+        Settle();
+        ASSERT_EQ(viewer.MSFleColFiltro->columnCount(), 2);
+        EXPECT_EQ(viewer.MSFleColFiltro->text(4, 1), "1\n1\n1\n1x2\n1x2\n    ") << "matches 10 to 14";
+        const QFontMetrics fm(viewer.MSFleColFiltro->font());
+        EXPECT_LE(6 * fm.lineSpacing(), viewer.MSFleColFiltro->rowHeight(4));
+        viewer.close();
+    }
+    auto& sys = program.system;
+    sys.SystemColumnCount = 1000;
+    sys.XSignCounts[14] = 300;
+    sys.TwoSignCounts[14] = 200;
+    sys.InterruptionCounts[13] = 9;
+    program.picchetto.HomeTeams[13] = "Lazio";
+    ui::Video video(program);
+    for (const ui::Grid* g : {video.MSFPerDeiSegni, video.MSFlnterruzioni}) EXPECT_EQ(g->rowCount(), 15) << g->objectName().toStdString();
+    EXPECT_EQ(video.MSFPerDeiSegni->text(14, 0), "Lazio");
+    EXPECT_EQ(video.MSFPerDeiSegni->text(14, 2), "50");
+    EXPECT_EQ(video.MSFPerDeiSegni->text(14, 3), "30");
+    EXPECT_EQ(video.MSFlnterruzioni->text(13, 1), "9");
+    video.ClickCommSegni(1);
+    EXPECT_EQ(video.MSFPerDeiSegni->text(14, 4), "200");
+    video.ClickCommSegni(2);
+    EXPECT_NE(video.MSFPerDeiSegni->backColour(99, 52), 0) << "the 14th match has its bars";
+    EXPECT_TRUE(video.Label1->text().contains("14"));
+}
+
+TEST_F(CheckWindows, HelpPicturesOpenTheWindowsTopics) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio check(program);
+    auto* quote = new ui::Quote(program);
+    const std::pair<QWidget*, const char*> cases[] = {{&check, "help/2501.html"}, {quote, "help/2502.html"}};
+    for (const auto& [window, page] : cases) {
+        opened.clear();
+        auto* help = window->findChild<QToolButton*>("ImageHelp");
+        ASSERT_NE(help, nullptr) << window->objectName().toStdString();
+        help->click();
+        ASSERT_EQ(opened.size(), 1u) << window->objectName().toStdString();
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith(page)) << opened[0].toString().toStdString();
+    }
+    delete quote;
+}
+
+TEST_F(CheckWindows, SharesBoxTakesTheSelectAllKey) {
+    auto* quote = new ui::Quote(program);
+    quote->Quotes->setText("12");
+    quote->Quotes->deselect();
+    QTest::keyClick(quote->Quotes, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(quote->Quotes->selectedText(), "12");
+    QTest::keyClick(quote->Quotes, '7');
+    EXPECT_EQ(quote->Quotes->text(), "7") << "the typed digit replaces the selection";
+    delete quote;
+}
+
+TEST_F(CheckWindows, CountsAndSlipNumbersAreNotCut) {
+    // 20,000 equal columns all right: the row of 13 points names the last of them.
+    SetColumns(13, std::vector<std::string>(20'000, "1111111111111"));
+    ui::Spoglio window(program);
+    window.show();
+    window.MSFlPicchetto->setCurrent(0, 0);
+    for (int m = 0; m < 13; ++m) window.EntryKey('1');
+    window.ClickSpoglioVai(1);
+    Settle();
+    const ui::Grid* g = window.MSFlQuanti;
+    const QFontMetrics fm(g->font());
+    bool longest = false;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        EXPECT_LE(fm.horizontalAdvance(g->text(r, 1)), g->columnWidth(1)) << g->text(r, 1).toStdString();
+        longest = longest || g->text(r, 1) == " 20000  N°= 20000";
+    }
+    EXPECT_TRUE(longest) << "the count with the number of its last column was shown";
+    EXPECT_GE(g->viewport()->width(), g->columnWidth(0) + g->columnWidth(1));
+}
+
+TEST_F(CheckWindows, PrintoutColumnsCountCharactersNotBytes) {
+    SetColumns(13, {"1111111111111"});
+    program.check.WinningColumn.fill(1);
+    ui::Spoglio window(program);
+    window.checkConditions = [](ui::Spoglio& w) {
+        w.MSFlCondizion->setRowCount(1);
+        w.MSFlCondizion->setText(0, 0, QString::fromUtf8("Probabilità N° partite"));
+        w.MSFlCondizion->setText(0, 1, "12");
+    };
+    window.ClickSpoglioVai(1);
+    window.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(dir.filePath("debug.pdf")); };
+    answers = {1, 2};
+    window.ClickComStampaDebug(0);
+    ASSERT_EQ(window.LastPrintedLines.size(), 1u);
+    const std::string& line = window.LastPrintedLines[0];
+    EXPECT_EQ(core::text::CharCount(line), 51u);
+    EXPECT_EQ(line.substr(0, line.find("   \\")), "Probabilità N° partite" + std::string(14, ' '));
+}
+
+TEST_F(CheckWindows, MergedModeDoesNotResizeTheWindow) {
+    SetColumns(13, {"1111111111111"});
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    const QSize before = window.size();
+    answers = {2};  // "procedere all'accoppamento?": No
+    window.ToggleMergedMode();
+    Settle();
+    EXPECT_TRUE(window.Label3->isVisible());
+    EXPECT_EQ(window.size(), before);
 }
 
 }  // namespace

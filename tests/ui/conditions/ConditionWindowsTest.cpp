@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -218,7 +219,9 @@ TEST_F(ConditionWindows, HelpTopicsAndTheEditorsWidth) {
         ui::GenericConditionEditor ed(program, *cc::GenericKindFor(c.slot));
         EXPECT_EQ(ui::HelpTopicOf(ed.grid()), c.topic) << c.slot;
         EXPECT_EQ(ed.helpPicture()->toolTip(), " Help ");
-        EXPECT_EQ(ed.width(), ui::Px(c.widthTwips)) << c.slot;
+        // The design's width, unless the screen's font needs more to show every label whole.
+        EXPECT_EQ(ed.width(), std::max(ui::Px(c.widthTwips), ed.layout()->totalMinimumSize().width())) << c.slot;
+        EXPECT_LE(ed.width(), ui::Px(c.widthTwips) + 40) << c.slot;
         ed.button(3)->click();
     }
 }
@@ -525,7 +528,7 @@ TEST_F(EditorPanels, TopPicchettiOfAWindowOfItsOwnComputesAndStops) {
     program.system.ConditionTable[1][17] = 13;
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(1));
     auto* top = ed.topPicchetti();
-    EXPECT_FALSE(top->windowButton()->isVisibleTo(top));  // no Top Picchetti window to open
+    EXPECT_TRUE(top->windowButton()->isVisibleTo(top));  // the selection window
     ASSERT_TRUE(top->changedNotice()->isVisibleTo(top));
     ASSERT_TRUE(top->computeButton()->isVisibleTo(top));
 

@@ -22,6 +22,7 @@
 
 #include "../../core/system/SystemFixture.h"
 #include "ForecastFixture.h"
+#include "core/app/CostText.h"
 #include "core/app/Program.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Allarme.h"
@@ -198,7 +199,8 @@ TEST_F(ForecastRun, CountersFollowARunADiscardAResetAndALoad) {
     EXPECT_EQ(Labba(7), matches);
     EXPECT_EQ(Labba(4), " 0");
     EXPECT_EQ(Labba(12), "");
-    EXPECT_EQ(Labba(2), "0");
+    // No columns in memory: the cost is the reset forecast's.
+    EXPECT_EQ(Labba(2), QString::fromStdString(core::Midi::FormatCost(program.system.FullColumnCount, program.settings.ColumnPrice)));
     EXPECT_EQ(Status(), "Colonne finali =  0 + 0");
 
     // Opening a system with columns shows them and their cost.

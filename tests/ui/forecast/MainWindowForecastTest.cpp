@@ -116,7 +116,7 @@ TEST_F(MainWindowForecast, MatchCountSwitchDrivesTheInternetUpdateCrosswordAndFu
         SCOPED_TRACE(s.count);
         shown.clear();
         forecast->SetMatchCountText(s.count);
-        EXPECT_EQ(shown, QStringList{"ProArchivio"}) << "the archive in use is reviewed after each switch";
+        EXPECT_EQ(shown, (QStringList{"Top5Picchetti", "ProArchivio"})) << "the Top Picchetti selection, then the archive in use";
         EXPECT_EQ(internet->isEnabled(), s.internet);
         EXPECT_EQ(crossword->isVisible(), s.crossword);
         EXPECT_EQ(window.menuItem(Menu::Condizioni, 5)->isVisible(), s.crossword);

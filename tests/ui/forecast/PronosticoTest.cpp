@@ -1,5 +1,6 @@
 #include "ui/forecast/Pronostico.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,10 +36,10 @@ TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
     auto w = Open();
     EXPECT_EQ(w->MSFlPicchetto->rowCount(), 14);
     EXPECT_EQ(w->MSFlPicchetto->text(0, 1), "x");
-    // A fresh forecast is all triples: 3^14 columns. The cost shown is that of the system's
-    // columns, none yet; an edit shows the cost of the full system.
+    // A fresh forecast is all triples: 3^14 columns. Without columns yet the cost shown is the
+    // forecast's, from the first paint on.
     EXPECT_EQ(Text(w->Labba[1]), " 4782969");
-    EXPECT_EQ(Text(w->Labba[2]), "0");
+    EXPECT_EQ(Text(w->Labba[2]), "2.391.484,50");
     EXPECT_TRUE(w->FramIL9->isVisible());
 
     // Clicking the green "x" and "2" of match 1 leaves the fixed "1".
@@ -51,9 +52,14 @@ TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
     EXPECT_EQ(Text(w->Labba[2]), "797.161,50");
     EXPECT_TRUE(program.system.SystemModified);
 
-    // Clearing the last sign leaves the match empty: incomplete, counted as a triple.
+    // Clearing the last sign leaves the match empty: incomplete, counted as a triple. The notice
+    // shows in the room kept for it: the window keeps its size.
+    QApplication::processEvents();
+    const QSize before = w->size();
     ClickCell(w->MSFlPicchetto, 0, 0);
     EXPECT_TRUE(w->Label2->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), before);
     EXPECT_EQ(program.flags.ForecastComplete, 0);
     EXPECT_EQ(Text(w->Labba[5]), " 14");
 

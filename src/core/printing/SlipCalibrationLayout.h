@@ -1,0 +1,99 @@
+#pragma once
+// Where the calibration windows put the boxes of a slip: the geometry of each of the four layouts
+// (domestic or foreign slip, "ver" or "ori" orientation), the box formulas that turn a calibration
+// header into page coordinates, the test pattern of the test slip, and the box and header files with
+// their factory contents. Page coordinates are the slip pages' units (20000 across, 28700 down).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/app/SlipCalibration.h"
+#include "core/printing/SlipMarks.h"
+#include "core/printing/SlipPrint.h"
+
+namespace core {
+struct Program;
+
+namespace TaraturaStampante {
+
+using ImpostaStampa::SlipHeader;
+
+// One of the four layouts. `PrintOrientation` 0 is the "ver" layout (sign lines follow each other
+// down the page), 1 the "ori" layout (across the page).
+struct SlipGeometry {
+    int SlipLayout = 0, PrintOrientation = 0;
+    const char* Window = "";
+    const char* Caption = "";
+    int Positions = 20;     // match positions on a sign line
+    int SlipColumns = 12;   // slip columns laid out, stored and offered
+    bool SignAxisTop = true;
+    bool GapAfterEight = true;  // the domestic slip leaves three empty spacings after position 8
+    bool SkewMoves = false;     // the foreign layouts apply the printer discrepancy
+    SlipHeader Factory;
+    int Boxes() const { return 3 * Positions; }
+};
+// Nullptr for a layout or orientation the program does not have.
+const SlipGeometry* GeometryFor(int slipLayout, int printOrientation);
+
+// Per slip column corrections, 1..13: the shift moves its own slip column along the match axis, the
+// gap moves its slip column and every later one along the sign axis.
+struct Corrections {
+    std::array<int32_t, 14> Shift{}, Gap{};
+};
+inline constexpr int kShiftMin = -4000, kShiftMax = 4000, kGapMin = -100, kGapMax = 7000;
+
+// Bounds the windows' controls keep, so that nothing set on screen is reset by the next opening.
+inline constexpr int kPositionMin = -1000, kPositionMax = 20000;
+inline constexpr int kSpacingMin = 1, kSpacingMax = 4000;
+inline constexpr int kMarkerMin = 1, kMarkerMax = 500;
+inline constexpr int kCommentLeftMax = 6500, kCommentTopMax = 22000;
+
+// The skew multiple of sign column p (1..39): p / 2 up to 19, then (p + 1) / 2.
+double DiscrepancyFactor(int p);
+
+struct BoxPlace {
+    double Left = 0, Top = 0;
+};
+// [K][b]: slip column 1..13, box 1..60.
+using BoxModel = std::array<std::array<BoxPlace, SlipCalibration::kBoxes + 1>, SlipCalibration::kSlipColumns + 1>;
+
+// Every box of the layout's slip columns, recomputed from the header and corrections.
+void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& c, BoxModel& out);
+// The box model into the calibration, rounded to the nearest whole unit (halves to even); slip
+// columns and boxes the layout does not have are left alone.
+void StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration);
+
+// The test pattern for `columns` slip columns in use: every box, or with `outline` the edges of the
+// slip (sign line 1 of slip column 1, sign line 3 of the last one, sign line 1 of positions 1 and
+// the last of every slip column). `shown` says which boxes the screen shows; the marks land on
+// exactly those boxes on paper.
+using BoxFlags = std::array<std::array<bool, SlipCalibration::kBoxes + 1>, SlipCalibration::kSlipColumns + 1>;
+void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingola2::MarksMatrix& marks, BoxFlags& shown);
+
+// ---- files ----------------------------------------------------------------------------------
+std::string BoxFilePath(const SlipGeometry& g);
+std::string HeaderFilePath(const SlipGeometry& g);
+// Box by box, slip column by slip column, left then top.
+std::string BoxFileText(const SlipGeometry& g, const SlipCalibration& calibration);
+// The nine header values, a shift and gap pair per slip column, five zeros.
+std::string HeaderFileText(const SlipGeometry& g, const SlipHeader& h, const Corrections& c);
+// Reads the box file into the layout's slip columns; values not read keep theirs. False without a file.
+bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration);
+// Reads the header file; values not read keep theirs, a correction outside its bar's range is
+// refused (the correction keeps its value). No range test of the nine values here. False without a file.
+bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c);
+// The factory calibration of a layout: its header, no corrections, and the boxes laid out from them.
+void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, SlipCalibration& boxes);
+
+// "OK": the box file, enal\variestampa.txt (only the ink level changes; the other print options stay
+// as the file holds them) and the header file, each replaced whole. Every file is tried; false with
+// the reasons in `error` when any failed.
+bool SaveCalibration(const Program& program, const SlipGeometry& g, const SlipCalibration& calibration, const SlipHeader& h,
+                     const Corrections& c, int inkLevel, std::string* error = nullptr);
+
+// At start-up: the box and header files of every layout that lacks them are written with the factory
+// calibration, so that a first start prints usable slips. False with `error` when a write failed.
+bool WriteMissingFactoryFiles(const Program& program, std::string* error = nullptr);
+
+}  // namespace TaraturaStampante
+}  // namespace core

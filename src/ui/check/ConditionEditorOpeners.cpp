@@ -1,0 +1,19 @@
+#include "ui/check/ConditionEditorOpeners.h"
+
+#include "core/app/Program.h"
+#include "ui/conditions/ConditionEditorTable.h"
+
+namespace ui::check {
+
+bool OpenConditionEditor(core::Program& program, const core::Spoglio::ConditionEditor& editor, QWidget* parent) {
+    if (!HasConditionEditorWindow(editor.Window)) return false;
+    if (editor.ConditionToEdit) program.conditions.ConditionToEdit = *editor.ConditionToEdit;
+    const auto closed = OpenConditionEditorWindow(program, editor.Window, parent);
+    if (closed && editor.AfterLevels) {
+        program.conditions.ConditionToEdit = 120;
+        if (program.engine.Hooks.RefreshConditionsGrid) program.engine.Hooks.RefreshConditionsGrid(program);
+    }
+    return closed.has_value();
+}
+
+}  // namespace ui::check

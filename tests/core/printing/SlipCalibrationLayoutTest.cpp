@@ -1,0 +1,233 @@
+// The calibration layouts: the documented box positions of every layout from its factory values and
+// corrections, the printer skew and its rounding, the test pattern landing where the screen shows it,
+// and the box, header and print options files.
+#include "core/printing/SlipCalibrationLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../app/TempProgram.h"
+
+using namespace core::TaraturaStampante;
+using core::SlipCalibration;
+using vrel_test::TempProgram;
+
+namespace {
+
+const SlipGeometry& G(int layout, int orientation) { return *GeometryFor(layout, orientation); }
+
+SlipCalibration Laid(const SlipGeometry& g, const SlipHeader& h, const Corrections& c = {}) {
+    BoxModel model{};
+    LayoutBoxes(g, h, c, model);
+    SlipCalibration cal;
+    StoreBoxCoordinates(g, model, cal);
+    return cal;
+}
+
+}  // namespace
+
+TEST(SlipCalibrationLayout, FactoryValuesGiveTheDocumentedPositions) {
+    struct Case {
+        int layout, orientation, K, box, left, top;
+    };
+    const Case cases[] = {
+        // Domestic "ver": sign lines down the page, three empty spacings after position 8.
+        {0, 0, 1, 1, 6640 + 418, 954 + 423},
+        {0, 0, 1, 9, 6640 + 12 * 418, 954 + 423},
+        {0, 0, 1, 21, 6640 + 418, 954 + 2 * 423},
+        {0, 0, 2, 1, 6640 + 418, 954 + 4 * 423},
+        {0, 0, 12, 60, 6640 + 23 * 418, 954 + 36 * 423},
+        // Domestic "ori": the axes exchanged.
+        {0, 1, 1, 1, 4890 + 415, 7240 + 439},
+        {0, 1, 3, 29, 4890 + 8 * 415, 7240 + 12 * 439},
+        // Foreign "ver": rows across, slip positions down.
+        {1, 0, 1, 1, 3275, 3024},
+        {1, 0, 13, 54, 9650, 17464},
+        {1, 0, 1, 19, 3275, 3404},
+        {1, 0, 2, 1, 3275, 4164},
+        // Foreign "ori": slip positions across, rows down, no gap after position 8.
+        {1, 1, 1, 1, 2240 + 373, 210 + 391},
+        {1, 1, 13, 54, 2240 + 39 * 373, 210 + 18 * 391},
+    };
+    for (const auto& c : cases) {
+        const auto cal = Laid(G(c.layout, c.orientation), G(c.layout, c.orientation).Factory);
+        EXPECT_EQ(cal.SlipBoxLeft[c.K][c.box], c.left) << c.layout << c.orientation << " K" << c.K << " b" << c.box;
+        EXPECT_EQ(cal.SlipBoxTop[c.K][c.box], c.top) << c.layout << c.orientation << " K" << c.K << " b" << c.box;
+    }
+}
+
+TEST(SlipCalibrationLayout, GapsAddUpWhileAShiftMovesItsOwnColumn) {
+    for (const auto* g : {&G(0, 0), &G(0, 1), &G(1, 0), &G(1, 1)}) {
+        const auto base = Laid(*g, g->Factory);
+        Corrections c;
+        c.Gap[2] = 100;
+        c.Shift[3] = -40;
+        const auto moved = Laid(*g, g->Factory, c);
+        auto& signAxis = g->SignAxisTop ? moved.SlipBoxTop : moved.SlipBoxLeft;
+        auto& baseSign = g->SignAxisTop ? base.SlipBoxTop : base.SlipBoxLeft;
+        auto& matchAxis = g->SignAxisTop ? moved.SlipBoxLeft : moved.SlipBoxTop;
+        auto& baseMatch = g->SignAxisTop ? base.SlipBoxLeft : base.SlipBoxTop;
+        for (int K = 1; K <= g->SlipColumns; ++K) {
+            EXPECT_EQ(signAxis[K][5] - baseSign[K][5], K >= 2 ? 100 : 0) << g->Window << K;
+            EXPECT_EQ(matchAxis[K][5] - baseMatch[K][5], K == 3 ? -40 : 0) << g->Window << K;
+        }
+    }
+}
+
+TEST(SlipCalibrationLayout, SkewMovesForeignBoxesAlongTheMatchAxisRoundingHalvesToEven) {
+    EXPECT_EQ(DiscrepancyFactor(19), 9.5);
+    EXPECT_EQ(DiscrepancyFactor(20), 10.5);
+    EXPECT_EQ(DiscrepancyFactor(39), 20.0);
+
+    const auto& verT = G(1, 0);
+    auto h = verT.Factory;
+    h.PrinterDiscrepancy = 3;
+    auto cal = Laid(verT, h);
+    EXPECT_EQ(cal.SlipBoxLeft[1][1], 3276);   // 3276.5
+    EXPECT_EQ(cal.SlipBoxLeft[1][37], 3280);  // 3279.5
+    EXPECT_EQ(cal.SlipBoxTop[1][1], 3024);
+    h.PrinterDiscrepancy = 10;
+    cal = Laid(verT, h);
+    EXPECT_EQ(cal.SlipBoxLeft[7][1] - 3275, 95);    // slip position 19
+    EXPECT_EQ(cal.SlipBoxLeft[7][19] - 3275, 105);  // 20
+    EXPECT_EQ(cal.SlipBoxLeft[7][37] - 3275, 110);  // 21
+
+    const auto& austria = G(1, 1);
+    auto a = austria.Factory;
+    const auto base = Laid(austria, a);
+    a.PrinterDiscrepancy = 50;
+    const auto skewed = Laid(austria, a);
+    EXPECT_EQ(skewed.SlipBoxTop[1][1] - base.SlipBoxTop[1][1], 25);
+    EXPECT_EQ(skewed.SlipBoxTop[13][37] - base.SlipBoxTop[13][37], 1000);
+    EXPECT_EQ(skewed.SlipBoxTop[7][19] - base.SlipBoxTop[7][19], 525);
+    EXPECT_EQ(skewed.SlipBoxLeft[7][19], base.SlipBoxLeft[7][19]);
+
+    // The domestic slip keeps its boxes whatever the skew.
+    auto d = G(0, 0).Factory;
+    d.PrinterDiscrepancy = 50;
+    EXPECT_EQ(Laid(G(0, 0), d).SlipBoxLeft, Laid(G(0, 0), G(0, 0).Factory).SlipBoxLeft);
+}
+
+TEST(SlipCalibrationLayout, TestPatternLandsOnTheBoxesTheScreenShows) {
+    using namespace core::StampaSingola2;
+    for (const auto* g : {&G(0, 0), &G(0, 1), &G(1, 0), &G(1, 1)})
+        for (int columns : {1, 4, g->SlipColumns})
+            for (bool outline : {false, true}) {
+                if (outline && g->SlipLayout == 0) continue;  // the domestic windows have no outline pattern
+                MarksMatrix marks{};
+                BoxFlags shown{};
+                FillTestMarks(*g, columns, outline, marks, shown);
+                // Every box a distinct place, so a mark names its box.
+                SlipCalibration cal;
+                for (int K = 1; K <= 13; ++K)
+                    for (int b = 1; b <= 60; ++b) cal.SlipBoxLeft[K][b] = 100 * K, cal.SlipBoxTop[K][b] = 1000 + b;
+                std::array<int16_t, 21> formula{};
+                formula.fill(1);
+                SlipMarkSettings s;
+                s.MarkerWidth = s.MarkerHeight = 10;
+                s.PrintOrientation = g->PrintOrientation;
+                s.SlipColumns = columns;
+                s.MatchCount = 14;
+                s.FormulaRows = formula;
+                SlipDrawing drawing;
+                LayoutSlipMarks(marks, cal, s, g->SlipLayout == 1, drawing);
+                std::set<std::pair<int, int>> printed, onScreen;
+                for (const auto& r : drawing.Marks) printed.insert({r.x1 / 100, r.y1 + 460 - 1000});
+                for (int K = 1; K <= 13; ++K)
+                    for (int b = 1; b <= 60; ++b)
+                        if (shown[K][b]) onScreen.insert({K, b});
+                EXPECT_EQ(printed, onScreen) << g->Window << " columns " << columns << " outline " << outline;
+                EXPECT_EQ(drawing.Marks.size(), printed.size());
+            }
+    MarksMatrix marks{};
+    BoxFlags shown{};
+    FillTestMarks(G(1, 1), 13, false, marks, shown);
+    int count = 0;
+    for (auto& c : marks)
+        for (int v : c) count += v;
+    EXPECT_EQ(count, 702);
+}
+
+TEST(SlipCalibrationLayout, FilesHoldTheDocumentedLinesAndReadBack) {
+    TempProgram t("slipcalib");
+    ASSERT_TRUE(WriteMissingFactoryFiles(t.program));
+    EXPECT_EQ(t.Lines("enal/stampaver.txt").size(), 1440u);
+    EXPECT_EQ(t.Lines("enal/stampaori.txt").size(), 1440u);
+    EXPECT_EQ(t.Lines("enal/stampaverT.txt").size(), 1404u);
+    EXPECT_EQ(t.Lines("enal/stampaoriT.txt").size(), 1404u);
+    EXPECT_EQ(t.Lines("enal/generic.txt").size(), 38u);
+    EXPECT_EQ(t.Lines("enal/genericT.txt").size(), 40u);
+    const auto verT = t.Lines("enal/stampaverT.txt");
+    EXPECT_EQ(verT[0], " 3275 ");
+    EXPECT_EQ(verT[1], " 3024 ");
+    EXPECT_EQ(verT[2], " 3275 ");
+    EXPECT_EQ(verT[3], " 4164 ");
+    const auto header = t.Lines("enal/genericT.txt");
+    EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 9),
+              (std::vector<std::string>{" 2644 ", " 2900 ", " 375 ", " 380 ", " 200 ", " 1 ", " 1 ", " 130 ", " 0 "}));
+
+    // Start-up reads the factory boxes of the current layout.
+    t.program.settings.SlipLayout = 0;
+    t.program.settings.PrintOrientation = 0;
+    core::QMRPelvano::TaratStampa(t.program);
+    EXPECT_EQ(t.program.calibration.SlipBoxLeft[1][1], 7058);
+    EXPECT_EQ(t.program.calibration.SlipBoxTop[12][60], 954 + 36 * 423);
+
+    // A file already there is never replaced.
+    t.WriteLines("enal/generic.txt", {" 5 "});
+    ASSERT_TRUE(WriteMissingFactoryFiles(t.program));
+    EXPECT_EQ(t.Read("enal/generic.txt"), " 5 \r\n");
+
+    // The header: a correction outside its bar's range is refused; missing values keep theirs.
+    t.WriteLines("enal/genericoriT.txt", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "4001", "7000", "-4000", "-101"});
+    SlipHeader h;
+    Corrections c;
+    c.Shift[1] = 7;
+    c.Gap[2] = 8;
+    ASSERT_TRUE(ReadHeaderFile(t.program, G(1, 1), h, c));
+    EXPECT_EQ(h.MarkerWidth, 8);
+    EXPECT_EQ(h.PrinterDiscrepancy, 9);
+    EXPECT_EQ(c.Shift[1], 7);
+    EXPECT_EQ(c.Gap[1], 7000);
+    EXPECT_EQ(c.Shift[2], -4000);
+    EXPECT_EQ(c.Gap[2], 8);
+
+    // Coordinates beyond 16 bits go through the box file unchanged.
+    SlipCalibration big;
+    big.SlipBoxLeft[13][54] = 70000;
+    big.SlipBoxTop[1][1] = -40000;
+    t.Write("enal/stampaoriT.txt", BoxFileText(G(1, 1), big));
+    SlipCalibration back;
+    ASSERT_TRUE(ReadBoxFile(t.program, G(1, 1), back));
+    EXPECT_EQ(back.SlipBoxLeft, big.SlipBoxLeft);
+    EXPECT_EQ(back.SlipBoxTop, big.SlipBoxTop);
+}
+
+TEST(SlipCalibrationLayout, SavingKeepsThePrintOptionsAndSaysWhenItFails) {
+    TempProgram t("slipsave");
+    t.WriteLines("enal/variestampa.txt", {" 0 ", " 2 ", " 7 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
+    const auto& g = G(0, 1);
+    SlipHeader h;
+    Corrections c;
+    SlipCalibration cal;
+    FactoryCalibration(g, h, c, cal);
+    c.Shift[12] = 33;
+    std::string error;
+    ASSERT_TRUE(SaveCalibration(t.program, g, cal, h, c, 3, &error)) << error;
+    EXPECT_EQ(t.Lines("enal/variestampa.txt"),
+              (std::vector<std::string>{" 0 ", " 2 ", " 0 ", " 3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+    EXPECT_EQ(t.Lines("enal/genericori.txt").size(), 38u);
+    EXPECT_EQ(t.Lines("enal/genericori.txt")[9 + 22], " 33 ");
+    SlipCalibration back;
+    ASSERT_TRUE(ReadBoxFile(t.program, g, back));
+    EXPECT_EQ(back.SlipBoxLeft, cal.SlipBoxLeft);
+
+    // A box file that cannot be replaced (a folder stands in its place) is reported; the others are still written.
+    std::filesystem::remove(t.program.PathOf("enal/stampaori.txt"));
+    std::filesystem::create_directories(t.program.PathOf("enal/stampaori.txt") / "x");
+    h.MarkerWidth = 77;
+    EXPECT_FALSE(SaveCalibration(t.program, g, cal, h, c, 2, &error));
+    EXPECT_NE(error.find("stampaori.txt"), std::string::npos) << error;
+    EXPECT_EQ(t.Lines("enal/genericori.txt")[7], " 77 ");
+}

@@ -1,0 +1,57 @@
+// Every text of the generic editor's rule frame reads whole at the default font: the row labels
+// ("Interruzioni", "Consecutivi") and the "----" of each level box.
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include "../app/ShellFixture.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/GenericConditionEditor.h"
+
+namespace {
+
+namespace cc = core::conditions;
+
+class EditorTextsFit : public test::ShellFixture {};
+
+// The room a combo box gives its text: the style's edit field inside the box as it stands.
+int TextRoom(const QComboBox& box) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    opt.editable = false;
+    opt.frame = true;
+    opt.currentText = box.currentText();
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &box).width();
+}
+
+TEST_F(EditorTextsFit, RowLabelsAndLevelBoxesReadWhole) {
+    core::CaricaSistema::ResetSystem(program.system);
+    for (int slot : {14, 4}) {
+        SCOPED_TRACE(slot);
+        ui::GenericConditionEditor ed(program, *cc::GenericKindFor(slot));
+        ed.show();
+        const ui::Grid* g = ed.grid();
+        const QFontMetrics fm(g->font());
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c)
+                EXPECT_LE(fm.horizontalAdvance(g->text(r, c)), g->columnWidth(c)) << g->text(r, c).toStdString();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QComboBox* box = ed.levelBox(r, 0);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->currentText(), "----");
+            EXPECT_GE(TextRoom(*box), box->fontMetrics().horizontalAdvance("----")) << "row " << r;
+        }
+        // Each box stands in line with the value it grades.
+        for (int v : {0, 13}) {
+            QComboBox* box = ed.levelBox(0, v);
+            ASSERT_NE(box, nullptr);
+            const QRect cell = g->visualRect(g->model()->index(0, ed.columnOf(v)));
+            const int cellLeft = g->viewport()->mapTo(&ed, cell.topLeft()).x();
+            EXPECT_NEAR(box->mapTo(&ed, QPoint(0, 0)).x(), cellLeft, 3) << "value " << v;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../app/ShellFixture.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/TopFivePlusFive.h"
+#include "core/conditions/TopSelection.h"
+#include "core/system/CaricaSistema.h"
+#include "platform/printing/EasyPrint.h"
+#include "platform/printing/Printer.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/conditions/Top15.h"
+#include "ui/conditions/Top5Picchetti.h"
+#include "ui/conditions/ValueGridEditor.h"
+
+namespace cc = core::conditions;
+
+namespace {
+
+class ValueGridWindows : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 13;
+        for (auto& m : program.picchetto.PicchettoValues) m = {50, 30, 20};
+        // The rank file of 13 matches: base "1", variant "X", surprise "2".
+        std::string ter;
+        for (int m = 0; m < 13; ++m) ter += " 1 \r\n 2 \r\n 4 \r\n";
+        WriteFile(core::paths::DataFolderName(13) + "/ter.ter", ter);
+    }
+    void WriteFile(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((program.ProgramFolder / rel).parent_path());
+        std::ofstream(program.ProgramFolder / rel, std::ios::binary) << text;
+    }
+    void CountImmediateRuns() {
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
+        program.flags.ForecastComplete = 1;
+        program.engine.Hooks.ExpansionWorker = [this](core::Program& p) {
+            ++runs;
+            p.flags.StopCalculation = 0;
+        };
+    }
+    const cc::ValueGridKind& Kind(const char* name) { return *cc::ValueGridKindFor(name); }
+    int runs = 0;
+};
+
+TEST_F(ValueGridWindows, PicchettoSumFromTheListFillsTheReachableValuesAndKeepsOnOk) {
+    ui::CondizioniInGioco list(program);
+    list.show();
+    list.grid()->setCurrent(9, 1);  // "Somma picchetto"
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* ed = qobject_cast<ui::ValueGridEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(ed, nullptr);
+        title = ed->windowTitle();
+        for (int c = 0; c < 4; ++c) EXPECT_TRUE(ed->activationBox(c)->isChecked());
+        ed->selectKind(3);  // "Somma Totale": 260..650 reachable
+        EXPECT_EQ(program.conditions.ConditionToEdit, 4);
+        const auto [r, c] = ed->cellOf(259);
+        EXPECT_EQ(ed->valueGrid()->backColour(r, c), 0);  // black: unreachable
+        const auto [r2, c2] = ed->cellOf(260);
+        EXPECT_EQ(ed->valueGrid()->backColour(r2, c2), 0xFFFFFF);
+        ed->modeButton(6)->click();  // "SB"
+        ed->modeButton(5)->click();  // "T"
+        ed->button(1)->click();
+    });
+    QTest::keyClick(list.grid(), Qt::Key_Return);
+    EXPECT_EQ(title, "Somma Picchetto:");
+    const auto& t = program.system.PicchettoSumTable;
+    EXPECT_EQ(t[4][259], 0);
+    EXPECT_EQ(t[4][260], 1);
+    EXPECT_EQ(t[4][650], 1);
+    EXPECT_EQ(t[4][651], 0);
+    EXPECT_EQ(program.system.ConditionActive[110], 1);
+    EXPECT_EQ(program.system.ConditionActive[107], 0);  // left empty: inactive again
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(ValueGridWindows, OrderCellsByHeadersAndKeysRunTheCalculationAndAnnullaRestores) {
+    program.system.ColumnsPresent = true;
+    program.system.SystemColumnCount = 3;
+    CountImmediateRuns();
+    ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+    EXPECT_EQ(ed.windowTitle(), "Ordinamento Picchetto:");
+    EXPECT_TRUE(ed.progressFrame()->isVisibleTo(&ed));
+    ed.ApplyCellAction(0, 3, true);  // the "v" over column 3: values 3, 28, 53, ...
+    ed.OnConditionChanged();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(program.system.PicchettoOrderCells[3], 1);
+    EXPECT_EQ(program.system.PicchettoOrderCells[478], 1);
+    EXPECT_EQ(program.system.PicchettoOrderCells[4], 0);
+    ed.valueGrid()->setCurrent(4, 25);  // value 100, the last of its row
+    ed.valueGrid()->setFocus();
+    QTest::keyClick(ed.valueGrid(), Qt::Key_Space);
+    EXPECT_EQ(program.system.PicchettoOrderCells[100], 1);
+    EXPECT_EQ(ed.valueGrid()->row(), 5);
+    EXPECT_EQ(ed.valueGrid()->col(), 1);
+    EXPECT_EQ(runs, 2);
+    ed.button(0)->click();  // "Annulla"
+    EXPECT_EQ(program.system.PicchettoOrderCells[3], 0);
+    EXPECT_EQ(program.system.PicchettoOrderCells[100], 0);
+    EXPECT_EQ(program.system.ConditionActive[116], 0);
+    EXPECT_TRUE(ed.columnsDiscarded());
+}
+
+TEST_F(ValueGridWindows, RecoveryWithoutLevelAsks) {
+    ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+    ed.show();
+    ed.modeButton(0)->click();  // "Recupero"
+    EXPECT_EQ(ed.modeButton(0)->text(), "Recupero");
+    EXPECT_TRUE(ed.levelList()->isVisible());
+    ed.ApplyCellAction(2, 2, true);
+    answers = {1};  // "Sì": the window stays
+    ed.button(1)->click();
+    EXPECT_TRUE(ed.isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 106);
+    emit ed.levelList()->activated(3);
+    ed.button(1)->click();
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(program.system.PicchettoOrderCells[27], 2);
+    EXPECT_EQ(program.system.ConditionLevels[116], 3);
+}
+
+TEST_F(ValueGridWindows, DistanceDebugColumnBandAndStatistics) {
+    program.system.MatchCount = 3;
+    // A picchetto of 3 matches: base "1"; deviations from the rank file.
+    std::string ter;
+    for (int m = 0; m < 13; ++m) ter += " 1 \r\n 2 \r\n 4 \r\n";
+    WriteFile(core::paths::DataFolderName(3) + "/ter.ter", ter);
+    // Archive lines: distance fields at characters 84..89.
+    std::string archive;
+    for (const char* d : {"  12.4", "   7  ", "  12  "}) archive += std::string(83, '1') + d + "\r\n";
+    WriteFile("enal/archivio2.cn2", archive);
+    program.tables.ArchiveContestCount = 3;
+    ui::ValueGridEditor ed(program, Kind("DistanzaPicchetto"));
+    ed.show();
+    EXPECT_EQ(program.conditions.ConditionToEdit, 148);
+    // No debug file: the base column, at distance 0.
+    EXPECT_EQ(ed.debugGrid()->text(0, 0), "1");
+    EXPECT_EQ(ed.bandLabel()->text(), "Fascia Per%   0");
+    ed.editDebugSign(0, '2');
+    EXPECT_EQ(ed.debugGrid()->row(), 1);
+    ed.editDebugSign(2, 'x');
+    EXPECT_EQ(ed.debugGrid()->row(), 0);  // wraps to the first match
+    EXPECT_NE(ed.bandLabel()->text(), "Fascia Per%   0");
+    ed.toggleStatistics();
+    EXPECT_TRUE(ed.statisticsFrame()->isVisible());
+    EXPECT_EQ(ed.statisticsGrid()->text(12, 2), "2");  // value 12 in row 12
+    EXPECT_EQ(ed.statisticsGrid()->text(12, 4), "0");
+    EXPECT_EQ(ed.statisticsGrid()->text(7, 4), "1");
+    EXPECT_EQ(ed.statisticsGrid()->text(1, 4), "3");  // never seen: the contest count
+    ed.ApplyCellAction(1, 1, true);
+    ed.button(1)->click();
+    EXPECT_EQ(program.system.PicchettoDistanceAccepted[1], 1);
+    EXPECT_EQ(program.system.PicchettoDistanceAccepted[0], 1);  // the base column's band follows
+    EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "top5/topingiocosr.tx3"));
+}
+
+TEST_F(ValueGridWindows, OrderingViewListsTheRanksAndGreysSignsNotPlayed) {
+    program.system.MatchCount = 3;
+    for (int i = 1; i <= 9; ++i) program.tables.PicchettoRanks[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+    program.system.Forecast[0] = core::ForecastCode::One;
+    ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+    ed.button(5)->click();
+    EXPECT_EQ(ed.statisticsFrame()->title(), "Ordinamento");
+    EXPECT_EQ(ed.orderingGrid()->text(2, 4), "x");
+    EXPECT_EQ(ed.orderingGrid()->text(2, 5), "1");
+    EXPECT_EQ(ed.orderingGrid()->foreColour(2, 0), 0xC0C0C0);  // match 1 plays only "1"
+    EXPECT_EQ(ed.orderingGrid()->foreColour(1, 0), 0);
+}
+
+TEST_F(ValueGridWindows, OrderingSnapshotRecordsOneLandscapePageAndRestoresTheWindow) {
+    program.system.SystemName = "prova";
+    ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+    ed.show();
+    ed.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(QString::fromStdString((program.ProgramFolder / "x.pdf").string())); };
+    std::vector<QString> texts;
+    int pictures = 0, pages = 0;
+    ed.showPreview = [&](platform::printing::EasyPrint& print) {
+        pages = print.PagineTotAnteprima();
+        for (const auto& c : print.RecordedPages().front().Param) {
+            if (c.Comando == platform::printing::kCmdPrintLeft) texts.push_back(c.P3.toString());
+            if (c.Comando == platform::printing::kCmdPrintPicture) ++pictures;
+        }
+        EXPECT_FALSE(ed.button(1)->isVisible());  // the snapshot has no buttons
+    };
+    ed.button(4)->click();
+    EXPECT_EQ(pages, 1);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Nome Sistema = prova");
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(ed.button(1)->isVisible());
+}
+
+TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
+    program.system.PrintResult = 1;  // doubles
+    ui::CondizioneSDT ed(program);
+    ed.show();
+    EXPECT_EQ(ed.figureBase(), 90);
+    EXPECT_EQ(ed.grid()->text(1, 0), "Doppie x");
+    ed.clickCell(1, 3);  // slot 91, value 2
+    EXPECT_EQ(program.system.ConditionTable[91][2], 1);
+    ed.button(1)->click();
+    EXPECT_FALSE(ed.isVisible());
+    EXPECT_EQ(program.system.ConditionActive[91], 1);
+    EXPECT_EQ(program.system.ConditionActive[90], 0);
+    EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
+    EXPECT_EQ(program.system.ConditionTable[91][17], 13);
+    EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(ValueGridWindows, TopPicchettiSelectionAveragesAndAppliesOnClose) {
+    const std::string data = core::paths::DataFolderName(13) + "/";
+    std::string tech, saved;
+    for (int m = 0; m < 13; ++m) {
+        tech += " 40 , 30 , 30 \r\n";
+        saved += " 45 , 30 , 25 \r\n";
+    }
+    WriteFile(data + "picchetto.qmg", tech);
+    WriteFile(data + "PN2.qm2", saved);
+    ui::Top5Picchetti w(program);
+    EXPECT_TRUE(w.box(1)->isChecked());
+    EXPECT_TRUE(w.box(2)->isEnabled());
+    EXPECT_FALSE(w.box(3)->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / data / "PN3.qm2"));
+    w.box(2)->setChecked(true);
+    EXPECT_EQ(w.grid()->text(1, 2), "42");
+    EXPECT_EQ(w.grid()->text(1, 4), "28");
+    w.box(1)->setChecked(false);
+    w.box(2)->setChecked(false);  // nothing left: the technical picchetto again
+    EXPECT_TRUE(w.box(1)->isChecked());
+    EXPECT_EQ(w.grid()->text(1, 2), "40");
+    w.box(2)->setChecked(true);
+    w.button(0)->click();  // " Annulla " still applies the average
+    EXPECT_FLOAT_EQ(program.settings.PicchettoPercentages[0][0], 0.42f);
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "top5/Top5.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+class Top15Window : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 3;
+    }
+    // Every slot ranks 3 first, 4 second, 2 third.
+    void WriteRanking() {
+        core::conditions::TopCounts counts;
+        for (int slot = 1; slot <= 97; ++slot) {
+            auto& c = counts.Conditions[static_cast<std::size_t>(slot)];
+            c[3] = 50;
+            c[4] = 30;
+            c[2] = 20;
+        }
+        std::filesystem::create_directories(program.ProgramFolder / "top5");
+        std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary)
+            << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
+    }
+};
+
+TEST_F(Top15Window, WithoutRankingTheNoticeShowsAndTheWindowNeverDoes) {
+    ui::Top15 w(program);
+    EXPECT_FALSE(w.loaded());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Top Picchetti non Elaborata:");
+}
+
+TEST_F(Top15Window, LimitsFollowTheirPartnersColumnRanksAndSavedStatistics) {
+    WriteRanking();
+    ui::Top15 w(program);
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(w.featureGrid()->text(1, 1), "3");
+    EXPECT_EQ(w.featureGrid()->text(95, 2), "4");
+    EXPECT_EQ(program.system.TopFivePlusFiveActive, 1);  // unconfigured: opens activated
+    // A minimum under an empty maximum takes the maximum along; an empty maximum empties the minimum.
+    w.chooseMin(2, 6);
+    EXPECT_EQ(program.system.TopFivePlusFiveRankMin[2], 5);
+    EXPECT_EQ(program.system.TopFivePlusFiveRankMax[2], 5);
+    w.chooseMax(2, 0);
+    EXPECT_EQ(program.system.TopFivePlusFiveRankMin[2], 0);
+    EXPECT_EQ(program.system.TopFivePlusFiveRankMax[2], 1000);
+    w.chooseMax(1, 4);  // rank 1 at most 3
+    // The winning column, typed: "CV" fills once every match has a sign.
+    w.editColumn(0, '1');
+    w.editColumn(1, 'x');
+    EXPECT_EQ(w.featureGrid()->text(6, 11), "");
+    w.editColumn(2, '2');
+    EXPECT_EQ(w.columnGrid()->text(2, 0), "2");
+    EXPECT_EQ(w.columnGrid()->row(), 0);  // wrapped
+    EXPECT_FALSE(w.featureGrid()->text(6, 11).isEmpty());
+    // The selection is locked: a click chooses nothing; "Selez.Tutti" does.
+    w.toggleFeature(1);
+    EXPECT_EQ(program.system.TopFivePlusFiveSelected[1], 0);
+    w.button(8)->click();
+    EXPECT_EQ(w.countLabel()->text(), " 95");
+    EXPECT_EQ(program.system.TopFivePlusFiveSelected[97], 97);
+    answers = {1};
+    w.button(6)->click();  // "<- Salva CV"
+    ASSERT_EQ(w.statisticsGrid()->columnCount(), 2);
+    EXPECT_EQ(w.statisticsGrid()->text(2, 1), "");  // rank 2 has no limit
+    EXPECT_FALSE(w.statisticsGrid()->text(1, 1).isEmpty());
+    w.button(1)->click();  // "OK"
+    EXPECT_EQ(program.system.TopFivePlusFiveActive, 1);
+    const auto st = core::Top15::ReadWindowState(program.ProgramFolder);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->Column[3], 3);
+    EXPECT_EQ(st->ChosenCount, 95);
+}
+
+TEST_F(Top15Window, AnnullaPutsTheConditionBack) {
+    WriteRanking();
+    program.system.TopFivePlusFiveActive = 0;
+    ui::Top15 w(program);
+    w.button(8)->click();
+    w.chooseMax(3, 5);
+    w.button(3)->click();  // "Azzera" with no run: nothing to stop
+    EXPECT_EQ(program.flags.AbortRequest, 0);
+    w.button(0)->click();  // " Annulla "
+    EXPECT_EQ(program.system.TopFivePlusFiveActive, 0);
+    EXPECT_EQ(program.system.TopFivePlusFiveSelected[8], 0);
+    EXPECT_EQ(program.system.TopFivePlusFiveRankMax[3], 1000);
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "top5/topingiocos.tx3"));
+}
+
+}  // namespace
