@@ -12,6 +12,7 @@
 #include "SystemFixture.h"
 #include "core/app/Files.h"
 #include "core/app/StartUp.h"
+#include "core/system/SystemFolder.h"
 
 using namespace core;
 using files::GroupStep;
@@ -225,4 +226,35 @@ TEST(SaveSafety, KilledAtRandomMomentsOfRepeatedSaves) {
         EXPECT_EQ(next.system.SystemColumnCount, now == pairs[0] ? 60'000 : 35'000) << round;
         EXPECT_EQ(Leftovers(t), std::vector<std::string>{}) << round;
     }
+}
+
+// Copying a system between folders moves its two files as one group, and a source whose save a
+// kill left committed is completed before it is read.
+TEST(SaveSafety, CopyingASystemTakesOneWholeSave) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    // In the other folder, the new system saved and killed between its two renames.
+    Program other = t.program;
+    other.ProgramFolder = t.program.ProgramFolder / "altro_programma";
+    core::paths::EnsureProgramFolder(other.ProgramFolder, {});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CaricaSistema::SaveSystem(other, {}, [](GroupStep step, std::size_t file) {
+            if (step == GroupStep::Renamed && file == 0) ::_exit(9);
+            return 0;
+        });
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    std::string error;
+    ASSERT_TRUE(Importa::CopySystem(other.ProgramFolder / "qmr", t.program.ProgramFolder / "qmr", "prova", &error)) << error;
+    Program next;
+    next.ProgramFolder = t.program.ProgramFolder;
+    next.system.SystemName = "prova";
+    EXPECT_TRUE(CaricaSistema::LoadSystem(next).columnsLoaded);
+    EXPECT_EQ(next.system.SystemDescription, "nuovo");
+    EXPECT_EQ(next.system.SystemColumnCount, 25);
+    EXPECT_EQ(Leftovers(t), std::vector<std::string>{});
 }
