@@ -34,6 +34,15 @@ core::Program& LargestSystem() {
         p.settings.SaveColumnsWithSystem = 1;
         return p;
     }();
+    // The folder lives as long as the program: each repetition of a benchmark runs its function
+    // again and finds its files there.
+    static const struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{program.ProgramFolder};
     return program;
 }
 
@@ -50,13 +59,14 @@ BENCHMARK(BM_SaveLargestSystem)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LoadLargestSystem(benchmark::State& state) {
     auto& program = LargestSystem();
     program.system.ColumnsUnsaved = true;
-    core::CaricaSistema::SaveSystem(program);
+    if (auto saved = core::CaricaSistema::SaveSystem(program); !saved) {
+        state.SkipWithError(saved.message.c_str());
+        return;
+    }
     for (auto _ : state) {
         auto outcome = core::CaricaSistema::LoadSystem(program);
         if (!outcome.columnsLoaded) state.SkipWithError("columns not loaded");
     }
-    std::error_code ec;
-    std::filesystem::remove_all(program.ProgramFolder, ec);
 }
 BENCHMARK(BM_LoadLargestSystem)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,8 @@
 #pragma once
-// Fetching a file from a web server over plain HTTP: the body as bytes, with a time-out. The caller
-// waits (the event loop keeps running, so windows stay painted and can refuse to close).
+// Fetching a file from a web server over plain HTTP/1.1: the body as bytes, with a time-out. The
+// caller waits (the event loop keeps running, so windows stay painted and can refuse to close).
+// The answer is read and framed here rather than by QNetworkAccessManager, which hands on a
+// chunked body whose connection closed between two chunks as if it were whole.
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +12,10 @@
 
 namespace platform {
 
+// A body that ends before its Content-Length or its last chunk, or a connection that breaks, is an
+// error with an empty body: a caller never sees part of a file as the whole.
 struct HttpResponse {
-    int status = 0;      // HTTP status; 0 when no answer arrived
+    int status = 0;      // HTTP status; 0 when no whole answer arrived
     QByteArray body;
     int error = 0;       // 0 when the transfer completed, else a QNetworkReply::NetworkError number
     QString errorText;

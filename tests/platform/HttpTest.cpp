@@ -45,3 +45,40 @@ TEST(Http, RefusesHostsThatAreNoPlainServerName) {
     const auto r = platform::Http(300).Get("http://x", "/a");
     EXPECT_NE(r.error, 0);
 }
+
+// A body is whole or it is an error: never a part handed on as complete.
+TEST(Http, BodiesCutShortAreErrors) {
+    test_http::LocalHttpServer server;
+    const QByteArray whole = "0123456789abcdefghijklmnopqrstuvwxyz";
+    server.Set("/cut.txt", Answer::Cut(whole, 10));
+    server.Set("/cut-empty.txt", Answer::Cut(whole, 0));
+    server.Set("/chunked.txt", Answer::InChunks(whole));
+    server.Set("/chunked-cut.txt", Answer::InChunksCut(whole));
+    server.Set("/garbage.txt", Answer::Garbage("not an answer\r\n\r\n"));
+    const platform::Http http(2000);
+    struct Case { const char* path; bool failed; };
+    for (const Case& c : {Case{"/cut.txt", true}, Case{"/cut-empty.txt", true}, Case{"/chunked.txt", false},
+                          Case{"/chunked-cut.txt", true}, Case{"/garbage.txt", true}}) {
+        const auto r = http.Get(server.Host(), QString::fromLatin1(c.path));
+        EXPECT_EQ(r.error != 0, c.failed) << c.path << " " << r.errorText.toStdString();
+        EXPECT_EQ(r.body, c.failed ? QByteArray() : whole) << c.path;
+        EXPECT_EQ(r.status, c.failed ? 0 : 200) << c.path;
+    }
+}
+
+TEST(Http, RedirectsOnPlainHttpAreFollowed) {
+    test_http::LocalHttpServer server;
+    server.Set("/vecchio.txt", Answer::Verbatim("HTTP/1.1 302 Found\r\nLocation: /nuovo.txt\r\nContent-Length: 0\r\n\r\n"));
+    server.Set("/nuovo.txt", Answer::Ok("arrivato"));
+    server.Set("/sicuro.txt", Answer::Verbatim("HTTP/1.1 301 Moved\r\nLocation: https://127.0.0.1/x\r\nContent-Length: 2\r\n\r\nno"));
+    server.Set("/giro.txt", Answer::Verbatim("HTTP/1.1 302 Found\r\nLocation: /giro.txt\r\nContent-Length: 0\r\n\r\n"));
+    const platform::Http http(2000);
+    auto r = http.Get(server.Host(), "/vecchio.txt");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "arrivato");
+    r = http.Get(server.Host(), "/sicuro.txt");  // another scheme: the answer itself is what came
+    EXPECT_EQ(r.status, 301);
+    EXPECT_EQ(r.body, "no");
+    r = http.Get(server.Host(), "/giro.txt");
+    EXPECT_NE(r.error, 0) << "a loop of redirects ends";
+}

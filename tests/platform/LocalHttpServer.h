@@ -1,6 +1,8 @@
 #pragma once
 // A small HTTP server for tests, on 127.0.0.1 at a free port, serving a table of paths. A path can
-// answer with a body, answer with another status, drop the connection or keep silent for a while.
+// answer with a body, answer with another status, drop the connection, keep silent for a while, or
+// answer badly: a body cut short of its Content-Length, a chunked body cut before its last chunk,
+// or raw bytes that are no HTTP answer at all.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMap>
@@ -13,14 +15,23 @@
 namespace test_http {
 
 struct Answer {
-    enum Kind { Body, Drop, Silent } kind = Body;
+    enum Kind { Body, Drop, Silent, CutShort, Chunked, ChunkedCut, Raw } kind = Body;
     int status = 200;
     QByteArray body;
     int delayMs = 0;  // Silent: answers after this delay (or never when 0)
+    int sent = 0;     // CutShort: the bytes of the body sent before the connection closes
     static Answer Ok(QByteArray b) { return {Body, 200, std::move(b), 0}; }
     static Answer Status(int s) { return {Body, s, "Not found", 0}; }
     static Answer DropConnection() { return {Drop, 0, {}, 0}; }
     static Answer Late(QByteArray b, int ms) { return {Silent, 200, std::move(b), ms}; }
+    // Announces the whole body's length, sends its first `sent` bytes and closes.
+    static Answer Cut(QByteArray whole, int sent) { return {CutShort, 200, std::move(whole), 0, sent}; }
+    // The body in chunks of 7 bytes, ended by its last chunk, or (ChunkedCut) closed half way.
+    static Answer InChunks(QByteArray b) { return {Chunked, 200, std::move(b), 0}; }
+    static Answer InChunksCut(QByteArray b) { return {ChunkedCut, 200, std::move(b), 0}; }
+    static Answer Garbage(QByteArray raw) { return {Raw, 0, std::move(raw), 0}; }
+    // The answer exactly as given, head included.
+    static Answer Verbatim(QByteArray raw) { return {Raw, 0, std::move(raw), 0}; }
 };
 
 class LocalHttpServer {
@@ -66,8 +77,23 @@ private:
     }
     static void Reply(QTcpSocket* socket, const Answer& a) {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status == 200 ? " OK" : " Error") + "\r\n";
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(head + a.body);
+        if (a.kind == Answer::Raw) {
+            socket->write(a.body);
+        } else if (a.kind == Answer::Chunked || a.kind == Answer::ChunkedCut) {
+            QByteArray out = head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+            // ChunkedCut stops at a chunk boundary half way: every chunk sent is whole, the rest
+            // and the last chunk never come.
+            const qsizetype end = a.kind == Answer::Chunked ? a.body.size() : a.body.size() / 14 * 7;
+            for (qsizetype at = 0; at < end; at += 7) {
+                const QByteArray part = a.body.mid(at, 7);
+                out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+            }
+            if (a.kind == Answer::Chunked) out += "0\r\n\r\n";
+            socket->write(out);
+        } else {
+            head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n";
+            socket->write(head + (a.kind == Answer::CutShort ? a.body.left(a.sent) : a.body));
+        }
         socket->disconnectFromHost();
     }
     QTcpServer server_;

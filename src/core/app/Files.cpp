@@ -3,17 +3,105 @@
 #include "core/app/Text.h"
 
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace core::files {
+namespace fs = std::filesystem;
 
-std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::uintmax_t limit) {
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::string_view kRecordExtension = ".commit";
+constexpr std::string_view kRecordHead = "vrel-commit 1";
+constexpr std::string_view kRecordTail = "fine";
+
+fs::path TempBeside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    auto temp = target;
+    temp += std::string(kTempMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    return temp;
+}
+
+// The process that owns a temporary named "<file>.tmp<pid>_<n>", or 0 when the name is no such one.
+pid_t OwnerOfTemp(std::string_view name) {
+    const auto underscore = name.rfind('_');
+    if (underscore == std::string_view::npos || underscore + 1 == name.size()) return 0;
+    for (char c : name.substr(underscore + 1))
+        if (c < '0' || c > '9') return 0;
+    const auto mark = name.rfind(kTempMark, underscore);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const auto digits = name.substr(mark + kTempMark.size(), underscore - mark - kTempMark.size());
+    if (digits.empty() || digits.size() > 9) return 0;
+    pid_t pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+int Fault(const GroupFault& fault, GroupStep step, std::size_t file) { return fault ? fault(step, file) : 0; }
+
+// Writes `bytes` into a new file and syncs it; 0 or the error number. `fault` may stop or fail it
+// half way.
+int WriteSynced(const fs::path& path, std::string_view bytes, const GroupFault& fault, std::size_t index) {
+    if (int e = Fault(fault, GroupStep::Create, index)) return e;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = 0;
+    auto put = [&](std::string_view part) {
+        while (!part.empty() && error == 0) {
+            const ssize_t n = ::write(fd, part.data(), part.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) error = n < 0 ? errno : ENOSPC;
+            else part.remove_prefix(static_cast<std::size_t>(n));
+        }
+    };
+    put(bytes.substr(0, bytes.size() / 2));
+    if (error == 0) error = Fault(fault, GroupStep::HalfWritten, index);
+    put(bytes.substr(bytes.size() / 2));
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = Fault(fault, GroupStep::Written, index);
+    return error;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int Rename(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string WriteFailureText(int errorNumber) {
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT) return "disco pieno";
+    return std::generic_category().message(errorNumber);
+}
+
+std::optional<std::string> ReadBytes(const fs::path& path, std::uintmax_t limit) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
     if (ec || size > limit) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -23,34 +111,120 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::uin
     return bytes;
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t limit) {
+std::optional<std::string> ReadText(const fs::path& path, std::uintmax_t limit) {
     auto bytes = ReadBytes(path, limit);
     if (!bytes) return std::nullopt;
     return text::DecodeFileText(*bytes);
 }
 
-bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    static std::atomic<unsigned> counter{0};
-    auto temp = path;
-    temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    const auto temp = TempBeside(path);
     auto fail = [&](const std::string& why) {
         std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        fs::remove(temp, ignored);
         if (error) *error = why;
         return false;
     };
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return fail("impossibile creare " + temp.string());
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !flushed || !closed) return fail("scrittura non riuscita: " + path.string());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) return fail("impossibile sostituire " + path.string() + ": " + ec.message());
+    if (const int e = WriteSynced(temp, bytes, {}, 0))
+        return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
+    if (const int e = Rename(temp, path)) return fail("impossibile sostituire " + path.string() + ": " + WriteFailureText(e));
     return true;
+}
+
+GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& record, std::string* error, const GroupFault& fault) {
+    if (group.empty()) return GroupResult::Written;
+    // A save of the same group that a kill left committed is completed first, so that its record
+    // never later rolls its older files over these.
+    if (!record.empty()) RecoverGroup(record);
+    const fs::path folder = record.parent_path();
+    const fs::path recordTemp = record.empty() ? fs::path() : TempBeside(record);
+    std::vector<fs::path> temps;
+    auto discard = [&](const std::string& why) {
+        std::error_code ignored;
+        for (const auto& t : temps) fs::remove(t, ignored);
+        if (!recordTemp.empty()) fs::remove(recordTemp, ignored);
+        if (error) *error = why;
+        return GroupResult::Failed;
+    };
+    std::string recordText = std::string(kRecordHead) + "\n";
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        temps.push_back(TempBeside(group[i].target));
+        if (const int e = WriteSynced(temps.back(), group[i].bytes, fault, i))
+            return discard("scrittura non riuscita (" + WriteFailureText(e) + "): " + group[i].target.string());
+        recordText += temps.back().filename().string() + "\n" + group[i].target.filename().string() + "\n";
+    }
+    recordText += std::string(kRecordTail) + "\n";
+    int e = 0;
+    if (!record.empty()) {
+        e = WriteSynced(recordTemp, recordText, {}, 0);
+        if (e == 0) e = Fault(fault, GroupStep::RecordWritten, 0);
+        if (e != 0) return discard("scrittura non riuscita (" + WriteFailureText(e) + "): " + record.string());
+        if ((e = Rename(recordTemp, record)) != 0) return discard("impossibile registrare il salvataggio: " + WriteFailureText(e));
+        SyncFolder(folder);
+    }
+    // From here on the new group is the saved one: a failure leaves the record for the next start.
+    Fault(fault, GroupStep::Committed, 0);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if ((e = Rename(temps[i], group[i].target)) != 0) {
+            if (error) *error = "impossibile sostituire " + group[i].target.string() + ": " + WriteFailureText(e);
+            return GroupResult::Pending;
+        }
+        Fault(fault, GroupStep::Renamed, i);
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (i == 0 || group[i].target.parent_path() != group[i - 1].target.parent_path()) SyncFolder(group[i].target.parent_path());
+    std::error_code ec;
+    if (!record.empty()) fs::remove(record, ec);
+    Fault(fault, GroupStep::Done, 0);
+    return GroupResult::Written;
+}
+
+bool RecoverGroup(const fs::path& record) {
+    std::error_code ec;
+    if (!fs::exists(record, ec)) return true;
+    const fs::path folder = record.parent_path();
+    const auto bytes = ReadBytes(record, 64 * 1024);
+    std::vector<std::string> lines;
+    if (bytes) {
+        std::size_t at = 0;
+        while (at < bytes->size()) {
+            const auto end = bytes->find('\n', at);
+            if (end == std::string::npos) break;
+            lines.push_back(bytes->substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    bool whole = lines.size() >= 4 && lines.size() % 2 == 0 && lines.front() == kRecordHead && lines.back() == kRecordTail;
+    for (std::size_t i = 1; whole && i + 1 < lines.size(); i += 2)
+        whole = IsPlainName(lines[i]) && IsPlainName(lines[i + 1]) && lines[i].starts_with(lines[i + 1] + std::string(kTempMark)) &&
+                OwnerOfTemp(lines[i]) != 0;
+    if (whole) {
+        for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
+            const fs::path temp = folder / lines[i];
+            // A temporary already gone was renamed before the kill.
+            if (fs::exists(temp, ec) && Rename(temp, folder / lines[i + 1]) != 0) return false;
+        }
+        SyncFolder(folder);
+    }
+    fs::remove(record, ec);
+    return whole;
+}
+
+int TidyFolder(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::path> records, stale;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(kRecordExtension) && entry.is_regular_file(ec)) records.push_back(entry.path());
+    }
+    for (const auto& r : records) RecoverGroup(r);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const pid_t owner = OwnerOfTemp(entry.path().filename().string());
+        if (owner != 0 && owner != ::getpid() && !ProcessRuns(owner) && entry.is_regular_file(ec)) stale.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const auto& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    return removed;
 }
 
 }  // namespace core::files

@@ -2,7 +2,9 @@
 // Whole-file reads with a size bound, and saves that never leave half a file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,48 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::uint
 // Writes beside the target and renames over it; on failure the target is untouched and `error`
 // (when given) says why.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// ---- saves of several files that go together ------------------------------------------------
+// A group of files of one folder replaced all together or not at all, whatever moment a kill
+// comes at: every new file is written and synced beside its target, then a small commit record
+// naming them is synced and renamed into place (the commit point), then each file is renamed over
+// its target and the record removed. A record left by a kill is rolled forward by RecoverGroup;
+// temporaries left without a record are rolled back (removed) by TidyFolder.
+struct GroupFile {
+    std::filesystem::path target;
+    std::string_view bytes;
+};
+
+// The moments of a group save, in order, for tests that stop or fail a save at each of them.
+enum class GroupStep { Create, HalfWritten, Written, RecordWritten, Committed, Renamed, Done };
+// Called at each step (with the index of the file concerned, 0 for the record's steps). A non-zero
+// answer before the commit point fails the step as if the system had reported that error number
+// (ENOSPC for a full disk); later answers are ignored.
+using GroupFault = std::function<int(GroupStep step, std::size_t file)>;
+
+enum class GroupResult {
+    Written,  // every target holds its new bytes
+    Failed,   // nothing changed: every target is as it was and no temporary is left
+    Pending,  // committed, but a rename was refused: the next RecoverGroup completes it
+};
+// Writes the group with its commit record `record` (a file of the same folder whose name ends in
+// ".commit"); `error` says why a save failed ("disco pieno" for a full disk). Without a record
+// (an empty path) the files may lie in several folders and the group is safe against failures
+// (nothing changes unless every file was written) but not against a kill during the renames.
+GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const std::filesystem::path& record, std::string* error = nullptr,
+                             const GroupFault& fault = {});
+
+// Completes the group save whose commit record is `record`, when there is one. False when a record
+// is there but could not be completed (it stays for the next try). A damaged record is dropped: it
+// can only have been written whole, so a damaged one names nothing this program wrote.
+bool RecoverGroup(const std::filesystem::path& record);
+
+// Completes every committed group save of `folder`, then removes the temporaries of saves killed
+// before their commit point ("<file>.tmp<pid>_<n>" of processes no longer running). Returns the
+// number of files removed.
+int TidyFolder(const std::filesystem::path& folder);
+
+// The reason a write failed, in the user's words.
+std::string WriteFailureText(int errorNumber);
 
 }  // namespace core::files

@@ -1,6 +1,8 @@
 #include "core/app/Paths.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 #include "core/app/Text.h"
 #include <cctype>
@@ -48,7 +50,7 @@ fs::path Resolve(const fs::path& root, std::string_view relative) {
 }
 
 bool IsSafeFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == ".." || name.size() > kMaxFileNameBytes) return false;
     for (unsigned char c : name)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
     return true;
@@ -63,11 +65,31 @@ bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
         if (!fs::exists(existing, ec)) fs::create_directories(root / folder, ec);
     }
     if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
+        // Each target folder is listed once, lower-cased, and the list follows the copies: a scan
+        // of the growing folder for every file would make a first start quadratic in the files.
+        std::map<fs::path, std::unordered_map<std::string, fs::path>> listed;
+        auto find = [&](const fs::path& folder, const std::string& name) -> fs::path {
+            auto [at, fresh] = listed.try_emplace(folder);
+            std::error_code listing;
+            if (fresh)
+                for (const auto& entry : fs::directory_iterator(folder, listing)) at->second.emplace(text::AsciiLower(entry.path().filename().string()), entry.path());
+            const auto hit = at->second.find(text::AsciiLower(name));
+            if (hit != at->second.end()) return hit->second;
+            at->second.emplace(text::AsciiLower(name), folder / name);
+            return folder / name;
+        };
+        std::map<fs::path, fs::path> targetOf{{shippedData, root}};
         for (auto it = fs::recursive_directory_iterator(shippedData, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            const fs::path rel = fs::relative(it->path(), shippedData, ec);
-            const fs::path target = Resolve(root, rel.generic_string());
-            if (it->is_directory(ec)) fs::create_directories(target, ec);
-            else if (!fs::exists(target, ec)) fs::copy_file(it->path(), target, ec);
+            const auto parent = targetOf.find(it->path().parent_path());
+            if (parent == targetOf.end()) continue;
+            const fs::path target = find(parent->second, it->path().filename().string());
+            std::error_code step;
+            if (it->is_directory(step)) {
+                fs::create_directories(target, step);
+                targetOf[it->path()] = target;
+            } else if (!fs::exists(target, step)) {
+                fs::copy_file(it->path(), target, step);
+            }
         }
     }
     return true;

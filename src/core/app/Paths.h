@@ -39,7 +39,9 @@ const std::vector<std::string>& AllFolders();
 std::filesystem::path Resolve(const std::filesystem::path& root, std::string_view relative);
 
 // True when a name typed by a user or read from a file names a file inside its folder:
-// not empty, no separators, not "." or "..", no control characters.
+// not empty, no separators, not "." or "..", no control characters, and short enough for the file
+// system (at most kMaxFileNameBytes bytes), so that a save is refused before it writes anything.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
 bool IsSafeFileName(std::string_view name);
 // The longest name a user gives a system or an archive: with its extensions and the temporary copy
 // a save writes beside it, the file name stays well inside what file systems take (255 bytes).

@@ -10,6 +10,7 @@
 #include "core/app/LineScrambler.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
 
 namespace core::PerTutti {
@@ -63,8 +64,8 @@ std::string FindNewestSavedFile(const Program& program, std::string_view prefix)
 SignDelayTable ComputeSignDelays(std::string_view archiveText) {
     SignDelayTable table{};
     // Whole lines: the free text after the signs may hold a comma, which must not start a contest.
-    for (const auto& line : text::SplitLines(archiveText)) {
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    text::ForEachLine(archiveText, [&](std::string_view line) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
         const auto record = ArchiveRecord::Parse(line);
         for (int m = 1; m <= paths::kMaxMatchCount; ++m) {
             const uint8_t sign = record ? record->Signs[static_cast<std::size_t>(m - 1)] : 0;
@@ -76,14 +77,15 @@ SignDelayTable ComputeSignDelays(std::string_view archiveText) {
                 default: break;
             }
         }
-    }
+        return true;
+    });
     return table;
 }
 
 void ComputeArchiveSignDelays(Program& program) {
     // The plain reader: the selection as it stands on disk, before any contest has been counted.
-    const auto text = files::ReadText(program.PathOf("enal/archivio2.cn2"));
-    program.tables.SignDelays = text ? ComputeSignDelays(*text) : SignDelayTable{};
+    const auto bytes = archive::ReadArchiveBytes(program.PathOf("enal/archivio2.cn2"));
+    program.tables.SignDelays = bytes ? ComputeSignDelays(text::DecodeFileText(*bytes)) : SignDelayTable{};
 }
 
 // ---- merged-rows store -----------------------------------------------------------------------
@@ -143,7 +145,9 @@ bool SaveSystemColumns15(const fs::path& file, std::span<const StoreRow> rows, b
 
 std::optional<std::vector<StoreRow>> LoadSystemColumns(const fs::path& file, int rowCount, bool mergedRows) {
     if (file.empty() || rowCount < 0 || rowCount > kMaxStoreRows) return std::nullopt;
-    const auto bytes = files::ReadBytes(file);
+    // Only the first rowCount lines are read, each 15 digits and its end: the file is read only up
+    // to a bound near the size they take, so a damaged store never costs more memory than that.
+    const auto bytes = files::ReadBytes(file, (static_cast<std::uintmax_t>(rowCount) + 1) * 64 + 64 * 1024);
     if (!bytes) return std::nullopt;
     std::vector<StoreRow> rows(static_cast<std::size_t>(rowCount));
     std::string_view rest(*bytes);

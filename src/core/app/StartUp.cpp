@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Program.h"
@@ -47,6 +48,11 @@ void DeleteTildeFiles(const fs::path& programFolder) {
         if (!name.empty() && name.front() == paths::kPreviewPagePrefix.front()) doomed.push_back(entry.path());
     }
     for (const auto& p : doomed) fs::remove(p, ec);
+}
+
+void TidyInterruptedSaves(const fs::path& programFolder) {
+    files::TidyFolder(programFolder);
+    for (const auto& folder : paths::AllFolders()) files::TidyFolder(paths::Resolve(programFolder, folder));
 }
 
 void ApplyStartValues(Program& program) {

@@ -25,6 +25,10 @@ void DeleteTempSystemFile(const std::filesystem::path& programFolder);
 // Deletes the files of the program folder whose names begin with "~" (pages a previous run left).
 void DeleteTildeFiles(const std::filesystem::path& programFolder);
 
+// Completes the saves a kill interrupted after their commit point and removes the temporaries of
+// the others, in the program folder and each of its folders.
+void TidyInterruptedSaves(const std::filesystem::path& programFolder);
+
 // What the start-up decides for the menus and toolbar.
 struct StartUpState {
     bool CrosswordVisible = true;          // `Condizioni(5)` and button "CruciverbaS"

@@ -253,6 +253,12 @@ std::string AsciiLower(std::string_view text) {
     return out;
 }
 
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
 namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace

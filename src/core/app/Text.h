@@ -105,4 +105,20 @@ std::string FitChars(std::string_view utf8, std::size_t width);
 // Splits a text into lines at CR LF or LF; a last line without an end still counts.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The lines SplitLines gives, handed one at a time to `take` (which returns false to stop) without
+// copying them: the way to read files that may be large.
+template <class Take> void ForEachLine(std::string_view text, Take&& take) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
+        if (!take(text.substr(start, end - start))) return;
+        start = next;
+    }
+}
+// The number of lines ForEachLine hands on.
+std::size_t CountLines(std::string_view text);
+
 }  // namespace core::text

@@ -22,8 +22,14 @@ bool IsValidArchiveName(std::string_view name) {
     return name.find_first_of(",\"") == std::string_view::npos && name.front() != ' ' && name.back() != ' ';
 }
 
+std::optional<std::string> ReadArchiveBytes(const fs::path& path) {
+    auto bytes = files::ReadBytes(path, static_cast<std::uintmax_t>(kMaxLines) * kMaxLineBytes);
+    if (!bytes || text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) return std::nullopt;
+    return bytes;
+}
+
 std::optional<std::vector<std::string>> ReadArchive(const fs::path& path) {
-    const auto bytes = files::ReadBytes(path);
+    const auto bytes = ReadArchiveBytes(path);
     if (!bytes) return std::nullopt;
     return SplitArchiveLines(*bytes);
 }

@@ -23,7 +23,10 @@ std::filesystem::path ArchivePath(const Program& program, std::string_view name)
 // True when `name` can name an archive of enal\: a safe file name without commas or quotes.
 bool IsValidArchiveName(std::string_view name);
 
-// Every line of an archive file; nullopt when it cannot be read.
+// The bytes of an archive file; nullopt when it cannot be read or is larger than any archive
+// (more than kMaxLines lines or kMaxLines * kMaxLineBytes bytes).
+std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path);
+// Every line of an archive file; nullopt when ReadArchiveBytes refuses it.
 std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path);
 // Replaces the file with `lines` (CR LF after each); on failure the old file stays whole.
 bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);

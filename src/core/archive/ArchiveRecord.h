@@ -57,7 +57,10 @@ struct ArchiveRecord {
 namespace archive {
 
 inline constexpr int kEditorMatchCount = 13;  // the archive editor and the statistics read 13 signs
-inline constexpr int kMaxLines = 10'000'000;
+// An archive holds one line a contest, and a contest number has four digits: no archive comes
+// near this many lines, nor a line near kMaxLineBytes. Larger files are refused whole.
+inline constexpr int kMaxLines = 100'000;
+inline constexpr std::size_t kMaxLineBytes = 256;
 
 // Blanks removed at both ends / at the start.
 std::string Trim(std::string_view text);

@@ -57,6 +57,7 @@ std::string FetchChecked(const Fetcher& fetch, std::string_view path, std::strin
 Attempt VersionAttempt(Program& program, const Fetcher& fetch, std::string& body) {
     return [&program, &fetch, &body](int& error) {
         if (auto why = FetchChecked(fetch, kVersionPath, body, error); !why.empty()) return why;
+        if (auto why = CheckVersionNotice(body); !why.empty()) return why;
         std::string err;
         if (!files::WriteAtomic(program.PathOf(kVersionFile), body, &err)) return err;
         return std::string();
@@ -197,6 +198,12 @@ bool RebuildArchive(Program& program, std::string* error) {
     }
     const auto path = program.PathOf(archive::kMainArchiveFile);
     const auto old = archive::ReadArchive(path);
+    std::error_code ec;
+    if (!old && std::filesystem::exists(path, ec)) {
+        // Its contests typed by hand would be lost: the archive is left as it is.
+        if (error) *error = "Archivio enal\\archivio.cna troppo grande o danneggiato.";
+        return false;
+    }
     std::vector<std::string> lines = *base;
     lines.insert(lines.end(), downloaded->begin(), downloaded->end());
     std::set<std::string> known;
@@ -219,11 +226,33 @@ bool RestoreEmptyArchive(Program& program) {
     return true;
 }
 
+namespace {
+bool AllDigits(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+}  // namespace
+
+std::string CheckVersionNotice(std::string_view bytes) {
+    const auto lines = text::SplitLines(text::DecodeFileText(bytes.substr(0, std::min<std::size_t>(bytes.size(), 64 * 1024))));
+    const std::string version = lines.empty() ? std::string() : Trim(lines[0].substr(0, lines[0].find(',')));
+    if (bytes.size() > 64 * 1024 || version.empty() || version.size() > 15 || !AllDigits(version))
+        return "L'avviso di versione ricevuto non e valido.";
+    if (lines.size() > 1) {
+        const std::string contests = Trim(lines[1].substr(0, lines[1].find(',')));
+        if (contests.size() > 9 || !AllDigits(contests)) return "L'avviso di versione ricevuto non e valido.";
+    }
+    return {};
+}
+
 VersionInfo ReadVersionInfo(std::string_view bytes) {
     VersionInfo v;
     const auto lines = text::SplitLines(text::DecodeFileText(bytes));
     if (lines.size() > 0) v.VersionText = Trim(lines[0].substr(0, lines[0].find(',')));
-    if (lines.size() > 1) v.PublishedContests = static_cast<long long>(text::Val(lines[1]));
+    // A number beyond any count of contests reads as none, never as an overflowing conversion.
+    if (lines.size() > 1) {
+        const double contests = text::Val(lines[1]);
+        v.PublishedContests = contests >= 0 && contests < 1e12 ? static_cast<long long>(contests) : 0;
+    }
     if (lines.size() > 2) v.ServerMessage = Trim(lines[2]);
     return v;
 }

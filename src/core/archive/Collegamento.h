@@ -60,6 +60,9 @@ bool IsValidServerHost(std::string_view host);
 std::string TransferErrorText(int error, std::string_view detail);
 // Empty when the fetch completed with status 200; otherwise why not.
 std::string CheckResponse(const FetchResult& result);
+// Empty when the version notice starts with the version number (1 to 15 digits) and its second
+// line, when there is one, is a count of contests (digits only); otherwise why not.
+std::string CheckVersionNotice(std::string_view body);
 // Empty when the body is a non-empty list of well-formed archive lines; otherwise why not.
 std::string CheckArchiveUpdate(std::string_view body);
 

@@ -4,13 +4,14 @@
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/system/CaricaSistema.h"
 
 namespace core::Multiuso {
 namespace {
 
 constexpr std::string_view kDescription = "Sistema Colonnare";
-constexpr std::size_t kMaxArchiveLines = 10'000'000;
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -37,8 +38,9 @@ ArchiveExportResult ArchiveToColumnSystem(const Program& program, bool overwrite
         result.Status = ArchiveExportStatus::UnsafeName;
         return result;
     }
-    const auto archive = files::ReadText(program.PathOf(std::string(paths::kEnal) + "/" + name + ".cna"));
-    if (!archive) {
+    auto archiveText = archive::ReadArchiveBytes(program.PathOf(std::string(paths::kEnal) + "/" + name + ".cna"));
+    if (archiveText) archiveText = text::DecodeFileText(*archiveText);
+    if (!archiveText) {
         result.Status = ArchiveExportStatus::ArchiveMissing;
         return result;
     }
@@ -54,24 +56,18 @@ ArchiveExportResult ArchiveToColumnSystem(const Program& program, bool overwrite
 
     const int matchCount = program.system.MatchCount;
     text::FileWriter columns;
-    std::size_t read = 0;
-    for (const std::string& line : text::SplitLines(*archive)) {
-        if (++read > kMaxArchiveLines) break;
+    text::ForEachLine(*archiveText, [&](std::string_view line) {
         const std::string_view signs = ArchiveRecord::SignText(line);
-        if (signs.empty()) continue;  // a line without signs holds no contest
+        if (signs.empty()) return true;  // a line without signs holds no contest
         bool complete = true;
         for (int m = 0; m < matchCount && static_cast<std::size_t>(m) < signs.size(); ++m)
             if (signs[static_cast<std::size_t>(m)] == '0') complete = false;
-        if (!complete) continue;
+        if (!complete) return true;
         columns.Line(signs);
         ++result.ColumnCount;
-    }
+        return true;
+    });
 
-    std::string error;
-    if (!files::WriteAtomic(columnPath, columns.Bytes(), &error)) {
-        result.Status = ArchiveExportStatus::WriteFailed;
-        return result;
-    }
     text::LineWriter header;
     for (int item = 1; item <= 20; ++item) {
         long long v = 0;
@@ -83,8 +79,23 @@ ArchiveExportResult ArchiveToColumnSystem(const Program& program, bool overwrite
     for (int m = 0; m < paths::kMaxMatchCount; ++m) forecast.Num(0);
     text::FileWriter system;
     system.Line(header).Line(forecast).Line(kDescription);
-    if (!files::WriteAtomic(systemPath, system.Bytes(), &error)) result.Status = ArchiveExportStatus::WriteFailed;
+    const std::string columnText = columns.Bytes();
+    if (CaricaSistema::WriteSystemPair(program, name, system.Bytes(), &columnText) != files::GroupResult::Written)
+        result.Status = ArchiveExportStatus::WriteFailed;
     return result;
+}
+
+std::array<std::string, 4> ArchiveExportNotice(const ArchiveExportResult& result, std::string_view name) {
+    const std::string file = "qmr\\" + std::string(name);
+    switch (result.Status) {
+    case ArchiveExportStatus::WouldOverwrite:
+        return {"La copia dell'archivio come sistema colonnare", "non e stata aggiornata: " + file + ".sse",
+                "e un sistema salvato dall'utente.", "Cambiare nome al sistema per aggiornarla."};
+    case ArchiveExportStatus::WriteFailed:
+        return {"La copia dell'archivio come sistema colonnare", "non e stata aggiornata: salvataggio di " + file,
+                "non riuscito.", "La copia precedente e rimasta intatta."};
+    default: return {};
+    }
 }
 
 }  // namespace core::Multiuso

@@ -1,7 +1,10 @@
 #pragma once
 // The winning columns of the current archive kept as a column system qmr\<ArchiveName>.cna/.sse,
 // so they can be opened, checked and compared like any saved system.
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace core {
 struct Program;
@@ -27,6 +30,9 @@ struct ArchiveExportResult {
 // the description "Sistema Colonnare"). Each archive line is one contest, a comma in its free text
 // included. A user's own system of the same name is replaced only with `overwriteUserSystem`.
 ArchiveExportResult ArchiveToColumnSystem(const Program& program, bool overwriteUserSystem = false);
+// The lines of the message that tells the user an export did not replace the column system
+// qmr\<name>: empty when it did, or when there was no archive to export.
+std::array<std::string, 4> ArchiveExportNotice(const ArchiveExportResult& result, std::string_view name);
 
 }  // namespace Multiuso
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/engine/EvaluatorRegisters.h"
 
@@ -12,14 +13,19 @@ namespace core::Multiuso {
 
 bool ArchiveFile::Next(std::string& line) {
     if (AtEnd()) return false;
-    line = lines_[next_++];
+    text::ForEachLine(std::string_view(text_).substr(next_), [&](std::string_view first) {
+        line.assign(first);
+        return false;
+    });
+    const auto end = text_.find('\n', next_);
+    next_ = end == std::string::npos ? text_.size() : end + 1;
     return true;
 }
 
 std::optional<ArchiveFile> OpenArchiveFile(const Program& program) {
-    auto text = files::ReadText(program.PathOf(kArchiveSelectionFile));
-    if (!text) return std::nullopt;
-    return ArchiveFile(text::SplitLines(*text));
+    auto bytes = archive::ReadArchiveBytes(program.PathOf(kArchiveSelectionFile));
+    if (!bytes) return std::nullopt;
+    return ArchiveFile(text::DecodeFileText(*bytes));
 }
 
 void ReadNextArchiveResult(ArchiveFile& file, std::string& signs, std::string& line, int32_t& counter,

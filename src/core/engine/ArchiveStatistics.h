@@ -28,12 +28,14 @@ inline constexpr std::string_view kArchiveSelectionFile = "enal/archivio2.cn2";
 // a line's free text never splits it into two contests.
 class ArchiveFile {
 public:
-    explicit ArchiveFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    bool AtEnd() const { return next_ >= lines_.size(); }
+    // The file's text, read a line at a time (lines end at LF or CR LF; a last line without an end
+    // counts): the file is never split into one string per line.
+    explicit ArchiveFile(std::string text) : text_(std::move(text)) {}
+    bool AtEnd() const { return next_ >= text_.size(); }
     // The next line, or false at the end.
     bool Next(std::string& line);
 private:
-    std::vector<std::string> lines_;
+    std::string text_;
     std::size_t next_ = 0;
 };
 

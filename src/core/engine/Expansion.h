@@ -92,9 +92,9 @@ struct ExpansionInputs {
     FuturoPlan Futuro;
     PairingPlan Pairings;
     TopFivePlusFivePlan Top;
-    // Walks the lines of the column file instead of the forecast.
+    // Walks the lines of the column file (its bytes, one column a line) instead of the forecast.
     bool FileMode = false;
-    std::vector<std::string> FileLines;
+    std::string FileText;
 };
 
 // What the program supplies besides the system; a test fills it by hand.

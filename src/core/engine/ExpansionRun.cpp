@@ -13,9 +13,13 @@
 #include "core/engine/RunEnd.h"
 #include "core/engine/StraightReduced.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/ColumnFile.h"
 
 namespace core {
 namespace {
+
+const ExpansionErrorBox kReworkFileTooLong{
+    "Avviso:", {"Il file colonnare e troppo grande:", "un sistema contiene al massimo", "4.782.969 colonne.", "Il file non e stato rielaborato."}};
 
 const ExpansionErrorBox kRankFileError{
     "Errore sul Picchetto:",
@@ -143,9 +147,14 @@ void RunExpansionWorker(Program& program, const ExpansionRunHooks& hooks) {
         if (in.FileMode) {
             if (!paths::IsSafeFileName(s.SystemName)) throw std::runtime_error("53");
             const auto path = program.PathOf("qmr/" + s.SystemName + ".cna");
-            auto text = files::ReadBytes(path, 512u << 20);
-            if (!text) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
-            in.FileLines = text::SplitLines(*text);
+            // The store holds at most kMaxSystemColumns columns: a longer file is refused, never cut.
+            const auto read = ColumnFile::ReadForRework(path, in.FileText);
+            if (read == ColumnFile::ReworkRead::Missing) throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+            if (read == ColumnFile::ReworkRead::TooLong) {
+                showError(kReworkFileTooLong);
+                flags.StopCalculation = 1;
+                return;
+            }
         } else if (s.CoveragePercent == 100 && s.ExpansionMode > 1) {
             const auto straight = CondizioniSvil2::ExpandReducedWithoutConditions(program, 0, 0, CondizioniSvil2::ProgramSchemeLoader(program));
             if (straight.failed) throw std::runtime_error("5");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/app/Text.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/ReferenceWalk.h"
@@ -55,7 +56,7 @@ bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int 
     return false;
 }
 
-void ReadColumnLine(const std::string& line, int n, EvaluatorRegisters& r) {
+void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r) {
     for (int m = 1; m <= paths::kMaxMatchCount; ++m) {
         int32_t sign = 0;
         if (m <= n && static_cast<std::size_t>(m) <= line.size()) {
@@ -238,10 +239,10 @@ struct ReferenceRun {
     void Run() {
         bool ended = false;
         if (in.FileMode) {
-            for (const std::string& line : in.FileLines) {
+            text::ForEachLine(in.FileText, [&](std::string_view line) {
                 ReadColumnLine(line, in.N, r);
-                if ((ended = Column())) break;
-            }
+                return !(ended = Column());
+            });
         } else {
             ended = Walk(1);
         }

@@ -2,6 +2,7 @@
 // Pieces of the literal expansion walk that the fast walk reuses where it has nothing to gain.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/engine/Expansion.h"
 
@@ -17,6 +18,6 @@ bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int 
 
 // One line of the column file as the column's singles (characters 1..n; anything but 1, 2 or 4
 // is no sign), with its sign groups.
-void ReadColumnLine(const std::string& line, int n, EvaluatorRegisters& r);
+void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 
@@ -155,20 +156,26 @@ SaveOutcome SavePicchetto(Program& program, PicchettoFile::Record record, const 
     SaveOutcome out;
     for (auto& row : record.Values) PicchettoFile::NormaliseRow(row);
     record.Date = date;
-    PicchettoFile::ToInPlay(record, program.picchetto);
+    // Every name is checked and every file built before the first is written: a refused save
+    // leaves the files and the picchetto in memory as they were.
     const auto name = PicchettoFile::SavedName(record.Contest, date, suffix);
     if (!name) {
         out.error = "Nome del picchetto non valido: " + PicchettoFile::ContestPrefix(record.Contest) + date + suffix;
         return out;
     }
     const std::string folder = program.forecast.DataFolder;
-    if (!PicchettoFile::Write(program.PathOf(PicchettoFile::InPlayFile(folder)), record, PicchettoFile::RowLayout::Plain, nullptr, &out.error))
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    files.emplace_back(program.PathOf(PicchettoFile::InPlayFile(folder)), PicchettoFile::Format(record, PicchettoFile::RowLayout::Plain));
+    if (text::AsciiLower(folder) == text::AsciiLower(paths::DataFolderName(paths::kMaxMatchCount) + "\\") && record.Rows() == paths::kMaxMatchCount)
+        SalvaPicchetti::AddPicchettoAllCounts(program, record, *name, files);
+    files.emplace_back(program.PathOf(folder + *name), PicchettoFile::Format(record, PicchettoFile::RowLayout::Plain));
+    std::vector<files::GroupFile> group;
+    for (const auto& [path, bytes] : files) group.push_back({path, bytes});
+    if (files::WriteGroupAtomic(group, {}, &out.error) != files::GroupResult::Written) {
+        out.error = "Salvataggio del picchetto non riuscito: " + out.error;
         return out;
-    if (text::AsciiLower(folder) == text::AsciiLower(paths::DataFolderName(paths::kMaxMatchCount) + "\\") && record.Rows() == paths::kMaxMatchCount) {
-        out.error = SalvaPicchetti::SavePicchettoAllCounts(program, record, *name);
-        if (!out.error.empty()) return out;
     }
-    if (!PicchettoFile::Write(program.PathOf(folder + *name), record, PicchettoFile::RowLayout::Plain, nullptr, &out.error)) return out;
+    PicchettoFile::ToInPlay(record, program.picchetto);
     out.saved = true;
     return out;
 }
@@ -177,8 +184,8 @@ SaveOutcome SavePicchetto(Program& program, PicchettoFile::Record record, const 
 
 namespace SalvaPicchetti {
 
-std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::Record& fourteen, const std::string& savedName) {
-    std::string error;
+void AddPicchettoAllCounts(const Program& program, const PicchettoFile::Record& fourteen, const std::string& savedName,
+                           std::vector<std::pair<std::filesystem::path, std::string>>& files) {
     for (int i = paths::kMinMatchCount; i < paths::kMaxMatchCount; ++i) {
         PicchettoFile::Record part(i);
         for (int r = 0; r < i && r < fourteen.Rows(); ++r) {
@@ -189,11 +196,19 @@ std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::
         part.Contest = fourteen.Contest;
         part.Date = fourteen.Date;
         const std::string folder = paths::DataFolderName(i) + "\\";
-        if (!PicchettoFile::Write(program.PathOf(PicchettoFile::InPlayFile(folder)), part, PicchettoFile::RowLayout::Plain, nullptr, &error))
-            return error;
-        if (!savedName.empty() && !PicchettoFile::Write(program.PathOf(folder + savedName), part, PicchettoFile::RowLayout::Plain, nullptr, &error))
-            return error;
+        std::string bytes = PicchettoFile::Format(part, PicchettoFile::RowLayout::Plain);
+        if (!savedName.empty()) files.emplace_back(program.PathOf(folder + savedName), bytes);
+        files.emplace_back(program.PathOf(PicchettoFile::InPlayFile(folder)), std::move(bytes));
     }
+}
+
+std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::Record& fourteen, const std::string& savedName) {
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    AddPicchettoAllCounts(program, fourteen, savedName, files);
+    std::vector<files::GroupFile> group;
+    for (const auto& [path, bytes] : files) group.push_back({path, bytes});
+    std::string error;
+    if (files::WriteGroupAtomic(group, {}, &error) != files::GroupResult::Written) return error;
     return {};
 }
 

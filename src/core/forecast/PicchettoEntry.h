@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/forecast/Picchetto.h"
@@ -71,8 +72,11 @@ bool SavedPicchettoExists(const Program& program, long long contest, const std::
 
 namespace SalvaPicchetti {
 // For i = 3..13, the first i rows of the 14-match picchetto as "Picchetto<i>\picchetto.qmg" and,
-// with `savedName`, as that saved name there too. Stops at the first failure; returns its text.
+// with `savedName`, as that saved name there too: every file or none (the text of the failure).
 std::string SavePicchettoAllCounts(const Program& program, const PicchettoFile::Record& fourteen, const std::string& savedName);
+// The files SavePicchettoAllCounts writes, with their bytes, added to `files`.
+void AddPicchettoAllCounts(const Program& program, const PicchettoFile::Record& fourteen, const std::string& savedName,
+                           std::vector<std::pair<std::filesystem::path, std::string>>& files);
 }  // namespace SalvaPicchetti
 
 }  // namespace core

@@ -45,9 +45,22 @@ void ApplyReducedSystem(Program& program, const ReducedInsert& inserted) {
 
 ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<const ForecastCode> forecast, int triples, int doubles) {
     ReducedInsert result;
-    const auto content = files::ReadText(file, 64ull * 1024 * 1024);
+    // Four header lines and one line of at most 20000 signs for each match: a larger file is no
+    // reduced system this program wrote.
+    constexpr std::uintmax_t kLimit = 1024 * 1024;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kLimit) {
+        result.status = ReducedInsert::Status::Tampered;
+        return result;
+    }
+    const auto content = files::ReadText(file, kLimit);
     if (!content) return result;
-    const auto lines = text::SplitLines(*content);
+    std::vector<std::string> lines;
+    text::ForEachLine(*content, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return lines.size() < 4 + 14;
+    });
     if (lines.size() < 4) return result;
     const long long d = text::RoundHalfEven(text::Val(lines[1]));
     const long long t = text::RoundHalfEven(text::Val(lines[2]));

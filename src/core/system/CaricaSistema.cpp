@@ -1,6 +1,8 @@
 #include "core/system/CaricaSistema.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <system_error>
 
 #include "core/app/Files.h"
@@ -198,15 +200,12 @@ void ClearFinalColumns(Program& program) {
     if (paths::IsSafeFileName(s.SystemName)) files::WriteAtomic(SystemPath(program, ".ss2"), "");
 }
 
-SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress) {
+namespace {
+
+// The text of the column file, built with the save's progress box; nullopt when the user cancelled.
+std::optional<std::string> ColumnsText(Program& program, const ColumnProgress& progress) {
     CurrentSystem& s = program.system;
     auto& run = program.systemRun;
-    SaveOutcome outcome;
-    if (!paths::IsSafeFileName(s.SystemName)) {
-        outcome.result = SaveOutcome::Result::Refused;
-        outcome.message = "Nome di sistema non valido: " + s.SystemName;
-        return outcome;
-    }
     run.ProgressCancel = -1;
     run.ProgressBusy = -1;
     auto text = ColumnFile::Write(s.SystemColumns, s.SystemColumnCount, s.MatchCount, [&](int32_t column) {
@@ -215,6 +214,39 @@ SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress) {
         return true;
     });
     run.ProgressBusy = 0;
+    return text;
+}
+
+void MarkColumnsSaved(CurrentSystem& s, SaveOutcome& outcome) {
+    outcome.columnsWritten = true;
+    s.ColumnsGenerated = false;
+    s.ColumnsUnsaved = false;
+}
+
+}  // namespace
+
+fs::path SystemPairRecord(const Program& program, const std::string& name) {
+    return program.PathOf(std::string(paths::kQmr) + "/" + name + ".commit");
+}
+
+files::GroupResult WriteSystemPair(const Program& program, const std::string& name, std::string_view system, const std::string* columns,
+                                   std::string* error, const files::GroupFault& fault) {
+    const auto file = [&](std::string_view extension) { return program.PathOf(std::string(paths::kQmr) + "/" + name + std::string(extension)); };
+    std::vector<files::GroupFile> pair;
+    if (columns) pair.push_back({file(".cna"), *columns});
+    pair.push_back({file(".sse"), system});
+    return files::WriteGroupAtomic(pair, SystemPairRecord(program, name), error, fault);
+}
+
+SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress) {
+    CurrentSystem& s = program.system;
+    SaveOutcome outcome;
+    if (!paths::IsSafeFileName(s.SystemName)) {
+        outcome.result = SaveOutcome::Result::Refused;
+        outcome.message = "Nome di sistema non valido: " + s.SystemName;
+        return outcome;
+    }
+    const auto text = ColumnsText(program, progress);
     if (!text) {
         outcome.result = SaveOutcome::Result::Cancelled;
         return outcome;
@@ -225,14 +257,12 @@ SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress) {
         outcome.message = "Salvataggio delle colonne non riuscito: " + error;
         return outcome;
     }
-    outcome.columnsWritten = true;
-    s.ColumnsGenerated = false;
+    MarkColumnsSaved(s, outcome);
     s.SystemModified = false;
-    s.ColumnsUnsaved = false;
     return outcome;
 }
 
-SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
+SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress, const files::GroupFault& fault) {
     CurrentSystem& s = program.system;
     SaveOutcome outcome;
     if (s.SystemName == "archivio") {
@@ -246,23 +276,33 @@ SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress) {
         outcome.message = "Nome di sistema non valido: " + s.SystemName;
         return outcome;
     }
+    // A save a kill interrupted is completed (or its leftovers removed) before this one, so that it
+    // can never later roll over what this save writes.
+    files::TidyFolder(SystemPath(program, ".sse").parent_path());
     const bool saveColumns = program.settings.SaveColumnsWithSystem == 1;
     const std::string systemText = SystemFile::Write(s, saveColumns);
-
-    // The column file goes first: the system file on disk then never claims columns that its
-    // column file does not hold.
+    std::optional<std::string> columnsText;
     if (ColumnsDueOnSave(program)) {
-        outcome = SaveFinalColumns(program, progress);
-        if (!outcome) return outcome;
+        columnsText = ColumnsText(program, progress);
+        if (!columnsText) {
+            outcome.result = SaveOutcome::Result::Cancelled;
+            return outcome;
+        }
     }
     std::string error;
-    if (!files::WriteAtomic(SystemPath(program, ".sse"), systemText, &error)) {
+    const auto written = WriteSystemPair(program, s.SystemName, systemText, columnsText ? &*columnsText : nullptr, &error, fault);
+    if (written == files::GroupResult::Failed) {
         outcome.result = SaveOutcome::Result::Failed;
-        outcome.message = "Salvataggio del sistema non riuscito: " + error;
+        outcome.message = "Salvataggio del sistema non riuscito: " + error + "\nIl sistema salvato prima e rimasto intatto.";
         return outcome;
     }
-    if (outcome.columnsWritten) s.ColumnsGenerated = false;
+    if (columnsText) MarkColumnsSaved(s, outcome);
     s.SystemModified = false;
+    if (written == files::GroupResult::Pending) {
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.message = "Salvataggio del sistema non completato: " + error +
+                          "\nIl salvataggio sara completato alla prossima apertura del sistema.";
+    }
     return outcome;
 }
 
@@ -326,6 +366,9 @@ LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress) {
         return outcome;
     }
     const int32_t previousCount = program.system.MatchCount;
+    // A save killed after its commit point is completed first: the description and the columns
+    // read below are then always those of one save.
+    files::RecoverGroup(SystemPairRecord(program, program.system.SystemName));
     auto text = files::ReadText(SystemPath(program, ".sse"));
     // The file is read into a copy, so that a refused file leaves the system as it was. The columns
     // in memory are not copied where the load replaces them anyway.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/Files.h"
+
 namespace core {
 struct CurrentSystem;
 struct Program;
@@ -44,11 +46,18 @@ inline constexpr std::string_view kArchivioRefusal[] = {
 };
 
 // Saves qmr\<SystemName>.sse and, when columns are saved with the system and have changed since
-// the last save or load, qmr\<SystemName>.cna. Both files are written beside their targets and
-// renamed over them, the column file first: a cancelled or failed save leaves the old files as they
-// were and the columns in memory untouched, so the header on disk never claims more columns than
-// its column file holds. The exact name "archivio" is refused and writes nothing.
-SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {});
+// the last save or load, qmr\<SystemName>.cna, as one group (files::WriteGroupAtomic, commit record
+// qmr\<SystemName>.commit): a kill at any moment leaves the whole old pair or, once committed, the
+// whole new pair, which the next load or save puts in place. A cancelled or failed save leaves the
+// old files as they were and the columns in memory untouched. The exact name "archivio" is refused
+// and writes nothing. `fault` is for tests that stop or fail the save at each of its steps.
+SaveOutcome SaveSystem(Program& program, const ColumnProgress& progress = {}, const files::GroupFault& fault = {});
+// A system's two files, qmr\<name>.cna (when `columns` is given) and qmr\<name>.sse, written as one
+// group with the commit record qmr\<name>.commit (SystemPairRecord): the one way a system's pair is
+// written, so that no reader ever pairs the description of one save with the columns of another.
+files::GroupResult WriteSystemPair(const Program& program, const std::string& name, std::string_view system, const std::string* columns,
+                                   std::string* error = nullptr, const files::GroupFault& fault = {});
+std::filesystem::path SystemPairRecord(const Program& program, const std::string& name);
 // Whether SaveSystem will write the column file as well: the settings save columns with the
 // system, and the columns changed since the last save or load or their file is missing.
 bool ColumnsDueOnSave(const Program& program);
@@ -79,7 +88,8 @@ struct LoadOutcome {
 // for the rest; a file whose counts would size a table beyond its bounds is refused with a message.
 LoadOutcome LoadSystem(Program& program, const ColumnProgress& progress = {});
 
-// Writes the expanded columns, one line of sign digits per column.
+// Writes the expanded columns alone, one line of sign digits per column (SaveSystem writes them
+// together with the system file).
 SaveOutcome SaveFinalColumns(Program& program, const ColumnProgress& progress = {});
 // Reads SystemColumnCount columns from qmr\<SystemName>.cna into SystemColumns; a missing, short or
 // cancelled read leaves the system without columns. Returns whether every column was read.

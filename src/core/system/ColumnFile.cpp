@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/app/Files.h"
+#include "core/app/Text.h"
 #include "core/system/CurrentSystem.h"
+#include "core/system/SystemFile.h"
 
 namespace core::ColumnFile {
 
@@ -65,6 +68,21 @@ bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStor
     loaded.RedimPreserve(static_cast<std::size_t>(count) + 100);  // room the column tools append into
     store = std::move(loaded);
     return true;
+}
+
+ReworkRead ReadForRework(const std::filesystem::path& file, std::string& text) {
+    // The largest system's file: every line 14 signs and CR LF, with room to spare.
+    constexpr std::uintmax_t kLimit = (static_cast<std::uintmax_t>(SystemFile::kMaxSystemColumns) + 1) * 18;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return ReworkRead::Missing;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return ReworkRead::Missing;
+    if (size > kLimit) return ReworkRead::TooLong;
+    auto bytes = files::ReadBytes(file, kLimit);
+    if (!bytes) return ReworkRead::Missing;
+    if (text::CountLines(*bytes) > static_cast<std::size_t>(SystemFile::kMaxSystemColumns)) return ReworkRead::TooLong;
+    text = std::move(*bytes);
+    return ReworkRead::Read;
 }
 
 }  // namespace core::ColumnFile

@@ -1,6 +1,7 @@
 #pragma once
 // The text of qmr\<name>.cna: one line per column, one digit per match ("1", "2" for X, "4" for 2).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, 
 // a comma or at its end. nullopt when the text holds fewer lines or `tick` stopped the run; `store` is then
 // left as it was.
 bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick = {});
+
+// The column file re-work mode walks, one column a line. A file with more lines than a system can
+// hold (SystemFile::kMaxSystemColumns) or larger than such a file can be is refused whole, never
+// cut; it is read as one text, never as one string per line.
+enum class ReworkRead { Read, Missing, TooLong };
+ReworkRead ReadForRework(const std::filesystem::path& file, std::string& text);
 
 }  // namespace ColumnFile
 }  // namespace core

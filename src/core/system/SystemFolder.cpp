@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
@@ -109,19 +111,26 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
     if (!paths::IsSafeFileName(name)) return fail("Nome di sistema non valido: " + name);
     std::error_code ec;
     if (!fs::is_directory(to, ec)) return fail("Cartella non raggiungibile: " + to.string());
-    for (const char* extension : {".sse", ".cna"}) {
+    // A save of the source killed after its commit is completed before its files are read, and the
+    // two files land in the target as one group: the target never pairs a description with other
+    // columns than its own.
+    files::RecoverGroup(FileOf(from, name, ".commit"));
+    std::optional<std::string> read[2];
+    std::vector<files::GroupFile> pair;
+    for (const char* extension : {".cna", ".sse"}) {
         const fs::path source = FileOf(from, name, extension);
         const bool required = std::string_view(extension) == ".sse";
         if (!fs::exists(source, ec)) {
             if (required) return fail("File mancante: " + source.string());
             continue;  // a system saved without its columns has no column file
         }
-        auto bytes = files::ReadBytes(source);
+        auto& bytes = read[required ? 1 : 0];
+        bytes = files::ReadBytes(source);
         if (!bytes) return fail("Lettura non riuscita: " + source.string());
         // The target keeps the spelling it already has on disk, or the lower-case name.
-        if (!files::WriteAtomic(FileOf(to, name, extension), *bytes, error)) return false;
+        pair.push_back({FileOf(to, name, extension), *bytes});
     }
-    return true;
+    return files::WriteGroupAtomic(pair, FileOf(to, name, ".commit"), error) == files::GroupResult::Written;
 }
 
 }  // namespace Importa

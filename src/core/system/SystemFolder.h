@@ -43,9 +43,10 @@ std::vector<std::string> ListSystemNames(const std::filesystem::path& folder);
 // The files of a system that the target folder already holds (<name>.sse, <name>.cna).
 std::vector<std::filesystem::path> ExistingTargets(const std::filesystem::path& to, const std::string& name);
 
-// Copies <name>.sse and, when the source has it, <name>.cna from one folder to another. Each file
-// is written beside its target and renamed over it. False with `error` when the name would leave
-// the folder, the system file is missing, or either copy failed.
+// Copies <name>.sse and, when the source has it, <name>.cna from one folder to another, the two as
+// one group (files::WriteGroupAtomic with the record <name>.commit of the target folder), after
+// completing a save of the source that a kill left committed. False with `error` when the name
+// would leave the folder, the system file is missing, or the copy failed (the target unchanged).
 bool CopySystem(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& name, std::string* error);
 
 }  // namespace Importa

@@ -410,6 +410,7 @@ void QMRPelvano::startUp() {
     };
     core::QMRPelvano::StartUpState state;
     step([&] { core::QMRPelvano::ApplyStartValues(program_); });
+    step([&] { core::QMRPelvano::TidyInterruptedSaves(program_.ProgramFolder); });
     QApplication::restoreOverrideCursor();
     step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
     setCrosswordVisible(state.CrosswordVisible);
@@ -612,16 +613,16 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
                     QString("Avviso:"));
     }
     if (name.empty() || (name == oldName && !program_.system.SystemModified)) return;
-    if (!core::paths::IsSafeFileName(name + ".sse")) {
-        Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
-        return;
-    }
     // Nothing is written under a name the file system would refuse: the user is told the cause.
     if (chosen.size() > core::paths::kMaxSavedNameLength) {
         Avviso::Ask(this, 113,
                     {"", "Nome di sistema troppo lungo:",
                      QString("al massimo %1 caratteri. Il sistema non è stato salvato.").arg(core::paths::kMaxSavedNameLength)},
                     QString("Avviso:"));
+        return;
+    }
+    if (!core::paths::IsSafeFileName(name + ".sse")) {
+        Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
         return;
     }
     program_.system.SystemName = name;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <filesystem>
+
 #include "core/app/Program.h"
 #include "core/forecast/Picchetto.h"
 #include "core/app/SlipOrder.h"
@@ -179,7 +181,16 @@ void ColonneUscite::LoadArchive() {
     const char* captions[9] = {"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""};
     for (int c = 0; c < 9; ++c) MSFlColVinc->setText(0, c, captions[c]);
     rowCount_ = 0;
-    const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, program_.settings.ArchiveName));
+    const auto path = core::archive::ArchivePath(program_, program_.settings.ArchiveName);
+    const auto lines = core::archive::ReadArchive(path);
+    std::error_code ec;
+    archiveRefused_ = !lines && std::filesystem::exists(path, ec);
+    if (archiveRefused_)
+        archive_ui::Show(this, {"Archivio colonne vincenti:",
+                                {"L'archivio " + QString::fromStdString(program_.settings.ArchiveName) + " non e stato aperto:",
+                                 "e piu grande di qualsiasi archivio o danneggiato.", "Il file resta com'e e non puo essere",
+                                 "sostituito da questa finestra."},
+                                archive_ui::kOk});
     program_.settings.ArchiveRowCount = lines ? static_cast<int32_t>(lines->size()) : 0;
     if (!lines || lines->empty()) return;
     std::string last;
@@ -291,6 +302,10 @@ void ColonneUscite::DeleteLastContest() {
 }
 
 bool ColonneUscite::SaveArchive() {
+    if (archiveRefused_) {
+        archive_ui::Show(this, {"Archivio colonne vincenti:", {"", "L'archivio non e stato aperto:", "non e stato modificato.", ""}, archive_ui::kOk});
+        return false;
+    }
     std::vector<std::string> lines;
     for (int row = 1; row <= rowCount_; ++row) {
         core::ArchiveRecord r;
@@ -317,7 +332,13 @@ bool ColonneUscite::SaveArchive() {
     a.ArchiveRowCount = rowCount_;
     a.ArchiveMinRowCount = std::min(a.ArchiveMinRowCount, rowCount_);
     a.ArchiveLowestRowCount = std::min(a.ArchiveLowestRowCount, a.ArchiveMinRowCount);
-    core::Multiuso::ArchiveToColumnSystem(program_);
+    const auto exported = core::Multiuso::ArchiveToColumnSystem(program_);
+    const auto notice = core::Multiuso::ArchiveExportNotice(exported, program_.settings.ArchiveName);
+    if (!notice[0].empty())
+        archive_ui::Show(this, {"Archivio colonne vincenti:",
+                                {QString::fromStdString(notice[0]), QString::fromStdString(notice[1]), QString::fromStdString(notice[2]),
+                                 QString::fromStdString(notice[3])},
+                                archive_ui::kOk});
     return true;
 }
 

@@ -58,6 +58,9 @@ private:
     core::Program& program_;
     std::function<void()> openSelection_;
     int rowCount_ = 0;
+    // The archive file is there but was refused (larger than any archive, or damaged): saving
+    // the empty editor over it would lose it, so it stays untouched.
+    bool archiveRefused_ = false;
     bool archiveModified_ = false;
     int saveOnClose_ = 0;
     bool closing_ = false;

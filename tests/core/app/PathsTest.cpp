@@ -36,6 +36,8 @@ TEST(Paths, ResolverIgnoresCaseOfExistingFiles) {
 TEST(Paths, UnsafeNamesAreRefused) {
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "a\nb"}) EXPECT_FALSE(paths::IsSafeFileName(bad)) << bad;
     EXPECT_TRUE(paths::IsSafeFileName("qmr0"));
+    EXPECT_TRUE(paths::IsSafeFileName(std::string(255, 'a')));
+    EXPECT_FALSE(paths::IsSafeFileName(std::string(256, 'a'))) << "longer than any file system takes";
 }
 
 TEST(Paths, ProgramFolderIsCreatedWithShippedDataWithoutOverwriting) {
@@ -45,9 +47,18 @@ TEST(Paths, ProgramFolderIsCreatedWithShippedDataWithoutOverwriting) {
     std::ofstream(shipped / "enal" / "varie.csv") << "shipped";
     fs::create_directories(root / "prog" / "ENAL");
     std::ofstream(root / "prog" / "ENAL" / "varie.csv") << "user";
+    std::ofstream(root / "prog" / "ENAL" / "Tabella.TXT") << "user";
+    std::ofstream(shipped / "enal" / "tabella.txt") << "shipped";
+    std::ofstream(shipped / "enal" / "nuovo.txt") << "shipped";
+    fs::create_directories(shipped / "Ridotti" / "Sotto");
+    std::ofstream(shipped / "Ridotti" / "Sotto" / "r.rid") << "shipped";
     ASSERT_TRUE(paths::EnsureProgramFolder(root / "prog", shipped));
     for (const auto& f : paths::AllFolders()) EXPECT_TRUE(fs::is_directory(paths::Resolve(root / "prog", f))) << f;
     EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "varie.csv"), "user");
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "Tabella.TXT"), "user") << "the user's file whatever the case of its name";
+    EXPECT_FALSE(fs::exists(root / "prog" / "ENAL" / "tabella.txt"));
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "nuovo.txt"), "shipped");
+    EXPECT_EQ(files::ReadText(paths::Resolve(root / "prog", "ridotti/sotto/r.rid")), "shipped");
     fs::remove_all(root);
     fs::remove_all(shipped);
 }

@@ -125,6 +125,13 @@ TEST(Collegamento, UpdateMergesContestsTypedByHand) {
     std::filesystem::remove(f.Path("enal/ColInternet.csv"));
     EXPECT_FALSE(C::RebuildArchive(f.program, &error));
     EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 5) + archive_test::Contests(7, 1, "2222222222222")) << "a failed rebuild leaves the archive whole";
+
+    // An archive refused as larger than any archive is never rebuilt without its own contests.
+    f.Write("enal/ColInternet.csv", archive_test::Contests(1, 3));
+    const std::string huge = archive_test::Contests(1, 4) + std::string(100'000, '\n');
+    f.Write("enal/archivio.cna", huge);
+    EXPECT_FALSE(C::RebuildArchive(f.program, &error));
+    EXPECT_EQ(f.Read("enal/archivio.cna"), huge);
 }
 
 TEST(Collegamento, SpareCopyOnlyOverALostArchive) {
@@ -153,6 +160,15 @@ TEST(Collegamento, VersionNotice) {
     struct Case { const char* text; bool available; };
     for (const Case& c : {Case{"100", false}, Case{"99", true}, Case{"101", true}, Case{"0", false}, Case{"", false}, Case{"abc", false}})
         EXPECT_EQ(C::IsProgramUpdateAvailable(c.text), c.available) << c.text;
+
+    // The notice is checked before it is saved; its count is read without overflowing.
+    struct Notice { const char* text; bool valid; };
+    for (const Notice& n : {Notice{"100\r\n2400\r\nCiao\r\n", true}, Notice{"100", true}, Notice{"100\r\n\r\n", true},
+                            Notice{"", false}, Notice{"<html>\r\n", false}, Notice{"1234567890123456\r\n", false},
+                            Notice{"100\r\n1e400\r\n", false}, Notice{"100\r\n-5\r\n", false}})
+        EXPECT_EQ(C::CheckVersionNotice(n.text).empty(), n.valid) << n.text;
+    EXPECT_EQ(C::ReadVersionInfo("100\r\n1e400\r\n").PublishedContests, 0);
+    EXPECT_EQ(C::ReadVersionInfo("100\r\n-1e30\r\n").PublishedContests, 0);
 
     std::string why;
     EXPECT_TRUE(C::ParsePicchetto(Picchetto20(), &why)) << why;

@@ -28,7 +28,9 @@ struct Archive {
     ArchiveFigures Run(const std::vector<std::pair<std::string, int>>& contests) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < contests.size(); ++i) lines.push_back(Contest(static_cast<int>(i + 1), contests[i].first, contests[i].second));
-        core::Multiuso::ArchiveFile file(lines);
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        core::Multiuso::ArchiveFile file(text);
         return core::conditions::ComputeArchiveFigures(file, static_cast<int32_t>(lines.size()), column.r, kOnesSlot);
     }
 };

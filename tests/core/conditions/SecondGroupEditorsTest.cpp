@@ -229,8 +229,8 @@ TEST(SecondGroupStatistics, FourteenMatchesShowTheValueFourteen) {
     EXPECT_EQ(c::ShownValues(14), 15);
     enginetest::Column column("11111111111111");
     ASSERT_EQ(column.r.MatchCount, 14);
-    core::Multiuso::ArchiveFile file({"1   01-01-2020 11111111111111", "2   01-01-2020 11111111111112",
-                                      "3   01-01-2020 11111111111111"});
+    core::Multiuso::ArchiveFile file("1   01-01-2020 11111111111111\r\n2   01-01-2020 11111111111112\r\n"
+                                     "3   01-01-2020 11111111111111\r\n");
     const auto f = c::ComputeArchiveFigures(file, 3, column.r, 8);  // "Segni 1" over 1..14
     EXPECT_EQ(f.Values[14].Outings, 2);
     EXPECT_EQ(f.Values[14].LongestDelay, 1);

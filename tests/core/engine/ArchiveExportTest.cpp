@@ -76,9 +76,14 @@ TEST(ArchiveToColumnSystem, AsksBeforeReplacingAUsersSystem) {
     const std::string users = " 13  0  1 \r\n 1  1  1 \r\nIl mio sistema\r\n 0 \r\n 0 \r\n";
     f.Write("qmr/storico.sse", users);
     f.Write("qmr/storico.cna", "11111111111111\r\n");
-    EXPECT_EQ(core::Multiuso::ArchiveToColumnSystem(f.program).Status, ArchiveExportStatus::WouldOverwrite);
+    const auto skipped = core::Multiuso::ArchiveToColumnSystem(f.program);
+    EXPECT_EQ(skipped.Status, ArchiveExportStatus::WouldOverwrite);
     EXPECT_EQ(f.Read("qmr/storico.sse"), users);
     EXPECT_EQ(f.Read("qmr/storico.cna"), "11111111111111\r\n");
+    // The user is told, naming the system that stood in the way.
+    const auto notice = core::Multiuso::ArchiveExportNotice(skipped, "storico");
+    EXPECT_EQ(notice[1], "non e stata aggiornata: qmr\\storico.sse");
+    EXPECT_TRUE(core::Multiuso::ArchiveExportNotice({}, "storico")[0].empty()) << "nothing to say after an export";
 
     // Confirmed: replaced; afterwards the export is its own and is refreshed without asking.
     EXPECT_EQ(core::Multiuso::ArchiveToColumnSystem(f.program, true).Status, ArchiveExportStatus::Written);

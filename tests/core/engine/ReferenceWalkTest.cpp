@@ -146,7 +146,7 @@ TEST(ReferenceWalk, FileModeReadsEveryLine) {
     ExpansionInputs in = BuildExpansionInputs(s, {});
     in.FileMode = true;
     // The lines hold SignBits digits: 1 "1", 2 "X", 4 "2"; anything else is no sign.
-    in.FileLines = {"124", "4442", "1A3", ""};
+    in.FileText = "124\r\n4442\n1A3\r\n\r\n";
     const ExpansionOutcome o = ReferenceExpand(in, {}, nullptr);
     EXPECT_EQ(KeptText(o, 3), (std::vector<std::string>{"1X2", "222", "100", "000"}));
     EXPECT_EQ(o.Examined, 4);

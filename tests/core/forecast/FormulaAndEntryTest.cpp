@@ -178,6 +178,38 @@ TEST(InserisciSquPic, DateCheckAndSaveForEveryCount) {
     EXPECT_FALSE(nine.Exists("Picchetto4/picchetto.qmg"));
 }
 
+// A save that cannot be made whole is refused before it writes: every file and the picchetto in
+// memory stay as they were.
+TEST(InserisciSquPic, AFailedSaveRewritesNothing) {
+    struct Case { const char* name; std::string date; const char* blocked; };
+    const Case cases[] = {
+        {"a date of 4,000 characters", std::string(4000, '1'), nullptr},
+        {"a date that leaves its folder", "../12-03-2005", nullptr},
+        {"a folder of a smaller count cannot be written", "12-03-2005", "Picchetto5"},
+    };
+    for (const auto& c : cases) {
+        testing_forecast::TempProgram t;
+        t.Write("Picchetto/picchetto.qmg", "vecchio");
+        t.Write("Picchetto3/picchetto.qmg", "vecchio");
+        if (c.blocked) {
+            std::filesystem::remove_all(t.program.PathOf(c.blocked));
+            t.Write(c.blocked, "un file, non una cartella");
+        }
+        t.program.picchetto.PicchettoDate = "prima";
+        pf::Record r(14);
+        for (int i = 0; i < 14; ++i) r.Values[i] = {40 + i, 30, 30 - i};
+        r.Contest = 7;
+        const auto out = core::InserisciSquPic::SavePicchetto(t.program, r, c.date, "");
+        EXPECT_FALSE(out.saved) << c.name;
+        EXPECT_FALSE(out.error.empty()) << c.name;
+        EXPECT_EQ(t.Read("Picchetto/picchetto.qmg"), "vecchio") << c.name;
+        EXPECT_EQ(t.Read("Picchetto3/picchetto.qmg"), "vecchio") << c.name;
+        EXPECT_EQ(t.program.picchetto.PicchettoDate, "prima") << c.name;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(t.program.ProgramFolder))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.name << ": " << e.path();
+    }
+}
+
 TEST(InsePiccVrelcampionato, FolderIsSavedTrimmed) {
     testing_forecast::TempProgram t;
     ASSERT_TRUE(core::InsePiccVrelcampionato::SaveExportFolder(t.program, "  /data/exports  "));

@@ -148,6 +148,23 @@ TEST(ColonneUscite, CancelInTheQuestionKeepsTheWindowOpen) {
     EXPECT_EQ(f.Read("enal/archivio.cna"), kArchive);
 }
 
+// An archive larger than any archive is refused with a message, and the empty editor can never be
+// saved over it.
+TEST(ColonneUscite, ARefusedArchiveIsToldAndNeverOverwritten) {
+    archive_test::Folder f;
+    const std::string huge(static_cast<std::size_t>(core::archive::kMaxLines) + 1, '\n');
+    f.Write("enal/archivio.cna", huge);
+    Answers answers;
+    ui::ColonneUscite w(f.program, {});
+    w.show();
+    ASSERT_FALSE(answers.seen.empty());
+    EXPECT_TRUE(answers.seen.front().Text().contains("non e stato aperto")) << answers.seen.front().Text().toStdString();
+    TypeSigns(w, "1111111111111");
+    w.TastiColViveo[3]->click();
+    EXPECT_FALSE(w.SaveArchive());
+    EXPECT_EQ(f.Read("enal/archivio.cna"), huge);
+}
+
 TEST(ColonneUscite, EveryColumnAndMatchInView) {
     archive_test::Folder f;
     f.Write("enal/archivio.cna", kArchive);

@@ -195,3 +195,50 @@ TEST(CollegamentoAgg, VersionNotice) {
     EXPECT_TRUE(w.Label2->text().startsWith("Nessun server impostato"));
     EXPECT_FALSE(w.UpdateAvailable());
 }
+
+// Bodies cut short (before their Content-Length or their last chunk) and answers that are no HTTP
+// at all: nothing is written, whichever download they spoil.
+TEST(CollegamentoWindow, CutAndGarbledDownloadsChangeNothing) {
+    const QByteArray update = QByteArray::fromStdString(archive_test::Contests(2351, 40));
+    const QByteArray picchetto = Picchetto20("14");
+    struct Case { const char* name; Answer version, archive, picchetto; };
+    const Case cases[] = {
+        {"Content-Length not reached", Answer::Cut("100\r\n2390\r\n", 6), Answer::Cut(update, update.size() / 2),
+         Answer::Cut(picchetto, picchetto.size() - 3)},
+        {"chunked body without its last chunk", Answer::InChunksCut("100\r\n2390\r\n"), Answer::InChunksCut(update),
+         Answer::InChunksCut(picchetto)},
+        {"no HTTP answer", Answer::Garbage("\x01\x02 garbage\r\n\r\n"), Answer::Garbage("ciao"), Answer::Garbage("HTTP/9 ???\r\n\r\n")},
+        {"a whole answer that is no version notice", Answer::Ok("<html>1e400</html>\r\n99999999999999999999\r\n"),
+         Answer::Ok("garbage"), Answer::Ok("garbage")},
+    };
+    for (const auto& c : cases) {
+        archive_test::Folder f;
+        auto& p = f.program;
+        f.Write("enal/ColInternet.csv", archive_test::Contests(1, 2350));
+        f.Write("enal/archivio.cna", archive_test::Contests(1, 2351));
+        f.Write("enal/versione.qmg", "vecchio");
+        for (int k = 1; k <= 3; ++k) f.Write("Picchetto/cambia" + std::to_string(k) + ".qmg", "vecchio");
+        test_http::LocalHttpServer server;
+        server.Set("/archivi/prelvrels/versione.txt", c.version);
+        server.Set("/archivi/prelvrels/archivio.txt", c.archive);
+        for (const char* path : {"/archivi/prelvrels/picchetto20.txt", "/archivi/prelvrels/mercol/picchetto20.txt",
+                                 "/archivi/prelvrels/sabato/picchetto20.txt"})
+            server.Set(path, c.picchetto);
+        Seen seen;
+        ui::Collegamento w(p, {});
+        w.show();
+        w.TextServer->setText(server.Host());
+        w.CheckVrel[0]->setChecked(true);
+        w.CheckVrel[1]->setChecked(true);
+        w.ApplyLayoutRule();
+        w.Scarica();
+        EXPECT_FALSE(w.ArchiveUpdateApplied()) << c.name;
+        EXPECT_EQ(w.Label2->text(), "Schedina e picchetto non scaricato.\n") << c.name;
+        EXPECT_TRUE(seen.Saw("Aggiornamento archivio fallito.")) << c.name;
+        EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 2351)) << c.name;
+        EXPECT_EQ(f.Read("enal/cambiasn.qmg"), "<missing>") << c.name;
+        EXPECT_EQ(f.Read("enal/versione.qmg"), "vecchio") << c.name;
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(f.Read("Picchetto/cambia" + std::to_string(k) + ".qmg"), "vecchio") << c.name << k;
+        w.Command1->click();
+    }
+}

@@ -1,0 +1,260 @@
+// A system save that is killed, or that finds the disk full, at each of its steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SystemFixture.h"
+#include "core/app/Files.h"
+#include "core/app/StartUp.h"
+#include "core/system/SystemFolder.h"
+
+using namespace core;
+using files::GroupStep;
+using systemtest::TempProgram;
+
+namespace {
+
+struct Pair {
+    std::string sse, cna;
+    bool operator==(const Pair&) const = default;
+};
+
+Pair OnDisk(const TempProgram& t) { return {t.Bytes("prova.sse"), t.Bytes("prova.cna")}; }
+
+std::vector<std::string> Leftovers(const TempProgram& t) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(t.Qmr("")))
+        if (const auto n = e.path().filename().string(); n != "prova.sse" && n != "prova.cna") names.push_back(n);
+    return names;
+}
+
+// Every moment of a save of the two files, the column file being file 0.
+struct Moment { GroupStep step; std::size_t file; bool committed; };
+const Moment kMoments[] = {
+    {GroupStep::Create, 0, false},      {GroupStep::HalfWritten, 0, false}, {GroupStep::Written, 0, false},
+    {GroupStep::Create, 1, false},      {GroupStep::HalfWritten, 1, false}, {GroupStep::Written, 1, false},
+    {GroupStep::RecordWritten, 0, false}, {GroupStep::Committed, 0, true},  {GroupStep::Renamed, 0, true},
+    {GroupStep::Renamed, 1, true},      {GroupStep::Done, 0, true},
+};
+
+// The old system: 40 columns; the new one has fewer, so a mixed pair would load wrong columns.
+void PrepareOldAndNew(TempProgram& t, Pair& oldPair) {
+    auto& s = t.program.system;
+    t.program.settings.SaveColumnsWithSystem = 1;
+    s.SystemDescription = "vecchio";
+    systemtest::FillColumns(s, 40);
+    ASSERT_TRUE(CaricaSistema::SaveSystem(t.program));
+    oldPair = OnDisk(t);
+    s.SystemDescription = "nuovo";
+    s.Forecast.fill(ForecastCode::One);
+    systemtest::FillColumns(s, 25);
+    s.SystemModified = true;
+}
+
+}  // namespace
+
+TEST(SaveSafety, AKillAtAnyStepLeavesTheWholeOldOrTheWholeNewPair) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    // The new pair, as a save that runs to its end writes it.
+    Pair newPair;
+    {
+        TempProgram other;
+        const auto folder = other.program.ProgramFolder;
+        other.program = t.program;
+        other.program.ProgramFolder = folder;
+        ASSERT_TRUE(CaricaSistema::SaveSystem(other.program));
+        newPair = OnDisk(other);
+    }
+    ASSERT_NE(oldPair, newPair);
+
+    for (const auto& m : kMoments) {
+        const std::string at = std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
+        t.Put("prova.sse", oldPair.sse);
+        t.Put("prova.cna", oldPair.cna);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CaricaSistema::SaveSystem(t.program, {}, [&](GroupStep step, std::size_t file) {
+                if (step == m.step && file == m.file) ::_exit(9);  // as sudden as a kill -9
+                return 0;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at << ": the save never reached this step";
+
+        // The next start: the loader sees one whole save, and nothing of the killed one is left.
+        Program next;
+        next.ProgramFolder = t.program.ProgramFolder;
+        next.system.SystemName = "prova";
+        QMRPelvano::TidyInterruptedSaves(next.ProgramFolder);
+        const auto loaded = CaricaSistema::LoadSystem(next);
+        EXPECT_TRUE(loaded.columnsLoaded) << at;
+        EXPECT_EQ(OnDisk(t), m.committed ? newPair : oldPair) << at;
+        EXPECT_EQ(next.system.SystemDescription, m.committed ? "nuovo" : "vecchio") << at;
+        EXPECT_EQ(next.system.SystemColumnCount, m.committed ? 25 : 40) << at;
+        EXPECT_EQ(Leftovers(t), std::vector<std::string>{}) << at;
+    }
+}
+
+TEST(SaveSafety, TheLoaderCompletesACommittedSaveItselfAndTheNextSaveRemovesLeftovers) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CaricaSistema::SaveSystem(t.program, {}, [](GroupStep step, std::size_t file) {
+            if (step == GroupStep::Renamed && file == 0) ::_exit(9);
+            return 0;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Killed between the two renames: the new columns are in place, the new description is not yet.
+    ASSERT_NE(t.Bytes("prova.cna"), oldPair.cna);
+    ASSERT_EQ(t.Bytes("prova.sse"), oldPair.sse);
+
+    Program next;  // no start-up tidying: the load alone must not mix the two saves
+    next.ProgramFolder = t.program.ProgramFolder;
+    next.system.SystemName = "prova";
+    EXPECT_TRUE(CaricaSistema::LoadSystem(next).columnsLoaded);
+    EXPECT_EQ(next.system.SystemDescription, "nuovo");
+    EXPECT_EQ(next.system.SystemColumnCount, 25);
+
+    // A save killed before its commit leaves temporaries; the next save removes them.
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        CaricaSistema::SaveSystem(t.program, {}, [](GroupStep step, std::size_t) {
+            if (step == GroupStep::RecordWritten) ::_exit(9);
+            return 0;
+        });
+        ::_exit(0);
+    }
+    ::waitpid(second, &status, 0);
+    EXPECT_EQ(Leftovers(t).size(), 3u);  // two files and the record, all temporaries
+    next.system.SystemModified = true;
+    ASSERT_TRUE(CaricaSistema::SaveSystem(next));
+    EXPECT_EQ(Leftovers(t), std::vector<std::string>{});
+}
+
+TEST(SaveSafety, AFullDiskAtAnyStepLeavesTheOldPairAndSaysSo) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    for (const auto& m : kMoments) {
+        if (m.committed) continue;
+        const std::string at = std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
+        const auto outcome = CaricaSistema::SaveSystem(t.program, {}, [&](GroupStep step, std::size_t file) {
+            return step == m.step && file == m.file ? ENOSPC : 0;
+        });
+        EXPECT_EQ(outcome.result, CaricaSistema::SaveOutcome::Result::Failed) << at;
+        EXPECT_NE(outcome.message.find("disco pieno"), std::string::npos) << at << outcome.message;
+        EXPECT_NE(outcome.message.find("Il sistema salvato prima e rimasto intatto."), std::string::npos) << at;
+        EXPECT_EQ(OnDisk(t), oldPair) << at;
+        EXPECT_EQ(Leftovers(t), std::vector<std::string>{}) << at;
+        // Nothing in memory is taken for saved.
+        EXPECT_TRUE(t.program.system.SystemModified) << at;
+        EXPECT_TRUE(t.program.system.ColumnsUnsaved) << at;
+        EXPECT_EQ(t.program.system.SystemColumnCount, 25) << at;
+    }
+}
+
+TEST(SaveSafety, TidyingKeepsTheTemporariesOfRunningProcesses) {
+    TempProgram t;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "prova.cna.tmp" + std::to_string(child) + "_3";
+    const std::string running = "prova.cna.tmp1_0";  // process 1 always runs
+    for (const auto& name : {dead, running, std::string("prova.tmp12_x"), std::string("note.tmp.txt")}) t.Put(name, "x");
+    // A damaged commit record names nothing to complete and is dropped.
+    t.Put("altro.commit", "vrel-commit 1\n../fuori.tmp5_1\n../fuori\nfine\n");
+    EXPECT_EQ(files::TidyFolder(t.Qmr("")), 1);
+    auto left = Leftovers(t);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"note.tmp.txt", running, "prova.tmp12_x"}));
+}
+
+// The real thing: a child process saving two systems in turn under one name, killed with SIGKILL
+// at random moments. Every kill leaves one whole save.
+TEST(SaveSafety, KilledAtRandomMomentsOfRepeatedSaves) {
+    TempProgram t;
+    Pair pairs[2];
+    Program saves[2];
+    for (int k = 0; k < 2; ++k) {
+        saves[k].ProgramFolder = t.program.ProgramFolder;
+        saves[k].settings.SaveColumnsWithSystem = 1;
+        saves[k].system.SystemName = "prova";
+        saves[k].system.SystemDescription = k == 0 ? "primo" : "secondo";
+        systemtest::FillColumns(saves[k].system, k == 0 ? 60'000 : 35'000);
+        ASSERT_TRUE(CaricaSistema::SaveSystem(saves[k]));
+        pairs[k] = OnDisk(t);
+    }
+    std::mt19937 rng(16);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int k = 0;; k ^= 1) {
+                saves[k].system.ColumnsUnsaved = true;
+                CaricaSistema::SaveSystem(saves[k]);
+            }
+        }
+        ::usleep(5'000 + rng() % 60'000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        Program next;
+        next.ProgramFolder = t.program.ProgramFolder;
+        next.system.SystemName = "prova";
+        QMRPelvano::TidyInterruptedSaves(next.ProgramFolder);
+        EXPECT_TRUE(CaricaSistema::LoadSystem(next).columnsLoaded) << round;
+        const Pair now = OnDisk(t);
+        EXPECT_TRUE(now == pairs[0] || now == pairs[1]) << round;
+        EXPECT_EQ(next.system.SystemColumnCount, now == pairs[0] ? 60'000 : 35'000) << round;
+        EXPECT_EQ(Leftovers(t), std::vector<std::string>{}) << round;
+    }
+}
+
+// Copying a system between folders moves its two files as one group, and a source whose save a
+// kill left committed is completed before it is read.
+TEST(SaveSafety, CopyingASystemTakesOneWholeSave) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    // In the other folder, the new system saved and killed between its two renames.
+    Program other = t.program;
+    other.ProgramFolder = t.program.ProgramFolder / "altro_programma";
+    core::paths::EnsureProgramFolder(other.ProgramFolder, {});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CaricaSistema::SaveSystem(other, {}, [](GroupStep step, std::size_t file) {
+            if (step == GroupStep::Renamed && file == 0) ::_exit(9);
+            return 0;
+        });
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    std::string error;
+    ASSERT_TRUE(Importa::CopySystem(other.ProgramFolder / "qmr", t.program.ProgramFolder / "qmr", "prova", &error)) << error;
+    Program next;
+    next.ProgramFolder = t.program.ProgramFolder;
+    next.system.SystemName = "prova";
+    EXPECT_TRUE(CaricaSistema::LoadSystem(next).columnsLoaded);
+    EXPECT_EQ(next.system.SystemDescription, "nuovo");
+    EXPECT_EQ(next.system.SystemColumnCount, 25);
+    EXPECT_EQ(Leftovers(t), std::vector<std::string>{});
+}
