@@ -101,8 +101,7 @@ TEST(PatternStatistics, ForecastSystemAndArchiveOverSums) {
     EXPECT_EQ(counts[14], 1);
 
     // Archive: a 13-sign contest never keeps a fourteenth sign from the contest before it.
-    std::vector<std::string> lines = {"1   01-01-2020 11111111111111", "2   01-01-2020 2222222222222", "3   01-01-2021 1222222222222"};
-    core::Multiuso::ArchiveFile file(lines);
+    core::Multiuso::ArchiveFile file("1   01-01-2020 11111111111111\n2   01-01-2020 2222222222222\n3   01-01-2021 1222222222222\n");
     const auto figures = core::conditions::ComputeArchiveFigures(file, 3, fourteen.r, measure, {106, false, true});
     ASSERT_EQ(figures.Values.size(), 106u);
     EXPECT_EQ(figures.Values[105].Outings, 1);
