@@ -290,24 +290,12 @@ void CondizioneSDT::build() {
     CommCalcolo_ = BuildStopButton(this, program_);
     bottom->addWidget(CommCalcolo_);
     bottom->addStretch();
-    struct Entry {
-        int index;
-        const char* caption;
-        const char* tip;
-    };
-    const Entry buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
+    const ButtonSpec buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
                              {2, "Statistiche", " Statistiche sulle colonne vincenti "},
                              {0, "Azzera", " Azzera condizione "},
                              {3, " Annulla ", nullptr},
                              {1, "OK", nullptr}};
-    for (const auto& e : buttons) {
-        auto* b = new QPushButton(e.caption, this);
-        b->setAutoDefault(false);
-        b->setObjectName(QString("Cancella%1").arg(e.index));
-        if (e.tip) b->setToolTip(e.tip);
-        Cancella_[static_cast<std::size_t>(e.index)] = b;
-        bottom->addWidget(b);
-    }
+    AddButtons(this, bottom, buttons, Cancella_);
     Cancella_[6]->hide();
     ImageHelp_ = new QToolButton(this);
     ImageHelp_->setObjectName("ImageHelp");

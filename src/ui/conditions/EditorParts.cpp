@@ -80,6 +80,10 @@ void FitGridToCells(QTableWidget* grid) {
 }
 
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {
+    AddButtons(parent, row, std::span<const ButtonSpec>(specs.begin(), specs.size()), buttons);
+}
+
+void AddButtons(QWidget* parent, QBoxLayout* row, std::span<const ButtonSpec> specs, std::span<QPushButton*> buttons) {
     for (const auto& s : specs) {
         auto* b = new QPushButton(s.caption, parent);
         b->setAutoDefault(false);

@@ -45,6 +45,7 @@ struct ButtonSpec {
 };
 // Adds the buttons in the order given, named "Cancella<index>", into `buttons` by index.
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons);
+void AddButtons(QWidget* parent, QBoxLayout* row, std::span<const ButtonSpec> specs, std::span<QPushButton*> buttons);
 
 // The keys of the value grids: Backspace, "-", "C" clear; blank, "+", "S" accept; "R" recovery.
 enum class TypedKey { Other, Clear, Accept, Recovery };

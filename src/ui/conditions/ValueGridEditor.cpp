@@ -306,12 +306,7 @@ void ValueGridEditor::build() {
     CommCalcolo_ = BuildStopButton(this, program_);
     bottom->addWidget(CommCalcolo_);
     bottom->addStretch();
-    struct ButtonEntry {
-        int index;
-        const char* caption;
-        const char* tip;
-    };
-    std::vector<ButtonEntry> buttons = {{6, "Ricerca", "  Impostazione di ricerca "},
+    std::vector<ButtonSpec> buttons = {{6, "Ricerca", "  Impostazione di ricerca "},
                                         {2, "Statistiche", " Analisi statistica "},
                                         {3, "Azzera", " Azzera condizione "}};
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
@@ -320,14 +315,7 @@ void ValueGridEditor::build() {
     }
     buttons.push_back({0, "Annulla", nullptr});
     buttons.push_back({1, "OK", nullptr});
-    for (const auto& e : buttons) {
-        auto* b = new QPushButton(e.caption, this);
-        b->setAutoDefault(false);
-        b->setObjectName(QString("Cancella%1").arg(e.index));
-        if (e.tip) b->setToolTip(e.tip);
-        Cancella_[static_cast<std::size_t>(e.index)] = b;
-        bottom->addWidget(b);
-    }
+    AddButtons(this, bottom, buttons, Cancella_);
     Cancella_[6]->hide();
     ImageHelp_ = new QToolButton(this);
     ImageHelp_->setObjectName("ImageHelp");
