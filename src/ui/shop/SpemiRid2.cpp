@@ -392,7 +392,10 @@ void SpemiRid2::Show(const core::SpemiRid2::SplitSystem& s) {
     ForecastGuarantee = s.ForecastGuarantee;
     CreationMode = s.CreationMode > 1 ? 0 : s.CreationMode;
     Optcreasistemini[static_cast<std::size_t>(CreationMode)]->setChecked(true);
+    // The grid takes its columns first, so the guarantee option writes into columns that exist.
     SisteminoCount = static_cast<int>(s.sistemini.size());
+    MSFGestioneS->setColumnCount(kFirstSistemino);
+    MSFGestioneS->setColumnCount(SisteminoCount + kFirstSistemino);
     for (int j = 0; j < 3; ++j)
         if (n == s.SingleGuarantee + j) {
             Opt1312[static_cast<std::size_t>(j)]->setChecked(true);
@@ -407,7 +410,6 @@ void SpemiRid2::Show(const core::SpemiRid2::SplitSystem& s) {
     program_.system.Il9OncePerEqualColumns = s.Il9OncePerEqualColumns;
     program_.system.Il9Participation = s.Il9Participation;
     Grid& g = *MSFGestioneS;
-    g.setColumnCount(kFirstSistemino);
     g.setText(0, 0, "");
     g.setText(0, 1, "");
     ClearCheckRows();
@@ -510,8 +512,21 @@ void SpemiRid2::writeWinningColumn() {
     core::files::WriteAtomic(file, out.Bytes());
 }
 
+void SpemiRid2::setRunning(bool running) {
+    running_ = running;
+    for (int k : {0, 1, 2, 3, 4, 7}) ComNormali[static_cast<std::size_t>(k)]->setEnabled(!running && (k == 3 || !Frame1->isVisible()));
+}
+
+void SpemiRid2::setHandingOver(bool on) {
+    Frame3->setVisible(!on);
+    Frame2->setVisible(!on);
+    Frame1->setVisible(on);
+    // The records handed over follow the grid's columns: nothing may replace the sistemini meanwhile.
+    for (int k : {0, 1, 2, 4, 7}) ComNormali[static_cast<std::size_t>(k)]->setEnabled(!on);
+}
+
 void SpemiRid2::closeEvent(QCloseEvent* event) {
-    if (!program_.system.PrintingMarker.empty()) {
+    if (running_ || !program_.system.PrintingMarker.empty()) {
         event->ignore();
         return;
     }
@@ -597,7 +612,9 @@ void SpemiRid2::ComNormali_Click(int index) {
             Frame3->setEnabled(false);
             ComNormali[6]->setVisible(true);
             ComAttesa->setVisible(true);
+            setRunning(true);
             GenerateSistemini();
+            setRunning(false);
             Frame2->setEnabled(true);
             Frame3->setEnabled(true);
             ComNormali[6]->setVisible(false);
@@ -971,6 +988,7 @@ void SpemiRid2::StampaGenera_Click() {
     in.time = core::QMRPelvano::NowText();
     g.setEnabled(false);
     ComAttesa->setVisible(true);
+    setRunning(true);
     QApplication::processEvents();
     split::ExpansionOutcome out = split::ExpandSistemini(program_.ProgramFolder, in);
     std::string error;
@@ -985,6 +1003,7 @@ void SpemiRid2::StampaGenera_Click() {
         }
     }
     ComAttesa->setVisible(false);
+    setRunning(false);
     g.setEnabled(true);
     if (!out.error.empty()) {
         askBox(113, {"", Q(out.error), out.failedRow == 15 ? "Correggere la garanzia del sistemino." : "pronostici ai sistemini."}, "Avviso:");
@@ -1001,17 +1020,13 @@ void SpemiRid2::StampaGenera_Click() {
         g.setText(18, static_cast<int>(i) + kFirstSistemino, StrQ(out.sistemini[i].columns + in.il9ColumnCount));
     g.setText(18, 0, QString::fromUtf8("N°Col Totali") + StrQ(out.total));
     g.setText(18, 1, QString::fromUtf8("N° Colonne -->"));
-    Frame3->setVisible(false);
-    Frame2->setVisible(false);
-    Frame1->setVisible(true);
+    setHandingOver(true);
     g.setFocus();
 }
 
 void SpemiRid2::PulsanteChiudiStampa_Click() {
     StampaGenera->setVisible(true);
-    Frame1->setVisible(false);
-    Frame2->setVisible(true);
-    Frame3->setVisible(true);
+    setHandingOver(false);
 }
 
 void SpemiRid2::StampaSistemi_Click() {

@@ -122,9 +122,14 @@ private:
     bool forecastFilled() const;
     // Asks to save when the split system changed; false when the user chose "Annulla".
     bool askToSaveFirst();
+    // A generation or an expansion runs: only the stop button stays live and the window stays open.
+    void setRunning(bool running);
+    // The hand-over face (slips generated) or the editing face.
+    void setHandingOver(bool on);
 
     core::Program& program_;
     bool closing_ = false;
+    bool running_ = false;
 };
 
 // Opens "Scomponi Sistema:" modally.

@@ -150,6 +150,19 @@ TEST_F(SplitWindow, GeneratesSavesAndOpensBack) {
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].lines.join("|").toStdString());
     const core::SpemiRid2::SplitSystem made = w->Current();
     for (const auto& s : made.sistemini) EXPECT_EQ(s.guarantee, "12");
+    // The stop button ends a run and leaves the previous sistemini, with the check rows emptied.
+    w->MSFGestioneS->setText(16, 4, " 9");
+    QTimer::singleShot(0, w.get(), [&w] {
+        EXPECT_FALSE(w->ComNormali[3]->isEnabled()) << "nothing else runs meanwhile";
+        w->ComNormali[6]->click();
+    });
+    w->MSFGestioneS->setText(1, 2, "1x2");
+    w->ComNormali[5]->click();
+    EXPECT_EQ(w->Current().sistemini.size(), made.sistemini.size());
+    EXPECT_EQ(w->Current().sistemini[0].cells, made.sistemini[0].cells);
+    EXPECT_EQ(w->MSFGestioneS->text(16, 4), "");
+    EXPECT_TRUE(w->ComNormali[3]->isEnabled());
+    w->MSFGestioneS->setText(1, 2, "1x");
 
     // "Salva col Nome" under a new name, then "Nuovo" and "Apri" bring it back.
     dialogDriver = [](QDialog& d) {
@@ -231,6 +244,7 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     w->StampaGenera->click();
     ASSERT_TRUE(w->Frame1->isVisible());
     EXPECT_FALSE(w->Frame3->isVisible());
+    EXPECT_FALSE(w->ComNormali[0]->isEnabled()) << "no other split may replace the sistemini handed over";
     EXPECT_EQ(w->MSFGestioneS->text(18, 4), " 8");
     EXPECT_TRUE(w->MSFGestioneS->text(18, 0).startsWith(QString::fromUtf8("N°Col Totali")));
     const auto cprova = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt");
