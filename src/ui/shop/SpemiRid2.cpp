@@ -323,6 +323,8 @@ void SpemiRid2::FormatGrid() {
             g.setBackColour(15, c, kLightCyan);
         }
     }
+    // The captions and totals of rows 15 to 18 read in full.
+    g.fitColumnsToRows(15, 18);
     g.setCurrent(1, 2);
     BusyMarker = 0;
 }
@@ -1020,6 +1022,7 @@ void SpemiRid2::StampaGenera_Click() {
         g.setText(18, static_cast<int>(i) + kFirstSistemino, StrQ(out.sistemini[i].columns + in.il9ColumnCount));
     g.setText(18, 0, QString::fromUtf8("N°Col Totali") + StrQ(out.total));
     g.setText(18, 1, QString::fromUtf8("N° Colonne -->"));
+    g.fitColumnsToRows(15, 18);
     setHandingOver(true);
     g.setFocus();
 }
@@ -1136,6 +1139,7 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
     }
     g.setText(16, 1, Q(split::TotalsText(n, wins, oneError)));
     if (n == 14) g.setText(17, 1, "     IL 9+= " + StrQ(0));
+    g.fitColumnsToRows(15, 18);
 }
 
 // ---- wiring -----------------------------------------------------------------------------------------
