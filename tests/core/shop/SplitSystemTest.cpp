@@ -166,19 +166,24 @@ GenerationInput Input(int n, std::vector<const char*> forecast, int guarantee, i
 }
 
 TEST(SplitGeneration, MatchesTheLiteralLoopAndCoversEveryColumn) {
-    struct Case { const char* name; GenerationInput in; };
+    struct Case { const char* name; GenerationInput in; GenerationEnd end; };
+    GenerationInput exact = Input(6, {"1x2", "1x2", "1x2", "1x", "12", "1"}, 5, 1);
+    exact.minDoubles = 1, exact.maxDoubles = 3, exact.minTriples = 1, exact.maxTriples = 1;
     const Case cases[] = {
-        {"9 matches, picchetto", Input(9, {"1x", "12", "x2", "1x2", "1", "1x", "x", "1x2", "12"}, 6, 0)},
-        {"9 matches, random", Input(9, {"1x", "12", "x2", "1x2", "1", "1x", "x", "1x2", "12"}, 6, 1)},
-        {"14 matches, top guarantee", Input(14, {"1x", "1", "x2", "1x2", "1", "2", "x", "12", "1", "1", "2", "x", "1", "1x"}, 13, 0)},
-        {"5 matches", Input(5, {"1x2", "1x", "12", "1x2", "1"}, 3, 1)},
+        {"9 matches, picchetto", Input(9, {"1x", "12", "x2", "1x2", "1", "1x", "x", "1x2", "12"}, 6, 0), GenerationEnd::Covered},
+        {"9 matches, random", Input(9, {"1x", "12", "x2", "1x2", "1", "1x", "x", "1x2", "12"}, 6, 1), GenerationEnd::Covered},
+        {"14 matches, top guarantee", Input(14, {"1x", "1", "x2", "1x2", "1", "2", "x", "12", "1", "1", "2", "x", "1", "1x"}, 13, 0),
+         GenerationEnd::Covered},
+        {"5 matches", Input(5, {"1x2", "1x", "12", "1x2", "1"}, 3, 1), GenerationEnd::Covered},
+        // Every match right with one triple a sistemino: the last pass still leaves columns out.
+        {"6 matches, exhausted", exact, GenerationEnd::Exhausted},
     };
     for (const auto& c : cases) {
         const GenerationResult fast = GenerateSistemini(c.in);
         const GenerationResult literal = LiteralGeneration(c.in);
         ASSERT_EQ(fast.end, literal.end) << c.name;
         EXPECT_EQ(fast.sistemini, literal.sistemini) << c.name;
-        EXPECT_EQ(fast.end, GenerationEnd::Covered) << c.name;
+        EXPECT_EQ(fast.end, c.end) << c.name;
         EXPECT_FALSE(fast.sistemini.empty()) << c.name;
         // Every sistemino keeps the forecast's fixed signs and takes only signs it allows.
         for (const Cells& s : fast.sistemini)
