@@ -387,3 +387,32 @@ TEST_F(SplitWindow, OpenDialogListsOpensAndDeletes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplitWindow, FourteenMatchesScoreEveryMatchAndShowTheIl9Row) {
+    program.system.MatchCount = 14;
+    auto w = Open();
+    EXPECT_EQ(w->MSFGestioneS->text(17, 0), "   IL 9+ -->");
+    w->MSFGestioneS->setCurrent(1, 4);
+    w->ComNormali[9]->click();
+    for (int m = 1; m <= 14; ++m) {
+        w->MSFGestioneS->setText(m, 2, "1x");
+        w->MSFGestioneS->setText(m, 4, m == 14 ? "1x" : "1");
+        w->MSFGestioneS->setText(m, 3, "1");
+    }
+    w->CommSpoEsci[0]->click();
+    EXPECT_EQ(w->MSFGestioneS->text(16, 4), " 14");
+    EXPECT_EQ(w->MSFGestioneS->backColour(16, 4), 0xFF);
+    EXPECT_EQ(w->MSFGestioneS->text(16, 1), " 14= 1       13= 1");
+    EXPECT_EQ(w->MSFGestioneS->text(17, 4), " 0");
+    EXPECT_EQ(w->MSFGestioneS->text(17, 1), "     IL 9+=  0");
+    // An empty winning cell stops the check before anything is written.
+    w->MSFGestioneS->setText(16, 4, "");
+    w->MSFGestioneS->setText(14, 3, "");
+    w->CommSpoEsci[0]->click();
+    EXPECT_EQ(boxes.back().title, "Colonna non Inserita:");
+    EXPECT_EQ(w->MSFGestioneS->text(16, 4), "");
+}
+
+}  // namespace
