@@ -332,6 +332,9 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
     };
     lines1 = cut(lines1, count1);
     lines2 = cut(lines2, count2);
+    // A column file shorter than its header says is damaged, whichever way the operator reads it:
+    // a result from part of a system would pass for the whole.
+    if (!strict(lines1, count1) || (!IsSingleSystem(p.op) && !strict(lines2, count2))) return fail(Failure::Damaged);
 
     switch (p.op) {
     case Operator::Or:

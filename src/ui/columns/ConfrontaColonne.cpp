@@ -155,12 +155,16 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
             g->addWidget(TextColUsc[i], j, 1);
             g->addWidget(Scrol1[i], j, 2);
             connect(Scrol1[i], &QScrollBar::valueChanged, this, [this, i](int v) { TextColUsc[i]->setText(QString::number(v)); });
-            connect(TextColUsc[i], &QLineEdit::textEdited, this, [this, i](const QString&) {
+            connect(TextColUsc[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+                // A blank empties the box to "0".
+                if (t.contains(' ')) TextColUsc[i]->setText("0");
                 if (Value(TextColUsc[i]) > RangeLimit) TextColUsc[i]->setText(QString::number(RangeLimit));
                 if (Value(TextColUsc[i]) < 1) TextColUsc[i]->setText("0");
                 if (Scrol1[i]->isVisible()) Scrol1[i]->setValue(static_cast<int>(Value(TextColUsc[i])));
             });
             TextColUsc[i]->installEventFilter(this);
+            Scrol1[i]->setFocusPolicy(Qt::StrongFocus);
+            Scrol1[i]->installEventFilter(this);
         }
     };
     Frame2[2] = new QGroupBox(this);
@@ -176,6 +180,8 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         f7->addWidget(new QLabel(QString::number(m), Frame7), m, 0);
         Tex1[m] = Box(Frame7, QString("Tex1_%1").arg(m), 1, "[12xX]?");
         Tex2[m] = Box(Frame7, QString("Tex2_%1").arg(m), 1, "[12xX]?");
+        Tex1[m]->installEventFilter(this);
+        Tex2[m]->installEventFilter(this);
         f7->addWidget(Tex1[m], m, 1);
         f7->addWidget(Tex2[m], m, 2);
     }
@@ -198,7 +204,9 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     for (int i = 0; i < 4; ++i) {
         TextColUsc2[i] = Box(Frame2[4], QString("TextColUsc2_%1").arg(i), 7, "[0-9 ]*");
         TextColUsc2[i]->setText("0");
-        connect(TextColUsc2[i], &QLineEdit::textEdited, this, [this, i](const QString&) {
+        TextColUsc2[i]->installEventFilter(this);
+        connect(TextColUsc2[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            if (t.contains(' ')) TextColUsc2[i]->setText("0");
             const int64_t limit = i < 2 ? FirstSystemLimit : SecondSystemLimit;
             if (Value(TextColUsc2[i]) > limit) TextColUsc2[i]->setText(QString::number(limit));
             if (Value(TextColUsc2[i]) < 1) TextColUsc2[i]->setText("0");
@@ -346,6 +354,11 @@ void ConfrontaColonne::layOutMatchCount() {
             g->setColWidthTwips(i, 330);
             g->setColAlignment(i, Qt::AlignCenter);
         }
+        // One row of cells, all in view.
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setFixedHeight(g->rowHeight(0) + 2 * g->frameWidth());
+        g->setMinimumWidth((n + 1) * g->columnWidth(0) + 2 * g->frameWidth());
     }
     for (int m = 1; m <= 14; ++m) {
         Tex1[m]->setVisible(m <= n);
@@ -556,6 +569,15 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         for (int i = 0; i < 4; ++i) {
+            if (watched != Scrol1[i]) continue;
+            // Leaving a bar puts its pair in order: the start raises the end, the end lowers the start.
+            const int first = i < 2 ? 0 : 2;
+            if (Scrol1[first + 1]->value() < Scrol1[first]->value()) {
+                if (i == first) Scrol1[first + 1]->setValue(Scrol1[first]->value());
+                else Scrol1[first]->setValue(Scrol1[first + 1]->value());
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
             if (watched != TextColUsc[i]) continue;
             const int first = i < 2 ? 0 : 2;
             if (Value(TextColUsc[first + 1]) < Value(TextColUsc[first])) {
@@ -564,8 +586,26 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < 4; ++i) {
+            if (watched != TextColUsc2[i]) continue;
+            // Entering a statistics range box puts both pairs in order.
+            for (int first : {0, 2})
+                if (Value(TextColUsc2[first + 1]) < Value(TextColUsc2[first])) TextColUsc2[first]->setText(TextColUsc2[first + 1]->text());
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        for (auto* column : {&Tex1, &Tex2}) {
+            for (int m = 1; m <= std::min(ComparisonMatchCount, 14); ++m) {
+                if (watched != (*column)[m]) continue;
+                const int last = std::min(ComparisonMatchCount, 14);
+                if (key->key() == Qt::Key_Up) (*column)[m == 1 ? last : m - 1]->setFocus();
+                else if (key->key() == Qt::Key_Down) (*column)[m == last ? 1 : m + 1]->setFocus();
+                else return false;
+                return true;
+            }
+        }
         // Up and Down walk a column of boxes, wrapping round.
         for (auto* column : {&TexPicche, &TexPiccheDue, &TexCons1}) {
             for (int k = 0; k <= ComparisonMatchCount; ++k) {
@@ -703,6 +743,8 @@ void ConfrontaColonne::RunOperation() {
     FirstSystemColumnCount = cc::ReadSystem(qmr, FirstSystemName, false).count;
     const cc::Parameters p = parameters();
     engineActive_ = true;
+    setCursor(Qt::WaitCursor);
+    CommElimina[5]->setCursor(Qt::ArrowCursor);
     const auto r = cc::RunOperation(program_, p, FirstSystemName, SecondSystemName, DestinationName,
                                     [this](int64_t done, int64_t result, int64_t eliminated) {
                                         ShowProgress(done);
@@ -712,6 +754,7 @@ void ConfrontaColonne::RunOperation() {
                                         return ComparisonCancel == 0;
                                     });
     engineActive_ = false;
+    unsetCursor();
     FirstSystemColumnCount = r.firstCount;
     SecondSystemColumnCount = r.secondCount;
     using F = cc::Failure;
@@ -777,6 +820,7 @@ void ConfrontaColonne::SetupStatisticsGrid() {
         MSFLStatistiche->setText(r, 0, Q(core::text::Str(static_cast<long long>(r - 1))));
         MSFLStatistiche->setRowHeightTwips(r, 210);
     }
+    MSFLStatistiche->fitColumnsToFixedRows();
     CombSegni->setCurrentIndex(0);
 }
 

@@ -263,6 +263,8 @@ TEST(ComparisonOperators, ConcatenationPicksShufflesAndSubstitution) {
     // A header claiming more lines than the file holds fails the strict reads.
     EXPECT_EQ(Apply(Params(Operator::Somma, 3), Views(s1), 6, Views(s2), 1).failure, Failure::Damaged);
     EXPECT_EQ(Apply(Params(Operator::Or, 3), Views(s1), 5, Views(s2), 2).failure, Failure::Damaged);
+    EXPECT_EQ(Apply(Params(Operator::Mescola, 3), Views(s1), 6, {}, 0).failure, Failure::Damaged);
+    EXPECT_EQ(Apply(Params(Operator::Copertura1, 3), Views(s1), 5, Views(s2), 2).failure, Failure::Damaged);
     // A header claiming fewer lines cuts the file.
     EXPECT_EQ(Texts(Apply(Params(Operator::Somma, 3), Views(s1), 2, Views(s2), 1)), (Lines{"111", "124", "222"}));
 

@@ -178,6 +178,44 @@ TEST_F(ConfrontaWindow, StatisticsSignCountsAndMarkGrids) {
     EXPECT_FALSE(w.TexPicche[10]->isVisibleTo(&w));
 }
 
+TEST_F(ConfrontaWindow, RangeBoxesBoundTheirOperators) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[3], "Spezza Colonne");
+    EXPECT_EQ(w.Frame2[2]->title(), "Spezza Colonne:");
+    EXPECT_EQ(w.Scrol1[1]->maximum(), 30);
+    EXPECT_EQ(w.TextColUsc[1]->text(), "30");
+    w.TextColUsc[1]->clear();
+    QTest::keyClicks(w.TextColUsc[1], "99");
+    EXPECT_EQ(w.TextColUsc[1]->text(), "30");  // held to the column count
+    QTest::keyClick(w.TextColUsc[1], Qt::Key_Space);
+    EXPECT_EQ(w.TextColUsc[1]->text(), "0");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Scrol1[0]->setValue(5);
+    w.Scrol1[1]->setValue(2);
+    w.Scrol1[0]->setFocus();
+    w.Text2->setFocus();  // leaving the start bar raises the end
+    EXPECT_EQ(w.Scrol1[1]->value(), 5);
+    w.TextColUsc[0]->setText("2");
+    w.TextColUsc[1]->setText("9");
+    w.Text2->setText("pezzo");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(w.Labnome[3]->text(), "8");
+    EXPECT_EQ(w.Labnome[5]->text(), "22");
+
+    w.CommElimina[6]->click();
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[3], "Scegli N° Colonne a Caso.. Random!");
+    EXPECT_FALSE(w.TextColUsc[1]->isVisible());
+    w.Scrol1[0]->setValue(12);
+    w.Text2->setText("caso");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(w.Labnome[3]->text(), "12");
+    EXPECT_EQ(core::text::CountLines(Qmr("caso.cna")), 12u);
+}
+
 TEST_F(ConfrontaWindow, OpensFromTheUtilitiesMenu) {
     ui::QMRPelvano window(program);
     window.startUp();
