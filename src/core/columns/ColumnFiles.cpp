@@ -301,46 +301,44 @@ ImportResult ImportColumnsFromText(Program& program, const std::filesystem::path
     // Columns the system already holds and columns repeated in the file are dropped (small files
     // only), comparing whole columns: a column is never lost because another agrees with it in part.
     const bool dropEqual = fileCount < kEqualTestLimit;
+    const int64_t rhythm = dropEqual ? 51 : 10001;
     std::vector<uint32_t> kept;
     kept.reserve(parsed.columns.size());
-    const int rhythm = dropEqual ? 51 : 10001;
-    std::unique_ptr<PackedSet> seen;
+    std::unique_ptr<PackedSet> heldSet, taken;
     if (dropEqual) {
-        seen = std::make_unique<PackedSet>(parsed.columns.size());
-        for (WideColumn c : parsed.columns) seen->Insert(PackSingle(c, n));
-        PackedSet heldSet(parsed.columns.size());
+        PackedSet inFile(parsed.columns.size());
+        for (WideColumn c : parsed.columns) inFile.Insert(PackSingle(c, n));
         // Only the file's own columns can be dropped: the held ones are looked up in the file's set.
+        heldSet = std::make_unique<PackedSet>(parsed.columns.size());
         s.SystemColumns.ForEach([&](std::size_t c, uint32_t packed) {
-            if (c <= static_cast<std::size_t>(held) && seen->Contains(packed & ~SystemColumnStore::kMarkBit))
-                heldSet.Insert(packed & ~SystemColumnStore::kMarkBit);
+            const uint32_t column = packed & ~SystemColumnStore::kMarkBit;
+            if (c <= static_cast<std::size_t>(held) && inFile.Contains(column)) heldSet->Insert(column);
         });
-        PackedSet taken(parsed.columns.size());
-        for (WideColumn c : parsed.columns) {
-            const uint32_t packed = PackSingle(c, n);
-            if (heldSet.Contains(packed) || !taken.Insert(packed))
-                ++result.equalDropped;
-            else
-                kept.push_back(packed);
+        taken = std::make_unique<PackedSet>(parsed.columns.size());
+    }
+    for (std::size_t r = 0; r < parsed.columns.size(); ++r) {
+        const uint32_t packed = PackSingle(parsed.columns[r], n);
+        if (dropEqual && (heldSet->Contains(packed) || !taken->Insert(packed)))
+            ++result.equalDropped;
+        else
+            kept.push_back(packed);
+        // The counters move as the columns are taken, and "Annulla" is heard between them.
+        if (hooks.progress && (r + 1) % rhythm == 0 &&
+            !hooks.progress(static_cast<int64_t>(r + 1), static_cast<int64_t>(parsed.columns.size()), held + static_cast<int64_t>(kept.size()),
+                            result.equalDropped)) {
+            result.cancelled = true;
+            return result;
         }
-    } else {
-        for (WideColumn c : parsed.columns) kept.push_back(PackSingle(c, n));
     }
     parsed.columns = {};
-    if (hooks.progress) {
-        // The counters move as the columns are taken, and "Annulla" is heard between them.
-        for (int64_t r = rhythm; r < fileCount; r += rhythm)
-            if (!hooks.progress(r, held + std::min<int64_t>(r, kept.size()), result.equalDropped)) {
-                result.cancelled = true;
-                return result;
-            }
-    }
 
     // Nothing of the system changed until here: a refusal or a cancel leaves it as it was.
     s.SystemColumns.RedimPreserve(static_cast<std::size_t>(held));
     s.SystemColumns.SetRows(std::max(s.SystemColumns.Rows(), n));
     for (uint32_t packed : kept) s.SystemColumns.Append(packed);
     s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
-    if (hooks.progress) hooks.progress(fileCount, s.SystemColumnCount, result.equalDropped);
+    if (hooks.progress) hooks.progress(static_cast<int64_t>(kept.size()) + result.equalDropped, static_cast<int64_t>(kept.size()) + result.equalDropped,
+                                       s.SystemColumnCount, result.equalDropped);
     DeriveForecastFromColumns(program);
     s.SystemDescription = "Sistema Caricato";
     s.SystemModified = true;

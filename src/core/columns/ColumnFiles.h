@@ -66,9 +66,9 @@ bool SplitMultiSignColumns(std::vector<WideColumn>& columns, int matchCount, int
 
 // ---- the import ----------------------------------------------------------------------------
 struct ImportHooks {
-    // Called at the documented rhythm with the records read, the columns of the system so far and
-    // the equal columns dropped; returns false for "Annulla".
-    std::function<bool(int64_t read, int64_t systemColumns, int64_t equalDropped)> progress;
+    // Called at the documented rhythm with the records taken out of `total`, the columns of the
+    // system so far and the equal columns dropped; returns false for "Annulla".
+    std::function<bool(int64_t read, int64_t total, int64_t systemColumns, int64_t equalDropped)> progress;
     // Each message as it comes (caption and lines 2 to 4), shown with style 113.
     std::function<void(const Message&)> tell;
 };

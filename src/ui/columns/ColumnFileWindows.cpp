@@ -270,14 +270,14 @@ void ImportaDaTesto::ComApriTesto_Click() {
     if (proceed) {
         core::ComDialog::ImportHooks hooks;
         hooks.tell = [this](const core::ComDialog::Message& m) { Tell(this, m); };
-        hooks.progress = [this](int64_t read, int64_t columns, int64_t dropped) {
-            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(read, ProgrBar->maximum())));
+        hooks.progress = [this](int64_t read, int64_t total, int64_t columns, int64_t dropped) {
+            ProgrBar->setRange(0, static_cast<int>(std::max<int64_t>(total, 1)));
+            ProgrBar->setValue(static_cast<int>(std::min(read, total)));
             Text2->setText(QString::number(columns));
             Text1->setText(QString::number(dropped));
             QApplication::processEvents();
             return program_.flags.StopCalculation != 5;
         };
-        ProgrBar->setRange(0, 1000000000);
         result = core::ComDialog::ImportColumnsFromText(program_, TransferFileName.toStdString(),
                                                         static_cast<core::ColumnFileFormat>(FormatChoice), add, hooks);
         if (result.count > 0) {

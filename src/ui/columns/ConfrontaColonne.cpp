@@ -808,7 +808,8 @@ void ConfrontaColonne::NuovoCalcolo() {
 }
 
 void ConfrontaColonne::SetupStatisticsGrid() {
-    MSFLStatistiche->setShape(15, 7, 1, 0);
+    // Rows for the scores 0 to 14: a 14-match system can score 14.
+    MSFLStatistiche->setShape(16, 7, 1, 0);
     const int widths[] = {650, 900, 900, 900, 1000, 650};
     const char* headers[] = {"Valore", "Usciti", "Frequenza", "Ritardo", "Ritardo Max", "Ciclo", ""};
     for (int c = 0; c < 7; ++c) {
@@ -816,7 +817,7 @@ void ConfrontaColonne::SetupStatisticsGrid() {
         if (c < 6) MSFLStatistiche->setColWidthTwips(c, widths[c]);
         MSFLStatistiche->setText(0, c, headers[c]);
     }
-    for (int r = 1; r <= 14; ++r) {
+    for (int r = 1; r <= 15; ++r) {
         MSFLStatistiche->setText(r, 0, Q(core::text::Str(static_cast<long long>(r - 1))));
         MSFLStatistiche->setRowHeightTwips(r, 210);
     }
@@ -835,7 +836,9 @@ void ConfrontaColonne::StatisticsButton() {
     PictCalcolo->setValue(0);
     setFramesEnabled(false);
     QApplication::processEvents();
+    engineActive_ = true;
     ComputeStatistics();
+    engineActive_ = false;
     setFramesEnabled(true);
     LabelCarica->hide();
     PictCalcolo->hide();
@@ -882,7 +885,7 @@ void ConfrontaColonne::ComputeStatistics() {
         return ComparisonCancel == 0;
     });
     if (st.cancelled) return;
-    for (int v = 0; v <= ComparisonMatchCount && v <= 13; ++v) {
+    for (int v = 0; v <= ComparisonMatchCount && v <= 14; ++v) {
         const auto texts = cc::FormatStatisticsRow(st.rows[v], st.total);
         for (int c = 1; c <= 6; ++c) MSFLStatistiche->setText(v + 1, c, Q(texts.cells[c]));
         static constexpr int kColours[] = {0x010101, 0x0080FF, 0x0000FF};  // black, orange, red (red lowest)

@@ -202,7 +202,7 @@ TEST_F(ColumnImport, RefusalsAndCancelsLeaveTheSystemAsItWas) {
     EXPECT_EQ(ImportColumnsFromText(tp.program, Put("bad.txt", "1A1\r\n"), ColumnFileFormat::Txt, true, Hooks()).count, 0);
     EXPECT_EQ(ImportColumnsFromText(tp.program, tp.Qmr("missing.txt"), ColumnFileFormat::Txt, true, Hooks()).count, 0);
     ImportHooks cancel = Hooks();
-    cancel.progress = [](int64_t, int64_t, int64_t) { return false; };
+    cancel.progress = [](int64_t, int64_t, int64_t, int64_t) { return false; };
     std::string many;
     for (int i = 0; i < 60; ++i) many += (i % 2 ? "X1X\r\n" : "21X\r\n");
     const auto r = ImportColumnsFromText(tp.program, Put("many.txt", many), ColumnFileFormat::Txt, true, cancel);

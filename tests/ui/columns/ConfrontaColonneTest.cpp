@@ -142,6 +142,7 @@ TEST_F(ConfrontaWindow, StatisticsSignCountsAndMarkGrids) {
     EXPECT_EQ(w.MSFLStatistiche->text(14, 0), " 13");
     EXPECT_EQ(w.Frame9->title(), "Segni uguali");
     EXPECT_EQ(w.MSFLStatistiche->text(1, 3), " 30");  // value 0 never came out: its delay is T
+    EXPECT_EQ(w.MSFLStatistiche->text(15, 1), " 30");  // every column scores all 14 matches
     EXPECT_TRUE(w.CommElimina[2]->isEnabled());
 
     Choose(w.ComboS1[3], "Sostituzione di Segni");
