@@ -333,6 +333,11 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         if ((r >= 3 && r <= 5) || r >= 9)
             for (int c = 0; c < 3; ++c) MSFSegni->setBackColour(r, c, 0xFFFFC0);  // RGB(192, 255, 255)
     }
+    // Every match's row in view.
+    MSFSegni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setMinimumHeight(ComparisonMatchCount * MSFSegni->rowHeight(0) + 2 * MSFSegni->frameWidth());
+    MSFSegni->setFixedWidth(3 * MSFSegni->columnWidth(0) + 2 * MSFSegni->frameWidth());
     SetupStatisticsGrid();
 }
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -159,6 +160,16 @@ TEST_F(ConfrontaWindow, StatisticsSignCountsAndMarkGrids) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell3);
     EXPECT_EQ(w.MarkedEqualSigns[3], 0);
     EXPECT_NE(grid->backColour(0, 3), 0);  // an unmarked cell turns black
+    // A left drag across cells 2 to 5 marks them; the release that ends it toggles nothing.
+    auto at = [grid](int col) { return QPointF(grid->visualRect(grid->model()->index(0, col)).center()); };
+    for (int col = 2; col <= 5; ++col) {
+        QMouseEvent move(QEvent::MouseMove, at(col), grid->viewport()->mapToGlobal(at(col)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, at(5), grid->viewport()->mapToGlobal(at(5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    for (int col = 2; col <= 5; ++col) EXPECT_EQ(w.MarkedEqualSigns[col], 1) << col;
+    EXPECT_EQ(w.MarkedEqualSigns[6], 0);
     grid->setCurrent(0, 14);
     QTest::keyClick(grid, Qt::Key_A);
     EXPECT_EQ(w.MarkedEqualSigns[14], 1);
