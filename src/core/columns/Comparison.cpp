@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include "core/app/Files.h"
@@ -11,7 +12,6 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
-#include "core/system/SystemFile.h"
 
 namespace core::ConfrontaColonne {
 
@@ -661,11 +661,22 @@ std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmr, int matc
     for (const auto& file : names) {
         const std::string base = text::AsciiLower(file.substr(0, file.size() - 4));
         if (!paths::IsSafeFileName(base)) continue;
-        const auto sse = files::ReadText(paths::Resolve(qmr, base + ".sse"), 1 << 20);
-        if (!sse || sse->empty()) continue;
-        const auto summary = SystemFile::ReadSummary(*sse);
-        if (summary.header[17] != matchCount || summary.header[8] <= 0) continue;
-        out.push_back({base, summary.header[8], base + "   N° Colonne= " + std::to_string(summary.header[8])});
+        // Only the header line is needed: the start of the file holds it whole.
+        std::ifstream in(paths::Resolve(qmr, base + ".sse"), std::ios::binary);
+        if (!in) continue;
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        const std::size_t end = head.find_first_of("\r\n");
+        if (head.empty() || end == std::string::npos) continue;
+        text::Reader reader(head.substr(0, end));
+        std::array<long long, 20> header{};
+        std::size_t got = 0;
+        while (got < header.size())
+            if (auto v = reader.Int()) header[got++] = *v;
+            else break;
+        if (got < 18 || header[17] != matchCount || header[8] <= 0) continue;
+        out.push_back({base, header[8], base + "   N° Colonne= " + std::to_string(header[8])});
     }
     return out;
 }
