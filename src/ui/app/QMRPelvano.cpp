@@ -36,6 +36,7 @@
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
+#include "ui/columns/ColumnFileWindows.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
 #include "ui/conditions/Top5Picchetti.h"
@@ -388,6 +389,7 @@ void QMRPelvano::wireOwnCommands() {
     InstallSystemCommands(*this, program_);
     WireArchiveWindows(*this, program_);
     InstallExpansionCommands(*this, program_);
+    InstallColumnFileCommands(*this, program_);
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = [this, previous = hooks.InterfaceChanged](core::Program& p) {
         if (previous) previous(p);
