@@ -10,6 +10,7 @@
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
+#include "ui/shop/SpemiRiduci.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     ui::InstallCheckWindows(window, program);
     ui::InstallSlipPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
+    ui::InstallReducedSystemsWindow(window, program);
     return app.exec();
 }

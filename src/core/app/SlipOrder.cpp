@@ -131,6 +131,12 @@ bool SaveSlipCounter(const std::filesystem::path& programFolder, long long conte
     return SaveBeside(SlipCounterFile(programFolder, contestNumber), out.Bytes(), error);
 }
 
+int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber) {
+    const int next = LoadSlipCounter(programFolder, contestNumber) + 1;
+    SaveSlipCounter(programFolder, contestNumber, next);
+    return next;
+}
+
 void LoadSlipCounter(Program& program, long long contestNumber) {
     program.tables.SystemNameCounter = LoadSlipCounter(program.ProgramFolder, contestNumber);
 }

@@ -50,6 +50,9 @@ int LoadSlipCounter(const std::filesystem::path& programFolder, long long contes
 bool SaveSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, int counter,
                      std::string* error = nullptr);
 void LoadSlipCounter(Program& program, long long contestNumber);
+// The number k of the next shop system "N" + k of the contest: the stored counter + 1, stored back
+// at once, so that no name is given twice.
+int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber);
 bool SaveSlipCounter(const Program& program, long long contestNumber, std::string* error = nullptr);
 
 // Sets ArchiveContestCount to the lines of the archive selection enal\archivio2.cn2 (a last line
