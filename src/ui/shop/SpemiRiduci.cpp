@@ -21,6 +21,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
+#include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/forecast/Pronostico.h"
@@ -183,7 +184,12 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
     setActionsEnabled(false);
 }
 
-SpemiRiduci::~SpemiRiduci() = default;
+SpemiRiduci::~SpemiRiduci() { saveSettings(); }
+
+void SpemiRiduci::done(int result) {
+    saveSettings();
+    QDialog::done(result);
+}
 
 long long SpemiRiduci::contestNumber() const { return static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber)); }
 
@@ -294,7 +300,8 @@ bool SpemiRiduci::loadSelectedSystem() {
 void SpemiRiduci::ShowSelectedSystem() {
     if (MSFlexRid2->row() < 1 || MSFlexRid2->text(MSFlexRid2->row(), 6).isEmpty()) return;
     if (!loadSelectedSystem()) return;
-    const long long columns = expandedCount_ + program_.system.Il9ColumnCount;
+    // A fitted system plays no "il 9" columns.
+    const long long columns = expandedCount_;
     Labba[1]->setText(QString::number(columns));
     Labba[2]->setText(Q(core::Midi::FormatCost(columns, program_.settings.ColumnPrice)));
 }
@@ -350,10 +357,9 @@ S::PlayedSystem SpemiRiduci::playedSystem(int nameNumber) const {
     p.Triples = static_cast<long long>(core::text::Val(Labba[5]->text().toStdString()));
     // The played columns are the expanded ones, fixed doubles and triples included.
     p.Columns = expandedCount_;
-    p.CostText = core::Midi::FormatCost(expandedCount_ + program_.system.Il9ColumnCount, program_.settings.ColumnPrice);
+    p.CostText = core::Midi::FormatCost(expandedCount_, program_.settings.ColumnPrice);
     p.NameNumber = nameNumber;
     p.Shares = HScrQuoteS->value();
-    p.Il9ColumnCount = program_.system.Il9ColumnCount;
     return p;
 }
 
@@ -477,6 +483,10 @@ void InstallReducedSystemsWindow(QMRPelvano& main, core::Program& program) {
         {
             SpemiRiduci window(program, &main);
             window.SystemAdopted = [&main, &program] { ShowCurrentSystemOnMain(main, program); };
+            window.OpenResultCheck = [&program, &window] {
+                Spoglio check(program, &window);
+                check.exec();
+            };
             window.exec();
         }
         if (program.settings.RecalcMode == 1) {

@@ -64,6 +64,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

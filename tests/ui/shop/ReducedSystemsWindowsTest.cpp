@@ -86,6 +86,7 @@ TEST_F(ReducedWindows, SviluppoWithAGuaranteeReducesAndShowsCountsAndFactor) {
 
 TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     StartMain(13);
+    EXPECT_TRUE(window->menuItem(Menu::Ricevitoria, 1)->isEnabled());
     CopyCatalogue();
     program.picchetto.PicchettoContestNumber = "21";
     ui::SpemiRiduci w(program, window.get());
@@ -186,6 +187,38 @@ TEST_F(ReducedWindows, AdoptingMakesTheFittedSystemTheCurrentOne) {
     ui::SpemiRiduci again(program, window.get());
     EXPECT_EQ(again.TexPicche[2]->text(), "x1");
     EXPECT_TRUE(again.CheckFisso[4]->isChecked());
+}
+
+TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
+    StartMain(13);
+    CopyCatalogue();
+    auto& s = program.system;
+    s.SystemName = "mio";
+    for (auto& code : s.Forecast) code = core::ForecastCode::One;
+    ui::SpemiRiduci w(program, window.get());
+    int checks = 0;
+    w.OpenResultCheck = [&] {
+        ++checks;
+        EXPECT_EQ(program.tables.OpeningMode, "CedolinaNo");
+        EXPECT_EQ(s.Forecast[0], core::ForecastCode::Triple);
+        EXPECT_EQ(s.Forecast[1], core::ForecastCode::OneDraw);
+        EXPECT_EQ(s.SystemName.substr(0, 1), "N");
+        EXPECT_GT(s.SystemColumnCount, 0);
+        EXPECT_GT(s.MergedRowCount, 0);
+    };
+    TypePick(w, 1, "x12");
+    TypePick(w, 2, "x1");
+    TypePick(w, 3, "2x");
+    TypePick(w, 4, "12");
+    w.MSFlexRid2->setCurrentCell(1, 0);
+    ASSERT_TRUE(w.CommRid[2]->isEnabled());
+    EXPECT_FALSE(w.CommRid[3]->isEnabled()) << "the win graph is not there yet";
+    QTest::mouseClick(w.CommRid[2], Qt::LeftButton);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(s.SystemName, "mio");
+    EXPECT_EQ(s.Forecast[0], core::ForecastCode::One);
+    EXPECT_EQ(s.SystemColumnCount, 0);
+    EXPECT_TRUE(program.tables.OpeningMode.empty());
 }
 
 TEST_F(ReducedWindows, PersonalReducedSystemsAreListedWithTheirShape) {
