@@ -174,6 +174,7 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
             for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(r, c, kPink);
     }
     for (int c = 0; c < 2; ++c) MSFlSquadrea->setColWidthTwips(c, 1440);
+    MSFlSquadrea->setMinimumWidth(2 * 1440 / 15 + 24);  // both team columns and the scroll bar
     // The name the next hand-over will take.
     const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber());
     HScrNome->setValue(counter > 32758 ? 1 : counter + 1);
@@ -306,6 +307,17 @@ void SpemiRiduci::ShowSelectedSystem() {
     Labba[2]->setText(Q(core::Midi::FormatCost(columns, program_.settings.ColumnPrice)));
 }
 
+int SpemiRiduci::takeFreeNameNumber() {
+    // A system the user saved under a shop name keeps its files: that number is passed over.
+    int k = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+        std::error_code ec;
+        if (!std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec)) break;
+    }
+    return k;
+}
+
 bool SpemiRiduci::mayDiscardColumns() {
     const auto& s = program_.system;
     if (!(s.ColumnsUnsaved && s.SystemColumnCount > 0)) return true;
@@ -368,7 +380,7 @@ void SpemiRiduci::CommRid_Click(int index) {
     if (!loadSelectedSystem()) return;
     if (index == 0) {
         if (!mayDiscardColumns()) return;
-        const int k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+        const int k = takeFreeNameNumber();
         HScrNome->setValue(std::clamp(k, 1, 32760));
         auto played = playedSystem(k);
         played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
@@ -429,7 +441,7 @@ void SpemiRiduci::CommRid_Click(int index) {
     }
     if (index == 2 && OpenResultCheck) {
         if (!mayDiscardColumns()) return;
-        const int k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+        const int k = takeFreeNameNumber();
         if (!standIn(k)) return;
         auto& s = program_.system;
         const auto keptForecast = s.Forecast;
@@ -445,7 +457,7 @@ void SpemiRiduci::CommRid_Click(int index) {
 
 void SpemiRiduci::ComTabulato_Click() {
     if (!OpenListing || !loadSelectedSystem() || !mayDiscardColumns()) return;
-    const int k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+    const int k = takeFreeNameNumber();
     if (!standIn(k)) return;
     OpenListing();
     program_.tables.OpeningMode.clear();

@@ -75,6 +75,8 @@ private:
     // Loads and fits the current row; false when it has no entry or its file cannot be read.
     bool loadSelectedSystem();
     bool mayDiscardColumns();
+    // The next shop number k, stored at once, whose name "N" + k no saved system bears.
+    int takeFreeNameNumber();
     // Puts the fitted system in the current system's place under "N" + k for a hand-over: merged
     // rows qmr\N<k>.ss2, expanded columns. False (nothing changed) when the fit is refused.
     bool standIn(int nameNumber);

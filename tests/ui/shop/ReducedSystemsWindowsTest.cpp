@@ -109,6 +109,7 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     EXPECT_FALSE(w.CommRid[0]->isEnabled()) << "no row chosen since the last key";
     // A system of the user's with unsaved columns: choosing a row leaves it alone.
     program.system.SystemName = "mio";
+    Touch("qmr/N2.sse");  // a system of the user's under a shop name: its number is passed over
     program.system.SystemColumns.AppendColumn(std::vector<uint8_t>(13, 1));
     program.system.SystemColumnCount = 1;
     program.system.ColumnsUnsaved = true;
@@ -118,13 +119,13 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     EXPECT_EQ(program.system.SystemColumnCount, 1);
     ASSERT_TRUE(w.CommRid[0]->isEnabled());
 
-    // Refusing the discard prints nothing; accepting prints as "N2" and stores the counter.
+    // Refusing the discard prints nothing; accepting prints as "N3" and stores the counter.
     bool allow = false;
     w.ConfirmDiscard = [&] { return allow; };
     int printed = 0;
     w.PrepareSlipPrinting = [&](ui::ImpostaStampa& dialog) {
         ++printed;
-        EXPECT_EQ(program.system.SystemName, "N2");
+        EXPECT_EQ(program.system.SystemName, "N3");
         EXPECT_EQ(program.system.SystemColumnCount, 8);
         EXPECT_EQ(program.system.GuaranteePoints, 12);
         dialog.ShowMessage = [](const auto&) { return platform::printing::kAnswerOk; };
@@ -144,14 +145,15 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     w.CommRid_Click(0);
     EXPECT_EQ(program.system.SystemName, "mio") << "the user's name comes back";
     EXPECT_EQ(program.system.SystemColumnCount, 0) << "the stand-in's columns are discarded";
-    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 2);
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 3);
+    EXPECT_EQ(w.HScrNome->value(), 4);
     const auto receipt = core::files::ReadText(program.PathOf("giocate/cedolina.txt"));
     ASSERT_TRUE(receipt);
     EXPECT_NE(receipt->find("\r\n7356511111111\r\nRidotto Garanzia 13\r\n"), std::string::npos) << *receipt;
     if (printed == 1) {
         const auto reg = core::files::ReadText(program.PathOf("giocate/c21.cna"));
         ASSERT_TRUE(reg);
-        EXPECT_NE(reg->find(" 4  1  8  0  12  2 "), std::string::npos) << *reg;
+        EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
     }
 }
 
