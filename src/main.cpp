@@ -11,6 +11,7 @@
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/SpemiRid2.h"
+#include "ui/shop/SpemiRiduci.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     ui::InstallSlipPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
+    ui::InstallReducedSystemsWindow(window, program);
     return app.exec();
 }

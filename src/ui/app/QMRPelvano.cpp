@@ -1,4 +1,5 @@
 #include "ui/app/QMRPelvano.h"
+#include "ui/shop/GestRidottiP.h"
 #include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
@@ -198,6 +199,7 @@ QMRPelvano::~QMRPelvano() {
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = nullptr;
     hooks.ExpansionWorker = nullptr;
+    hooks.GuaranteeReduction = nullptr;
 }
 
 void QMRPelvano::buildMenus() {
@@ -449,6 +451,7 @@ void QMRPelvano::openForecastWindow() {
         OpenArchiveChoice(this, program_);
     };
     hooks.openTopPicchetti = [this] { openTopPicchetti(); };
+    hooks.chooseReducedSystem = [this] { return ChoosePersonalReducedSystem(program_, this); };
     hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) {
