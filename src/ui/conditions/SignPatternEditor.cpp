@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -92,7 +93,16 @@ void SignPatternEditor::BuildWindow() {
     patterns_->fitColumnsToFixedRows();
     patterns_->setMouseTracking(true);
     patterns_->viewport()->setMouseTracking(true);
-    if (matrices_) FitGridToCells(patterns_);
+    if (matrices_) {
+        FitGridToCells(patterns_);
+    } else {
+        // Forty formulas scroll sideways; the six rows always show.
+        int height = 2 * patterns_->frameWidth() + patterns_->horizontalScrollBar()->sizeHint().height();
+        for (int r = 0; r <= cc::kPatternRows; ++r) height += patterns_->rowHeight(r);
+        patterns_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        patterns_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        patterns_->setFixedHeight(height);
+    }
     CellInput{{},
               [this](int r, int c, Qt::MouseButton b) {
                   if (r >= 0) clickPattern(r, c, b);

@@ -82,7 +82,7 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
     // A long table of a measure scrolls; a short one, and a slot's, shows every row.
-    if (shownValues_ == 0 || shown_ <= cc::kShownValues) {
+    if (shownValues_ == 0 || shown_ <= cc::kMostShownValues) {
         int height = 4;
         for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
         g.setFixedHeight(height);
