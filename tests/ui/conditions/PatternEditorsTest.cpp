@@ -562,4 +562,37 @@ TEST_F(PatternEditors, FormulaAnnullaAfterAnImmediateRunRestoresAndDiscards) {
     EXPECT_TRUE(discarded);
 }
 
+TEST_F(PatternEditors, MatrixForecastCountsWeighTheSampleAndAGuaranteeForecastShowsNothing) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    auto& s = program.system;
+    s.SignMatrices[1][1] = 1;  // "1"
+    s.SignMatrices[2][1] = 2;  // "X"
+    s.MatrixRowKinds = {2, 1, 1};
+    SetColumns({"1111111111111"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(6, core::Multiuso::SampleRow{});
+    const char* rows[4] = {"12", "11", "44", "22"};  // both, "1" only, neither, "X" only
+    for (int r = 0; r < 4; ++r)
+        for (int m = 1; m <= 13; ++m) sample[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(rows[r][m == 1 ? 0 : 1] - '0');
+    program.engine.ForecastColumnCount = 10;
+    {
+        ui::MatriciDue w(program);
+        ASSERT_TRUE(w.statisticsShown());
+        auto* g = w.statistics()->perValueGrid();
+        EXPECT_EQ(g->text(0, 0), "Previsioni");
+        // Two whole passes of the four rows, then rows 1 and 2: every matrix counts in forecast mode.
+        EXPECT_EQ(g->text(1, 0), " 2");
+        EXPECT_EQ(g->text(2, 0), " 5");
+        EXPECT_EQ(g->text(3, 0), " 3");
+        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 10");
+        w.button(3)->click();
+    }
+    s.ExpansionMode = 2;
+    ui::Matrici w(program);
+    EXPECT_FALSE(w.progressFrame()->isVisibleTo(&w));
+    EXPECT_FALSE(w.statisticsShown());
+    w.button(3)->click();
+}
+
 }  // namespace
