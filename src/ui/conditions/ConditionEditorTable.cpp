@@ -8,6 +8,7 @@
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/SignPatternEditor.h"
 #include "ui/conditions/Somma91.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/Top15.h"
@@ -76,6 +77,8 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
     {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},
+    {"MatriciDue", OpenWindow<MatriciDue>},
+    {"Matrici", OpenWindow<Matrici>},
 };
 
 Opener Find(std::string_view window) {

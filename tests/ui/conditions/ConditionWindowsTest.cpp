@@ -109,10 +109,10 @@ TEST_F(ConditionWindows, CellsOfLaterEditorsAndTheEmptyCellOpenNothingGeneric) {
     list.grid()->setCurrent(2, 1);
     list.OpenConditionEditor();
     EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Ritardi" hands its first delay kind
-    list.grid()->setCurrent(19, 0);
+    list.grid()->setCurrent(17, 1);
     list.OpenConditionEditor();
-    EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Matrici" hands nothing
-    EXPECT_EQ(asked, (std::vector<std::string>{"CondizRitardi", "MatriciDue"}));
+    EXPECT_EQ(program.conditions.ConditionToEdit, 1);  // "Rendimento cond." hands nothing
+    EXPECT_EQ(asked, (std::vector<std::string>{"CondizRitardi", "RendimentoCondizione"}));
 }
 
 TEST_F(ConditionWindows, InterruzioniFromTheListMarksValuesSetsALevelAndKeepsOnOk) {
