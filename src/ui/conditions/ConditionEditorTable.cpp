@@ -9,7 +9,9 @@
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/Futuro.h"
+#include "ui/conditions/FuturoSections.h"
 #include "ui/conditions/FuturoTre.h"
+#include "ui/conditions/FuturoTre4.h"
 #include "ui/conditions/Somma91.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/Top15.h"
@@ -84,6 +86,9 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"Top15", OpenTop15},
     {"Futuro", OpenWindow<Futuro>},
     {"FuturoTre", OpenFuturoTre},
+    {"FuturoTre4", OpenWindow<FuturoTre4>},
+    {"FuturoTre2", OpenWindow<FuturoTre2>},
+    {"FuturoTre3", OpenWindow<FuturoTre3>},
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
     {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},

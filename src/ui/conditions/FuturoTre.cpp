@@ -40,6 +40,26 @@ QString Blank(long long v) { return (v < 0 ? "" : " ") + QString::number(v); }
 QString Percent(double v) { return (v < 0 ? "" : " ") + QString::number(v, 'f', 2).replace('.', ','); }
 int Colour24(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 std::size_t I(int v) { return static_cast<std::size_t>(v); }
+
+void keepDependentTables(const core::CurrentSystem& from, core::CurrentSystem& to) {
+    to.SectionMinima = from.SectionMinima;
+    to.SectionMaxima = from.SectionMaxima;
+    to.SectionTable = from.SectionTable;
+    to.PositionSumValues = from.PositionSumValues;
+    to.PositionSumMinima = from.PositionSumMinima;
+    to.PositionSumMaxima = from.PositionSumMaxima;
+    to.PositionSumLow = from.PositionSumLow;
+    to.PositionSumHigh = from.PositionSumHigh;
+    to.TripletRankMin = from.TripletRankMin;
+    to.TripletRankMax = from.TripletRankMax;
+    to.QuadrupletRankMin = from.QuadrupletRankMin;
+    to.QuadrupletRankMax = from.QuadrupletRankMax;
+    for (int k = 127; k <= 134; ++k) {
+        to.ConditionActive[I(k)] = from.ConditionActive[I(k)];
+        to.ConditionLevels[I(k)] = from.ConditionLevels[I(k)];
+    }
+    to.ConditionActive[142] = from.ConditionActive[142];
+}
 }  // namespace
 
 FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
@@ -303,6 +323,8 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     if (!selected) sys.ConditionActive[ct::kKind] = 1;
     CheckCol_->setChecked(sys.ConditionActive[ct::kKind] == 1);
     if (sys.ConditionActive[ct::kKind] == 0) ct::ReadDependentActivations(ct::DependentFile(program_), sys);
+    // Parked activations that came back stay back whatever the close does.
+    keepDependentTables(sys, dependentAtOpening_);
     FramSviluppo_->OpenForImmediateCalculation();
     pending_ = false;
     busy_ = 0;
@@ -533,6 +555,7 @@ bool FuturoTre::tryClose() {
             ct::BuildSectionLists(sys, grids_, sys.FuturoTreLimits[0][2], sys.FuturoTreLimits[0][1]);
             sys.ConditionActive[ct::kKind] = static_cast<uint8_t>(active);
         }
+        keepDependentTables(dependentAtOpening_, sys);
         discardColumns(columnsExpandedHere_);
     }
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);

@@ -81,6 +81,9 @@ private:
     core::FuturoTre::Averaged averaged_{};
     core::FuturoTre::Ordering outside_{};
     std::array<core::FuturoTre::SectionGrid, kSections + 1> grids_{};
+    // The tables of the windows it opens, which the state file does not hold: "Annulla" puts
+    // them back too.
+    core::CurrentSystem dependentAtOpening_;
 
     std::array<Grid*, kSections + 1> MSFl_{};
     Grid* MSFlSquadrea_ = nullptr;
