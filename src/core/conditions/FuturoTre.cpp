@@ -350,6 +350,10 @@ std::string Trim(std::string_view t) {
     const auto b = t.find_last_not_of(" \t");
     return std::string(t.substr(a, b - a + 1));
 }
+
+// The question and the reading must take the same line, or the user confirms one contest and the
+// layout is read after another.
+bool IsContestLine(std::string_view line) { return Trim(line.substr(0, 9)) == "Concorso"; }
 }  // namespace
 
 const OutsideCode* OutsideCodeOf(std::string_view code) {
@@ -361,7 +365,7 @@ const OutsideCode* OutsideCodeOf(std::string_view code) {
 std::optional<std::string> OutsideContest(std::string_view fileText) {
     const auto lines = FileLines(fileText);
     for (std::size_t i = 0; i < lines.size() && i < kOutsideLines; ++i) {
-        if (Trim(std::string_view(lines[i]).substr(0, 9)) != "Concorso") continue;
+        if (!IsContestLine(lines[i])) continue;
         return lines[i].size() > 12 ? lines[i].substr(12, 15) : std::string();
     }
     return std::nullopt;
@@ -374,9 +378,7 @@ std::optional<OutsideLayout> ReadOutsideOrdering(std::string_view fileText, int 
     };
     const auto lines = FileLines(fileText);
     std::size_t at = 0;
-    // Both the question and the reading take the same line: the first whose trimmed text begins
-    // with "Concorso".
-    while (at < lines.size() && at < kOutsideLines && Trim(lines[at]).rfind("Concorso", 0) != 0) ++at;
+    while (at < lines.size() && at < kOutsideLines && !IsContestLine(lines[at])) ++at;
     if (at >= lines.size() || at >= kOutsideLines) return fail("Concorso");
     ++at;
     OutsideLayout out;

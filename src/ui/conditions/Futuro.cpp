@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -274,6 +275,10 @@ void Futuro::setupGroupGrid() {
         g.setColAlignment(c, Qt::AlignCenter);
     }
     g.setText(0, 1, QString::fromStdString(cf::CombinationHeading(CurrentGroup_, program_.system.MatchCount)));
+    // Every statistics column in sight, beside the vertical scroll bar.
+    int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
+    g.setMinimumWidth(width);
     g.setRowHeightTwips(0, 330);
     for (int r = 1; r <= rows; ++r) {
         g.setRowHeightTwips(r, 240);
