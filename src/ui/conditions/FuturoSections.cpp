@@ -61,21 +61,110 @@ QLineEdit* NumberBox(QWidget* parent, const QString& name, int digits, const QSt
     return box;
 }
 
-QComboBox* LevelList(QWidget* parent, int index) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString("CombRec%1").arg(index));
-    for (const auto& e : cc::LevelEntries()) list->addItem(QString::fromStdString(e));
-    return list;
+}  // namespace
+
+// ---------------------------------------------------------------- shared by both windows
+
+FuturoSectionDialog::FuturoSectionDialog(core::Program& program, int firstKind, QWidget* parent)
+    : ConditionDialog(program, parent), firstKind_(firstKind) {}
+
+void FuturoSectionDialog::addFrameFooter(QWidget* frame, QGridLayout* layout, int row, int index, std::function<void()> clear) {
+    const int kind = firstKind_ + index - 1;
+    CheckCol_[I(index)] = new QCheckBox("Attivazione", frame);
+    CheckCol_[I(index)]->setObjectName(QString("CheckCol%1").arg(index));
+    CombRec_[I(index)] = new QComboBox(frame);
+    CombRec_[I(index)]->setObjectName(QString("CombRec%1").arg(index));
+    for (const auto& e : cc::LevelEntries()) CombRec_[I(index)]->addItem(QString::fromStdString(e));
+    auto* button = new QPushButton("Cancella", frame);
+    button->setObjectName(QString("Cancella%1").arg(index));
+    button->setAutoDefault(false);
+    Cancella_[I(index)] = button;
+    layout->addWidget(CheckCol_[I(index)], row, 0);
+    layout->addWidget(CombRec_[I(index)], row, 1);
+    layout->addWidget(button, row, 2);
+    connect(CheckCol_[I(index)], &QCheckBox::clicked, this, [this, kind](bool on) {
+        if (loading_) return;
+        program_.system.ConditionActive[I(kind)] = on ? 1 : 0;
+        requestRecalculation();
+    });
+    connect(CombRec_[I(index)], &QComboBox::activated, this, [this, kind](int level) {
+        if (loading_) return;
+        program_.system.ConditionLevels[I(kind)] = static_cast<uint8_t>(level);
+        requestRecalculation();
+    });
+    connect(button, &QPushButton::clicked, this, [this, clear] {
+        clear();
+        requestRecalculation();
+    });
 }
 
-bool AskClearAll(QWidget* owner) {
-    return Avviso::Ask(owner, 115, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) == 1;
+void FuturoSectionDialog::addWindowButtons(QBoxLayout* outer, int helpTopic, core::ConditionForm form, std::function<void()> clearAll) {
+    auto* row = new QHBoxLayout;
+    AddButtons(this, row, {{0, "Azzera", " Azzera condizione "}, {5, " Annulla ", nullptr}, {6, "OK", nullptr}}, Cancella_);
+    addHelp(helpTopic, row);
+    outer->addLayout(row);
+    FramSviluppo_ = new ProgressFrame(program_, form, this);
+    outer->addWidget(FramSviluppo_);
+    connect(Cancella_[5], &QPushButton::clicked, this, [this] { finish(false); });
+    connect(Cancella_[6], &QPushButton::clicked, this, [this] { finish(true); });
+    connect(Cancella_[0], &QPushButton::clicked, this, [this, clearAll] {
+        loading_ = true;
+        const bool yes = Avviso::Ask(this, 115, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) == 1;
+        loading_ = false;
+        if (!yes) return;
+        clearAll();
+        requestRecalculation();
+    });
 }
-}  // namespace
+
+void FuturoSectionDialog::showChoices() {
+    const auto& s = program_.system;
+    for (int i = 1; i <= kFrames; ++i) {
+        CheckCol_[I(i)]->setChecked(s.ConditionActive[I(firstKind_ + i - 1)] == 1);
+        CombRec_[I(i)]->setCurrentIndex(std::clamp<int>(s.ConditionLevels[I(firstKind_ + i - 1)], 0, 40));
+    }
+}
+
+void FuturoSectionDialog::requestRecalculation() {
+    pending_ = true;
+    recalculateIfChanged();
+}
+
+void FuturoSectionDialog::recalculateIfChanged() {
+    if (!pending_ || !FramSviluppo_->isVisibleTo(this)) return;
+    pending_ = false;
+    FramSviluppo_->Recalculate(
+        [this] {
+            storeBoxes();
+            if (program_.settings.RecalcMode != 2) expandedHere_ = true;
+        },
+        [this] {
+            // The run used the tidied activations and levels; the tables show the user's again.
+            auto& s = program_.system;
+            for (int i = 1; i <= kFrames; ++i) {
+                s.ConditionActive[I(firstKind_ + i - 1)] = CheckCol_[I(i)]->isChecked() ? 1 : 0;
+                if (CombRec_[I(i)]->currentIndex() >= 0)
+                    s.ConditionLevels[I(firstKind_ + i - 1)] = static_cast<uint8_t>(CombRec_[I(i)]->currentIndex());
+            }
+        });
+}
+
+bool FuturoSectionDialog::tryClose() {
+    if (refuseCloseDuringRun()) return false;
+    if (keepChanges_) {
+        if (!confirm()) return false;
+    } else {
+        restoreTables();
+        // Columns expanded under the abandoned rule go with it.
+        discardColumns(expandedHere_);
+    }
+    done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
+    return true;
+}
 
 // ---------------------------------------------------------------- Sezioni Condizionate
 
-FuturoTre2::FuturoTre2(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+FuturoTre2::FuturoTre2(core::Program& program, QWidget* parent) : FuturoSectionDialog(program, c2::KindOf(1), parent) {
     setWindowTitle("Sezioni Condizionate:");
     auto* outer = new QVBoxLayout(this);
     auto* frames = new QGridLayout;
@@ -87,10 +176,7 @@ FuturoTre2::FuturoTre2(core::Program& program, QWidget* parent) : ConditionDialo
         for (int s = 1; s <= 5; ++s) {
             const int i = 5 * (j - 1) + s;
             fl->addWidget(new QLabel(QString("%1° Sezione:").arg(s), frame), s, 0);
-            auto edited = [this] {
-                pending_ = true;
-                recalculateIfChanged();
-            };
+            auto edited = [this] { requestRecalculation(); };
             TextS1_[I(i)] = NumberBox(frame, QString("TextS1%1").arg(i), 4, "", edited);
             TextSS1_[I(i)] = NumberBox(frame, QString("TextSS1%1").arg(i), 4, "", edited);
             fl->addWidget(TextS1_[I(i)], s, 1);
@@ -112,61 +198,20 @@ FuturoTre2::FuturoTre2(core::Program& program, QWidget* parent) : ConditionDialo
             .installOn(g, this);
         MSFlCondizione_[I(j)] = g;
         fl->addWidget(g, 6, 0, 1, 3);
-        CheckCol_[I(j)] = new QCheckBox("Attivazione", frame);
-        CheckCol_[I(j)]->setObjectName(QString("CheckCol%1").arg(j));
-        CombRec_[I(j)] = LevelList(frame, j);
-        auto* clear = new QPushButton("Cancella", frame);
-        clear->setObjectName(QString("Cancella%1").arg(j));
-        clear->setAutoDefault(false);
-        Cancella_[I(j)] = clear;
-        fl->addWidget(CheckCol_[I(j)], 7, 0);
-        fl->addWidget(CombRec_[I(j)], 7, 1);
-        fl->addWidget(clear, 7, 2);
+        addFrameFooter(frame, fl, 7, j, [this, j] { clearLivello(j); });
         frames->addWidget(frame, (j - 1) / 2, (j - 1) % 2);
-        connect(CheckCol_[I(j)], &QCheckBox::clicked, this, [this, j](bool on) {
-            if (loading_) return;
-            program_.system.ConditionActive[I(c2::KindOf(j))] = on ? 1 : 0;
-            pending_ = true;
-            recalculateIfChanged();
-        });
-        connect(CombRec_[I(j)], &QComboBox::activated, this, [this, j](int index) {
-            if (loading_) return;
-            program_.system.ConditionLevels[I(c2::KindOf(j))] = static_cast<uint8_t>(index);
-            pending_ = true;
-            recalculateIfChanged();
-        });
-        connect(clear, &QPushButton::clicked, this, [this, j] {
-            clearLivello(j);
-            pending_ = true;
-            recalculateIfChanged();
-        });
     }
     outer->addLayout(frames);
-    auto* row = new QHBoxLayout;
-    AddButtons(this, row, {{0, "Azzera", " Azzera condizione "}, {5, " Annulla ", nullptr}, {6, "OK", nullptr}}, Cancella_);
-    addHelp(kHelpSections, row);
-    outer->addLayout(row);
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FuturoTre2, this);
-    outer->addWidget(FramSviluppo_);
-    connect(Cancella_[5], &QPushButton::clicked, this, [this] { finish(false); });
-    connect(Cancella_[6], &QPushButton::clicked, this, [this] { finish(true); });
-    connect(Cancella_[0], &QPushButton::clicked, this, [this] {
-        loading_ = true;
-        const bool yes = AskClearAll(this);
-        loading_ = false;
-        if (!yes) return;
+    addWindowButtons(outer, kHelpSections, core::ConditionForm::FuturoTre2, [this] {
         for (int j = 1; j <= kLivelli; ++j) clearLivello(j);
-        pending_ = true;
-        recalculateIfChanged();
     });
 
     KeepPlace(this, program_, "FuturoTre2");
     loading_ = true;
     session_ = std::make_unique<c2::Session>(program_);
     const auto& s = program_.system;
+    showChoices();
     for (int j = 1; j <= kLivelli; ++j) {
-        CheckCol_[I(j)]->setChecked(s.ConditionActive[I(c2::KindOf(j))] == 1);
-        CombRec_[I(j)]->setCurrentIndex(std::clamp<int>(s.ConditionLevels[I(c2::KindOf(j))], 0, 40));
         for (int c = 0; c < 6; ++c) paintCell(j, c);
         MSFlCondizione_[I(j)]->setCurrent(0, 0);
     }
@@ -232,7 +277,7 @@ void FuturoTre2::typeKey(int j, QChar key) {
     recalculateIfChanged();
 }
 
-void FuturoTre2::storeSections() {
+void FuturoTre2::storeBoxes() {
     session_->tidy();
     auto& s = program_.system;
     for (int i = 1; i <= 20; ++i) {
@@ -262,45 +307,21 @@ void FuturoTre2::clearLivello(int j) {
     loading_ = false;
 }
 
-void FuturoTre2::recalculateIfChanged() {
-    if (!pending_ || !FramSviluppo_->isVisibleTo(this)) return;
-    pending_ = false;
-    FramSviluppo_->Recalculate(
-        [this] {
-            storeSections();
-            if (program_.settings.RecalcMode != 2) expandedHere_ = true;
-        },
-                               [this] {
-                                   auto& s = program_.system;
-                                   for (int j = 1; j <= kLivelli; ++j) {
-                                       s.ConditionActive[I(c2::KindOf(j))] = CheckCol_[I(j)]->isChecked() ? 1 : 0;
-                                       if (CombRec_[I(j)]->currentIndex() >= 0)
-                                           s.ConditionLevels[I(c2::KindOf(j))] = static_cast<uint8_t>(CombRec_[I(j)]->currentIndex());
-                                   }
-                               });
-}
+void FuturoTre2::restoreTables() { session_->restore(); }
 
-bool FuturoTre2::tryClose() {
-    if (refuseCloseDuringRun()) return false;
-    if (keepChanges_) {
-        for (int j = 1; j <= kLivelli; ++j) {
-            if (!session_->hasRecovery(j) || program_.system.ConditionLevels[I(c2::KindOf(j))] != 0) continue;
-            CombRec_[I(j)]->setFocus();
-            if (AskMissingLevel(this) == 1) return false;
-        }
-        storeSections();
-    } else {
-        session_->restore();
-        // Columns expanded under the abandoned rule go with it.
-        discardColumns(expandedHere_);
+bool FuturoTre2::confirm() {
+    for (int j = 1; j <= kLivelli; ++j) {
+        if (!session_->hasRecovery(j) || program_.system.ConditionLevels[I(c2::KindOf(j))] != 0) continue;
+        CombRec_[I(j)]->setFocus();
+        if (AskMissingLevel(this) == 1) return false;
     }
-    done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
+    storeBoxes();
     return true;
 }
 
 // ---------------------------------------------------------------- Somma Posizione
 
-FuturoTre3::FuturoTre3(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+FuturoTre3::FuturoTre3(core::Program& program, QWidget* parent) : FuturoSectionDialog(program, c3::KindOf(1), parent) {
     setWindowTitle("Somma Posizione:");
     auto* outer = new QVBoxLayout(this);
     auto* frames = new QGridLayout;
@@ -319,8 +340,7 @@ FuturoTre3::FuturoTre3(core::Program& program, QWidget* parent) : ConditionDialo
                 program_.system.PositionSumValues[I(i)] = on ? 1 : 0;
                 if (loading_) return;
                 showAdmittedRanges();
-                pending_ = true;
-                recalculateIfChanged();
+                requestRecalculation();
             });
         }
         fl->addLayout(sections, 0, 0, 1, 3);
@@ -354,54 +374,16 @@ FuturoTre3::FuturoTre3(core::Program& program, QWidget* parent) : ConditionDialo
         fl->addWidget(admitted_[I(k)][3], 6, 2);
         for (QLineEdit* box : {TextSP1_[I(2 * k - 1)], TextSP2_[I(2 * k - 1)], TextSP1_[I(2 * k)], TextSP2_[I(2 * k)], TextPX1_[I(k)], TextPX2_[I(k)]})
             connect(box, &QLineEdit::editingFinished, this, [this] { recalculateIfChanged(); });
-        CheckCol_[I(k)] = new QCheckBox("Attivazione", frame);
-        CheckCol_[I(k)]->setObjectName(QString("CheckCol%1").arg(k));
-        CombRec_[I(k)] = LevelList(frame, k);
-        auto* clear = new QPushButton("Cancella", frame);
-        clear->setObjectName(QString("Cancella%1").arg(k));
-        clear->setAutoDefault(false);
-        Cancella_[I(k)] = clear;
-        fl->addWidget(CheckCol_[I(k)], 7, 0);
-        fl->addWidget(CombRec_[I(k)], 7, 1);
-        fl->addWidget(clear, 7, 2);
-        frames->addWidget(frame, (k - 1) / 2, (k - 1) % 2);
-        connect(CheckCol_[I(k)], &QCheckBox::clicked, this, [this, k](bool on) {
-            if (loading_) return;
-            program_.system.ConditionActive[I(c3::KindOf(k))] = on ? 1 : 0;
-            pending_ = true;
-            recalculateIfChanged();
-        });
-        connect(CombRec_[I(k)], &QComboBox::activated, this, [this, k](int index) {
-            if (loading_) return;
-            program_.system.ConditionLevels[I(c3::KindOf(k))] = static_cast<uint8_t>(index);
-            pending_ = true;
-            recalculateIfChanged();
-        });
-        connect(clear, &QPushButton::clicked, this, [this, k] {
+        addFrameFooter(frame, fl, 7, k, [this, k] {
             clearSum(k);
             showAdmittedRanges();
-            pending_ = true;
-            recalculateIfChanged();
         });
+        frames->addWidget(frame, (k - 1) / 2, (k - 1) % 2);
     }
     outer->addLayout(frames);
-    auto* row = new QHBoxLayout;
-    AddButtons(this, row, {{0, "Azzera", " Azzera condizione "}, {5, " Annulla ", nullptr}, {6, "OK", nullptr}}, Cancella_);
-    addHelp(kHelpSums, row);
-    outer->addLayout(row);
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FuturoTre3, this);
-    outer->addWidget(FramSviluppo_);
-    connect(Cancella_[5], &QPushButton::clicked, this, [this] { finish(false); });
-    connect(Cancella_[6], &QPushButton::clicked, this, [this] { finish(true); });
-    connect(Cancella_[0], &QPushButton::clicked, this, [this] {
-        loading_ = true;
-        const bool yes = AskClearAll(this);
-        loading_ = false;
-        if (!yes) return;
+    addWindowButtons(outer, kHelpSums, core::ConditionForm::FuturoTre3, [this] {
         for (int k = 1; k <= kSums; ++k) clearSum(k);
         showAdmittedRanges();
-        pending_ = true;
-        recalculateIfChanged();
     });
 
     KeepPlace(this, program_, "FuturoTre3");
@@ -427,9 +409,8 @@ void FuturoTre3::showValues() {
     for (int k = 1; k <= kSums; ++k) {
         TextPX1_[I(k)]->setText(QString::number(static_cast<long long>(s.PositionSumLow[I(k)])));
         TextPX2_[I(k)]->setText(QString::number(static_cast<long long>(s.PositionSumHigh[I(k)])));
-        CheckCol_[I(k)]->setChecked(s.ConditionActive[I(c3::KindOf(k))] == 1);
-        CombRec_[I(k)]->setCurrentIndex(std::clamp<int>(s.ConditionLevels[I(c3::KindOf(k))], 0, 40));
     }
+    showChoices();
 }
 
 void FuturoTre3::showAdmittedRanges() {
@@ -440,7 +421,7 @@ void FuturoTre3::showAdmittedRanges() {
     }
 }
 
-void FuturoTre3::storePositionSums() {
+void FuturoTre3::storeBoxes() {
     auto& s = program_.system;
     for (int i = 1; i <= 8; ++i) {
         s.PositionSumMinima[I(i)] = TextSP1_[I(i)]->text().toInt();
@@ -474,33 +455,10 @@ void FuturoTre3::clearSum(int k) {
     loading_ = false;
 }
 
-void FuturoTre3::recalculateIfChanged() {
-    if (!pending_ || !FramSviluppo_->isVisibleTo(this)) return;
-    pending_ = false;
-    FramSviluppo_->Recalculate(
-        [this] {
-            storePositionSums();
-            if (program_.settings.RecalcMode != 2) expandedHere_ = true;
-        },
-                               [this] {
-                                   auto& s = program_.system;
-                                   for (int k = 1; k <= kSums; ++k) {
-                                       s.ConditionActive[I(c3::KindOf(k))] = CheckCol_[I(k)]->isChecked() ? 1 : 0;
-                                       if (CombRec_[I(k)]->currentIndex() >= 0)
-                                           s.ConditionLevels[I(c3::KindOf(k))] = static_cast<uint8_t>(CombRec_[I(k)]->currentIndex());
-                                   }
-                               });
-}
+void FuturoTre3::restoreTables() { session_->restore(); }
 
-bool FuturoTre3::tryClose() {
-    if (refuseCloseDuringRun()) return false;
-    if (keepChanges_) {
-        storePositionSums();
-    } else {
-        session_->restore();
-        discardColumns(expandedHere_);
-    }
-    done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
+bool FuturoTre3::confirm() {
+    storeBoxes();
     return true;
 }
 

@@ -2,12 +2,16 @@
 // "Sezioni Condizionate:" and "Somma Posizione:", opened from the Condizione Futuro window: the
 // conditions on a column's positions on its sections.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/conditions/FuturoSections.h"
+#include "core/engine/Runner.h"
 #include "ui/conditions/EditorParts.h"
 
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +21,46 @@ namespace ui {
 class Grid;
 class ProgressFrame;
 
-class FuturoTre2 : public ConditionDialog {
+// What both windows share: per frame "Attivazione", the level list and "Cancella" on one kind each,
+// and the immediate run that first writes the boxes into the tables and afterwards puts the
+// user's activations and levels back over the tidied ones.
+class FuturoSectionDialog : public ConditionDialog {
+    Q_OBJECT
+public:
+    static constexpr int kFrames = 4;
+    QCheckBox* activation(int i) const { return CheckCol_[static_cast<std::size_t>(i)]; }
+    QComboBox* levelBox(int i) const { return CombRec_[static_cast<std::size_t>(i)]; }
+    // `Cancella`: 0 clear all, 1..4 clear a frame, 5 Annulla, 6 OK.
+    QPushButton* button(int i) const { return Cancella_[static_cast<std::size_t>(i)]; }
+    ProgressFrame* progressFrame() const { return FramSviluppo_; }
+
+protected:
+    FuturoSectionDialog(core::Program& program, int firstKind, QWidget* parent);
+    void addFrameFooter(QWidget* frame, QGridLayout* layout, int row, int index, std::function<void()> clear);
+    // The window's buttons, its help topic and progress frame, below the frames.
+    void addWindowButtons(QBoxLayout* outer, int helpTopic, core::ConditionForm form, std::function<void()> clearAll);
+    void showChoices();
+    void requestRecalculation();
+    void recalculateIfChanged();
+    // Before each run: the boxes into the tables, the kinds tidied.
+    virtual void storeBoxes() = 0;
+    // "Annulla": the window's copies back.
+    virtual void restoreTables() = 0;
+    // "OK": false keeps the window open.
+    virtual bool confirm() = 0;
+    bool tryClose() override;
+
+    int firstKind_;  // the kind of frame 1
+    bool loading_ = false;
+    bool pending_ = false;
+    bool expandedHere_ = false;
+    std::array<QCheckBox*, kFrames + 1> CheckCol_{};
+    std::array<QComboBox*, kFrames + 1> CombRec_{};
+    std::array<QPushButton*, 7> Cancella_{};
+    ProgressFrame* FramSviluppo_ = nullptr;
+};
+
+class FuturoTre2 : public FuturoSectionDialog {
     Q_OBJECT
 public:
     explicit FuturoTre2(core::Program& program, QWidget* parent = nullptr);
@@ -27,11 +70,6 @@ public:
     QLineEdit* from(int i) const { return TextS1_[static_cast<std::size_t>(i)]; }
     QLineEdit* to(int i) const { return TextSS1_[static_cast<std::size_t>(i)]; }
     Grid* grid(int j) const { return MSFlCondizione_[static_cast<std::size_t>(j)]; }
-    QCheckBox* activation(int j) const { return CheckCol_[static_cast<std::size_t>(j)]; }
-    QComboBox* levelBox(int j) const { return CombRec_[static_cast<std::size_t>(j)]; }
-    // `Cancella`: 0 clear all, 1..4 clear a Livello, 5 Annulla, 6 OK.
-    QPushButton* button(int i) const { return Cancella_[static_cast<std::size_t>(i)]; }
-    ProgressFrame* progressFrame() const { return FramSviluppo_; }
     // A release over cell `col` of Livello j's grid (left accepts, other buttons recover), a drag
     // with buttons held, a key.
     void releaseCell(int j, int col, Qt::MouseButton button);
@@ -41,25 +79,18 @@ public:
 private:
     void paintCell(int j, int c);
     void setCell(int j, int c, int state);
-    void storeSections();
     void clearLivello(int j);
-    void recalculateIfChanged();
-    bool tryClose() override;
+    void storeBoxes() override;  // StoreSections
+    void restoreTables() override;
+    bool confirm() override;
 
     std::unique_ptr<core::FuturoTre2::Session> session_;
-    bool loading_ = false;
-    bool pending_ = false;
-    bool expandedHere_ = false;
     bool dragged_ = false;
     std::array<QLineEdit*, 21> TextS1_{}, TextSS1_{};
     std::array<Grid*, kLivelli + 1> MSFlCondizione_{};
-    std::array<QCheckBox*, kLivelli + 1> CheckCol_{};
-    std::array<QComboBox*, kLivelli + 1> CombRec_{};
-    std::array<QPushButton*, 7> Cancella_{};
-    ProgressFrame* FramSviluppo_ = nullptr;
 };
 
-class FuturoTre3 : public ConditionDialog {
+class FuturoTre3 : public FuturoSectionDialog {
     Q_OBJECT
 public:
     explicit FuturoTre3(core::Program& program, QWidget* parent = nullptr);
@@ -74,32 +105,20 @@ public:
     QLineEdit* productHigh(int k) const { return TextPX2_[static_cast<std::size_t>(k)]; }
     // "Ammessi:": 0 `Lab1`, 1 `Lab2`, 2 `LabP1`, 3 `LabP2`.
     QLabel* admitted(int k, int which) const { return admitted_[static_cast<std::size_t>(k)][static_cast<std::size_t>(which)]; }
-    QCheckBox* activation(int k) const { return CheckCol_[static_cast<std::size_t>(k)]; }
-    QComboBox* levelBox(int k) const { return CombRec_[static_cast<std::size_t>(k)]; }
-    // `Cancella`: 0 clear all, 1..4 clear a sum, 5 Annulla, 6 OK.
-    QPushButton* button(int i) const { return Cancella_[static_cast<std::size_t>(i)]; }
-    ProgressFrame* progressFrame() const { return FramSviluppo_; }
 
 private:
     void showAdmittedRanges();
-    void storePositionSums();
     void clearSum(int k);
     void showValues();
-    void recalculateIfChanged();
-    bool tryClose() override;
+    void storeBoxes() override;  // StorePositionSums
+    void restoreTables() override;
+    bool confirm() override;
 
     std::unique_ptr<core::FuturoTre3::Session> session_;
-    bool loading_ = false;
-    bool pending_ = false;
-    bool expandedHere_ = false;
     std::array<QCheckBox*, 21> Check1_{};
     std::array<QLineEdit*, 9> TextSP1_{}, TextSP2_{};
     std::array<QLineEdit*, kSums + 1> TextPX1_{}, TextPX2_{};
     std::array<std::array<QLabel*, 4>, kSums + 1> admitted_{};
-    std::array<QCheckBox*, kSums + 1> CheckCol_{};
-    std::array<QComboBox*, kSums + 1> CombRec_{};
-    std::array<QPushButton*, 7> Cancella_{};
-    ProgressFrame* FramSviluppo_ = nullptr;
 };
 
 }  // namespace ui
