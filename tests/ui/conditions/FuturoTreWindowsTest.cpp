@@ -212,6 +212,19 @@ TEST_F(FuturoTreWindows, OutsideOrderingImport) {
     EXPECT_EQ(w.presetList()->currentIndex(), 2);  // "3335"
     EXPECT_EQ(program.system.FuturoTreLimits[4], (std::array<int32_t, 6>{5, 10, 11, 12, 13, 14}));
     EXPECT_EQ(w.combinations(4).Matches[1], 5);
+    // A file that names a match twice is refused with a message, and nothing changes.
+    {
+        std::ofstream f(program.ProgramFolder / "vc" / "SezTTTC_TT_0013.qmr", std::ios::binary);
+        f << "Concorso n. 0013 del 08-02-2026\r\n";
+        for (int s = 0; s < 3; ++s) f << "--\r\n1\r\n2\r\n3\r\n--\r\n";
+        f << "--\r\n10\r\n11\r\n12\r\n13\r\n14\r\n";
+    }
+    w.chooseOutsideOrdering = [](QWidget*) { return std::string("00"); };
+    answers = {1, 1};
+    w.importOutsideOrdering();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].style, 113);
+    EXPECT_EQ(program.system.FuturoTreMatchFlags[1], 14);
     // No file of the chosen kind: the folder window opens instead.
     bool folderAsked = false;
     w.chooseOutsideOrdering = [](QWidget*) { return std::string("11"); };
