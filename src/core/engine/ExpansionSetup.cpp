@@ -85,17 +85,28 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                 }
         }
     }
+    // At 14 matches a 14th group of each size follows; files written before it was added still
+    // serve, and that group then ranks nothing.
+    const int groups = settings.MatchCount == paths::kMaxMatchCount ? paths::kMaxMatchCount : 13;
     {
         text::Reader r(ReadWholeFile(dataFolder / "terf3.ter"));
-        for (int m = 1; m <= 13; ++m)
+        for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 27; ++j)
-                if (!next(r, out.Triplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) return RankFileRead::Short;
+                if (!next(r, out.Triplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
+                    if (m <= 13) return RankFileRead::Short;
+                    out.Triplets[static_cast<std::size_t>(m)].fill(0);
+                    break;
+                }
     }
     {
         text::Reader r(ReadWholeFile(dataFolder / "terf4.ter"));
-        for (int m = 1; m <= 13; ++m)
+        for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 81; ++j)
-                if (!next(r, out.Quadruplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) return RankFileRead::Short;
+                if (!next(r, out.Quadruplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
+                    if (m <= 13) return RankFileRead::Short;
+                    out.Quadruplets[static_cast<std::size_t>(m)].fill(0);
+                    break;
+                }
     }
     return RankFileRead::Ok;
 }

@@ -295,3 +295,28 @@ TEST(FuturoExpansion, LastGroupOfTwelveAndTenMatches) {
 }
 
 }  // namespace
+
+namespace {
+// At 14 matches the terzina that starts at match 14 runs round to matches 1 and 2, and its ranks
+// come from the rank file's fourteenth group.
+TEST(FuturoExpansion, LateTerzinaAtFourteenMatches) {
+    const auto dir = TempDir("vrel_futuro_late_");
+    const auto p = Picchetto();
+    ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(dir, p, 14));
+    core::ExpansionEnvironment env;
+    ASSERT_EQ(core::ReadExpansionRankFiles(dir, core::ExpansionWorkerSettingsFor(14), env.Ranks), core::RankFileRead::Ok);
+    core::CurrentSystem s;
+    core::CaricaSistema::ResetSystem(s);
+    expansiontest::SetForecast(s, "TT11111111111T");
+    s.ConditionActive[142] = 1;
+    s.TripletRankMax[14] = 1;
+    s.TripletRankMax[15] = 27;
+    s.TripletRankMax[16] = 378;
+    const auto kept = expansiontest::KeptText(expansiontest::Reference(s, env), 14);
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<core::MovimDeiForm::MatchPercentages> group = {p[13], p[0], p[1]};
+    const std::string top = cf::SignLabel(core::MovimDeiForm::RankedGroupCodes(group)[0]);
+    EXPECT_EQ(std::string(1, kept[0][13]) + kept[0].substr(0, 2), top);
+    std::filesystem::remove_all(dir);
+}
+}  // namespace
