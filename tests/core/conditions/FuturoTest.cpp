@@ -264,7 +264,7 @@ TEST_F(FuturoSession, MissingLevelScanKeepsItsLastFinding) {
 
 // The expansion tests the last group of 12 and 10 matches against the block their rank file holds.
 TEST(FuturoExpansion, LastGroupOfTwelveAndTenMatches) {
-    for (const int n : {12, 10, 13}) {
+    for (const int n : {12, 10, 13, 14}) {
         const auto dir = TempDir("vrel_futuro_run_");
         ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(dir, Picchetto(), n));
         core::ExpansionEnvironment env;
@@ -276,13 +276,16 @@ TEST(FuturoExpansion, LastGroupOfTwelveAndTenMatches) {
         for (int k = 0; k < shape.Signs; ++k) forecast[static_cast<std::size_t>(shape.FirstMatch - 1 + k)] = 'T';
         expansiontest::SetForecast(s, forecast);
         s.ConditionActive[114] = 1;
-        s.FuturoCells4[2] = 1;
+        // A cinquina rank beyond the quartina's 81 counts too.
+        const int rank = n == 14 ? 200 : 2;
+        s.FuturoCells4[static_cast<std::size_t>(rank)] = 1;
         const auto kept = expansiontest::KeptText(expansiontest::Reference(s, env), n);
         ASSERT_EQ(kept.size(), 1u) << n;
         const auto t = cf::ReadTerzineFile(dir / "ter.ter", n);
-        EXPECT_EQ(kept[0].substr(static_cast<std::size_t>(shape.FirstMatch - 1), static_cast<std::size_t>(shape.Signs)), cf::SignLabel(t.Order[4][2])) << n;
+        EXPECT_EQ(kept[0].substr(static_cast<std::size_t>(shape.FirstMatch - 1), static_cast<std::size_t>(shape.Signs)),
+                  cf::SignLabel(t.Order[4][static_cast<std::size_t>(rank)])) << n;
         // An older rank file without the block still runs; the group then takes no part.
-        if (n != 13) {
+        if (n == 12 || n == 10) {
             std::ofstream f(dir / "ter.ter", std::ios::binary);
             for (int i = 0; i < 120; ++i) f << " 1 \r\n";
             f.close();
