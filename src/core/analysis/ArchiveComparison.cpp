@@ -1,6 +1,7 @@
 #include "core/analysis/ArchiveComparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <thread>
 
@@ -13,7 +14,6 @@ namespace core::Confrontiamo {
 namespace {
 
 constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
-constexpr uint32_t kLowBits = 0x55555555u;  // the low bit of every two-bit field
 
 // Listing field widths of the counts at scores 0..14.
 constexpr int kCountWidths[analysis::kMaxMatches + 1] = {5, 5, 6, 7, 7, 7, 7, 7, 7, 7, 6, 5, 4, 4, 4};
@@ -99,29 +99,117 @@ PackedContest PackContest(std::string_view signDigits, int matchCount) {
     return contest;
 }
 
-std::vector<analysis::ScoreHistogram> ScoreContests(const SystemColumnStore& columns, int32_t columnCount,
-                                                    std::span<const PackedContest> contests, int threads) {
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Count());
-    std::vector<analysis::ScoreHistogram> total(contests.size(), analysis::ScoreHistogram{});
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (count * contests.size() < 2'000'000) threads = 1;  // not worth a thread
-    threads = static_cast<int>(std::min<std::size_t>(U(threads), std::max<std::size_t>(count, 1)));
-    std::vector<std::vector<analysis::ScoreHistogram>> parts(U(threads), std::vector<analysis::ScoreHistogram>(contests.size()));
-    auto work = [&](int t) {
-        const std::size_t first = count * U(t) / U(threads), last = count * U(t + 1) / U(threads);
-        ScoreRange(columns, first, last, contests, parts[U(t)]);
-    };
-    if (threads == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
-        for (auto& worker : pool) worker.join();
+namespace {
+
+// Runs work(0..parts-1) over up to `threads` threads.
+template <class Work> void Share(std::size_t parts, int threads, Work&& work) {
+    const std::size_t workers = std::min<std::size_t>(U(std::max(threads, 1)), parts);
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < parts; ++i) work(i);
+        return;
     }
-    for (const auto& part : parts)
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < workers; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < parts;) work(i);
+        });
+    for (auto& worker : pool) worker.join();
+}
+
+// Each column compared whole with each contest.
+std::vector<analysis::ScoreHistogram> ScoreEveryPair(const SystemColumnStore& columns, std::size_t count,
+                                                     std::span<const PackedContest> contests, int threads) {
+    std::vector<analysis::ScoreHistogram> total(contests.size(), analysis::ScoreHistogram{});
+    const std::size_t parts = U(threads);
+    std::vector<std::vector<analysis::ScoreHistogram>> partial(parts, std::vector<analysis::ScoreHistogram>(contests.size()));
+    Share(parts, threads, [&](std::size_t t) { ScoreRange(columns, count * t / parts, count * (t + 1) / parts, contests, partial[t]); });
+    for (const auto& part : partial)
         for (std::size_t k = 0; k < contests.size(); ++k)
             for (std::size_t s = 0; s <= analysis::kMaxMatches; ++s) total[k][s] += part[k][s];
     return total;
+}
+
+// Columns grouped by their signs past the first four matches. A contest's score on a column is the
+// score of its group's signs plus that of the column's first four signs; for each kind of contest
+// start (its first four signs) the groups' counts by first-four score are made once, in one pass over
+// the columns, and each contest then passes over the groups only. Nothing when the columns do not
+// fall into few enough groups for that to pay.
+constexpr int kFirstMatchBits = 8;  // the first four matches
+constexpr int kLowScores = 5;
+std::optional<std::vector<analysis::ScoreHistogram>> ScoreByGroups(const SystemColumnStore& columns, std::size_t count,
+                                                                   std::span<const PackedContest> contests, int threads) {
+    constexpr uint32_t kHighMask = (1u << 20) - 1;  // matches 5..14
+    std::vector<int32_t> groupOf(std::size_t{1} << 20, -1);
+    std::vector<uint32_t> groupSigns;
+    std::vector<int32_t> columnGroup(count);
+    std::vector<uint8_t> columnLow(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const uint32_t packed = columns.Packed(c + 1);
+        const uint32_t high = (packed >> kFirstMatchBits) & kHighMask;
+        int32_t& group = groupOf[high];
+        if (group < 0) {
+            group = static_cast<int32_t>(groupSigns.size());
+            groupSigns.push_back(high);
+            if (groupSigns.size() * kLowScores * 8 > count) return std::nullopt;
+        }
+        columnGroup[c] = group;
+        columnLow[c] = static_cast<uint8_t>(packed & 0xFFu);
+    }
+    // The kinds of contest start: signs and scoring matches of the first four matches.
+    std::vector<int32_t> kindOf(std::size_t{1} << 16, -1);
+    std::vector<uint32_t> kinds;
+    std::vector<int32_t> contestKind(contests.size());
+    for (std::size_t k = 0; k < contests.size(); ++k) {
+        const uint32_t key = (contests[k].Signs & 0xFFu) | (contests[k].Scoring & 0xFFu) << 8;
+        int32_t& kind = kindOf[key];
+        if (kind < 0) {
+            kind = static_cast<int32_t>(kinds.size());
+            kinds.push_back(key);
+        }
+        contestKind[k] = kind;
+    }
+    const std::size_t groups = groupSigns.size();
+    if (kinds.size() * groups * kLowScores > (std::size_t{1} << 26)) return std::nullopt;
+    // counts[kind][group][score of the first four matches]
+    std::vector<int32_t> counts(kinds.size() * groups * kLowScores, 0);
+    Share(kinds.size(), threads, [&](std::size_t kind) {
+        const uint32_t signs = kinds[kind] & 0xFFu, scoring = kinds[kind] >> 8;
+        std::array<uint8_t, 256> lowScore{};
+        for (uint32_t low = 0; low < 256; ++low) {
+            const uint32_t x = low ^ signs;
+            lowScore[low] = static_cast<uint8_t>(std::popcount(~(x | (x >> 1)) & scoring));
+        }
+        int32_t* own = counts.data() + kind * groups * kLowScores;
+        for (std::size_t c = 0; c < count; ++c) ++own[U(columnGroup[c]) * kLowScores + lowScore[columnLow[c]]];
+    });
+    std::vector<analysis::ScoreHistogram> total(contests.size(), analysis::ScoreHistogram{});
+    Share(contests.size(), threads, [&](std::size_t k) {
+        const uint32_t signs = contests[k].Signs >> kFirstMatchBits, scoring = contests[k].Scoring >> kFirstMatchBits;
+        const int32_t* own = counts.data() + U(contestKind[k]) * groups * kLowScores;
+        std::array<int64_t, analysis::kMaxMatches + 1> h{};
+        for (std::size_t g = 0; g < groups; ++g) {
+            const uint32_t x = groupSigns[g] ^ signs;
+            const int high = std::popcount(~(x | (x >> 1)) & scoring);
+            const int32_t* byLow = own + g * kLowScores;
+            for (int t = 0; t < kLowScores; ++t) h[U(high + t)] += byLow[t];
+        }
+        for (std::size_t s = 0; s <= analysis::kMaxMatches; ++s) total[k][s] = static_cast<int32_t>(h[s]);
+    });
+    return total;
+}
+
+}  // namespace
+
+std::vector<analysis::ScoreHistogram> ScoreContests(const SystemColumnStore& columns, int32_t columnCount,
+                                                    std::span<const PackedContest> contests, int threads) {
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Count());
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (count * contests.size() < 2'000'000) threads = 1;  // not worth a thread
+    if (count == 0 || contests.empty()) return std::vector<analysis::ScoreHistogram>(contests.size(), analysis::ScoreHistogram{});
+    if (count * contests.size() >= 1'000'000)
+        if (auto grouped = ScoreByGroups(columns, count, contests, threads)) return std::move(*grouped);
+    return ScoreEveryPair(columns, count, contests, threads);
 }
 
 analysis::ScoreHistogram ScoreContestLiteral(const SystemColumnStore& columns, int32_t columnCount, std::string_view signDigits,

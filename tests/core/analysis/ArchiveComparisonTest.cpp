@@ -2,6 +2,8 @@
 // contest and year lines, the score statistics and the printed listing.
 #include <gtest/gtest.h>
 
+#include "AnalysisTestSupport.h"
+
 #include <random>
 
 #include "core/analysis/ArchiveComparison.h"
@@ -11,15 +13,7 @@ namespace {
 namespace cc = core::Confrontiamo;
 using core::SystemColumnStore;
 
-SystemColumnStore Columns(std::initializer_list<const char*> columns) {
-    SystemColumnStore store;
-    for (const char* text : columns) {
-        std::vector<uint8_t> signs;
-        for (const char* c = text; *c; ++c) signs.push_back(*c == '1' ? 1 : *c == 'X' ? 2 : *c == '2' ? 4 : 0);
-        store.AppendColumn(signs);
-    }
-    return store;
-}
+using analysistest::Columns;
 
 // Random columns (empty cells among them) against random winning columns (matches without a result
 // and stray characters among them), on every match count, one thread and several.
@@ -48,6 +42,33 @@ TEST(ArchiveComparison, WholeColumnScoringEqualsMatchByMatch) {
                 ASSERT_EQ(fast[k], cc::ScoreContestLiteral(columns, count, digits[k], n)) << n << " matches, contest " << k;
         }
     }
+}
+
+// A full system falls into few groups of equal later signs and is scored group by group: the same
+// counts as match by match.
+TEST(ArchiveComparison, GroupedScoringOfAFullSystemEqualsMatchByMatch) {
+    std::mt19937 random(2636);
+    SystemColumnStore columns;
+    std::array<int, 9> at{};
+    for (;;) {
+        std::vector<uint8_t> signs;
+        for (int m = 0; m < 9; ++m) signs.push_back(static_cast<uint8_t>(1 << at[m]));
+        columns.AppendColumn(signs);
+        int m = 8;
+        while (m >= 0 && ++at[m] == 3) at[m--] = 0;
+        if (m < 0) break;
+    }
+    std::vector<std::string> digits;
+    std::vector<cc::PackedContest> packed;
+    for (int k = 0; k < 60; ++k) {
+        std::string d;
+        for (int m = 0; m < 14; ++m) d += "1241241240"[random() % 10];
+        digits.push_back(d);
+        packed.push_back(cc::PackContest(d, 9));
+    }
+    const auto counts = cc::ScoreContests(columns, 19683, packed, 3);
+    for (std::size_t k = 0; k < digits.size(); ++k)
+        ASSERT_EQ(counts[k], cc::ScoreContestLiteral(columns, 19683, digits[k], 9)) << "contest " << k;
 }
 
 // Four matches, three contests over two years: the lines, and the statistics with the stretch still

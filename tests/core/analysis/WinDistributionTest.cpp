@@ -2,6 +2,8 @@
 // the documented examples, the progress rhythm and the caches.
 #include <gtest/gtest.h>
 
+#include "AnalysisTestSupport.h"
+
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -25,16 +27,7 @@ std::vector<ForecastCode> Codes(std::initializer_list<int> codes) {
     return out;
 }
 
-// Columns written as sign strings: '1', 'X', '2', '0' for an empty cell.
-SystemColumnStore Columns(std::initializer_list<const char*> columns) {
-    SystemColumnStore store;
-    for (const char* text : columns) {
-        std::vector<uint8_t> signs;
-        for (const char* c = text; *c; ++c) signs.push_back(*c == '1' ? 1 : *c == 'X' ? 2 : *c == '2' ? 4 : 0);
-        store.AppendColumn(signs);
-    }
-    return store;
-}
+using analysistest::Columns;
 
 // Every column of the forecast, in walk order.
 SystemColumnStore FullSystem(const core::analysis::OutcomeSpace& space) {
