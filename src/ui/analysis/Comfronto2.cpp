@@ -102,7 +102,7 @@ void Comfronto2::build() {
 void Comfronto2::setUpGrid() {
     Grid& g = *MSFlexGrid2;
     g.setShape(1, cd::kGridColumns, 1, 1);
-    g.setColWidthTwips(0, 500);
+    g.setColWidthTwips(0, 700);  // wide enough for "Per.%" in the program's font
     g.setColWidthTwips(1, 1);
     for (int c = 2; c < cd::kGridColumns; ++c) g.setColWidthTwips(c, 850);
     for (int c = 0; c < cd::kShareColumn; ++c) g.setColAlignment(c, Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -41,6 +42,7 @@ Grid* MakeGrid(QWidget* parent, const char* name, bool fixedPitch) {
         font.setStyleHint(QFont::Monospace);
         font.setPointSizeF(8.25);
         grid->setFont(font);
+        grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);  // one listing line a row
     }
     return grid;
 }
@@ -70,9 +72,7 @@ void Confrontiamo::build() {
     frame1->setObjectName("Frame1");
     MSFLStatistiche = MakeGrid(frame1, "MSFLStatistiche", false);
     (new QVBoxLayout(frame1))->addWidget(MSFLStatistiche);
-    frameConfronto->setFixedWidth(Px(3585));
-    frame2->setFixedWidth(Px(3855));
-    frame1->setFixedWidth(Px(4300));
+    frameConfronto->setMinimumWidth(Px(3585));
     top->addWidget(frameConfronto);
     top->addWidget(frame2);
     top->addWidget(frame1);
@@ -130,7 +130,6 @@ void Confrontiamo::SetUpGrids() {
         MSFLStatistiche->setColWidthTwips(c, statisticsWidths[c]);
         MSFLStatistiche->setColAlignment(c, Qt::AlignCenter);
     }
-    MSFLStatistiche->fitColumnsToFixedRows();
     for (int r = 0; r < rows; ++r) {
         if (r > 0) {
             MSFlexGrid2->setText(r, 0, QString::number(r - 1));
@@ -138,6 +137,13 @@ void Confrontiamo::SetUpGrids() {
         }
         MSFlexGrid2->setRowHeightTwips(r, 230);
         MSFLStatistiche->setRowHeightTwips(r, 220);
+    }
+    MSFlexGrid2->fitColumnsToFixedRows();
+    MSFLStatistiche->fitColumnsToFixedRows();
+    for (Grid* grid : {MSFlexGrid2, MSFLStatistiche}) {
+        int width = 2 * grid->frameWidth() + 4;
+        for (int c = 0; c < grid->columnCount(); ++c) width += grid->columnWidth(c);
+        grid->setMinimumWidth(width);
     }
 }
 
