@@ -11,9 +11,11 @@ constexpr std::size_t U(int v) { return static_cast<std::size_t>(v); }
 
 // The count table is dense over every sign state of every match; past this many cells (a system
 // whose columns leave their forecast at many matches) the plain walk serves instead.
-constexpr int64_t kDenseCellLimit = int64_t{1} << 26;
-// Outcomes of one block: the histogram planes of a block stay within a few tens of megabytes.
+constexpr int64_t kDenseCellLimit = int64_t{1} << 25;
+// Outcomes of one block: the histogram planes of a block stay within a few tens of megabytes, and
+// never above this many counts where "other" signs widen the blocks.
 constexpr int kInnerMatchesMost = 12;
+constexpr int64_t kPlaneCellLimit = int64_t{1} << 25;
 
 bool Valid(const OutcomeSpace& space, const SystemColumnStore& columns, int32_t columnCount) {
     return space.N >= kMinMatches && space.N <= kMaxMatches && space.Total > 0 && columnCount >= 0 &&
@@ -119,7 +121,8 @@ WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& column
 
     // The leading matches split the outcomes into blocks; each block is built from the whole table
     // for its leading signs, then turned match by match over the rest.
-    const int outer = std::max(0, n - kInnerMatchesMost);
+    int outer = std::max(0, n - kInnerMatchesMost);
+    while (outer < n - 1 && stride[U(outer)] * (n + 1) > kPlaneCellLimit) ++outer;
     const int64_t innerCells = stride[U(outer)];
     const std::size_t planeSize = static_cast<std::size_t>(innerCells);
     // Histogram planes of the block, score-major: plane d holds, for every inner state, the columns
