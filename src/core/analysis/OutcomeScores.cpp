@@ -161,6 +161,24 @@ WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& column
             for (int d = std::min(n, top + 1); d >= 0; --d) {
                 uint32_t* p = plane(d);
                 const uint32_t* below = d > 0 ? plane(d - 1) : nullptr;
+                if (slots == 3 && signs == 3 && below) {
+                    // A triple, no column off its signs: the common case, in loops the compiler can widen.
+                    for (std::size_t base = 0; base < planeSize; base += span) {
+                        uint32_t* __restrict a0 = p + base;
+                        uint32_t* __restrict a1 = a0 + step;
+                        uint32_t* __restrict a2 = a1 + step;
+                        const uint32_t* __restrict b0 = below + base;
+                        const uint32_t* __restrict b1 = b0 + step;
+                        const uint32_t* __restrict b2 = b1 + step;
+                        for (std::size_t e = 0; e < step; ++e) {
+                            const uint32_t t = a0[e] + a1[e] + a2[e];
+                            a0[e] = t + b0[e] - a0[e];
+                            a1[e] = t + b1[e] - a1[e];
+                            a2[e] = t + b2[e] - a2[e];
+                        }
+                    }
+                    continue;
+                }
                 for (std::size_t base = 0; base < planeSize; base += span) {
                     for (std::size_t e = 0; e < step; ++e) {
                         uint32_t t = 0;
