@@ -89,6 +89,8 @@ TEST_F(AnalysisWindows, DistributionRunsOnFirstShowCachesAndRestoresWithLabels) 
     EXPECT_EQ(again.MSFlexGrid2->text(4, 0), "Per.%");
     EXPECT_EQ(again.MSFlexGrid2->text(2, 13), " 1-2");
     EXPECT_EQ(again.MSFlexGrid2->backColour(1, 3), 0xFFFF00);
+    EXPECT_EQ(again.MSFlexGrid2->rowHeight(4), again.MSFlexGrid2->rowHeight(1));  // the totals row as high as the bands
+    EXPECT_GT(again.MSFlexGrid2->rowHeight(4), again.MSFlexGrid2->rowHeight(2));
 }
 
 TEST_F(AnalysisWindows, DistributionAtFourteenMatchesFillsTheFourteenColumn) {
