@@ -5,6 +5,7 @@
 
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
+#include "ui/analysis/AnalysisWindows.h"
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     window.show();
     window.startUp();
     ui::InstallCheckWindows(window, program);
+    ui::InstallAnalysisWindows(window, program);
     ui::InstallSlipPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
