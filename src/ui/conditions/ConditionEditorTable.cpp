@@ -5,6 +5,7 @@
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -72,6 +73,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"FormuleEscluse", OpenWindow<FormuleEscluse>},
     {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
     {"ColFilPunCol", OpenWindow<ColFilPunCol>},
+    {"ColonneFiltro", OpenWindow<ColonneFiltro>},
     {"Top15", OpenTop15},
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
