@@ -1,7 +1,8 @@
 // 10,000 filter columns over a 13-match expansion (6 triples and 5 doubles, 23,328 columns): the
 // literal match-by-match walk against the fast walk with the filter columns compiled into sign
-// masks. Every filter column tests both measures; one in fifty refuses a column that hits it
-// everywhere. Both walks run once before timing and must keep the same columns.
+// masks. Every filter column tests both measures; the last one refuses a column that hits it
+// everywhere, so nearly every column is measured against all 10,000. Both walks run once before
+// timing and must keep the same columns.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,7 +35,7 @@ struct FilterFixture {
                     cells[static_cast<std::size_t>(m)] = static_cast<uint8_t>(pick(1, 7));
                     ++listed;
                 }
-            const bool refusesFull = c % 50 == 0 && listed > 0;
+            const bool refusesFull = c == 10000 && listed > 0;
             for (int v = 0; v <= 14; ++v) {
                 s->FilterColumnPointsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = refusesFull && v == listed ? 0 : 1;
                 s->FilterColumnRunsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = 1;

@@ -341,6 +341,12 @@ void Session::setColumn(int column, const std::array<uint8_t, 15>& cells, const 
     putTables(column, t);
 }
 
+void Session::setCellAt(int column, int match, uint8_t code) {
+    if (column < 1 || column > kMaxColumns || match < 1 || match > matchCount_) return;
+    At(At(sheet_, column), match) = code & 7;
+    recalculationPending = true;
+}
+
 void Session::setColumnCount(int count) {
     program_.system.FilterColumnCount = std::clamp(count, 0, kMaxColumns);
     recalculationPending = true;

@@ -105,6 +105,38 @@ RandomOutcome GenerateRandomColumns(const CurrentSystem& system, const RandomOpt
     return out;
 }
 
+bool DeleteColumnRange(FilterTarget& target, int da, int a) {
+    const int first = std::max(da, 1);
+    if (a < first) return false;
+    target.deleteColumns(first, a);
+    return true;
+}
+
+std::string OrderSigns(std::string_view text) {
+    std::string out;
+    for (char sign : {'1', 'x', '2'})
+        if (text.substr(0, 3).find(sign) != std::string_view::npos) out += sign;
+    return out;
+}
+
+int ReplaceSigns(FilterTarget& target, int da, int a, const SignRules& rules) {
+    const int first = std::max(da, 1);
+    const int last = std::min(a, target.capacity());
+    int changed = 0;
+    for (int c = first; c <= last; ++c)
+        for (int m = 1; m <= target.matchCount(); ++m) {
+            const uint8_t cell = target.cellAt(c, m);
+            if (cell == 0) continue;
+            for (int r = 0; r < 3; ++r) {
+                if (At(At(rules.search, r), m) != cell) continue;
+                target.setCellAt(c, m, At(At(rules.replace, r), m));
+                ++changed;
+                break;
+            }
+        }
+    return changed;
+}
+
 int CountRecords(const std::filesystem::path& file, int cap) {
     const auto bytes = files::ReadBytes(file);
     if (!bytes) return 0;

@@ -41,7 +41,27 @@ public:
     virtual void setColumn(int column, const std::array<uint8_t, 15>& cells, const Choices& choices) = 0;
     // The count raised to `count` once the new columns are in place.
     virtual void setColumnCount(int count) = 0;
+    // One cell, for the sign replacement.
+    virtual uint8_t cellAt(int column, int match) const = 0;
+    virtual void setCellAt(int column, int match, uint8_t code) = 0;
+    // Columns first..last deleted with their choices, the later ones moved left, the count trimmed.
+    virtual void deleteColumns(int first, int last) = 0;
 };
+
+// ---- deletion of a range and replacement of signs ----------------------------------------------
+
+// Columns Da..A (Da 0 counts as 1) deleted; false when the range is empty.
+bool DeleteColumnRange(FilterTarget& target, int da, int a);
+
+// Three rules of search and replacement per match 1..14 (cell codes; a search of 0 is no rule).
+struct SignRules {
+    std::array<std::array<uint8_t, 15>, 3> search{}, replace{};
+};
+// The signs of a typed text put in the order 1, x, 2 ("x1" gives "1x", "2x1" gives "1x2").
+std::string OrderSigns(std::string_view text);
+// In columns Da..A, a cell equal to a rule's search takes its replacement, the first rule that
+// applies deciding; returns the cells changed.
+int ReplaceSigns(FilterTarget& target, int da, int a, const SignRules& rules);
 
 // The items Da..A (from 1; Da 0 counts from 1); 0 when A is 0 or below Da once raised.
 int RangeCount(int da, int a);

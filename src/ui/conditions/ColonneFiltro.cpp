@@ -30,6 +30,7 @@
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
@@ -204,7 +205,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
     // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {5, 11, 12, 13, 14, 16, 17, 18, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+    for (int i : {5, 11, 12, 16, 17, 18, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -667,6 +668,15 @@ void ColonneFiltro::Cancella_Click(int index) {
             ShowArchiveStatistics();
             break;
         case 19: InsertFilterColumn(); break;
+        case 13:
+        case 14: {
+            FilterRangeDialog dialog(program_, index == 13 ? FilterRangeDialog::Kind::Delete : FilterRangeDialog::Kind::Change, *session_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            session_->TrimTrailingEmptyColumns();
+            afterEdit(std::clamp(currentColumn(), 1, std::max(session_->count(), 1)));
+            break;
+        }
         default: break;
     }
 }

@@ -24,6 +24,13 @@ struct SmallTarget : fi::FilterTarget {
         choices[static_cast<std::size_t>(c)] = ch;
     }
     void setColumnCount(int c) override { count = c; }
+    uint8_t cellAt(int c, int m) const override { return cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)]; }
+    void setCellAt(int c, int m, uint8_t code) override { cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = code; }
+    void deleteColumns(int first, int last) override {
+        const int n = last - first + 1;
+        for (int c = first; c <= count; ++c) cells[static_cast<std::size_t>(c)] = c + n <= 500 ? cells[static_cast<std::size_t>(c + n)] : std::array<uint8_t, 15>{};
+        count -= n;
+    }
 };
 
 fi::Choices OnePoint() {
@@ -126,6 +133,28 @@ TEST(FilterImports, ArchiveWinnersTakeEveryMatch) {
     EXPECT_EQ(session.cell(1, 14), 2);  // the fourteenth match too
     EXPECT_EQ(session.cell(2, 14), 0);  // no result: unused
     EXPECT_EQ(session.accepted(2, 0, 1), 1);
+}
+
+TEST(FilterImports, SignsOrderedAndReplacedByTheFirstRule) {
+    const struct { const char* typed; const char* ordered; } orders[] = {{"x1", "1x"}, {"21", "12"}, {"2x1", "1x2"}, {"", ""}, {"x", "x"}};
+    for (const auto& o : orders) EXPECT_EQ(fi::OrderSigns(o.typed), o.ordered) << o.typed;
+    SmallTarget t;
+    t.count = 3;
+    for (int c = 1; c <= 3; ++c) t.cells[c] = {0, 1, 4, 0, 7};
+    fi::SignRules rules;
+    rules.search[0][1] = 1, rules.replace[0][1] = 3;   // match 1: "1" -> "2"
+    rules.search[1][1] = 1, rules.replace[1][1] = 2;   // a later rule for the same cell loses
+    rules.search[0][2] = 4, rules.replace[0][2] = 0;   // match 2: "1x" -> empty
+    rules.search[2][3] = 2, rules.replace[2][3] = 7;   // match 3 is empty: never changed
+    EXPECT_EQ(fi::ReplaceSigns(t, 0, 2, rules), 4);
+    EXPECT_EQ(t.cells[1][1], 3);
+    EXPECT_EQ(t.cells[2][2], 0);
+    EXPECT_EQ(t.cells[2][3], 0);
+    EXPECT_EQ(t.cells[3][1], 1);  // outside the range
+    EXPECT_TRUE(fi::DeleteColumnRange(t, 0, 2));
+    EXPECT_EQ(t.count, 1);
+    EXPECT_EQ(t.cells[1][1], 1);
+    EXPECT_FALSE(fi::DeleteColumnRange(t, 0, 0));
 }
 
 TEST(FilterImports, CellCycleDropsTheLevelFirst) {

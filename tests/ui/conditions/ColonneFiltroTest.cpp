@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/ProgressFrame.h"
 
@@ -359,6 +361,36 @@ TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
     EXPECT_EQ(Cell(w, 3, 8), "2  ");
     w.button(1)->click();
     EXPECT_EQ(program.system.FilterColumnCount, 8);
+}
+
+TEST_F(ColonneFiltroWindow, RangeDeletionAndSignReplacement) {
+    Columns(5);
+    ui::ColonneFiltro w(program);
+    w.show();
+    std::function<void(ui::FilterRangeDialog&)> drive;
+    w.runDialog = [&](QDialog& d) { drive(static_cast<ui::FilterRangeDialog&>(d)); };
+    drive = [](ui::FilterRangeDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Sostituzione di Segni:");
+        EXPECT_EQ(d.to()->value(), 5);
+        EXPECT_NE(d.ruleBox(0, 0, 13), nullptr);
+        d.ruleBox(0, 0, 2)->setText("1");
+        d.ruleBox(1, 0, 2)->setText("1x2");
+        d.pressOk();
+    };
+    w.button(14)->click();
+    EXPECT_EQ(Cell(w, 2, 2), "1x2");
+    drive = [](ui::FilterRangeDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Elimina Colonne:");
+        d.from()->setValue(2);
+        d.to()->setValue(3);
+        d.pressOk();
+    };
+    w.button(13)->click();
+    EXPECT_EQ(w.session().count(), 3);
+    EXPECT_EQ(Cell(w, 4, 2), "1  ");
+    w.button(1)->click();
+    EXPECT_EQ(program.system.FilterColumnCount, 3);
+    EXPECT_EQ(program.system.FilterColumns[3][5], 1);
 }
 
 }  // namespace
