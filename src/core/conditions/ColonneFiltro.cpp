@@ -402,6 +402,52 @@ bool Session::Commit() {
 
 void Session::Restore() { RestoreSnapshot(program_.system, snapshot_); }
 
+// ---- equal-points limits --------------------------------------------------------------------------
+
+std::array<int32_t, 15>& EqualPointsTable(CurrentSystem& system, int table) {
+    switch (table) {
+        case 1: return system.EqualPointsTable1;
+        case 2: return system.EqualPointsTable2;
+        case 3: return system.EqualPointsTable3;
+        default: return system.EqualPointsTable4;
+    }
+}
+
+EqualPointsSet EqualPointsTables(const CurrentSystem& system) {
+    return {std::array<int32_t, 15>{}, system.EqualPointsTable1, system.EqualPointsTable2, system.EqualPointsTable3, system.EqualPointsTable4};
+}
+
+void SetEqualPointsTables(CurrentSystem& system, const EqualPointsSet& tables) {
+    for (int t = 1; t <= 4; ++t) EqualPointsTable(system, t) = At(tables, t);
+}
+
+void ShowUnsetMaxima(CurrentSystem& system, bool asZero) {
+    for (int t : {2, 4})
+        for (auto& v : EqualPointsTable(system, t)) {
+            if (asZero && v == kUnsetMaximum) v = 0;
+            else if (!asZero && v == 0) v = kUnsetMaximum;
+        }
+}
+
+std::array<int32_t, 15> ReachableCounts(const CurrentSystem& system, int measure, int matchCount) {
+    std::array<int32_t, 15> out{};
+    const int count = std::clamp(system.FilterColumnCount, 0, kMaxColumns);
+    const auto& table = measure == 0 ? system.FilterColumnPointsAccepted : system.FilterColumnRunsAccepted;
+    for (int c = 1; c <= count; ++c)
+        for (int v = 0; v <= std::clamp(matchCount, 0, 14); ++v) At(out, v) += At(At(table, c), v) != 0;
+    return out;
+}
+
+LimitFault CheckEqualPointsLimits(const CurrentSystem& system, const std::array<std::array<int32_t, 15>, 2>& reachable, int matchCount) {
+    for (int k = 0; k < 2; ++k) {
+        const auto& mins = k == 0 ? system.EqualPointsTable1 : system.EqualPointsTable3;
+        const auto& maxs = k == 0 ? system.EqualPointsTable2 : system.EqualPointsTable4;
+        for (int v = 0; v <= std::clamp(matchCount, 0, 14); ++v)
+            if (At(At(reachable, k), v) < At(mins, v) || At(maxs, v) < At(mins, v)) return {k, v};
+    }
+    return {};
+}
+
 // ---- the .cac file --------------------------------------------------------------------------------
 
 std::string MatrixFileText(const CurrentSystem& system, const Sheet& sheet, int count, int matchCount) {

@@ -178,6 +178,26 @@ private:
     std::array<int, 15> lastRowCode_{};
 };
 
+// ---- equal-points limits ------------------------------------------------------------------------
+
+inline constexpr int32_t kUnsetMaximum = 11111;
+// EqualPointsTable1..4 by number.
+std::array<int32_t, 15>& EqualPointsTable(CurrentSystem& system, int table);
+using EqualPointsSet = std::array<std::array<int32_t, 15>, 5>;  // tables 1..4
+EqualPointsSet EqualPointsTables(const CurrentSystem& system);
+void SetEqualPointsTables(CurrentSystem& system, const EqualPointsSet& tables);
+// Inside the equal-points dialog an unset maximum reads 0 (`asZero`); everywhere else 11111.
+void ShowUnsetMaxima(CurrentSystem& system, bool asZero);
+// Per value, the filter columns whose cell of that measure (0 "Punti", 1 "Consecutivi") is not off.
+std::array<int32_t, 15> ReachableCounts(const CurrentSystem& system, int measure, int matchCount);
+// The first value whose minimum passes what the filter columns reach or its maximum (read as the
+// dialog shows it); measure -1 when every limit holds.
+struct LimitFault {
+    int measure = -1;
+    int value = -1;
+};
+LimitFault CheckEqualPointsLimits(const CurrentSystem& system, const std::array<std::array<int32_t, 15>, 2>& reachable, int matchCount);
+
 // The text of a .cac file from tables and cells, as the editor writes it.
 std::string MatrixFileText(const CurrentSystem& system, const Sheet& sheet, int count, int matchCount);
 

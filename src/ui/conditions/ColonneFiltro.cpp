@@ -29,6 +29,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
 #include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/GestioneColFiltro.h"
@@ -205,7 +206,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
     // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {5, 11, 12, 16, 17, 18, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+    for (int i : {5, 11, 12, 17, 18, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -668,6 +669,15 @@ void ColonneFiltro::Cancella_Click(int index) {
             ShowArchiveStatistics();
             break;
         case 19: InsertFilterColumn(); break;
+        case 16: {
+            ColonneFiltroUguali dialog(program_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            // Its runs expanded the system under limits "Annulla" may drop: the editor's own
+            // "Annulla" must then drop their columns too.
+            if (dialog.expanded()) session_->expansionStarted = true;
+            break;
+        }
         case 13:
         case 14: {
             FilterRangeDialog dialog(program_, index == 13 ? FilterRangeDialog::Kind::Delete : FilterRangeDialog::Kind::Change, *session_, this);

@@ -308,4 +308,32 @@ TEST(ColonneFiltroMatrixFile, RefusedAndDamagedFilesChangeNothing) {
     }
 }
 
+TEST(ColonneFiltroEqualPoints, UnsetMaximaReachAndCheck) {
+    Fixture f(3);
+    auto& sys = f.system();
+    sys.FilterColumnPointsAccepted[2][3] = 2;
+    sys.EqualPointsTable2.fill(cf::kUnsetMaximum);
+    sys.EqualPointsTable4.fill(cf::kUnsetMaximum);
+    cf::ShowUnsetMaxima(sys, true);
+    EXPECT_EQ(sys.EqualPointsTable2[5], 0);
+    const std::array<std::array<int32_t, 15>, 2> reach = {cf::ReachableCounts(sys, 0, 13), cf::ReachableCounts(sys, 1, 13)};
+    EXPECT_EQ(reach[0][1], 3);
+    EXPECT_EQ(reach[0][3], 1);
+    EXPECT_EQ(reach[1][1], 0);
+    EXPECT_EQ(cf::CheckEqualPointsLimits(sys, reach, 13).measure, -1);  // 0 and 0: no limit
+    sys.EqualPointsTable1[3] = 2;
+    sys.EqualPointsTable2[3] = 5;
+    auto fault = cf::CheckEqualPointsLimits(sys, reach, 13);  // only one column reaches 3 points
+    EXPECT_EQ(fault.measure, 0);
+    EXPECT_EQ(fault.value, 3);
+    sys.EqualPointsTable1[3] = 1;
+    sys.EqualPointsTable3[14] = 1;  // value 14 is checked too
+    fault = cf::CheckEqualPointsLimits(sys, reach, 14);
+    EXPECT_EQ(fault.measure, 1);
+    EXPECT_EQ(fault.value, 14);
+    cf::ShowUnsetMaxima(sys, false);
+    EXPECT_EQ(sys.EqualPointsTable4[0], cf::kUnsetMaximum);
+    EXPECT_EQ(sys.EqualPointsTable2[3], 5);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
 #include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/GestioneColFiltro.h"
@@ -391,6 +392,57 @@ TEST_F(ColonneFiltroWindow, RangeDeletionAndSignReplacement) {
     w.button(1)->click();
     EXPECT_EQ(program.system.FilterColumnCount, 3);
     EXPECT_EQ(program.system.FilterColumns[3][5], 1);
+}
+
+TEST_F(ColonneFiltroWindow, EqualPointsLimitsRunAndAreKeptOrPutBack) {
+    Columns(3);
+    auto& s = program.system;
+    s.EqualPointsTable2.fill(11111);
+    s.EqualPointsTable4.fill(11111);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    int32_t maximumSeen = 0;
+    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
+        ++runs;
+        maximumSeen = p.system.EqualPointsTable2[5];
+        p.flags.StopCalculation = 0;
+    };
+    ui::ColonneFiltro w(program);
+    w.show();
+    std::function<void(ui::ColonneFiltroUguali&)> drive;
+    w.runDialog = [&](QDialog& d) { drive(static_cast<ui::ColonneFiltroUguali&>(d)); };
+    drive = [&](ui::ColonneFiltroUguali& d) {
+        EXPECT_EQ(d.box(2, 5)->text(), "0");  // unset maximum shown as 0
+        EXPECT_EQ(d.reachable(0, 1)->text(), " 3");
+        d.typed(1, 1, "2");
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(maximumSeen, 11111);  // the run sees no maximum
+        EXPECT_EQ(s.EqualPointsTable2[5], 0);
+        d.typed(1, 2, "1");  // nobody reaches 2 points: refused
+        d.pressOk();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Errore:");
+        EXPECT_TRUE(d.isVisible() || !d.result());
+        d.typed(1, 2, "");
+        EXPECT_EQ(d.box(1, 2)->text(), "0");
+        d.typed(2, 1, "3");
+        d.pressOk();
+    };
+    w.button(16)->click();
+    EXPECT_EQ(s.EqualPointsTable1[1], 2);
+    EXPECT_EQ(s.EqualPointsTable2[1], 3);
+    EXPECT_EQ(s.EqualPointsTable2[5], 11111);
+    // Cancelled limits go back; the columns their runs made go with the editor's "Annulla".
+    drive = [&](ui::ColonneFiltroUguali& d) {
+        d.typed(1, 1, "1");
+        d.pressCancel();
+    };
+    w.button(16)->click();
+    EXPECT_EQ(s.EqualPointsTable1[1], 2);
+    w.button(4)->click();
+    EXPECT_TRUE(w.columnsDiscarded());
 }
 
 }  // namespace
