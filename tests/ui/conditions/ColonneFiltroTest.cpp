@@ -445,4 +445,31 @@ TEST_F(ColonneFiltroWindow, EqualPointsLimitsRunAndAreKeptOrPutBack) {
     EXPECT_TRUE(w.columnsDiscarded());
 }
 
+TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
+    Columns(1);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    uint8_t seen = 0;
+    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
+        ++runs;
+        seen = p.system.FilterColumns[2][4];
+        p.flags.StopCalculation = 0;
+    };
+    ui::ColonneFiltro w(program);
+    w.show();
+    EXPECT_EQ(runs, 0);  // opening runs nothing
+    w.selectCell(4, 2);
+    w.typeSignKey('2');
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, 3);  // the run reads the grid's new column
+    w.clickValue(1, 3);
+    EXPECT_EQ(runs, 2);
+    w.button(4)->click();
+    EXPECT_TRUE(w.columnsDiscarded());
+    EXPECT_EQ(program.system.FilterColumnCount, 1);
+    EXPECT_EQ(program.system.FilterColumns[2][4], 0);
+}
+
 }  // namespace
