@@ -1,6 +1,7 @@
 #include "core/conditions/ColonneFiltro.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "core/app/Files.h"
@@ -402,6 +403,159 @@ bool Session::Commit() {
 
 void Session::Restore() { RestoreSnapshot(program_.system, snapshot_); }
 
+// ---- personal reduced systems and columnar systems ------------------------------------------------
+
+namespace {
+
+// The sign lists of one filter column as SignBits per match; an empty cell gives {0}.
+std::array<std::vector<uint8_t>, 15> SignLists(const Cells& cells, int n) {
+    std::array<std::vector<uint8_t>, 15> lists;
+    for (int m = 1; m <= n; ++m) {
+        const uint8_t bits = FilterCellSigns(At(cells, m));
+        auto& list = At(lists, m);
+        for (uint8_t b : {1, 2, 4})
+            if (bits & b) list.push_back(b);
+        if (list.empty()) list.push_back(0);
+    }
+    return lists;
+}
+
+int64_t Covered(const Cells& cells, int n) {
+    int64_t product = 1;
+    for (int m = 1; m <= n; ++m) {
+        const int k = std::popcount(static_cast<unsigned>(FilterCellSigns(At(cells, m))));
+        product *= std::max(k, 1);
+    }
+    return product;
+}
+
+// Every covered column of filter columns 1..count in order (match 1 slowest), handed to `take`.
+template <class Take>
+void ForEachCovered(const Sheet& sheet, int count, int n, Take&& take) {
+    for (int c = 1; c <= count; ++c) {
+        const auto lists = SignLists(At(sheet, c), n);
+        std::array<std::size_t, 15> at{};
+        std::array<uint8_t, 15> column{};
+        for (;;) {
+            for (int m = 1; m <= n; ++m) At(column, m) = At(At(lists, m), static_cast<int>(At(at, m)));
+            take(column);
+            int m = n;
+            while (m >= 1 && ++At(at, m) == At(lists, m).size()) At(at, m--) = 0;
+            if (m < 1) break;
+        }
+    }
+}
+
+char SignLetter(uint8_t bits) { return bits == 1 ? '1' : bits == 2 ? 'x' : bits == 4 ? '2' : '\0'; }
+
+}  // namespace
+
+BuildOutcome SaveAsReducedSystem(const Program& program, const Sheet& sheet, int count, const std::filesystem::path& file) {
+    const int n = std::clamp(static_cast<int>(program.system.MatchCount), 0, 14);
+    if (count < 1) return {};
+    int64_t total = 0;
+    for (int c = 1; c <= count; ++c) total += Covered(At(sheet, c), n);
+    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
+    std::array<std::string, 15> rows;
+    ForEachCovered(sheet, count, n, [&](const std::array<uint8_t, 15>& column) {
+        for (int m = 1; m <= n; ++m)
+            if (const char letter = SignLetter(At(column, m))) At(rows, m) += letter;
+    });
+    std::size_t length = 0;
+    for (int m = 1; m <= n; ++m)
+        if (!At(rows, m).empty()) {
+            if (length == 0) length = At(rows, m).size();
+            else if (At(rows, m).size() != length) return {BuildOutcome::Kind::UnevenRows, total};
+        }
+    int fixed = 0;
+    std::vector<std::string> triples, doubles;
+    for (int m = 1; m <= n; ++m) {
+        std::string& row = At(rows, m);
+        const bool one = row.find('1') != std::string::npos, draw = row.find('x') != std::string::npos, two = row.find('2') != std::string::npos;
+        const int kinds = one + draw + two;
+        if (kinds == 1) ++fixed;
+        if (kinds == 3) triples.push_back(row);
+        if (kinds != 2) continue;
+        // A double is written as its two sides "1" and "x", whichever signs they are.
+        if (one && two) std::replace(row.begin(), row.end(), '2', 'x');
+        if (draw && two) std::replace(row.begin(), row.end(), '2', '1');
+        doubles.push_back(row);
+    }
+    std::string out;
+    for (const int number : {fixed, static_cast<int>(doubles.size()), static_cast<int>(triples.size()), static_cast<int>(length)}) {
+        Number(out, number);
+        out += "\r\n";
+    }
+    for (const auto* list : {&triples, &doubles})
+        for (const auto& row : *list) (out += row) += "\r\n";
+    BuildOutcome result{BuildOutcome::Kind::Written, static_cast<int64_t>(length)};
+    if (!files::WriteAtomic(file, out, &result.error)) result.kind = BuildOutcome::Kind::WriteFailed;
+    return result;
+}
+
+BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, int count, std::string_view name) {
+    const int n = std::clamp(static_cast<int>(program.system.MatchCount), 0, 14);
+    if (count < 1) return {};
+    int64_t total = 0;
+    for (int c = 1; c <= count; ++c) {
+        for (int m = 1; m <= n; ++m)
+            if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
+        total += Covered(At(sheet, c), n);
+    }
+    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
+    std::string columns;
+    columns.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(n + 2));
+    ForEachCovered(sheet, count, n, [&](const std::array<uint8_t, 15>& column) {
+        for (int m = 1; m <= n; ++m) columns += static_cast<char>('0' + At(column, m));
+        columns += "\r\n";
+    });
+    std::string header;
+    for (int i = 1; i <= 20; ++i) Number(header, i == 8 || i == 9 || i == 11 ? static_cast<int>(total) : i == 18 ? n : 0);
+    header += "\r\n";
+    for (int m = 1; m <= 14; ++m) Number(header, 0);
+    header += "\r\nSistema Colonnare\r\n";
+    const std::string base = std::string(paths::kQmr) + "/" + std::string(name);
+    const files::GroupFile group[2] = {{program.PathOf(base + ".cna"), columns}, {program.PathOf(base + ".sse"), header}};
+    BuildOutcome result{BuildOutcome::Kind::Written, total};
+    // Both files or neither: a system file never names columns that were not written.
+    if (files::WriteGroupAtomic(group, {}, &result.error) != files::GroupResult::Written) result.kind = BuildOutcome::Kind::WriteFailed;
+    return result;
+}
+
+LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
+    const auto bytes = files::ReadBytes(path);
+    if (!bytes) return {LoadOutcome::Kind::Unreadable};
+    const std::vector<std::string> lines = text::SplitLines(*bytes);
+    if (lines.size() < 4) return {LoadOutcome::Kind::Damaged};
+    std::array<long long, 4> header{};
+    for (int i = 0; i < 4; ++i) {
+        std::string_view line = At(lines, i);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), At(header, i));
+        if (ec != std::errc() || end != line.data() + line.size() || At(header, i) < 0 || At(header, i) > 1'000'000'000)
+            return {LoadOutcome::Kind::Damaged};
+    }
+    const long long length = At(header, 1) + At(header, 2);
+    if (length > matchCount_) return {LoadOutcome::Kind::TooLong, 0, static_cast<int32_t>(std::min<long long>(length, 1'000'000))};
+    const long long columns = At(header, 3);
+    if (columns <= 0 || columns > kMaxColumns) return {LoadOutcome::Kind::Ignored};
+    const int c = static_cast<int>(columns);
+    const int start = count();
+    if (start + c > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + c};
+    if (lines.size() < static_cast<std::size_t>(4 + length)) return {LoadOutcome::Kind::Damaged};
+    for (int d = 1; d <= static_cast<int>(length); ++d) {
+        const std::string& row = At(lines, 3 + d);
+        for (int k = 1; k <= c; ++k) {
+            const char ch = static_cast<std::size_t>(k) <= row.size() ? row[static_cast<std::size_t>(k - 1)] : ' ';
+            At(At(sheet_, start + k), d) = CodeOfText(std::string_view(&ch, 1)).value_or(0);
+        }
+    }
+    program_.system.FilterColumnCount = start + c;
+    recalculationPending = true;
+    return {LoadOutcome::Kind::Loaded, c, start + c};
+}
+
 // ---- equal-points limits --------------------------------------------------------------------------
 
 std::array<int32_t, 15>& EqualPointsTable(CurrentSystem& system, int table) {
@@ -508,7 +662,7 @@ LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path SavedFilePath(const Program& program, std::string_view name, std::string_view extension) {
-    const std::string_view folder = extension == ".cac" ? paths::kAndor : extension == ".cna" ? paths::kQmr : paths::kRidotti;
+    const std::string_view folder = extension == ".cac" ? paths::kAndor : extension == ".cna" || extension == ".sse" ? paths::kQmr : paths::kRidotti;
     return program.PathOf(std::string(folder) + "/" + std::string(name) + std::string(extension));
 }
 

@@ -84,7 +84,7 @@ struct Validation {
 
 // What a load of a .cac (or .car) file did.
 struct LoadOutcome {
-    enum class Kind { Loaded, Ignored, TooMany, Damaged, Unreadable };
+    enum class Kind { Loaded, Ignored, TooMany, Damaged, Unreadable, TooLong };
     Kind kind = Kind::Ignored;
     int32_t added = 0;
     int32_t total = 0;  // TooMany: the count the load would have reached
@@ -161,6 +161,9 @@ public:
     bool SaveMatrixFile(const std::filesystem::path& path, std::string* error = nullptr) const;
     // The records of a .cac (or .car) appended after the columns in use.
     LoadOutcome LoadMatrixFile(const std::filesystem::path& path);
+    // The columns of a personal reduced system appended, one sign per cell, rows 1..D+T. Kind
+    // Damaged also stands for a pattern longer than the match count (`total` then holds its length).
+    LoadOutcome LoadReducedSystem(const std::filesystem::path& path);
 
     bool recalculationPending = false;
     bool expansionStarted = false;
@@ -198,10 +201,26 @@ struct LimitFault {
 };
 LimitFault CheckEqualPointsLimits(const CurrentSystem& system, const std::array<std::array<int32_t, 15>, 2>& reachable, int matchCount);
 
-// The text of a .cac file from tables and cells, as the editor writes it.
+// ---- personal reduced systems (.cnp) and columnar systems ----------------------------------------
+
+// A build keeps every covered column in memory: beyond this many it is refused.
+inline constexpr int64_t kMaxCoveredColumns = 2'000'000;
+struct BuildOutcome {
+    enum class Kind { Written, NoColumns, UnevenRows, EmptyCell, TooLarge, WriteFailed };
+    Kind kind = Kind::NoColumns;
+    int64_t columns = 0;
+    std::string error{};
+};
+// The columns the filter columns 1..count cover, as Ridotti\<name>.cnp: F, D, T, C, then a line
+// per triple match and per double match.
+BuildOutcome SaveAsReducedSystem(const Program& program, const Sheet& sheet, int count, const std::filesystem::path& file);
+// The same columns as qmr\<name>.cna with a header-only qmr\<name>.sse, both replaced together.
+BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, int count, std::string_view name);
+
+// ---- equal-points limits, as the editor writes it.
 std::string MatrixFileText(const CurrentSystem& system, const Sheet& sheet, int count, int matchCount);
 
-// The overwrite question's file: folder by extension (".cac" andor, ".cna" qmr, ".cnp" Ridotti).
+// The overwrite question's file: folder by extension (".cac" andor, ".cna" and ".sse" qmr, ".cnp" Ridotti).
 std::filesystem::path SavedFilePath(const Program& program, std::string_view name, std::string_view extension);
 
 }  // namespace core::ColonneFiltro

@@ -206,7 +206,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
     // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {5, 11, 12, 17, 18, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+    for (int i : {11, 12, 17, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -540,20 +540,51 @@ void ColonneFiltro::RankSigns(int rank) {
     RefreshAfterChange();
 }
 
-void ColonneFiltro::SaveMatrix() {
+void ColonneFiltro::SaveAs(const char* extension) {
+    const QString ext = extension;
+    if (session_->count() < 1) {
+        Avviso::Ask(this, 113, {"", "Non ci sono colonne filtro", "inserite nel quadro!", ""}, QString("Colonne filtro mancanti:"));
+        return;
+    }
     const QString name = askName ? askName() : GestioneSalva::Ask(this, QString());
     if (name.isEmpty()) return;
     if (!core::paths::IsSafeFileName(name.toStdString())) {
-        Avviso::Ask(this, 113, {"", "Nome non valido:", name, ""}, QString("Salva matrice:"));
+        Avviso::Ask(this, 113, {"", "Nome non valido:", name, ""}, QString("Nome file:"));
         return;
     }
-    const auto path = cf::SavedFilePath(program_, name.toStdString(), ".cac");
-    if (std::filesystem::exists(path) &&
-        Avviso::AskStandardYesNo(this, "File esistente = " + name + ".cac", "File gia esistente  = " + name + ".cac\nSostituire il file?") != 6)
+    const std::string bare = name.toStdString();
+    const auto path = cf::SavedFilePath(program_, bare, ext.toStdString());
+    // A columnar system is two files: either one already there is worth the question.
+    const bool exists = std::filesystem::exists(path) ||
+                        (ext == ".cna" && std::filesystem::exists(cf::SavedFilePath(program_, bare, ".sse")));
+    if (exists && Avviso::AskStandardYesNo(this, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != 6)
         return;
     std::string error;
-    if (!session_->SaveMatrixFile(path, &error))
-        Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva matrice:"));
+    bool written = true;
+    if (ext == ".cac") {
+        written = session_->SaveMatrixFile(path, &error);
+    } else {
+        const auto out = ext == ".cnp" ? cf::SaveAsReducedSystem(program_, session_->sheet(), session_->count(), path)
+                                       : cf::SaveAsColumnarSystem(program_, session_->sheet(), session_->count(), bare);
+        using K = cf::BuildOutcome::Kind;
+        switch (out.kind) {
+            case K::UnevenRows:
+                Avviso::Ask(this, 113, {"per creare un ridotto personale con le", "colonne filtro, le caselle in lunghezza orizzontale", "devono essere riempite tutte.", ""},
+                            QString("Ridotto personale non creato:"));
+                return;
+            case K::EmptyCell:
+                Avviso::Ask(this, 113, {"per creare un sistema colonnare", "con le colonne filtro, si devono riempire", "tutte le caselle della colonna filtro.", ""},
+                            QString("sistema colonnare non creato:"));
+                return;
+            case K::TooLarge:
+                Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.columns), "Max " + QString::number(cf::kMaxCoveredColumns) + " colonne", ""},
+                            QString("Sistema non creato:"));
+                return;
+            case K::WriteFailed: written = false, error = out.error; break;
+            default: break;
+        }
+    }
+    if (!written) Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
 void ColonneFiltro::LoadMatrix() {
@@ -616,8 +647,27 @@ void ColonneFiltro::Import() {
         // The name comes back in lower case: the resolver finds the file whatever its case.
         const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + name.toStdString());
         dialog = std::make_unique<FilterImportDialog>(program_, FilterImportDialog::Kind::System, *session_, this, file);
+    } else if (source == "Personali") {
+        const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
+        if (name.isEmpty()) return;
+        const auto out = session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()));
+        using K = cf::LoadOutcome::Kind;
+        if (out.kind == K::TooLong) {
+            Avviso::Ask(this, 113,
+                        {"", "questo ridotto e di lunghezza =" + Num(out.total), "la schedina e di lunghezza inferiore = " + Num(session_->matchCount()),
+                         "non e possibile inserire questo ridotto:"},
+                        QString("Matrice non compatibile:"));
+        } else if (out.kind == K::TooMany) {
+            Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
+        } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
+            Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
+                        QString("Matrice manomessa:"));
+        } else if (out.kind == K::Loaded) {
+            takeNewTotal();
+        }
+        return;
     } else {
-        return;  // "Personali" waits for the personal reduced systems
+        return;
     }
     if (runDialog) runDialog(*dialog);
     else dialog->exec();
@@ -662,7 +712,9 @@ void ColonneFiltro::Cancella_Click(int index) {
             }
             break;
         case 6: Import(); break;
-        case 7: SaveMatrix(); break;
+        case 7: SaveAs(".cac"); break;
+        case 5: SaveAs(".cnp"); break;
+        case 18: SaveAs(".cna"); break;
         case 8: case 9: case 10: RankSigns(index - 8); break;
         case 15:
             ShowSearchSettings(program_, this, openSearchSettings);

@@ -88,6 +88,7 @@ public:
     // dialog, shown modally unless a test drives it.
     std::function<QString()> chooseSource;
     std::function<QString()> chooseSystem;
+    std::function<QString()> chooseReduced;
     std::function<void(QDialog&)> runDialog;
     std::function<void(QWidget*)> openSearchSettings;
 
@@ -106,7 +107,7 @@ private:
     void DeleteFilterColumns();
     void InsertFilterColumn();
     void RankSigns(int rank);
-    void SaveMatrix();
+    void SaveAs(const char* extension);
     void LoadMatrix();
     void Import();
     void RefreshAfterChange();

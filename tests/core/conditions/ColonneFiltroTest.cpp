@@ -336,4 +336,71 @@ TEST(ColonneFiltroEqualPoints, UnsetMaximaReachAndCheck) {
     EXPECT_EQ(sys.EqualPointsTable2[3], 5);
 }
 
+TEST(ColonneFiltroReduced, PersonalReducedSystemWrittenAndReadBack) {
+    Fixture f(0, 4);
+    cf::Session s(f.temp.program);
+    // Column 1: "1x" on match 1, "12" on match 2, "1x2" on match 3, "x" on match 4: 12 columns.
+    s.WriteCell(1, 1, 4);
+    s.WriteCell(2, 1, 5);
+    s.WriteCell(3, 1, 7);
+    s.WriteCell(4, 1, 2);
+    const auto path = cf::SavedFilePath(f.temp.program, "mio", ".cnp");
+    const auto out = cf::SaveAsReducedSystem(f.temp.program, s.sheet(), s.count(), path);
+    ASSERT_EQ(out.kind, cf::BuildOutcome::Kind::Written);
+    const auto lines = f.temp.Lines("Ridotti/mio.cnp");
+    ASSERT_EQ(lines.size(), 4u + 1 + 2);
+    EXPECT_EQ(lines[0], " 1 ");   // match 4 is fixed
+    EXPECT_EQ(lines[1], " 2 ");
+    EXPECT_EQ(lines[2], " 1 ");
+    EXPECT_EQ(lines[3], " 12 ");
+    EXPECT_EQ(lines[4], "1x21x21x21x2");  // the triple, fastest
+    EXPECT_EQ(lines[5], "111111xxxxxx");  // match 1, slowest
+    EXPECT_EQ(lines[6], "111xxx111xxx");  // "12" written as its two sides "1" and "x"
+    // Read back into another editor: 12 filter columns over rows 1..3.
+    Fixture g(0, 13);
+    cf::Session t(g.temp.program);
+    const auto loaded = t.LoadReducedSystem(path);
+    EXPECT_EQ(loaded.kind, cf::LoadOutcome::Kind::Loaded);
+    EXPECT_EQ(t.count(), 12);
+    EXPECT_EQ(t.cell(2, 1), 2);  // "x" of the triple line
+    EXPECT_EQ(t.cell(7, 2), 2);
+    EXPECT_EQ(t.cell(1, 4), 0);
+    // A pattern longer than the match count is refused.
+    Fixture h(0, 3);
+    f.temp.Write("Ridotti/lungo.cnp", " 0 \r\n 2 \r\n 2 \r\n 1 \r\n1\r\n1\r\n1\r\n1\r\n");
+    cf::Session u(h.temp.program);
+    const auto refused = u.LoadReducedSystem(cf::SavedFilePath(f.temp.program, "lungo", ".cnp"));
+    EXPECT_EQ(refused.kind, cf::LoadOutcome::Kind::TooLong);
+    EXPECT_EQ(refused.total, 4);
+    EXPECT_EQ(u.count(), 0);
+}
+
+TEST(ColonneFiltroReduced, UnevenRowsAndEmptyCellsRefuse) {
+    Fixture f(0, 3);
+    cf::Session s(f.temp.program);
+    s.WriteCell(1, 1, 4);   // column 1: "1x" on match 1 only
+    s.WriteCell(2, 2, 1);   // column 2: "1" on match 2 only
+    EXPECT_EQ(cf::SaveAsReducedSystem(f.temp.program, s.sheet(), s.count(), cf::SavedFilePath(f.temp.program, "x", ".cnp")).kind,
+              cf::BuildOutcome::Kind::UnevenRows);
+    EXPECT_EQ(cf::SaveAsColumnarSystem(f.temp.program, s.sheet(), s.count(), "x").kind, cf::BuildOutcome::Kind::EmptyCell);
+    EXPECT_FALSE(f.temp.Exists("Ridotti/x.cnp"));
+    EXPECT_FALSE(f.temp.Exists("qmr/x.cna"));
+}
+
+TEST(ColonneFiltroReduced, ColumnarSystemWritesColumnsAndHeader) {
+    Fixture f(0, 3);
+    cf::Session s(f.temp.program);
+    s.WriteCell(1, 1, 4);
+    s.WriteCell(2, 1, 3);
+    s.WriteCell(3, 1, 6);
+    const auto out = cf::SaveAsColumnarSystem(f.temp.program, s.sheet(), s.count(), "col");
+    ASSERT_EQ(out.kind, cf::BuildOutcome::Kind::Written);
+    EXPECT_EQ(f.temp.Lines("qmr/col.cna"), (std::vector<std::string>{"142", "144", "242", "244"}));
+    const auto header = f.temp.Lines("qmr/col.sse");
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_EQ(header[0], " 0  0  0  0  0  0  0  4  4  0  4  0  0  0  0  0  0  3  0  0 ");
+    EXPECT_EQ(header[2], "Sistema Colonnare");
+    EXPECT_FALSE(f.temp.Exists("qmr/col.ppp"));
+}
+
 }  // namespace

@@ -472,4 +472,41 @@ TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
     EXPECT_EQ(program.system.FilterColumns[2][4], 0);
 }
 
+TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    program.system.MatchCount = 3;
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.askName = [] { return QString("mio"); };
+    answers = {2};
+    w.button(5)->click();  // nothing to save yet
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonne filtro mancanti:");
+    for (int m = 1; m <= 3; ++m) {
+        w.selectCell(m, 1);
+        w.typeSignKey('1');
+        w.typeSignKey('x');
+    }
+    w.button(5)->click();
+    EXPECT_EQ(Exists("Ridotti/mio.cnp"), true);
+    // A columnar system whose .sse alone exists is still asked about; "No" writes nothing.
+    Touch("qmr/mio.sse");
+    QStringList asked;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+        asked << title;
+        return 7;
+    });
+    w.button(18)->click();
+    EXPECT_EQ(asked, QStringList{"File esistente = mio.cna"});
+    EXPECT_FALSE(Exists("qmr/mio.cna"));
+    ui::Avviso::SetStandardAnswerProvider({});
+    // The reduced system back as 8 filter columns after the one there.
+    w.chooseSource = [] { return QString("Personali"); };
+    w.chooseReduced = [] { return QString("mio.cnp"); };
+    w.button(6)->click();
+    EXPECT_EQ(w.session().count(), 9);
+    EXPECT_EQ(Cell(w, 3, 9), "x  ");
+    w.button(4)->click();
+}
+
 }  // namespace
