@@ -591,9 +591,17 @@ void ColonneFiltro::LoadMatrix() {
     const QString name = chooseMatrix ? chooseMatrix() : GestioneColFiltro::Choose(program_, ".cac", this);
     if (name.isEmpty()) return;
     const auto path = program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString());
-    const auto out = session_->LoadMatrixFile(path);
+    showLoad(session_->LoadMatrixFile(path), name);
+}
+
+void ColonneFiltro::showLoad(const cf::LoadOutcome& out, const QString& name) {
     using K = cf::LoadOutcome::Kind;
-    if (out.kind == K::TooMany) {
+    if (out.kind == K::TooLong) {
+        Avviso::Ask(this, 113,
+                    {"", "questo ridotto e di lunghezza =" + Num(out.total), "la schedina e di lunghezza inferiore = " + Num(session_->matchCount()),
+                     "non e possibile inserire questo ridotto:"},
+                    QString("Matrice non compatibile:"));
+    } else if (out.kind == K::TooMany) {
         Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
     } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
         Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
@@ -650,21 +658,7 @@ void ColonneFiltro::Import() {
     } else if (source == "Personali") {
         const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
         if (name.isEmpty()) return;
-        const auto out = session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()));
-        using K = cf::LoadOutcome::Kind;
-        if (out.kind == K::TooLong) {
-            Avviso::Ask(this, 113,
-                        {"", "questo ridotto e di lunghezza =" + Num(out.total), "la schedina e di lunghezza inferiore = " + Num(session_->matchCount()),
-                         "non e possibile inserire questo ridotto:"},
-                        QString("Matrice non compatibile:"));
-        } else if (out.kind == K::TooMany) {
-            Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
-        } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
-            Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
-                        QString("Matrice manomessa:"));
-        } else if (out.kind == K::Loaded) {
-            takeNewTotal();
-        }
+        showLoad(session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString())), name);
         return;
     } else {
         return;

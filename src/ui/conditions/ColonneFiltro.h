@@ -110,6 +110,8 @@ private:
     void SaveAs(const char* extension);
     void LoadMatrix();
     void Import();
+    // The messages of a load that did not go through; a load that did takes the new total.
+    void showLoad(const core::ColonneFiltro::LoadOutcome& out, const QString& name);
     void RefreshAfterChange();
     void RefreshStatistics();
     void ShowArchiveStatistics();
