@@ -22,7 +22,10 @@
 #include "core/app/Text.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/GenericEditor.h"
+#include "core/conditions/ExportPresets.h"
 #include "core/conditions/ValueGrid.h"
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
@@ -35,6 +38,8 @@
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
+#include "ui/forecast/ColonneFil2.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/system/GestioneSalva.h"
 
 namespace ui {
@@ -206,7 +211,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
     // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {11, 12, 17, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+    for (int i : {12, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -668,6 +673,53 @@ void ColonneFiltro::Import() {
     if (dialog->added() > 0) takeNewTotal();
 }
 
+void ColonneFiltro::PresetCommand(int list) {
+    namespace ep = core::ExportPresets;
+    // A code left by another window must not pass for the user's choice.
+    program_.system.DialogExchange.clear();
+    if (choosePreset) {
+        program_.system.DialogExchange = choosePreset().toStdString();
+    } else {
+        ColonneFil2 chooser(program_, this);
+        chooser.exec();
+    }
+    const std::string code = program_.system.DialogExchange;
+    program_.system.DialogExchange.clear();
+    const ep::Preset* preset = ep::Find(code);
+    if (!preset || preset->prefix[list].empty()) return;
+    const std::string found = core::PerTutti::FindNewestSavedFile(program_, preset->prefix[list]);
+    if (found.empty()) {
+        InsePiccVrelcampionato folder(program_, this);
+        if (runDialog) runDialog(folder);
+        else folder.exec();
+        return;
+    }
+    const int columns = preset->columns[list];
+    if (session_->count() + columns > cf::kMaxColumns) {
+        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(session_->count() + columns), "Max  10000  colonne", ""},
+                    QString("Colonne filtro Max  10000:"));
+        return;
+    }
+    // The finder hands back the name in lower case: the file is opened under its own spelling.
+    const std::filesystem::path path(found);
+    const auto text = core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), 16u * 1024 * 1024);
+    if (!text) return;
+    const auto read = ep::Read(*text, *preset, columns, session_->matchCount());
+    if (!read.ok) return;
+    const auto lines = ep::QuestionLines(*preset, read);
+    QStringList question;
+    for (const auto& l : lines) question << QString::fromStdString(l);
+    if (Avviso::Ask(this, 101, question) != 1) return;
+    const int start = session_->count();
+    for (int c = 0; c < columns; ++c) {
+        core::FilterImports::Choices choices;
+        choices.points = read.points[static_cast<std::size_t>(c)];
+        session_->setColumn(start + 1 + c, read.cells[static_cast<std::size_t>(c)], choices);
+    }
+    session_->setColumnCount(start + columns);
+    afterEdit(start + columns);
+}
+
 void ColonneFiltro::Cancella_Click(int index) {
     switch (index) {
         case 0: {
@@ -715,6 +767,8 @@ void ColonneFiltro::Cancella_Click(int index) {
             ShowArchiveStatistics();
             break;
         case 19: InsertFilterColumn(); break;
+        case 11: PresetCommand(0); break;
+        case 17: PresetCommand(1); break;
         case 16: {
             ColonneFiltroUguali dialog(program_, this);
             if (runDialog) runDialog(dialog);

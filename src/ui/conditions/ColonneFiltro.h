@@ -89,6 +89,7 @@ public:
     std::function<QString()> chooseSource;
     std::function<QString()> chooseSystem;
     std::function<QString()> chooseReduced;
+    std::function<QString()> choosePreset;
     std::function<void(QDialog&)> runDialog;
     std::function<void(QWidget*)> openSearchSettings;
 
@@ -110,6 +111,8 @@ private:
     void SaveAs(const char* extension);
     void LoadMatrix();
     void Import();
+    // The presets of the outside program's exports: list 0 (Vrelcampionato) or 1 (SuperVrel).
+    void PresetCommand(int list);
     // The messages of a load that did not go through; a load that did takes the new total.
     void showLoad(const core::ColonneFiltro::LoadOutcome& out, const QString& name);
     void RefreshAfterChange();

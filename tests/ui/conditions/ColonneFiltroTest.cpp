@@ -509,4 +509,41 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     w.button(4)->click();
 }
 
+TEST_F(ColonneFiltroWindow, PresetsFromTheOutsideProgramsExports) {
+    Columns(1);
+    const auto folder = program.ProgramFolder / "esporta";
+    std::filesystem::create_directories(folder);
+    program.settings.SavedFilesFolder = folder.string() + "/";
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.choosePreset = [] { return QString("22"); };
+    int folderWindows = 0;
+    w.runDialog = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Vrelcampionato:");
+        ++folderWindows;
+    };
+    w.button(11)->click();  // no export yet: the folder window
+    EXPECT_EQ(folderWindows, 1);
+    {
+        std::ofstream f(folder / "MST_STT_21.QMR", std::ios::binary);
+        f << "Concorso    N. 21\r\nProspetto\r\n";
+        for (int c = 0; c < 10; ++c) f << "01 1x12" << std::string(11, ' ') << " 2      5    \r\n";
+    }
+    program.system.DialogExchange = "oror3";  // left by another window: never taken for a choice
+    answers = {1};
+    w.button(11)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 101);
+    EXPECT_EQ(boxes[0].lines[1], "Vuoi inserire le 10 colonne filtro derivate");
+    EXPECT_EQ(w.session().count(), 11);
+    EXPECT_EQ(Cell(w, 2, 11), "");  // "x" is no SignBits digit
+    EXPECT_EQ(Cell(w, 3, 11), "1  ");
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[11][2], 1);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[11][6], 0);
+    w.choosePreset = [] { return QString("02"); };  // no Prosit in the second list
+    w.button(17)->click();
+    EXPECT_EQ(boxes.size(), 1u);
+    w.button(4)->click();
+}
+
 }  // namespace
