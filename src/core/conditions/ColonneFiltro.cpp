@@ -331,15 +331,21 @@ void Session::SetActive(bool on) {
 
 void Session::setColumn(int column, const std::array<uint8_t, 15>& cells, const FilterImports::Choices& choices) {
     if (column < 1 || column > kMaxColumns) return;
-    ColumnTables t;
-    for (int m = 1; m <= matchCount_; ++m) At(t.cells, m) = At(cells, m) & 7;
+    putTables(column, {});
+    for (int m = 1; m <= matchCount_; ++m) At(At(sheet_, column), m) = At(cells, m) & 7;
+    setChoices(column, choices);
+}
+
+void Session::setChoices(int column, const FilterImports::Choices& choices) {
+    if (column < 1 || column > kMaxColumns) return;
+    auto& s = program_.system;
     for (int v = 0; v <= matchCount_; ++v) {
-        At(t.points, v) = At(choices.points, v);
-        At(t.runs, v) = At(choices.runs, v);
-        At(t.levels[0], v) = At(choices.levels[0], v);
-        At(t.levels[1], v) = At(choices.levels[1], v);
+        At(At(s.FilterColumnPointsAccepted, column), v) = At(choices.points, v);
+        At(At(s.FilterColumnRunsAccepted, column), v) = At(choices.runs, v);
+        At(At(s.FilterColumnValueLevels, column)[0], v) = At(choices.levels[0], v);
+        At(At(s.FilterColumnValueLevels, column)[1], v) = At(choices.levels[1], v);
     }
-    putTables(column, t);
+    recalculationPending = true;
 }
 
 void Session::setCellAt(int column, int match, uint8_t code) {

@@ -101,6 +101,7 @@ public:
     int capacity() const override { return kMaxColumns; }
     void setColumn(int column, const std::array<uint8_t, 15>& cells, const FilterImports::Choices& choices) override;
     void setColumnCount(int count) override;
+    void setChoices(int column, const FilterImports::Choices& choices) override;
     uint8_t cellAt(int column, int match) const override { return cell(column, match); }
     void setCellAt(int column, int match, uint8_t code) override;
     void deleteColumns(int first, int last) override { DeleteColumns(first, last); }

@@ -105,6 +105,12 @@ RandomOutcome GenerateRandomColumns(const CurrentSystem& system, const RandomOpt
     return out;
 }
 
+bool ChangeColumnPoints(FilterTarget& target, int da, int a, const Choices& choices) {
+    if (RangeCount(da, a) < 1 || target.columnCount() < a || target.columnCount() == 0) return false;
+    for (int c = std::max(da, 1); c <= a; ++c) target.setChoices(c, choices);
+    return true;
+}
+
 bool DeleteColumnRange(FilterTarget& target, int da, int a) {
     const int first = std::max(da, 1);
     if (a < first) return false;

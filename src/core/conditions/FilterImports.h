@@ -44,9 +44,15 @@ public:
     // One cell, for the sign replacement.
     virtual uint8_t cellAt(int column, int match) const = 0;
     virtual void setCellAt(int column, int match, uint8_t code) = 0;
+    // The choices of a column already there, its signs untouched.
+    virtual void setChoices(int column, const Choices& choices) = 0;
     // Columns first..last deleted with their choices, the later ones moved left, the count trimmed.
     virtual void deleteColumns(int first, int last) = 0;
 };
+
+// The change of points: columns Da..A of those present take the choices; false when the range is
+// empty or passes the columns present.
+bool ChangeColumnPoints(FilterTarget& target, int da, int a, const Choices& choices);
 
 // ---- deletion of a range and replacement of signs ----------------------------------------------
 

@@ -211,7 +211,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
     // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {12, 20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+    for (int i : {20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -767,6 +767,13 @@ void ColonneFiltro::Cancella_Click(int index) {
             ShowArchiveStatistics();
             break;
         case 19: InsertFilterColumn(); break;
+        case 12: {
+            FilterImportDialog dialog(program_, FilterImportDialog::Kind::Change, *session_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            if (dialog.changed()) takeNewTotal();
+            break;
+        }
         case 11: PresetCommand(0); break;
         case 17: PresetCommand(1); break;
         case 16: {

@@ -71,8 +71,8 @@ QLayout* AddLevelLists(QWidget* parent, int n, std::array<QComboBox*, 15>& point
 FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::FilterTarget& target, QWidget* parent,
                                        std::filesystem::path systemFile)
     : QDialog(parent), program_(program), kind_(kind), target_(target), systemFile_(std::move(systemFile)) {
-    const char* names[3] = {"ColFilRandom", "ColFilUsciteSistem", "ColFilUscite"};
-    const char* titles[3] = {"Genera Colonne:", "Importa Sistemi:", "Importazione colonne vincenti:"};
+    const char* names[4] = {"ColFilRandom", "ColFilUsciteSistem", "ColFilUscite", "ColFilUscite"};
+    const char* titles[4] = {"Genera Colonne:", "Importa Sistemi:", "Importazione colonne vincenti:", "Modifica Punteggi"};
     const auto k = static_cast<std::size_t>(kind);
     setObjectName(names[k]);
     setWindowTitle(titles[k]);
@@ -108,7 +108,10 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
               {}, [this](QChar key) { typeValueKey(key); }}
         .installOn(MSFColFilRis_, this);
 
-    auto* range = new QGroupBox(kind_ == Kind::Random ? "Colonne da realizzare:" : "Importa colonne sistema:", this);
+    auto* range = new QGroupBox(kind_ == Kind::Random   ? "Colonne da realizzare:"
+                                : kind_ == Kind::Change ? "Modifica dalla colonna alla .."
+                                                        : "Importa colonne sistema:",
+                                this);
     range->setObjectName("Frame2");
     auto* r = new QHBoxLayout(range);
     for (int i = 0; i < 2; ++i) {
@@ -172,6 +175,7 @@ void FilterImportDialog::SetUpRange() {
             break;
         }
         case Kind::Archive: rangeMaximum_ = fi::CountArchiveContests(program_); break;
+        case Kind::Change: rangeMaximum_ = target_.columnCount(); break;
     }
     rangeMaximum_ = std::max(rangeMaximum_, 0);
     maxLabel_->setText("Max. " + QString::number(rangeMaximum_));
@@ -242,6 +246,8 @@ void FilterImportDialog::pressOk() {
             if (out.exhausted)
                 Avviso::AskStandardYesNo(this, "Genera Colonne:", "Non e stato possibile generare più di " + Num(out.accepted) + " Colonne");
         }
+    } else if (kind_ == Kind::Change) {
+        changed_ = fi::ChangeColumnPoints(target_, da, a, choices_);
     } else {
         const auto out = kind_ == Kind::System ? fi::ImportSystemColumns(systemFile_, da, a, choices_, target_)
                                                : fi::ImportArchiveColumns(program_, da, a, choices_, target_);

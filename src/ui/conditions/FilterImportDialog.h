@@ -35,7 +35,7 @@ QLayout* AddLevelLists(QWidget* parent, int matchCount, std::array<QComboBox*, 1
 class FilterImportDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Kind { Random, System, Archive };
+    enum class Kind { Random, System, Archive, Change };
     // `systemFile`: the column file of a saved system (Kind::System only).
     FilterImportDialog(core::Program& program, Kind kind, core::FilterImports::FilterTarget& target, QWidget* parent = nullptr,
                        std::filesystem::path systemFile = {});
@@ -51,6 +51,8 @@ public:
     const core::FilterImports::Choices& choices() const { return choices_; }
     // Columns added by the last "OK" (0: none).
     int added() const { return added_; }
+    // The change of points touched a column.
+    bool changed() const { return changed_; }
 
     void clickValue(int measure, int value);
     void typeValueKey(QChar key);
@@ -79,6 +81,7 @@ private:
     int rangeMaximum_ = 0;
     int added_ = 0;
     bool stopRequested_ = false;
+    bool changed_ = false;
     bool filling_ = false;
 };
 

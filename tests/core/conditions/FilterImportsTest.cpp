@@ -24,6 +24,7 @@ struct SmallTarget : fi::FilterTarget {
         choices[static_cast<std::size_t>(c)] = ch;
     }
     void setColumnCount(int c) override { count = c; }
+    void setChoices(int c, const fi::Choices& ch) override { choices[static_cast<std::size_t>(c)] = ch; }
     uint8_t cellAt(int c, int m) const override { return cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)]; }
     void setCellAt(int c, int m, uint8_t code) override { cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = code; }
     void deleteColumns(int first, int last) override {
@@ -151,6 +152,11 @@ TEST(FilterImports, SignsOrderedAndReplacedByTheFirstRule) {
     EXPECT_EQ(t.cells[2][2], 0);
     EXPECT_EQ(t.cells[2][3], 0);
     EXPECT_EQ(t.cells[3][1], 1);  // outside the range
+    EXPECT_FALSE(fi::ChangeColumnPoints(t, 2, 4, OnePoint()));  // beyond the columns present
+    EXPECT_TRUE(fi::ChangeColumnPoints(t, 2, 3, OnePoint()));
+    EXPECT_EQ(t.choices[3].points[1], 1);
+    EXPECT_EQ(t.choices[1].points[1], 0);
+    EXPECT_EQ(t.cells[3][1], 1);  // the signs stay
     EXPECT_TRUE(fi::DeleteColumnRange(t, 0, 2));
     EXPECT_EQ(t.count, 1);
     EXPECT_EQ(t.cells[1][1], 1);

@@ -360,6 +360,19 @@ TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
     w.button(6)->click();
     EXPECT_EQ(w.session().count(), 8);
     EXPECT_EQ(Cell(w, 3, 8), "2  ");
+    // The points of columns 2..3 changed, their signs kept.
+    drive = [&](ui::FilterImportDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Modifica Punteggi");
+        EXPECT_EQ(d.rangeMaximum(), 8);
+        d.clickValue(0, 9);
+        d.from()->setValue(2);
+        d.to()->setValue(3);
+        d.pressOk();
+    };
+    w.button(12)->click();
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[3][9], 1);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[3][2], 0);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[4][9], 0);
     w.button(1)->click();
     EXPECT_EQ(program.system.FilterColumnCount, 8);
 }
