@@ -138,7 +138,8 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFleColFiltro_->verticalHeader()->hide();
     // Fixed sizes keep the view from measuring 10000 columns.
     MSFleColFiltro_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MSFleColFiltro_->horizontalHeader()->setDefaultSectionSize(Px(430));
+    // Wide enough for "1x2" in the grid's own font.
+    MSFleColFiltro_->horizontalHeader()->setDefaultSectionSize(std::max(Px(430), MSFleColFiltro_->fontMetrics().horizontalAdvance("1x2") + 10));
     MSFleColFiltro_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     MSFleColFiltro_->verticalHeader()->setDefaultSectionSize(Px(340 + ExtraHeight(n)));
     MSFleColFiltro_->setMinimumWidth(Px(5000));
@@ -157,7 +158,8 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFlCondizione_ = new Grid(this);
     MSFlCondizione_->setObjectName("MSFlCondizione");
     left->addWidget(MSFlCondizione_);
-    left->addLayout(AddLevelLists(this, n, CombLiv1_, CombLiv2_, [this](int k, int v, int index) { chooseLevel(k, v, index); }));
+    LayOutAcceptanceGrid(*MSFlCondizione_, n);
+    left->addLayout(AddLevelLists(this, *MSFlCondizione_, n, CombLiv1_, CombLiv2_, [this](int k, int v, int index) { chooseLevel(k, v, index); }));
     auto* controls = new QHBoxLayout;
     CheckCol_ = new QCheckBox("Attivazione", this);
     CheckCol_->setObjectName("CheckCol");
@@ -295,8 +297,6 @@ void ColonneFiltro::SetUpGrids() {
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(340 + extra) - 1);
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
     Frame3_->setContentsMargins(0, Px(330), 0, 0);
-
-    LayOutAcceptanceGrid(*MSFlCondizione_, n);
 }
 
 void ColonneFiltro::ShowFilterColumns() {

@@ -47,21 +47,26 @@ void LayOutAcceptanceGrid(Grid& g, int n) {
         g.setText(0, v + 1, QString::number(v));
         g.setText(1, v + 1, QString::number(v));
     }
+    g.fitColumnsToRows(0, 1);
     FitGridToCells(&g);
 }
 
-QLayout* AddLevelLists(QWidget* parent, int n, std::array<QComboBox*, 15>& points, std::array<QComboBox*, 15>& runs,
+QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int n, std::array<QComboBox*, 15>& points, std::array<QComboBox*, 15>& runs,
                        const std::function<void(int, int, int)>& chosen) {
+    // Each list stands under its value's column of the grid.
     auto* levels = new QGridLayout;
-    levels->setSpacing(1);
+    levels->setHorizontalSpacing(0);
+    levels->setVerticalSpacing(1);
+    levels->setColumnMinimumWidth(0, grid.columnWidth(0) + grid.frameWidth());
+    levels->setColumnStretch(16, 1);
     for (int v = 0; v <= 14; ++v)
         for (int m = 0; m < 2; ++m) {
             auto* box = new QComboBox(parent);
             box->setObjectName(QString(m == 0 ? "CombLiv1_%1" : "CombLiv2_%1").arg(v));
             for (const auto& e : core::conditions::LevelEntries()) box->addItem(QString::fromStdString(e));
-            box->setFixedWidth(Px(600));
+            box->setFixedWidth(grid.columnWidth(std::min(v + 1, grid.columnCount() - 1)));
             box->setVisible(v <= n);
-            levels->addWidget(box, m, v);
+            levels->addWidget(box, m, v + 1);
             (m == 0 ? points : runs)[static_cast<std::size_t>(v)] = box;
             QObject::connect(box, &QComboBox::activated, parent, [chosen, m, v](int index) { chosen(m, v, index); });
         }
@@ -100,7 +105,7 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
     MSFColFilRis_->setObjectName("MSFColFilRis");
     LayOutAcceptanceGrid(*MSFColFilRis_, n);
     layout->addWidget(MSFColFilRis_);
-    layout->addLayout(AddLevelLists(this, n, CombLiv1_, CombLiv2_, [this](int m, int v, int index) { chooseLevel(m, v, index); }));
+    layout->addLayout(AddLevelLists(this, *MSFColFilRis_, n, CombLiv1_, CombLiv2_, [this](int m, int v, int index) { chooseLevel(m, v, index); }));
     CellInput{{},
               [this](int r, int c, Qt::MouseButton) {
                   if (r >= 0 && c >= 1) clickValue(r, c - 1);

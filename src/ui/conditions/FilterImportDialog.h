@@ -29,7 +29,7 @@ class Grid;
 void LayOutAcceptanceGrid(Grid& grid, int matchCount);
 // The level lists under it, one per measure and value 0..14 (those beyond matchCount hidden),
 // added to a new layout; `chosen` (measure, value, index) runs when the user picks an item.
-QLayout* AddLevelLists(QWidget* parent, int matchCount, std::array<QComboBox*, 15>& points, std::array<QComboBox*, 15>& runs,
+QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int matchCount, std::array<QComboBox*, 15>& points, std::array<QComboBox*, 15>& runs,
                        const std::function<void(int, int, int)>& chosen);
 
 class FilterImportDialog : public QDialog {
