@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 
@@ -102,6 +103,13 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.signGrid()->horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Keys typed into the grid itself: "2" toggles, Backspace clears.
+    w.selectCell(6, 1);
+    w.signGrid()->setFocus();
+    QTest::keyClick(w.signGrid(), Qt::Key_2);
+    EXPECT_EQ(Cell(w, 6, 1), "2  ");
+    QTest::keyClick(w.signGrid(), Qt::Key_Backspace);
+    EXPECT_EQ(Cell(w, 6, 1), "");
     // A sign button toggles its sign in the current column.
     w.selectCell(5, 2);
     w.ComCF_Click(3 * 5);
