@@ -120,6 +120,14 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.rightClickCell(3, 3);
     EXPECT_EQ(Cell(w, 3, 3), "");
     EXPECT_EQ(w.session().count(), 2);
+    // "Base" on the first free column makes one new filter column of base signs; twice undoes it.
+    const int before = w.session().count();
+    w.selectCell(1, 40);
+    w.button(8)->click();
+    EXPECT_EQ(w.session().count(), before + 1);
+    EXPECT_FALSE(Cell(w, 13, before + 1).isEmpty());
+    w.button(8)->click();
+    EXPECT_EQ(w.session().count(), before);
     // Insertion at column 1 moves everything right; deletion (answered "Sì") moves it back.
     w.selectCell(1, 1);
     w.button(19)->click();
