@@ -810,6 +810,7 @@ void ColonneFiltro::RefreshAfterChange() {
             },
             [] {});
         Cancella_[3]->setEnabled(!(program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1));
+        Cancella_[16]->setEnabled(true);
     }
     RefreshStatistics();
 }

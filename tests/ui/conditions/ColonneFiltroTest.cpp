@@ -495,6 +495,7 @@ TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
     EXPECT_EQ(seen, 3);  // the run reads the grid's new column
     w.clickValue(1, 3);
     EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(w.button(16)->isEnabled());  // disabled only while the run goes
     w.button(4)->click();
     EXPECT_TRUE(w.columnsDiscarded());
     EXPECT_EQ(program.system.FilterColumnCount, 1);
