@@ -74,12 +74,12 @@ QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int n, std::array<QCom
 }
 
 FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::FilterTarget& target, QWidget* parent,
-                                       std::filesystem::path systemFile)
-    : QDialog(parent), program_(program), kind_(kind), target_(target), systemFile_(std::move(systemFile)) {
+                                       std::filesystem::path systemFile, Variant variant)
+    : QDialog(parent), program_(program), kind_(kind), variant_(variant), target_(target), systemFile_(std::move(systemFile)) {
     const char* names[4] = {"ColFilRandom", "ColFilUsciteSistem", "ColFilUscite", "ColFilUscite"};
     const char* titles[4] = {"Genera Colonne:", "Importa Sistemi:", "Importazione colonne vincenti:", "Modifica Punteggi"};
     const auto k = static_cast<std::size_t>(kind);
-    setObjectName(names[k]);
+    setObjectName(variant_ == Variant::Quadro ? (kind_ == Kind::Random ? "ColAndOrRandom" : "ColAndOrUscite") : names[k]);
     setWindowTitle(titles[k]);
     const int n = target_.matchCount();
     auto* layout = new QVBoxLayout(this);
@@ -106,6 +106,13 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
     LayOutAcceptanceGrid(*MSFColFilRis_, n);
     layout->addWidget(MSFColFilRis_);
     layout->addLayout(AddLevelLists(this, *MSFColFilRis_, n, CombLiv1_, CombLiv2_, [this](int m, int v, int index) { chooseLevel(m, v, index); }));
+    if (variant_ == Variant::Quadro) {
+        // A box's filter columns accept points only, and have no levels.
+        MSFColFilRis_->setRowHidden(1, true);
+        FitGridToCells(MSFColFilRis_);
+        for (auto* box : CombLiv1_) box->hide();
+        for (auto* box : CombLiv2_) box->hide();
+    }
     CellInput{{},
               [this](int r, int c, Qt::MouseButton) {
                   if (r >= 0 && c >= 1) clickValue(r, c - 1);
@@ -196,6 +203,7 @@ void FilterImportDialog::paintValue(int measure, int value) {
 }
 
 void FilterImportDialog::clickValue(int measure, int value) {
+    if (variant_ == Variant::Quadro && measure != 0) return;
     if (measure < 0 || measure > 1 || value < 0 || value > target_.matchCount()) return;
     auto& cell = (measure == 0 ? choices_.points : choices_.runs)[static_cast<std::size_t>(value)];
     fi::CycleAcceptance(cell, choices_.levels[static_cast<std::size_t>(measure)][static_cast<std::size_t>(value)], 0);
@@ -209,8 +217,10 @@ void FilterImportDialog::typeValueKey(QChar key) {
     const TypedKey typed = KeyOf(key);
     if (typed != TypedKey::Other) {
         auto& cell = (measure == 0 ? choices_.points : choices_.runs)[static_cast<std::size_t>(value)];
+        // In a box "R" has no recovery to flip to: it marks the value as Space does.
+        const int flip = variant_ == Variant::Quadro ? 1 : 2;
         fi::CycleAcceptance(cell, choices_.levels[static_cast<std::size_t>(measure)][static_cast<std::size_t>(value)],
-                            typed == TypedKey::Accept ? 1 : typed == TypedKey::Clear ? 3 : 2);
+                            typed == TypedKey::Accept ? 1 : typed == TypedKey::Clear ? 3 : flip);
         paintValue(measure, value);
     }
     MSFColFilRis_->setCurrent(measure, value < target_.matchCount() ? value + 2 : 1);
@@ -233,7 +243,8 @@ void FilterImportDialog::pressOk() {
         if (kind_ == Kind::Random)
             Avviso::AskStandardYesNo(this, "Colonne Random:", "Inserisci le presenze da voler conseguire.!");
         else
-            Avviso::Ask(this, 113, {"", "Inserisci le presenze", "da voler conseguire.!", ""}, QString("Colonne filtro And:"));
+            Avviso::Ask(this, 113, {"", "Inserisci le presenze", "da voler conseguire.!", ""},
+                        QString(variant_ == Variant::Quadro ? "Colonne filtro And Or:" : "Colonne filtro And:"));
         return;
     }
     const int before = target_.columnCount();

@@ -36,9 +36,12 @@ class FilterImportDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Kind { Random, System, Archive, Change };
+    // Filter: "Punti" and "Consecutivi" with levels, for the editor's filter columns. Quadro: the
+    // "Punti" row alone, no levels, "R" marking as Space does, for the boxes of the AND/OR editor.
+    enum class Variant { Filter, Quadro };
     // `systemFile`: the column file of a saved system (Kind::System only).
     FilterImportDialog(core::Program& program, Kind kind, core::FilterImports::FilterTarget& target, QWidget* parent = nullptr,
-                       std::filesystem::path systemFile = {});
+                       std::filesystem::path systemFile = {}, Variant variant = Variant::Filter);
 
     Grid* grid() const { return MSFColFilRis_; }
     QComboBox* levelList(int measure, int value) const { return (measure == 0 ? CombLiv1_ : CombLiv2_)[static_cast<std::size_t>(value)]; }
@@ -66,6 +69,7 @@ private:
 
     core::Program& program_;
     Kind kind_;
+    Variant variant_;
     core::FilterImports::FilterTarget& target_;
     std::filesystem::path systemFile_;
     core::FilterImports::Choices choices_;

@@ -576,4 +576,48 @@ TEST_F(ColonneFiltroWindow, PresetsFromTheOutsideProgramsExports) {
     w.button(4)->click();
 }
 
+// A box of the AND/OR editor as the dialogs see it: 500 columns, points only.
+struct QuadroTarget : core::FilterImports::FilterTarget {
+    int count = 499;
+    std::array<std::array<uint8_t, 15>, 501> cells{};
+    std::array<core::FilterImports::Choices, 501> choices{};
+    int columnCount() const override { return count; }
+    int capacity() const override { return 500; }
+    int matchCount() const override { return 13; }
+    void setColumn(int c, const std::array<uint8_t, 15>& cl, const core::FilterImports::Choices& ch) override {
+        cells[static_cast<std::size_t>(c)] = cl;
+        choices[static_cast<std::size_t>(c)] = ch;
+    }
+    void setColumnCount(int c) override { count = c; }
+    void setChoices(int c, const core::FilterImports::Choices& ch) override { choices[static_cast<std::size_t>(c)] = ch; }
+    uint8_t cellAt(int c, int m) const override { return cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)]; }
+    void setCellAt(int c, int m, uint8_t code) override { cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = code; }
+    void deleteColumns(int, int) override {}
+};
+
+TEST_F(ColonneFiltroWindow, TheDialogsServeAQuadroToo) {
+    std::ofstream(program.ProgramFolder / "qmr" / "due.cna") << "1111111111111\r\n2222222222222\r\n";
+    QuadroTarget quadro;
+    ui::FilterImportDialog d(program, ui::FilterImportDialog::Kind::System, quadro, nullptr, program.ProgramFolder / "qmr" / "due.cna",
+                             ui::FilterImportDialog::Variant::Quadro);
+    EXPECT_EQ(d.objectName(), "ColAndOrUscite");
+    EXPECT_TRUE(d.grid()->isRowHidden(1));
+    d.grid()->setCurrent(0, 3);
+    d.typeValueKey('r');  // marks, as Space does
+    d.grid()->setCurrent(0, 3);
+    d.typeValueKey('r');
+    EXPECT_EQ(d.choices().points[2], 1);
+    d.to()->setValue(2);
+    answers = {2};
+    d.pressOk();  // 499 + 2 passes the box's 500
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonne filtro Max  500:");
+    EXPECT_EQ(boxes[0].lines[1], "Troppe colonne  N°= 501");
+    d.to()->setValue(1);
+    d.pressOk();
+    EXPECT_EQ(quadro.count, 500);
+    EXPECT_EQ(quadro.cells[500][1], 1);
+    EXPECT_EQ(quadro.choices[500].points[2], 1);
+}
+
 }  // namespace
