@@ -5,6 +5,7 @@
 // match m, so a column given as its masks of "1", "X" and "2" is measured by a popcount and a walk
 // over the misses only. The editor's statistics, its generators and the equal-points dialog measure
 // with it; the expansion inlines the same masks in its walk.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
