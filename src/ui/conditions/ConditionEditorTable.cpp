@@ -5,6 +5,7 @@
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -84,6 +85,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"FormuleEscluse", OpenWindow<FormuleEscluse>},
     {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
     {"ColFilPunCol", OpenWindow<ColFilPunCol>},
+    {"ColonneFiltro", OpenWindow<ColonneFiltro>},
     {"Top15", OpenTop15},
     {"Futuro", OpenWindow<Futuro>},
     {"FuturoTre", OpenFuturoTre},

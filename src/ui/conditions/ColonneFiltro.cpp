@@ -1,0 +1,934 @@
+#include "ui/conditions/ColonneFiltro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/GenericEditor.h"
+#include "core/conditions/ExportPresets.h"
+#include "core/conditions/ValueGrid.h"
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/engine/ArchiveStatistics.h"
+#include "core/engine/Runner.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
+#include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/ProgressFrame.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/forecast/ColonneFil2.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
+#include "ui/system/GestioneSalva.h"
+
+namespace ui {
+namespace cc = core::conditions;
+namespace cf = core::ColonneFiltro;
+
+namespace {
+constexpr int kHelpTopic = 2100;
+constexpr int kTint = 0xC0C0FF;        // RGB(255,192,192)
+constexpr int kLightRed = 0x0000FF;    // palette 12
+constexpr int kValueCount = 15;        // statistics rows 0..14
+
+QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
+
+// Extra row height by match count, so that few matches fill the same height as many.
+int ExtraHeight(int n) {
+    static const int kExtra[15] = {0, 0, 0, 0, 910, 660, 490, 360, 270, 200, 150, 100, 60, 30, 0};
+    return kExtra[std::clamp(n, 0, 14)];
+}
+
+}  // namespace
+
+// ---- the sign grid's model --------------------------------------------------------------------
+
+FilterSignModel::FilterSignModel(cf::Session& session, QObject* parent) : QAbstractTableModel(parent), session_(session) {}
+
+int FilterSignModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : session_.matchCount(); }
+int FilterSignModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cf::kMaxColumns; }
+
+QVariant FilterSignModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return QString::fromLatin1(cf::CellText(session_.cell(index.column() + 1, index.row() + 1)).data(),
+                                                            static_cast<int>(cf::CellText(session_.cell(index.column() + 1, index.row() + 1)).size()));
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant FilterSignModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return QString::number(section + 1);
+    if (role == Qt::BackgroundRole && section + 1 == highlighted_) return FromColour24(kLightRed);
+    return {};
+}
+
+void FilterSignModel::setHighlighted(int column) {
+    const int before = highlighted_;
+    highlighted_ = column;
+    if (before > 0) emit headerDataChanged(Qt::Horizontal, before - 1, before - 1);
+    if (column > 0) emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+}
+
+void FilterSignModel::cellsChanged(int firstColumn, int lastColumn) {
+    firstColumn = std::clamp(firstColumn, 1, cf::kMaxColumns);
+    lastColumn = std::clamp(lastColumn, firstColumn, cf::kMaxColumns);
+    emit dataChanged(index(0, firstColumn - 1), index(session_.matchCount() - 1, lastColumn - 1));
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+    setObjectName("ColonneFiltro");
+    setWindowTitle("Colonne filtro:");
+    session_ = std::make_unique<cf::Session>(program_);
+    const int n = session_->matchCount();
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* frame2 = new QGroupBox("Pronostico:", this);
+    frame2->setObjectName("Frame2");
+    auto* grids = new QHBoxLayout(frame2);
+    MSFlSquadrea_ = new Grid(frame2);
+    MSFlSquadrea_->setObjectName("MSFlSquadrea");
+    MSFlPicchetto_ = new Grid(frame2);
+    MSFlPicchetto_->setObjectName("MSFlPicchetto");
+    Frame3_ = new QWidget(frame2);
+    Frame3_->setObjectName("Frame3");
+    auto* signs = new QGridLayout(Frame3_);
+    signs->setContentsMargins(0, 0, 0, 0);
+    signs->setSpacing(1);
+    for (int k = 1; k <= 42; ++k) {
+        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", Frame3_);
+        b->setObjectName(QString("ComCF%1").arg(k));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(Px(330));
+        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
+        b->setVisible((k + 2) / 3 <= n);
+        ComCF_[static_cast<std::size_t>(k)] = b;
+        connect(b, &QPushButton::clicked, this, [this, k] { ComCF_Click(k); });
+    }
+    model_ = new FilterSignModel(*session_, this);
+    MSFleColFiltro_ = new QTableView(frame2);
+    MSFleColFiltro_->setObjectName("MSFleColFiltro");
+    MSFleColFiltro_->setModel(model_);
+    MSFleColFiltro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    MSFleColFiltro_->verticalHeader()->hide();
+    // Fixed sizes keep the view from measuring 10000 columns.
+    MSFleColFiltro_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Wide enough for "1x2" in the grid's own font.
+    MSFleColFiltro_->horizontalHeader()->setDefaultSectionSize(std::max(Px(430), MSFleColFiltro_->fontMetrics().horizontalAdvance("1x2") + 10));
+    MSFleColFiltro_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MSFleColFiltro_->verticalHeader()->setDefaultSectionSize(Px(340 + ExtraHeight(n)));
+    MSFleColFiltro_->setMinimumWidth(Px(5000));
+    MSFleColFiltro_->installEventFilter(this);
+    MSFleColFiltro_->viewport()->installEventFilter(this);
+    grids->addWidget(MSFlSquadrea_);
+    grids->addWidget(MSFlPicchetto_);
+    grids->addWidget(Frame3_);
+    grids->addWidget(MSFleColFiltro_, 1);
+    left->addWidget(frame2);
+    Slider1_ = new QSlider(Qt::Horizontal, this);
+    Slider1_->setObjectName("Slider1");
+    Slider1_->setRange(0, 10);
+    left->addWidget(Slider1_);
+
+    MSFlCondizione_ = new Grid(this);
+    MSFlCondizione_->setObjectName("MSFlCondizione");
+    left->addWidget(MSFlCondizione_);
+    LayOutAcceptanceGrid(*MSFlCondizione_, n);
+    left->addLayout(AddLevelLists(this, *MSFlCondizione_, n, CombLiv1_, CombLiv2_, [this](int k, int v, int index) { chooseLevel(k, v, index); }));
+    auto* controls = new QHBoxLayout;
+    CheckCol_ = new QCheckBox("Attivazione", this);
+    CheckCol_->setObjectName("CheckCol");
+    controls->addWidget(CheckCol_);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneFiltro, this);
+    controls->addWidget(FramSviluppo_);
+    controls->addStretch(1);
+    left->addLayout(controls);
+    auto* row = new QHBoxLayout;
+    AddButtons(this, row,
+               {{19, "><", "  Inserisri Colonna  "},
+                {0, "Elimina", " Elimina la colonnina evidenziata "},
+                {8, "Base", nullptr},
+                {9, "Var.", nullptr},
+                {10, "Sor.", nullptr},
+                {2, "Archivio", " Statistiche sulle colonne vincenti "},
+                {15, "Ricerca", "  Impostazione di ricerca "},
+                {3, "Sistema", "  Distribuzione ò previsioni sul sistema in corso  "},
+                {6, "Importa", " Importa colonne "},
+                {7, "Matrice", "  Salva le colonne del quadro come matrice  "},
+                {5, "Ridotto", "  Salva le colonne del quadro come Ridotto personale:  "},
+                {18, "Colonnare", "  Salva le colonne del quadro come sistema colonnare  "},
+                {11, "Vrelcampionato", "Inserisci colonne filtro Vrelcampionato"},
+                {12, "Punteggio", "  Modifica Punteggio  "},
+                {13, "Elimina da..a", "Elimina colonne dalla alla.."},
+                {14, "Segni", "  Sostituzione dei Segni  "},
+                {16, "5  5", "  Somma punti Uguali  "},
+                {17, "SuperVrel", "  Inserisci Colonne filtro SuperVrel  "},
+                {20, "Formula 13", " Colonne filtro da una formula "},
+                {4, "Annulla", nullptr},
+                {1, "OK", nullptr}},
+               Cancella_);
+    Cancella_[1]->setDefault(true);
+    addHelp(kHelpTopic, row);
+    left->addLayout(row);
+    outer->addLayout(left, 1);
+
+    Frame1_ = new QGroupBox("Statistica sulla colonna inserita:", this);
+    Frame1_->setObjectName("Frame1");
+    auto* panel = new QVBoxLayout(Frame1_);
+    LabCol_ = new QLabel(Frame1_);
+    LabCol_->setObjectName("LabCol");
+    MSFLStatistiche_ = new Grid(Frame1_);
+    MSFLStatistiche_->setObjectName("MSFLStatistiche");
+    panel->addWidget(LabCol_);
+    panel->addWidget(MSFLStatistiche_);
+    Frame1_->hide();
+    outer->addWidget(Frame1_);
+
+    for (int i = 0; i <= 20; ++i)
+        if (Cancella_[static_cast<std::size_t>(i)])
+            connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
+    // The commands whose dialogs live elsewhere wait for them.
+    for (int i : {20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
+
+    connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
+        if (!now.isValid()) return;
+        model_->setHighlighted(now.column() + 1);
+        ShowColumnSettings();
+        if (session_->recalculationPending) RefreshAfterChange();
+    });
+    CellInput{{},
+              [this](int r, int c, Qt::MouseButton) {
+                  if (r >= 0 && c >= 0) clickValue(r, c - 1);
+              },
+              [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
+        .installOn(MSFlCondizione_, this);
+    connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
+        if (suppressControlEvents_) return;
+        session_->SetActive(on);
+        RefreshAfterChange();
+    });
+    connect(Slider1_, &QSlider::valueChanged, this, [this](int position) { Frame3_->setVisible(position != 0); });
+
+    if (program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1) Cancella_[3]->setEnabled(false);
+    KeepPlace(this, program_, "ColonneFiltro");
+    SetUpGrids();
+    std::string error;
+    // The opening state is kept in memory for "Annulla"; the copy on disk is for whoever reads it.
+    session_->SaveEditorState(&error);
+    ShowFilterColumns();
+    PrepareStatisticsGrid();
+    session_->ActivateWhenEmpty();
+    suppressControlEvents_ = true;
+    CheckCol_->setChecked(program_.system.ConditionActive[cf::kCondition] == 1);
+    suppressControlEvents_ = false;
+    ScrollToCurrentColumn();
+    Cancella_[15]->hide();
+    session_->recalculationPending = false;
+    if (FramSviluppo_->OpenForImmediateCalculation() && program_.settings.ImmediateCalculation == 1)
+        Frame1_->setTitle(program_.settings.RecalcMode == 2 ? core::Multiuso::CaptionForecastOnSystem() : core::Multiuso::CaptionSystemDistribution());
+    program_.flags.CalculationInProgress = 0;
+    // Setting the slider to where it already stands moves nothing: the buttons keep their place.
+    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
+    if (n != 13) Cancella_[20]->setEnabled(false);
+}
+
+ColonneFiltro::~ColonneFiltro() = default;
+
+int ColonneFiltro::currentColumn() const { return std::clamp(MSFleColFiltro_->currentIndex().column() + 1, 1, cf::kMaxColumns); }
+int ColonneFiltro::currentMatch() const { return std::clamp(MSFleColFiltro_->currentIndex().row() + 1, 1, session_->matchCount()); }
+
+void ColonneFiltro::SetUpGrids() {
+    const int n = session_->matchCount();
+    const int extra = ExtraHeight(n);
+    Grid& teams = *MSFlSquadrea_;
+    teams.setShape(n, 3, 0, 0);
+    Grid& fc = *MSFlPicchetto_;
+    fc.setShape(n, 1, 0, 0);
+    static const char* kCodes[8] = {"1x2", "1  ", "x  ", "2  ", "1x ", "12 ", "x2 ", "1x2"};
+    int next = 0;
+    for (int j = 1; j <= 20 && next < n; ++j)
+        if (program_.system.FormulaRows[static_cast<std::size_t>(j)] > 0)
+            teams.setText(next++, 0, j <= 9 ? " " + QString::number(j) : QString::number(j));
+    for (int e = 0; e < n; ++e) {
+        teams.setText(e, 1, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
+        teams.setText(e, 2, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        const int code = static_cast<int>(program_.system.Forecast[static_cast<std::size_t>(e)]);
+        if (code >= 0 && code <= 7) fc.setText(e, 0, kCodes[code]);
+        teams.setRowHeightTwips(e, 340 + extra);
+        fc.setRowHeightTwips(e, 340 + extra);
+        if (e >= 3 && e <= n - 1 && (e < 6 || e > 8)) {
+            for (int c = 0; c < 3; ++c) teams.setBackColour(e, c, kTint);
+            fc.setBackColour(e, 0, kTint);
+        }
+    }
+    teams.setColWidthTwips(0, 300);
+    teams.setColWidthTwips(1, 1050);
+    teams.setColWidthTwips(2, 1050);
+    fc.setColWidthTwips(0, 600);
+    fc.setColAlignment(0, Qt::AlignCenter);
+    FitGridToCells(&teams);
+    FitGridToCells(&fc);
+    // The sign buttons line up with the match rows.
+    for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(340 + extra) - 1);
+    MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
+    Frame3_->setContentsMargins(0, Px(330), 0, 0);
+}
+
+void ColonneFiltro::ShowFilterColumns() {
+    const int count = session_->count();
+    int lastMatch = 1;
+    for (int m = 1; m <= session_->matchCount(); ++m)
+        if (session_->cell(count, m) != 0) lastMatch = m;
+    MSFleColFiltro_->setCurrentIndex(model_->index(lastMatch - 1, std::max(count, 1) - 1));
+    model_->setHighlighted(std::max(count, 1));
+    ShowColumnSettings();
+    MSFleColFiltro_->setCurrentIndex(model_->index(0, std::max(count, 1) - 1));
+}
+
+void ColonneFiltro::PrepareStatisticsGrid() {
+    Grid& st = *MSFLStatistiche_;
+    st.setShape(kValueCount + 1, 6, 1, 0);
+    const char* heads[6] = {"V.", "Usciti", "Freq", "Ritar.", "R.Max", "Cicl."};
+    const int widths[6] = {260, 760, 400, 430, 550, 400};
+    for (int c = 0; c < 6; ++c) {
+        st.setText(0, c, heads[c]);
+        st.setColWidthTwips(c, widths[c]);
+        if (c < 5) st.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int v = 0; v < kValueCount; ++v) {
+        st.setText(v + 1, 0, QString::number(v));
+        st.setRowHeightTwips(v + 1, 240);
+    }
+    st.fitColumnsToFixedRows();
+    // Match 14, which the rank file leaves out, is ranked from its own percentages.
+    const auto order = cc::ReadSignOrder(program_);
+    for (int m = 1; m <= 14; ++m)
+        for (int r = 0; r < 3; ++r) PicchettoRankSigns[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = order[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)];
+}
+
+void ColonneFiltro::paintValue(int measure, int value) {
+    const int state = session_->accepted(currentColumn(), measure, value);
+    MSFlCondizione_->setBackColour(measure, value + 1, state == 0 ? 0 : cc::CellColour(state));
+}
+
+void ColonneFiltro::ShowColumnSettings() {
+    suppressControlEvents_ = true;
+    {
+        Grid::BulkUpdate hold(*MSFlCondizione_);
+        for (int k = 0; k < 2; ++k)
+            for (int v = 0; v <= session_->matchCount(); ++v) {
+                paintValue(k, v);
+                levelList(k, v)->setCurrentIndex(std::clamp<int>(session_->level(currentColumn(), k, v), 0, cf::kLevels));
+            }
+    }
+    suppressControlEvents_ = false;
+    MSFlCondizione_->setCurrent(0, 1);
+}
+
+void ColonneFiltro::ScrollToCurrentColumn() { MSFleColFiltro_->scrollTo(MSFleColFiltro_->currentIndex()); }
+
+void ColonneFiltro::selectCell(int match, int column) {
+    MSFleColFiltro_->setCurrentIndex(model_->index(std::clamp(match, 1, session_->matchCount()) - 1, std::clamp(column, 1, cf::kMaxColumns) - 1));
+}
+
+void ColonneFiltro::ComCF_Click(int k) {
+    if (k < 1 || k > 3 * session_->matchCount()) return;
+    const int match = (k + 2) / 3;
+    static const core::SignBits kSign[3] = {core::SignBits::Two, core::SignBits::One, core::SignBits::Draw};
+    const int column = session_->ToggleCell(match, currentColumn(), kSign[k % 3]);
+    model_->cellsChanged(column, std::max(column, currentColumn()));
+    selectCell(match, column);
+    ScrollToCurrentColumn();
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::typeSignKey(QChar key) {
+    const int r = currentMatch(), c = currentColumn();
+    const char ch = key.toLatin1();
+    int written = 0;
+    switch (ch) {
+        case '1': ComCF_Click(3 * r - 2); return;
+        case 'X': case 'x': case '3': ComCF_Click(3 * r - 1); return;
+        case '2': ComCF_Click(3 * r); return;
+        case ' ': case '+': written = session_->StepCell(r, c, +1); break;
+        case '-': written = session_->StepCell(r, c, -1); break;
+        case '\b': case 'C': case 'c': {
+            const auto selected = MSFleColFiltro_->selectionModel()->selectedIndexes();
+            int first = c, last = c;
+            for (const auto& i : selected) {
+                first = std::min(first, i.column() + 1);
+                last = std::max(last, i.column() + 1);
+            }
+            if (first != last) {
+                DeleteFilterColumns();
+                return;
+            }
+            written = session_->WriteCell(r, c, 0);
+            break;
+        }
+        default: return;
+    }
+    model_->cellsChanged(written, std::max(written, c));
+    selectCell(r, written);
+    ScrollToCurrentColumn();
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::rightClickCell(int match, int column) {
+    MSFleColFiltro_->selectionModel()->clearSelection();
+    selectCell(match, column);
+    typeSignKey('\b');
+}
+
+bool ColonneFiltro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFleColFiltro_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) {
+            typeSignKey('\b');
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text()[0].isPrint()) {
+            typeSignKey(key->text()[0]);
+            return true;
+        }
+    }
+    if (watched == MSFleColFiltro_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = MSFleColFiltro_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::RightButton && at.isValid()) {
+            rightClickCell(at.row() + 1, at.column() + 1);
+            return true;
+        }
+    }
+    return ConditionDialog::eventFilter(watched, event);
+}
+
+void ColonneFiltro::clickValue(int measure, int value) {
+    if (value < 0 || value > session_->matchCount()) {
+        RefreshAfterChange();
+        return;
+    }
+    MSFlCondizione_->setCurrent(measure, value + 1);
+    if (dragged_) {
+        dragged_ = false;
+    } else {
+        session_->CycleValue(currentColumn(), measure, value, 0);
+        paintValue(measure, value);
+        levelList(measure, value)->setCurrentIndex(session_->level(currentColumn(), measure, value));
+    }
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::typeValueKey(QChar key) {
+    const int measure = std::clamp(MSFlCondizione_->row(), 0, 1);
+    const int value = std::max(MSFlCondizione_->col() - 1, 0);
+    const TypedKey typed = KeyOf(key);
+    if (typed != TypedKey::Other) {
+        const int action = typed == TypedKey::Accept ? 1 : typed == TypedKey::Clear ? 3 : 2;
+        session_->CycleValue(currentColumn(), measure, value, action);
+        paintValue(measure, value);
+        suppressControlEvents_ = true;
+        levelList(measure, value)->setCurrentIndex(session_->level(currentColumn(), measure, value));
+        suppressControlEvents_ = false;
+    }
+    MSFlCondizione_->setCurrent(measure, value + 1 < session_->matchCount() + 1 ? value + 2 : 1);
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) {
+    if (measure < 0 || measure > 1) return;
+    if (measure != lastGridRow_) {
+        lastGridRow_ = measure;
+        RefreshAfterChange();
+    }
+    if (value < 0 || (buttons != Qt::LeftButton && buttons != Qt::RightButton)) {
+        if (session_->recalculationPending) RefreshAfterChange();
+        dragged_ = false;
+        return;
+    }
+    MSFlCondizione_->setCurrent(measure, value + 1);
+    if (session_->PaintValue(currentColumn(), measure, value, buttons == Qt::LeftButton ? 1 : 0)) {
+        dragged_ = true;
+        paintValue(measure, value);
+        suppressControlEvents_ = true;
+        levelList(measure, value)->setCurrentIndex(session_->level(currentColumn(), measure, value));
+        suppressControlEvents_ = false;
+    }
+}
+
+void ColonneFiltro::chooseLevel(int measure, int value, int level) {
+    if (suppressControlEvents_) return;
+    session_->SetLevel(currentColumn(), measure, value, level);
+    MSFlCondizione_->setCurrent(measure, value + 1);
+    paintValue(measure, value);
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::afterEdit(int column) {
+    model_->cellsChanged(1, cf::kMaxColumns);
+    selectCell(currentMatch(), column);
+    ScrollToCurrentColumn();
+    ShowColumnSettings();
+    session_->recalculationPending = true;
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::takeNewTotal() {
+    session_->TrimTrailingEmptyColumns();
+    afterEdit(std::max(session_->count(), 1));
+}
+
+void ColonneFiltro::DeleteFilterColumns() {
+    const auto selected = MSFleColFiltro_->selectionModel()->selectedIndexes();
+    int first = currentColumn(), last = first;
+    for (const auto& i : selected) {
+        first = std::min(first, i.column() + 1);
+        last = std::max(last, i.column() + 1);
+    }
+    const QString line = first == last ? "Eliminare la colonne N°= " + Num(first) : "Eliminare le colonne dalla= " + Num(first) + " Alla= " + Num(last);
+    if (Avviso::Ask(this, 101, {"", line, "", ""}, QString("Elimina Colonne:")) == 2) return;
+    session_->DeleteColumns(first, last);
+    afterEdit(first);
+}
+
+void ColonneFiltro::InsertFilterColumn() {
+    if (session_->count() == 0) return;
+    if (!session_->InsertColumn(currentColumn())) {
+        Avviso::Ask(this, 113, {"", "Non e possibile aggiungere piu colonne Max 10000", "", ""}, QString("Colonne Inserite 10000:"));
+        return;
+    }
+    model_->cellsChanged(currentColumn(), cf::kMaxColumns);
+    ShowColumnSettings();
+}
+
+void ColonneFiltro::RankSigns(int rank) {
+    // One calculation after the last match, not one per match.
+    auto& immediate = program_.settings.ImmediateCalculation;
+    const auto kept = immediate;
+    immediate = 0;
+    int column = currentColumn();
+    for (int m = 1; m <= session_->matchCount(); ++m) {
+        const int sign = PicchettoRankSigns[static_cast<std::size_t>(m)][static_cast<std::size_t>(rank)];
+        if (sign != 1 && sign != 2 && sign != 4) continue;
+        column = session_->ToggleCell(m, column, static_cast<core::SignBits>(sign));
+    }
+    immediate = kept;
+    model_->cellsChanged(column, std::max(column, currentColumn()));
+    selectCell(1, column);
+    ScrollToCurrentColumn();
+    ShowColumnSettings();
+    RefreshAfterChange();
+}
+
+void ColonneFiltro::SaveAs(const char* extension) {
+    const QString ext = extension;
+    if (session_->count() < 1) {
+        Avviso::Ask(this, 113, {"", "Non ci sono colonne filtro", "inserite nel quadro!", ""}, QString("Colonne filtro mancanti:"));
+        return;
+    }
+    const QString name = askName ? askName() : GestioneSalva::Ask(this, QString());
+    if (name.isEmpty()) return;
+    if (!core::paths::IsSafeFileName(name.toStdString())) {
+        Avviso::Ask(this, 113, {"", "Nome non valido:", name, ""}, QString("Nome file:"));
+        return;
+    }
+    const std::string bare = name.toStdString();
+    const auto path = cf::SavedFilePath(program_, bare, ext.toStdString());
+    // A columnar system is two files: either one already there is worth the question.
+    const bool exists = std::filesystem::exists(path) ||
+                        (ext == ".cna" && std::filesystem::exists(cf::SavedFilePath(program_, bare, ".sse")));
+    if (exists && Avviso::AskStandardYesNo(this, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != 6)
+        return;
+    std::string error;
+    bool written = true;
+    if (ext == ".cac") {
+        written = session_->SaveMatrixFile(path, &error);
+    } else {
+        const auto out = ext == ".cnp" ? cf::SaveAsReducedSystem(program_, session_->sheet(), session_->count(), path)
+                                       : cf::SaveAsColumnarSystem(program_, session_->sheet(), session_->count(), bare);
+        using K = cf::BuildOutcome::Kind;
+        switch (out.kind) {
+            case K::UnevenRows:
+                Avviso::Ask(this, 113, {"per creare un ridotto personale con le", "colonne filtro, le caselle in lunghezza orizzontale", "devono essere riempite tutte.", ""},
+                            QString("Ridotto personale non creato:"));
+                return;
+            case K::EmptyCell:
+                Avviso::Ask(this, 113, {"per creare un sistema colonnare", "con le colonne filtro, si devono riempire", "tutte le caselle della colonna filtro.", ""},
+                            QString("sistema colonnare non creato:"));
+                return;
+            case K::TooLarge:
+                Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.columns), "Max " + QString::number(cf::kMaxCoveredColumns) + " colonne", ""},
+                            QString("Sistema non creato:"));
+                return;
+            case K::WriteFailed: written = false, error = out.error; break;
+            default: break;
+        }
+    }
+    if (!written) Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
+}
+
+void ColonneFiltro::LoadMatrix() {
+    const QString name = chooseMatrix ? chooseMatrix() : GestioneColFiltro::Choose(program_, ".cac", this);
+    if (name.isEmpty()) return;
+    const auto path = program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString());
+    showLoad(session_->LoadMatrixFile(path), name);
+}
+
+void ColonneFiltro::showLoad(const cf::LoadOutcome& out, const QString& name) {
+    using K = cf::LoadOutcome::Kind;
+    if (out.kind == K::TooLong) {
+        Avviso::Ask(this, 113,
+                    {"", "questo ridotto e di lunghezza =" + Num(out.total), "la schedina e di lunghezza inferiore = " + Num(session_->matchCount()),
+                     "non e possibile inserire questo ridotto:"},
+                    QString("Matrice non compatibile:"));
+    } else if (out.kind == K::TooMany) {
+        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
+    } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
+        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
+                    QString("Matrice manomessa:"));
+    } else if (out.kind == K::Loaded) {
+        takeNewTotal();
+    }
+}
+
+// "Inserimento Matrici Sistemi o Col. Vincenti:": the source of the next import.
+static QString ColonneFiltroMatr(QWidget* parent) {
+    QDialog chooser(parent);
+    chooser.setObjectName("ColonneFiltroMatr");
+    chooser.setWindowTitle("Inserimento Matrici Sistemi o Col. Vincenti:");
+    auto* layout = new QVBoxLayout(&chooser);
+    const char* captions[5] = {"Matrici", "Colonne Vincenti", "Sistemi", "Ridotti Personali", "Genera Colonne"};
+    const char* codes[5] = {"Matrici", "Vincenti", "Sistemi", "Personali", "Random"};
+    int chosen = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto* option = new QRadioButton(captions[i], &chooser);
+        option->setObjectName(QString("OptSistem%1").arg(i));
+        layout->addWidget(option);
+        QObject::connect(option, &QRadioButton::clicked, &chooser, [&chosen, i] { chosen = i; });
+    }
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton("OK", &chooser);
+    auto* cancel = new QPushButton("Annulla", &chooser);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, &chooser, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &chooser, &QDialog::reject);
+    return chooser.exec() == QDialog::Accepted ? QString(codes[chosen]) : QString();
+}
+
+void ColonneFiltro::Import() {
+    const QString source = chooseSource ? chooseSource() : ColonneFiltroMatr(this);
+    if (source == "Matrici") {
+        LoadMatrix();
+        return;
+    }
+    std::unique_ptr<FilterImportDialog> dialog;
+    if (source == "Random") {
+        dialog = std::make_unique<FilterImportDialog>(program_, FilterImportDialog::Kind::Random, *session_, this);
+    } else if (source == "Vincenti") {
+        dialog = std::make_unique<FilterImportDialog>(program_, FilterImportDialog::Kind::Archive, *session_, this);
+        dialog->openSearchSettings = openSearchSettings;
+    } else if (source == "Sistemi") {
+        const QString name = chooseSystem ? chooseSystem() : GestioneColFiltro::Choose(program_, ".cna", this);
+        if (name.isEmpty() || name == ".cna") return;
+        // The name comes back in lower case: the resolver finds the file whatever its case.
+        const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + name.toStdString());
+        dialog = std::make_unique<FilterImportDialog>(program_, FilterImportDialog::Kind::System, *session_, this, file);
+    } else if (source == "Personali") {
+        const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
+        if (name.isEmpty()) return;
+        showLoad(session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString())), name);
+        return;
+    } else {
+        return;
+    }
+    if (runDialog) runDialog(*dialog);
+    else dialog->exec();
+    if (dialog->added() > 0) takeNewTotal();
+}
+
+void ColonneFiltro::PresetCommand(int list) {
+    namespace ep = core::ExportPresets;
+    // A code left by another window must not pass for the user's choice.
+    program_.system.DialogExchange.clear();
+    if (choosePreset) {
+        program_.system.DialogExchange = choosePreset().toStdString();
+    } else {
+        ColonneFil2 chooser(program_, this);
+        chooser.exec();
+    }
+    const std::string code = program_.system.DialogExchange;
+    program_.system.DialogExchange.clear();
+    const ep::Preset* preset = ep::Find(code);
+    if (!preset || preset->prefix[list].empty()) return;
+    const std::string found = core::PerTutti::FindNewestSavedFile(program_, preset->prefix[list]);
+    if (found.empty()) {
+        InsePiccVrelcampionato folder(program_, this);
+        if (runDialog) runDialog(folder);
+        else folder.exec();
+        return;
+    }
+    const int columns = preset->columns[list];
+    if (session_->count() + columns > cf::kMaxColumns) {
+        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(session_->count() + columns), "Max  10000  colonne", ""},
+                    QString("Colonne filtro Max  10000:"));
+        return;
+    }
+    // The finder hands back the name in lower case: the file is opened under its own spelling.
+    const std::filesystem::path path(found);
+    const auto text = core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), 16u * 1024 * 1024);
+    if (!text) return;
+    const auto read = ep::Read(*text, *preset, columns, session_->matchCount());
+    if (!read.ok) return;
+    const auto lines = ep::QuestionLines(*preset, read);
+    QStringList question;
+    for (const auto& l : lines) question << QString::fromStdString(l);
+    if (Avviso::Ask(this, 101, question) != 1) return;
+    const int start = session_->count();
+    for (int c = 0; c < columns; ++c) {
+        core::FilterImports::Choices choices;
+        choices.points = read.points[static_cast<std::size_t>(c)];
+        session_->setColumn(start + 1 + c, read.cells[static_cast<std::size_t>(c)], choices);
+    }
+    session_->setColumnCount(start + columns);
+    afterEdit(start + columns);
+}
+
+void ColonneFiltro::Cancella_Click(int index) {
+    switch (index) {
+        case 0: {
+            const int c = currentColumn();
+            DeleteFilterColumns();
+            selectCell(currentMatch(), c);
+            break;
+        }
+        case 1: finish(true); break;
+        case 4: finish(false); break;
+        case 2:
+            if (!Frame1_->isHidden() && statisticsPanelMode_ == 2) {
+                Cancella_[15]->hide();
+                Frame1_->hide();
+                return;
+            }
+            Cancella_[15]->show();
+            statisticsPanelMode_ = 2;
+            ShowArchiveStatistics();
+            showPanel(2);
+            break;
+        case 3:
+            Cancella_[15]->hide();
+            if (!Frame1_->isHidden() && statisticsPanelMode_ == 3) {
+                Frame1_->hide();
+                return;
+            }
+            if (program_.settings.ImmediateCalculation != 0 || program_.settings.ShowPicchettoMode != 0) {
+                showPanel(3);
+                RefreshAfterChange();
+            } else {
+                const auto notice = core::Multiuso::ShowSystemNotExpandedNotice();
+                QStringList lines;
+                for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
+                Avviso::Ask(this, notice.Code, lines, QString::fromStdString(notice.Caption));
+            }
+            break;
+        case 6: Import(); break;
+        case 7: SaveAs(".cac"); break;
+        case 5: SaveAs(".cnp"); break;
+        case 18: SaveAs(".cna"); break;
+        case 8: case 9: case 10: RankSigns(index - 8); break;
+        case 15:
+            ShowSearchSettings(program_, this, openSearchSettings);
+            ShowArchiveStatistics();
+            break;
+        case 19: InsertFilterColumn(); break;
+        case 12: {
+            FilterImportDialog dialog(program_, FilterImportDialog::Kind::Change, *session_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            if (dialog.changed()) takeNewTotal();
+            break;
+        }
+        case 11: PresetCommand(0); break;
+        case 17: PresetCommand(1); break;
+        case 16: {
+            ColonneFiltroUguali dialog(program_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            // Its runs expanded the system under limits "Annulla" may drop: the editor's own
+            // "Annulla" must then drop their columns too.
+            if (dialog.expanded()) session_->expansionStarted = true;
+            break;
+        }
+        case 13:
+        case 14: {
+            FilterRangeDialog dialog(program_, index == 13 ? FilterRangeDialog::Kind::Delete : FilterRangeDialog::Kind::Change, *session_, this);
+            if (runDialog) runDialog(dialog);
+            else dialog.exec();
+            session_->TrimTrailingEmptyColumns();
+            afterEdit(std::clamp(currentColumn(), 1, std::max(session_->count(), 1)));
+            break;
+        }
+        default: break;
+    }
+}
+
+void ColonneFiltro::RefreshAfterChange() {
+    if (session_->recalculationPending && FramSviluppo_->isVisibleTo(this)) {
+        session_->recalculationPending = false;
+        Cancella_[3]->setEnabled(false);
+        Cancella_[16]->setEnabled(false);
+        FramSviluppo_->Recalculate(
+            [this] {
+                session_->RebuildFilterColumns();
+                if (program_.settings.RecalcMode != 2) session_->expansionStarted = true;
+            },
+            [] {});
+        Cancella_[3]->setEnabled(!(program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1));
+        Cancella_[16]->setEnabled(true);
+    }
+    RefreshStatistics();
+}
+
+void ColonneFiltro::RefreshStatistics() {
+    if (Frame1_->isHidden()) return;
+    if (statisticsPanelMode_ == 2) ShowArchiveStatistics();
+    else ShowSystemStatistics();
+}
+
+void ColonneFiltro::showPanel(int mode) {
+    statisticsPanelMode_ = mode;
+    Frame1_->show();
+}
+
+void ColonneFiltro::ShowArchiveStatistics() {
+    if (program_.flags.CalculationInProgress != 0) return;
+    Frame1_->setTitle(core::Multiuso::CaptionArchiveStatistics());
+    const int c = currentColumn();
+    const int measure = std::clamp(MSFlCondizione_->row(), 0, 1);
+    LabCol_->setText("N°" + Num(c) + (measure == 0 ? "  Punti" : "  Consecutivi"));
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    const auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers,
+                                                   cf::MeasureOf(session_->sheet()[static_cast<std::size_t>(c)], session_->matchCount(), measure),
+                                                   {kValueCount, false, false});
+    if (!figures) return;
+    Grid& g = *MSFLStatistiche_;
+    Grid::BulkUpdate hold(g);
+    for (int v = 0; v < kValueCount; ++v) WriteValueFigures(g, v + 1, 1, figures->Values[static_cast<std::size_t>(v)], false);
+}
+
+void ColonneFiltro::ShowSystemStatistics() {
+    if (program_.flags.CalculationInProgress != 0) return;  // a half-built column store is never read
+    const int c = currentColumn();
+    const int measure = std::clamp(MSFlCondizione_->row(), 0, 1);
+    LabCol_->setText("N°" + Num(c) + (measure == 0 ? "  Punti" : "  Consecutivi"));
+    const auto m = cf::MeasureOf(session_->sheet()[static_cast<std::size_t>(c)], session_->matchCount(), measure);
+    core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
+    std::vector<int32_t> counts;
+    int32_t total = 0;
+    if (program_.settings.RecalcMode == 2) {
+        Frame1_->setTitle(core::Multiuso::CaptionForecastOnSystem());
+        total = program_.engine.ForecastColumnCount;
+        counts = cc::CountForecastValues(program_.engine.ForecastSampleColumns, total, registers, m, kValueCount);
+    } else {
+        Frame1_->setTitle(core::Multiuso::CaptionSystemDistribution());
+        total = program_.system.SystemColumnCount;
+        counts = cc::CountSystemValues(program_.system.SystemColumns, total, registers, m, kValueCount);
+    }
+    Grid& g = *MSFLStatistiche_;
+    Grid::BulkUpdate hold(g);
+    for (int v = 0; v < kValueCount; ++v) {
+        const int32_t k = static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0;
+        g.setText(v + 1, 1, Num(k));
+        g.setText(v + 1, 2, QString::fromStdString(cc::FormatRatio(k == 0 ? 0.0 : static_cast<double>(total) / k)));
+        for (int col = 3; col <= 5; ++col) g.setText(v + 1, col, QString());
+    }
+}
+
+bool ColonneFiltro::validate() {
+    int recoveryFrom = 1;
+    for (;;) {
+        const cf::Validation v = session_->Validate(recoveryFrom);
+        if (v.problem == cf::Problem::None) return true;
+        const QString number = "Nella colonna N°" + Num(v.column);
+        selectCell(1, v.column);
+        ScrollToCurrentColumn();
+        ShowColumnSettings();
+        switch (v.problem) {
+            case cf::Problem::NoSigns:
+                MSFleColFiltro_->setFocus();
+                Avviso::Ask(this, 113,
+                            {number, "non e inserito nessuna colonna filtro.", "Non si devono lasciare spazi vuoti tra", "una colonna filtro e l'altra:"},
+                            QString("Colonna filtro mancante:"));
+                return false;
+            case cf::Problem::NoAcceptance:
+                MSFlCondizione_->setCurrent(0, 1);
+                MSFlCondizione_->setFocus();
+                Avviso::Ask(this, 113,
+                            {number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro N°" + Num(v.column)},
+                            QString("Colonna filtro mancante:"));
+                return false;
+            default:
+                MSFleColFiltro_->setFocus();
+                if (AskMissingLevel(this) == 1) {
+                    levelList(v.measure, v.value)->setFocus();
+                    return false;
+                }
+                recoveryFrom = v.column + 1;
+        }
+    }
+}
+
+bool ColonneFiltro::tryClose() {
+    auto& flags = program_.flags;
+    if (flags.CalculationInProgress != 0) {
+        flags.AbortRequest = 200;
+        flags.StopCalculation = 1;
+        return false;
+    }
+    if (keepChanges_) {
+        if (!validate()) {
+            keepChanges_ = false;
+            return false;
+        }
+        if (session_->Commit()) {
+            program_.system.SystemModified = true;
+            core::Multiuso::MarkConditionsModified(program_);
+            program_.conditions.ConditionToEdit = cf::kCondition;
+        } else {
+            program_.settings.FilterGridSlider = Slider1_->value();
+        }
+    } else {
+        session_->Restore();
+        discardColumns(session_->expansionStarted);
+    }
+    done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
+    return true;
+}
+
+}  // namespace ui

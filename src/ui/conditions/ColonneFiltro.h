@@ -1,0 +1,149 @@
+#pragma once
+// "Colonne filtro:": up to 10000 filter columns of signs beside the teams and forecast of the
+// contest; for the current filter column, its accepted "Punti" and "Consecutivi" values with their
+// levels; on the right, how the current measure of that filter column spreads over the archive,
+// the system or the forecast. The sign grid is a model view over the session's sheet, so 10000
+// columns cost no widget each.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/conditions/ColonneFiltro.h"
+#include "ui/conditions/EditorParts.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace ui {
+class Grid;
+class ProgressFrame;
+
+// The sign cells as a table: model row r is match r + 1, model column c is filter column c + 1;
+// the horizontal header numbers the filter columns and paints the current one light red.
+class FilterSignModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    FilterSignModel(core::ColonneFiltro::Session& session, QObject* parent);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void setHighlighted(int column);
+    int highlighted() const { return highlighted_; }
+    void cellsChanged(int firstColumn, int lastColumn);
+
+private:
+    core::ColonneFiltro::Session& session_;
+    int highlighted_ = 0;
+};
+
+class ColonneFiltro : public ConditionDialog {
+    Q_OBJECT
+public:
+    explicit ColonneFiltro(core::Program& program, QWidget* parent = nullptr);
+    ~ColonneFiltro() override;
+
+    QTableView* signGrid() const { return MSFleColFiltro_; }
+    FilterSignModel* signModel() const { return model_; }
+    Grid* teamsGrid() const { return MSFlSquadrea_; }
+    Grid* forecastGrid() const { return MSFlPicchetto_; }
+    Grid* acceptanceGrid() const { return MSFlCondizione_; }
+    Grid* statisticsGrid() const { return MSFLStatistiche_; }
+    QGroupBox* statisticsFrame() const { return Frame1_; }
+    QLabel* columnLabel() const { return LabCol_; }
+    QCheckBox* activationBox() const { return CheckCol_; }
+    QComboBox* levelList(int measure, int value) const { return (measure == 0 ? CombLiv1_ : CombLiv2_)[static_cast<std::size_t>(value)]; }
+    QPushButton* signButton(int k) const { return ComCF_[static_cast<std::size_t>(k)]; }
+    QSlider* slider() const { return Slider1_; }
+    QPushButton* button(int index) const { return Cancella_[static_cast<std::size_t>(index)]; }
+    ProgressFrame* progressFrame() const { return FramSviluppo_; }
+    core::ColonneFiltro::Session& session() { return *session_; }
+    int currentColumn() const;  // filter column 1..10000
+    int currentMatch() const;   // 1..MatchCount
+
+    // The sign grid: a cell made current, a typed key, a right click, a sign button.
+    void selectCell(int match, int column);
+    void typeSignKey(QChar key);
+    void rightClickCell(int match, int column);
+    void ComCF_Click(int k);
+    // The acceptance grid: a click, a key, a drag (value -1: the label column).
+    void clickValue(int measure, int value);
+    void typeValueKey(QChar key);
+    void dragValue(int measure, int value, Qt::MouseButtons buttons);
+    void chooseLevel(int measure, int value, int level);
+    void Cancella_Click(int index);
+
+    // Replaceable by tests: the name dialog (empty: cancelled), the .cac chooser (empty: cancelled),
+    // the archive selection window.
+    std::function<QString()> askName;
+    std::function<QString()> chooseMatrix;
+    // The import chooser `ColonneFiltroMatr` ("Matrici", "Vincenti", "Sistemi", "Personali",
+    // "Random"; empty: cancelled), the chosen system for "Sistemi", and the generator or import
+    // dialog, shown modally unless a test drives it.
+    std::function<QString()> chooseSource;
+    std::function<QString()> chooseSystem;
+    std::function<QString()> chooseReduced;
+    std::function<QString()> choosePreset;
+    std::function<void(QDialog&)> runDialog;
+    std::function<void(QWidget*)> openSearchSettings;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetUpGrids();
+    void ShowFilterColumns();
+    void PrepareStatisticsGrid();
+    void ShowColumnSettings();
+    void paintValue(int measure, int value);
+    void ScrollToCurrentColumn();
+    void afterEdit(int column);
+    void takeNewTotal();
+    void DeleteFilterColumns();
+    void InsertFilterColumn();
+    void RankSigns(int rank);
+    void SaveAs(const char* extension);
+    void LoadMatrix();
+    void Import();
+    // The presets of the outside program's exports: list 0 (Vrelcampionato) or 1 (SuperVrel).
+    void PresetCommand(int list);
+    // The messages of a load that did not go through; a load that did takes the new total.
+    void showLoad(const core::ColonneFiltro::LoadOutcome& out, const QString& name);
+    void RefreshAfterChange();
+    void RefreshStatistics();
+    void ShowArchiveStatistics();
+    void ShowSystemStatistics();
+    void showPanel(int mode);
+    bool tryClose() override;
+    bool validate();
+
+    std::unique_ptr<core::ColonneFiltro::Session> session_;
+    FilterSignModel* model_ = nullptr;
+    QTableView* MSFleColFiltro_ = nullptr;
+    Grid* MSFlSquadrea_ = nullptr;
+    Grid* MSFlPicchetto_ = nullptr;
+    Grid* MSFlCondizione_ = nullptr;
+    Grid* MSFLStatistiche_ = nullptr;
+    QGroupBox* Frame1_ = nullptr;
+    QWidget* Frame3_ = nullptr;
+    QLabel* LabCol_ = nullptr;
+    QCheckBox* CheckCol_ = nullptr;
+    QSlider* Slider1_ = nullptr;
+    std::array<QComboBox*, 15> CombLiv1_{}, CombLiv2_{};
+    std::array<QPushButton*, 43> ComCF_{};
+    std::array<QPushButton*, 21> Cancella_{};
+    ProgressFrame* FramSviluppo_ = nullptr;
+    std::array<std::array<int, 15>, 15> PicchettoRankSigns{};  // (match 1..14, rank 0..2)
+    bool suppressControlEvents_ = false;
+    bool dragged_ = false;
+    int lastGridRow_ = 0;
+    int statisticsPanelMode_ = 0;  // 2 archive, 3 system or forecast
+};
+
+}  // namespace ui

@@ -1,0 +1,92 @@
+#pragma once
+// The generator and import dialogs of the filter-column editors on one frame: the values the new
+// columns accept ("Punti" and "Consecutivi", with a level list per value), the "Da:"/"A:" range
+// up to "Max.", "OK" and " Annulla". Three dialogs stand on it: random columns (`ColFilRandom`),
+// the columns of a saved system (`ColFilUsciteSistem`) and the archive's winning columns
+// (`ColFilUscite`). Each fills the target it is given, so the AND/OR editor can hand its quadro.
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "core/conditions/FilterImports.h"
+
+class QComboBox;
+class QLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace core {
+struct Program;
+}
+
+namespace ui {
+class Grid;
+
+// The acceptance grid of the filter-column editors: row 0 "Punti", row 1 "Consecutivi", a label
+// column, then one column per value 0..matchCount.
+void LayOutAcceptanceGrid(Grid& grid, int matchCount);
+// The level lists under it, one per measure and value 0..14 (those beyond matchCount hidden),
+// added to a new layout; `chosen` (measure, value, index) runs when the user picks an item.
+QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int matchCount, std::array<QComboBox*, 15>& points, std::array<QComboBox*, 15>& runs,
+                       const std::function<void(int, int, int)>& chosen);
+
+class FilterImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Random, System, Archive, Change };
+    // Filter: "Punti" and "Consecutivi" with levels, for the editor's filter columns. Quadro: the
+    // "Punti" row alone, no levels, "R" marking as Space does, for the boxes of the AND/OR editor.
+    enum class Variant { Filter, Quadro };
+    // `systemFile`: the column file of a saved system (Kind::System only).
+    FilterImportDialog(core::Program& program, Kind kind, core::FilterImports::FilterTarget& target, QWidget* parent = nullptr,
+                       std::filesystem::path systemFile = {}, Variant variant = Variant::Filter);
+
+    Grid* grid() const { return MSFColFilRis_; }
+    QComboBox* levelList(int measure, int value) const { return (measure == 0 ? CombLiv1_ : CombLiv2_)[static_cast<std::size_t>(value)]; }
+    QSpinBox* from() const { return TextColUsc_[0]; }
+    QSpinBox* to() const { return TextColUsc_[1]; }
+    QSpinBox* difference() const { return TexMR_; }
+    QRadioButton* basis(int i) const { return Option1_[static_cast<std::size_t>(i)]; }
+    QPushButton* okButton() const { return ok_; }
+    int rangeMaximum() const { return rangeMaximum_; }
+    const core::FilterImports::Choices& choices() const { return choices_; }
+    // Columns added by the last "OK" (0: none).
+    int added() const { return added_; }
+    // The change of points touched a column.
+    bool changed() const { return changed_; }
+
+    void clickValue(int measure, int value);
+    void typeValueKey(QChar key);
+    void chooseLevel(int measure, int value, int level);
+    void pressOk();
+    std::function<void(QWidget*)> openSearchSettings;
+
+private:
+    void SetUpRange();
+    void paintValue(int measure, int value);
+
+    core::Program& program_;
+    Kind kind_;
+    Variant variant_;
+    core::FilterImports::FilterTarget& target_;
+    std::filesystem::path systemFile_;
+    core::FilterImports::Choices choices_;
+    Grid* MSFColFilRis_ = nullptr;
+    std::array<QComboBox*, 15> CombLiv1_{}, CombLiv2_{};
+    std::array<QSpinBox*, 2> TextColUsc_{};
+    std::array<QRadioButton*, 2> Option1_{};
+    QSpinBox* TexMR_ = nullptr;
+    QLabel* maxLabel_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    int rangeMaximum_ = 0;
+    int added_ = 0;
+    bool stopRequested_ = false;
+    bool changed_ = false;
+    bool filling_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+// The two range dialogs of the filter-column editors: `ColonneFiltroElimona` deletes the columns
+// "Da:" to "A:" and closes the gap; `ColonneFiltroCambia` replaces signs in them by up to three
+// search-and-replace rules per match. Both work on the target they are given (the editor's filter
+// columns or an AND/OR quadro).
+#include <QDialog>
+#include <array>
+
+#include "core/conditions/FilterImports.h"
+
+class QLineEdit;
+class QSpinBox;
+
+namespace core {
+struct Program;
+}
+
+namespace ui {
+
+class FilterRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Delete, Change };
+    FilterRangeDialog(core::Program& program, Kind kind, core::FilterImports::FilterTarget& target, QWidget* parent = nullptr);
+
+    QSpinBox* from() const { return TextColUsc_[0]; }
+    QSpinBox* to() const { return TextColUsc_[1]; }
+    // Change: the search (0) or replacement (1) box of rule 0..2 for match 1..14.
+    QLineEdit* ruleBox(int which, int rule, int match) const;
+    void pressOk();
+    bool changed() const { return changed_; }
+
+private:
+    core::Program& program_;
+    Kind kind_;
+    core::FilterImports::FilterTarget& target_;
+    std::array<QSpinBox*, 2> TextColUsc_{};
+    std::array<std::array<std::array<QLineEdit*, 15>, 3>, 2> boxes_{};
+    bool changed_ = false;
+};
+
+}  // namespace ui

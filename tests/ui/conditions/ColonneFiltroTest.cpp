@@ -1,0 +1,623 @@
+// The filter-column editor driven through its real window: signs typed and clicked into the model
+// grid, values and levels in the acceptance grid, the checks of "OK", "Annulla", the matrix file,
+// the statistics, and the file chooser.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/conditions/GenericEditor.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
+#include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/ProgressFrame.h"
+
+namespace {
+
+class ColonneFiltroWindow : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 13;
+        std::filesystem::create_directories(program.ProgramFolder / "andor");
+    }
+    QString Cell(ui::ColonneFiltro& w, int match, int column) {
+        return w.signModel()->data(w.signModel()->index(match - 1, column - 1), Qt::DisplayRole).toString();
+    }
+    // Filter column c plays "1" on match c and accepts 1 point.
+    void Columns(int count) {
+        auto& s = program.system;
+        s.FilterColumnCount = count;
+        for (int c = 1; c <= count; ++c) {
+            s.FilterColumns[c][(c - 1) % 13 + 1] = 1;
+            s.FilterColumnPointsAccepted[c][1] = 1;
+        }
+        s.ConditionActive[100] = 1;
+    }
+};
+
+TEST_F(ColonneFiltroWindow, OpensFromTheConditionsListAndKeepsTypedColumns) {
+    ui::CondizioniInGioco list(program);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<ui::ColonneFiltro*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), "Colonne filtro:");
+        EXPECT_TRUE(w->activationBox()->isChecked());  // no filter column: switched on
+        w->selectCell(1, 40);
+        w->typeSignKey('1');  // lands in filter column 1
+        w->typeSignKey('x');
+        EXPECT_EQ(Cell(*w, 1, 1), "1x ");
+        w->selectCell(2, 1);
+        w->typeSignKey('3');  // "3" is "X"
+        EXPECT_EQ(Cell(*w, 2, 1), "x  ");
+        w->clickValue(0, 2);  // 2 points accepted
+        EXPECT_EQ(w->acceptanceGrid()->backColour(0, 3), core::conditions::kCellAccepted);
+        w->button(1)->click();
+    });
+    list.grid()->setCurrent(1, 0);
+    list.OpenConditionEditor();
+    ASSERT_TRUE(seen);
+    auto& s = program.system;
+    EXPECT_EQ(s.FilterColumnCount, 1);
+    EXPECT_EQ(s.FilterColumns[1][1], 4);
+    EXPECT_EQ(s.FilterColumns[1][2], 2);
+    EXPECT_EQ(s.FilterColumnPointsAccepted[1][2], 1);
+    EXPECT_EQ(s.ConditionActive[100], 1);
+    EXPECT_TRUE(s.SystemModified);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
+    Columns(3);
+    ui::ColonneFiltro w(program);
+    w.show();
+    EXPECT_EQ(w.signModel()->columnCount(), 10000);
+    EXPECT_EQ(w.signModel()->rowCount(), 13);
+    EXPECT_EQ(w.currentColumn(), 3);  // the last filter column is current
+    EXPECT_EQ(w.signModel()->highlighted(), 3);
+    EXPECT_EQ(Cell(w, 3, 3), "1  ");
+    // Scrolling to the far end is immediate: the view paints only what shows.
+    const auto start = std::chrono::steady_clock::now();
+    w.selectCell(1, 10000);
+    QApplication::processEvents();
+    w.signGrid()->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Keys typed into the grid itself: "2" toggles, Backspace clears.
+    w.selectCell(6, 1);
+    w.signGrid()->setFocus();
+    QTest::keyClick(w.signGrid(), Qt::Key_2);
+    EXPECT_EQ(Cell(w, 6, 1), "2  ");
+    QTest::keyClick(w.signGrid(), Qt::Key_Backspace);
+    EXPECT_EQ(Cell(w, 6, 1), "");
+    // A sign button toggles its sign in the current column.
+    w.selectCell(5, 2);
+    w.ComCF_Click(3 * 5);
+    EXPECT_EQ(Cell(w, 5, 2), "2  ");
+    w.ComCF_Click(3 * 5 - 2);
+    EXPECT_EQ(Cell(w, 5, 2), "12 ");
+    // A right click clears a cell; emptying the last column lowers the count.
+    w.rightClickCell(3, 3);
+    EXPECT_EQ(Cell(w, 3, 3), "");
+    EXPECT_EQ(w.session().count(), 2);
+    // "Base" on the first free column makes one new filter column of base signs; twice undoes it.
+    const int before = w.session().count();
+    w.selectCell(1, 40);
+    w.button(8)->click();
+    EXPECT_EQ(w.session().count(), before + 1);
+    EXPECT_FALSE(Cell(w, 13, before + 1).isEmpty());
+    w.button(8)->click();
+    EXPECT_EQ(w.session().count(), before);
+    // Insertion at column 1 moves everything right; deletion (answered "Sì") moves it back.
+    w.selectCell(1, 1);
+    w.button(19)->click();
+    EXPECT_EQ(w.session().count(), 3);
+    EXPECT_EQ(Cell(w, 1, 2), "1  ");
+    answers = {1};
+    w.selectCell(1, 1);
+    w.button(0)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Elimina Colonne:");
+    EXPECT_EQ(boxes[0].lines[1], "Eliminare la colonne N°=  1");
+    EXPECT_EQ(Cell(w, 1, 1), "1  ");
+    w.button(4)->click();
+    EXPECT_EQ(program.system.FilterColumnCount, 3);  // "Annulla": as it was
+    EXPECT_EQ(program.system.FilterColumns[3][3], 1);
+}
+
+TEST_F(ColonneFiltroWindow, AcceptanceGridLevelsAndTheMissingLevelQuestion) {
+    program.system.MatchCount = 14;
+    Columns(1);
+    ui::ColonneFiltro w(program);
+    w.show();
+    EXPECT_EQ(w.acceptanceGrid()->columnCount(), 16);
+    EXPECT_TRUE(w.levelList(0, 14)->isVisibleTo(&w));  // value 14 has its lists too
+    w.chooseLevel(1, 5, 2);  // "B" for 5 runs: a recovery value
+    EXPECT_EQ(program.system.FilterColumnRunsAccepted[1][5], 2);
+    EXPECT_EQ(program.system.FilterColumnValueLevels[1][1][5], 2);
+    EXPECT_EQ(w.acceptanceGrid()->backColour(1, 6), core::conditions::kCellRecovery);
+    w.chooseLevel(1, 5, 0);  // "----": off
+    EXPECT_EQ(program.system.FilterColumnRunsAccepted[1][5], 0);
+    // Space on a recovery value: accepted, level gone.
+    w.chooseLevel(0, 3, 4);
+    w.acceptanceGrid()->setCurrent(0, 4);
+    w.typeValueKey(' ');
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[1][3], 1);
+    EXPECT_EQ(program.system.FilterColumnValueLevels[1][0][3], 0);
+    EXPECT_EQ(w.acceptanceGrid()->col(), 5);  // on to the next value
+    // A recovery without level: "Sì" keeps the window open on that level list.
+    program.system.FilterColumnPointsAccepted[1][2] = 2;
+    answers = {1};
+    w.button(1)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 106);
+    EXPECT_TRUE(w.isVisible());
+    // "No": the column is kept as it is.
+    answers = {2};
+    w.button(1)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[1][2], 2);
+}
+
+TEST_F(ColonneFiltroWindow, OkRefusesGapsAndColumnsWithoutValues) {
+    Columns(2);
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.selectCell(4, 4);
+    w.typeSignKey('1');  // lands in column 3, which has no value
+    answers = {2};
+    w.button(1)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonna filtro mancante:");
+    EXPECT_EQ(boxes[0].lines[0], "Nella colonna N° 3");
+    EXPECT_EQ(boxes[0].lines[3], "conseguire nella colonna filtro N° 3");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.currentColumn(), 3);
+    // Values but no signs in column 2.
+    w.selectCell(2, 2);
+    w.rightClickCell(2, 2);
+    w.selectCell(4, 3);
+    w.clickValue(0, 1);
+    answers = {2};
+    w.button(1)->click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].lines[1], "non e inserito nessuna colonna filtro.");
+    EXPECT_EQ(w.currentColumn(), 2);
+    // The close box after a refused "OK" cancels.
+    w.close();
+    EXPECT_EQ(program.system.FilterColumns[2][2], 1);
+    EXPECT_FALSE(program.system.SystemModified);
+}
+
+TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
+    Columns(2);
+    ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+    {
+        ui::ColonneFiltro w(program);
+        w.askName = [] { return QString("prova"); };
+        w.button(7)->click();
+        w.button(4)->click();
+    }
+    ASSERT_TRUE(Exists("andor/prova.cac"));
+    program.system.FilterColumnCount = 0;
+    program.system.FilterColumns[1] = {};
+    program.system.FilterColumns[2] = {};
+    {
+        ui::ColonneFiltro w(program);
+        w.show();
+        w.chooseSource = [] { return QString("Matrici"); };
+        w.chooseMatrix = [] { return QString("prova.cac"); };
+        w.button(6)->click();
+        EXPECT_EQ(w.session().count(), 2);
+        EXPECT_EQ(Cell(w, 2, 2), "1  ");
+        EXPECT_EQ(w.currentColumn(), 2);
+        // A damaged copy: the message, and nothing added.
+        core::files::WriteAtomic(program.ProgramFolder / "andor" / "rotta.cac", "1\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+        w.chooseMatrix = [] { return QString("rotta.cac"); };
+        answers = {2};
+        w.button(6)->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Matrice manomessa:");
+        EXPECT_EQ(boxes[0].lines[3], "Sara meglio che sia Eliminata: rotta.cac");
+        EXPECT_EQ(w.session().count(), 2);
+        w.button(1)->click();
+    }
+    EXPECT_EQ(program.system.FilterColumnCount, 2);
+    ui::Avviso::SetStandardAnswerProvider({});
+}
+
+TEST_F(ColonneFiltroWindow, StatisticsOverTheSystemFollowTheMeasure) {
+    Columns(1);
+    program.settings.ShowPicchettoMode = 1;
+    auto& sys = program.system;
+    sys.SystemColumns.Redim(13, 3);
+    const char* columns[2] = {"1111111111111", "2222222222222"};
+    for (int c = 0; c < 2; ++c)
+        for (int m = 1; m <= 13; ++m) sys.SystemColumns.Set(m, c + 1, static_cast<uint8_t>(columns[c][m - 1] - '0'));
+    sys.SystemColumnCount = 2;
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.button(3)->click();
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    EXPECT_EQ(w.statisticsGrid()->text(1, 1), " 1");  // the column of draws scores 0
+    EXPECT_EQ(w.statisticsGrid()->text(2, 1), " 1");  // the column of "1" scores 1
+    EXPECT_EQ(w.columnLabel()->text(), "N° 1  Punti");
+    w.button(3)->click();
+    EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    w.button(4)->click();
+}
+
+TEST_F(ColonneFiltroWindow, FileChooserListsOpensAndDeletes) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    Touch("andor/Prova.CAR");
+    Touch("andor/altra.cac");
+    Touch("andor/doppia.txt");
+    Touch("qmr/Sis1.cna");
+    {
+        ui::GestioneColFiltro d(program, ".cac");
+        ASSERT_EQ(d.entries(), 2);
+        EXPECT_EQ(d.list()->text(0, 0), "Matrice");
+        d.selectRow(1);
+        EXPECT_EQ(d.list()->text(1, 1), "prova.car");
+        d.open();
+        EXPECT_EQ(d.chosen(), "prova.car");
+    }
+    {
+        ui::GestioneColFiltro d(program, ".cna");
+        EXPECT_FALSE(d.deleteButton()->isEnabled());
+        d.open();
+        EXPECT_EQ(d.chosen(), "sis1.cna");
+    }
+    {
+        int asked = 0;
+        ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+            ++asked;
+            EXPECT_EQ(title, "Nome matrice  = altra.cac");
+            return 6;
+        });
+        ui::GestioneColFiltro d(program, ".cac");
+        d.deleteCurrent();
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(Exists("andor/altra.cac"));
+        EXPECT_EQ(d.entries(), 1);
+        d.reject();
+        EXPECT_EQ(d.chosen(), "");
+        ui::Avviso::SetStandardAnswerProvider({});
+    }
+}
+
+TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
+    Columns(1);
+    std::ofstream(program.ProgramFolder / "qmr" / "Sis1.cna") << "1111111111111\r\n2222222222222\r\n4444444444444\r\n";
+    {
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        f << "1   05-01-2020 1241241241241  \r\n";
+    }
+    ui::ColonneFiltro w(program);
+    w.show();
+    QString source;
+    w.chooseSource = [&] { return source; };
+    w.chooseSystem = [] { return QString("sis1.cna"); };
+    std::function<void(ui::FilterImportDialog&)> drive;
+    w.runDialog = [&](QDialog& d) { drive(static_cast<ui::FilterImportDialog&>(d)); };
+
+    // Random: nothing marked refuses; then 4 columns accepting 2 and 3 points.
+    source = "Random";
+    int standardAsked = 0;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+        ++standardAsked;
+        EXPECT_EQ(title, "Colonne Random:");
+        return 6;
+    });
+    drive = [&](ui::FilterImportDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Genera Colonne:");
+        EXPECT_EQ(d.rangeMaximum(), 9999);
+        EXPECT_EQ(d.basis(1)->text(), "Genera su  13 Triple");
+        d.to()->setValue(4);
+        d.pressOk();
+        EXPECT_EQ(standardAsked, 1);
+        d.clickValue(0, 2);
+        d.grid()->setCurrent(0, 4);
+        d.typeValueKey('s');
+        d.pressOk();
+    };
+    w.button(6)->click();
+    EXPECT_EQ(w.session().count(), 5);
+    EXPECT_EQ(w.currentColumn(), 5);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[5][2], 1);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[5][3], 1);
+    EXPECT_FALSE(Cell(w, 13, 5).isEmpty());
+    ui::Avviso::SetStandardAnswerProvider({});
+
+    // Records 2..3 of a saved system.
+    source = "Sistemi";
+    drive = [&](ui::FilterImportDialog& d) {
+        EXPECT_EQ(d.rangeMaximum(), 3);
+        d.chooseLevel(1, 4, 3);  // 4 runs as a recovery on level C
+        d.from()->setValue(2);
+        d.to()->setValue(3);
+        d.pressOk();
+    };
+    w.button(6)->click();
+    EXPECT_EQ(w.session().count(), 7);
+    EXPECT_EQ(Cell(w, 1, 6), "x  ");
+    EXPECT_EQ(Cell(w, 1, 7), "2  ");
+    EXPECT_EQ(program.system.FilterColumnRunsAccepted[7][4], 2);
+    EXPECT_EQ(program.system.FilterColumnValueLevels[7][1][4], 3);
+
+    // The archive's winning column.
+    source = "Vincenti";
+    drive = [&](ui::FilterImportDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Importazione colonne vincenti:");
+        d.clickValue(0, 13);
+        d.to()->setValue(1);
+        d.pressOk();
+    };
+    w.button(6)->click();
+    EXPECT_EQ(w.session().count(), 8);
+    EXPECT_EQ(Cell(w, 3, 8), "2  ");
+    // The points of columns 2..3 changed, their signs kept.
+    drive = [&](ui::FilterImportDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Modifica Punteggi");
+        EXPECT_EQ(d.rangeMaximum(), 8);
+        d.clickValue(0, 9);
+        d.from()->setValue(2);
+        d.to()->setValue(3);
+        d.pressOk();
+    };
+    w.button(12)->click();
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[3][9], 1);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[3][2], 0);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[4][9], 0);
+    w.button(1)->click();
+    EXPECT_EQ(program.system.FilterColumnCount, 8);
+}
+
+TEST_F(ColonneFiltroWindow, RangeDeletionAndSignReplacement) {
+    Columns(5);
+    ui::ColonneFiltro w(program);
+    w.show();
+    std::function<void(ui::FilterRangeDialog&)> drive;
+    w.runDialog = [&](QDialog& d) { drive(static_cast<ui::FilterRangeDialog&>(d)); };
+    drive = [](ui::FilterRangeDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Sostituzione di Segni:");
+        EXPECT_EQ(d.to()->value(), 5);
+        EXPECT_NE(d.ruleBox(0, 0, 13), nullptr);
+        d.ruleBox(0, 0, 2)->setText("1");
+        d.ruleBox(1, 0, 2)->setText("1x2");
+        d.pressOk();
+    };
+    w.button(14)->click();
+    EXPECT_EQ(Cell(w, 2, 2), "1x2");
+    drive = [](ui::FilterRangeDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Elimina Colonne:");
+        d.from()->setValue(2);
+        d.to()->setValue(3);
+        d.pressOk();
+    };
+    w.button(13)->click();
+    EXPECT_EQ(w.session().count(), 3);
+    EXPECT_EQ(Cell(w, 4, 2), "1  ");
+    w.button(1)->click();
+    EXPECT_EQ(program.system.FilterColumnCount, 3);
+    EXPECT_EQ(program.system.FilterColumns[3][5], 1);
+}
+
+TEST_F(ColonneFiltroWindow, EqualPointsLimitsRunAndAreKeptOrPutBack) {
+    Columns(3);
+    auto& s = program.system;
+    s.EqualPointsTable2.fill(11111);
+    s.EqualPointsTable4.fill(11111);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    int32_t maximumSeen = 0;
+    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
+        ++runs;
+        maximumSeen = p.system.EqualPointsTable2[5];
+        p.flags.StopCalculation = 0;
+    };
+    ui::ColonneFiltro w(program);
+    w.show();
+    std::function<void(ui::ColonneFiltroUguali&)> drive;
+    w.runDialog = [&](QDialog& d) { drive(static_cast<ui::ColonneFiltroUguali&>(d)); };
+    drive = [&](ui::ColonneFiltroUguali& d) {
+        EXPECT_EQ(d.box(2, 5)->text(), "0");  // unset maximum shown as 0
+        EXPECT_EQ(d.reachable(0, 1)->text(), " 3");
+        d.typed(1, 1, "2");
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(maximumSeen, 11111);  // the run sees no maximum
+        EXPECT_EQ(s.EqualPointsTable2[5], 0);
+        d.typed(1, 2, "1");  // nobody reaches 2 points: refused
+        d.pressOk();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Errore:");
+        EXPECT_TRUE(d.isVisible() || !d.result());
+        d.typed(1, 2, "");
+        EXPECT_EQ(d.box(1, 2)->text(), "0");
+        d.typed(2, 1, "3");
+        d.pressOk();
+    };
+    w.button(16)->click();
+    EXPECT_EQ(s.EqualPointsTable1[1], 2);
+    EXPECT_EQ(s.EqualPointsTable2[1], 3);
+    EXPECT_EQ(s.EqualPointsTable2[5], 11111);
+    // Cancelled limits go back; the columns their runs made go with the editor's "Annulla".
+    drive = [&](ui::ColonneFiltroUguali& d) {
+        d.typed(1, 1, "1");
+        d.pressCancel();
+    };
+    w.button(16)->click();
+    EXPECT_EQ(s.EqualPointsTable1[1], 2);
+    w.button(4)->click();
+    EXPECT_TRUE(w.columnsDiscarded());
+}
+
+TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
+    Columns(1);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    uint8_t seen = 0;
+    program.engine.Hooks.ExpansionWorker = [&](core::Program& p) {
+        ++runs;
+        seen = p.system.FilterColumns[2][4];
+        p.flags.StopCalculation = 0;
+    };
+    ui::ColonneFiltro w(program);
+    w.show();
+    EXPECT_EQ(runs, 0);  // opening runs nothing
+    w.selectCell(4, 2);
+    w.typeSignKey('2');
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, 3);  // the run reads the grid's new column
+    w.clickValue(1, 3);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(w.button(16)->isEnabled());  // disabled only while the run goes
+    w.button(4)->click();
+    EXPECT_TRUE(w.columnsDiscarded());
+    EXPECT_EQ(program.system.FilterColumnCount, 1);
+    EXPECT_EQ(program.system.FilterColumns[2][4], 0);
+}
+
+TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    program.system.MatchCount = 3;
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.askName = [] { return QString("mio"); };
+    answers = {2};
+    w.button(5)->click();  // nothing to save yet
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonne filtro mancanti:");
+    for (int m = 1; m <= 3; ++m) {
+        w.selectCell(m, 1);
+        w.typeSignKey('1');
+        w.typeSignKey('x');
+    }
+    w.button(5)->click();
+    EXPECT_EQ(Exists("Ridotti/mio.cnp"), true);
+    // A columnar system whose .sse alone exists is still asked about; "No" writes nothing.
+    Touch("qmr/mio.sse");
+    QStringList asked;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+        asked << title;
+        return 7;
+    });
+    w.button(18)->click();
+    EXPECT_EQ(asked, QStringList{"File esistente = mio.cna"});
+    EXPECT_FALSE(Exists("qmr/mio.cna"));
+    ui::Avviso::SetStandardAnswerProvider({});
+    // The reduced system back as 8 filter columns after the one there.
+    w.chooseSource = [] { return QString("Personali"); };
+    w.chooseReduced = [] { return QString("mio.cnp"); };
+    w.button(6)->click();
+    EXPECT_EQ(w.session().count(), 9);
+    EXPECT_EQ(Cell(w, 3, 9), "x  ");
+    w.button(4)->click();
+}
+
+TEST_F(ColonneFiltroWindow, PresetsFromTheOutsideProgramsExports) {
+    Columns(1);
+    const auto folder = program.ProgramFolder / "esporta";
+    std::filesystem::create_directories(folder);
+    program.settings.SavedFilesFolder = folder.string() + "/";
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.choosePreset = [] { return QString("22"); };
+    int folderWindows = 0;
+    w.runDialog = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Vrelcampionato:");
+        ++folderWindows;
+    };
+    w.button(11)->click();  // no export yet: the folder window
+    EXPECT_EQ(folderWindows, 1);
+    {
+        std::ofstream f(folder / "MST_STT_21.QMR", std::ios::binary);
+        f << "Concorso    N. 21\r\nProspetto\r\n";
+        for (int c = 0; c < 10; ++c) f << "01 1x12" << std::string(11, ' ') << " 2      5    \r\n";
+    }
+    program.system.DialogExchange = "oror3";  // left by another window: never taken for a choice
+    answers = {1};
+    w.button(11)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 101);
+    EXPECT_EQ(boxes[0].lines[1], "Vuoi inserire le 10 colonne filtro derivate");
+    EXPECT_EQ(w.session().count(), 11);
+    EXPECT_EQ(Cell(w, 2, 11), "");  // "x" is no SignBits digit
+    EXPECT_EQ(Cell(w, 3, 11), "1  ");
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[11][2], 1);
+    EXPECT_EQ(program.system.FilterColumnPointsAccepted[11][6], 0);
+    w.choosePreset = [] { return QString("02"); };  // no Prosit in the second list
+    w.button(17)->click();
+    EXPECT_EQ(boxes.size(), 1u);
+    w.button(4)->click();
+}
+
+// A box of the AND/OR editor as the dialogs see it: 500 columns, points only.
+struct QuadroTarget : core::FilterImports::FilterTarget {
+    int count = 499;
+    std::array<std::array<uint8_t, 15>, 501> cells{};
+    std::array<core::FilterImports::Choices, 501> choices{};
+    int columnCount() const override { return count; }
+    int capacity() const override { return 500; }
+    int matchCount() const override { return 13; }
+    void setColumn(int c, const std::array<uint8_t, 15>& cl, const core::FilterImports::Choices& ch) override {
+        cells[static_cast<std::size_t>(c)] = cl;
+        choices[static_cast<std::size_t>(c)] = ch;
+    }
+    void setColumnCount(int c) override { count = c; }
+    void setChoices(int c, const core::FilterImports::Choices& ch) override { choices[static_cast<std::size_t>(c)] = ch; }
+    uint8_t cellAt(int c, int m) const override { return cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)]; }
+    void setCellAt(int c, int m, uint8_t code) override { cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = code; }
+    void deleteColumns(int, int) override {}
+};
+
+TEST_F(ColonneFiltroWindow, TheDialogsServeAQuadroToo) {
+    std::ofstream(program.ProgramFolder / "qmr" / "due.cna") << "1111111111111\r\n2222222222222\r\n";
+    QuadroTarget quadro;
+    ui::FilterImportDialog d(program, ui::FilterImportDialog::Kind::System, quadro, nullptr, program.ProgramFolder / "qmr" / "due.cna",
+                             ui::FilterImportDialog::Variant::Quadro);
+    EXPECT_EQ(d.objectName(), "ColAndOrUscite");
+    EXPECT_TRUE(d.grid()->isRowHidden(1));
+    d.grid()->setCurrent(0, 3);
+    d.typeValueKey('r');  // marks, as Space does
+    d.grid()->setCurrent(0, 3);
+    d.typeValueKey('r');
+    EXPECT_EQ(d.choices().points[2], 1);
+    d.to()->setValue(2);
+    answers = {2};
+    d.pressOk();  // 499 + 2 passes the box's 500
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonne filtro Max  500:");
+    EXPECT_EQ(boxes[0].lines[1], "Troppe colonne  N°= 501");
+    d.to()->setValue(1);
+    d.pressOk();
+    EXPECT_EQ(quadro.count, 500);
+    EXPECT_EQ(quadro.cells[500][1], 1);
+    EXPECT_EQ(quadro.choices[500].points[2], 1);
+}
+
+}  // namespace
