@@ -20,6 +20,8 @@
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/analysis/Comfronto.h"
+#include "ui/analysis/Comfronto2.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
@@ -244,8 +246,8 @@ void SpemiRiduci::setActionsEnabled(bool on) {
     ComTabulato->setEnabled(on);
     // Windows the program does not have yet leave their buttons off.
     CommRid[2]->setEnabled(on && static_cast<bool>(OpenResultCheck));
-    CommRid[3]->setEnabled(false);
-    CommRid[4]->setEnabled(false);
+    CommRid[3]->setEnabled(on && static_cast<bool>(OpenWinGraph));
+    CommRid[4]->setEnabled(on && static_cast<bool>(OpenWinDistribution));
     ComTabulato->setEnabled(on && static_cast<bool>(OpenListing));
 }
 
@@ -439,7 +441,7 @@ void SpemiRiduci::CommRid_Click(int index) {
         close();
         return;
     }
-    if (index == 2 && OpenResultCheck) {
+    if (index >= 2) {
         if (!mayDiscardColumns()) return;
         const int k = takeFreeNameNumber();
         if (!standIn(k)) return;
@@ -447,9 +449,18 @@ void SpemiRiduci::CommRid_Click(int index) {
         const auto keptForecast = s.Forecast;
         const auto picks = CurrentPicks();
         for (int m = 0; m < S::kPickRows; ++m) s.Forecast[static_cast<std::size_t>(m)] = S::ForecastOfPick(picks.Codes[static_cast<std::size_t>(m)]);
-        program_.tables.OpeningMode = "CedolinaNo";
-        if (program_.flags.CancelRequested != 1) OpenResultCheck();
-        program_.tables.OpeningMode.clear();
+        if (index == 2) {
+            program_.tables.OpeningMode = "CedolinaNo";
+            if (program_.flags.CancelRequested != 1 && OpenResultCheck) OpenResultCheck();
+            program_.tables.OpeningMode.clear();
+        } else if (index == 3) {
+            // The cached results belong to the system before the hand-over.
+            s.WinGraphBars = {};
+            if (OpenWinGraph) OpenWinGraph();
+        } else {
+            s.WinDistributionTable = {};
+            if (OpenWinDistribution) OpenWinDistribution();
+        }
         s.Forecast = keptForecast;
         endStandIn();
     }
@@ -498,6 +509,14 @@ void InstallReducedSystemsWindow(QMRPelvano& main, core::Program& program) {
             window.OpenResultCheck = [&program, &window] {
                 Spoglio check(program, &window);
                 check.exec();
+            };
+            window.OpenWinGraph = [&program, &window] {
+                Comfronto graph(program, &window);
+                graph.exec();
+            };
+            window.OpenWinDistribution = [&program, &window] {
+                Comfronto2 distribution(program, &window);
+                distribution.exec();
             };
             window.exec();
         }

@@ -32,6 +32,8 @@ public:
     std::function<void(ImpostaStampa&)> PrepareSlipPrinting;  // tests answer the print dialog here
     std::function<void()> OpenListing;         // the column listing of the handed-over rows (MessageAnswer 99)
     std::function<void()> OpenResultCheck;     // Spoglio on the fitted rows ("CedolinaNo")
+    std::function<void()> OpenWinGraph;        // Comfronto on the fitted columns
+    std::function<void()> OpenWinDistribution; // Comfronto2 on the fitted columns
     std::function<void()> SystemAdopted;       // the forecast window and status bar show the new system
     // Whether unsaved columns of the current system may be discarded (default: asks the user).
     std::function<bool()> ConfirmDiscard;

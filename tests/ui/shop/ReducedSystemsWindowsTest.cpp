@@ -208,15 +208,33 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
         EXPECT_GT(s.SystemColumnCount, 0);
         EXPECT_GT(s.MergedRowCount, 0);
     };
+    // The graph and the distribution see the fitted columns, never the results cached for the old ones.
+    int graphs = 0, distributions = 0;
+    w.OpenWinGraph = [&] {
+        ++graphs;
+        EXPECT_TRUE(s.WinGraphBars[0][3].empty());
+        EXPECT_GT(s.SystemColumnCount, 0);
+    };
+    w.OpenWinDistribution = [&] {
+        ++distributions;
+        EXPECT_TRUE(s.WinDistributionTable[1][0].empty());
+        EXPECT_EQ(s.Forecast[0], core::ForecastCode::Triple);
+    };
     TypePick(w, 1, "x12");
     TypePick(w, 2, "x1");
     TypePick(w, 3, "2x");
     TypePick(w, 4, "12");
     w.MSFlexRid2->setCurrentCell(1, 0);
     ASSERT_TRUE(w.CommRid[2]->isEnabled());
-    EXPECT_FALSE(w.CommRid[3]->isEnabled()) << "the win graph is not there yet";
     QTest::mouseClick(w.CommRid[2], Qt::LeftButton);
     EXPECT_EQ(checks, 1);
+    s.WinGraphBars[0][3] = "13";
+    s.WinDistributionTable[1][0] = "5";
+    ASSERT_TRUE(w.CommRid[3]->isEnabled());
+    QTest::mouseClick(w.CommRid[3], Qt::LeftButton);
+    QTest::mouseClick(w.CommRid[4], Qt::LeftButton);
+    EXPECT_EQ(graphs, 1);
+    EXPECT_EQ(distributions, 1);
     EXPECT_EQ(s.SystemName, "mio");
     EXPECT_EQ(s.Forecast[0], core::ForecastCode::One);
     EXPECT_EQ(s.SystemColumnCount, 0);
