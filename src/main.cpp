@@ -10,6 +10,7 @@
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
+#include "ui/shop/DatiClienti.h"
 #include "ui/shop/SpemiRid2.h"
 
 int main(int argc, char** argv) {
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     ui::InstallSlipPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
+    ui::InstallParticipants(window, program);
     return app.exec();
 }
