@@ -147,3 +147,56 @@ TEST(CounterRuns, ReducedSystemsComeFromTheCatalogueAndMissingOnesAreReported) {
 }
 
 }  // namespace
+
+#include <unistd.h>
+
+#include "core/app/Files.h"
+#include "core/app/Text.h"
+#include "core/shop/CounterSettings.h"
+
+namespace {
+TEST(CounterSettingsFile, SavedSettingsReloadAsSaved) {
+    const auto root = std::filesystem::temp_directory_path() / ("vrel-finesta-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    const auto file = ss::SettingsPath(root);
+    ss::WindowSettings s;
+    s.SlipColumns[2] = {8, 1};
+    s.SlipColumns[3] = {0, 8};
+    s.SlipCount = 37;
+    s.SlipColumnOn = {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    s.Reduced = {2, 1, 6, 3};
+    s.Integral = {0, 0, 10, 0};
+    s.FilterTexts[1][4] = "1x";
+    s.FilterTexts[4][12] = "1x2";
+    s.FilterTexts[4][13] = "2";
+    s.Accepted[0][2] = 1;
+    s.Accepted[5][2] = 1;
+    ASSERT_TRUE(ss::SaveWindowSettings(file, s, 13));
+    const auto lines = core::text::SplitLines(core::files::ReadText(file).value_or(""));
+    ASSERT_EQ(lines.size(), 92u);
+    EXPECT_EQ(lines[2], " 8  1 ");
+    EXPECT_EQ(lines[17 + 14 * 4 + 13], "-") << "match 14 past 13 matches is written empty";
+    EXPECT_EQ(lines[89], "100001000000000");
+
+    const auto back = ss::LoadWindowSettings(file, 13);
+    EXPECT_EQ(back.SlipColumns[2], (std::pair{8, 1})) << "8 doubles come back";
+    EXPECT_EQ(back.SlipColumns[3], (std::pair{0, 8}));
+    EXPECT_EQ(back.SlipCount, 37);
+    EXPECT_EQ(back.SlipColumnOn, s.SlipColumnOn);
+    EXPECT_EQ(back.Reduced.MaxD, 6);
+    EXPECT_EQ(back.Integral.MaxD, 10);
+    EXPECT_EQ(back.FilterTexts[1][4], "1x");
+    EXPECT_EQ(back.FilterTexts[4][13], "");
+    EXPECT_EQ(back.Accepted, s.Accepted);
+
+    // Fewer matches at reopening: a 5 + 4 column fits 7 matches, and a slip count of 150 becomes 1.
+    s.SlipColumns[0] = {5, 4};
+    s.SlipCount = 150;
+    ASSERT_TRUE(ss::SaveWindowSettings(file, s, 13));
+    const auto seven = ss::LoadWindowSettings(file, 7);
+    EXPECT_EQ(seven.SlipColumns[0], (std::pair{3, 4}));
+    EXPECT_EQ(seven.SlipCount, 1);
+    EXPECT_EQ(seven.FilterTexts[4][12], "") << "cells past the match count are not loaded";
+    std::filesystem::remove_all(root);
+}
+}  // namespace
