@@ -12,6 +12,7 @@
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/DatiClienti.h"
 #include "ui/shop/SpemiRid2.h"
+#include "ui/shop/StampaSingola.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
     ui::InstallParticipants(window, program);
+    ui::InstallCounterSlips(window, program);
     return app.exec();
 }
