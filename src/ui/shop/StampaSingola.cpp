@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "core/app/CostText.h"
+#include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "core/app/SlipOrder.h"
@@ -23,6 +24,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/Grid.h"
+#include "ui/shop/SlipHandOver.h"
 
 namespace ui {
 namespace {
@@ -68,6 +70,7 @@ StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
       Random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u),
       program_(program) {
     setObjectName("StampaSingola");
+    RunDialog = [](QDialog& d) { d.exec(); };
     setWindowTitle("Generazione Schedine e Sistemi da Banco:");
     auto* layout = new QVBoxLayout(this);
     Frame3 = new QGroupBox(this);
@@ -223,8 +226,19 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
     left->addWidget(FrameS[15]);
     StampaGenera = new QPushButton("&Genera Sistemi", face);
     StampaGenera->setObjectName("StampaGenera");
+    StampaGenera->setToolTip("  Crea i Sistemini  ");
     connect(StampaGenera, &QPushButton::clicked, this, [this] { StampaGenera_Click(); });
-    left->addWidget(StampaGenera);
+    ComRitorna = new QPushButton("<- &Return ->", face);
+    ComRitorna->setObjectName("ComRitorna");
+    ComRitorna->setToolTip("  Ritorna alla finestra precedente  ");
+    ComRitorna->setEnabled(false);
+    connect(ComRitorna, &QPushButton::clicked, this, [this] {
+        if (!MSFGestioneS->text(1, 0).isEmpty()) ShowResults(true);
+    });
+    auto* runButtons = new QHBoxLayout;
+    runButtons->addWidget(StampaGenera);
+    runButtons->addWidget(ComRitorna);
+    left->addLayout(runButtons);
     left->addStretch();
     layout->addLayout(left, 1, 0);
 
@@ -330,8 +344,14 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     MsCasualeDue->setObjectName("MsCasualeDue");
     MsCasualeDue->setShape(MatchCount(), 1, 0, 0);
     (new QVBoxLayout(FrameS[19]))->addWidget(MsCasualeDue);
-    ComRitorna = new QPushButton("<- &Return ->", face);
-    ComRitorna->setObjectName("ComRitorna");
+    PulsanteChiudiStampa = new QPushButton("<- &Return ->", face);
+    PulsanteChiudiStampa->setObjectName("PulsanteChiudiStampa");
+    PulsanteChiudiStampa->setToolTip("  Ritorna alla finestra precedente  ");
+    StampaSistemi = new QPushButton("  Stampa Schedine  ", face);
+    StampaSistemi->setObjectName("StampaSistemi");
+    CommAzzeraNomi = new QPushButton("Azzera &Nomi", face);
+    CommAzzeraNomi->setObjectName("CommAzzeraNomi");
+    CommAzzeraNomi->setToolTip("  Azzera l'incremento dei numeri che si danno ai sistemini  ");
     CommStop = new QPushButton("Stop", face);
     CommStop->setObjectName("CommStop");
     CommStop->setEnabled(false);
@@ -339,10 +359,14 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     layout->addWidget(FrameS[19], 0, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CommStop);
+    buttons->addWidget(StampaSistemi);
+    buttons->addWidget(CommAzzeraNomi);
     buttons->addStretch();
-    buttons->addWidget(ComRitorna);
+    buttons->addWidget(PulsanteChiudiStampa);
     layout->addLayout(buttons, 1, 0, 1, 2);
-    connect(ComRitorna, &QPushButton::clicked, this, [this] { ShowResults(false); });
+    connect(PulsanteChiudiStampa, &QPushButton::clicked, this, [this] { ShowResults(false); });
+    connect(StampaSistemi, &QPushButton::clicked, this, [this] { RunGuarded(this, "StampaSistemi", [this] { StampaSistemi_Click(); }); });
+    connect(CommAzzeraNomi, &QPushButton::clicked, this, [this] { AskResetSlipCounter(program_, this); });
     connect(CommStop, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 1; });
     connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int c, int oldR, int oldC) {
         if (oldR >= 1 && oldC >= 0 && oldR < MSFGestioneS->rowCount()) MSFGestioneS->setBackColour(oldR, oldC, 0);
@@ -566,7 +590,8 @@ void StampaSingola::StampaGenera_Click() {
     program_.flags.CancelRequested = 0;
     Running = true;
     ShowResults(true);
-    ComRitorna->setEnabled(false);
+    PulsanteChiudiStampa->setEnabled(false);
+    StampaSistemi->setEnabled(false);
     CommStop->setEnabled(tab != 0);
     MSFGestioneS->setRowCount(2);
     for (int c = 0; c < 5; ++c) MSFGestioneS->setText(1, c, "");
@@ -580,7 +605,8 @@ void StampaSingola::StampaGenera_Click() {
                                     : ss::GenerateIntegralSystems(in, Random, stop);
     Running = false;
     CommStop->setEnabled(false);
-    ComRitorna->setEnabled(true);
+    PulsanteChiudiStampa->setEnabled(true);
+    StampaSistemi->setEnabled(true);
     program_.flags.CancelRequested = 0;
     SystemsToGenerate = in.Systems;
     GeneratedKind = Q(run.Kind);
@@ -643,6 +669,35 @@ void StampaSingola::StampaGenera_Click() {
     }
     if (count > 0) MSFGestioneS->setCurrent(1, 0);
     ShowChosenEntry();
+    // A run that lists nothing leaves the window on its settings.
+    ComRitorna->setEnabled(count > 0);
+    if (count == 0) ShowResults(false);
+}
+
+void StampaSingola::StampaSistemi_Click() {
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
+    if (!text) return;
+    SlipHandOver handOver;
+    if (GeneratedKind == Q(ss::kSingleKind)) {
+        // Every slip of the list, each filling one printed slip with exactly its played columns.
+        const int shown = ss::SlipColumnsShown(program_.settings.ColumnsPerSlip);
+        int played = 1;
+        for (int j = 2; j <= shown; ++j) played += CheckSchedineSiNo[j]->isChecked();
+        handOver.ColumnsPerSlip = played;
+        for (int r = 1; r < MSFGestioneS->rowCount(); ++r) {
+            const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, r);
+            if (!record || static_cast<int>(record->rows.size()) < played) break;
+            handOver.RowLines.insert(handOver.RowLines.end(), record->rows.begin(), record->rows.begin() + played);
+            handOver.Number = record->numbers[5];
+            handOver.ColumnCount += played;
+        }
+        if (handOver.RowLines.empty()) return;
+    } else {
+        const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
+        if (!record) return;
+        handOver = SlipHandOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
+    }
+    HandOverToSlipPrinting(program_, this, handOver, RunDialog);
 }
 
 void StampaSingola::ShowChosenEntry() {

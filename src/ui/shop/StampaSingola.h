@@ -69,8 +69,16 @@ public:
     std::array<QPushButton*, 2> CommAzzera{};
     QPushButton* CommPicchetto = nullptr;
     QPushButton* StampaGenera = nullptr;
-    QPushButton* ComRitorna = nullptr;
+    QPushButton* ComRitorna = nullptr;            // settings face: back to the list
+    QPushButton* PulsanteChiudiStampa = nullptr;  // results face: back to the settings
+    QPushButton* StampaSistemi = nullptr;
+    QPushButton* CommAzzeraNomi = nullptr;
     QPushButton* CommStop = nullptr;
+
+    // The print hand-over: the selected system, or every single slip of the list.
+    void StampaSistemi_Click();
+    // Shows the slip printing dialog (tests drive it instead).
+    std::function<void(QDialog&)> RunDialog;
 
     // `ShopFilterColumns`(c, m) and `AcceptedPresences`(p, c) live in the draw plan's tables.
     core::StampaSingola::DrawPlan Plan;

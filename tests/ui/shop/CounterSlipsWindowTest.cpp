@@ -137,7 +137,7 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(prono.size(), 12u) << "one line per slip column of every slip";
 
     // The next run goes on with the numbers: nothing is given twice.
-    w->ComRitorna->click();
+    w->PulsanteChiudiStampa->click();
     w->TabStrip1->setCurrentIndex(1);
     w->HScrDoppiaR[1]->setValue(3);
     w->HScrTriplaR[1]->setValue(0);
@@ -154,7 +154,7 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(static_cast<long long>(record->rows.size()), record->numbers[2]);
 
     // A box without a usable combination is refused before the run.
-    w->ComRitorna->click();
+    w->PulsanteChiudiStampa->click();
     w->HScrDoppiaR[1]->setValue(1);
     w->HScrDoppiaR[0]->setValue(0);
     const auto before = boxes.size();
@@ -171,6 +171,50 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(boxes.back().title, "Presenze non Sufficienti:");
     EXPECT_EQ(boxes.back().lines[0], "Presenze non Sufficienti sistemi generati 0 Su 2");
     EXPECT_EQ(boxes.back().lines[1], "Per poter stampare tutti i sistemi");
+}
+
+TEST_F(CounterWindow, GeneratedSystemsAreHandedToSlipPrintingAndTheCounterReset) {
+    auto w = Open();
+    program.system.SystemName = "mio";
+    program.settings.ColumnsPerSlip = 4;
+    w->HScrNumSched->setValue(2);
+    w->CheckSchedineSiNo[3]->setChecked(true);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 3);
+    int shown = 0;
+    w->RunDialog = [&](QDialog&) {
+        ++shown;
+        EXPECT_EQ(program.system.SystemName, "N3") << "named after the last slip";
+        EXPECT_EQ(program.settings.ColumnsPerSlip, 2) << "each printed slip holds the played columns";
+        EXPECT_EQ(program.system.MergedRowCount, 4);
+    };
+    w->StampaSistemi->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(program.system.SystemName, "mio");
+    EXPECT_EQ(program.settings.ColumnsPerSlip, 4);
+
+    // An integral system is one multi-sign row standing for all its columns.
+    w->PulsanteChiudiStampa->click();
+    w->TabStrip1->setCurrentIndex(2);
+    w->HScrDoppiaI[1]->setValue(2);
+    w->HScrDoppiaI[0]->setValue(2);
+    w->HScrTriplaI[1]->setValue(1);
+    w->HScrTriplaI[0]->setValue(1);
+    w->StampaGenera->click();
+    w->MSFGestioneS->setCurrent(2, 0);
+    w->RunDialog = [&](QDialog&) {
+        EXPECT_EQ(program.system.SystemName, "N5");
+        EXPECT_EQ(program.system.SystemColumnCount, 12);
+        EXPECT_EQ(program.system.MergedRowCount, 1);
+    };
+    w->StampaSistemi->click();
+
+    answers = {1};
+    w->CommAzzeraNomi->click();
+    EXPECT_EQ(boxes.back().title, "Azzera Nomi Sistemi..?:");
+    w->PulsanteChiudiStampa->click();
+    w->StampaGenera->click();
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N1") << "numbering starts again after the reset";
 }
 
 TEST_F(CounterWindow, SettingsComeBackAtTheNextOpening) {
