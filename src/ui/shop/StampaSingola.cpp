@@ -23,6 +23,7 @@
 #include "core/shop/CounterSettings.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
+#include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/shop/SlipHandOver.h"
 
@@ -63,6 +64,14 @@ int RowHeightTwips(int matches) {
     return heights[std::clamp(matches, 4, 14) - 4];
 }
 
+// Matches in bands of three: 1 to 3 and 7 to 9 light orange, the others light red.
+int BandColour(int matchIndex) { return matchIndex <= 2 || (matchIndex >= 6 && matchIndex <= 8) ? 0xC0E0FF : 0xC0C0FF; }
+
+int ViewRowHeightTwips(int matches) {
+    static const int heights[] = {840, 670, 570, 480, 420, 370, 330, 300, 280, 260, 240};
+    return heights[std::clamp(matches, 4, 14) - 4];
+}
+
 }  // namespace
 
 StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
@@ -88,6 +97,7 @@ StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
     Opt1312[0]->setText(QString::number(n - 1));
     Opt1312[1]->setText(QString::number(n - 2));
     ShopGuarantee = 13;
+    KeepPlace(this, program_, "StampaSingola");
     HScrNumSched->setValue(1);
     LoadWindowSettings();
     SetUpForecastGrids();
@@ -383,7 +393,7 @@ void StampaSingola::SetUpForecastGrids() {
     MSFlPicchPunti->setRowCount(n + 2);
     MSFlSquadrea->setRowCount(n);
     for (int m = 1; m <= n; ++m) {
-        const int band = (m <= 3 || (m >= 7 && m <= 9)) ? 0xFFE0C0 : 0xFFC0C0;
+        const int band = BandColour(m - 1);
         MSFlSquadrea->setText(m - 1, 0, Q(program_.picchetto.HomeTeams[m - 1]));
         MSFlSquadrea->setText(m - 1, 1, Q(program_.picchetto.AwayTeams[m - 1]));
         MSFlSquadrea->setRowHeightTwips(m - 1, h);
@@ -708,23 +718,31 @@ void StampaSingola::ShowChosenEntry() {
     Grid::BulkUpdate hold(*MsCasualeDue);
     MsCasualeDue->setRowCount(n);
     MsCasualeDue->setColumnCount(perEntry);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < perEntry; ++c) MsCasualeDue->setText(r, c, "");
+    for (int c = 0; c < perEntry; ++c) {
+        MsCasualeDue->setColWidthTwips(c, 400);
+        MsCasualeDue->setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int r = 0; r < n; ++r) {
+        MsCasualeDue->setRowHeightTwips(r, ViewRowHeightTwips(n));
+        for (int c = 0; c < perEntry; ++c) {
+            MsCasualeDue->setText(r, c, "");
+            MsCasualeDue->setBackColour(r, c, BandColour(r));
+        }
+    }
     if (row < 1 || row > static_cast<int>(Entries.size())) return;
     QString previous;
-    int shown = 0;
     for (int j = 0; j < perEntry; ++j) {
         const std::size_t at = static_cast<std::size_t>((row - 1) * perEntry + j);
         if (at >= PronoLines.size()) break;
         const QString line = Q(PronoLines[at]);
-        // A column equal to the one before (a slip column not played) is not shown again.
-        if (j > 0 && line == previous) continue;
+        // A column equal to the one before (a slip column not played repeats it) stays empty.
+        const bool repeated = j > 0 && line == previous;
         previous = line;
+        if (repeated) continue;
         for (int m = 0; m < n && m < line.size(); ++m) {
             const int digit = line[m].digitValue();
-            MsCasualeDue->setText(m, shown, digit >= 0 && digit <= 7 ? kViewTexts[digit] : "");
+            MsCasualeDue->setText(m, j, digit >= 0 && digit <= 7 ? kViewTexts[digit] : "");
         }
-        ++shown;
     }
 }
 

@@ -240,3 +240,25 @@ TEST_F(CounterWindow, SettingsComeBackAtTheNextOpening) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(CounterWindow, TheViewShowsTheChosenSlipColumnByColumn) {
+    auto w = Open();
+    w->HScrNumSched->setValue(2);
+    w->CheckSchedineSiNo[3]->setChecked(true);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->PronoLines.size(), 8u);
+    ui::Grid& list = *w->MSFGestioneS;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(2, 1)).center());
+    ui::Grid& view = *w->MsCasualeDue;
+    ASSERT_EQ(view.columnCount(), 4);
+    ASSERT_EQ(view.rowCount(), 13);
+    const QString line = QString::fromStdString(w->PronoLines[4]);
+    const char* texts[8] = {"", "1  ", "x  ", "1x ", "2 ", "12 ", "x2 ", "1x2"};
+    for (int m = 0; m < 13; ++m) EXPECT_EQ(view.text(m, 0), texts[line[m].digitValue()]) << m;
+    EXPECT_EQ(view.text(0, 1), "") << "slip column 2 is not played";
+    EXPECT_FALSE(view.text(0, 2).isEmpty());
+    EXPECT_EQ(view.backColour(3, 0), 0xC0C0FF);
+    EXPECT_EQ(view.backColour(6, 0), 0xC0E0FF);
+}
+}  // namespace
