@@ -92,6 +92,8 @@ DatiClienti::DatiClienti(core::Program& program, platform::printing::Printer* pr
     ComSalva->setObjectName("ComSalva");
     DataSchede = new QComboBox(this);
     DataSchede->setObjectName("DataSchede");
+    DataSchede->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DataSchede->setMinimumWidth(160);
     for (int i = 0; i < 2; ++i) {
         ComStampa[i] = new QPushButton(this);
         ComStampa[i]->setObjectName(QString("ComStampa_%1").arg(i));

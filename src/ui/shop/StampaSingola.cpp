@@ -418,6 +418,12 @@ void StampaSingola::SetUpForecastGrids() {
         }
     }
     for (int c = 0; c < 2; ++c) MSFlSquadrea->setColWidthTwips(c, 1550);
+    // Each grid is as wide as its columns, so all five filter columns show side by side.
+    for (Grid* g : {MSFlSquadrea, MSFlPicchetto, MSFlPicchPunti}) {
+        int width = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < g->columnCount(); ++c) width += g->columnWidth(c);
+        g->setMinimumWidth(width);
+    }
     MSFlPicchetto->setCurrent(1, 0);
     MSFlPicchPunti->setCurrent(1, 0);
 }
