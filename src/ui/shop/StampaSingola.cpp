@@ -651,7 +651,7 @@ void StampaSingola::StampaGenera_Click() {
         s.ColumnsPerSlip = ss::SlipColumnsShown(program_.settings.ColumnsPerSlip);
         s.ShopGuarantee = ShopGuarantee;
         s.QuoteCount = HScrQuoteS->value();
-        s.Il9ColumnCount = tab == 1 ? program_.system.Il9ColumnCount : 0;
+        s.Il9ColumnCount = 0;  // a run starts with no il 9 columns
         s.ColumnPrice = program_.settings.ColumnPrice;
         s.Date = core::QMRPelvano::TodayText();
         s.Time = core::QMRPelvano::NowText();
