@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -210,6 +211,10 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         auto& ts = suffix == "R" ? HScrTriplaR : HScrTriplaI;
         connect(d, &QScrollBar::valueChanged, this, [this, &ds, &ts, i] { RangeBarMoved(ds, ts, i, false); });
         connect(t, &QScrollBar::valueChanged, this, [this, &ds, &ts, i] { RangeBarMoved(ds, ts, i, true); });
+        for (QScrollBar* bar : {d, t}) {
+            bar->setFocusPolicy(Qt::StrongFocus);
+            bar->installEventFilter(this);
+        }
         return std::pair{box, l};
     };
     for (int i = 0; i < 2; ++i) {
@@ -359,6 +364,11 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     PulsanteChiudiStampa->setToolTip("  Ritorna alla finestra precedente  ");
     StampaSistemi = new QPushButton("  Stampa Schedine  ", face);
     StampaSistemi->setObjectName("StampaSistemi");
+    ComTabulato = new QPushButton("  Visualizza Sistema Selezionato  ", face);
+    ComTabulato->setObjectName("ComTabulato");
+    // The column listing window is not part of the program yet: the button waits for it. Its
+    // hand-over reads the selected record with SpemiRid2::ReadGeneratedRecord, as the print does.
+    ComTabulato->setEnabled(false);
     CommAzzeraNomi = new QPushButton("Azzera &Nomi", face);
     CommAzzeraNomi->setObjectName("CommAzzeraNomi");
     CommAzzeraNomi->setToolTip("  Azzera l'incremento dei numeri che si danno ai sistemini  ");
@@ -370,6 +380,7 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CommStop);
     buttons->addWidget(StampaSistemi);
+    buttons->addWidget(ComTabulato);
     buttons->addWidget(CommAzzeraNomi);
     buttons->addStretch();
     buttons->addWidget(PulsanteChiudiStampa);
@@ -498,15 +509,39 @@ void StampaSingola::RangeBarMoved(std::array<QScrollBar*, 2>& doubles, std::arra
     QScrollBar* other = movedTriples ? doubles[i] : triples[i];
     const int limit = std::min(MatchCount(), 10);
     // The other bar of the pair gives way; the moved bar keeps what the user set.
-    while (doubles[i]->value() + triples[i]->value() > limit && other->value() > 0) SetQuietly(other, other->value() - 1);
-    if (doubles[1]->value() < doubles[0]->value()) SetQuietly(doubles[0], doubles[1]->value());
-    if (triples[1]->value() < triples[0]->value()) SetQuietly(triples[0], triples[1]->value());
-    const bool reduced = &doubles == &HScrDoppiaR;
-    for (int j = 0; j < 2; ++j) {
-        (reduced ? TexDoppiaR : TexDoppiaI)[j]->setText(QString::number(doubles[j]->value()));
-        (reduced ? TexTriplaR : TexTriplaI)[j]->setText(QString::number(triples[j]->value()));
+    bool gaveWay = false;
+    while (doubles[i]->value() + triples[i]->value() > limit && other->value() > 0) {
+        SetQuietly(other, other->value() - 1);
+        gaveWay = true;
     }
-    if (!reduced) ShowIntegralCosts();
+    if (gaveWay) {
+        auto& pair = movedTriples ? doubles : triples;
+        if (pair[1]->value() < pair[0]->value()) SetQuietly(pair[0], pair[1]->value());
+    }
+    ShowRangeLabels();
+}
+
+void StampaSingola::ShowRangeLabels() {
+    for (int j = 0; j < 2; ++j) {
+        TexDoppiaR[j]->setText(QString::number(HScrDoppiaR[j]->value()));
+        TexTriplaR[j]->setText(QString::number(HScrTriplaR[j]->value()));
+        TexDoppiaI[j]->setText(QString::number(HScrDoppiaI[j]->value()));
+        TexTriplaI[j]->setText(QString::number(HScrTriplaI[j]->value()));
+    }
+    ShowIntegralCosts();
+}
+
+bool StampaSingola::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum.
+        for (auto* bars : {&HScrDoppiaR, &HScrTriplaR, &HScrDoppiaI, &HScrTriplaI}) {
+            auto& b = *bars;
+            if (watched == b[0] && b[1]->value() < b[0]->value()) SetQuietly(b[1], b[0]->value());
+            if (watched == b[1] && b[0]->value() > b[1]->value()) SetQuietly(b[0], b[1]->value());
+        }
+        ShowRangeLabels();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void StampaSingola::CheckClicked(int k) {
@@ -773,12 +808,7 @@ void StampaSingola::LoadWindowSettings() {
     };
     setBox(s.Reduced, HScrDoppiaR, HScrTriplaR);
     setBox(s.Integral, HScrDoppiaI, HScrTriplaI);
-    for (int i = 0; i < 2; ++i) {
-        TexDoppiaR[i]->setText(QString::number(HScrDoppiaR[i]->value()));
-        TexTriplaR[i]->setText(QString::number(HScrTriplaR[i]->value()));
-        TexDoppiaI[i]->setText(QString::number(HScrDoppiaI[i]->value()));
-        TexTriplaI[i]->setText(QString::number(HScrTriplaI[i]->value()));
-    }
+    ShowRangeLabels();
     for (int c = 0; c < 5; ++c)
         for (int m = 1; m <= n; ++m) {
             const std::string& text = s.FilterTexts[c][m - 1];

@@ -72,6 +72,7 @@ public:
     QPushButton* ComRitorna = nullptr;            // settings face: back to the list
     QPushButton* PulsanteChiudiStampa = nullptr;  // results face: back to the settings
     QPushButton* StampaSistemi = nullptr;
+    QPushButton* ComTabulato = nullptr;
     QPushButton* CommAzzeraNomi = nullptr;
     QPushButton* CommStop = nullptr;
 
@@ -97,8 +98,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowRangeLabels();
     void BuildSettingsFace(QWidget* face);
     void BuildForecastFrame(QWidget* frame);
     void BuildResultsFace(QWidget* face);

@@ -1,7 +1,9 @@
 // "Generazione Schedine e Sistemi da Banco:" on the offscreen platform: the bars and their
 // corrections, the filter and presence grids, the forecast from the picchetto, the runs with their
 // files, numbering and messages, and the settings kept from one opening to the next.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +73,21 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_EQ(w->TextCosto[0]->text(), "384,00");
     w->CheckSchedineSiNo[2]->setChecked(true);
     EXPECT_EQ(w->SlipColumnTotal, 769);
+
+    // Reduced box: raising the minimum triples lowers the minimum doubles, and the minimum doubles
+    // then follows a lower maximum; leaving a minimum raises its maximum.
+    w->TabStrip1->setCurrentIndex(1);
+    w->HScrDoppiaR[1]->setValue(4);
+    w->HScrDoppiaR[0]->setValue(6);
+    w->HScrTriplaR[0]->setValue(4);
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 6) << "nothing is ordered before the bar is left";
+    w->HScrTriplaR[0]->setValue(5);
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 4);
+    EXPECT_EQ(w->TexDoppiaR[0]->text(), "4");
+    w->HScrTriplaR[1]->setValue(2);
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(w->HScrTriplaR[0], &leave);
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 5) << "leaving the minimum raised the maximum";
 
     w->TabStrip1->setCurrentIndex(2);
     EXPECT_TRUE(w->Frame2[2]->isVisibleTo(w.get()));
