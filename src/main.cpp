@@ -11,8 +11,10 @@
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
+#include "ui/shop/DatiClienti.h"
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/SpemiRiduci.h"
+#include "ui/shop/StampaSingola.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -35,5 +37,7 @@ int main(int argc, char** argv) {
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
     ui::InstallReducedSystemsWindow(window, program);
+    ui::InstallParticipants(window, program);
+    ui::InstallCounterSlips(window, program);
     return app.exec();
 }

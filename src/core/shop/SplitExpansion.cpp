@@ -112,24 +112,16 @@ ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionI
         }
         e.number = number++;
         const std::string digits = Digits(si.cells, n);
-        cprova.Line("***").Line(digits).Line(e.kind).Line(Midi::FormatCost(e.columns, in.columnPrice));
-        cprova.Line(in.date).Line(in.time);
-        cprova.Line(text::LineWriter()
-                        .Num(e.doubles)
-                        .Num(e.triples)
-                        .Num(e.columns)
-                        .Num(0)
-                        .Num(e.guarantee)
-                        .Num(e.number)
-                        .Num(in.quoteCount)
-                        .Num(in.il9ColumnCount)
-                        .Num(static_cast<long long>(e.rows.size())));
+        GeneratedRecord record{digits, e.kind, Midi::FormatCost(e.columns, in.columnPrice), in.date, in.time,
+                               {e.doubles, e.triples, e.columns, 0, e.guarantee, e.number, in.quoteCount, in.il9ColumnCount,
+                                static_cast<long long>(e.rows.size())},
+                               {}};
         spoglio.Num(column);
         for (const Cells& r : e.rows) {
-            const std::string line = RowLine(r, n);
-            cprova.Line(line);
-            spoglio.Line(line);
+            record.rows.push_back(RowLine(r, n));
+            spoglio.Line(record.rows.back());
         }
+        AppendGeneratedRecord(cprova, record);
         prono.Line(digits);
         out.total += e.columns + in.il9ColumnCount;
         out.sistemini.push_back(std::move(e));
@@ -150,6 +142,14 @@ bool WriteExpansionFiles(const fs::path& programFolder, const ExpansionOutcome& 
     // The three files describe one expansion: a hand-over or a check must never read a record of
     // one run beside the rows of another.
     return files::WriteGroupAtomic(group, {}, error) == files::GroupResult::Written;
+}
+
+void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& r) {
+    out.Line("***").Line(r.forecastDigits).Line(r.kind).Line(r.cost).Line(r.date).Line(r.time);
+    text::LineWriter numbers;
+    for (const long long v : r.numbers) numbers.Num(v);
+    out.Line(numbers);
+    for (const auto& row : r.rows) out.Line(row);
 }
 
 std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k) {

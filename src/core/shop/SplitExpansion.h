@@ -15,6 +15,7 @@
 #include "core/shop/SplitSystem.h"
 
 namespace core { struct ReadyReducedSystem; }
+namespace core::text { class FileWriter; }
 
 namespace core::SpemiRid2 {
 
@@ -68,6 +69,8 @@ struct GeneratedRecord {
     std::array<long long, 9> numbers{};  // doubles, triples, columns, 0, guarantee, number, shares, il9, rows
     std::vector<std::string> rows;
 };
+// Appends one whole record: "***", the five text lines, the count line of nine numbers, the rows.
+void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& record);
 // Record k (1 for the first); nullopt when the file has fewer.
 std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);
 

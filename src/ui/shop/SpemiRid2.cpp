@@ -31,6 +31,7 @@
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/printing/ImpostaStampa.h"
+#include "ui/shop/SlipHandOver.h"
 #include "ui/shop/SpemiRidApri.h"
 #include "ui/system/GestioneSalva.h"
 
@@ -1043,43 +1044,11 @@ void SpemiRid2::StampaSistemi_Click() {
     const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
     const auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
     if (!record) return;
-    auto& sys = program_.system;
-    core::CaricaSistema::ClearFinalColumns(program_);
-    const std::string ownName = sys.SystemName;
-    sys.SystemName = "N" + std::to_string(record->numbers[5]);
-    std::vector<core::PerTutti::StoreRow> rows;
-    for (const std::string& line : record->rows) {
-        core::PerTutti::StoreRow row{};
-        for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
-        rows.push_back(row);
-    }
-    // The rows go to the printing as they are played: an integral sistemino is one multi-sign row.
-    if (core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), rows, true)) {
-        sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
-        sys.AcceptedColumnCount = sys.SystemColumnCount;
-        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows.size());
-        sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
-        ImpostaStampa dialog(program_, nullptr, this);
-        if (dialog.Load()) {
-            dialog.FrameS[9]->setEnabled(false);
-            dialog.OpCedola[0]->setChecked(true);
-            dialog.OpCedola_Click(0);
-            runDialog(dialog);
-        }
-    }
-    core::CaricaSistema::ClearFinalColumns(program_);
-    sys.SystemName = ownName;
-    sys.PrintingMarker.clear();
-    program_.flags.CancelRequested = 0;
+    HandOverToSlipPrinting(program_, this, {record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0},
+                           [this](QDialog& d) { runDialog(d); });
 }
 
-void SpemiRid2::CommAzzeraNomi_Click() {
-    const int answer = askBox(115, {"", "Azzerare L'incrementatore dei nomi,", "che vengono dati ad ogni sistema.?"}, "Azzera Nomi Sistemi..?:");
-    if (answer != 1) return;
-    program_.tables.SystemNameCounter = 0;
-    const long long contest = core::text::RoundHalfEven(core::text::Val(program_.picchetto.PicchettoContestNumber));
-    core::MovimDeiForm::SaveSlipCounter(program_, contest);
-}
+void SpemiRid2::CommAzzeraNomi_Click() { AskResetSlipCounter(program_, this); }
 
 // ---- result check ---------------------------------------------------------------------------------
 

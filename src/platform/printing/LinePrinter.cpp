@@ -1,0 +1,41 @@
+#include "platform/printing/LinePrinter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+#include "platform/printing/Printer.h"
+
+namespace platform::printing {
+
+bool PrintTextLines(Printer& printer, const std::vector<TextLine>& lines, const QString& fontName, QString* error) {
+    auto device = printer.Open(error);
+    if (!device) return false;
+    QPainter painter;
+    if (!painter.begin(device.get())) {
+        if (error) *error = QStringLiteral("la stampa non e partita");
+        return false;
+    }
+    const int pageHeight = device->height();
+    int y = 0;
+    for (const auto& line : lines) {
+        QFont font(fontName);
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPointSize(line.PointSize);
+        font.setBold(line.Bold);
+        painter.setFont(font);
+        const QFontMetrics metrics(font, device.get());
+        const int height = metrics.lineSpacing();
+        if (y > 0 && y + height > pageHeight) {
+            device->newPage();
+            y = 0;
+        }
+        painter.drawText(0, y + metrics.ascent(), line.Text);
+        y += height;
+    }
+    painter.end();
+    return true;
+}
+
+}  // namespace platform::printing

@@ -1,0 +1,64 @@
+#include "ui/shop/SlipHandOver.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
+#include <system_error>
+
+#include "core/app/PerTutti.h"
+#include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
+#include "core/app/Text.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/app/Avviso.h"
+#include "ui/printing/ImpostaStampa.h"
+
+namespace ui {
+
+void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
+                            const std::function<void(QDialog&)>& run) {
+    std::error_code ec;
+    std::filesystem::remove(program.PathOf("giocate/cedolina.txt"), ec);
+    auto& sys = program.system;
+    core::CaricaSistema::ClearFinalColumns(program);
+    const std::string ownName = sys.SystemName;
+    const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
+    sys.SystemName = "N" + std::to_string(handOver.Number);
+    std::vector<core::PerTutti::StoreRow> rows;
+    for (const std::string& line : handOver.RowLines) {
+        core::PerTutti::StoreRow row{};
+        for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
+        rows.push_back(row);
+    }
+    // The rows go to the printing as they are played: an integral system is one multi-sign row.
+    if (core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
+        sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));
+        sys.AcceptedColumnCount = sys.SystemColumnCount;
+        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows.size());
+        sys.Il9ColumnCount = handOver.Il9ColumnCount;
+        if (handOver.ColumnsPerSlip > 0) program.settings.ColumnsPerSlip = handOver.ColumnsPerSlip;
+        ImpostaStampa dialog(program, nullptr, parent);
+        if (dialog.Load()) {
+            dialog.FrameS[9]->setEnabled(false);
+            dialog.OpCedola[0]->setChecked(true);
+            dialog.OpCedola_Click(0);
+            if (run) run(dialog);
+        }
+    }
+    core::CaricaSistema::ClearFinalColumns(program);
+    sys.SystemName = ownName;
+    program.settings.ColumnsPerSlip = ownColumnsPerSlip;
+    sys.PrintingMarker.clear();
+    program.flags.CancelRequested = 0;
+}
+
+void AskResetSlipCounter(core::Program& program, QWidget* parent) {
+    const int answer = Avviso::Ask(parent, 115, {"", "Azzerare L'incrementatore dei nomi,", "che vengono dati ad ogni sistema.?"},
+                                   QString("Azzera Nomi Sistemi..?:"));
+    if (answer != 1) return;
+    program.tables.SystemNameCounter = 0;
+    const long long contest = core::text::RoundHalfEven(core::text::Val(program.picchetto.PicchettoContestNumber));
+    core::MovimDeiForm::SaveSlipCounter(program, contest);
+}
+
+}  // namespace ui

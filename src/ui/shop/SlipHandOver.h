@@ -1,0 +1,30 @@
+#pragma once
+// The shop windows print one of their generated systems through the slip printing: the system's
+// rows are loaded as the current system's columns under the name "N" and its number, the slip
+// printing dialog opens without a receipt, and afterwards the loaded columns are discarded and the
+// system's own name (and slip width) put back.
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace core { struct Program; }
+
+namespace ui {
+
+struct SlipHandOver {
+    std::vector<std::string> RowLines;  // one digit a match, as the generated-systems file holds them
+    long long ColumnCount = 0;          // the columns the rows stand for
+    int Il9ColumnCount = 0;
+    long long Number = 0;               // the system's number: its name is "N" and this number
+    int ColumnsPerSlip = 0;             // above 0: the slip width while the dialog is open
+};
+
+// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first.
+void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
+                            const std::function<void(QDialog&)>& run);
+
+// "Azzera &Nomi": after the question, stores 0 as the counter of the contest in play.
+void AskResetSlipCounter(core::Program& program, QWidget* parent);
+
+}  // namespace ui

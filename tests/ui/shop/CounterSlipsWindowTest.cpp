@@ -1,0 +1,281 @@
+// "Generazione Schedine e Sistemi da Banco:" on the offscreen platform: the bars and their
+// corrections, the filter and presence grids, the forecast from the picchetto, the runs with their
+// files, numbering and messages, and the settings kept from one opening to the next.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/Text.h"
+#include "core/shop/SplitExpansion.h"
+#include "ui/common/Grid.h"
+#include "ui/shop/StampaSingola.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class CounterWindow : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        program.system.MatchCount = 13;
+        program.settings.ColumnsPerSlip = 4;
+        program.picchetto.PicchettoContestNumber = "45";
+        fs::create_directory_symlink(fs::path(VREL_DATA) / "Ridotti", program.ProgramFolder / "Ridotti");
+        core::text::FileWriter f;
+        for (int m = 0; m < 13; ++m) f.Line(core::text::LineWriter().Num(45).Num(30).Num(25));
+        const auto folder = program.ProgramFolder / core::paths::DataFolderName(13);
+        fs::create_directories(folder);
+        EXPECT_TRUE(core::files::WriteAtomic(folder / "picchetto.qmg", f.Bytes()));
+    }
+    std::unique_ptr<ui::StampaSingola> Open() {
+        auto w = std::make_unique<ui::StampaSingola>(program);
+        w->Random = core::SpemiRid2::UniformSource(99);
+        w->show();
+        return w;
+    }
+    int Records() {
+        const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt").value_or("");
+        int n = 0;
+        for (const auto& line : core::text::SplitLines(text)) n += line == "***";
+        return n;
+    }
+};
+
+TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle(), "Generazione Schedine e Sistemi da Banco:");
+    EXPECT_EQ(w->Opt1312[0]->text(), "12");
+    EXPECT_EQ(w->Opt1312[1]->text(), "11");
+    EXPECT_TRUE(w->FrameS[4]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->FrameS[5]->isVisibleTo(w.get())) << "only the slip columns of a slip";
+    EXPECT_EQ(w->FrameS[1]->title(), "N°  1:");
+
+    w->HScrDoppia[1]->setValue(7);
+    w->HScrTripla[1]->setValue(2);
+    w->HScrTripla[1]->setValue(3);
+    EXPECT_EQ(w->HScrDoppia[1]->value(), 6);
+    EXPECT_EQ(w->TexDoppia[1]->text(), "6");
+    w->HScrDoppia[1]->setValue(8);
+    EXPECT_EQ(w->HScrTripla[1]->value(), 1);
+
+    for (int k = 2; k <= 4; ++k) w->CheckSchedineSiNo[k]->setChecked(false);
+    EXPECT_EQ(w->TextCosto[3]->text(), "|--------------|");
+    EXPECT_EQ(w->SlipColumnTotal, 768) << "slip column 1 alone: 2^8 x 3";
+    EXPECT_EQ(w->TextCosto[0]->text(), "384,00");
+    w->CheckSchedineSiNo[2]->setChecked(true);
+    EXPECT_EQ(w->SlipColumnTotal, 769);
+
+    // Reduced box: raising the minimum triples lowers the minimum doubles, and the minimum doubles
+    // then follows a lower maximum; leaving a minimum raises its maximum.
+    w->TabStrip1->setCurrentIndex(1);
+    w->HScrDoppiaR[1]->setValue(4);
+    w->HScrDoppiaR[0]->setValue(6);
+    w->HScrTriplaR[0]->setValue(4);
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 6) << "nothing is ordered before the bar is left";
+    w->HScrTriplaR[0]->setValue(5);
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 4);
+    EXPECT_EQ(w->TexDoppiaR[0]->text(), "4");
+    w->HScrTriplaR[1]->setValue(2);
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(w->HScrTriplaR[0], &leave);
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 5) << "leaving the minimum raised the maximum";
+
+    w->TabStrip1->setCurrentIndex(2);
+    EXPECT_TRUE(w->Frame2[2]->isVisibleTo(w.get()));
+    EXPECT_EQ(w->FrameS[0]->title(), "Sistemi da Generare");
+    w->HScrDoppiaI[1]->setValue(2);
+    w->HScrTriplaI[1]->setValue(1);
+    EXPECT_EQ(w->TextCostoI[1]->text(), "6,00");
+}
+
+TEST_F(CounterWindow, FilterCellsPresencesAndTheForecastFromThePicchetto) {
+    auto w = Open();
+    ui::Grid& filter = *w->MSFlPicchetto;
+    ASSERT_EQ(filter.rowCount(), 14);
+    EXPECT_EQ(filter.text(0, 1), "B 2");
+    filter.setCurrent(5, 1);
+    QTest::keyClick(&filter, Qt::Key_3);
+    EXPECT_EQ(filter.text(5, 1), "1x");
+    EXPECT_EQ(w->Plan.Filter[1][4], 3);
+    QTest::keyClicks(&filter, "X");
+    EXPECT_EQ(filter.text(5, 1), "1x") << "X is not a key of the grid";
+    for (int i = 0; i < 8; ++i) QTest::mouseClick(filter.viewport(), Qt::LeftButton, {}, filter.visualRect(filter.model()->index(5, 1)).center());
+    EXPECT_EQ(filter.text(5, 1), "1x") << "eight clicks go round the cycle";
+    QTest::keyClick(&filter, Qt::Key_Backspace);
+    EXPECT_EQ(filter.text(5, 1), "-");
+
+    ui::Grid& presences = *w->MSFlPicchPunti;
+    ASSERT_EQ(presences.rowCount(), 15);
+    QTest::mouseClick(presences.viewport(), Qt::LeftButton, {}, presences.visualRect(presences.model()->index(3, 0)).center());
+    EXPECT_EQ(w->Plan.Accepted[2][0], 1);
+    EXPECT_EQ(presences.backColour(3, 0), 0xFFFF00);
+    QTest::keyClick(&presences, Qt::Key_Space);
+    EXPECT_EQ(w->Plan.Accepted[2][0], 1) << "Space marks";
+
+    for (int m = 0; m < 13; ++m) program.picchetto.PicchettoValues[m] = {60, 25, 15};
+    w->CommPicchetto->click();
+    EXPECT_EQ(filter.text(1, 1), "1");
+    EXPECT_EQ(filter.text(1, 3), "x");
+    EXPECT_EQ(filter.text(1, 4), "2");
+    EXPECT_EQ(filter.text(13, 2), "-");
+    EXPECT_EQ(w->Plan.Filter[3][0], 2);
+    // B sums 780: counts 5 to 9; D sums 325 over 13 matches: 2 to 4.
+    EXPECT_EQ(w->Plan.Accepted[5][1], 1);
+    EXPECT_EQ(w->Plan.Accepted[9][1], 1);
+    EXPECT_EQ(w->Plan.Accepted[10][1], 0);
+    EXPECT_EQ(presences.backColour(3, 3), 0xFFFF00);
+}
+
+TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
+    auto w = Open();
+    w->HScrNumSched->setValue(3);
+    w->HScrDoppia[1]->setValue(2);
+    EXPECT_FALSE(w->CheckSchedineSiNo[2]->isChecked()) << "without a settings file no further column is played";
+    w->CheckSchedineSiNo[2]->setChecked(true);
+    w->StampaGenera->click();
+    EXPECT_TRUE(w->Frame5->isVisibleTo(w.get()));
+    EXPECT_EQ(Records(), 3);
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 4);
+    // A contest without a counter file counts from 1: its first system is N2.
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N2");
+    EXPECT_EQ(w->MSFGestioneS->text(3, 0), "N4");
+    EXPECT_EQ(w->MSFGestioneS->text(1, 4), "2,50") << "a slip of 4 + 1 columns";
+    EXPECT_EQ(w->MsCasualeDue->text(0, 0).isEmpty(), false);
+    const auto prono = core::text::SplitLines(core::files::ReadText(program.ProgramFolder / "giocate/prono.txt").value_or(""));
+    EXPECT_EQ(prono.size(), 12u) << "one line per slip column of every slip";
+
+    // The next run goes on with the numbers: nothing is given twice.
+    w->PulsanteChiudiStampa->click();
+    w->TabStrip1->setCurrentIndex(1);
+    w->HScrDoppiaR[1]->setValue(3);
+    w->HScrTriplaR[1]->setValue(0);
+    w->HScrDoppiaR[0]->setValue(3);
+    w->HScrNumSched->setValue(2);
+    w->StampaGenera->click();
+    EXPECT_EQ(Records(), 2);
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N5");
+    EXPECT_EQ(w->FrameS[18]->title(), "Ridotto Garanzia12");
+    const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt").value_or("");
+    const auto record = core::SpemiRid2::ReadGeneratedRecord(text, 1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->numbers[0], 3);
+    EXPECT_EQ(static_cast<long long>(record->rows.size()), record->numbers[2]);
+
+    // A box without a usable combination is refused before the run.
+    w->PulsanteChiudiStampa->click();
+    w->HScrDoppiaR[1]->setValue(1);
+    w->HScrDoppiaR[0]->setValue(0);
+    const auto before = boxes.size();
+    w->StampaGenera->click();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().title, "Doppie e Triple:");
+    EXPECT_FALSE(w->Frame5->isVisibleTo(w.get()));
+
+    // A filter nothing passes: the integral run says how many it made.
+    w->TabStrip1->setCurrentIndex(2);
+    w->HScrDoppiaI[1]->setValue(1);
+    for (int m = 1; m <= 13; ++m) w->SetFilterCell(m, 0, 7);
+    w->StampaGenera->click();
+    EXPECT_EQ(boxes.back().title, "Presenze non Sufficienti:");
+    EXPECT_EQ(boxes.back().lines[0], "Presenze non Sufficienti sistemi generati 0 Su 2");
+    EXPECT_EQ(boxes.back().lines[1], "Per poter stampare tutti i sistemi");
+}
+
+TEST_F(CounterWindow, GeneratedSystemsAreHandedToSlipPrintingAndTheCounterReset) {
+    auto w = Open();
+    program.system.SystemName = "mio";
+    program.settings.ColumnsPerSlip = 4;
+    w->HScrNumSched->setValue(2);
+    w->CheckSchedineSiNo[3]->setChecked(true);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 3);
+    int shown = 0;
+    w->RunDialog = [&](QDialog&) {
+        ++shown;
+        EXPECT_EQ(program.system.SystemName, "N3") << "named after the last slip";
+        EXPECT_EQ(program.settings.ColumnsPerSlip, 2) << "each printed slip holds the played columns";
+        EXPECT_EQ(program.system.MergedRowCount, 4);
+    };
+    w->StampaSistemi->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(program.system.SystemName, "mio");
+    EXPECT_EQ(program.settings.ColumnsPerSlip, 4);
+
+    // An integral system is one multi-sign row standing for all its columns.
+    w->PulsanteChiudiStampa->click();
+    w->TabStrip1->setCurrentIndex(2);
+    w->HScrDoppiaI[1]->setValue(2);
+    w->HScrDoppiaI[0]->setValue(2);
+    w->HScrTriplaI[1]->setValue(1);
+    w->HScrTriplaI[0]->setValue(1);
+    w->StampaGenera->click();
+    w->MSFGestioneS->setCurrent(2, 0);
+    w->RunDialog = [&](QDialog&) {
+        EXPECT_EQ(program.system.SystemName, "N5");
+        EXPECT_EQ(program.system.SystemColumnCount, 12);
+        EXPECT_EQ(program.system.MergedRowCount, 1);
+    };
+    w->StampaSistemi->click();
+
+    answers = {1};
+    w->CommAzzeraNomi->click();
+    EXPECT_EQ(boxes.back().title, "Azzera Nomi Sistemi..?:");
+    w->PulsanteChiudiStampa->click();
+    w->StampaGenera->click();
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N1") << "numbering starts again after the reset";
+}
+
+TEST_F(CounterWindow, SettingsComeBackAtTheNextOpening) {
+    {
+        auto w = Open();
+        w->HScrDoppia[2]->setValue(9);
+        w->CheckSchedineSiNo[3]->setChecked(false);
+        w->HScrNumSched->setValue(17);
+        w->SetFilterCell(2, 4, 6);
+        w->MSFlPicchPunti->setCurrent(4, 2);
+        w->TogglePresenceCell(1);
+        w->close();
+    }
+    auto w = Open();
+    EXPECT_EQ(w->HScrDoppia[2]->value(), 9);
+    EXPECT_FALSE(w->CheckSchedineSiNo[3]->isChecked());
+    EXPECT_EQ(w->TextCosto[3]->text(), "|--------------|");
+    EXPECT_EQ(w->HScrNumSched->value(), 17);
+    EXPECT_EQ(w->MSFlPicchetto->text(2, 4), "x2");
+    EXPECT_EQ(w->Plan.Filter[4][1], 6);
+    EXPECT_EQ(w->Plan.Accepted[3][2], 1);
+    EXPECT_EQ(w->MSFlPicchPunti->backColour(4, 2), 0xFFFF00);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(CounterWindow, TheViewShowsTheChosenSlipColumnByColumn) {
+    auto w = Open();
+    w->HScrNumSched->setValue(2);
+    w->CheckSchedineSiNo[3]->setChecked(true);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->PronoLines.size(), 8u);
+    ui::Grid& list = *w->MSFGestioneS;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(2, 1)).center());
+    ui::Grid& view = *w->MsCasualeDue;
+    ASSERT_EQ(view.columnCount(), 4);
+    ASSERT_EQ(view.rowCount(), 13);
+    const QString line = QString::fromStdString(w->PronoLines[4]);
+    const char* texts[8] = {"", "1  ", "x  ", "1x ", "2 ", "12 ", "x2 ", "1x2"};
+    for (int m = 0; m < 13; ++m) EXPECT_EQ(view.text(m, 0), texts[line[m].digitValue()]) << m;
+    EXPECT_EQ(view.text(0, 1), "") << "slip column 2 is not played";
+    EXPECT_FALSE(view.text(0, 2).isEmpty());
+    EXPECT_EQ(view.backColour(3, 0), 0xC0C0FF);
+    EXPECT_EQ(view.backColour(6, 0), 0xC0E0FF);
+}
+}  // namespace
