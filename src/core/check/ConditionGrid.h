@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ struct LinkFrameTables {
 };
 void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, int linkCount, int frameCount,
                            std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints, int& failed);
+// The same over the links and frames named in `links` and `frames`: the ones actually in use,
+// wherever their numbers lie (a switched-off link 1 before an active link 3).
+void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, std::span<const int> links,
+                           std::span<const int> frames, std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints,
+                           int& failed);
 
 // The printed line of a grid row: the name cut or padded to 36 characters, "   \   ", the value cut
 // or padded to 8 characters (51 characters in all).

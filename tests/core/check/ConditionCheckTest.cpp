@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/check/ConditionCheck.h"
+#include "core/engine/CompositeTests.h"
+#include "core/engine/RunPreparation.h"
+
+namespace {
+
+using core::Spoglio::ConditionCheckInput;
+using core::Spoglio::ConditionCheckResult;
+using core::Spoglio::ConditionCheckRow;
+
+struct Check {
+    std::unique_ptr<core::CurrentSystem> system = std::make_unique<core::CurrentSystem>();
+    ConditionCheckInput input;
+    core::SignDelayTable delays{};
+    std::array<std::string, 51> labels;
+
+    explicit Check(const std::string& column) {
+        system->MatchCount = static_cast<int32_t>(column.size());
+        for (std::size_t m = 0; m < column.size(); ++m)
+            input.WinningBits[m + 1] = column[m] == '1' ? 1 : column[m] == 'X' ? 2 : column[m] == '2' ? 4 : 0;
+        input.System = system.get();
+        input.SignDelays = &delays;
+        for (int l = 1; l <= 40; ++l) labels[static_cast<std::size_t>(l)] = std::string(1, static_cast<char>('A' + (l - 1) % 26)) + " ";
+        input.LevelLabels = &labels;
+    }
+    // Activates a slot with its window; every value accepted unless told otherwise.
+    void Slot(int slot, int passo, int da, int a, int cell = 1) {
+        auto& row = system->ConditionTable[static_cast<std::size_t>(slot)];
+        for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = cell;
+        row[15] = passo;
+        row[16] = da;
+        row[17] = a;
+        system->ConditionActive[static_cast<std::size_t>(slot)] = 1;
+    }
+    ConditionCheckResult Run() const { return core::Spoglio::CheckConditions(input); }
+};
+
+const ConditionCheckRow* RowOf(const ConditionCheckResult& result, int code) {
+    for (const auto& row : result.Rows)
+        if (row.Code == code) return &row;
+    return nullptr;
+}
+
+// The worked examples of the generic rows: caption, value and the editor row they open on.
+TEST(ConditionCheck, GenericRowsMeasureTheWinningColumnThroughTheEvaluators) {
+    struct Case { const char* column; int slot, passo, da, a; const char* caption; int value, subIndex; };
+    const Case cases[] = {
+        {"1XX2X", 10, 1, 1, 5, "Segno X", 3, 1},
+        {"1XX2X", 11, 1, 1, 5, "Consecutivi Segno X", 2, 1},
+        {"1XX2X", 10, 2, 1, 5, "Segno X", 2, 1},
+        {"1XX2X", 11, 2, 1, 5, "Consecutivi Segno X", 2, 1},
+        {"11X2221", 1, 1, 1, 7, "Consecutivi Totale", 6, 0},
+        {"11X2221", 2, 1, 1, 7, "Segni pari", 1, 0},
+        {"11X2221", 3, 1, 1, 7, "Segni dispari", 3, 0},
+        {"11X22", 14, 1, 1, 5, "Interruzioni", 2, 0},
+        {"11X22", 15, 1, 1, 5, "Interruzioni consecutivi", 2, 0},
+        {"1X1X1X1X1X1X1", 26, 1, 1, 13, "Vortice inverso partenza 1", 6, 1},
+        {"1X1X1X1X1X1X1", 27, 1, 1, 13, "Vortice inverso partenza 1 Bracci", 7, 1},
+        {"1X1X1X1X1X1X1", 28, 1, 1, 13, "Vortice inverso partenza x", 7, 2},
+        {"1X1X1X1X1X1X1", 30, 1, 1, 13, "Vortice inverso partenza 2", 0, 3},
+        {"1X1X1X1X1X1X1", 38, 1, 1, 13, "Coppie diverse 1x x1", 12, 0},
+        {"1X1X1X1X1X1X1", 38, 2, 1, 13, "Coppie diverse 1x x1", 6, 0},
+        {"1X1X1X1X1X1X1", 41, 5, 1, 13, "Terzine 1 x", 4, 0},
+        {"1X1X1X1X1X1X1", 47, 1, 1, 13, "Quartine 1 x", 10, 0},
+        {"1X1X1X1X1X1X1", 47, 5, 1, 13, "Quartine 1 x", 3, 0},
+        {"1XX1XX1XX1XX1", 33, 1, 1, 13, "SDD consecutivi", 1, 0},
+        {"1XX1XX1XX1XX1", 33, 5, 1, 13, "SDD consecutivi", 4, 0},
+        {"11111X2X2X2X2", 53, 1, 1, 13, "Consecutivi 4 ", 2, 0},
+        {"11111X2X2X2X2", 54, 5, 1, 13, "Consecutivi 4 consecutivi", 1, 0},
+        {"1111111111111", 76, 1, 1, 13, "Simmetrie totali", 12, 2},
+        {"XXX1XXXXX1XXX", 77, 1, 1, 13, "Distanza massima 1", 5, 0},
+        {"XXX1XXXXX1XXX", 79, 1, 1, 13, "Distanza massima 2", 13, 2},
+        {"11X121", 80, 1, 1, 6, "Interruzioni 1", 2, 0},
+        {"1111", 83, 1, 1, 4, "jj  2", 3, 0},
+        {"1111", 83, 5, 1, 4, "jj  2", 2, 0},
+        {"1X1X1X1X1X1X1", 96, 1, 1, 13, "Figura Tripla 222", 0, 2},
+    };
+    for (const auto& c : cases) {
+        Check check(c.column);
+        check.Slot(c.slot, c.passo, c.da, c.a);
+        const auto result = check.Run();
+        ASSERT_EQ(result.Rows.size(), 2u) << c.caption;
+        const auto& row = result.Rows[1];
+        EXPECT_EQ(row.Code, c.slot);
+        EXPECT_EQ(row.Caption, c.caption) << c.column;
+        EXPECT_EQ(row.Value, core::Spoglio::NumberText(c.value)) << c.caption << " passo " << c.passo;
+        EXPECT_EQ(row.Measure, c.value);
+        EXPECT_EQ(row.SubIndex, c.subIndex) << c.caption;
+        EXPECT_FALSE(row.Failed);
+    }
+}
+
+TEST(ConditionCheck, SumAndDelayRowsJudgeOnTheirOwnTables) {
+    Check check("1X211XX2112X1");
+    for (int slot = 117; slot <= 119; ++slot) check.system->ConditionActive[static_cast<std::size_t>(slot)] = 1;
+    check.system->Sum91Cells[42][1] = 1;  // "1" accepted at 42, the others rejected
+    const auto result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 4u);
+    EXPECT_EQ(result.Rows[1].Caption, "Somma 105  Segno 1");
+    EXPECT_EQ(result.Rows[1].Value, " 42");
+    EXPECT_FALSE(result.Rows[1].Failed);
+    EXPECT_EQ(result.Rows[2].Value, " 27");
+    EXPECT_TRUE(result.Rows[2].Failed);
+    EXPECT_EQ(result.Rows[3].Value, " 22");
+
+    // A delay past the table fails its own row and the check goes on.
+    Check late("X2");
+    late.delays[static_cast<std::size_t>(core::SignDelayRow::Draw)][1] = 100;
+    late.delays[static_cast<std::size_t>(core::SignDelayRow::Two)][2] = 70;
+    late.system->ConditionActive[120] = late.system->ConditionActive[122] = 1;
+    late.Slot(8, 1, 1, 2);
+    const auto lateResult = late.Run();
+    ASSERT_EQ(lateResult.Rows.size(), 4u);
+    EXPECT_EQ(lateResult.Rows[2].Caption, "Ritardo Totale");
+    EXPECT_EQ(lateResult.Rows[2].Value, "Errore");
+    EXPECT_TRUE(lateResult.Rows[2].Failed);
+    EXPECT_EQ(lateResult.Rows[2].SubIndex, 1);
+    EXPECT_EQ(lateResult.Rows[3].Caption, "Ritardo X");
+    EXPECT_EQ(lateResult.Rows[3].Value, " 100");
+}
+
+TEST(ConditionCheck, RecoveriesLinksAndFramesAreCountedOnTheGroupsInUse) {
+    Check check("1XX2X");
+    check.Slot(10, 1, 1, 5, 0);  // "Segno X" = 3 fails
+    check.Slot(8, 1, 1, 5, 0);
+    check.system->ConditionTable[8][1] = 2;  // "Segno 1" = 1 is a recovery on level 4
+    check.system->LinkTable[8][1] = 4;
+    check.system->LevelMaxima[4] = 0;  // the level's lower bound
+    check.system->LevelMinima[4] = 0;  // and its upper one: one recovery is too many
+    check.Slot(12, 1, 1, 5);           // "Segno 2" = 1 accepted, a points-frame member
+    // Link 1 is switched off, link 3 holds the failing slot.
+    check.system->LinkActive[3] = 1;
+    check.system->LinkConditions[3][10] = 1;
+    check.system->LinkConditions[1][10] = 1;
+    check.system->LinkErrorLimits[0][3] = 0;
+    check.system->LinkErrorLimits[1][3] = 0;
+    check.system->WrongLinksMax = 5;
+    check.system->LinkTotalErrorsMax = 5;
+    check.system->PointFrameActive[2] = 1;
+    check.system->PointFrameOfCondition[12] = 1;
+    check.system->PointFramePoints[2][12] = 1;
+    check.system->PointFrameLimits[0][2] = 1;
+    check.system->PointFrameLimits[1][2] = 1;
+    const auto result = check.Run();
+
+    EXPECT_FALSE(RowOf(result, 8)->Failed) << "a recovery leaves its row unmarked";
+    EXPECT_TRUE(RowOf(result, 10)->Failed);
+    EXPECT_EQ(result.LevelRecoveryCounts[4], 1);
+    EXPECT_EQ(result.LinkErrorCounts[1], 0);
+    EXPECT_EQ(result.LinkErrorCounts[3], 1);
+    EXPECT_EQ(result.PointFrameTotals[2], 1);
+
+    std::vector<std::string> tail;
+    for (std::size_t i = 4; i < result.Rows.size(); ++i)
+        tail.push_back(result.Rows[i].Caption + "|" + result.Rows[i].Value + (result.Rows[i].Failed ? "|KO" : ""));
+    const std::vector<std::string> expected = {
+        "Livello D | 1|KO",
+        "Link N°  3| 1|KO",
+        "Errori ammessi tra tutte le Link| 1",
+        "Link Sbagliati | 1",
+        "Link Punti N°  2| 1",
+        "Link Punti Sbagliati| 0",
+    };
+    EXPECT_EQ(tail, expected);
+}
+
+TEST(ConditionCheck, RowZeroAndTheFailedOnlyView) {
+    Check check("1X2");
+    check.system->Forecast[0] = core::ForecastCode::OneDraw;
+    check.system->Forecast[1] = core::ForecastCode::One;  // misses the X
+    check.system->Forecast[2] = core::ForecastCode::Triple;
+    auto result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 1u) << "no condition: row 0 alone";
+    EXPECT_EQ(result.Rows[0].Caption, "Pronostico");
+    EXPECT_EQ(result.Rows[0].Value, " 2");
+    EXPECT_TRUE(result.Rows[0].Marked);
+    EXPECT_FALSE(result.Rows[0].Failed);
+
+    check.Slot(8, 1, 1, 3, 0);
+    check.Slot(10, 1, 1, 3);
+    check.system->ConditionActive[6] = 1;  // active without a row writer: an empty row with its code
+    result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 4u);
+    EXPECT_EQ(result.Rows[1].Code, 6);
+    EXPECT_TRUE(result.Rows[1].Caption.empty());
+    const auto view = core::Spoglio::FailedRowsOnly(result.Rows);
+    ASSERT_EQ(view.size(), 3u);
+    EXPECT_EQ(view[1].Caption, "Segno 1");
+    EXPECT_EQ(view[1].Code, 8);
+    EXPECT_TRUE(view[1].Marked);
+    EXPECT_FALSE(view[1].Failed) << "column 2 stays empty in this view";
+    EXPECT_TRUE(view[2].Caption.empty());
+    EXPECT_EQ(core::Spoglio::FailedRowsOnly({result.Rows[0]}).size(), 2u);
+}
+
+TEST(ConditionCheck, MoreThanOneHundredFiftyRowsAreAllWritten) {
+    Check check("1X21X21X21X21X");
+    for (int slot = 1; slot <= 97; ++slot)
+        if (slot != 6 && slot != 7) check.Slot(slot, 1, 1, 14);
+    for (int k = 1; k <= 15; ++k) {
+        check.system->LinkActive[static_cast<std::size_t>(k)] = 1;
+        check.system->PointFrameActive[static_cast<std::size_t>(k)] = 1;
+    }
+    check.system->ConditionActive[117] = 1;
+    const auto result = check.Run();
+    EXPECT_EQ(result.Rows.size(), 1u + 95u + 1u + 17u + 16u + 0u);
+    check.Slot(120, 1, 1, 14);
+    check.system->ConditionActive[121] = check.system->ConditionActive[122] = check.system->ConditionActive[123] = 1;
+    for (int k = 1; k <= 20; ++k) check.system->ConditionActive[static_cast<std::size_t>(127 + k % 4)] = 1;
+    const auto more = check.Run();
+    EXPECT_GT(more.Rows.size(), 131u);
+    EXPECT_EQ(more.Rows.back().Caption, "Link Punti Sbagliati");
+}
+
+TEST(ConditionCheck, CompositeRowsAgreeWithTheEngineTests) {
+    Check check("1X11X1121X111");
+    auto& s = *check.system;
+    // Matrices: one single-cell matrix "1" over the whole column.
+    s.MatrixRowKinds[0] = 1;
+    s.MatrixRowKinds[1] = 1;
+    s.SignMatrices[1][1] = 1;
+    check.Slot(150, 1, 1, 13, 0);
+    s.ConditionTable[150][1] = 1;  // the one matrix found is accepted
+    // Two personal formulas: "X" and "2".
+    s.PersonalFormulaKinds[0] = 2;
+    s.PersonalFormulaKinds[1] = s.PersonalFormulaKinds[2] = 1;
+    s.PersonalFormulaPatterns[1][1] = 2;
+    s.PersonalFormulaPatterns[2][1] = 4;
+    s.ConditionActive[106] = 1;
+    for (int k = 1; k <= 2; ++k) {
+        auto& row = s.ConditionTable[static_cast<std::size_t>(100 + k)];
+        row[15] = 1, row[16] = 1, row[17] = 13;
+        row[1] = 1;  // one occurrence accepted
+    }
+    s.TopFivePlusFiveActive = 1;
+    const auto result = check.Run();
+
+    core::EvaluatorRegisters r;
+    r.MatchCount = 13;
+    for (int m = 1; m <= 13; ++m) r.ColumnSingles[static_cast<std::size_t>(m)] = check.input.WinningBits[static_cast<std::size_t>(m)];
+    core::Multiuso::BuildSignGroups(r);
+    const int32_t matrices = core::CondizioniSvil::TestMatrices(r, core::CompileMatrices(s)).ConditionMeasure;
+    EXPECT_EQ(matrices, 1);
+
+    std::vector<std::string> rows;
+    for (std::size_t i = 1; i < result.Rows.size(); ++i)
+        rows.push_back(std::to_string(result.Rows[i].Code) + "|" + result.Rows[i].Caption + "|" + result.Rows[i].Value +
+                       (result.Rows[i].Failed ? "|KO" : ""));
+    const std::vector<std::string> expected = {
+        "106|Formule personali N° 1| 3|KO",
+        "106|Formule personali N° 2| 1",
+        "150|Matrici| 1",
+        "149|Top 5|OK",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+}  // namespace
