@@ -8,7 +8,6 @@
 #include "core/engine/CompositeTests.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/ReferenceWalk.h"
-#include "core/engine/RunPreparation.h"
 #include "core/engine/Runner.h"
 #include "core/engine/WholeColumn.h"
 
@@ -109,8 +108,8 @@ void WriteDelay(ConditionCheckRun& run, int slot) {
 
 void WritePicchettoDistance(ConditionCheckRun& run, int slot) {
     run.Row().Caption = "Distanza Picchetto";
-    const auto* d = run.in.Deviation;
-    if (d == nullptr || d->PicchettoDeviationTotal == 0) throw RowFailure("picchetto senza scala");
+    const auto* d = &run.ex.Deviation;
+    if (d->PicchettoDeviationTotal == 0) throw RowFailure("picchetto senza scala");
     long long sum = 0;
     for (int m = 1; m <= run.r.MatchCount; ++m) {
         const int32_t sign = At(run.r.ColumnSingles, m);
@@ -128,7 +127,7 @@ void WritePicchettoDistance(ConditionCheckRun& run, int slot) {
 void WritePersonalFormulas(ConditionCheckRun& run, int) {
     Show(run, "Formule Personali", 0);
     run.Row().Value = "OK";
-    const PersonalFormulaPlan plan = CompilePersonalFormulas(run.s, static_cast<int32_t>(run.linksInUse.size()));
+    const PersonalFormulaPlan& plan = run.ex.Formulas;
     bool first = true;
     for (std::size_t i = 0; i < plan.formulas.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
@@ -147,7 +146,7 @@ void WritePersonalFormulas(ConditionCheckRun& run, int) {
 
 void WriteMatrices(ConditionCheckRun& run, int slot) {
     run.r.CurrentConditionSlot = 150;
-    const int32_t v = CondizioniSvil::TestMatrices(run.r, CompileMatrices(run.s)).ConditionMeasure;
+    const int32_t v = CondizioniSvil::TestMatrices(run.r, run.ex.Matrices).ConditionMeasure;
     Show(run, "Matrici", v);
     const int32_t cell = ValueCell(run.s, 150, v);
     run.Verdict(cell, SlotLevel(run.s, 98, v));
@@ -156,15 +155,20 @@ void WriteMatrices(ConditionCheckRun& run, int slot) {
 
 void WriteAndOrBoxes(ConditionCheckRun& run, int) {
     run.Row().Caption = "Quadri And Or";
-    const QuadriList list = BuildQuadriList(run.s);
-    QuadroPlan plan = CompileQuadri(run.s, list);
+    const QuadriList& list = run.ex.Quadri;
+    QuadroPlan plan = run.ex.Quadro;
     // A box limit of 0 means "no limit" in the editor: opened on the plan, never on the system.
     for (auto& box : plan.boxes) {
         if (box.pointsMax == 0) box.pointsMax = Multiuso::kQuadroUnlimited;
         if (box.guessedMax == 0) box.guessedMax = Multiuso::kQuadroUnlimited;
     }
     if (!plan.error.empty()) throw RowFailure(plan.error);
-    const QuadriResult q = CondizioniSvil::TestQuadri(run.r, plan, nullptr);
+    // The boxes score a match without a winning sign as a "2".
+    EvaluatorRegisters r = run.r;
+    for (int m = 1; m <= r.MatchCount; ++m)
+        if (At(r.ColumnSingles, m) == 0) At(r.ColumnSingles, m) = 4;
+    Multiuso::BuildSignGroups(r);
+    const QuadriResult q = CondizioniSvil::TestQuadri(r, plan, nullptr);
     if (QuadriAccept(q, list.OrBoxesInPlay, run.s.QuadriToGuessAccepted)) {
         run.Row().Value = "OK";
     } else {
@@ -173,14 +177,160 @@ void WriteAndOrBoxes(ConditionCheckRun& run, int) {
     }
 }
 
-// One writer per kind. A kind that has none yet (the whole-condition kinds 100-105, 107-116, 125,
-// 135, 136, 142, whose rows other areas add here) gets the empty row of its slot.
+void WriteTeamPoints(ConditionCheckRun& run, int) {
+    const int columns = std::min<int>(run.s.TeamPointsColumnCount, 15);
+    for (int k = 1; k <= columns; ++k) {
+        if (k > 1) run.StartRow(101);
+        const int32_t v = CondizioniSvil::TeamPointsScore(run.r, At(run.s.TeamPointsMarks, k));
+        Show(run, "Punti squadra", v);
+        const int32_t cell = engine::CellOf(At(run.s.TeamPointsAccepted, k), v);
+        run.Verdict(cell, At(run.s.TeamPointsLevels, k));
+        if (run.Row().Failed) run.Row().Caption = "Punti squadra N°" + NumberText(k);
+        run.Step(150 + k, cell, 0);
+    }
+}
+
+void WriteExcludedFormulas(ConditionCheckRun& run, int slot) {
+    const auto figures = CondizioniSvil::ColumnSignFigures(run.r);
+    const int32_t c1 = figures.Count[0], cX = figures.Count[1];
+    run.Row().Caption = "Formule Escluse";
+    run.Row().Value = NumberText(c1) + NumberText(cX) + NumberText(run.r.MatchCount - c1 - cX);
+    const auto& formulas = run.s.ExcludedFormulas;
+    for (int i = 1; i <= run.s.ExcludedFormulaCount && static_cast<std::size_t>(i) < formulas.size(); ++i) {
+        const auto& f = formulas[static_cast<std::size_t>(i)];
+        if (f[1] != c1 || f[2] != cX) continue;
+        if (f[0] == 2) {
+            run.Verdict(2, At(run.s.ConditionLevels, slot));
+        } else if (f[0] == 1) {
+            run.MarkFailed(run.Row());
+            break;
+        }
+    }
+    run.Step(slot, 0, 0);
+}
+
+void WriteDifferentiatedRun(ConditionCheckRun& run, int slot) {
+    static constexpr const char* kCaptions[3] = {"Cons. diff. segno 1 (Quantita", "Cons. diff. segno x (Quantita",
+                                                 "Cons. diff. segno 2 (Quantita"};
+    const int k = slot - 103;
+    const auto figures = CondizioniSvil::ColumnSignFigures(run.r);
+    const int32_t count = figures.Count[static_cast<std::size_t>(k)], longest = figures.LongestRun[static_cast<std::size_t>(k)];
+    const std::string caption = kCaptions[k] + NumberText(count) + ")";
+    Show(run, caption.c_str(), longest);
+    run.Row().SubIndex = k;
+    int32_t cell = 0;
+    // A count without cells in use is not judged, as in the expansion.
+    if (count <= 10 && At(At(run.ex.DifferentiatedRunFlags, k), count)) {
+        cell = At(At(At(run.s.DifferentiatedRunCells, k), count), std::min(longest, 10));
+        run.Verdict(cell, At(run.s.ConditionLevels, slot));
+    }
+    run.Step(slot, cell, 0);
+}
+
+void WritePicchettoSum(ConditionCheckRun& run, int slot) {
+    static constexpr const char* kCaptions[4] = {"Picchetto somma base", "Picchetto somma variante", "Picchetto somma sorpresa",
+                                                 "Picchetto somma totale"};
+    const int k = slot - 106;
+    const PicchettoColumnSums sums = MeasurePicchettoSums(run.ex, run.r);
+    const long long sum = At(sums.Sums, k);
+    Show(run, kCaptions[k - 1], static_cast<int32_t>(sum));
+    run.Row().SubIndex = k - 1;
+    // A table without an accepted value is not in play for the expansion either.
+    if (At(run.ex.Prep.WholeConditionFlags, k)) run.Verdict(engine::CellOf(At(run.s.PicchettoSumTable, k), sum), At(run.s.ConditionLevels, slot));
+    run.Step(slot, run.failed ? 0 : 1, 0);
+}
+
+int32_t FuturoCell(const CurrentSystem& s, int group, int32_t rank) {
+    switch (group) {
+        case 1: return engine::CellOf(s.FuturoCells1, rank);
+        case 2: return engine::CellOf(s.FuturoCells2, rank);
+        case 3: return engine::CellOf(s.FuturoCells3, rank);
+        default: return engine::CellOf(s.FuturoCells4, rank);
+    }
+}
+
+void WriteFuturoGroup(ConditionCheckRun& run, int slot) {
+    static constexpr const char* kCaptions[4] = {"Futuro 1° terzina", "Futuro 2° terzina", "Futuro 3° terzina", "Futuro cinquina finale"};
+    const int g = slot - 110;
+    const int32_t rank = FuturoGroupRank(run.ex, run.r, g);
+    Show(run, kCaptions[g - 1], rank);
+    const int32_t cell = FuturoCell(run.s, g, rank);
+    const bool inPlay = At(run.ex.Prep.WholeConditionFlags, 4 + g) && !At(run.ex.Ranks.FuturoLists, g).empty();
+    if (inPlay) run.Verdict(cell, At(run.s.ConditionLevels, slot));
+    run.Step(slot, cell, 0);
+}
+
+void WriteFuturoTotal(ConditionCheckRun& run, int slot) {
+    int32_t total = 0;
+    for (int g = 1; g <= 4; ++g)
+        if (!At(run.ex.Ranks.FuturoLists, g).empty()) total += FuturoGroupRank(run.ex, run.r, g);
+    Show(run, "Futuro somma totale", total);
+    const bool within = total >= run.s.FuturoChoice1 && total <= run.s.FuturoChoice2;
+    if (!within && At(run.ex.Prep.WholeConditionFlags, 9)) run.MarkFailed(run.Row());
+    run.Step(slot, within ? 1 : 0, 0);
+}
+
+void WritePicchettoOrder(ConditionCheckRun& run, int slot) {
+    const long long order = MeasurePicchettoSums(run.ex, run.r).Order;
+    Show(run, "Ordinamento Picchetto", static_cast<int32_t>(order));
+    const int32_t cell = engine::CellOf(run.s.PicchettoOrderCells, order);
+    if (At(run.ex.Prep.WholeConditionFlags, 0)) run.Verdict(cell, At(run.s.ConditionLevels, slot));
+    run.Step(slot, cell, static_cast<int32_t>(order));
+}
+
+// The composite tests that answer for the whole column: the row shows "Errore" when it fails and
+// ends without charging links, as the tests count their own recoveries.
+void MarkVerdict(ConditionCheckRun& run, bool rejected, bool errorText) {
+    if (!rejected) return;
+    run.MarkFailed(run.Row());
+    if (errorText) run.Row().Value = "Errore";
+}
+
+void WriteFuturoSections(ConditionCheckRun& run, int) {
+    run.Row().Code = 147;
+    run.Row().Caption = "Futuro 2";
+    LevelTallyArray levels{};
+    const RankVerdict v = CondizioniSvil::TestFutureGroups(run.r, run.ex.Futuro, levels);
+    for (int l = 0; l <= 40; ++l) At(run.out.LevelRecoveryCounts, l) += At(levels, l);
+    MarkVerdict(run, v.ConditionVerdict > 999, v.ConditionVerdict == kVerdictMarker);
+}
+
+void WriteRankGroups(ConditionCheckRun& run, int) {
+    run.Row().Code = 151;
+    run.Row().Caption = "Futuro 3";
+    const RankVerdict v = CondizioniSvil::TestTripletQuadrupletRanks(run.r, run.ex.RankGroups);
+    MarkVerdict(run, v.ConditionVerdict > 999, v.ConditionVerdict == kVerdictMarker);
+}
+
+void WritePairings(ConditionCheckRun& run, int slot) {
+    run.Row().Caption = slot == 135 ? "Accoppiate Vrelcampionato" : "Colonne Tra Vrelcampionato";
+    const PairingVerdict v = slot == 135 ? CondizioniSvil::TestPairingGroups(run.r, run.ex.Pairings)
+                                         : CondizioniSvil::TestPairingSums(run.r, run.ex.Pairings);
+    MarkVerdict(run, !v.Held(), true);
+}
+
+// One writer per kind. A kind that has none (the filter columns, 100) gets the empty row of its slot.
 using RowWriter = void (*)(ConditionCheckRun&, int slot);
 struct WriterEntry { int from, to; RowWriter write; };
 constexpr WriterEntry kWriters[] = {
-    {1, 5, WriteGeneric},        {8, 97, WriteGeneric},     {106, 106, WritePersonalFormulas},
-    {117, 119, WriteSignSum},    {120, 123, WriteDelay},    {126, 126, WriteAndOrBoxes},
-    {148, 148, WritePicchettoDistance}, {150, 150, WriteMatrices},
+    {1, 5, WriteGeneric},
+    {8, 97, WriteGeneric},
+    {101, 101, WriteTeamPoints},
+    {102, 102, WriteExcludedFormulas},
+    {103, 105, WriteDifferentiatedRun},
+    {106, 106, WritePersonalFormulas},
+    {107, 110, WritePicchettoSum},
+    {111, 114, WriteFuturoGroup},
+    {115, 115, WriteFuturoTotal},
+    {116, 116, WritePicchettoOrder},
+    {117, 119, WriteSignSum},
+    {120, 123, WriteDelay},
+    {125, 125, WriteFuturoSections},
+    {126, 126, WriteAndOrBoxes},
+    {135, 136, WritePairings},
+    {142, 142, WriteRankGroups},
+    {148, 148, WritePicchettoDistance},
+    {150, 150, WriteMatrices},
 };
 
 RowWriter WriterOf(int slot) {
@@ -196,7 +346,7 @@ void WriteTopFive(ConditionCheckRun& run) {
     row.Caption = "Top 5";
     row.Value = "OK";
     EvaluatorRegisters r = run.r;
-    if (CondizioniSvil2::RankColumnInTopFivePlusFive(r, CompileTopFivePlusFive(run.s)).Rejected()) {
+    if (CondizioniSvil2::RankColumnInTopFivePlusFive(r, run.ex.Top).Rejected()) {
         row.Value = "KO";
         run.MarkFailed(row);
     }
@@ -215,21 +365,7 @@ bool SummaryRow(ConditionCheckRun& run, int code, std::string caption, int32_t v
 
 void WriteLevels(ConditionCheckRun& run) {
     const CurrentSystem& s = run.s;
-    RunTables t;
-    t.MatchCount = run.r.MatchCount;
-    t.ConditionTable = &s.ConditionTable;
-    t.ConditionActive = &s.ConditionActive;
-    t.ConditionLevels = &s.ConditionLevels;
-    t.LinkTable = [&s](int slot, int v) { return SlotLevel(s, slot, v); };
-    t.FilterColumnValueLevels = [&s](int c, int k, int v) {
-        return c <= s.FilterColumnCount && static_cast<std::size_t>(c) < s.FilterColumnValueLevels.size() ? At(At(At(s.FilterColumnValueLevels, c), k), v)
-                                                                                                          : 0;
-    };
-    t.TeamPointsLevels = [&s](int c) { return At(s.TeamPointsLevels, c); };
-    t.PersonalFormulaLevels = [&s](int f, int v) { return At(At(s.PersonalFormulaLevels, f), v); };
-    t.LevelSumMatrix = [&s](int l, int r) { return At(At(s.LevelSumMatrix, l), r); };
-    RunPreparation p;
-    CondizioniSvil::FindLevelsInUse(t, p);
+    const RunPreparation& p = run.ex.Prep;
     const auto& counts = run.out.LevelRecoveryCounts;
     // One meaning of the bounds with the expansion: LevelMaxima holds the lower bound and
     // LevelMinima the upper one (likewise the mixed-level rows).
@@ -284,10 +420,18 @@ uint8_t ForecastBits(ForecastCode code) {
 
 std::string NumberText(long long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
-ConditionCheckRun::ConditionCheckRun(const ConditionCheckInput& input) : in(input), s(*input.System) {
-    r.MatchCount = std::clamp(static_cast<int>(s.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
+namespace {
+const ExpansionEnvironment& EnvironmentOf(const ConditionCheckInput& input) {
+    static const ExpansionEnvironment kEmpty{};
+    return input.Environment ? *input.Environment : kEmpty;
+}
+}  // namespace
+
+ConditionCheckRun::ConditionCheckRun(const ConditionCheckInput& input)
+    : in(input), s(*input.System), ex(BuildExpansionInputs(*input.System, EnvironmentOf(input))) {
+    r.MatchCount = ex.N;
     r.ConditionTable = &s.ConditionTable;
-    r.SignDelays = input.SignDelays;
+    r.SignDelays = &ex.SignDelays;
     for (int m = 1; m <= paths::kMaxMatchCount; ++m) At(r.ColumnSingles, m) = m <= r.MatchCount ? At(input.WinningBits, m) : 0;
     Multiuso::BuildSignGroups(r);
     for (int k = 1; k <= 15; ++k) {

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/SignDelays.h"
 #include "core/engine/EvaluatorRegisters.h"
-#include "core/engine/PicchettoDeviation.h"
+#include "core/engine/Expansion.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core::Spoglio {
@@ -31,8 +30,9 @@ struct ConditionCheckRow {
 struct ConditionCheckInput {
     const CurrentSystem* System = nullptr;
     std::array<uint8_t, 15> WinningBits{};  // match m at index m: 1 "1", 2 "X", 4 "2", 0 not entered
-    const SignDelayTable* SignDelays = nullptr;
-    const PicchettoDeviationTable* Deviation = nullptr;
+    // The rank files, picchetto, sign delays and picchetto deviations the expansion reads; without
+    // it the kinds that need them measure on empty tables.
+    const ExpansionEnvironment* Environment = nullptr;
     const std::array<std::string, 51>* LevelLabels = nullptr;
 };
 
@@ -62,6 +62,8 @@ public:
 
     const ConditionCheckInput& in;
     const CurrentSystem& s;
+    // The run preparation and plans of the expansion, so every kind is judged as a run judges it.
+    ExpansionInputs ex;
     EvaluatorRegisters r;
     ConditionCheckResult out;
     std::vector<int> linksInUse, framesInUse;

@@ -24,6 +24,7 @@
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/check/MergeRows.h"
+#include "core/engine/PicchettoDeviation.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -760,8 +761,22 @@ void Spoglio::ShowConditionCheck() {
         const uint8_t bits = core::Spoglio::WinningBitsOf(program_.check.WinningColumn[static_cast<std::size_t>(m - 1)]);
         input.WinningBits[static_cast<std::size_t>(m)] = bits == 1 || bits == 2 || bits == 4 ? bits : 0;
     }
-    input.SignDelays = &program_.tables.SignDelays;
-    input.Deviation = &program_.engine.PicchettoDeviation;
+    // What the expansion reads besides the system; a rank file that is missing or short leaves the
+    // Futuro lists empty, and only the rows that need them show it.
+    core::ExpansionEnvironment environment;
+    const int n = program_.system.MatchCount;
+    const auto dataFolder = program_.PathOf(core::paths::DataFolderName(n));
+    try {
+        if (core::ReadExpansionRankFiles(dataFolder, core::ExpansionWorkerSettingsFor(n), environment.Ranks) == core::RankFileRead::Short)
+            environment.Ranks.FuturoLists = {};
+    } catch (const std::exception&) {
+        environment.Ranks = {};
+    }
+    environment.PicchettoRanks = program_.tables.PicchettoRanks;
+    environment.SignDelays = program_.tables.SignDelays;
+    environment.PicchettoTable = program_.picchetto;
+    core::Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", program_.picchetto, n, environment.Deviation);
+    input.Environment = &environment;
     input.LevelLabels = &program_.tables.LevelLabels;
     LastConditionCheck = core::Spoglio::CheckConditions(input);
     const auto rows = FailedConditionsOnly == 1 ? core::Spoglio::FailedRowsOnly(LastConditionCheck.Rows) : LastConditionCheck.Rows;

@@ -5,7 +5,6 @@
 
 #include "core/check/ConditionCheck.h"
 #include "core/engine/CompositeTests.h"
-#include "core/engine/RunPreparation.h"
 
 namespace {
 
@@ -16,7 +15,8 @@ using core::Spoglio::ConditionCheckRow;
 struct Check {
     std::unique_ptr<core::CurrentSystem> system = std::make_unique<core::CurrentSystem>();
     ConditionCheckInput input;
-    core::SignDelayTable delays{};
+    core::ExpansionEnvironment environment;
+    core::SignDelayTable& delays = environment.SignDelays;
     std::array<std::string, 51> labels;
 
     explicit Check(const std::string& column) {
@@ -24,7 +24,7 @@ struct Check {
         for (std::size_t m = 0; m < column.size(); ++m)
             input.WinningBits[m + 1] = column[m] == '1' ? 1 : column[m] == 'X' ? 2 : column[m] == '2' ? 4 : 0;
         input.System = system.get();
-        input.SignDelays = &delays;
+        input.Environment = &environment;
         for (int l = 1; l <= 40; ++l) labels[static_cast<std::size_t>(l)] = std::string(1, static_cast<char>('A' + (l - 1) % 26)) + " ";
         input.LevelLabels = &labels;
     }
@@ -258,6 +258,58 @@ TEST(ConditionCheck, CompositeRowsAgreeWithTheEngineTests) {
         "149|Top 5|OK",
     };
     EXPECT_EQ(rows, expected);
+}
+
+// The whole-column kinds read the expansion's own measures: sign figures, team points, Futuro
+// ranks from the rank lists, the picchetto order; recoveries go to their kind's level.
+TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
+    Check check("11111XXXX2222");
+    auto& s = *check.system;
+    for (int kind : {101, 102, 103, 104, 111, 112, 115, 116, 125}) s.ConditionActive[static_cast<std::size_t>(kind)] = 1;
+    s.TeamPointsColumnCount = 2;
+    s.TeamPointsMarks[1][1] = 1;  // home team of match 1 wins: 2 points, accepted
+    s.TeamPointsAccepted[1][2] = 1;
+    s.TeamPointsMarks[2][6] = 2;  // away team of match 6 draws: 1 point, rejected
+    s.TeamPointsAccepted[2][2] = 1;
+    s.LinkActive[2] = 1;
+    s.LinkConditions[2][152] = 1;
+    s.LinkErrorLimits[1][2] = 5;
+    s.WrongLinksMax = s.LinkTotalErrorsMax = 5;
+    s.ExcludedFormulas = {{0, 0, 0, 0}, {1, 5, 4, 0}};
+    s.ExcludedFormulaCount = 1;
+    s.DifferentiatedRunCells[1][4][4] = 1;  // four X in a run of four: accepted
+    check.environment.Ranks.FuturoLists[1] = {0, 222, 121, 111};
+    check.environment.Ranks.FuturoLists[2] = {0, 112};
+    s.FuturoCells1[3] = 2;  // rank 3 recovered on level 5
+    s.ConditionLevels[111] = 5;
+    s.LevelMinima[5] = 9;
+    s.FuturoCells2[2] = 1;  // rank 1 has no cell
+    s.FuturoChoice1 = 1;
+    s.FuturoChoice2 = 3;
+    check.environment.PicchettoRanks.fill(1);
+    s.PicchettoOrderCells[13] = 1;
+    const auto result = check.Run();
+
+    std::vector<std::string> rows;
+    for (const auto& row : result.Rows)
+        if (row.Code > 0 && (row.Code < 142 || row.Code == 147))
+            rows.push_back(std::to_string(row.Code) + "|" + row.Caption + "|" + row.Value + (row.Failed ? "|KO" : ""));
+    const std::vector<std::string> expected = {
+        "101|Punti squadra| 2",
+        "101|Punti squadra N° 2| 1|KO",
+        "102|Formule Escluse| 5 4 4|KO",
+        "103|Cons. diff. segno 1 (Quantita 5)| 5",
+        "104|Cons. diff. segno x (Quantita 4)| 4",
+        "111|Futuro 1° terzina| 3",
+        "112|Futuro 2° terzina| 1|KO",
+        "115|Futuro somma totale| 4|KO",
+        "116|Ordinamento Picchetto| 13",
+        "147|Futuro 2|",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(result.LevelRecoveryCounts[5], 1);
+    EXPECT_EQ(result.LinkErrorCounts[2], 1) << "team-points column 2 charges link entry 152";
+    EXPECT_EQ(RowOf(result, 104)->SubIndex, 1);
 }
 
 }  // namespace
