@@ -309,12 +309,54 @@ void WritePairings(ConditionCheckRun& run, int slot) {
     MarkVerdict(run, !v.Held(), true);
 }
 
-// One writer per kind. A kind that has none (the filter columns, 100) gets the empty row of its slot.
+// Filter columns write a row only for what fails; the first failure takes the place of the
+// "Colonne filtro" row. They charge no link and add to no points frame.
+void WriteFilterColumns(ConditionCheckRun& run, int) {
+    const CurrentSystem& s = run.s;
+    run.Row().Caption = "Colonne filtro";
+    run.Row().Value = "OK";
+    bool written = false;
+    auto fail = [&](const std::string& caption, int32_t value) {
+        if (written) run.StartRow(100);
+        written = true;
+        Show(run, caption.c_str(), value);
+        run.MarkFailed(run.Row());
+    };
+    std::array<int32_t, 15> pointsTally{}, runsTally{};
+    const int filters = static_cast<int>(run.ex.FilterColumnMatches.size()) - 1;
+    for (int c = 1; c <= filters; ++c) {
+        const FilterColumnScore score = ScoreFilterColumn(run.ex, run.r, c);
+        ++At(pointsTally, score.Points);
+        ++At(runsTally, score.LongestRun);
+        const int mode = At(run.ex.FilterTestMode, c);
+        const auto& levels = At(s.FilterColumnValueLevels, c);
+        auto judge = [&](int32_t cell, int level, const char* name, int32_t value) {
+            if (cell == 2) ++At(run.out.LevelRecoveryCounts, std::min(level, 40));
+            else if (cell != 1) fail(name + NumberText(c), value);
+        };
+        if (mode == 1 || mode == 3)
+            judge(At(At(s.FilterColumnPointsAccepted, c), score.Points), At(levels[0], score.Points), "Colonne filtro N°", score.Points);
+        if (mode == 2 || mode == 3)
+            judge(At(At(s.FilterColumnRunsAccepted, c), score.LongestRun), At(levels[1], score.LongestRun), "Colonne filtro consecutivi N°",
+                  score.LongestRun);
+    }
+    for (int v = 0; v <= run.r.MatchCount; ++v)
+        if (At(pointsTally, v) < At(s.EqualPointsTable1, v) || At(pointsTally, v) > At(s.EqualPointsTable2, v))
+            fail("Col. Filtro Somma Punti" + NumberText(v), At(pointsTally, v));
+    for (int v = 0; v <= run.r.MatchCount; ++v)
+        if (At(runsTally, v) < At(s.EqualPointsTable3, v) || At(runsTally, v) > At(s.EqualPointsTable4, v))
+            fail("Col. Filtro Somma Consec." + NumberText(v), At(runsTally, v));
+    run.failed = false;  // the kind's rows count no link error
+}
+
+// One writer per kind; a slot without one (6, 7, 98, 99, 124, 127-134, 137-141, 143-147, 149) gets
+// the empty row of its slot.
 using RowWriter = void (*)(ConditionCheckRun&, int slot);
 struct WriterEntry { int from, to; RowWriter write; };
 constexpr WriterEntry kWriters[] = {
     {1, 5, WriteGeneric},
     {8, 97, WriteGeneric},
+    {100, 100, WriteFilterColumns},
     {101, 101, WriteTeamPoints},
     {102, 102, WriteExcludedFormulas},
     {103, 105, WriteDifferentiatedRun},

@@ -298,6 +298,29 @@ int FuturoRank(const std::vector<int32_t>& list, int32_t code) {
 }
 }  // namespace
 
+FilterColumnScore ScoreFilterColumn(const ExpansionInputs& in, const EvaluatorRegisters& r, int c) {
+    FilterColumnScore score;
+    if (c < 1 || c >= static_cast<int>(in.FilterColumnMatches.size()) || static_cast<std::size_t>(c) >= in.System->FilterColumns.size())
+        return score;
+    const auto& list = At(in.FilterColumnMatches, c);
+    int run = 0;
+    for (int k = 1; k <= list[0] && k <= 14; ++k) {
+        const int m = list[static_cast<std::size_t>(k)];
+        const int code = At(At(in.System->FilterColumns, c), m);
+        const int32_t sign = At(r.ColumnSingles, m);
+        const bool hit = code == 7 || (sign == 1 && (code == 1 || code == 4 || code == 5)) ||
+                         (sign == 2 && (code == 2 || code == 4 || code == 6)) ||
+                         (sign != 1 && sign != 2 && (code == 3 || code == 5 || code == 6));
+        if (hit) {
+            ++score.Points;
+            score.LongestRun = std::max(score.LongestRun, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    return score;
+}
+
 int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, int group) {
     if (group < 1 || group > 4) return 0;
     const auto& lists = in.Ranks.FuturoLists;

@@ -312,4 +312,37 @@ TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
     EXPECT_EQ(RowOf(result, 104)->SubIndex, 1);
 }
 
+TEST(ConditionCheck, FilterColumnsWriteOnlyTheirFailures) {
+    Check check("1X2");
+    auto& s = *check.system;
+    s.ConditionActive[100] = 1;
+    s.FilterColumnCount = 2;
+    for (auto* v : {&s.FilterColumns, &s.FilterColumnPointsAccepted, &s.FilterColumnRunsAccepted}) v->assign(3, {});
+    s.FilterColumnValueLevels.assign(3, {});
+    s.FilterColumns[1] = {0, 1, 2, 3};  // covers every winning sign: 3 points, run of 3
+    s.FilterColumnPointsAccepted[1][2] = 1;
+    s.FilterColumns[2] = {0, 7};  // "1x2" on match 1 only: judged on its run of 1, a recovery
+    s.FilterColumnRunsAccepted[2][1] = 2;
+    s.FilterColumnValueLevels[2][1][1] = 7;
+    s.LevelMinima[7] = 5;  // the level's upper bound
+    s.EqualPointsTable2.fill(11111);
+    s.EqualPointsTable4.fill(11111);
+    s.EqualPointsTable1[0] = 2;  // at least two filter columns with 0 points
+
+    auto result = check.Run();
+    std::vector<std::string> rows;
+    for (std::size_t i = 1; i < result.Rows.size(); ++i)
+        rows.push_back(std::to_string(result.Rows[i].Code) + "|" + result.Rows[i].Caption + "|" + result.Rows[i].Value +
+                       (result.Rows[i].Failed ? "|KO" : ""));
+    const std::vector<std::string> expected = {"100|Colonne filtro N° 1| 3|KO", "100|Col. Filtro Somma Punti 0| 0|KO", "146|Livello G | 1"};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(result.LevelRecoveryCounts[7], 1);
+
+    s.EqualPointsTable1[0] = 0;
+    s.FilterColumnPointsAccepted[1][3] = 1;
+    result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 3u);
+    EXPECT_EQ(result.Rows[1].Caption + result.Rows[1].Value, "Colonne filtroOK");
+}
+
 }  // namespace
