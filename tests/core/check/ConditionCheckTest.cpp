@@ -345,4 +345,46 @@ TEST(ConditionCheck, FilterColumnsWriteOnlyTheirFailures) {
     EXPECT_EQ(result.Rows[1].Caption + result.Rows[1].Value, "Colonne filtroOK");
 }
 
+TEST(ConditionCheck, AndOrBoxesScoreAMissingSignAsTwoAndLeaveTheLimitsAlone) {
+    Check check("-1X");  // match 1 has no winning sign
+    auto& s = *check.system;
+    s.ConditionActive[126] = 1;
+    s.QuadroActive[1] = 1;
+    s.QuadroLogic[1] = 1;  // AND
+    s.QuadroColumnCount[1] = 1;
+    s.QuadroColumns[1].assign(2, {});
+    s.QuadroColumns[1][1][1] = 3;  // "2" on match 1
+    if (s.QuadroPointsAccepted.size() < 2) s.QuadroPointsAccepted.resize(21);
+    s.QuadroPointsMin[1] = 1;  // maxima left at 0: no limit
+    auto result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 2u);
+    EXPECT_EQ(result.Rows[1].Caption, "Quadri And Or");
+    EXPECT_EQ(result.Rows[1].Value, "OK");
+    EXPECT_EQ(s.QuadroPointsMax[1], 0);
+    EXPECT_EQ(s.QuadroGuessedMax[1], 0);
+
+    s.QuadroPointsMin[1] = 2;
+    result = check.Run();
+    EXPECT_EQ(result.Rows[1].Value, "Errore");
+    EXPECT_TRUE(result.Rows[1].Failed);
+}
+
+// At 14 matches the windows and the last Futuro group reach match 14.
+TEST(ConditionCheck, FourteenMatchesReachTheLastMatch) {
+    Check check("11111XXXX2222X");
+    auto& s = *check.system;
+    check.Slot(13, 1, 1, 14);  // "Consecutivi Segno 2"
+    check.Slot(10, 1, 10, 14);
+    s.ConditionActive[114] = 1;
+    check.environment.Ranks.FuturoLists[4] = {0, 11111, 44442};
+    s.FuturoCells4[2] = 1;
+    const auto result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 4u);
+    EXPECT_EQ(result.Rows[1].Value, " 1") << "Segno X over matches 10 to 14";
+    EXPECT_EQ(result.Rows[2].Value, " 4");
+    EXPECT_EQ(result.Rows[3].Caption, "Futuro cinquina finale");
+    EXPECT_EQ(result.Rows[3].Value, " 2");
+    EXPECT_FALSE(result.Rows[3].Failed);
+}
+
 }  // namespace
