@@ -21,8 +21,8 @@ namespace core::Spoglio {
 struct ConditionCheckRow {
     std::string Caption, Value;
     int32_t Code = 0;      // ConditionRowCodes: the slot, or the code of the editor that opens
-    int32_t SubIndex = 0;  // the row of the editor the condition occupies (its sister condition)
-    int32_t Measure = 0;   // ConditionRowValues: the value measured on the winning column
+    int32_t SubIndex = 0;  // ConditionRowValues: the condition's place within its kind, which its editor opens on
+    int32_t Measure = 0;   // the value measured on the winning column
     bool Marked = false;   // the value cell is light red
     bool Failed = false;   // "1" in column 2: the failed-only view keeps the row
 };

@@ -19,9 +19,8 @@ struct ConditionEditor {
     std::optional<int> ConditionToEdit;  // the first slot of the kind; nullopt leaves it unchanged
     // After the levels window the caller sets ConditionToEdit to 120 and repaints the conditions list.
     bool AfterLevels = false;
-    // The editor selects the row of its value table that holds PrintResult. PrintResult always
-    // carries the value measured on the winning column; these editors list their values from 0 in
-    // row order, so the value is the row. The other editors do not read it.
+    // The editor shows first the sister condition that PrintResult names (its sub-rule 0, 1, 2...):
+    // the condition check hands each row's place within its kind there.
     bool SelectsValueRow = false;
 };
 // nullopt for a code that opens nothing (0, 6, 7, 98, 99, 124, 125, 127 to 134, 137 to 141, 152 up).

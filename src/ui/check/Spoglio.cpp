@@ -794,7 +794,6 @@ void Spoglio::ShowConditionCheck() {
         }
     ConditionRowCodes.assign(static_cast<std::size_t>(g.rowCount()), 0);
     ConditionRowValues.assign(static_cast<std::size_t>(g.rowCount()), 0);
-    ConditionRowSubIndexes.assign(static_cast<std::size_t>(g.rowCount()), 0);
     for (int r = 0; r < count; ++r) {
         const auto& row = rows[static_cast<std::size_t>(r)];
         g.setText(r, 0, Q(row.Caption));
@@ -802,8 +801,7 @@ void Spoglio::ShowConditionCheck() {
         if (row.Failed) g.setText(r, 2, "1");
         if (row.Marked) g.setBackColour(r, 1, kFailedCondition);
         ConditionRowCodes[static_cast<std::size_t>(r)] = row.Code;
-        ConditionRowValues[static_cast<std::size_t>(r)] = row.Measure;
-        ConditionRowSubIndexes[static_cast<std::size_t>(r)] = row.SubIndex;
+        ConditionRowValues[static_cast<std::size_t>(r)] = row.SubIndex;
     }
     g.setCurrent(0, 1);
 }

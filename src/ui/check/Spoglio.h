@@ -101,11 +101,11 @@ public:
     core::Spoglio::CheckResult LastResult;
     std::array<int32_t, 13> GridEntryCounts{};
     core::Spoglio::ArchiveTail Archive;
-    // Per grid row: the code of the editor a click opens, the value it selects (the measure on the
-    // winning column) and the editor row of the condition. As long as the grid: never cut at 150.
+    // Per grid row: the code of the editor a click opens and the value handed to it in PrintResult,
+    // the row's place within its kind (sub-rule, figure page, sign, picchetto kind), which is how
+    // every editor reads PrintResult. As long as the grid: never cut at 150 rows.
     std::vector<int32_t> ConditionRowCodes;
     std::vector<int32_t> ConditionRowValues;
-    std::vector<int32_t> ConditionRowSubIndexes;
     core::Spoglio::ConditionCheckResult LastConditionCheck;
 
 protected:

@@ -50,7 +50,7 @@ TEST_F(ConditionCheckWindow, CheckListsTheConditionsMarksTheFailedAndOpensTheEdi
     window.ConditionGridMouseUp(Qt::RightButton);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "CondizioneDoppio");
-    EXPECT_EQ(program.system.PrintResult, 3);
+    EXPECT_EQ(program.system.PrintResult, 1) << "the editor opens on the X sister of the sign conditions";
 
     window.ClickSpoglioVai(9);  // failed rows only: row 0, the failed row, one empty row
     ASSERT_EQ(g.rowCount(), 3);
