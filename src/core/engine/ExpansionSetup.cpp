@@ -325,7 +325,11 @@ int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, 
     if (group < 1 || group > 4) return 0;
     const auto& lists = in.Ranks.FuturoLists;
     if (group <= 3) return FuturoRank(lists[static_cast<std::size_t>(group)], At(r.ColumnTriples, 3 * group - 2));
-    return FuturoRank(lists[4], in.Settings.FuturoFourthLength == 243 ? At(r.ColumnQuints, 10) : At(r.ColumnQuads, 10));
+    // The last group starts at match 10: matches 10-13, 10-14, or 10-12 when its list holds the 27
+    // codes of a triple (the rank file writes them at 12 matches).
+    const bool triple = lists[4].size() == 28;
+    const int32_t code = triple ? At(r.ColumnTriples, 10) : in.Settings.FuturoFourthLength == 243 ? At(r.ColumnQuints, 10) : At(r.ColumnQuads, 10);
+    return FuturoRank(lists[4], code);
 }
 
 PicchettoColumnSums MeasurePicchettoSums(const ExpansionInputs& in, const EvaluatorRegisters& r) {

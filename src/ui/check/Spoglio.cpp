@@ -16,10 +16,12 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/PerTutti.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
@@ -767,8 +769,13 @@ void Spoglio::ShowConditionCheck() {
     const int n = program_.system.MatchCount;
     const auto dataFolder = program_.PathOf(core::paths::DataFolderName(n));
     try {
-        if (core::ReadExpansionRankFiles(dataFolder, core::ExpansionWorkerSettingsFor(n), environment.Ranks) == core::RankFileRead::Short)
-            environment.Ranks.FuturoLists = {};
+        // At 12 matches the rank file also ranks the triple of matches 10-12, which the last
+        // Futuro group is measured in.
+        auto settings = core::ExpansionWorkerSettingsFor(n);
+        if (core::MovimDeiForm::TerExtraBlock(n) == core::MovimDeiForm::ExtraBlock::Triple10) settings.FuturoFourthLength = 27;
+        if (core::ReadExpansionRankFiles(dataFolder, settings, environment.Ranks) == core::RankFileRead::Short)
+            for (auto& list : environment.Ranks.FuturoLists)  // a list cut short ranks nothing
+                if (std::find(list.begin() + std::min<std::ptrdiff_t>(1, std::ssize(list)), list.end(), 0) != list.end()) list.clear();
     } catch (const std::exception&) {
         environment.Ranks = {};
     }

@@ -385,6 +385,18 @@ TEST(ConditionCheck, FourteenMatchesReachTheLastMatch) {
     EXPECT_EQ(result.Rows[3].Caption, "Futuro cinquina finale");
     EXPECT_EQ(result.Rows[3].Value, " 2");
     EXPECT_FALSE(result.Rows[3].Failed);
+
+    // At 12 matches the last group is the triple of matches 10-12, ranked among 27 codes.
+    Check twelve("111111111X21");
+    twelve.system->ConditionActive[114] = 1;
+    auto& list = twelve.environment.Ranks.FuturoLists[4];
+    list.assign(28, 111);
+    list[5] = 241;
+    twelve.system->FuturoCells4[1] = 1;
+    const auto last = twelve.Run();
+    ASSERT_EQ(last.Rows.size(), 2u);
+    EXPECT_EQ(last.Rows[1].Value, " 5");
+    EXPECT_TRUE(last.Rows[1].Failed);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "../app/ShellFixture.h"
+#include "core/app/PicchettoRanks.h"
+#include "core/app/Program.h"
 #include "ui/check/Spoglio.h"
 #include "ui/common/Grid.h"
 
@@ -58,6 +60,29 @@ TEST_F(ConditionCheckWindow, CheckListsTheConditionsMarksTheFailedAndOpensTheEdi
     EXPECT_TRUE(g.text(1, 2).isEmpty());
     EXPECT_TRUE(g.text(2, 0).isEmpty());
     EXPECT_EQ(window.ConditionRowCodes[1], 10);
+}
+
+// At 12 matches the last Futuro group is ranked in the block of the rank file written for it.
+TEST_F(ConditionCheckWindow, TwelveMatchesRankTheLastTripleFromTheRankFile) {
+    auto& sys = program.system;
+    sys.MatchCount = 12;
+    sys.SystemColumns.Redim(14, 2);
+    for (int m = 1; m <= 12; ++m) sys.SystemColumns.Set(m, 1, 1);
+    sys.SystemColumnCount = 1;
+    for (int m = 0; m < 12; ++m) {
+        program.picchetto.PicchettoValues[static_cast<std::size_t>(m)] = {50.0 + m, 30.0, 20.0 - m};
+        program.check.WinningColumn[static_cast<std::size_t>(m)] = 1;
+    }
+    ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(program));
+    sys.ConditionActive[114] = 1;
+    sys.FuturoCells4[1] = 1;  // the most probable triple: "1" everywhere
+    ui::Spoglio window(program);
+    window.openEditor = [](const core::Spoglio::ConditionEditor&) { return true; };
+    window.ClickSpoglioVai(1);
+    ASSERT_GE(window.MSFlCondizion->rowCount(), 2);
+    EXPECT_EQ(window.MSFlCondizion->text(1, 0), "Futuro cinquina finale");
+    EXPECT_EQ(window.MSFlCondizion->text(1, 1), " 1");
+    EXPECT_TRUE(window.MSFlCondizion->text(1, 2).isEmpty());
 }
 
 }  // namespace
