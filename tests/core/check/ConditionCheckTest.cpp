@@ -399,4 +399,30 @@ TEST(ConditionCheck, FourteenMatchesReachTheLastMatch) {
     EXPECT_TRUE(last.Rows[1].Failed);
 }
 
+// The pairing and rank-group rows show only the engine's verdict: empty when it holds, "Errore"
+// when it fails; the rank groups open their own editor code.
+TEST(ConditionCheck, PairingAndRankGroupRowsFollowTheEngineVerdict) {
+    Check check("1X21X21X21X21");
+    auto& s = *check.system;
+    for (int kind : {135, 136, 142}) s.ConditionActive[static_cast<std::size_t>(kind)] = 1;
+    s.PairingMembership[1][1] = s.PairingMembership[1][2] = 1;  // a pair over matches 1 and 2
+    const auto result = check.Run();
+    ASSERT_EQ(result.Rows.size(), 4u);
+
+    core::EvaluatorRegisters r;
+    r.MatchCount = 13;
+    for (int m = 1; m <= 13; ++m) r.ColumnSingles[static_cast<std::size_t>(m)] = check.input.WinningBits[static_cast<std::size_t>(m)];
+    core::Multiuso::BuildSignGroups(r);
+    const auto pairings = core::CompilePairings(s);
+    const bool groupsHeld = core::CondizioniSvil::TestPairingGroups(r, pairings).Held();
+    const bool sumsHeld = core::CondizioniSvil::TestPairingSums(r, pairings).Held();
+    EXPECT_EQ(result.Rows[1].Caption, "Accoppiate Vrelcampionato");
+    EXPECT_EQ(result.Rows[1].Value, groupsHeld ? "" : "Errore");
+    EXPECT_EQ(result.Rows[1].Failed, !groupsHeld);
+    EXPECT_EQ(result.Rows[2].Caption, "Colonne Tra Vrelcampionato");
+    EXPECT_EQ(result.Rows[2].Failed, !sumsHeld);
+    EXPECT_EQ(result.Rows[3].Caption, "Futuro 3");
+    EXPECT_EQ(result.Rows[3].Code, 151);
+}
+
 }  // namespace
