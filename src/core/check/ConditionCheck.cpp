@@ -65,7 +65,7 @@ int32_t ValueCell(const CurrentSystem& s, int slot, int32_t v) {
     return engine::CellOf(std::span<const int32_t>(row.data(), 15), v);
 }
 
-// The measure written into the row: its number text and the value the row's editor selects.
+// The measure written into the row as its number text.
 void Show(ConditionCheckRun& run, const char* caption, int32_t value) {
     auto& row = run.Row();
     row.Caption = caption;
