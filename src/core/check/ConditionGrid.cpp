@@ -44,16 +44,25 @@ std::optional<ConditionEditor> EditorOfCondition(int code) {
 
 void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, int linkCount, int frameCount,
                            std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints, int& failed) {
-    linkCount = std::clamp(linkCount, 0, 15);
-    frameCount = std::clamp(frameCount, 0, 15);
+    std::vector<int> links, frames;
+    for (int l = 1; l <= std::clamp(linkCount, 0, 15); ++l) links.push_back(l);
+    for (int f = 1; f <= std::clamp(frameCount, 0, 15); ++f) frames.push_back(f);
+    CountFlaggedPositions(tables, slot, points, acceptance, links, frames, linkErrors, framePoints, failed);
+}
+
+void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, std::span<const int> links,
+                           std::span<const int> frames, std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints,
+                           int& failed) {
+    auto inRange = [](int k) { return k >= 1 && k <= 15; };
     if (failed == 1 && tables.LinkConditions && slot >= 0 && slot <= 300)
-        for (int l = 1; l <= linkCount; ++l)
-            if ((*tables.LinkConditions)[static_cast<std::size_t>(l)][static_cast<std::size_t>(slot)] > 0) ++linkErrors[static_cast<std::size_t>(l)];
+        for (const int l : links)
+            if (inRange(l) && (*tables.LinkConditions)[static_cast<std::size_t>(l)][static_cast<std::size_t>(slot)] > 0)
+                ++linkErrors[static_cast<std::size_t>(l)];
     failed = 0;
     if (slot >= 0 && slot < 98 && acceptance > 0 && tables.PointFrameOfCondition && tables.PointFramePoints &&
         (*tables.PointFrameOfCondition)[static_cast<std::size_t>(slot)] == 1)
-        for (int f = 1; f <= frameCount; ++f)
-            if ((*tables.PointFramePoints)[static_cast<std::size_t>(f)][static_cast<std::size_t>(slot)] > 0)
+        for (const int f : frames)
+            if (inRange(f) && (*tables.PointFramePoints)[static_cast<std::size_t>(f)][static_cast<std::size_t>(slot)] > 0)
                 framePoints[static_cast<std::size_t>(f)] += points;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,8 @@ struct ConditionEditor {
     std::optional<int> ConditionToEdit;  // the first slot of the kind; nullopt leaves it unchanged
     // After the levels window the caller sets ConditionToEdit to 120 and repaints the conditions list.
     bool AfterLevels = false;
-    // The editor selects the row of its value table that holds PrintResult. PrintResult always
-    // carries the value measured on the winning column; these editors list their values from 0 in
-    // row order, so the value is the row. The other editors do not read it.
+    // The editor shows first the sister condition that PrintResult names (its sub-rule 0, 1, 2...):
+    // the condition check hands each row's place within its kind there.
     bool SelectsValueRow = false;
 };
 // nullopt for a code that opens nothing (0, 6, 7, 98, 99, 124, 125, 127 to 134, 137 to 141, 152 up).
@@ -36,6 +36,11 @@ struct LinkFrameTables {
 };
 void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, int linkCount, int frameCount,
                            std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints, int& failed);
+// The same over the links and frames named in `links` and `frames`: the ones actually in use,
+// wherever their numbers lie (a switched-off link 1 before an active link 3).
+void CountFlaggedPositions(const LinkFrameTables& tables, int slot, int points, int acceptance, std::span<const int> links,
+                           std::span<const int> frames, std::array<int32_t, 16>& linkErrors, std::array<int32_t, 16>& framePoints,
+                           int& failed);
 
 // The printed line of a grid row: the name cut or padded to 36 characters, "   \   ", the value cut
 // or padded to 8 characters (51 characters in all).

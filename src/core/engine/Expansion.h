@@ -157,6 +157,23 @@ bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, in
 // statistics and the tests on them (order, excluded formulas, differentiated runs, picchetto sums).
 // True when the column is rejected.
 bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t);
+// Per-column measures of the whole-condition kinds as the walk judges them; the result check reads
+// the same numbers for the winning column. The rank of Futuro group 1..4 in its rank list (0 when
+// the list does not hold the group's code).
+// The points of filter column c on the column (its matches whose box covers the column's sign; a
+// match without a sign counts as "2") and the longest run of hits along its own matches.
+struct FilterColumnScore {
+    int32_t Points = 0, LongestRun = 0;
+};
+FilterColumnScore ScoreFilterColumn(const ExpansionInputs& in, const EvaluatorRegisters& r, int c);
+int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, int group);
+// The picchetto-order sum and the picchetto sums of the signs that are the match's base, variant
+// and surprise (Sums 1..3, rounded) and their total (Sums 4). A sign not entered adds nothing.
+struct PicchettoColumnSums {
+    long long Order = 0;
+    std::array<long long, 5> Sums{};
+};
+PicchettoColumnSums MeasurePicchettoSums(const ExpansionInputs& in, const EvaluatorRegisters& r);
 // Futuro groups and total, and the picchetto distance. True when rejected.
 bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t);
 // Levels, level sums, links and points frames. True when rejected.

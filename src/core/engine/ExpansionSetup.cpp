@@ -269,7 +269,6 @@ bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, in
 
 bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t) {
     const CurrentSystem& s = *in.System;
-    const int n = in.N;
     // Team points.
     if (Active(s, 101))
         for (int p = 1; p <= s.TeamPointsColumnCount && p <= 15; ++p) {
@@ -285,17 +284,8 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     const CondizioniSvil::SignFigures figures = CondizioniSvil::ColumnSignFigures(r);
     const auto& count = figures.Count;
     const auto& longest = figures.LongestRun;
-    long long order = 0;
-    double sums[3] = {0, 0, 0};
-    for (int m = 1; m <= n; ++m) {
-        const int32_t sign = At(r.ColumnSingles, m);
-        const int k = sign == 1 ? 0 : sign == 2 ? 1 : sign == 4 ? 2 : -1;
-        if (k < 0) continue;
-        order += At(in.PicchettoRanks, 3 * (m - 1) + k + 1);
-        const double value = in.PicchettoValues[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(k)];
-        const auto& rank = At(in.Ranks.SignOrder, m);
-        sums[sign == rank[0] ? 0 : sign == rank[1] ? 1 : 2] += value;
-    }
+    const PicchettoColumnSums picchetto = MeasurePicchettoSums(in, r);
+    const long long order = picchetto.Order;
     if (Active(s, 116) && flags[0] &&
         ApplyVerdictRule(in, engine::CellOf(s.PicchettoOrderCells, order), At(s.ConditionLevels, 116), 116, t))
         return true;
@@ -315,11 +305,9 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
         const int r = std::min(longest[static_cast<std::size_t>(k)], 10);
         if (ApplyVerdictRule(in, At(At(At(s.DifferentiatedRunCells, k), c), r), At(s.ConditionLevels, 103 + k), 103 + k, t)) return true;
     }
-    const long long b = text::RoundHalfEven(sums[0]), v = text::RoundHalfEven(sums[1]), su = text::RoundHalfEven(sums[2]);
-    const long long values[5] = {0, b, v, su, b + v + su};
     for (int k = 1; k <= 4; ++k)
         if (Active(s, 106 + k) && flags[static_cast<std::size_t>(k)] &&
-            ApplyVerdictRule(in, engine::CellOf(At(s.PicchettoSumTable, k), values[k]), At(s.ConditionLevels, 106 + k), 106 + k, t))
+            ApplyVerdictRule(in, engine::CellOf(At(s.PicchettoSumTable, k), At(picchetto.Sums, k)), At(s.ConditionLevels, 106 + k), 106 + k, t))
             return true;
     return false;
 }
@@ -332,16 +320,63 @@ int FuturoRank(const std::vector<int32_t>& list, int32_t code) {
 }
 }  // namespace
 
+FilterColumnScore ScoreFilterColumn(const ExpansionInputs& in, const EvaluatorRegisters& r, int c) {
+    FilterColumnScore score;
+    if (c < 1 || c >= static_cast<int>(in.FilterColumnMatches.size()) || static_cast<std::size_t>(c) >= in.System->FilterColumns.size())
+        return score;
+    const auto& list = At(in.FilterColumnMatches, c);
+    int run = 0;
+    for (int k = 1; k <= list[0] && k <= 14; ++k) {
+        const int m = list[static_cast<std::size_t>(k)];
+        const int code = At(At(in.System->FilterColumns, c), m);
+        const int32_t sign = At(r.ColumnSingles, m);
+        const bool hit = code == 7 || (sign == 1 && (code == 1 || code == 4 || code == 5)) ||
+                         (sign == 2 && (code == 2 || code == 4 || code == 6)) ||
+                         (sign != 1 && sign != 2 && (code == 3 || code == 5 || code == 6));
+        if (hit) {
+            ++score.Points;
+            score.LongestRun = std::max(score.LongestRun, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    return score;
+}
+
+int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, int group) {
+    if (group < 1 || group > 4) return 0;
+    const auto& lists = in.Ranks.FuturoLists;
+    if (group <= 3) return FuturoRank(lists[static_cast<std::size_t>(group)], At(r.ColumnTriples, 3 * group - 2));
+    // The last group: matches 10-14 (243 codes), 10-13 or 7-10 (81), 10-12 (27), as the rank
+    // files write it for the match count.
+    const int from = in.Settings.FuturoFourthStart;
+    const int length = in.Settings.FuturoFourthLength;
+    const int32_t code = length == 243 ? At(r.ColumnQuints, from) : length == 81 ? At(r.ColumnQuads, from) : At(r.ColumnTriples, from);
+    return FuturoRank(lists[4], code);
+}
+
+PicchettoColumnSums MeasurePicchettoSums(const ExpansionInputs& in, const EvaluatorRegisters& r) {
+    PicchettoColumnSums out;
+    double sums[3] = {0, 0, 0};
+    for (int m = 1; m <= in.N; ++m) {
+        const int32_t sign = At(r.ColumnSingles, m);
+        const int k = sign == 1 ? 0 : sign == 2 ? 1 : sign == 4 ? 2 : -1;
+        if (k < 0) continue;
+        out.Order += At(in.PicchettoRanks, 3 * (m - 1) + k + 1);
+        const double value = in.PicchettoValues[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(k)];
+        const auto& rank = At(in.Ranks.SignOrder, m);
+        sums[sign == rank[0] ? 0 : sign == rank[1] ? 1 : 2] += value;
+    }
+    for (int k = 0; k < 3; ++k) out.Sums[static_cast<std::size_t>(k + 1)] = text::RoundHalfEven(sums[k]);
+    out.Sums[4] = out.Sums[1] + out.Sums[2] + out.Sums[3];
+    return out;
+}
+
 bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegisters& r, ExpansionTallies& t) {
     const CurrentSystem& s = *in.System;
     const auto& flags = in.Prep.WholeConditionFlags;
     const auto& lists = in.Ranks.FuturoLists;
-    auto rankOf = [&](int g) {
-        if (g <= 3) return FuturoRank(lists[static_cast<std::size_t>(g)], At(r.ColumnTriples, 3 * g - 2));
-        const int from = in.Settings.FuturoFourthStart;
-        const int length = in.Settings.FuturoFourthLength;
-        return FuturoRank(lists[4], length == 243 ? At(r.ColumnQuints, from) : length == 81 ? At(r.ColumnQuads, from) : At(r.ColumnTriples, from));
-    };
+    auto rankOf = [&](int g) { return FuturoGroupRank(in, r, g); };
     for (int g = 1; g <= 4; ++g) {
         if (!Active(s, 110 + g) || !flags[static_cast<std::size_t>(4 + g)] || lists[static_cast<std::size_t>(g)].empty()) continue;
         const int rank = rankOf(g);

@@ -105,22 +105,8 @@ struct ReferenceRun {
             const int filters = static_cast<int>(in.FilterColumnMatches.size()) - 1;
             work += s.FilterColumnCount;
             for (int c = 1; c <= filters; ++c) {
-                const auto& list = At(in.FilterColumnMatches, c);
-                int points = 0, longest = 0, run = 0;
-                for (int k = 1; k <= list[0]; ++k) {
-                    const int m = list[static_cast<std::size_t>(k)];
-                    const int code = At(At(s.FilterColumns, c), m);
-                    const int32_t sign = At(r.ColumnSingles, m);
-                    const bool hit = code == 7 || (sign == 1 && (code == 1 || code == 4 || code == 5)) ||
-                                     (sign == 2 && (code == 2 || code == 4 || code == 6)) ||
-                                     (sign != 1 && sign != 2 && (code == 3 || code == 5 || code == 6));
-                    if (hit) {
-                        ++points;
-                        longest = std::max(longest, ++run);
-                    } else {
-                        run = 0;
-                    }
-                }
+                const FilterColumnScore score = ScoreFilterColumn(in, r, c);
+                const int points = score.Points, longest = score.LongestRun;
                 ++At(pointsCount, points);
                 ++At(runCount, longest);
                 const int mode = At(in.FilterTestMode, c);

@@ -16,14 +16,17 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/PerTutti.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/check/MergeRows.h"
+#include "core/engine/PicchettoDeviation.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/printing/TextListing.h"
@@ -41,6 +44,7 @@ constexpr int kMatchRows = 14;
 constexpr int kLightOrange = 0xC0E0FF;  // RGB(255, 224, 192), red in the lowest byte
 constexpr int kLightRed = 0xC0C0FF;     // RGB(255, 192, 192)
 constexpr int kWrongSign = 0x8080FF;    // RGB(255, 128, 128)
+constexpr int kFailedCondition = 0x0000FF;  // light red: a condition the winning column breaks
 constexpr int kPositionLeft = 87, kPositionTop = 88;
 constexpr int kHelpTopic = 2501;
 
@@ -81,6 +85,7 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
     // A row of the condition grid opens its editor wherever one exists (the opener table grows with
     // the editors).
     openEditor = [this](const core::Spoglio::ConditionEditor& editor) { return check::OpenConditionEditor(program_, editor, this); };
+    checkConditions = [](Spoglio& w) { w.ShowConditionCheck(); };
 
     // Load, in the documented order.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
@@ -735,8 +740,8 @@ void Spoglio::OpenConditionEditor() {
     program_.flags.AbortRequest = 0;
     if (ConditionGridAction == 1) return;
     const int row = MSFlCondizion->row();
-    if (row >= 0 && row <= 150) {
-        program_.system.PrintResult = ConditionRowValues[static_cast<std::size_t>(row)];
+    if (row >= 0 && static_cast<std::size_t>(row) < ConditionRowCodes.size()) {
+        program_.system.PrintResult = row < static_cast<int>(ConditionRowValues.size()) ? ConditionRowValues[static_cast<std::size_t>(row)] : 0;
         if (const auto editor = core::Spoglio::EditorOfCondition(ConditionRowCodes[static_cast<std::size_t>(row)]); editor && openEditor)
             openEditor(*editor);
     }
@@ -749,6 +754,64 @@ void Spoglio::OpenConditionEditor() {
         sys.UseMergedRows = 1;
         SpoglioVai[5]->setEnabled(true);
     }
+}
+
+void Spoglio::ShowConditionCheck() {
+    core::Spoglio::ConditionCheckInput input;
+    input.System = &program_.system;
+    for (int m = 1; m <= 14; ++m) {
+        // A winning cell of several signs is no single sign: the conditions see it as not entered.
+        const uint8_t bits = core::Spoglio::WinningBitsOf(program_.check.WinningColumn[static_cast<std::size_t>(m - 1)]);
+        input.WinningBits[static_cast<std::size_t>(m)] = bits == 1 || bits == 2 || bits == 4 ? bits : 0;
+    }
+    // What the expansion reads besides the system; a rank file that is missing or short leaves the
+    // Futuro lists empty, and only the rows that need them show it.
+    core::ExpansionEnvironment environment;
+    const int n = program_.system.MatchCount;
+    const auto dataFolder = program_.PathOf(core::paths::DataFolderName(n));
+    try {
+        // At 12 matches the rank file also ranks the triple of matches 10-12, which the last
+        // Futuro group is measured in.
+        auto settings = core::ExpansionWorkerSettingsFor(n);
+        if (core::MovimDeiForm::TerExtraBlock(n) == core::MovimDeiForm::ExtraBlock::Triple10) settings.FuturoFourthLength = 27;
+        if (core::ReadExpansionRankFiles(dataFolder, settings, environment.Ranks) == core::RankFileRead::Short)
+            for (auto& list : environment.Ranks.FuturoLists)  // a list cut short ranks nothing
+                if (std::find(list.begin() + std::min<std::ptrdiff_t>(1, std::ssize(list)), list.end(), 0) != list.end()) list.clear();
+    } catch (const std::exception&) {
+        environment.Ranks = {};
+    }
+    environment.PicchettoRanks = program_.tables.PicchettoRanks;
+    environment.SignDelays = program_.tables.SignDelays;
+    environment.PicchettoTable = program_.picchetto;
+    core::Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", program_.picchetto, n, environment.Deviation);
+    input.Environment = &environment;
+    input.LevelLabels = &program_.tables.LevelLabels;
+    LastConditionCheck = core::Spoglio::CheckConditions(input);
+    const auto rows = FailedConditionsOnly == 1 ? core::Spoglio::FailedRowsOnly(LastConditionCheck.Rows) : LastConditionCheck.Rows;
+
+    Grid& g = *MSFlCondizion;
+    Grid::BulkUpdate hold(g);
+    const int count = static_cast<int>(rows.size());
+    // The full view never shrinks the grid (rows of a longer earlier check stay empty below); the
+    // failed-only view is exactly its rows.
+    g.setRowCount(FailedConditionsOnly == 1 ? count : std::max(g.rowCount(), count));
+    for (int r = 0; r < g.rowCount(); ++r)
+        for (int c = 0; c < 3; ++c) {
+            g.setText(r, c, {});
+            g.setBackColour(r, c, 0);
+        }
+    ConditionRowCodes.assign(static_cast<std::size_t>(g.rowCount()), 0);
+    ConditionRowValues.assign(static_cast<std::size_t>(g.rowCount()), 0);
+    for (int r = 0; r < count; ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        g.setText(r, 0, Q(row.Caption));
+        g.setText(r, 1, Q(row.Value));
+        if (row.Failed) g.setText(r, 2, "1");
+        if (row.Marked) g.setBackColour(r, 1, kFailedCondition);
+        ConditionRowCodes[static_cast<std::size_t>(r)] = row.Code;
+        ConditionRowValues[static_cast<std::size_t>(r)] = row.SubIndex;
+    }
+    g.setCurrent(0, 1);
 }
 
 // ---- the printout of the check ----------------------------------------------------------------
@@ -769,7 +832,7 @@ void Spoglio::ClickComStampaDebug(int index) {
     const int tested = std::max(0, MSFlCondizion->col());
     for (int r = 0; r < MSFlCondizion->rowCount(); ++r)
         rows.push_back({MSFlCondizion->text(r, 0).toStdString(), MSFlCondizion->text(r, 1).toStdString(),
-                        MSFlCondizion->backColour(r, tested) == 0x0000FF});
+                        MSFlCondizion->backColour(r, tested) == kFailedCondition});
     LastPrintedLines = core::Spoglio::DebugPrintLines(rows, index == 1);
     if (!PrintTextLines(printer, LastPrintedLines)) return;  // no printer and no PDF file: nothing is reported
     // With no printer the listing went to a file: say where, or the user is left looking for paper.

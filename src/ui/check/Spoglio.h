@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/check/ConditionCheck.h"
 #include "core/check/ConditionGrid.h"
 #include "core/check/Scoring.h"
 #include "core/check/WinningColumn.h"
@@ -38,8 +39,8 @@ public:
     explicit Spoglio(core::Program& program, QWidget* parent = nullptr);
     ~Spoglio() override;
 
-    // The condition check of the winning column fills the condition grid (a later area sets it);
-    // without it the grid keeps its frame. It writes ConditionRowCodes and ConditionRowValues.
+    // The condition check of the winning column fills the condition grid (ShowConditionCheck unless
+    // a test replaces it). It writes ConditionRowCodes and ConditionRowValues.
     std::function<void(Spoglio&)> checkConditions;
     // Opens the editor of a condition row modally; false when that editor does not exist yet. Set
     // to the opener table (check::OpenConditionEditor) when the window is built; tests replace it.
@@ -67,6 +68,9 @@ public:
     void LoadMergedRows();
     void ToggleMergedMode();
     void OpenConditionEditor();
+    // Measures every active condition on the winning column and lists the rows in the grid (only
+    // the failed ones while FailedConditionsOnly is 1).
+    void ShowConditionCheck();
 
     // ---- controls ------------------------------------------------------------------------------
     Grid* MSFlPicchetto = nullptr;
@@ -97,8 +101,12 @@ public:
     core::Spoglio::CheckResult LastResult;
     std::array<int32_t, 13> GridEntryCounts{};
     core::Spoglio::ArchiveTail Archive;
-    std::array<uint8_t, 151> ConditionRowCodes{};
-    std::array<uint8_t, 151> ConditionRowValues{};
+    // Per grid row: the code of the editor a click opens and the value handed to it in PrintResult,
+    // the row's place within its kind (sub-rule, figure page, sign, picchetto kind), which is how
+    // every editor reads PrintResult. As long as the grid: never cut at 150 rows.
+    std::vector<int32_t> ConditionRowCodes;
+    std::vector<int32_t> ConditionRowValues;
+    core::Spoglio::ConditionCheckResult LastConditionCheck;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -274,8 +274,8 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
         w.MSFlCondizion->setRowCount(2);
         w.MSFlCondizion->setText(0, 0, "Pronostico");
         w.MSFlCondizion->setText(1, 0, "Vortice");
-        w.ConditionRowCodes[1] = 19;
-        w.ConditionRowValues[1] = 4;
+        w.ConditionRowCodes = {0, 19};
+        w.ConditionRowValues = {0, 4};
     };
     std::vector<std::pair<std::string, std::optional<int>>> opened;
     window.openEditor = [&](const core::Spoglio::ConditionEditor& e) {
@@ -468,6 +468,7 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
         w.MSFlCondizion->setRowCount(3);
         const char* names[3] = {"Interruzioni", "Dipoli", "Vortice"};
         const uint8_t codes[3] = {14, 4, 19};
+        w.ConditionRowCodes.assign(3, 0);
         for (int r = 0; r < 3; ++r) {
             w.MSFlCondizion->setText(r, 0, names[r]);
             w.ConditionRowCodes[static_cast<std::size_t>(r)] = codes[r];
