@@ -8,6 +8,7 @@
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
+#include "ui/crossword/Cruciverba.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/SpemiRid2.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
     ui::InstallReducedSystemsWindow(window, program);
+    ui::InstallCrossword(window, program);
     return app.exec();
 }

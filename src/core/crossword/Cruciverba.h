@@ -150,8 +150,8 @@ bool SaveScheme(const std::filesystem::path& programFolder, std::string_view nam
 // `fileName` carries ".sck" as the browser hands it over.
 SchemeRead LoadScheme(const std::filesystem::path& programFolder, std::string_view fileName);
 bool SchemeExists(const std::filesystem::path& programFolder, std::string_view name);
-// Whether a saved system bears this name (qmr\<name>.sse, .cna or .ss2): a scheme of that name
-// would empty that system's merged rows.
+// Whether a saved system bears this name (qmr\<name>.sse or .cna): a scheme of that name would
+// empty that system's merged rows.
 bool SystemNameTaken(const std::filesystem::path& programFolder, std::string_view name);
 // "qmr" + the smallest N free both as a scheme and as a system.
 std::string ChooseDefaultSchemeName(const std::filesystem::path& programFolder);

@@ -151,16 +151,11 @@ bool SchemeExists(const std::filesystem::path& programFolder, std::string_view n
 
 bool SystemNameTaken(const std::filesystem::path& programFolder, std::string_view name) {
     std::error_code ec;
-    for (const char* ext : {".sse", ".cna", ".ss2"}) {
+    // A saved system always has its .sse (and maybe its .cna); a store alone is a crossword's own.
+    for (const char* ext : {".sse", ".cna"}) {
         const std::string file = std::string(name) + ext;
         if (!paths::IsSafeFileName(file)) return false;
-        if (std::filesystem::exists(paths::Resolve(programFolder, std::string(paths::kQmr) + "/" + file), ec)) {
-            // An empty .ss2 is only the store of a crossword: it holds nothing of a system.
-            if (std::string_view(ext) == ".ss2" &&
-                std::filesystem::file_size(paths::Resolve(programFolder, std::string(paths::kQmr) + "/" + file), ec) == 0)
-                continue;
-            return true;
-        }
+        if (std::filesystem::exists(paths::Resolve(programFolder, std::string(paths::kQmr) + "/" + file), ec)) return true;
     }
     return false;
 }

@@ -325,7 +325,7 @@ TEST(CrosswordScheme, DefaultNamesAreFreeAsSchemesAndAsSystems) {
     f.Write("andor/qmr1.sck", "x");
     EXPECT_EQ(C::ChooseDefaultSchemeName(f.path), "qmr2");
     f.Write("qmr/qmr2.sse", "x");
-    f.Write("qmr/qmr3.ss2", "");  // an empty store belongs to no system
+    f.Write("qmr/qmr3.ss2", "righe");  // a store alone is a crossword's own
     EXPECT_EQ(C::ChooseDefaultSchemeName(f.path), "qmr3");
     f.Write("andor/Zeta.SCK", "");
     C::Scheme s;
