@@ -219,3 +219,11 @@ std::string ShareCostText(std::string_view priceText, int shares);
 
 }  // namespace Cruciverba
 }  // namespace core
+
+namespace core::Cruciverba {
+// The prospectus list of the systems in play by shape: one line per number of doubles and triples
+// (doubles first, then triples, both rising), e.g. " 3 Sistemi con  4 Doppie e 2 Triple".
+std::vector<std::string> ShapeLines(const LineTableArray& table, const LineSettings& settings);
+// A grid sign as the prospectus writes it: three characters right-aligned ("  1", " 1x", "1x2").
+std::string ProspectusSign(int code);
+}  // namespace core::Cruciverba

@@ -380,3 +380,40 @@ void WriteKindsIntoGrid(const CellKinds& kinds, Grid& grid) {
 }
 
 }  // namespace core::Cruciverba
+
+namespace core::Cruciverba {
+
+std::vector<std::string> ShapeLines(const LineTableArray& table, const LineSettings& s) {
+    std::array<std::array<int, 14>, 14> counts{};
+    const auto count = [&](std::size_t line) {
+        int d = 0, t = 0;
+        for (std::size_t m = 0; m < static_cast<std::size_t>(kMatches); ++m) {
+            const int32_t c = table[line][m];
+            d += c == 3 || c == 5 || c == 6;
+            t += c == 7;
+        }
+        ++counts[static_cast<std::size_t>(d)][static_cast<std::size_t>(t)];
+    };
+    if (s.VerticalsInPlay == 1)
+        for (std::size_t l = 0; l <= 12; ++l) count(l);
+    if (s.HorizontalsInPlay == 1)
+        for (std::size_t l = 14; l <= 26; ++l) count(l);
+    if (s.DiagonalsInPlay == 1) {
+        count(28);
+        count(29);
+    }
+    std::vector<std::string> lines;
+    for (std::size_t d = 0; d < 14; ++d)
+        for (std::size_t t = 0; t < 14; ++t)
+            if (counts[d][t] > 0)
+                lines.push_back(text::Str(static_cast<long long>(counts[d][t])) + " Sistemi con " + text::Str(static_cast<long long>(d)) +
+                                " Doppie e" + text::Str(static_cast<long long>(t)) + " Triple");
+    return lines;
+}
+
+std::string ProspectusSign(int code) {
+    const std::string_view s = SignText(code);
+    return std::string(3 - std::min<std::size_t>(3, s.size()), ' ') + std::string(s);
+}
+
+}  // namespace core::Cruciverba

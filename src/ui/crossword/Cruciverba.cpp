@@ -27,7 +27,9 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/crossword/CruciverbaApri.h"
+#include "platform/printing/Printer.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/frm_PrinterPreview.h"
 #include "ui/shop/SpemiRiduci.h"
 #include "ui/system/GestioneSalva.h"
 
@@ -751,6 +753,12 @@ void OpenCrossword(QWidget* owner, core::Program& program, const std::function<v
     window.OpenResultCheck = [&program, &window] {
         Spoglio check(program, &window);
         check.exec();
+    };
+    window.OpenProspectus = [&program, &window] {
+        platform::printing::Printer printer(program.ProgramFolder);
+        frm_PrinterPreview preview(program, printer, &window);
+        window.DrawProspectus(preview.Preview());
+        preview.exec();
     };
     if (prepare) prepare(window);
     window.exec();

@@ -28,6 +28,7 @@ class QScrollBar;
 class QToolBar;
 
 namespace core { struct Program; }
+namespace platform::printing { class cPrinterPreview; }
 
 namespace ui {
 
@@ -110,6 +111,8 @@ public:
     // The number LabNumCol shows.
     long long ShownColumns() const;
     QString ForecastText(int row) const;
+    // The one-page prospectus of the scheme, drawn and closed on `page`.
+    void DrawProspectus(platform::printing::cPrinterPreview& page) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -503,3 +503,22 @@ TEST(CrosswordShares, ShareCostIsCutAfterTwoDecimals) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CrosswordProspectus, SystemsInPlayAreCountedByShape) {
+    C::Grid g = Filled(1);
+    for (int c = 0; c < 13; ++c) g[0][static_cast<std::size_t>(c)] = 3;  // every vertical one double; row 0 thirteen
+    C::LineTableArray table{};
+    ASSERT_TRUE(C::RefreshLineTable(g, table));
+    C::LineSettings verticalsAndDiagonals;
+    verticalsAndDiagonals.HorizontalsInPlay = 0;
+    EXPECT_EQ(C::ShapeLines(table, verticalsAndDiagonals), (std::vector<std::string>{" 15 Sistemi con  1 Doppie e 0 Triple"}));
+    const auto all = C::ShapeLines(table, {});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], " 12 Sistemi con  0 Doppie e 0 Triple");
+    EXPECT_EQ(all[2], " 1 Sistemi con  13 Doppie e 0 Triple");
+    EXPECT_EQ(C::ProspectusSign(1), "  1");
+    EXPECT_EQ(C::ProspectusSign(3), " 1x");
+    EXPECT_EQ(C::ProspectusSign(7), "1x2");
+}
+}  // namespace

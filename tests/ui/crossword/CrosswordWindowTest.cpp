@@ -259,3 +259,33 @@ TEST_F(CrosswordWindow, F12OpensTheCrosswordFromTheMainWindow) {
 }
 
 }  // namespace
+
+#include "platform/printing/Printer.h"
+#include "ui/printing/frm_PrinterPreview.h"
+
+namespace {
+TEST_F(CrosswordWindow, ProspectusIsOnePageWithTheGridAndTheShares) {
+    program.settings.ShopName = "Da Mario";
+    ui::Cruciverba w(program);
+    FillByHand(w);
+    w.VScQuote->setValue(3);
+    int pages = 0;
+    QImage page;
+    w.OpenProspectus = [&] {
+        platform::printing::Printer printer(program.ProgramFolder);
+        ui::frm_PrinterPreview preview(program, printer, &w);
+        w.DrawProspectus(preview.Preview());
+        pages = preview.Preview().Pages();
+        page = preview.Preview().RenderPage(1, QSize(1050, 1485));
+    };
+    Key(w, "AnteprimaProspetto")->trigger();
+    EXPECT_EQ(w.LabNumCol->text(), "34") << "the key develops first";
+    EXPECT_EQ(w.LabCosto->text(), " 5,66");
+    ASSERT_EQ(pages, 1);
+    ASSERT_FALSE(page.isNull());
+    // The turquoise header frame and a yellow diagonal cell of the grid.
+    EXPECT_EQ(page.pixelColor(22, 75).rgb() & 0xFFFFFF, QColor(128, 255, 255).rgb() & 0xFFFFFF);
+    const QColor cell = page.pixelColor(static_cast<int>((100 + 84.2 * 6 + 8) / 2), static_cast<int>((751 + 84.2 * 6 + 8) / 2));
+    EXPECT_EQ(cell.rgb() & 0xFFFFFF, QColor(255, 255, 0).rgb() & 0xFFFFFF);
+}
+}  // namespace
