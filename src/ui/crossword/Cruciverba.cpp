@@ -20,6 +20,7 @@
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
@@ -646,8 +647,21 @@ void Cruciverba::handOver(const std::function<void()>& open, const std::string& 
     program_.tables.OpeningMode.clear();
 }
 
+bool Cruciverba::WriteSlipHandOver() {
+    auto order = core::QMRPelvano::SlipOrderOf(program_);
+    order.ShareCount = CrosswordShares;
+    std::string error;
+    if (core::QMRPelvano::WriteSlipOrderFile(program_.ProgramFolder, order, &error)) return true;
+    Warn(this, {"", "Impossibile scrivere il file della schedina:", "giocate\\cedolina.txt", Q(error)});
+    return false;
+}
+
 void Cruciverba::ButtonClick(const QString& key) {
-    if (running_) return;
+    // During a run only "Chiudi" acts: it stops the run and the window closes when it has.
+    if (running_) {
+        if (key == "Chiudi") close();
+        return;
+    }
     for (int m = 0; m < C::kMatches; ++m)
         program_.system.Forecast[static_cast<std::size_t>(m)] = C::ForecastCodeOfText(ForecastText(m).toStdString());
     if (key == "Nuovo") {
@@ -694,7 +708,17 @@ void Cruciverba::ButtonClick(const QString& key) {
     } else {
         if (ShownColumns() == 0) ExpandCrossword();
         if (key == "StampaTabulato") handOver(OpenListing, "Sistema Cruciverba");
-        else if (key == "StampaSchedine") handOver(OpenSlipPrinting, "Sistema Cruciverba");
+        else if (key == "StampaSchedine")
+            handOver(
+                [this] {
+                    if (!OpenSlipPrinting || !WriteSlipHandOver()) return;
+                    // The receipt takes the crossword's shares, as the main window's printing does the system's.
+                    const int32_t shares = program_.tables.QuoteCount;
+                    program_.tables.QuoteCount = CrosswordShares;
+                    OpenSlipPrinting();
+                    program_.tables.QuoteCount = shares;
+                },
+                "Sistema Cruciverba");
         else if (key == "Spoglio") handOver(OpenResultCheck, {});
         else if (key == "AnteprimaProspetto" && program_.flags.CancelRequested != 1 && !lastRunFailed_ && OpenProspectus) OpenProspectus();
     }

@@ -105,6 +105,8 @@ public:
     void ExpandCrossword();
     void ButtonClick(const QString& key);
     void ShowShareCost();
+    // giocate\cedolina.txt for the slips of the developed crossword (13 matches, its shares).
+    bool WriteSlipHandOver();
     // 1 "Sì" (saved), 2 "No", 3 "Annulla" (SchemeState 5 then back to 1); 0 when nothing was asked.
     int AskSaveScheme();
     bool Running() const { return running_; }

@@ -194,6 +194,21 @@ TEST_F(CrosswordWindow, HandsTheRowsToTheResultCheckInThirteenMatchMode) {
     QTest::mouseClick(w.Opt1312[0], Qt::LeftButton);
     Key(w, "Spoglio")->trigger();
     EXPECT_EQ(seenRows, 28);
+    // Slips: the hand-over file holds the crossword's 13 matches and its shares.
+    w.VScQuote->setValue(2);
+    int seenShares = 0;
+    w.OpenSlipPrinting = [&] {
+        seenShares = program.tables.QuoteCount;
+        seenMatches = program.system.MatchCount;
+        EXPECT_EQ(program.system.SystemDescription, "Sistema Cruciverba");
+        EXPECT_EQ(program.system.GuaranteePoints, 13);
+    };
+    Key(w, "StampaSchedine")->trigger();
+    EXPECT_EQ(seenShares, 2);
+    EXPECT_EQ(seenMatches, 13);
+    EXPECT_EQ(program.tables.QuoteCount, 1);
+    const std::string order = Read("giocate/cedolina.txt");
+    EXPECT_NE(order.find("Sistema Cruciverba"), std::string::npos) << order;
 }
 
 TEST_F(CrosswordWindow, SaveAsRefusesTheNameOfASavedSystemAndMovesTheRows) {
@@ -287,5 +302,26 @@ TEST_F(CrosswordWindow, ProspectusIsOnePageWithTheGridAndTheShares) {
     EXPECT_EQ(page.pixelColor(22, 75).rgb() & 0xFFFFFF, QColor(128, 255, 255).rgb() & 0xFFFFFF);
     const QColor cell = page.pixelColor(static_cast<int>((100 + 84.2 * 6 + 8) / 2), static_cast<int>((751 + 84.2 * 6 + 8) / 2));
     EXPECT_EQ(cell.rgb() & 0xFFFFFF, QColor(255, 255, 0).rgb() & 0xFFFFFF);
+}
+}  // namespace
+
+namespace {
+TEST_F(CrosswordWindow, ChiudiDuringARunStopsItFirstThenCloses) {
+    ui::Cruciverba w(program);
+    w.show();
+    FillByHand(w);
+    answers = {2};  // "No" to the save question once the run has stopped
+    QTimer::singleShot(0, &w, [&w] {
+        EXPECT_TRUE(w.Running());
+        EXPECT_FALSE(w.Frame5->isEnabled());
+        QTest::mouseClick(w.CommChiudi, Qt::LeftButton);
+    });
+    Key(w, "SviluppaCruciverba")->trigger();
+    EXPECT_FALSE(w.Running());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.LabNumCol->text(), "0");
+    EXPECT_EQ(Read("qmr/qmr0.ss2"), "");
+    EXPECT_EQ(program.system.SystemName, "mio");
+    EXPECT_EQ(program.flags.CancelRequested, 0);
 }
 }  // namespace
