@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -111,7 +112,15 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     MsCruciv->setObjectName("MsCruciv");
     MsCruciv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MsCruciv->setShape(13, 13, 0, 0);
-    MsCruciv->setMinimumSize(13 * 29, 13 * 29);
+    {
+        // "1x2" must read whole in a cell of 420 twips.
+        QFont small = MsCruciv->font();
+        small.setPixelSize(10);
+        MsCruciv->setFont(small);
+        MsCruciv->horizontalHeader()->hide();
+        MsCruciv->verticalHeader()->hide();
+        MsCruciv->setFixedSize(13 * 28 + 4, 13 * 28 + 4);
+    }
     f5->addWidget(MsCruciv, 0, 0, 1, 2);
 
     auto* forecastFrame = new QGroupBox("Pronostico:", Frame5);
@@ -120,9 +129,13 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     MSFlPicchetto->setObjectName("MSFlPicchetto");
     MSFlPicchetto->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlPicchetto->setShape(13, 1, 0, 0);
-    ff->addWidget(MSFlPicchetto);
+    MSFlPicchetto->horizontalHeader()->hide();
+    MSFlPicchetto->verticalHeader()->hide();
+    MSFlPicchetto->setFixedSize(32 + 4, 13 * 20 + 4);
+    ff->addWidget(MSFlPicchetto, 0, Qt::AlignTop);
     auto* signGrid = new QGridLayout;
     signGrid->setSpacing(0);
+    signGrid->setContentsMargins(0, 2, 0, 0);
     for (int r = 0; r < 13; ++r)
         for (int s = 0; s < 3; ++s) {
             const int index = 3 * r + s + 1;
@@ -135,6 +148,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
             connect(b, &QPushButton::clicked, this, [this, r, s] { ToggleForecastSign(r, "1x2"[s]); });
         }
     ff->addLayout(signGrid);
+    ff->addStretch(1);
     f5->addWidget(forecastFrame, 0, 2);
 
     auto* signs = new QHBoxLayout;
@@ -321,7 +335,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         LoadScheme({});
     }
     RefreshLineTable();
-    resize(1000, 620);
+    resize(1180, 560);
 }
 
 Cruciverba::~Cruciverba() { restoreSystem(); }
