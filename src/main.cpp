@@ -9,6 +9,7 @@
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
+#include "ui/crossword/Cruciverba.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/DatiClienti.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
     ui::InstallReducedSystemsWindow(window, program);
     ui::InstallParticipants(window, program);
     ui::InstallCounterSlips(window, program);
+    ui::InstallCrossword(window, program);
     return app.exec();
 }

@@ -19,6 +19,8 @@ struct ShellTables {
     int32_t QuoteCount = 1;
     // "Cedolina" while a receipt is pending, "Stampato" once printed.
     std::string OpeningMode;
+    // The crossword scheme last open: the crossword window resumes it at its next opening.
+    std::string TransferFileName;
     // The two-character labels of the levels (see FillLevelLabels); a system reset keeps them.
     std::array<std::string, 51> LevelLabels;
 };

@@ -1,0 +1,235 @@
+#include "ui/crossword/CruciverbaApri.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <system_error>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "platform/Sound.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+
+namespace ui {
+
+namespace C = core::Cruciverba;
+
+namespace {
+constexpr int kCurrentColour = 0xFFFF00;   // light cyan
+constexpr int kDiagonalColour = 0xC0C000;  // teal RGB(0, 192, 192)
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+CruciverbaApri::CruciverbaApri(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("CruciverbaApri");
+    setWindowTitle("Apri Schema Cruciverba:");
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    MSFGestioneS = new Grid(this);
+    MSFGestioneS->setObjectName("MSFGestioneS");
+    MSFGestioneS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFGestioneS->installEventFilter(this);
+    left->addWidget(MSFGestioneS);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    left->addWidget(Text1);
+    auto* buttons = new QHBoxLayout;
+    CommApri = new QPushButton("Apri", this);
+    CommApri->setObjectName("CommApri");
+    CommGestione = new QPushButton("Elimina", this);
+    CommGestione->setObjectName("CommGestione");
+    CommGestione->setToolTip(" Elimina Sistema Evidenziato ");
+    ComChiudi = new QPushButton("Chiudi", this);
+    ComChiudi->setObjectName("ComChiudi");
+    for (QPushButton* b : {CommApri, CommGestione, ComChiudi}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    left->addLayout(buttons);
+    top->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    MsCruc = new Grid(this);
+    MsCruc->setObjectName("MsCruc");
+    MsCruc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MsCruc->setShape(13, 13, 0, 0);
+    right->addWidget(MsCruc, 1);
+    auto* checks = new QGridLayout;
+    CheckDV[0] = new QCheckBox("Verticali in Gioco:", this);
+    CheckDV[1] = new QCheckBox("Orizzontali in Gioco", this);
+    Checkdiagonali = new QCheckBox("Includi le due diagonali:", this);
+    CheckNome = new QCheckBox("Partecipo a \"il 9\"", this);
+    Checkil9Uguali = new QCheckBox("Nel \"il 9\"  partecipa solo una volta in colonne uguali:", this);
+    CheckDV[0]->setObjectName("CheckDV_0");
+    CheckDV[1]->setObjectName("CheckDV_1");
+    Checkdiagonali->setObjectName("Checkdiagonali");
+    CheckNome->setObjectName("CheckNome");
+    Checkil9Uguali->setObjectName("Checkil9Uguali");
+    int r = 0;
+    for (QCheckBox* c : {CheckDV[0], CheckDV[1], Checkdiagonali, CheckNome, Checkil9Uguali}) checks->addWidget(c, r++, 0);
+    right->addLayout(checks);
+    top->addLayout(right, 2);
+    auto* forecastFrame = new QGroupBox("Pronostico:", this);
+    auto* fl = new QVBoxLayout(forecastFrame);
+    MSFlPicchetto = new Grid(forecastFrame);
+    MSFlPicchetto->setObjectName("MSFlPicchetto");
+    MSFlPicchetto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlPicchetto->setShape(13, 1, 0, 0);
+    fl->addWidget(MSFlPicchetto);
+    top->addWidget(forecastFrame);
+
+    connect(CommApri, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommApri", [this] { CommApri_Click(); }); });
+    connect(CommGestione, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommGestione", [this] { CommGestione_Click(); }); });
+    connect(ComChiudi, &QPushButton::clicked, this, [this] { close(); });
+    connect(MSFGestioneS, &QTableWidget::cellDoubleClicked, this, [this] { CommApri_Click(); });
+    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this] { rowChanged(); });
+    KeepPlace(this, program_, "CruciverbaApri");
+
+    ListUpdating = 1;
+    MSFGestioneS->setShape(1, 3, 0, 1);
+    MSFGestioneS->setColWidthTwips(0, 1200);
+    MSFGestioneS->setColWidthTwips(1, 1500);
+    MSFGestioneS->setColWidthTwips(2, 1000);
+    MSFGestioneS->setColAlignment(0, Qt::AlignCenter);
+    MSFGestioneS->setColAlignment(1, Qt::AlignCenter);
+    MSFGestioneS->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    ListSchemes();
+    SchemeListState = MSFGestioneS->rowCount() == 1 ? "Ultima" : "Ancora";
+    ListUpdating = 0;
+    rowChanged();
+    resize(980, 520);
+}
+
+void CruciverbaApri::ListSchemes() {
+    Grid& g = *MSFGestioneS;
+    const auto schemes = C::ListSchemes(program_.ProgramFolder);
+    g.setRowCount(std::max<int>(1, static_cast<int>(schemes.size())));
+    for (int r = 0; r < static_cast<int>(schemes.size()); ++r) {
+        const auto& s = schemes[static_cast<std::size_t>(r)];
+        g.setText(r, 0, "Schema Cruciverba");
+        g.setText(r, 1, Q(s.name));
+        g.setText(r, 2, Q(s.shape));
+        g.setRowHeightTwips(r, 450);
+    }
+    for (int r = 0; r < g.rowCount(); ++r) g.setBackColour(r, 0, r % 2 == 0 ? 0xC0C0FF : 0xC0E0FF);
+    g.setCurrent(0, 1);
+    lastRow_ = lastCol_ = -1;
+}
+
+QString CruciverbaApri::currentName() {
+    Grid& g = *MSFGestioneS;
+    const int row = std::max(g.row(), 0);
+    if (g.col() != 1) g.setCurrent(row, 1);
+    return g.text(row, 1);
+}
+
+void CruciverbaApri::rowChanged() {
+    Grid& g = *MSFGestioneS;
+    if (!ListUpdating) {
+        if (lastRow_ >= 0 && lastRow_ < g.rowCount() && lastCol_ >= 1) g.setBackColour(lastRow_, lastCol_, 0);
+        lastRow_ = g.row(), lastCol_ = g.col();
+        if (lastRow_ >= 0 && lastCol_ >= 1) g.setBackColour(lastRow_, lastCol_, kCurrentColour);
+        Text1->setText(g.text(std::max(lastRow_, 0), 1));
+    }
+    LoadPreview();
+    ShowPreview();
+}
+
+void CruciverbaApri::LoadPreview() {
+    const QString name = MSFGestioneS->text(std::max(MSFGestioneS->row(), 0), 1);
+    if (name.isEmpty()) return;
+    const auto read = C::LoadScheme(program_.ProgramFolder, name.toStdString() + ".sck");
+    if (!read.scheme) return;
+    preview_ = *read.scheme;
+    const auto& l = preview_.Lines;
+    Checkdiagonali->setChecked(l.DiagonalsInPlay == 1);
+    CheckDV[1]->setChecked(l.HorizontalsInPlay == 1);
+    CheckDV[0]->setChecked(l.VerticalsInPlay == 1);
+    CheckNome->setChecked(preview_.Il9Participation == 2);
+    Checkil9Uguali->setChecked(preview_.Il9OncePerEqualColumns == 2);
+    setWindowTitle("Apri Sistema   = " + name + ".sck");
+}
+
+void CruciverbaApri::ShowPreview() {
+    Grid& g = *MsCruc;
+    g.setUpdatesEnabled(false);
+    for (int r = 0; r < 13; ++r) {
+        g.setRowHeightTwips(r, 330);
+        MSFlPicchetto->setRowHeightTwips(r, 300);
+        for (int c = 0; c < 13; ++c) {
+            g.setText(r, c, Q(C::SignText(preview_.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+            const bool diagonal = r == c || r + c == 12;
+            g.setBackColour(r, c, diagonal && preview_.Lines.DiagonalsInPlay == 1 ? kDiagonalColour : 0);
+        }
+        MSFlPicchetto->setText(r, 0, Q(C::SignText(preview_.Forecast[static_cast<std::size_t>(r)])));
+    }
+    for (int c = 0; c < 13; ++c) {
+        g.setColWidthTwips(c, 380);
+        g.setColAlignment(c, Qt::AlignCenter);
+    }
+    MSFlPicchetto->setColWidthTwips(0, 480);
+    MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
+    g.setUpdatesEnabled(true);
+}
+
+void CruciverbaApri::CommApri_Click() {
+    const QString name = currentName();
+    OpenConfirmed = 1;
+    OpenFormMode = name + ".sck";
+    close();
+}
+
+void CruciverbaApri::CommGestione_Click() {
+    Grid& g = *MSFGestioneS;
+    const QString name = currentName();
+    const int row = std::max(g.row(), 0);
+    if (!name.isEmpty() &&
+        Avviso::AskStandardYesNo(this, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != 6)
+        return;
+    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
+    const auto file = C::SchemeFile(program_.ProgramFolder, name.toStdString());
+    std::error_code ec;
+    if (!name.isEmpty() && !file.empty()) std::filesystem::remove(file, ec);
+    if (SchemeListState == "Ancora") {
+        RemoveCurrentRow();
+        rowChanged();
+    } else {
+        for (int c = 0; c < 3; ++c) g.setText(row, c, "");
+    }
+}
+
+void CruciverbaApri::RemoveCurrentRow() {
+    Grid& g = *MSFGestioneS;
+    ListUpdating = 1;
+    g.removeRow(std::max(g.row(), 0));
+    ListUpdating = 0;
+    lastRow_ = lastCol_ = -1;
+    if (g.row() < 0) g.setCurrent(0, 1);
+    SchemeListState = g.rowCount() == 1 ? "Ultima" : "Ancora";
+}
+
+bool CruciverbaApri::eventFilter(QObject* watched, QEvent* event) {
+    // Every key in the list opens the highlighted scheme, arrows included; none deletes.
+    if (watched == MSFGestioneS && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape) {
+            RunGuarded(this, "MSFGestioneS", [this] { CommApri_Click(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CruciverbaApri::done(int result) {
+    if (OpenConfirmed != 1) OpenFormMode.clear();
+    QDialog::done(result);
+}
+
+}  // namespace ui
