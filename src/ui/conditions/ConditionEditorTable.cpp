@@ -4,6 +4,7 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
@@ -57,6 +58,7 @@ EditorClosed OpenValueGridWindow(core::Program& program, QWidget* parent) {
 constexpr char kCondizPicchetto[] = "CondizPicchetto";
 constexpr char kCondizPiccDue[] = "CondizPiccDue";
 constexpr char kDistanzaPicchetto[] = "DistanzaPicchetto";
+constexpr char kCondizRitardi[] = "CondizRitardi";
 
 const std::pair<std::string_view, Opener> kEditors[] = {
     {"Condizione", OpenGeneric},
@@ -76,6 +78,8 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
     {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},
+    {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
+    {"Accoppiate", OpenWindow<Accoppiate>},
 };
 
 Opener Find(std::string_view window) {
