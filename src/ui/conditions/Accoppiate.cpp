@@ -77,7 +77,7 @@ Accoppiate::Accoppiate(core::Program& program, QWidget* parent) : ConditionDialo
     }
     pending_ = false;
     if (program_.settings.ImmediateCalculation == 1) FramSviluppo_->OpenForImmediateCalculation();
-    fitToContents(kLeastWidth * 2 / 3, kLeastHeight * 2 / 3);
+    fitToContents(kLeastWidth, kLeastHeight);
 }
 
 Accoppiate::~Accoppiate() = default;
@@ -218,7 +218,13 @@ void Accoppiate::SetUpGrids() {
         MSFl9Colonnine_->setColWidthTwips(c, 250);
         MSFl9Colonnine_->setColAlignment(c, Qt::AlignCenter);
     }
-    MSFl9Colonnine_->setFixedWidth(Px(9 * 250) + 24);
+    // Every row in sight: the header, 16 rows of 270 twips, the summary rows and 4 separators.
+    for (Grid* g : {MSFlPicchetto_, MSFlAccoppiate_, MSFl9Colonnine_}) {
+        g->setMinimumHeight(Px(17 * 270 + 4 * 50) + 60);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    FitGridToCells(MSFl9Colonnine_);
+    FitGridToCells(MSFlPicchetto_);
     MSFlAccoppiate2_->setShape(2, 9, 1, 0);
     for (int c = 0; c < 9; ++c) {
         MSFlAccoppiate2_->setColWidthTwips(c, 240);

@@ -664,7 +664,8 @@ void ValueGridEditor::OnConditionChanged() {
     for (auto& cache : systemCache_) cache.clear();
     session_->changed = false;
     RunImmediateCalculation();
-    if (statisticsShown() && program_.settings.RecalcMode != 2) ComputeSystemStatistics();
+    // The delay window's count column follows the forecast sample in forecast mode.
+    if (statisticsShown() && (program_.settings.RecalcMode != 2 || kind_.id == cc::ValueGridId::CondizRitardi)) ComputeSystemStatistics();
 }
 
 void ValueGridEditor::RunImmediateCalculation() {
