@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -116,6 +117,36 @@ TEST_F(DelaysAndPairs, DelayWindowShowsTheTopRankingOfTheShownMeasureAndAnnullaR
     EXPECT_FALSE(program.system.SystemModified);
 }
 
+TEST_F(DelaysAndPairs, TopPicchettiRunReadsTheNewRankingUnlessItWasAbandoned) {
+    auto ranking = [this](int first) {
+        std::string text;
+        for (int k = 1; k <= 4; ++k) {
+            text += " " + std::to_string(k) + " \r\n";
+            for (int i = 0; i < 141; ++i) text += " 2 \r\n " + std::to_string(first + i) + " \r\n";
+        }
+        WriteFile("top5/ritardo.txt", text);
+    };
+    ui::ValueGridEditor ed(program, *cc::ValueGridKindFor("CondizRitardi"));
+    EXPECT_EQ(ed.topGrid()->text(1, 1), "0");  // no ranking yet
+    bool busyMeanwhile = false;
+    ed.openTopPicchetti = [&](QWidget*) {
+        busyMeanwhile = ed.topBusy();
+        ranking(50);
+    };
+    ed.button(8)->click();
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(ed.topGrid()->text(1, 1), "50");
+    ed.openTopPicchetti = [&](QWidget*) {
+        ranking(70);
+        program.conditions.TopPicchettiState = 100;  // the elaboration was abandoned
+    };
+    ed.button(8)->click();
+    EXPECT_EQ(ed.topGrid()->text(1, 1), "50");
+    EXPECT_EQ(program.conditions.TopPicchettiState, 0);
+    ed.button(1)->click();
+    EXPECT_EQ(program.conditions.TopPicchettiState, 5);
+}
+
 TEST_F(DelaysAndPairs, DelayStatisticsCountTheSystemAndNameTheColumnsPastTheTable) {
     program.system.MatchCount = 14;
     program.system.SystemColumns.Redim(14, 0);
@@ -216,6 +247,24 @@ TEST_F(PairWindow, OkWithoutABuildKeepsTheTablesAndAnnullaMarksNothing) {
     EXPECT_EQ(s.PairingLimits[1][1], 0);
     EXPECT_EQ(s.PairingMembership[5][5], 4);
     EXPECT_FALSE(s.SystemModified);
+}
+
+TEST_F(PairWindow, APicchettoWithOneMatchSaysSoAndBuildsNothing) {
+    WriteFile("enal/Accoppiate.txt", "");
+    std::string pic = " 50  30  20 \r\n";
+    for (int m = 2; m <= 13; ++m) pic += " 0  0  0 \r\n";
+    for (int m = 1; m <= 26; ++m) pic += "squadra\r\n";
+    WriteFile("Picchetto13/P013-21-01-2024x.qm2", pic);
+    ui::Accoppiate w(program);
+    EXPECT_EQ(w.CombPic()->count(), 1);
+    w.option(1)->click();  // the personal picchetti
+    ASSERT_EQ(w.CombPic()->count(), 1);
+    EXPECT_EQ(w.CombPic()->itemText(0), "013-21-01-2024x");
+    w.ChoosePicchetto("013-21-01-2024x");
+    EXPECT_FALSE(w.built());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 103);
+    w.button(3)->click();
 }
 
 TEST_F(PairWindow, ImmediateRunStoresOnceAndTheBoxesFollowThePass) {
