@@ -177,6 +177,7 @@ const std::vector<ValueGridKind> kKinds = [] {
     delays.kindGridName = "MSFlexGrid4";
     delays.topDelays = true;
     delays.sumHint = true;
+    delays.helpTopic = 2108;
     k.push_back(delays);
     return k;
 }();
