@@ -5,11 +5,14 @@
 
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
+#include "ui/analysis/AnalysisWindows.h"
 #include "ui/app/Application.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/TaraturaStampante.h"
+#include "ui/shop/SpemiRid2.h"
+#include "ui/shop/SpemiRiduci.h"
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv);
@@ -27,7 +30,10 @@ int main(int argc, char** argv) {
     window.show();
     window.startUp();
     ui::InstallCheckWindows(window, program);
+    ui::InstallAnalysisWindows(window, program);
     ui::InstallSlipPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
+    ui::InstallSplitSystem(window, program);
+    ui::InstallReducedSystemsWindow(window, program);
     return app.exec();
 }

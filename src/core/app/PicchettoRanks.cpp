@@ -138,8 +138,13 @@ RankFiles BuildRankFileLines(std::span<const MatchPercentages, paths::kMaxMatchC
         return std::vector<int>(order.begin(), order.end());
     }());
     std::vector<std::vector<int>> triples, quadruples;
-    for (int g = 1; g <= kCycle; ++g) triples.push_back(group(TripleGroupMatches(g)));
-    for (int g = 1; g <= kCycle; ++g) quadruples.push_back(group(QuadrupleGroupMatches(g)));
+    // At 14 matches the groups run round all fourteen, one more of each size, as the test of the
+    // triples and quadruples reads them; below, round thirteen.
+    const int cycle = matchCount == paths::kMaxMatchCount ? paths::kMaxMatchCount : kCycle;
+    auto around = [cycle](int g, int j) { return (g - 1 + j) % cycle + 1; };
+    for (int g = 1; g <= cycle; ++g) triples.push_back(group(std::array<int, 3>{around(g, 0), around(g, 1), around(g, 2)}));
+    for (int g = 1; g <= cycle; ++g)
+        quadruples.push_back(group(std::array<int, 4>{around(g, 0), around(g, 1), around(g, 2), around(g, 3)}));
     for (int g : {1, 4, 7}) append(files.Ter, triples[static_cast<std::size_t>(g - 1)]);
     for (const auto& t : triples) append(files.Terf3, t);
     for (const auto& q : quadruples) append(files.Terf4, q);

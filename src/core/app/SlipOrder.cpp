@@ -131,6 +131,12 @@ bool SaveSlipCounter(const std::filesystem::path& programFolder, long long conte
     return SaveBeside(SlipCounterFile(programFolder, contestNumber), out.Bytes(), error);
 }
 
+int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber, int count, std::string* error) {
+    const int first = LoadSlipCounter(programFolder, contestNumber) + 1;
+    if (!SaveSlipCounter(programFolder, contestNumber, first + std::max(count, 1) - 1, error)) return 0;
+    return first;
+}
+
 void LoadSlipCounter(Program& program, long long contestNumber) {
     program.tables.SystemNameCounter = LoadSlipCounter(program.ProgramFolder, contestNumber);
 }

@@ -49,6 +49,11 @@ std::filesystem::path SlipCounterFile(const std::filesystem::path& programFolder
 int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber);
 bool SaveSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, int counter,
                      std::string* error = nullptr);
+// The number of the next generated system, "N" + that number its name: the stored counter + 1,
+// stored back at once so that no number is given twice. `count` numbers are taken together (the
+// first is returned, the counter advances by `count`). 0 when the counter could not be stored.
+int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber, int count = 1,
+                       std::string* error = nullptr);
 void LoadSlipCounter(Program& program, long long contestNumber);
 bool SaveSlipCounter(const Program& program, long long contestNumber, std::string* error = nullptr);
 

@@ -21,7 +21,7 @@ const std::array<ListCell, kListRows * kListCols> kCells{{
     {9, 0, "Diverse C-T-Q", E::CondizioneDue, "CondizioneDue", 71, false},
     {10, 0, "Figure dei Segni", E::CondizioneSDT, "CondizioneSDT", 86, false},
     {11, 0, "Formule escluse", E::FormuleEscluse, "FormuleEscluse", 102, false},
-    {12, 0, "Formule personali", E::Other, "Matrici", N, false},
+    {12, 0, "Formule personali", E::Other, "Matrici", 106, false},
     {13, 0, "Futuro", E::Other, "Futuro", 111, false},
     {14, 0, "Futuro Due", E::Other, "FuturoTre", N, false},   // kind 125
     {15, 0, "Futuro Tre", E::Other, "FuturoTre4", N, false},  // kind 142

@@ -22,19 +22,6 @@ Window WindowOf(const std::array<int32_t, limits::kConditionRowWidth>& row, int 
     return {std::max(row[kCellDa], 1), std::min(row[kCellA], MatchesInPlay(matchCount))};
 }
 
-PatternPlan CompilePattern(int kind, std::span<const uint8_t, 7> cells) {
-    PatternPlan p;
-    const uint8_t mask = PersonalFormulaCells(kind);
-    for (int j = 1; j <= 6; ++j) {
-        if (!(mask & (1u << (j - 1)))) continue;
-        p.offsets[At(p.cellCount)] = static_cast<int8_t>(j - 1);
-        p.signs[At(p.cellCount)] = cells[At(j)];
-        ++p.cellCount;
-    }
-    p.extent = static_cast<int8_t>(std::max(PersonalFormulaExtent(kind), 0));
-    return p;
-}
-
 bool OccursAt(const ColumnRegister& singles, const PatternPlan& p, int start) {
     for (int j = 0; j < p.cellCount; ++j)
         if (singles[At(start + p.offsets[At(j)])] != p.signs[At(j)]) return false;
@@ -47,6 +34,19 @@ void TallyLevel(LevelTallyArray& tally, int level) {
 }
 
 }  // namespace
+
+PatternPlan CompilePattern(int kind, std::span<const uint8_t, 7> cells) {
+    PatternPlan p;
+    const uint8_t mask = PersonalFormulaCells(kind);
+    for (int j = 1; j <= 6; ++j) {
+        if (!(mask & (1u << (j - 1)))) continue;
+        p.offsets[At(p.cellCount)] = static_cast<int8_t>(j - 1);
+        p.signs[At(p.cellCount)] = cells[At(j)];
+        ++p.cellCount;
+    }
+    p.extent = static_cast<int8_t>(std::max(PersonalFormulaExtent(kind), 0));
+    return p;
+}
 
 // ---------------------------------------------------------------- AND/OR boxes
 
@@ -177,25 +177,29 @@ PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t
     return CompilePersonalFormulas(system, activeLinkCount, system.LinkOfCondition);
 }
 
+PersonalFormulaPlan::Formula CompilePersonalFormula(int kind, std::span<const uint8_t, 7> pattern,
+                                                    const std::array<int32_t, limits::kConditionRowWidth>& row, int matchCount) {
+    PersonalFormulaPlan::Formula f;
+    f.pattern = CompilePattern(kind, pattern);
+    const int passo = row[kCellPasso];
+    f.noOverlap = passo >= 5;
+    f.step = f.noOverlap ? 1 : std::max(passo, 1);
+    const Window w = WindowOf(row, matchCount);
+    f.da = w.da;
+    f.a = w.a;
+    for (int v = 0; v <= 14; ++v) f.cells[At(v)] = row[At(v)];
+    return f;
+}
+
 PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount,
                                             const std::array<uint8_t, 301>& linkOfCondition) {
     PersonalFormulaPlan plan;
     plan.count = std::min<int32_t>(system.PersonalFormulaKinds[0], limits::kMaxPersonalFormulas);
     const int links = std::clamp(activeLinkCount, 0, 15);
     for (int i = 1; i <= plan.count; ++i) {
-        PersonalFormulaPlan::Formula f;
-        f.pattern = CompilePattern(system.PersonalFormulaKinds[At(i)], system.PersonalFormulaPatterns[At(i)]);
-        const auto& row = system.ConditionTable[At(100 + i)];
-        const int passo = row[kCellPasso];
-        f.noOverlap = passo >= 5;
-        f.step = f.noOverlap ? 1 : std::max(passo, 1);
-        const Window w = WindowOf(row, system.MatchCount);
-        f.da = w.da;
-        f.a = w.a;
-        for (int v = 0; v <= 14; ++v) {
-            f.cells[At(v)] = row[At(v)];
-            f.levels[At(v)] = system.PersonalFormulaLevels[At(i)][At(v)];
-        }
+        PersonalFormulaPlan::Formula f = CompilePersonalFormula(system.PersonalFormulaKinds[At(i)], system.PersonalFormulaPatterns[At(i)],
+                                                                system.ConditionTable[At(100 + i)], system.MatchCount);
+        for (int v = 0; v <= 14; ++v) f.levels[At(v)] = system.PersonalFormulaLevels[At(i)][At(v)];
         f.linked = links > 0 && linkOfCondition[At(260 + i)] != 0;
         for (int l = 1; l <= links; ++l)
             if (system.LinkConditions[At(l)][At(260 + i)] > 0) f.links[At(f.linkCount++)] = static_cast<int8_t>(l);
@@ -206,24 +210,29 @@ PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t
 
 namespace CondizioniSvil {
 
+int32_t CountPersonalFormula(const EvaluatorRegisters& r, const PersonalFormulaPlan::Formula& f) {
+    int32_t count = 0;
+    if (f.pattern.cellCount == 0) return 0;
+    const int last = f.a - f.pattern.extent;
+    for (int b = f.da; b <= last;) {
+        if (OccursAt(r.ColumnSingles, f.pattern, b)) {
+            ++count;
+            b += f.noOverlap ? f.pattern.extent + 1 : f.step;
+        } else {
+            b += f.step;
+        }
+    }
+    return count;
+}
+
 PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const PersonalFormulaPlan& plan,
                                            LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally) {
     int i = 0;
     for (const PersonalFormulaPlan::Formula& f : plan.formulas) {
         ++i;
+        if (f.pattern.cellCount == 0) continue;
         r.CurrentConditionSlot = 100 + i;
-        int32_t count = 0;
-        if (f.pattern.cellCount > 0) {
-            const int last = f.a - f.pattern.extent;
-            for (int b = f.da; b <= last;) {
-                if (OccursAt(r.ColumnSingles, f.pattern, b)) {
-                    ++count;
-                    b += f.noOverlap ? f.pattern.extent + 1 : f.step;
-                } else {
-                    b += f.step;
-                }
-            }
-        }
+        const int32_t count = CountPersonalFormula(r, f);
         r.ConditionMeasure = count;
         const int32_t cell = f.cells[At(count)];
         if (cell == 1) continue;
@@ -242,13 +251,17 @@ PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const Personal
 
 }  // namespace CondizioniSvil
 
-MatrixPlan CompileMatrices(const CurrentSystem& system) {
+MatrixPlan CompileMatrixWindow(const std::array<int32_t, limits::kConditionRowWidth>& row, int matchCount) {
     MatrixPlan plan;
-    const auto& row = system.ConditionTable[150];
     plan.step = std::max(row[kCellPasso], 1);
-    const Window w = WindowOf(row, system.MatchCount);
+    const Window w = WindowOf(row, matchCount);
     plan.da = w.da;
     plan.a = w.a;
+    return plan;
+}
+
+MatrixPlan CompileMatrices(const CurrentSystem& system) {
+    MatrixPlan plan = CompileMatrixWindow(system.ConditionTable[150], system.MatchCount);
     const int k = std::min<int>(system.MatrixRowKinds[0], limits::kMaxMatrixRows);
     for (int m = 1; m <= k; ++m) plan.matrices.push_back(CompilePattern(system.MatrixRowKinds[At(m)], system.SignMatrices[At(m)]));
     return plan;

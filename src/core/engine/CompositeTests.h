@@ -95,6 +95,8 @@ struct PatternPlan {
     int8_t cellCount = 0;                // 0: the kind never occurs
     int8_t extent = 0;
 };
+// The cells of a pattern (1..6) that its kind compares; a kind outside 1..32 compares nothing.
+PatternPlan CompilePattern(int kind, std::span<const uint8_t, 7> cells);
 
 struct PersonalFormulaPlan {
     struct Formula {
@@ -110,6 +112,10 @@ struct PersonalFormulaPlan {
     int32_t count = 0;  // PersonalFormulaKinds(0)
     std::vector<Formula> formulas;
 };
+// One formula's pattern, step and window from its condition row (cells and levels copied too); its
+// links are the caller's. The editor's statistics measure the formula it shows with this.
+PersonalFormulaPlan::Formula CompilePersonalFormula(int kind, std::span<const uint8_t, 7> pattern,
+                                                    const std::array<int32_t, limits::kConditionRowWidth>& row, int matchCount);
 // `activeLinkCount` as Multiuso.CountLinkConditions gives it; 0 links = no formula belongs to one.
 PersonalFormulaPlan CompilePersonalFormulas(const CurrentSystem& system, int32_t activeLinkCount);
 // `linkOfCondition` the run's link of each entry (the system's LinkOfCondition, or the run's own).
@@ -123,7 +129,11 @@ struct PersonalFormulaResult {
 };
 // Reads the caller's CurrentConditionSlot (106) and leaves the answer there too; ConditionMeasure
 // keeps the count of the last formula evaluated. Recoveries and link errors go to the tallies.
+// A formula without a shape (its first row was empty when stored) is no formula: it is skipped, so
+// an empty column left inside the run by an immediate store never decides a column.
 namespace CondizioniSvil {
+// The number of start positions at which one formula occurs.
+int32_t CountPersonalFormula(const EvaluatorRegisters& r, const PersonalFormulaPlan::Formula& f);
 PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const PersonalFormulaPlan& plan,
                                            LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally);
 }  // namespace CondizioniSvil
@@ -133,6 +143,8 @@ struct MatrixPlan {
     std::vector<PatternPlan> matrices;  // MatrixRowKinds(0) of them
 };
 MatrixPlan CompileMatrices(const CurrentSystem& system);
+// The step and window of row 150 without any matrix: the editor adds the matrices it shows.
+MatrixPlan CompileMatrixWindow(const std::array<int32_t, limits::kConditionRowWidth>& row, int matchCount);
 
 struct MatrixMeasure {
     int32_t ConditionMeasure = 0;  // matrices found in the window; judged on ConditionTable row 150

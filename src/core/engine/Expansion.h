@@ -39,7 +39,9 @@ struct ExpansionWorkerSettings {
     // Futuro lists stay empty and terf3/terf4 are not read. Otherwise any short file stops the run.
     bool AcceptsShortSignRanking = false;
     int FuturoTripleLists = 0;     // lists of 27 triple codes after the sign ranking (0 or 3)
-    int FuturoFourthLength = 0;    // 0, 81 (quadruples of matches 10..13) or 243 (quintuples 10..14)
+    int FuturoFourthLength = 0;    // 0, 27 (triples of 10..12), 81 (quadruples of 10..13, or 7..10) or 243 (quintuples 10..14)
+    int FuturoFourthStart = 10;    // the last group's first match
+    bool FuturoFourthOptional = false;  // a rank file without the last group's block still runs
     std::string ErrorLine2;        // second line of the unexpected-error box
 };
 ExpansionWorkerSettings ExpansionWorkerSettingsFor(int matchCount);

@@ -42,7 +42,10 @@ ExpansionWorkerSettings ExpansionWorkerSettingsFor(int n) {
     s.AcceptsShortSignRanking = n <= 7;
     // The rank-file writer puts the three triple lists in every file; 11 and 9 matches never read them.
     s.FuturoTripleLists = (n == 11 || n == 9) ? 0 : 3;
-    s.FuturoFourthLength = n == 13 ? 81 : n == 14 ? 243 : 0;
+    // The last Futuro group is the block the rank file writes after the three terzine.
+    s.FuturoFourthLength = n == 14 ? 243 : n == 13 || n == 10 ? 81 : n == 12 ? 27 : 0;
+    s.FuturoFourthStart = n == 10 ? 7 : 10;
+    s.FuturoFourthOptional = n == 12 || n == 10;
     s.ErrorLine2 = n <= 7 ? "mandare un E-Mail a  l'assistenza del programma" : "segnalare l'errore all'assistenza del programma";
     return s;
 }
@@ -71,20 +74,39 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
             auto& list = out.FuturoLists[static_cast<std::size_t>(g)];
             list.assign(static_cast<std::size_t>(lengths[g]) + 1, 0);
             for (int i = 1; i <= lengths[g]; ++i)
-                if (!next(r, list[static_cast<std::size_t>(i)])) return RankFileRead::Short;
+                if (!next(r, list[static_cast<std::size_t>(i)])) {
+                    // Rank files of 12 and 10 matches written before they carried the last group's
+                    // block still serve: that group then takes no part.
+                    if (g == 4 && settings.FuturoFourthOptional) {
+                        list.clear();
+                        break;
+                    }
+                    return RankFileRead::Short;
+                }
         }
     }
+    // At 14 matches a 14th group of each size follows; files written before it was added still
+    // serve, and that group then ranks nothing.
+    const int groups = settings.MatchCount == paths::kMaxMatchCount ? paths::kMaxMatchCount : 13;
     {
         text::Reader r(ReadWholeFile(dataFolder / "terf3.ter"));
-        for (int m = 1; m <= 13; ++m)
+        for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 27; ++j)
-                if (!next(r, out.Triplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) return RankFileRead::Short;
+                if (!next(r, out.Triplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
+                    if (m <= 13) return RankFileRead::Short;
+                    out.Triplets[static_cast<std::size_t>(m)].fill(0);
+                    break;
+                }
     }
     {
         text::Reader r(ReadWholeFile(dataFolder / "terf4.ter"));
-        for (int m = 1; m <= 13; ++m)
+        for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 81; ++j)
-                if (!next(r, out.Quadruplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) return RankFileRead::Short;
+                if (!next(r, out.Quadruplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
+                    if (m <= 13) return RankFileRead::Short;
+                    out.Quadruplets[static_cast<std::size_t>(m)].fill(0);
+                    break;
+                }
     }
     return RankFileRead::Ok;
 }
@@ -316,7 +338,9 @@ bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegis
     const auto& lists = in.Ranks.FuturoLists;
     auto rankOf = [&](int g) {
         if (g <= 3) return FuturoRank(lists[static_cast<std::size_t>(g)], At(r.ColumnTriples, 3 * g - 2));
-        return FuturoRank(lists[4], in.Settings.FuturoFourthLength == 243 ? At(r.ColumnQuints, 10) : At(r.ColumnQuads, 10));
+        const int from = in.Settings.FuturoFourthStart;
+        const int length = in.Settings.FuturoFourthLength;
+        return FuturoRank(lists[4], length == 243 ? At(r.ColumnQuints, from) : length == 81 ? At(r.ColumnQuads, from) : At(r.ColumnTriples, from));
     };
     for (int g = 1; g <= 4; ++g) {
         if (!Active(s, 110 + g) || !flags[static_cast<std::size_t>(4 + g)] || lists[static_cast<std::size_t>(g)].empty()) continue;

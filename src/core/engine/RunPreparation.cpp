@@ -60,7 +60,7 @@ void ListActiveConditionSlots(const RunTables& t, RunPreparation& out) {
         flags[static_cast<std::size_t>(k)] = Active(t, 106 + k) && AnyAbove0(0, 1400, [&](int v) { return Read(t.PicchettoSumTable, k, v); });
     for (int g = 1; g <= 3; ++g)
         flags[static_cast<std::size_t>(4 + g)] = Active(t, 110 + g) && AnyAbove0(1, 27, [&](int v) { return Read(t.FuturoCells, g, v); });
-    flags[8] = Active(t, 114) && AnyAbove0(1, 81, [&](int v) { return Read(t.FuturoCells, 4, v); });
+    flags[8] = Active(t, 114) && AnyAbove0(1, 243, [&](int v) { return Read(t.FuturoCells, 4, v); });
     flags[9] = Active(t, 115) && (t.FuturoChoice1 > 0 || t.FuturoChoice2 > 0);
 
     // Each pairs group that restricts something puts its slot in the list once more.

@@ -77,7 +77,7 @@ void RunImmediateExpansion(Program& p) {
         // One worker serves every match count in play.
         if (s.MatchCount >= paths::kMinMatchCount && s.MatchCount <= paths::kMaxMatchCount) Notify(p, p.engine.Hooks.ExpansionWorker);
         if (s.ExpansionMode > 1 && flags.StopCalculation == 0) {
-            if (p.engine.MessageText != "OK") Notify(p, p.engine.Hooks.OptimisedReduction);
+            if (p.engine.MessageText != "OK") Notify(p, p.engine.Hooks.GuaranteeReduction);
             p.engine.MessageText.clear();
         }
         ui.SequeleButtonVisible = false;

@@ -49,8 +49,9 @@ struct EngineHooks {
     // starts, yields every 50,000 units of work (columns plus the weight of the heavy tests) and
     // ends early at a yield that finds StopCalculation above 0.
     std::function<void(Program&)> ExpansionWorker;
-    // The optimised reduction of the expanded columns.
-    std::function<void(Program&)> OptimisedReduction;
+    // The reduction of the expanded columns to the guarantee (the batch or the optimised algorithm,
+    // as OptimizedReduction chooses).
+    std::function<void(Program&)> GuaranteeReduction;
     // The sampled estimate of the final column count.
     std::function<void(Program&)> ColumnForecast;
     // The windows apply RunInterface.

@@ -5,6 +5,8 @@
 namespace ui {
 
 inline const QString kHomePage = QStringLiteral("https://vrel.example.org/");
+// The page that explains the bookmaker's game the "SuperVrel" export writes for.
+inline const QString kBookmakerPage = QStringLiteral("https://vrel.example.org/supervrel");
 inline const QString kMakerMail = QStringLiteral("info@vrel.example.org");
 
 }  // namespace ui

@@ -2,13 +2,16 @@
 // member of that name.
 #include "core/engine/Expansion.h"
 #include "core/engine/RunEnd.h"
+#include "core/shop/SwiluppoRid.h"
 #include "ui/app/ExpansionCommands.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "core/app/Program.h"
+#include "core/app/Text.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
@@ -44,6 +47,32 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
             Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
         };
         core::RunExpansionWorker(prog, hooks);
+    };
+    // The reduction to the guarantee right after the expansion, shown on the same panel.
+    program.engine.Hooks.GuaranteeReduction = [w](core::Program& prog) {
+        const QPointer<Pronostico> forecast = w->forecastWindow();
+        core::SwiluppoRid::ReductionDisplayHooks hooks;
+        hooks.Progress = [forecast, w](core::Program& p, const core::SwiluppoRid::ReductionProgress& at) {
+            const core::ExpansionProgress shown = core::SwiluppoRid::ShowReductionProgress(p, at);
+            if (forecast) forecast->ShowExpansionProgress(shown);
+            if (at.CountsToo) {
+                if (forecast) forecast->Labba[3]->setText(QString::fromStdString(core::text::Str(static_cast<long long>(at.ReducedColumnCount))));
+                if (QLabel* panel = w->statusPanel(4))
+                    panel->setText(QString::fromStdString("Colonne finali = " + core::text::Str(static_cast<long long>(at.ReducedColumnCount)) +
+                                                          " +" + core::text::Str(static_cast<long long>(p.system.Il9ColumnCount))));
+            }
+        };
+        hooks.Yield = [](core::Program&) { QApplication::processEvents(); };
+        hooks.Finished = [forecast, w](core::Program&, const core::FinishDisplay& display) {
+            if (forecast) {
+                forecast->ShowFinish(display);
+                forecast->Label1[2]->hide();
+                forecast->PictCalcolo->hide();
+            } else if (QLabel* panel = w->statusPanel(4)) {
+                panel->setText(QString::fromStdString(display.statusText));
+            }
+        };
+        core::SwiluppoRid::RunReduction(prog, hooks);
     };
     // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
     program.engine.Hooks.PlayNotifySound = [](core::Program& prog) {

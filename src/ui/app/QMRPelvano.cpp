@@ -1,4 +1,5 @@
 #include "ui/app/QMRPelvano.h"
+#include "ui/shop/GestRidottiP.h"
 #include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
+#include "ui/columns/ColumnFileWindows.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
 #include "ui/conditions/Top5Picchetti.h"
@@ -197,6 +199,7 @@ QMRPelvano::~QMRPelvano() {
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = nullptr;
     hooks.ExpansionWorker = nullptr;
+    hooks.GuaranteeReduction = nullptr;
 }
 
 void QMRPelvano::buildMenus() {
@@ -388,6 +391,7 @@ void QMRPelvano::wireOwnCommands() {
     InstallSystemCommands(*this, program_);
     WireArchiveWindows(*this, program_);
     InstallExpansionCommands(*this, program_);
+    InstallColumnFileCommands(*this, program_);
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = [this, previous = hooks.InterfaceChanged](core::Program& p) {
         if (previous) previous(p);
@@ -447,6 +451,7 @@ void QMRPelvano::openForecastWindow() {
         OpenArchiveChoice(this, program_);
     };
     hooks.openTopPicchetti = [this] { openTopPicchetti(); };
+    hooks.chooseReducedSystem = [this] { return ChoosePersonalReducedSystem(program_, this); };
     hooks.refreshConditionsGrid = [this] { RefreshConditionsGrid(); };
     hooks.setMusicMenuEnabled = [this](bool enabled) { setMenuAllowed(Menu::MenuColVincenti, 4, enabled); };
     hooks.showChild = [this](QWidget* child) {

@@ -26,6 +26,7 @@
 #include "core/check/MergeRows.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
+#include "ui/printing/TextListing.h"
 #include "ui/app/HelpKey.h"
 #include "ui/check/ConditionEditorOpeners.h"
 #include "ui/common/FormPosition.h"
@@ -770,26 +771,7 @@ void Spoglio::ClickComStampaDebug(int index) {
         rows.push_back({MSFlCondizion->text(r, 0).toStdString(), MSFlCondizion->text(r, 1).toStdString(),
                         MSFlCondizion->backColour(r, tested) == 0x0000FF});
     LastPrintedLines = core::Spoglio::DebugPrintLines(rows, index == 1);
-    auto device = printer.Open();
-    if (!device) return;  // no printer and no PDF file: nothing is reported
-    QPainter painter;
-    if (!painter.begin(device.get())) return;
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(9);
-    painter.setFont(font);
-    const int lineHeight = painter.fontMetrics().lineSpacing();
-    const QRect page = painter.viewport();
-    int y = lineHeight;
-    for (const auto& line : LastPrintedLines) {
-        if (y > page.height()) {
-            device->newPage();
-            y = lineHeight;
-        }
-        painter.drawText(0, y, Q(line));
-        y += lineHeight;
-    }
-    painter.end();
+    if (!PrintTextLines(printer, LastPrintedLines)) return;  // no printer and no PDF file: nothing is reported
     // With no printer the listing went to a file: say where, or the user is left looking for paper.
     if (!printer.LastOutputFile().isEmpty())
         Avviso::Ask(this, 113, {"", "Nessuna stampante: la stampa e stata salvata nel file", printer.LastOutputFile(), ""}, "Stampa su file PDF:");

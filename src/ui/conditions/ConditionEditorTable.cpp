@@ -9,6 +9,11 @@
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/Futuro.h"
+#include "ui/conditions/FuturoSections.h"
+#include "ui/conditions/FuturoTre.h"
+#include "ui/conditions/FuturoTre4.h"
 #include "ui/conditions/Somma91.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/Top15.h"
@@ -39,6 +44,13 @@ EditorClosed OpenWindow(core::Program& program, QWidget* parent) {
 EditorClosed OpenTop15(core::Program& program, QWidget* parent) {
     Top15 editor(program, parent);
     if (!editor.loaded()) return {};  // no ranking: the notice was shown, the window never is
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+EditorClosed OpenFuturoTre(core::Program& program, QWidget* parent) {
+    FuturoTre editor(program, parent);
+    if (!editor.loaded()) return {};  // its opening state could not be kept: the window never shows
     editor.exec();
     return {editor.columnsDiscarded()};
 }
@@ -75,9 +87,16 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
     {"ColFilPunCol", OpenWindow<ColFilPunCol>},
     {"Top15", OpenTop15},
+    {"Futuro", OpenWindow<Futuro>},
+    {"FuturoTre", OpenFuturoTre},
+    {"FuturoTre4", OpenWindow<FuturoTre4>},
+    {"FuturoTre2", OpenWindow<FuturoTre2>},
+    {"FuturoTre3", OpenWindow<FuturoTre3>},
     {kCondizPicchetto, OpenValueGridWindow<kCondizPicchetto>},
     {kCondizPiccDue, OpenValueGridWindow<kCondizPiccDue>},
     {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},
+    {"MatriciDue", OpenWindow<MatriciDue>},
+    {"Matrici", OpenWindow<Matrici>},
     {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
     {"Accoppiate", OpenWindow<Accoppiate>},
 };

@@ -183,6 +183,14 @@ void ConditionDialog::finish(bool keep) {
     tryClose();
 }
 
+bool ConditionDialog::refuseCloseDuringRun() {
+    auto& flags = program_.flags;
+    if (flags.CalculationInProgress == 0) return false;
+    flags.AbortRequest = 200;  // the run stops; the user closes again
+    flags.StopCalculation = 1;
+    return true;
+}
+
 void ConditionDialog::addHelp(int topic, QBoxLayout* where) {
     SetHelpTopic(this, topic, &program_);
     auto* picture = new QToolButton(this);

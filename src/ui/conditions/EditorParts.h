@@ -86,6 +86,8 @@ protected:
     void finish(bool keep);
     // The window's closing rules; false refuses the close.
     virtual bool tryClose() = 0;
+    // A close while a run is in progress is refused and turned into a stop request (true).
+    bool refuseCloseDuringRun();
     // The window's help topic (F1) and its help picture `ImageHelp`, added to `where`.
     void addHelp(int topic, QBoxLayout* where);
     // The window never smaller than its contents nor than the least size in twips; grows to it.

@@ -61,7 +61,7 @@ void StatisticsPanel::setCaption(const QString& caption) { Frame1_->setTitle(cap
 void StatisticsPanel::SetUpStatisticsGrid() {
     // A measure's rows are its own; a slot's follow the match count (the value 14 at 14 matches).
     shown_ = shownValues_ > 0 ? shownValues_ : cc::ShownValues(program_.system.MatchCount);
-    yearValues_ = shownValues_ > 0 ? cc::kShownValues : shown_;
+    yearValues_ = shownValues_ > 0 ? measureYearValues_ : shown_;
     Grid& g = *MSFlexGrid2_;
     g.setShape(shown_ + 1, 7, 1, 0);
     const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
@@ -82,7 +82,7 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
     g.setFixedWidth(width);
     // A long table of a measure scrolls; a short one, and a slot's, shows every row.
-    if (shownValues_ == 0 || shown_ <= cc::kShownValues) {
+    if (shownValues_ == 0 || shown_ <= cc::kMostShownValues) {
         int height = 4;
         for (int r = 0; r <= shown_; ++r) height += g.rowHeight(r);
         g.setFixedHeight(height);
@@ -153,11 +153,12 @@ void StatisticsPanel::showCounts(const std::vector<int32_t>& counts) {
         MSFlexGrid2_->setText(v + 1, 0, Count(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0));
 }
 
-void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency) {
+void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency, int yearValues) {
     shownValues_ = std::max(shownValues, 1);
     countedValues_ = std::max(countedValues, shownValues_);
     shown_ = shownValues_;
-    yearValues_ = cc::kShownValues;
+    measureYearValues_ = std::clamp(yearValues, 1, cc::kMostShownValues);
+    yearValues_ = measureYearValues_;
     years_on_ = years;
     plainFrequency_ = plainFrequency;
     archiveCache_.clear();
@@ -170,7 +171,7 @@ void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure,
     if (cached == archiveCache_.end()) {
         core::EvaluatorRegisters registers = core::ColumnContextFor(program_);
         auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, measure,
-                                                 {countedValues_, years_on_, plainFrequency_});
+                                                 {countedValues_, years_on_, plainFrequency_, yearValues_});
         if (!figures) return;  // no selection file: the archive columns stay as they were
         cached = archiveCache_.emplace(key, std::move(*figures)).first;
     }

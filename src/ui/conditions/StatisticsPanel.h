@@ -57,8 +57,9 @@ public:
     // ---- editors whose condition is a whole-column measure rather than a slot ----
     // Rows 0..shownValues - 1; the measure may reach countedValues - 1 (counted, never shown). Set
     // before SetUpStatisticsGrid. Without years the per-year frame stays hidden; with them it shows
-    // the values 0..13.
-    void setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency);
+    // the values 0..yearValues - 1 (0..13 unless given).
+    void setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency,
+                       int yearValues = core::conditions::kShownValues);
     // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
     // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
     // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
@@ -89,6 +90,7 @@ private:
     std::vector<std::array<int32_t, 15>> systemCache_;  // per slot
     int shownValues_ = 0;  // setValueRange's rows; 0: a slot's, by the match count
     int yearValues_ = core::conditions::kShownValues;  // per-year columns: a slot's follow its rows
+    int measureYearValues_ = core::conditions::kShownValues;  // setValueRange's per-year columns
     int countedValues_ = 15;
     bool years_on_ = true;
     bool plainFrequency_ = false;

@@ -492,6 +492,7 @@ void ImpostaStampa::DrawReceiptPage(platform::printing::cPrinterPreview& target)
         QApplication::processEvents();
         auto in = core::ImpostaStampa::ReceiptInputsOf(program_, Header);
         in.ReceiptMode = Settings.ReceiptMode;
+        if (AdjustReceipt) AdjustReceipt(in);
         const auto page = core::ImpostaStampa::LayoutReceiptPage(in);
         program_.system.SystemCostText = page.CostText;
         platform::printing::DrawReceiptPage(target, page);

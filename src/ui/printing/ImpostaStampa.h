@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/printing/Receipt.h"
 #include "core/printing/SlipPrint.h"
 #include "platform/printing/Printer.h"
 
@@ -52,6 +53,8 @@ public:
     std::function<void(frm_PrinterPreview&)> ShowPreview;    // shows the preview (default: modally)
     std::function<void()> OpenReceiptWindow;                 // "Anteprima e Stampa  Cedolina"
     std::function<void()> OpenCalibration;                   // "Taratura Stampante"
+    // The reduced-systems window fills in the receipt of its fitted system (picks, errors).
+    std::function<void(core::ImpostaStampa::ReceiptInputs&)> AdjustReceipt;
     platform::printing::MessageFn ShowMessage = platform::printing::ShowStandardMessage;
 
     platform::printing::Printer& printer() { return *printer_; }

@@ -14,12 +14,22 @@
 
 namespace ui {
 
+void OpenSlipPrintingDialog(QWidget* owner, core::Program& program, const std::function<void(ImpostaStampa&)>& prepare) {
+    ImpostaStampa dialog(program, nullptr, owner);
+    dialog.OpenReceiptWindow = [&program, &dialog] {
+        InposCedolina receipt(program, nullptr, &dialog);
+        receipt.exec();
+    };
+    dialog.OpenCalibration = [&program, &dialog] { OpenSlipCalibration(program, &dialog); };
+    if (prepare) prepare(dialog);
+    if (dialog.Load()) dialog.exec();
+}
+
 void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare)(ImpostaStampa&)) {
     const int32_t kept = program.tables.QuoteCount;
     program.tables.QuoteCount = program.system.ShareCount;
     core::QMRPelvano::WriteSlipOrderFile(program);
-    {
-        ImpostaStampa dialog(program, nullptr, &main);
+    OpenSlipPrintingDialog(&main, program, [&main, prepare](ImpostaStampa& dialog) {
         // While the merge runs the dialog is not yet modal: the main window is locked by hand.
         dialog.LockMain = [&main](bool locked) {
             using Menu = QMRPelvano::Menu;
@@ -29,14 +39,8 @@ void PrintSlipsFromMain(QMRPelvano& main, core::Program& program, void (*prepare
             if (main.toolBar()) main.toolBar()->setEnabled(!locked);
             if (main.forecastWindow()) main.forecastWindow()->setEnabled(!locked);
         };
-        dialog.OpenReceiptWindow = [&program, &dialog] {
-            InposCedolina receipt(program, nullptr, &dialog);
-            receipt.exec();
-        };
-        dialog.OpenCalibration = [&program, &dialog] { OpenSlipCalibration(program, &dialog); };
         if (prepare) prepare(dialog);
-        if (dialog.Load()) dialog.exec();
-    }
+    });
     program.tables.QuoteCount = kept;
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 // Wires slip printing to the main window: "Stampa schedine" (F8, toolbar button 17) and "Imposta
 // stampante" of the "Stampa" menu.
+#include <functional>
+
+class QWidget;
 namespace core { struct Program; }
 
 namespace ui {
 
 class QMRPelvano;
 class ImpostaStampa;
+
+// The slip printing dialog over `owner`, with its receipt and calibration windows; `prepare` may set
+// it up first. The caller has written the slip hand-over file.
+void OpenSlipPrintingDialog(QWidget* owner, core::Program& program, const std::function<void(ImpostaStampa&)>& prepare = {});
 
 // Call after the main window's start-up has read the settings.
 void InstallSlipPrinting(QMRPelvano& main, core::Program& program);

@@ -85,8 +85,9 @@ TEST(PicchettoRanks, RankFilesHaveTheirLineCountAtEveryMatchCount) {
         const auto ter = core::text::SplitLines(t.Read(core::paths::DataFolderName(count) + "/ter.ter"));
         EXPECT_EQ(static_cast<int>(ter.size()), expected) << count;
         EXPECT_EQ(TerLineCount(count), expected) << count;
-        EXPECT_EQ(t.Lines(core::paths::DataFolderName(count) + "/terf3.ter").size(), 351u) << count;
-        EXPECT_EQ(t.Lines(core::paths::DataFolderName(count) + "/terf4.ter").size(), 1053u) << count;
+        // Fourteen groups of each size at 14 matches, thirteen below.
+        EXPECT_EQ(t.Lines(core::paths::DataFolderName(count) + "/terf3.ter").size(), count == 14 ? 378u : 351u) << count;
+        EXPECT_EQ(t.Lines(core::paths::DataFolderName(count) + "/terf4.ter").size(), count == 14 ? 1134u : 1053u) << count;
         // An all-zero picchetto: signs in the order 1, X, 2 and every block in code order.
         EXPECT_EQ(ter[0], Line(1));
         EXPECT_EQ(ter[1], Line(2));
@@ -140,6 +141,12 @@ TEST(PicchettoRanks, BlocksTakeTheirDocumentedMatches) {
     EXPECT_EQ(lines.Terf3[27 * 12], code({13, 1, 2}));
     EXPECT_EQ(lines.Terf4[81 * 10], code({11, 12, 13, 1}));
     EXPECT_EQ(lines.Terf4[81 * 12], code({13, 1, 2, 3}));
+    // At 14 matches the groups that start late run round fourteen matches.
+    const auto fourteen = BuildRankFileLines(p, 14);
+    EXPECT_EQ(fourteen.Terf3[27 * 11], code({12, 13, 14}));
+    EXPECT_EQ(fourteen.Terf3[27 * 13], code({14, 1, 2}));
+    EXPECT_EQ(fourteen.Terf4[81 * 10], code({11, 12, 13, 14}));
+    EXPECT_EQ(fourteen.Terf4[81 * 13], code({14, 1, 2, 3}));
 }
 
 TEST(PicchettoRanks, PicchettoRanksOrderEveryPercentage) {

@@ -250,7 +250,6 @@ TEST(TestPersonalFormulas, CountsByStepAndOverlap) {
         {"one cell, Passo 5 looks at every position", "1X1X1", {1, {1}, 5, 1, 5}, 3},
         {"one cell, Passo 2", "1X11X", {1, {1}, 2, 1, 5}, 2},
         {"Passo 2 misses odd offsets", "X1X1X", {2, {1, 2}, 2, 1, 5}, 0},
-        {"kind 0 never occurs", "1111", {0, {1}, 1, 1, 4}, 0},
         {"kind 10 compares cells 1, 2 and 6 only", "12X2X21", {10, {4, 2, 7, 7, 7, 1}, 1, 1, 7}, 1},
     };
     for (const auto& c : cases) {
@@ -266,6 +265,23 @@ TEST(TestPersonalFormulas, CountsByStepAndOverlap) {
         EXPECT_FALSE(res.Rejected()) << c.name;
         EXPECT_EQ(res.CurrentConditionSlot, 101) << c.name;
     }
+}
+
+TEST(TestPersonalFormulas, AFormulaWithoutShapeIsSkipped) {
+    // An immediate store leaves kind 0 for an empty column inside the run; it must not judge the
+    // column on its value cell 0, which an empty column leaves rejected.
+    auto s = NewSystem(4);
+    SetFormula(*s, 1, {0, {}, 1, 1, 4});
+    SetFormula(*s, 2, {1, {1}, 1, 1, 4});
+    s->ConditionTable[102][4] = 1;
+    enginetest::Column col("1111");
+    col.r.CurrentConditionSlot = 106;
+    core::LinkErrorTallyArray links{};
+    core::LevelTallyArray levels{};
+    const auto res = CS::TestPersonalFormulas(col.r, core::CompilePersonalFormulas(*s, 0), links, levels);
+    EXPECT_FALSE(res.Rejected());
+    EXPECT_EQ(res.CurrentConditionSlot, 102);
+    EXPECT_EQ(col.r.ConditionMeasure, 4);
 }
 
 TEST(TestPersonalFormulas, VerdictsTalliesAndLinks) {
@@ -412,6 +428,7 @@ TEST(TestPersonalFormulasAndMatrices, MatchLiteralRuleOnRandomTables) {
             int32_t refSlot = 106, refMeasure = -7;
             for (int i = 1; i <= formulas; ++i) {
                 const auto& row = s->ConditionTable[static_cast<std::size_t>(100 + i)];
+                if (s->PersonalFormulaKinds[i] < 1 || s->PersonalFormulaKinds[i] > 32) continue;  // no shape: no formula
                 refSlot = 100 + i;
                 refMeasure = ReferenceCount(*s, r, s->PersonalFormulaPatterns[i], s->PersonalFormulaKinds[i], row[15], row[16], row[17],
                                             false, true);

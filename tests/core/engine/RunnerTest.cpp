@@ -41,7 +41,7 @@ struct FakeRun {
             }
             p.system.AcceptedColumnCount = 100 + workerRuns;
         };
-        e.Hooks.OptimisedReduction = [this](core::Program& p) {
+        e.Hooks.GuaranteeReduction = [this](core::Program& p) {
             ++reductions;
             p.system.ReducedColumnCount = 40;
         };

@@ -57,7 +57,8 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsKeysAndOnlyWiredItemsWork) {
         {Menu::ColonneSistema, 4, "Distribuzione vincite", "F4", false},
         {Menu::MenuColVincenti, 2, "Inserisci sfondo", "", true},
         {Menu::MenuColVincenti, 4, "Musica midi", "", true},
-        {Menu::MenuColVincenti, 7, "Confronta Colonne", "", false},
+        {Menu::MenuColVincenti, 7, "Confronta Colonne", "", true},
+        {Menu::MenuFile, 8, "Importa colonne formato TXT,ASC,NTP", "", true},
         {Menu::ElabCondiz, 5, "Elabora Top Picchetti", "", true},  // the Top Picchetti selection
         {Menu::MenuArchivio, 1, "Aggiornamento archivio", "F9", true},
         {Menu::MenuArchivio, 4, "Bakup Archivio", "", true},

@@ -1,4 +1,5 @@
-// The pattern-condition editors opened from the conditions list, driven as a user would.
+// The pattern-condition editors (the matrices and personal formulas too) opened from the conditions
+// list, driven as a user would.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +17,12 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/conditions/SignPatternEditor.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/Somma91.h"
 
@@ -372,6 +375,224 @@ TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {
     Open(list, 5, 0);
     EXPECT_EQ(program.system.DifferentiatedRunCells[0][3][3], 0);
     EXPECT_EQ(discarded, 3);
+}
+
+// ---- the matrices and the personal formulas
+
+TEST_F(PatternEditors, MatricesAreDrawnMarkedAndStoredFromTheList) {
+    CountImmediateRuns();
+    EXPECT_TRUE(ui::HasConditionEditorWindow("MatriciDue"));
+    ui::CondizioniInGioco list(program);
+    WhenOpens<ui::MatriciDue>([&](ui::MatriciDue& w) {
+        auto* g = w.patternGrid();
+        EXPECT_TRUE(w.activationBox()->isChecked()) << "a new condition starts ticked";
+        EXPECT_EQ(w.windowList(1)->count(), 13);
+        EXPECT_EQ(w.windowList(2)->currentText(), "13");
+        EXPECT_EQ(w.valueGrid()->columnCount(), 15) << "values 0..14: the measure counts matrices";
+        EXPECT_TRUE(w.progressFrame()->isVisibleTo(&w));
+        w.clickPattern(2, 1, Qt::LeftButton);  // not the matrix last worked on: only selects
+        EXPECT_EQ(g->text(2, 1), "");
+        w.clickPattern(2, 1, Qt::LeftButton);
+        w.clickPattern(2, 1, Qt::LeftButton);
+        EXPECT_EQ(g->text(2, 1), " X ");
+        EXPECT_EQ(runs, 2) << "each sign runs the immediate expansion";
+        w.selectPattern(3, 2);  // leaving a matrix tidies it
+        w.typePattern('2');
+        w.selectPattern(1, 3);
+        EXPECT_EQ(g->text(1, 1), " X ");
+        EXPECT_EQ(g->text(2, 1), "");
+        EXPECT_EQ(g->text(1, 2), " 2 ");
+        g->setCurrent(1, 1);
+        w.typePattern('1');
+        g->setCurrent(3, 1);
+        w.typePattern(' ');  // 1, none, 1: a gap inside stays
+        w.valueGrid()->setCurrent(0, 2);
+        w.typeValue(' ');
+        EXPECT_EQ(w.valueGrid()->col(), 3);
+        EXPECT_EQ(w.valueGrid()->backColour(0, 2), cc::kCellAccepted);
+        w.chooseLevel(4, 2);  // " B": a recovery
+        EXPECT_EQ(w.valueGrid()->backColour(0, 4), cc::kCellRecovery);
+        w.valueGrid()->setCurrent(0, 14);
+        w.typeValue('s');
+        EXPECT_EQ(w.valueGrid()->col(), 0) << "the cursor wraps after value 14";
+        w.button(1)->click();
+    });
+    Open(list, 19, 0);
+    EXPECT_EQ(opened, "Matrici:");
+    const auto& s = program.system;
+    EXPECT_EQ(s.SignMatrices[1][1], 1);
+    EXPECT_EQ(s.SignMatrices[1][2], 0);
+    EXPECT_EQ(s.SignMatrices[1][3], 1);
+    EXPECT_EQ(s.SignMatrices[2][1], 4);
+    EXPECT_EQ(s.MatrixRowKinds[0], 2);
+    EXPECT_EQ(s.MatrixRowKinds[1], 3);
+    EXPECT_EQ(s.MatrixRowKinds[2], 1);
+    EXPECT_EQ(s.ConditionTable[150][2], 1);
+    EXPECT_EQ(s.ConditionTable[150][4], 2);
+    EXPECT_EQ(s.ConditionTable[150][14], 1);
+    EXPECT_EQ(s.LinkTable[98][4], 2);
+    EXPECT_EQ(s.ConditionActive[150], 1);
+    EXPECT_EQ(program.flags.AbortRequest, 0) << "the close leaves no stop word for the next run";
+    EXPECT_TRUE(s.SystemModified);
+}
+
+TEST_F(PatternEditors, MatricesRefuseAGapAndKeepTheActivationOfTheBox) {
+    ui::MatriciDue w(program);
+    w.patternGrid()->setCurrent(1, 1);
+    w.typePattern('1');
+    w.patternGrid()->setCurrent(1, 3);
+    w.typePattern('x');
+    w.button(1)->click();  // no value accepted
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Punti colonna o consecutivi mancanti:");
+    EXPECT_EQ(boxes[0].lines[1], "Nella colonna N° 1");
+    EXPECT_EQ(program.system.ConditionActive[150], 1) << "a refusal changes no table";
+    w.valueGrid()->setCurrent(0, 1);
+    w.typeValue('+');
+    w.button(1)->click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Colonne vuote:");
+    EXPECT_EQ(program.system.SignMatrices[3][1], 0);
+    EXPECT_EQ(program.flags.AbortRequest, 0);
+    w.patternGrid()->setCurrent(1, 2);
+    w.deletePattern();  // matrix 3 moves into column 2
+    EXPECT_EQ(w.patternGrid()->text(1, 2), " X ");
+    w.button(1)->click();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(program.system.MatrixRowKinds[0], 2);
+    EXPECT_EQ(program.system.SignMatrices[2][1], 2);
+    EXPECT_EQ(program.system.ConditionActive[150], 1) << "the box is ticked: the condition is on";
+}
+
+TEST_F(PatternEditors, MatrixStatisticsAtFourteenMatches) {
+    program.system.MatchCount = 14;
+    auto& s = program.system;
+    s.SignMatrices[1][1] = 1;  // "1"
+    s.SignMatrices[2][1] = 2;  // "X"
+    s.MatrixRowKinds = {2, 1, 1};
+    s.ConditionTable[150][1] = 1;
+    SetColumns({"11111111111111", "12222222222222", "44444444444444"});
+    WriteArchive({"1222222222222", "4444444444444", "4444444444444"});
+    ui::MatriciDue w(program);
+    ASSERT_TRUE(w.statisticsShown()) << "the system holds columns: the statistics open at load";
+    auto* g = w.statistics()->perValueGrid();
+    EXPECT_EQ(g->rowCount(), 16) << "values 0..14";
+    EXPECT_EQ(g->text(1, 0), " 1") << "matrix 1 missing from the third column only";
+    EXPECT_EQ(g->text(2, 0), " 2");
+    EXPECT_EQ(g->text(1, 2), " 2") << "two contests hold neither";
+    EXPECT_EQ(g->text(3, 2), " 1") << "the first holds both";
+    EXPECT_EQ(g->text(3, 4), " 2");
+    EXPECT_EQ(g->text(4, 4), " 3") << "a value never seen: the number of contests";
+    EXPECT_EQ(w.beyondLabel()->text(), "Più di 14 =  0");
+    w.hoverPattern(1, 2);  // the counts follow the matrix under the mouse
+    EXPECT_EQ(w.patternGrid()->col(), 2);
+    EXPECT_EQ(g->text(1, 0), " 2");
+    EXPECT_EQ(g->text(2, 0), " 1");
+    w.button(3)->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+TEST_F(PatternEditors, FormulasRefuseAGapWithoutLosingValuesAndDeleteWithTheirLinks) {
+    ui::CondizioniInGioco list(program);
+    program.system.LinkOfCondition[264] = 1;
+    program.system.LinkConditions[1][264] = 1;
+    WhenOpens<ui::Matrici>([&](ui::Matrici& w) {
+        auto* g = w.patternGrid();
+        EXPECT_EQ(g->columnCount(), 41);
+        EXPECT_EQ(w.valueGrid()->columnCount(), 14);
+        EXPECT_EQ(w.windowList(0)->itemText(4), " n");
+        for (int f : {1, 2, 4}) {
+            w.clickPattern(1, f, Qt::LeftButton);  // the formulas edit at the first click
+            EXPECT_EQ(g->text(1, f), " 1 ");
+            EXPECT_EQ(w.currentPattern(), f);
+            w.clickValue(f);
+        }
+        w.hoverPattern(1, 2);  // the value cells follow the formula under the pointer
+        EXPECT_EQ(w.valueGrid()->backColour(0, 2), cc::kCellAccepted);
+        EXPECT_EQ(w.valueGrid()->backColour(0, 4), cc::kCellOff);
+        w.button(1)->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(program.system.ConditionTable[104][4], 1) << "formula 4 keeps its values";
+        w.selectPattern(1, 3);
+        w.deletePattern();
+        w.button(1)->click();
+    });
+    Open(list, 12, 0);
+    EXPECT_EQ(opened, "Formule Personali:");
+    EXPECT_EQ(program.conditions.ConditionToEdit, 106);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Punti colonna o consecutivi mancanti:");
+    EXPECT_EQ(boxes[0].lines[1], "Nella colonna N° 3");
+    const auto& s = program.system;
+    EXPECT_EQ(s.PersonalFormulaKinds[0], 3);
+    EXPECT_EQ(s.ConditionTable[103][4], 1);
+    EXPECT_EQ(s.LinkOfCondition[263], 1) << "the link follows formula 4 into column 3";
+    EXPECT_EQ(s.LinkConditions[1][263], 1);
+    EXPECT_EQ(s.ConditionActive[106], 1);
+}
+
+TEST_F(PatternEditors, FormulaAnnullaAfterAnImmediateRunRestoresAndDiscards) {
+    CountImmediateRuns();
+    SetColumns({"1111111111111", "1211111111111"});
+    program.system.ConditionActive[106] = 0;
+    program.system.PersonalFormulaLevels[1][3] = 0;
+    ui::CondizioniInGioco list(program);
+    bool discarded = false;
+    list.onColumnsDiscarded = [&] { discarded = true; };
+    WhenOpens<ui::Matrici>([&](ui::Matrici& w) {
+        ASSERT_TRUE(w.statisticsShown());
+        w.clickPattern(1, 1, Qt::LeftButton);
+        EXPECT_EQ(runs, 1);
+        w.chooseWindow(0, 4);  // " n": no overlap
+        EXPECT_EQ(program.system.ConditionTable[101][15], 5);
+        w.chooseLevel(3, 1);
+        EXPECT_EQ(program.system.PersonalFormulaLevels[1][3], 1);
+        auto* counts = w.statistics()->perValueGrid();
+        EXPECT_EQ(counts->text(14, 0), " 1") << "the column of thirteen \"1\"";
+        EXPECT_EQ(counts->text(13, 0), " 1");
+        w.button(3)->click();
+    });
+    Open(list, 12, 0);
+    EXPECT_EQ(program.system.PersonalFormulaPatterns[1][1], 0);
+    EXPECT_EQ(program.system.PersonalFormulaKinds[0], 0);
+    EXPECT_EQ(program.system.ConditionTable[101][15], 0);
+    EXPECT_EQ(program.system.PersonalFormulaLevels[1][3], 0);
+    EXPECT_EQ(program.system.ConditionActive[106], 0);
+    EXPECT_TRUE(discarded);
+}
+
+TEST_F(PatternEditors, MatrixForecastCountsWeighTheSampleAndAGuaranteeForecastShowsNothing) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    auto& s = program.system;
+    s.SignMatrices[1][1] = 1;  // "1"
+    s.SignMatrices[2][1] = 2;  // "X"
+    s.MatrixRowKinds = {2, 1, 1};
+    SetColumns({"1111111111111"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(6, core::Multiuso::SampleRow{});
+    const char* rows[4] = {"12", "11", "44", "22"};  // both, "1" only, neither, "X" only
+    for (int r = 0; r < 4; ++r)
+        for (int m = 1; m <= 13; ++m) sample[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(rows[r][m == 1 ? 0 : 1] - '0');
+    program.engine.ForecastColumnCount = 10;
+    {
+        ui::MatriciDue w(program);
+        ASSERT_TRUE(w.statisticsShown());
+        auto* g = w.statistics()->perValueGrid();
+        EXPECT_EQ(g->text(0, 0), "Previsioni");
+        // Two whole passes of the four rows, then rows 1 and 2: every matrix counts in forecast mode.
+        EXPECT_EQ(g->text(1, 0), " 2");
+        EXPECT_EQ(g->text(2, 0), " 5");
+        EXPECT_EQ(g->text(3, 0), " 3");
+        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 10");
+        w.button(3)->click();
+    }
+    s.ExpansionMode = 2;
+    ui::Matrici w(program);
+    EXPECT_FALSE(w.progressFrame()->isVisibleTo(&w));
+    EXPECT_FALSE(w.statisticsShown());
+    w.button(3)->click();
 }
 
 }  // namespace

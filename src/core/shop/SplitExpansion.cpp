@@ -1,0 +1,250 @@
+#include "core/shop/SplitExpansion.h"
+
+#include <algorithm>
+
+#include "core/app/CostText.h"
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
+#include "core/app/Text.h"
+#include "core/engine/ReducedCatalogue.h"
+#include "core/engine/StraightReduced.h"
+
+namespace core::SpemiRid2 {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// Characters from..to (1-based, inclusive) of a text, as much of them as it has.
+std::string_view Mid(std::string_view s, std::size_t from, std::size_t to) {
+    if (from > s.size()) return {};
+    return s.substr(from - 1, std::min(to, s.size()) - (from - 1));
+}
+
+std::string RowLine(const Cells& cells, int matchCount) {
+    std::string line(15, '0');
+    for (int m = 0; m < matchCount; ++m) line[static_cast<std::size_t>(m)] = static_cast<char>('0' + cells[static_cast<std::size_t>(m)]);
+    return line;
+}
+
+std::string Digits(const Cells& cells, int matchCount) {
+    std::string d;
+    for (int m = 0; m < matchCount; ++m) d += static_cast<char>('0' + cells[static_cast<std::size_t>(m)]);
+    return d;
+}
+
+}  // namespace
+
+Cells LayReducedColumn(const Cells& s, int matchCount, const ReadyReducedSystem& rows, int column) {
+    Cells out{};
+    int d = 0, t = 0;
+    const auto i = static_cast<std::size_t>(column - 1);
+    for (int m = 0; m < matchCount; ++m) {
+        const uint8_t code = s[static_cast<std::size_t>(m)];
+        uint8_t v = code;
+        if (code == 3 || code == 5 || code == 6) {
+            const std::string& line = rows.ReadyReducedDoubles[static_cast<std::size_t>(std::min(++d, 20))];
+            // The scheme reader numbers "1x" 4, unlike the 3 of its sign bits.
+            if (i < line.size()) v = CondizioniSvil2::SchemeCellSigns(code == 3 ? 4 : code, line[i]);
+        } else if (code == 7 || code == 0) {
+            const std::string& line = rows.ReadyReducedTriples[static_cast<std::size_t>(std::min(++t, 14))];
+            v = 7;
+            if (i < line.size()) v = CondizioniSvil2::SchemeCellSigns(7, line[i]);
+        }
+        // A character the catalogue does not use keeps the sistemino's own signs.
+        out[static_cast<std::size_t>(m)] = v != 0 ? v : (code == 0 ? 7 : code);
+    }
+    return out;
+}
+
+ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionInput& in) {
+    ExpansionOutcome out;
+    const int n = in.matchCount;
+    text::FileWriter cprova, prono, spoglio;
+    int number = in.firstNumber;
+    for (std::size_t i = 0; i < in.sistemini.size(); ++i) {
+        const Sistemino& si = in.sistemini[i];
+        const int column = static_cast<int>(i) + 4;
+        auto fail = [&](int row, std::string why) {
+            out = ExpansionOutcome{};
+            out.error = std::move(why);
+            out.failedColumn = column;
+            out.failedRow = row;
+            return out;
+        };
+        ExpandedSistemino e;
+        long long product = 1;
+        for (int m = 0; m < n; ++m) {
+            const uint8_t c = si.cells[static_cast<std::size_t>(m)];
+            if (!IsSignCode(c)) return fail(m + 1, "Manca o mancano alcuni");
+            if (SignCount(c) == 2) ++e.doubles, product *= 2;
+            if (c == 7) ++e.triples, product *= 3;
+        }
+        // The guarantee must be one the window offers: an empty or stray cell would be priced and
+        // recorded under a guarantee nobody chose.
+        const std::string g = Trim(si.guarantee);
+        const bool numeric = !g.empty() && std::all_of(g.begin(), g.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) && g.size() <= 3;
+        e.guarantee = numeric ? std::stoi(g) : -1;
+        if (e.guarantee != n && e.guarantee != n - 1 && e.guarantee != n - 2)
+            return fail(15, "Garanzia non valida nel sistemino N°" + text::Str(static_cast<long long>(column - 3)));
+        if (e.guarantee == n) {
+            e.kind = "Sistema Integrale";
+            e.rows.push_back(si.cells);
+            e.columns = product;
+        } else {
+            e.kind = "Ridotto Garanzia " + text::Str(static_cast<long long>(e.guarantee));
+            ReadyReducedSystem ready;
+            const int code = e.guarantee == n - 1 ? 13 : 12;
+            const int columns = e.doubles <= 14 && e.triples <= 8
+                                    ? Multiuso::FindAndLoadReducedSystem(programFolder, code, e.triples, e.doubles, ready)
+                                    : 0;
+            if (columns <= 0)
+                return fail(15, "Nessun ridotto in archivio per il sistemino N°" + text::Str(static_cast<long long>(column - 3)) + " (" +
+                                    std::to_string(e.doubles) + " doppie, " + std::to_string(e.triples) + " triple)");
+            for (int r = 1; r <= columns; ++r) e.rows.push_back(LayReducedColumn(si.cells, n, ready, r));
+            e.columns = columns;
+        }
+        e.number = number++;
+        const std::string digits = Digits(si.cells, n);
+        cprova.Line("***").Line(digits).Line(e.kind).Line(Midi::FormatCost(e.columns, in.columnPrice));
+        cprova.Line(in.date).Line(in.time);
+        cprova.Line(text::LineWriter()
+                        .Num(e.doubles)
+                        .Num(e.triples)
+                        .Num(e.columns)
+                        .Num(0)
+                        .Num(e.guarantee)
+                        .Num(e.number)
+                        .Num(in.quoteCount)
+                        .Num(in.il9ColumnCount)
+                        .Num(static_cast<long long>(e.rows.size())));
+        spoglio.Num(column);
+        for (const Cells& r : e.rows) {
+            const std::string line = RowLine(r, n);
+            cprova.Line(line);
+            spoglio.Line(line);
+        }
+        prono.Line(digits);
+        out.total += e.columns + in.il9ColumnCount;
+        out.sistemini.push_back(std::move(e));
+    }
+    out.cprova = cprova.Bytes();
+    out.prono = prono.Bytes();
+    out.spoglio = spoglio.Bytes();
+    return out;
+}
+
+bool WriteExpansionFiles(const fs::path& programFolder, const ExpansionOutcome& o, std::string* error) {
+    const fs::path folder = paths::Resolve(programFolder, paths::kGiocate);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const files::GroupFile group[] = {{paths::Resolve(folder, "cprova.txt"), o.cprova},
+                                      {paths::Resolve(folder, "prono.txt"), o.prono},
+                                      {paths::Resolve(folder, "spoglio.txt"), o.spoglio}};
+    // The three files describe one expansion: a hand-over or a check must never read a record of
+    // one run beside the rows of another.
+    return files::WriteGroupAtomic(group, {}, error) == files::GroupResult::Written;
+}
+
+std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k) {
+    if (k < 1) return std::nullopt;
+    const std::vector<std::string> lines = text::SplitLines(text);
+    std::size_t i = 0;
+    int seen = 0;
+    for (; i < lines.size(); ++i)
+        if (Trim(lines[i]) == "***" && ++seen == k) break;
+    if (seen < k || i + 6 >= lines.size()) return std::nullopt;
+    GeneratedRecord r;
+    r.forecastDigits = Trim(lines[i + 1]);
+    r.kind = lines[i + 2];
+    r.cost = lines[i + 3];
+    r.date = lines[i + 4];
+    r.time = lines[i + 5];
+    text::Reader numbers(lines[i + 6]);
+    for (auto& v : r.numbers) {
+        const auto x = numbers.Int();
+        if (!x) break;
+        v = *x;
+    }
+    for (std::size_t j = i + 7; j < lines.size() && Trim(lines[j]) != "***"; ++j) r.rows.push_back(Trim(lines[j]));
+    return r;
+}
+
+SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount) {
+    SisteminoScore s;
+    // full: columns hitting every match; oneError: columns missing exactly one.
+    long long full = 1, oneError = 0;
+    for (int m = 0; m < matchCount; ++m) {
+        uint8_t c = cells[static_cast<std::size_t>(m)];
+        if (!IsSignCode(c)) c = 1;
+        const uint8_t w = winning[static_cast<std::size_t>(m)];
+        const long long hit = (c & w) ? 1 : 0;
+        const long long miss = SignCount(c) - hit;
+        if (hit) ++s.best;
+        oneError = oneError * hit + full * miss;
+        full *= hit;
+    }
+    s.full = full;
+    s.oneError = oneError;
+    return s;
+}
+
+std::vector<std::vector<Cells>> ReadCheckRows(std::string_view text, int matchCount) {
+    std::vector<std::vector<Cells>> blocks;
+    text::ForEachLine(text, [&](std::string_view raw) {
+        const std::string item = Trim(raw);
+        if (item.empty()) return true;
+        const bool row = item.size() == 15 && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!row) {
+            blocks.emplace_back();
+            return true;
+        }
+        if (blocks.empty()) return true;  // rows before any marker belong to no sistemino
+        Cells cells{};
+        for (int m = 0; m < matchCount; ++m) cells[static_cast<std::size_t>(m)] = static_cast<uint8_t>(item[static_cast<std::size_t>(m)] - '0');
+        blocks.back().push_back(cells);
+        return true;
+    });
+    return blocks;
+}
+
+std::string TotalsText(int matchCount, long long wins, long long oneError) {
+    return text::Str(static_cast<long long>(matchCount)) + "=" + text::Str(wins) + "      " + text::Str(static_cast<long long>(matchCount - 1)) + "=" + text::Str(oneError);
+}
+
+ImportedSistemini ParseChampionshipExport(std::string_view text, int matchCount) {
+    ImportedSistemini out;
+    const std::vector<std::string> lines = text::SplitLines(text);
+    const std::size_t limit = std::min<std::size_t>(lines.size(), 1000);
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (Trim(Mid(lines[i], 1, 9)) == "Concorso") {
+            out.contest = std::string(Mid(lines[i], 13, 27));
+            break;
+        }
+    }
+    std::size_t header = lines.size();
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (Trim(lines[i]).rfind("Prospetto", 0) == 0) {
+            header = i;
+            break;
+        }
+    }
+    // All 54 lines are read before any is taken: a short export imports nothing.
+    if (header >= lines.size() || lines.size() - header - 1 < 54) return out;
+    for (std::size_t i = 6; i <= 53; ++i) {
+        const std::string line = Trim(lines[header + i]);
+        const std::string signs = Trim(Mid(line, 4, 18));
+        Cells cells{};
+        for (int m = 0; m < matchCount && m < static_cast<int>(signs.size()); ++m) cells[static_cast<std::size_t>(m)] = CodeOfChar(signs[static_cast<std::size_t>(m)]);
+        out.sistemini.push_back(cells);
+    }
+    return out;
+}
+
+}  // namespace core::SpemiRid2

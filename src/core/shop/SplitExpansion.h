@@ -1,0 +1,103 @@
+#pragma once
+// What the split-system window does with its sistemini once they are made: their expansion into
+// the shop's generated-systems file giocate\cprova.txt, the forecast file giocate\prono.txt and the
+// rows of giocate\spoglio.txt; the score of a sistemino against the winning column; and the import
+// of sistemini from the export of the outside championship-pools program.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/shop/SplitSystem.h"
+
+namespace core { struct ReadyReducedSystem; }
+
+namespace core::SpemiRid2 {
+
+// ---- expansion ------------------------------------------------------------------------------------
+struct ExpansionInput {
+    int matchCount = 14;
+    std::span<const Sistemino> sistemini;
+    int quoteCount = 1;
+    int il9ColumnCount = 0;
+    int firstNumber = 1;        // the system number of the first sistemino; the next ones follow
+    double columnPrice = 0.50;
+    std::string date, time;     // as the records show them
+    int columnsPerSlip = 0;     // not used for the layout of the files; kept for the callers' yields
+};
+
+struct ExpandedSistemino {
+    std::vector<Cells> rows;    // the rows to play: one multi-sign row for an integral sistemino
+    std::string kind;           // "Sistema Integrale" or "Ridotto Garanzia " + Str(guarantee)
+    int guarantee = 0;
+    int doubles = 0, triples = 0;
+    long long columns = 0;      // columns played (a reduced row stands for one column)
+    int number = 0;
+};
+
+struct ExpansionOutcome {
+    std::vector<ExpandedSistemino> sistemini;
+    long long total = 0;        // the columns of all sistemini, each with il9ColumnCount added
+    std::string cprova, prono, spoglio;  // the three files' bytes
+    // Set when a sistemino cannot be expanded: nothing is to be written; `failedColumn` is its grid
+    // column (4 for the first sistemino) and `failedRow` the grid row at fault.
+    std::string error;
+    int failedColumn = 0, failedRow = 0;
+};
+
+// The cells of one catalogue column laid over a sistemino: the n-th double (in match order) takes
+// the catalogue's n-th double line, the n-th triple its n-th triple line; "1" and "x" pick a
+// double's first or second sign, "3" keeps it whole.
+Cells LayReducedColumn(const Cells& sistemino, int matchCount, const ReadyReducedSystem& rows, int column);
+
+// Checks every sistemino first (a sign in each match, a guarantee of matchCount, matchCount - 1 or
+// matchCount - 2, a ready-made system in the catalogue for the reduced ones) and builds the files.
+ExpansionOutcome ExpandSistemini(const std::filesystem::path& programFolder, const ExpansionInput& in);
+
+// Writes the three files under giocate\ (each replaced whole); false with `error` on the first failure.
+bool WriteExpansionFiles(const std::filesystem::path& programFolder, const ExpansionOutcome& outcome,
+                         std::string* error = nullptr);
+
+// One record of giocate\cprova.txt.
+struct GeneratedRecord {
+    std::string forecastDigits, kind, cost, date, time;
+    std::array<long long, 9> numbers{};  // doubles, triples, columns, 0, guarantee, number, shares, il9, rows
+    std::vector<std::string> rows;
+};
+// Record k (1 for the first); nullopt when the file has fewer.
+std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);
+
+// ---- result check ---------------------------------------------------------------------------------
+// The winning column: SignBits 1, 2 or 4 per match, 0 where none.
+using WinningCells = std::array<uint8_t, 14>;
+
+struct SisteminoScore {
+    int best = 0;               // the best score of any of the sistemino's columns
+    long long full = 0;         // columns scoring matchCount
+    long long oneError = 0;     // columns scoring matchCount - 1
+};
+// Scores every column of the sistemino without listing them: per match, the columns that hit and
+// those that miss multiply. An empty cell counts as the single sign "1".
+SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount);
+
+// The blocks of giocate\spoglio.txt: one per marker line, each with its rows. A row is an item of
+// 15 digits; anything else is a marker.
+std::vector<std::vector<Cells>> ReadCheckRows(std::string_view text, int matchCount);
+
+// "13= 1       12= 4" as the totals cell shows it.
+std::string TotalsText(int matchCount, long long wins, long long oneError);
+
+// ---- import ---------------------------------------------------------------------------------------
+inline constexpr int kImportedSistemini = 48;
+
+struct ImportedSistemini {
+    std::optional<std::string> contest;  // characters 13 to 27 of the contest line
+    std::vector<Cells> sistemini;        // up to 48, in order; a line the file lacks is not there
+};
+ImportedSistemini ParseChampionshipExport(std::string_view text, int matchCount);
+
+}  // namespace core::SpemiRid2

@@ -1,0 +1,13 @@
+#pragma once
+// Wires the analysis windows to the main window: "Grafico vincite" (toolbar "Probabilita"),
+// "Distribuzione vincite" (F4, toolbar "DistVincite") and "Confronto Sistema Archivio" (toolbar
+// "SistemiPicchetto"), each opened modally.
+namespace core { struct Program; }
+
+namespace ui {
+
+class QMRPelvano;
+
+void InstallAnalysisWindows(QMRPelvano& main, core::Program& program);
+
+}  // namespace ui

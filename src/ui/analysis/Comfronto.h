@@ -1,0 +1,78 @@
+#pragma once
+// The win graph window "Grafico vincite": for every score 0..N a bar and a percentage of the covered
+// outcomes on which the system's best column makes that score. Computes by itself the first time it
+// shows unless the system's cache holds the graph, grows its bars while it runs, closes when the run
+// is cancelled, and prints a snapshot of itself.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <array>
+#include <functional>
+
+#include "core/analysis/WinGraph.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace platform::printing {
+class EasyPrint;
+class Printer;
+}  // namespace platform::printing
+
+namespace core { struct Program; }
+
+namespace ui {
+
+class Comfronto : public QDialog {
+    Q_OBJECT
+public:
+    explicit Comfronto(core::Program& program, QWidget* parent = nullptr);
+
+    // `Esci_Click`: 0 closes or cancels, 1 starts a run.
+    void Esci_Click(int index);
+    void ComStampa_Click();
+    // `Comfronto.DrawScale`: the grid lines (drawn by the graph frame) and the scale labels.
+    void DrawScale();
+    void ComputeBestScoreGraph();
+
+    std::function<void(platform::printing::Printer&)> preparePrinter;
+    std::function<void(platform::printing::EasyPrint&)> showPreview;
+    // Called at every refresh of a run, after the window has yielded (tests cancel there).
+    std::function<void()> onRefresh;
+
+    // ---- controls ------------------------------------------------------------------------------
+    QGroupBox* Frame22 = nullptr;
+    std::array<QLabel*, core::Comfronto::kBars> Picture12{};
+    std::array<QLabel*, core::Comfronto::kBars> SpogRis2{};
+    std::array<QPushButton*, 2> Esci{};
+    QPushButton* ComStampa = nullptr;
+    QToolButton* ImageHelp = nullptr;
+
+    // ---- window state ----------------------------------------------------------------------------
+    int32_t RunState = 0;
+    int32_t ResultShown = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void build();
+    void setBar(int score, int32_t top, int32_t height);
+    void showScore(int score, int64_t count, double total);
+    bool yieldToEvents();
+    void cancelRun();
+
+    core::Program& program_;
+    bool shownOnce_ = false;
+    bool inRun_ = false;
+    QElapsedTimer sinceYield_;
+    // Refreshes not yet on screen: the count of each bar over the run's total.
+    std::array<int64_t, core::Comfronto::kBars> pendingCount_{};
+    std::array<bool, core::Comfronto::kBars> pending_{};
+    int64_t pendingTotal_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+// The win distribution window "Distribuzione di vincite:": computes by itself the first time it shows
+// unless the system's cache holds the result, shows its progress, stops on "Annulla calcolo" or on a
+// close (which then closes it), caches every result, and prints a snapshot of itself.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "core/analysis/WinDistribution.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace platform::printing {
+class EasyPrint;
+class Printer;
+}  // namespace platform::printing
+
+namespace core { struct Program; }
+
+namespace ui {
+
+class Grid;
+
+class Comfronto2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Comfronto2(core::Program& program, QWidget* parent = nullptr);
+
+    // `Esci_Click`: 0 prints, 1 runs, 2 closes or stops.
+    void Esci_Click(int index);
+    // `Comfronto2.AddGridRow`.
+    void AddGridRow();
+    void PrintWindow();
+
+    // Tests replace the printer set-up and the preview.
+    std::function<void(platform::printing::Printer&)> preparePrinter;
+    std::function<void(platform::printing::EasyPrint&)> showPreview;
+    // Called at every progress update during a run, after the window has yielded (tests stop there).
+    std::function<void()> onProgress;
+
+    // ---- controls ----------------------------------------------------------------------------------
+    Grid* MSFlexGrid2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QFrame* Frame3 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* LabelCarica = nullptr;
+    QLabel* PictCalcolo = nullptr;
+    std::array<QPushButton*, 3> Esci{};
+    QToolButton* ImageHelp = nullptr;
+
+    // ---- window state ------------------------------------------------------------------------------
+    // (Other documents call these DistributionRowCount, DistributionBusy or Computing, DistributionShown
+    // or SuppressAutoRun, and OutcomesExamined.)
+    int32_t ResultRowCount = 0;
+    int32_t DistributionRunning = 0;
+    int32_t ResultShown = 0;
+    double ProgressWidth = 0;
+    double OutcomeCount = 0;
+    int32_t ProgressTick = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void build();
+    void setUpGrid();
+    void restoreCache();
+    void showRows(const std::vector<core::Comfronto2::GridRow>& rows);
+    void colourBand(int row);
+    void setProgressWidth(double twips);
+    bool yieldToEvents();
+    void run();
+    void endOfRun();
+
+    core::Program& program_;
+    bool shownOnce_ = false;
+    bool inRun_ = false;         // from the locking of the buttons to the end of the run
+    bool stopBeforeStart_ = false;  // a stop or close in the moment before the engine starts
+    QElapsedTimer sinceYield_;
+};
+
+}  // namespace ui

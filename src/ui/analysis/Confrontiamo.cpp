@@ -1,0 +1,323 @@
+#include "ui/analysis/Confrontiamo.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/analysis/ArchiveComparison.h"
+#include "core/app/Program.h"
+#include "core/engine/ArchiveStatistics.h"
+#include "platform/printing/Printer.h"
+#include "ui/analysis/Snapshot.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/HelpKey.h"
+#include "ui/archive/ArchiveMenu.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/printing/TextListing.h"
+
+namespace ui {
+
+namespace {
+namespace cc = core::Confrontiamo;
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+// Contests scored together before their lines are shown one by one, each with its yield.
+constexpr std::size_t kContestBatch = 64;
+
+Grid* MakeGrid(QWidget* parent, const char* name, bool fixedPitch) {
+    auto* grid = new Grid(parent);
+    grid->setObjectName(name);
+    if (fixedPitch) {
+        QFont font("Courier New");
+        font.setStyleHint(QFont::Monospace);
+        font.setPointSizeF(8.25);
+        grid->setFont(font);
+        grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);  // one listing line a row
+    }
+    return grid;
+}
+}  // namespace
+
+Confrontiamo::Confrontiamo(core::Program& program, QWidget* parent)
+    : QDialog(parent), program_(program), matchCount_(std::clamp(program.system.MatchCount, 0, core::analysis::kMaxMatches)) {
+    setObjectName("Confrontiamo");
+    setWindowTitle("Confronta sistema Archivio:");
+    build();
+    KeepPlace(this, program_, "Confrontiamo");
+    SetUpGrids();
+}
+
+void Confrontiamo::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* frameConfronto = new QGroupBox(this);
+    frameConfronto->setObjectName("FrameConfronto");
+    MSFlexGrid1 = MakeGrid(frameConfronto, "MSFlexGrid1", true);
+    (new QVBoxLayout(frameConfronto))->addWidget(MSFlexGrid1);
+    auto* frame2 = new QGroupBox("Presenze dei singoli punteggi sull'archivio:", this);
+    frame2->setObjectName("Frame2");
+    MSFlexGrid2 = MakeGrid(frame2, "MSFlexGrid2", false);
+    (new QVBoxLayout(frame2))->addWidget(MSFlexGrid2);
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName("Frame1");
+    MSFLStatistiche = MakeGrid(frame1, "MSFLStatistiche", false);
+    (new QVBoxLayout(frame1))->addWidget(MSFLStatistiche);
+    frameConfronto->setMinimumWidth(Px(3585));
+    top->addWidget(frameConfronto);
+    top->addWidget(frame2);
+    top->addWidget(frame1);
+    layout->addLayout(top);
+
+    auto* frame3 = new QGroupBox(this);
+    frame3->setObjectName("Frame3");
+    MSFlexGrid6 = MakeGrid(frame3, "MSFlexGrid6", true);
+    (new QVBoxLayout(frame3))->addWidget(MSFlexGrid6);
+    layout->addWidget(frame3, 1);
+
+    auto* bar = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString("Esci%1").arg(i));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { Esci_Click(i); });
+        Esci[static_cast<std::size_t>(i)] = b;
+    }
+    Esci[3]->setText("Stampa");
+    Esci[2]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Esci[2]->setToolTip("  Impostazione di ricerca ");
+    Esci[1]->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    Esci[1]->setToolTip(" Avvia  elaborazione ");
+    Esci[0]->setText("Chiudi");
+    Esci[0]->setCursor(Qt::ArrowCursor);
+    ImageHelp = MakeHelpButton(this, program_);
+    bar->addWidget(Esci[3]);
+    bar->addStretch(1);
+    bar->addWidget(ImageHelp);
+    bar->addStretch(1);
+    bar->addWidget(Esci[2]);
+    bar->addWidget(Esci[1]);
+    bar->addWidget(Esci[0]);
+    layout->addLayout(bar);
+    resize(PxSize(13140, 8500));
+    setMinimumHeight(Px(8500) - Px(600));
+}
+
+void Confrontiamo::SetUpGrids() {
+    const int rows = matchCount_ + 2;  // the header and the scores 0..MatchCount
+    MSFlexGrid2->setShape(rows, 3, 1, 1);
+    const char* presence[3] = {"Valore", "Usciti", "Per%"};
+    const int presenceWidths[3] = {600, 1450, 1450};
+    for (int c = 0; c < 3; ++c) {
+        MSFlexGrid2->setText(0, c, presence[c]);
+        MSFlexGrid2->setColWidthTwips(c, presenceWidths[c]);
+        MSFlexGrid2->setColAlignment(c, Qt::AlignCenter);
+    }
+    MSFLStatistiche->setShape(rows, 6, 1, 1);
+    const char* statistics[6] = {"Val.", "Usciti", "Frequen", "Ritardo", "Rit.Max", "Ciclo"};
+    const int statisticsWidths[6] = {350, 800, 700, 800, 800, 500};
+    for (int c = 0; c < 6; ++c) {
+        MSFLStatistiche->setText(0, c, statistics[c]);
+        MSFLStatistiche->setColWidthTwips(c, statisticsWidths[c]);
+        MSFLStatistiche->setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0) {
+            MSFlexGrid2->setText(r, 0, QString::number(r - 1));
+            MSFLStatistiche->setText(r, 0, QString::number(r - 1));
+        }
+        MSFlexGrid2->setRowHeightTwips(r, 230);
+        MSFLStatistiche->setRowHeightTwips(r, 220);
+    }
+    MSFlexGrid2->fitColumnsToFixedRows();
+    MSFLStatistiche->fitColumnsToFixedRows();
+    for (Grid* grid : {MSFlexGrid2, MSFLStatistiche}) {
+        int width = 2 * grid->frameWidth() + 4;
+        for (int c = 0; c < grid->columnCount(); ++c) width += grid->columnWidth(c);
+        grid->setMinimumWidth(width);
+    }
+}
+
+void Confrontiamo::CheckArchiveFile() {
+    if (program_.tables.ArchiveContestCount == 0) {
+        ComparisonState = 5;
+        return;
+    }
+    ComparisonState = 1;
+    if (!core::Multiuso::OpenArchiveFile(program_)) ComparisonState = 5;
+}
+
+void Confrontiamo::CompareWithArchive() {
+    setCursor(Qt::WaitCursor);
+    const int n = matchCount_;
+    MSFlexGrid1->clear();
+    MSFlexGrid1->setShape(1, 1, 1, 0);
+    MSFlexGrid1->setRowHeightTwips(0, 350);
+    MSFlexGrid1->setColAlignment(0, Qt::AlignCenter);
+    MSFlexGrid1->setColWidthTwips(0, 2880);
+    MSFlexGrid1->setText(0, 0, Q(cc::YearHeader(n)));
+    MSFlexGrid6->clear();
+    MSFlexGrid6->setShape(1, 1, 1, 0);
+    MSFlexGrid6->setRowHeightTwips(0, 350);
+    MSFlexGrid6->setColAlignment(0, Qt::AlignLeft | Qt::AlignTop);
+    MSFlexGrid6->setColWidthTwips(0, 12200);
+    MSFlexGrid6->setText(0, 0, Q(cc::ListingHeader(n)));
+    ComparisonState = 1;
+    const int32_t total = program_.tables.ArchiveContestCount;
+    auto file = core::Multiuso::OpenArchiveFile(program_);
+    // The selection's lines, at most as many as it counts.
+    std::vector<std::string> lines;
+    if (file) {
+        std::string signs, line;
+        int32_t more = 1;
+        while (static_cast<int32_t>(lines.size()) < total) {
+            core::Multiuso::ReadArchiveResult(*file, signs, line, more);
+            if (more == 0) break;
+            lines.push_back(line);
+        }
+    }
+    auto append = [](Grid* grid, const std::string& text) {
+        const int row = grid->rowCount();
+        grid->setRowCount(row + 1);
+        grid->setText(row, 0, Q(text));
+    };
+    cc::Comparison run(n, total);
+    const auto& sys = program_.system;
+    for (std::size_t first = 0; first < lines.size(); first += kContestBatch) {
+        const std::size_t last = std::min(lines.size(), first + kContestBatch);
+        std::vector<cc::PackedContest> packed;
+        for (std::size_t k = first; k < last; ++k)
+            packed.push_back(cc::PackContest(lines[k].size() > 15 ? std::string_view(lines[k]).substr(15) : std::string_view{}, n));
+        const auto counts = cc::ScoreContests(sys.SystemColumns, sys.SystemColumnCount, packed);
+        for (std::size_t k = first; k < last; ++k) {
+            const auto added = run.AddContest(lines[k], counts[k - first]);
+            append(MSFlexGrid6, added.Contest);
+            if (added.YearDone) append(MSFlexGrid1, *added.YearDone);
+            QCoreApplication::processEvents();
+            if (onContest) onContest();
+            if (ComparisonState == 0) {
+                // Cancelled: the lines so far stay, the statistics keep what they showed.
+                unsetCursor();
+                return;
+            }
+        }
+    }
+    if (auto year = run.Finish()) append(MSFlexGrid1, *year);
+    const auto stats = run.Statistics();
+    for (int k = 0; k <= n; ++k) {
+        const auto& s = stats[static_cast<std::size_t>(k)];
+        const int r = k + 1;
+        MSFLStatistiche->setText(r, 1, QString::number(s.Hits));
+        MSFlexGrid2->setText(r, 1, QString::number(s.Presence));
+        MSFlexGrid2->setText(r, 2, Q(s.PresenceShare));
+        MSFLStatistiche->setText(r, 2, Q(s.Frequency));
+        MSFLStatistiche->setText(r, 3, QString::number(s.Delay));
+        MSFLStatistiche->setText(r, 4, QString::number(s.MaxGap));
+        MSFLStatistiche->setText(r, 5, Q(s.Cycle));
+    }
+    ComparisonState = 0;
+    unsetCursor();
+    Esci[1]->setEnabled(true);
+}
+
+void Confrontiamo::runSequence() {
+    if (inRun_) return;  // one comparison at a time
+    inRun_ = true;
+    Esci[2]->setEnabled(false);
+    Esci[0]->setText("Annulla calcolo");
+    Esci[1]->setEnabled(false);
+    CheckArchiveFile();
+    Esci[0]->setFocus();
+    if (ComparisonState != 5) CompareWithArchive();
+    ComparisonState = 0;
+    unsetCursor();
+    Esci[1]->setEnabled(true);
+    Esci[0]->setText("Chiudi");
+    Esci[2]->setEnabled(true);
+    inRun_ = false;
+}
+
+void Confrontiamo::Esci_Click(int index) {
+    switch (index) {
+        case 0:
+            if (ComparisonState == 1) ComparisonState = 0;
+            else close();
+            break;
+        case 1: runSequence(); break;
+        case 2:
+            if (chooseContests) chooseContests();
+            else OpenContestSelection(this, program_);
+            SelectionApplied = 1;
+            runSequence();
+            break;
+        case 3: {
+            if (MSFlexGrid6->rowCount() < 3) return;
+            platform::printing::Printer printer(program_.ProgramFolder);
+            if (preparePrinter) preparePrinter(printer);
+            printer.Select(Q(program_.settings.LastUsedPrinter));
+            const int answer = Avviso::Ask(this, 115,
+                                           {"", "Accettarsi che la carta sia", "inserita nella stampante.",
+                                            "Premere 'Sì' Per Procedere con la Stampa.:"},
+                                           "Stampante in corso... " + printer.DeviceName());
+            if (answer != 1) return;
+            LastPrintedLines.clear();
+            PrintListing();
+            break;
+        }
+        default: break;
+    }
+}
+
+void Confrontiamo::PrintListing() {
+    std::vector<std::array<std::string, 3>> presence;
+    for (int r = 0; r < MSFlexGrid2->rowCount(); ++r)
+        presence.push_back({MSFlexGrid2->text(r, 0).toStdString(), MSFlexGrid2->text(r, 1).toStdString(),
+                            MSFlexGrid2->text(r, 2).toStdString()});
+    std::vector<std::array<std::string, 6>> statistics;
+    for (int r = 0; r < MSFLStatistiche->rowCount(); ++r) {
+        std::array<std::string, 6> row;
+        for (int c = 0; c < 6; ++c) row[static_cast<std::size_t>(c)] = MSFLStatistiche->text(r, c).toStdString();
+        statistics.push_back(row);
+    }
+    std::vector<std::string> listing;
+    for (int r = 0; r < MSFlexGrid6->rowCount(); ++r) listing.push_back(MSFlexGrid6->text(r, 0).toStdString());
+    LastPrintedLines = cc::PrintLines(program_.system.SystemName, program_.system.SystemColumnCount, presence, statistics, listing);
+
+    platform::printing::Printer printer(program_.ProgramFolder);
+    if (preparePrinter) preparePrinter(printer);
+    printer.Select(Q(program_.settings.LastUsedPrinter));
+    PrintTextLines(printer, LastPrintedLines);
+}
+
+void Confrontiamo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    StartOnFirstShow(this, shownOnce_, [this] { return SelectionApplied != 1; }, [this] { runSequence(); });
+}
+
+void Confrontiamo::closeEvent(QCloseEvent* event) {
+    if (inRun_) {
+        ComparisonState = 0;  // the comparison stops; the window stays open
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Confrontiamo::reject() {
+    if (inRun_) {
+        ComparisonState = 0;
+        return;
+    }
+    QDialog::reject();
+}
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/analysis/Snapshot.h"
+
+#include <QDate>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/app/Program.h"
+#include "core/conditions/ValueGrid.h"
+#include "ui/printing/F_Anteprima.h"
+
+namespace ui {
+
+SnapshotPage::SnapshotPage(const core::Program& program, int orientation,
+                           const std::function<void(platform::printing::Printer&)>& prepare,
+                           const std::function<void(platform::printing::EasyPrint&)>& preview, QWidget* parent)
+    : printer_(program.ProgramFolder) {
+    if (prepare) prepare(printer_);
+    print_.emplace(printer_);
+    print_->ShowPreview = preview ? preview : F_Anteprima::Opener(parent);
+    print_->SetPrintQuality(-4);
+    print_->SetColorMode(1);
+    print_->SetPaperSize(9);
+    print_->SetOrientation(orientation);
+    print_->SetAnteprima(true);
+}
+
+void SnapshotPage::Print(const QImage& picture, const std::string& systemName, float textTop, float pictureLeft, float pictureTop) {
+    print_->SetFontSize(8);
+    print_->SetFontBold(true);
+    print_->PrintLeft(30, textTop, "Nome Sistema = " + QString::fromStdString(systemName), 0, 0);
+    const QDate today = QDate::currentDate();
+    print_->PrintLeft(100, textTop, QString::fromStdString(core::conditions::PrintDateText(today.year(), today.month(), today.day())), 0, 0);
+    print_->PrintPicture(pictureLeft, pictureTop, picture, 0, 0);
+    print_->EndDoc();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void StartOnFirstShow(QWidget* window, bool& shownOnce, std::function<bool()> wanted, std::function<void()> start) {
+    if (shownOnce) return;
+    shownOnce = true;
+    QTimer::singleShot(0, window, [window, wanted = std::move(wanted), start = std::move(start)] {
+        if (window->isVisible() && wanted()) start();
+    });
+}
+
+}  // namespace ui

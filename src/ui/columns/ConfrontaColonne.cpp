@@ -1,0 +1,939 @@
+#include "ui/columns/ConfrontaColonne.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "core/app/Paths.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+
+namespace ui {
+
+namespace cc = core::ConfrontaColonne;
+
+namespace {
+// Palette colours of the mark grids: light cyan marks, black unmarks (0 is the grid's own colour,
+// so black is written one step above it).
+constexpr int kMarked = 0xFFFF00;
+constexpr int kUnmarked = 0x010101;
+constexpr const char* kDigits = "0123456789abcde";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+int64_t Value(const QLineEdit* box) { return static_cast<int64_t>(core::text::Val(box->text().toStdString())); }
+
+QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, const QString& pattern) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    if (!pattern.isEmpty()) box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    return box;
+}
+
+QRadioButton* Option(QWidget* parent, const QString& text, const QString& name, QHBoxLayout* row) {
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    row->addWidget(b);
+    return b;
+}
+}  // namespace
+
+ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("ConfrontaColonne");
+    setWindowTitle("Confronta Colonne:");
+    setModal(true);
+    // Draws differ at each opening.
+    random.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    KeepPlace(this, program_, "ConfrontaColonne");
+    auto* layout = new QGridLayout(this);
+
+    OperatorFrame = new QGroupBox("Operatore:", this);
+    auto* of = new QGridLayout(OperatorFrame);
+    of->addWidget(new QLabel("Apri i Sistemi Da:", OperatorFrame), 0, 0);
+    CombInGioco = new QComboBox(OperatorFrame);
+    CombInGioco->setObjectName("CombInGioco");
+    // Every match count the program plays, as the blank-led items of the list.
+    for (int n = core::paths::kMinMatchCount; n <= core::paths::kMaxMatchCount; ++n) CombInGioco->addItem(Q(core::text::Str(static_cast<long long>(n))));
+    of->addWidget(CombInGioco, 0, 1);
+    ComboS1[3] = new QComboBox(OperatorFrame);
+    ComboS1[3]->setObjectName("ComboS1_3");
+    for (const char* name : cc::kOperatorNames) ComboS1[3]->addItem(QString::fromUtf8(name));
+    of->addWidget(ComboS1[3], 1, 0, 1, 2);
+    layout->addWidget(OperatorFrame, 0, 0);
+
+    auto* files = new QGroupBox("File da Confrontare:", this);
+    auto* ff = new QGridLayout(files);
+    Labnome[7] = new QLabel(" Sistema N° 1 -->", files);
+    Labnome[8] = new QLabel("Sistema N° 2 -->", files);
+    for (int i = 0; i < 2; ++i) {
+        ComboS1[i] = new QComboBox(files);
+        ComboS1[i]->setObjectName(QString("ComboS1_%1").arg(i));
+        ComboS1[i]->setMinimumContentsLength(24);
+        ff->addWidget(Labnome[7 + i], i, 0);
+        ff->addWidget(ComboS1[i], i, 1);
+    }
+    layout->addWidget(files, 0, 1);
+
+    auto* dest = new QGroupBox("File Destinazione:", this);
+    auto* df = new QVBoxLayout(dest);
+    Text2 = Box(dest, "Text2", 8, "[A-Za-z0-9_%'\\-]*");
+    Text2->setText("terzo");
+    df->addWidget(Text2);
+    LabelCarica = new QLabel(dest);
+    LabelCarica->setObjectName("LabelCarica");
+    LabelCarica->hide();
+    PictCalcolo = new QProgressBar(dest);
+    PictCalcolo->setObjectName("PictCalcolo");
+    PictCalcolo->setRange(0, 3857);
+    PictCalcolo->setTextVisible(false);
+    PictCalcolo->hide();
+    df->addWidget(LabelCarica);
+    df->addWidget(PictCalcolo);
+    layout->addWidget(dest, 0, 2);
+
+    auto* result = new QGroupBox("Nuovo Sistema Elaborato:", this);
+    auto* rf = new QGridLayout(result);
+    for (int i : {2, 3, 4, 5}) {
+        Labnome[i] = new QLabel(result);
+        Labnome[i]->setObjectName(QString("Labnome_%1").arg(i));
+    }
+    Labnome[4]->setText("Colonne Eliminate =");
+    rf->addWidget(Labnome[2], 0, 0, 1, 2);
+    rf->addWidget(Labnome[3], 1, 0, 1, 2);
+    rf->addWidget(Labnome[4], 2, 0);
+    rf->addWidget(Labnome[5], 2, 1);
+    layout->addWidget(result, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    const std::array<const char*, 7> captions{"<-- Avvia Statistiche", "", "", "Chiudi", "", "Annulla", "Nuovo Calcolo"};
+    for (int i : {0, 2, 3, 5, 6}) {
+        CommElimina[i] = new QPushButton(captions[i], this);
+        CommElimina[i]->setObjectName(QString("CommElimina_%1").arg(i));
+        CommElimina[i]->setAutoDefault(false);
+        buttons->addWidget(CommElimina[i]);
+    }
+    CommElimina[2]->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    CommElimina[2]->setToolTip("Avvia");
+    CommElimina[5]->hide();
+    CommElimina[6]->hide();
+    ComAttesa = new QPushButton("Attendi:", this);
+    ComAttesa->setObjectName("ComAttesa");
+    ComAttesa->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ComAttesa->hide();
+    buttons->addWidget(ComAttesa);
+    layout->addLayout(buttons, 2, 0, 1, 3);
+
+    // ---- panels --------------------------------------------------------------------------------
+    auto rangePair = [&](QGroupBox* frame, int first) {
+        auto* g = new QGridLayout(frame);
+        for (int j = 0; j < 2; ++j) {
+            const int i = first + j;
+            TextColUsc[i] = Box(frame, QString("TextColUsc_%1").arg(i), 7, "[0-9 ]*");
+            TextColUsc[i]->setText("0");
+            Scrol1[i] = new QScrollBar(Qt::Horizontal, frame);
+            Scrol1[i]->setObjectName(QString("Scrol1_%1").arg(i));
+            g->addWidget(new QLabel(j == 0 ? "Da:" : "A:", frame), j, 0);
+            g->addWidget(TextColUsc[i], j, 1);
+            g->addWidget(Scrol1[i], j, 2);
+            connect(Scrol1[i], &QScrollBar::valueChanged, this, [this, i](int v) { TextColUsc[i]->setText(QString::number(v)); });
+            connect(TextColUsc[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+                // A blank empties the box to "0".
+                if (t.contains(' ')) TextColUsc[i]->setText("0");
+                if (Value(TextColUsc[i]) > RangeLimit) TextColUsc[i]->setText(QString::number(RangeLimit));
+                if (Value(TextColUsc[i]) < 1) TextColUsc[i]->setText("0");
+                if (Scrol1[i]->isVisible()) Scrol1[i]->setValue(static_cast<int>(Value(TextColUsc[i])));
+            });
+            TextColUsc[i]->installEventFilter(this);
+            Scrol1[i]->setFocusPolicy(Qt::StrongFocus);
+            Scrol1[i]->installEventFilter(this);
+        }
+    };
+    Frame2[2] = new QGroupBox(this);
+    Frame2[2]->setObjectName("Frame2_2");
+    rangePair(Frame2[2], 0);
+    layout->addWidget(Frame2[2], 3, 0);
+
+    Frame7 = new QGroupBox("Sostituzione Segni:", this);
+    Frame7->setObjectName("Frame7");
+    auto* f7 = new QGridLayout(Frame7);
+    f7->addWidget(new QLabel("il segno: con il segno:", Frame7), 0, 0, 1, 3);
+    for (int m = 1; m <= 14; ++m) {
+        f7->addWidget(new QLabel(QString::number(m), Frame7), m, 0);
+        Tex1[m] = Box(Frame7, QString("Tex1_%1").arg(m), 1, "[12xX]?");
+        Tex2[m] = Box(Frame7, QString("Tex2_%1").arg(m), 1, "[12xX]?");
+        Tex1[m]->installEventFilter(this);
+        Tex2[m]->installEventFilter(this);
+        f7->addWidget(Tex1[m], m, 1);
+        f7->addWidget(Tex2[m], m, 2);
+    }
+    Frame2[3] = new QGroupBox("Sostituisci dalla alla...", Frame7);
+    Frame2[3]->setObjectName("Frame2_3");
+    rangePair(Frame2[3], 2);
+    f7->addWidget(Frame2[3], 1, 3, 4, 1);
+    ComMostra[0] = new QPushButton("Mostra Segni:", Frame7);
+    ComMostra[0]->setObjectName("ComMostra_0");
+    f7->addWidget(ComMostra[0], 5, 3);
+    f7->addWidget(new QLabel(" 1         x        2", Frame7), 6, 3);
+    MSFSegni = new Grid(Frame7);
+    MSFSegni->setObjectName("MSFSegni");
+    f7->addWidget(MSFSegni, 7, 3, 8, 1);
+    layout->addWidget(Frame7, 3, 1, 2, 1);
+
+    Frame2[4] = new QGroupBox(this);
+    Frame2[4]->setObjectName("Frame2_4");
+    auto* f24 = new QGridLayout(Frame2[4]);
+    for (int i = 0; i < 4; ++i) {
+        TextColUsc2[i] = Box(Frame2[4], QString("TextColUsc2_%1").arg(i), 7, "[0-9 ]*");
+        TextColUsc2[i]->setText("0");
+        TextColUsc2[i]->installEventFilter(this);
+        connect(TextColUsc2[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            if (t.contains(' ')) TextColUsc2[i]->setText("0");
+            const int64_t limit = i < 2 ? FirstSystemLimit : SecondSystemLimit;
+            if (Value(TextColUsc2[i]) > limit) TextColUsc2[i]->setText(QString::number(limit));
+            if (Value(TextColUsc2[i]) < 1) TextColUsc2[i]->setText("0");
+        });
+    }
+    f24->addWidget(new QLabel("Sistema N° 1", Frame2[4]), 0, 0);
+    f24->addWidget(new QLabel("Da:", Frame2[4]), 0, 1);
+    f24->addWidget(TextColUsc2[0], 0, 2);
+    f24->addWidget(new QLabel("A:", Frame2[4]), 0, 3);
+    f24->addWidget(TextColUsc2[1], 0, 4);
+    f24->addWidget(new QLabel("Sistema N° 2", Frame2[4]), 1, 0);
+    f24->addWidget(new QLabel("Da:", Frame2[4]), 1, 1);
+    f24->addWidget(TextColUsc2[2], 1, 2);
+    f24->addWidget(new QLabel("A:", Frame2[4]), 1, 3);
+    f24->addWidget(TextColUsc2[3], 1, 4);
+    CombSegni = new QComboBox(Frame2[4]);
+    CombSegni->setObjectName("CombSegni");
+    CombSegni->addItem("Tutti");
+    for (int i = 1; i <= 14; ++i) CombSegni->addItem(QString::number(i));
+    f24->addWidget(CombSegni, 2, 0, 1, 2);
+    f24->addWidget(new QLabel("<-- Segni Uguali?", Frame2[4]), 2, 2, 1, 3);
+    layout->addWidget(Frame2[4], 4, 0);
+
+    Frame9 = new QGroupBox(this);
+    Frame9->setObjectName("Frame9");
+    auto* f9 = new QVBoxLayout(Frame9);
+    auto* csRow = new QHBoxLayout;
+    OptCS[0] = Option(Frame9, "Segni Uguali", "OptCS_0", csRow);
+    OptCS[1] = Option(Frame9, "Massima Consecutivita:", "OptCS_1", csRow);
+    OptCS[1]->setChecked(true);
+    f9->addLayout(csRow);
+    MSFLStatistiche = new Grid(Frame9);
+    MSFLStatistiche->setObjectName("MSFLStatistiche");
+    f9->addWidget(MSFLStatistiche);
+    layout->addWidget(Frame9, 5, 0, 1, 2);
+
+    Frame6 = new QGroupBox("Punti da Realizzare:", this);
+    Frame6->setObjectName("Frame6");
+    auto* f6 = new QGridLayout(Frame6);
+    f6->addWidget(new QLabel("Da:", Frame6), 0, 1);
+    f6->addWidget(new QLabel("A:", Frame6), 0, 2);
+    f6->addWidget(new QLabel("Consecutivita Differenziata:", Frame6), 0, 3);
+    for (int k = 0; k <= 14; ++k) {
+        Label2[k] = new QLabel(k < 10 ? QString("%1 :").arg(k) : QString("%1:").arg(k), Frame6);
+        TexPicche[k] = Box(Frame6, QString("TexPicche_%1").arg(k), 9, "[0-9]*");
+        TexPiccheDue[k] = Box(Frame6, QString("TexPiccheDue_%1").arg(k), 9, "[0-9]*");
+        TexCons1[k] = Box(Frame6, QString("TexCons1_%1").arg(k), 15, "[0-9a-eA-E]*");
+        TexCons1[k]->setText(QString(kDigits).left(k + 1));
+        for (QLineEdit* box : {TexPicche[k], TexPiccheDue[k], TexCons1[k]}) box->installEventFilter(this);
+        f6->addWidget(Label2[k], k + 1, 0);
+        f6->addWidget(TexPicche[k], k + 1, 1);
+        f6->addWidget(TexPiccheDue[k], k + 1, 2);
+        f6->addWidget(TexCons1[k], k + 1, 3);
+    }
+    layout->addWidget(Frame6, 3, 2, 3, 1);
+
+    auto markFrame = [&](QGroupBox*& frame, const char* caption, const char* name, std::array<QRadioButton*, 2>& options, const char* optName,
+                         Grid*& grid, const char* gridName) {
+        frame = new QGroupBox(caption, this);
+        frame->setObjectName(name);
+        auto* fl = new QVBoxLayout(frame);
+        auto* row = new QHBoxLayout;
+        options[0] = Option(frame, "And", QString("%1_0").arg(optName), row);
+        options[1] = Option(frame, "OR", QString("%1_1").arg(optName), row);
+        fl->addLayout(row);
+        if (gridName) {
+            grid = new Grid(frame);
+            grid->setObjectName(gridName);
+            grid->setMouseTracking(true);
+            grid->viewport()->setMouseTracking(true);
+            grid->viewport()->installEventFilter(this);
+            grid->installEventFilter(this);
+            fl->addWidget(grid);
+        }
+    };
+    Grid* none = nullptr;
+    markFrame(Frame4, "Segni uguali fra i due sistemi:", "Frame4", OptSegni, "OptSegni", MSFlCondizione, "MSFlCondizione");
+    markFrame(Frame5, "Consecutivita fra i due Sistemi:", "Frame5", OptConsec, "OptConsec", MSFInterruzioni, "MSFInterruzioni");
+    markFrame(Frame8, "Segni Uguali + Consecutivita:", "Frame8", OptSC, "OptSC", none, nullptr);
+    OptSegni[1]->setChecked(true);
+    OptConsec[0]->setChecked(true);
+    OptSC[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        connect(OptSegni[i], &QRadioButton::clicked, this, [this, i] { EqualSignsLogic = i; });
+        connect(OptConsec[i], &QRadioButton::clicked, this, [this, i] { ConsecutiveLogic = i; });
+        connect(OptSC[i], &QRadioButton::clicked, this, [this, i] { CombinedLogic = i; });
+    }
+    layout->addWidget(Frame4, 6, 0);
+    layout->addWidget(Frame5, 6, 1);
+    layout->addWidget(Frame8, 6, 2);
+
+    // ---- handlers ------------------------------------------------------------------------------
+    connect(CombInGioco, &QComboBox::currentIndexChanged, this, [this](int) { MatchCountChoice(); });
+    for (int i : {0, 1, 3})
+        connect(ComboS1[i], &QComboBox::currentIndexChanged, this, [this, i](int) {
+            if (SelectionLock == 0) OperatorChange(i);
+        });
+    connect(CommElimina[2], &QPushButton::clicked, this, &ConfrontaColonne::RunButton);
+    connect(CommElimina[0], &QPushButton::clicked, this, &ConfrontaColonne::StatisticsButton);
+    connect(CommElimina[3], &QPushButton::clicked, this, [this] {
+        if (RunInProgress == 1) RunInProgress = 0;
+        else close();
+    });
+    connect(CommElimina[5], &QPushButton::clicked, this, &ConfrontaColonne::Annulla);
+    connect(CommElimina[6], &QPushButton::clicked, this, &ConfrontaColonne::NuovoCalcolo);
+    connect(ComMostra[0], &QPushButton::clicked, this, &ConfrontaColonne::ShowSignCounts);
+
+    // ---- opening -------------------------------------------------------------------------------
+    ComparisonMatchCount = std::clamp(program_.system.MatchCount, core::paths::kMinMatchCount, core::paths::kMaxMatchCount);
+    SelectionLock = 1;
+    CombInGioco->setCurrentIndex(ComparisonMatchCount - core::paths::kMinMatchCount);
+    SelectionLock = 0;
+    layOutMatchCount();
+    ListSystems();
+    ComboS1[3]->setCurrentIndex(static_cast<int>(cc::Operator::Confronta));
+    OperatorChange(3);
+    MSFSegni->setShape(ComparisonMatchCount, 3, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+        MSFSegni->setColWidthTwips(c, 650);
+        MSFSegni->setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int r = 0; r < ComparisonMatchCount; ++r) {
+        MSFSegni->setRowHeightTwips(r, 360);
+        if ((r >= 3 && r <= 5) || r >= 9)
+            for (int c = 0; c < 3; ++c) MSFSegni->setBackColour(r, c, 0xFFFFC0);  // RGB(192, 255, 255)
+    }
+    // Every match's row in view.
+    MSFSegni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setMinimumHeight(ComparisonMatchCount * MSFSegni->rowHeight(0) + 2 * MSFSegni->frameWidth());
+    MSFSegni->setFixedWidth(3 * MSFSegni->columnWidth(0) + 2 * MSFSegni->frameWidth());
+    SetupStatisticsGrid();
+}
+
+int64_t ConfrontaColonne::CountOf(const QComboBox* list) {
+    const QString text = list->currentText();
+    const int eq = text.indexOf('=');
+    return eq < 0 ? -1 : static_cast<int64_t>(core::text::Val(text.mid(eq + 1).toStdString()));
+}
+
+cc::Operator ConfrontaColonne::currentOperator() const { return static_cast<cc::Operator>(std::max(0, ComboS1[3]->currentIndex())); }
+
+void ConfrontaColonne::layOutMatchCount() {
+    const int n = ComparisonMatchCount;
+    for (Grid* g : {MSFlCondizione, MSFInterruzioni}) {
+        g->setShape(1, n + 1, 0, 0);
+        g->setRowHeightTwips(0, 410);
+        for (int i = 0; i <= n; ++i) {
+            g->setText(0, i, Q(core::text::Str(static_cast<long long>(i))));
+            g->setColWidthTwips(i, 330);
+            g->setColAlignment(i, Qt::AlignCenter);
+        }
+        // One row of cells, all in view.
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setFixedHeight(g->rowHeight(0) + 2 * g->frameWidth());
+        g->setMinimumWidth((n + 1) * g->columnWidth(0) + 2 * g->frameWidth());
+    }
+    for (int m = 1; m <= 14; ++m) {
+        Tex1[m]->setVisible(m <= n);
+        Tex2[m]->setVisible(m <= n);
+    }
+    for (int k = 0; k <= 14; ++k)
+        for (QWidget* w : std::initializer_list<QWidget*>{TexPicche[k], TexPiccheDue[k], TexCons1[k], Label2[k]}) w->setVisible(k <= n);
+}
+
+void ConfrontaColonne::MatchCountChoice() {
+    if (SelectionLock) return;
+    ComparisonMatchCount = static_cast<int>(core::text::Val(CombInGioco->currentText().trimmed().toStdString()));
+    layOutMatchCount();
+    ListSystems();
+}
+
+void ConfrontaColonne::ListSystems() {
+    const QString before0 = ComboS1[0]->currentText(), before1 = ComboS1[1]->currentText();
+    SelectionLock = 1;
+    ComboS1[0]->clear();
+    ComboS1[1]->clear();
+    const auto listed = cc::ListSystems(program_.PathOf(core::paths::kQmr), ComparisonMatchCount);
+    for (const auto& s : listed)
+        for (int i = 0; i < 2; ++i) ComboS1[i]->addItem(QString::fromUtf8(s.item.c_str()), Q(s.name));
+    // The texts chosen before stay chosen; a first opening shows the last system in both lists.
+    if (!before0.isEmpty()) {
+        ComboS1[0]->setCurrentIndex(ComboS1[0]->findText(before0));
+        ComboS1[1]->setCurrentIndex(ComboS1[1]->findText(before1));
+    } else {
+        ComboS1[0]->setCurrentIndex(ComboS1[0]->count() - 1);
+        ComboS1[1]->setCurrentIndex(ComboS1[1]->count() - 1);
+    }
+    SelectionLock = 0;
+}
+
+void ConfrontaColonne::ParseSystemNames() {
+    // The whole name of the system file, whatever its length or blanks.
+    FirstSystemName = ComboS1[0]->currentIndex() < 0 ? "" : ComboS1[0]->currentData().toString().toStdString();
+    SecondSystemName = ComboS1[1]->currentIndex() < 0 ? "" : ComboS1[1]->currentData().toString().toStdString();
+}
+
+void ConfrontaColonne::applyRangeRule(int first, int last, int64_t count) {
+    if (count < 32768) {
+        Scrol1[first]->setRange(0, static_cast<int>(count));
+        Scrol1[last]->setRange(0, static_cast<int>(count));
+        Scrol1[last]->setValue(static_cast<int>(count));
+        Scrol1[first]->show();
+        Scrol1[last]->show();
+    } else {
+        Scrol1[first]->hide();
+        Scrol1[last]->hide();
+    }
+    TextColUsc[last]->setText(QString::number(count));
+}
+
+void ConfrontaColonne::OperatorChange(int source) {
+    const int n = ComparisonMatchCount;
+    for (QScrollBar* s : Scrol1) s->show();
+    TextColUsc[1]->show();
+    for (int r = 0; r < MSFSegni->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c) MSFSegni->setText(r, c, "");
+    SingleSystemOperator = 0;
+    FirstSystemName.clear();
+    SecondSystemName.clear();
+    DestinationName.clear();
+    for (QGroupBox* f : {Frame2[4], Frame9, Frame8, Frame7, Frame4, Frame5, Frame6, Frame2[2]}) f->hide();
+    ComboS1[1]->show();
+    Labnome[8]->show();
+    const int64_t count1 = CountOf(ComboS1[0]), count2 = CountOf(ComboS1[1]);
+    auto single = [&] {
+        SingleSystemOperator = 1;
+        ComboS1[1]->hide();
+        Labnome[8]->hide();
+    };
+    using O = cc::Operator;
+    switch (currentOperator()) {
+    case O::EliminaUguali:
+    case O::Mescola: single(); break;
+    case O::ScegliDalSistema:
+    case O::Spezza:
+        single();
+        Frame2[2]->setTitle(currentOperator() == O::Spezza ? "Spezza Colonne:" : "Scegli da questo sistema..!:");
+        Frame2[2]->show();
+        if (count1 >= 0) {
+            RangeLimit = count1;
+            applyRangeRule(0, 1, count1);
+        }
+        break;
+    case O::ScegliRandom:
+        single();
+        Frame2[2]->setTitle("Scegli Colonne Random:");
+        Frame2[2]->show();
+        if (count1 >= 0) {
+            RangeLimit = count1;
+            if (count1 < 32768) {
+                Scrol1[0]->setRange(0, static_cast<int>(count1));
+                TextColUsc[1]->hide();
+                Scrol1[1]->hide();
+            } else {
+                Scrol1[0]->hide();
+                Scrol1[1]->hide();
+                TextColUsc[1]->setText(QString::number(count1));
+            }
+        }
+        break;
+    case O::Sostituzione:
+        single();
+        Frame7->show();
+        if (count1 >= 0) {
+            RangeLimit = count1;
+            applyRangeRule(2, 3, count1);
+        }
+        break;
+    case O::Confronta:
+        Frame2[4]->show();
+        Frame9->show();
+        Frame6->show();
+        if (count2 >= 0) {
+            if (source == 1 || source == 3)
+                for (int k = 0; k <= n; ++k) {
+                    TexPicche[k]->setText("0");
+                    TexPiccheDue[k]->setText(QString::number(count2));
+                }
+            RangeLimit = SecondSystemLimit = count2;
+            TextColUsc2[3]->setText(QString::number(count2));
+            applyRangeRule(0, 1, count2);
+        }
+        if (count1 >= 0) {
+            FirstSystemLimit = count1;
+            TextColUsc2[1]->setText(QString::number(count1));
+        }
+        Frame4->show();
+        Frame5->show();
+        Frame8->show();
+        break;
+    default: break;
+    }
+    ParseSystemNames();
+}
+
+void ConfrontaColonne::toggleMark(Grid* grid, std::array<uint8_t, 15>& marks, int col) { setMark(grid, marks, col, marks[col] != 1); }
+
+void ConfrontaColonne::setMark(Grid* grid, std::array<uint8_t, 15>& marks, int col, bool on) {
+    if (col < 0 || col > ComparisonMatchCount) return;
+    marks[col] = on ? 1 : 0;
+    grid->setBackColour(0, col, on ? kMarked : kUnmarked);
+}
+
+bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
+    // ---- the two mark grids ----
+    for (Grid* grid : {MSFlCondizione, MSFInterruzioni}) {
+        if (!grid || (watched != grid->viewport() && watched != grid)) continue;
+        auto& marks = grid == MSFlCondizione ? MarkedEqualSigns : MarkedRunLengths;
+        int& drag = dragPainted_[grid == MSFlCondizione ? 0 : 1];
+        int& lastPaintedColumn = lastPaintedColumn_;
+        if (event->type() == QEvent::KeyPress && watched == grid) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text().isEmpty()) return false;
+            const int c = std::max(0, grid->col());
+            toggleMark(grid, marks, c);
+            grid->setCurrent(0, c >= ComparisonMatchCount ? 0 : c + 1);
+            return true;
+        }
+        if (watched != grid->viewport()) return false;
+        if (event->type() == QEvent::MouseMove) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int c = grid->columnAt(static_cast<int>(mouse->position().x()));
+            if (c < 0) return false;
+            grid->setCurrent(0, c);
+            if (c == lastPaintedColumn) return false;
+            if (mouse->buttons() & Qt::LeftButton) {
+                if (marks[c] != 1) drag = 10;
+                setMark(grid, marks, c, true);
+                lastPaintedColumn = c;
+            } else if (mouse->buttons() & Qt::RightButton) {
+                if (marks[c] != 0) drag = 10;
+                setMark(grid, marks, c, false);
+                lastPaintedColumn = c;
+            } else {
+                drag = 0;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int c = grid->columnAt(static_cast<int>(mouse->position().x()));
+            // The release that ends a drag toggles nothing.
+            if (drag == 10) drag = 0;
+            else if (c >= 0 && mouse->button() == Qt::LeftButton) toggleMark(grid, marks, c);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) return true;
+        return false;
+    }
+    // ---- leaving the entry boxes ----
+    if (event->type() == QEvent::FocusOut) {
+        for (int k = 0; k <= 14; ++k) {
+            if (watched == TexPicche[k] || watched == TexPiccheDue[k]) {
+                auto* box = static_cast<QLineEdit*>(watched);
+                box->setText(QString::number(static_cast<long long>(core::text::Val(box->text().toStdString()))));
+            } else if (watched == TexCons1[k]) {
+                QString text = TexCons1[k]->text().trimmed().toLower();
+                if (text.isEmpty()) text = QString(kDigits).left(k + 1);
+                QString ordered;
+                for (QChar c : QString(kDigits))
+                    if (text.contains(c)) ordered += c;
+                TexCons1[k]->setText(ordered);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (watched != Scrol1[i]) continue;
+            // Leaving a bar puts its pair in order: the start raises the end, the end lowers the start.
+            const int first = i < 2 ? 0 : 2;
+            if (Scrol1[first + 1]->value() < Scrol1[first]->value()) {
+                if (i == first) Scrol1[first + 1]->setValue(Scrol1[first]->value());
+                else Scrol1[first]->setValue(Scrol1[first + 1]->value());
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (watched != TextColUsc[i]) continue;
+            const int first = i < 2 ? 0 : 2;
+            if (Value(TextColUsc[first + 1]) < Value(TextColUsc[first])) {
+                if (i == first + 1) TextColUsc[first]->setText(TextColUsc[first + 1]->text());
+                else TextColUsc[first + 1]->setText(TextColUsc[first]->text());
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < 4; ++i) {
+            if (watched != TextColUsc2[i]) continue;
+            // Entering a statistics range box puts both pairs in order.
+            for (int first : {0, 2})
+                if (Value(TextColUsc2[first + 1]) < Value(TextColUsc2[first])) TextColUsc2[first]->setText(TextColUsc2[first + 1]->text());
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (auto* column : {&Tex1, &Tex2}) {
+            for (int m = 1; m <= std::min(ComparisonMatchCount, 14); ++m) {
+                if (watched != (*column)[m]) continue;
+                const int last = std::min(ComparisonMatchCount, 14);
+                if (key->key() == Qt::Key_Up) (*column)[m == 1 ? last : m - 1]->setFocus();
+                else if (key->key() == Qt::Key_Down) (*column)[m == last ? 1 : m + 1]->setFocus();
+                else return false;
+                return true;
+            }
+        }
+        // Up and Down walk a column of boxes, wrapping round.
+        for (auto* column : {&TexPicche, &TexPiccheDue, &TexCons1}) {
+            for (int k = 0; k <= ComparisonMatchCount; ++k) {
+                if (watched != (*column)[k]) continue;
+                if (key->key() == Qt::Key_Up) (*column)[k == 0 ? ComparisonMatchCount : k - 1]->setFocus();
+                else if (key->key() == Qt::Key_Down) (*column)[k == ComparisonMatchCount ? 0 : k + 1]->setFocus();
+                else return false;
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConfrontaColonne::ShowProgress(int64_t done) {
+    if (FirstSystemColumnCount == 0) return;
+    ProgressWidth = static_cast<double>(done) * 0.29 / static_cast<double>(FirstSystemColumnCount) * 13300;
+    PictCalcolo->setValue(static_cast<int>(std::clamp(ProgressWidth, 0.0, 3857.0)));
+}
+
+void ConfrontaColonne::setFramesEnabled(bool on) {
+    for (QGroupBox* f : {Frame4, Frame5, Frame6, Frame7, Frame8, OperatorFrame, Frame2[2]}) f->setEnabled(on);
+}
+
+void ConfrontaColonne::ResetOutput() {
+    // Nothing was written for the destination: a result of an earlier run stays whole.
+    RunInProgress = 0;
+    CommElimina[5]->hide();
+    for (int i : {2, 3, 5}) Labnome[i]->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{CommElimina[2], CommElimina[3], ComboS1[0], ComboS1[1], Text2}) w->setEnabled(true);
+    FirstSystemName.clear();
+    SecondSystemName.clear();
+    DestinationName.clear();
+    ParseSystemNames();
+}
+
+void ConfrontaColonne::ConfirmOverwrite() {
+    const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + DestinationName + ".cna");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        OverwriteAnswer = 1;
+        return;
+    }
+    const QString name = Q(DestinationName) + ".cna";
+    OverwriteAnswer = Avviso::Ask(this, 100, {"", "File gia esistente  = " + name, "Sostituire il file?"}, "Nome sistema = " + name);
+}
+
+void ConfrontaColonne::RunButton() {
+    if (engineActive_) return;
+    if (SingleSystemOperator == 0 && (FirstSystemName.empty() || SecondSystemName.empty())) {
+        Avviso::Ask(this, 113, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
+        if (FirstSystemName.empty() && SecondSystemName.empty()) ResetOutput();
+        return;
+    }
+    if (SingleSystemOperator == 1 && FirstSystemName.empty()) {
+        Avviso::Ask(this, 113, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
+        return;
+    }
+    const QString typed = Text2->text();
+    program_.engine.PendingName = typed.toStdString();
+    if (typed.isEmpty()) return;
+    DestinationName = typed.toStdString();
+    const std::string lower = core::text::AsciiLower(DestinationName);
+    if (lower == "archivio") {
+        Avviso::Ask(this, 113, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
+                    QString("Avviso:"));
+        return;
+    }
+    if (lower == core::text::AsciiLower(FirstSystemName) || (ComboS1[1]->isVisible() && lower == core::text::AsciiLower(SecondSystemName))) {
+        Avviso::Ask(this, 113,
+                    {"Non e possibile cambiare con", "lo stesso nome di uno dei due sistemi,", "Immettere un nome diverso dai",
+                     "due sistemi da voler confrontare!"},
+                    QString("Unisci sistemi:"));
+        return;
+    }
+    CommElimina[0]->setEnabled(false);
+    ConfirmOverwrite();
+    LabelCarica->show();
+    PictCalcolo->show();
+    PictCalcolo->setValue(0);
+    setFramesEnabled(false);
+    QApplication::processEvents();
+    if (OverwriteAnswer == 1) RunOperation();
+    setFramesEnabled(true);
+    LabelCarica->hide();
+    PictCalcolo->hide();
+    CommElimina[0]->setEnabled(true);
+    ComAttesa->hide();
+}
+
+cc::Parameters ConfrontaColonne::parameters() const {
+    cc::Parameters p;
+    p.op = currentOperator();
+    p.matchCount = ComparisonMatchCount;
+    p.rangeFrom = Value(TextColUsc[0]);
+    p.rangeTo = Value(TextColUsc[1]);
+    p.substFrom = Value(TextColUsc[2]);
+    p.substTo = Value(TextColUsc[3]);
+    // The number to draw is the "Da:" box, which holds the bar's value whether or not the bar shows.
+    p.pickCount = Value(TextColUsc[0]);
+    for (int m = 1; m <= 14; ++m) {
+        p.substFromText[m] = Tex1[m]->text().toStdString();
+        p.substToText[m] = Tex2[m]->text().toStdString();
+    }
+    auto& f = p.filter;
+    f.MarkedEqualSigns = MarkedEqualSigns;
+    f.MarkedRunLengths = MarkedRunLengths;
+    f.EqualSignsLogic = EqualSignsLogic;
+    f.ConsecutiveLogic = ConsecutiveLogic;
+    f.CombinedLogic = CombinedLogic;
+    for (int k = 0; k <= 14; ++k) {
+        f.RunTexts[k] = TexCons1[k]->text().toStdString();
+        f.Minimum[k] = Value(TexPicche[k]);
+        f.Maximum[k] = Value(TexPiccheDue[k]);
+    }
+    f.From = Value(TextColUsc[0]);
+    f.To = Value(TextColUsc[1]);
+    p.random = const_cast<std::mt19937*>(&random);
+    return p;
+}
+
+void ConfrontaColonne::RunOperation() {
+    ComAttesa->show();
+    CommElimina[2]->setEnabled(false);
+    CommElimina[3]->setEnabled(false);
+    RunInProgress = 1;
+    ComparisonCancel = 0;
+    FirstSystemColumnCount = SecondSystemColumnCount = 0;
+    Labnome[2]->setText(Q(DestinationName) + ".cna");
+    QApplication::processEvents();
+    CommElimina[5]->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboS1[0], ComboS1[1], Text2}) w->setEnabled(false);
+    // The counts the progress bar needs come from the headers before the engine starts.
+    const auto qmr = program_.PathOf(core::paths::kQmr);
+    FirstSystemColumnCount = cc::ReadSystem(qmr, FirstSystemName, false).count;
+    const cc::Parameters p = parameters();
+    engineActive_ = true;
+    setCursor(Qt::WaitCursor);
+    CommElimina[5]->setCursor(Qt::ArrowCursor);
+    const auto r = cc::RunOperation(program_, p, FirstSystemName, SecondSystemName, DestinationName,
+                                    [this](int64_t done, int64_t result, int64_t eliminated) {
+                                        ShowProgress(done);
+                                        Labnome[3]->setText(QString::number(result));
+                                        Labnome[5]->setText(QString::number(eliminated));
+                                        QApplication::processEvents();
+                                        return ComparisonCancel == 0;
+                                    });
+    engineActive_ = false;
+    unsetCursor();
+    FirstSystemColumnCount = r.firstCount;
+    SecondSystemColumnCount = r.secondCount;
+    using F = cc::Failure;
+    switch (r.failure) {
+    case F::None: break;
+    case F::EmptyHeader:
+        Avviso::Ask(this, 113, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
+                    QString("Un sistema non e stato elaborato:"));
+        break;
+    case F::Substitution:
+        Avviso::Ask(this, 113, {"", "Controllare la sostituzione dei segni.", "inserire nella casella accanto il segno", "che si vuole scambiare"},
+                    QString("Segno Mancante o Uguale"));
+        break;
+    case F::Damaged:
+        Avviso::Ask(this, 113, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
+        break;
+    case F::Cancelled: break;
+    }
+    if (r.failure != F::None) {
+        ResetOutput();
+        return;
+    }
+    ResultColumnCount = r.resultCount;
+    RunInProgress = 0;
+    CommElimina[6]->show();
+    Labnome[3]->setText(QString::number(r.resultCount));
+    Labnome[5]->setText(QString::number(r.eliminated));
+    CommElimina[5]->hide();
+    CommElimina[3]->setEnabled(true);
+    lastRunDone_ = true;
+    FirstSystemName.clear();
+    SecondSystemName.clear();
+    DestinationName.clear();
+    ListSystems();
+}
+
+void ConfrontaColonne::Annulla() {
+    ComparisonCancel = 1;
+    NuovoCalcolo();
+}
+
+void ConfrontaColonne::NuovoCalcolo() {
+    for (int i : {2, 3, 5}) Labnome[i]->clear();
+    CommElimina[2]->setEnabled(true);
+    CommElimina[3]->setEnabled(true);
+    CommElimina[6]->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboS1[0], ComboS1[1], Text2}) w->setEnabled(true);
+    lastRunDone_ = false;
+    ParseSystemNames();
+    ComAttesa->hide();
+}
+
+void ConfrontaColonne::SetupStatisticsGrid() {
+    // Rows for the scores 0 to 14: a 14-match system can score 14.
+    MSFLStatistiche->setShape(16, 7, 1, 0);
+    const int widths[] = {650, 900, 900, 900, 1000, 650};
+    const char* headers[] = {"Valore", "Usciti", "Frequenza", "Ritardo", "Ritardo Max", "Ciclo", ""};
+    for (int c = 0; c < 7; ++c) {
+        MSFLStatistiche->setColAlignment(c, Qt::AlignCenter);
+        if (c < 6) MSFLStatistiche->setColWidthTwips(c, widths[c]);
+        MSFLStatistiche->setText(0, c, headers[c]);
+    }
+    for (int r = 1; r <= 15; ++r) {
+        MSFLStatistiche->setText(r, 0, Q(core::text::Str(static_cast<long long>(r - 1))));
+        MSFLStatistiche->setRowHeightTwips(r, 210);
+    }
+    MSFLStatistiche->fitColumnsToFixedRows();
+    CombSegni->setCurrentIndex(0);
+}
+
+void ConfrontaColonne::StatisticsButton() {
+    if (engineActive_) return;
+    CommElimina[0]->setEnabled(false);
+    CommElimina[2]->setEnabled(false);
+    CommElimina[3]->setEnabled(false);
+    CommElimina[5]->show();
+    LabelCarica->show();
+    PictCalcolo->show();
+    PictCalcolo->setValue(0);
+    setFramesEnabled(false);
+    QApplication::processEvents();
+    engineActive_ = true;
+    ComputeStatistics();
+    engineActive_ = false;
+    setFramesEnabled(true);
+    LabelCarica->hide();
+    PictCalcolo->hide();
+    CommElimina[0]->setEnabled(true);
+    CommElimina[2]->setEnabled(true);
+    CommElimina[3]->setEnabled(true);
+    CommElimina[5]->hide();
+    ComparisonCancel = 0;
+    ComAttesa->hide();
+}
+
+void ConfrontaColonne::ComputeStatistics() {
+    ParseSystemNames();
+    const auto qmr = program_.PathOf(core::paths::kQmr);
+    auto one = cc::ReadSystem(qmr, FirstSystemName, true);
+    cc::SystemText other;
+    if (SingleSystemOperator == 0 && one.failure == cc::Failure::None) other = cc::ReadSystem(qmr, SecondSystemName, true);
+    if (one.failure == cc::Failure::EmptyHeader || other.failure == cc::Failure::EmptyHeader) {
+        Avviso::Ask(this, 113, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
+                    QString("Un sistema non e stato elaborato:"));
+        return;
+    }
+    if (one.failure != cc::Failure::None || other.failure != cc::Failure::None) return;
+    FirstSystemColumnCount = one.count;
+    if (SingleSystemOperator == 0) SecondSystemColumnCount = other.count;
+    ComAttesa->show();
+    QApplication::processEvents();
+    cc::StatisticsInput in;
+    in.matchCount = ComparisonMatchCount;
+    in.equalSigns = OptCS[0]->isChecked();
+    in.filter = CombSegni->currentIndex();
+    in.da1 = Value(TextColUsc2[0]);
+    in.a1 = Value(TextColUsc2[1]);
+    in.da2 = Value(TextColUsc2[2]);
+    in.a2 = Value(TextColUsc2[3]);
+    // An empty range box or a range ending more than one before its start stops quietly.
+    if (TextColUsc2[2]->text().isEmpty() || TextColUsc2[3]->text().isEmpty() || in.a2 < in.da2 - 1) return;
+    Frame9->setTitle(in.equalSigns ? "Segni uguali" : "Massima Consecutivita:");
+    const auto lines1 = cc::ColumnLines(one.cna, one.count);
+    const auto lines2 = cc::ColumnLines(other.cna, SecondSystemColumnCount);
+    const auto st = cc::ComputeStatistics(in, lines1, lines2, [this](int64_t done, int64_t total) {
+        PictCalcolo->setValue(static_cast<int>(std::clamp(static_cast<double>(done) * 0.29 / static_cast<double>(total) * 13300, 0.0, 3857.0)));
+        QApplication::processEvents();
+        return ComparisonCancel == 0;
+    });
+    if (st.cancelled) return;
+    for (int v = 0; v <= ComparisonMatchCount && v <= 14; ++v) {
+        const auto texts = cc::FormatStatisticsRow(st.rows[v], st.total);
+        for (int c = 1; c <= 6; ++c) MSFLStatistiche->setText(v + 1, c, Q(texts.cells[c]));
+        static constexpr int kColours[] = {0x010101, 0x0080FF, 0x0000FF};  // black, orange, red (red lowest)
+        MSFLStatistiche->setForeColour(v + 1, 5, kColours[texts.cicloClass]);
+        MSFLStatistiche->setBold(v + 1, 5, texts.cicloClass > 0);
+    }
+}
+
+void ConfrontaColonne::ShowSignCounts() {
+    ParseSystemNames();
+    LabelCarica->show();
+    PictCalcolo->show();
+    setEnabled(false);
+    ComAttesa->show();
+    QApplication::processEvents();
+    const auto one = cc::ReadSystem(program_.PathOf(core::paths::kQmr), FirstSystemName, true);
+    if (one.failure == cc::Failure::None) {
+        FirstSystemColumnCount = one.count;
+        const auto counts = cc::SignCounts(cc::ColumnLines(one.cna, one.count), ComparisonMatchCount);
+        for (int m = 0; m < static_cast<int>(counts.size()) && m < MSFSegni->rowCount(); ++m)
+            for (int c = 0; c < 3; ++c) MSFSegni->setText(m, c, QString::number(counts[m][c]));
+    }
+    LabelCarica->hide();
+    PictCalcolo->hide();
+    setEnabled(true);
+    ComAttesa->hide();
+}
+
+void ConfrontaColonne::reject() {
+    // Esc presses "Annulla" while a run goes on and "Chiudi" otherwise.
+    if (RunInProgress == 1 || engineActive_) {
+        if (CommElimina[5]->isVisible()) Annulla();
+        return;
+    }
+    QDialog::reject();
+}
+
+void ConfrontaColonne::closeEvent(QCloseEvent* event) {
+    if (RunInProgress == 1 || engineActive_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace ui

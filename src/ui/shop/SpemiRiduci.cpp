@@ -1,0 +1,511 @@
+#include "ui/shop/SpemiRiduci.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/app/CostText.h"
+#include "core/app/Program.h"
+#include "core/app/SlipOrder.h"
+#include "core/app/Text.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/app/Avviso.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/check/Spoglio.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/SlipPrinting.h"
+
+namespace ui {
+namespace {
+
+namespace S = core::SpemiRiduci;
+
+constexpr int kLightCyan = 0xFFFF00;
+constexpr int kPink = 0xC0C0FF;  // red 255, green 192, blue 192
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+}  // namespace
+
+SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    setObjectName("SpemiRiduci");
+    setWindowTitle("Ridotti immediati:");
+    n_ = std::clamp(static_cast<int>(program_.system.MatchCount), 3, S::kPickRows);
+    auto* root = new QHBoxLayout(this);
+
+    auto* left = new QVBoxLayout;
+    auto* nameFrame = new QGroupBox("Nome Sistema:", this);
+    auto* nameRow = new QHBoxLayout(nameFrame);
+    nameRow->addWidget(new QLabel("Nome:", nameFrame));
+    HScrNome = new QScrollBar(Qt::Horizontal, nameFrame);
+    HScrNome->setObjectName("HScrNome");
+    HScrNome->setRange(1, 32760);
+    LabNome = new QLabel(nameFrame);
+    LabNome->setObjectName("LabNome");
+    nameRow->addWidget(HScrNome, 1);
+    nameRow->addWidget(LabNome);
+    connect(HScrNome, &QScrollBar::valueChanged, this, [this](int v) { LabNome->setText("N" + QString::number(v)); });
+    left->addWidget(nameFrame);
+
+    auto* quoteFrame = new QGroupBox("Dividi in Quote:", this);
+    auto* quoteRow = new QHBoxLayout(quoteFrame);
+    quoteRow->addWidget(new QLabel("Quote:", quoteFrame));
+    HScrQuoteS = new QScrollBar(Qt::Horizontal, quoteFrame);
+    HScrQuoteS->setObjectName("HScrQuoteS");
+    HScrQuoteS->setRange(1, 1000);
+    Quotes = new QLabel("1", quoteFrame);
+    Quotes->setObjectName("Quotes");
+    quoteRow->addWidget(HScrQuoteS, 1);
+    quoteRow->addWidget(Quotes);
+    connect(HScrQuoteS, &QScrollBar::valueChanged, this, [this](int v) {
+        Quotes->setText(QString::number(v));
+        program_.tables.QuoteCount = v;
+    });
+    left->addWidget(quoteFrame);
+
+    auto* picksFrame = new QGroupBox("Pronostico per ridotto:", this);
+    auto* picks = new QGridLayout(picksFrame);
+    picks->setVerticalSpacing(1);
+    for (int m = 1; m <= S::kPickRows; ++m) {
+        TexPicche[static_cast<std::size_t>(m)] = new QLineEdit("1", picksFrame);
+        TexPicche[static_cast<std::size_t>(m)]->setObjectName(QString("TexPicche_%1").arg(m));
+        TexPicche[static_cast<std::size_t>(m)]->setMaxLength(3);
+        TexPicche[static_cast<std::size_t>(m)]->setFixedWidth(44);
+        TexPicche[static_cast<std::size_t>(m)]->installEventFilter(this);
+        CheckFisso[static_cast<std::size_t>(m)] = new QCheckBox(picksFrame);
+        CheckFisso[static_cast<std::size_t>(m)]->setObjectName(QString("CheckFisso_%1").arg(m));
+        picks->addWidget(new QLabel(QString::number(m), picksFrame), m, 0);
+        picks->addWidget(TexPicche[static_cast<std::size_t>(m)], m, 1);
+        picks->addWidget(CheckFisso[static_cast<std::size_t>(m)], m, 2);
+        const bool shown = m <= n_;
+        TexPicche[static_cast<std::size_t>(m)]->setVisible(shown);
+        CheckFisso[static_cast<std::size_t>(m)]->setVisible(shown);
+        picks->itemAtPosition(m, 0)->widget()->setVisible(shown);
+        connect(TexPicche[static_cast<std::size_t>(m)], &QLineEdit::textEdited, this, [this, m] { pickEdited(m); });
+        connect(CheckFisso[static_cast<std::size_t>(m)], &QCheckBox::clicked, this, [this] { ListMatchingSystems(); });
+    }
+    MSFlSquadrea = new Grid(picksFrame);
+    MSFlSquadrea->setObjectName("MSFlSquadrea");
+    picks->addWidget(MSFlSquadrea, 1, 3, S::kPickRows, 1);
+    left->addWidget(picksFrame);
+    root->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    MSFlexRid2 = new Grid(this);
+    MSFlexRid2->setObjectName("MSFlexRid2");
+    right->addWidget(MSFlexRid2, 1);
+    auto* costFrame = new QGroupBox("Costo Sistema:", this);
+    auto* cost = new QHBoxLayout(costFrame);
+    const std::pair<const char*, int> counters[] = {{"F:", 0}, {"D:", 6}, {"T:", 5}, {"Col:", 1}, {"Costo:", 2}};
+    for (const auto& [caption, index] : counters) {
+        cost->addWidget(new QLabel(caption, costFrame));
+        Labba[static_cast<std::size_t>(index)] = new QLabel("0", costFrame);
+        Labba[static_cast<std::size_t>(index)]->setObjectName(QString("Labba_%1").arg(index));
+        cost->addWidget(Labba[static_cast<std::size_t>(index)]);
+    }
+    Labba[3] = new QLabel(costFrame);  // no counter of its own
+    Labba[4] = new QLabel(costFrame);
+    Labba[3]->hide();
+    Labba[4]->hide();
+    right->addWidget(costFrame);
+    buttons_ = new QFrame(this);
+    auto* row = new QHBoxLayout(buttons_);
+    const char* captions[5] = {"Stampa", "&Adatta al Pronostico", "Spoglio", "Grafico", "Distribuzione"};
+    const char* tips[5] = {"  Imposta Per Stampa  ", "", "  Spoglio  ", "  Spoglio  ", "  Spoglio  "};
+    for (int i = 0; i < 5; ++i) {
+        CommRid[static_cast<std::size_t>(i)] = new QPushButton(captions[i], buttons_);
+        CommRid[static_cast<std::size_t>(i)]->setObjectName(QString("CommRid_%1").arg(i));
+        if (*tips[i]) CommRid[static_cast<std::size_t>(i)]->setToolTip(tips[i]);
+        row->addWidget(CommRid[static_cast<std::size_t>(i)]);
+        connect(CommRid[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { CommRid_Click(i); });
+    }
+    ComTabulato = new QPushButton("Visualizza", buttons_);
+    ComTabulato->setObjectName("ComTabulato");
+    ComTabulato->setToolTip("  Visualizza Ridotto  ");
+    row->addWidget(ComTabulato);
+    connect(ComTabulato, &QPushButton::clicked, this, [this] { ComTabulato_Click(); });
+    ComChiudi = new QPushButton("&Chiudi", buttons_);
+    ComChiudi->setObjectName("ComChiudi");
+    row->addWidget(ComChiudi);
+    connect(ComChiudi, &QPushButton::clicked, this, &QDialog::close);
+    right->addWidget(buttons_);
+    root->addLayout(right, 1);
+
+    // The list grid.
+    MSFlexRid2->setShape(3, 7, 1, 0);
+    const int widths[7] = {900, 900, 900, 900, 900, 1100, 2800};
+    const char* headings[6] = {"Garanzia", "Doppie", "Triple", "Errori", "Colonne", "Euro"};
+    for (int c = 0; c < 7; ++c) {
+        MSFlexRid2->setColWidthTwips(c, widths[c]);
+        MSFlexRid2->setColAlignment(c, c < 6 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignTop));
+        if (c < 6) MSFlexRid2->setText(0, c, headings[c]);
+    }
+    connect(MSFlexRid2, &QTableWidget::currentCellChanged, this, &SpemiRiduci::rowChosen);
+
+    KeepPlace(this, program_, "SpemiRiduci");
+    // The picks of the last opening; a match never entered keeps its box's "1".
+    const auto stored = S::LoadForecastSettings(program_.ProgramFolder);
+    for (int m = 1; m <= S::kPickRows; ++m) {
+        CheckFisso[static_cast<std::size_t>(m)]->setChecked(stored.Fixed[static_cast<std::size_t>(m - 1)] != 0);
+        if (const auto text = S::PickText(stored.Codes[static_cast<std::size_t>(m - 1)]); !text.empty())
+            TexPicche[static_cast<std::size_t>(m)]->setText(Q(text));
+    }
+    // Teams of the picchetto; matches 4-6 and 10 on tinted.
+    MSFlSquadrea->setShape(n_, 2, 0, 0);
+    for (int r = 0; r < n_; ++r) {
+        MSFlSquadrea->setText(r, 0, Q(program_.picchetto.HomeTeams[static_cast<std::size_t>(r)]));
+        MSFlSquadrea->setText(r, 1, Q(program_.picchetto.AwayTeams[static_cast<std::size_t>(r)]));
+        MSFlSquadrea->setRowHeightTwips(r, 390);
+        if ((r >= 3 && r <= 5) || (r >= 9 && r <= n_ - 1))
+            for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(r, c, kPink);
+    }
+    for (int c = 0; c < 2; ++c) MSFlSquadrea->setColWidthTwips(c, 1440);
+    MSFlSquadrea->setMinimumWidth(2 * 1440 / 15 + 24);  // both team columns and the scroll bar
+    // The name the next hand-over will take.
+    const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber());
+    HScrNome->setValue(counter > 32758 ? 1 : counter + 1);
+    LabNome->setText("N" + QString::number(HScrNome->value()));
+    CountForecastSigns();
+    if (program_.tables.QuoteCount < 1) program_.tables.QuoteCount = 1;
+    HScrQuoteS->setValue(std::clamp(static_cast<int>(program_.tables.QuoteCount), 1, 1000));
+    setActionsEnabled(false);
+}
+
+SpemiRiduci::~SpemiRiduci() { saveSettings(); }
+
+void SpemiRiduci::done(int result) {
+    saveSettings();
+    QDialog::done(result);
+}
+
+long long SpemiRiduci::contestNumber() const { return static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber)); }
+
+S::Picks SpemiRiduci::CurrentPicks() const {
+    S::Picks p;
+    for (int m = 1; m <= S::kPickRows; ++m) {
+        p.Codes[static_cast<std::size_t>(m - 1)] = S::PickCodeOf(TexPicche[static_cast<std::size_t>(m)]->text().trimmed().toStdString());
+        p.Fixed[static_cast<std::size_t>(m - 1)] = CheckFisso[static_cast<std::size_t>(m)]->isChecked() ? 1 : 0;
+    }
+    return p;
+}
+
+bool SpemiRiduci::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    int m = 0;
+    for (int i = 1; i <= S::kPickRows; ++i)
+        if (watched == TexPicche[static_cast<std::size_t>(i)]) m = i;
+    if (m == 0) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const int next = key->key() == Qt::Key_Up ? (m == 1 ? n_ : m - 1) : (m == n_ ? 1 : m + 1);
+        TexPicche[static_cast<std::size_t>(next)]->setFocus();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
+        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;
+    QString t = key->text().toLower();
+    if (t != "1" && t != "2" && t != "x") return true;
+    auto* box = TexPicche[static_cast<std::size_t>(m)];
+    if (box->text().trimmed().contains(t)) return true;
+    if (key->text() == "X") {
+        // The typed capital becomes the pick's lower-case x.
+        box->insert("x");
+        pickEdited(m);
+        return true;
+    }
+    return false;
+}
+
+void SpemiRiduci::pickEdited(int) {
+    bool all = true;
+    for (int m = 1; m <= n_; ++m) all = all && !TexPicche[static_cast<std::size_t>(m)]->text().trimmed().isEmpty();
+    MSFlexRid2->setEnabled(all);
+    if (all) CountForecastSigns();
+    setActionsEnabled(false);
+}
+
+void SpemiRiduci::setActionsEnabled(bool on) {
+    for (int i = 0; i < 5; ++i) CommRid[static_cast<std::size_t>(i)]->setEnabled(on);
+    ComTabulato->setEnabled(on);
+    // Windows the program does not have yet leave their buttons off.
+    CommRid[2]->setEnabled(on && static_cast<bool>(OpenResultCheck));
+    CommRid[3]->setEnabled(false);
+    CommRid[4]->setEnabled(false);
+    ComTabulato->setEnabled(on && static_cast<bool>(OpenListing));
+}
+
+void SpemiRiduci::CountForecastSigns() {
+    const auto counts = S::CountForecastSigns(CurrentPicks(), n_);
+    program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);
+    Labba[0]->setText(QString::number(counts.singles));
+    Labba[6]->setText(QString::number(counts.doubles));
+    Labba[5]->setText(QString::number(counts.triples));
+    ListMatchingSystems();
+}
+
+void SpemiRiduci::ListMatchingSystems() {
+    const auto rows = S::FillSystemList(S::CatalogueKey(CurrentPicks(), n_), n_, program_.settings.ColumnPrice);
+    Grid::BulkUpdate hold(*MSFlexRid2);
+    MSFlexRid2->setRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+    for (int c = 0; c < 7; ++c) MSFlexRid2->setText(1, c, "");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        MSFlexRid2->setRowHeightTwips(static_cast<int>(r) + 1, 300);
+        for (int c = 0; c < 7; ++c) MSFlexRid2->setText(static_cast<int>(r) + 1, c, Q(rows[r][static_cast<std::size_t>(c)]));
+    }
+    guaranteeCode_ = 0;
+    readyColumns_ = 0;
+    fitted_.clear();
+}
+
+void SpemiRiduci::rowChosen(int row, int col, int previousRow, int previousCol) {
+    if (previousRow >= 1 && previousCol >= 0) MSFlexRid2->setBackColour(previousRow, previousCol, 0);
+    if (row < 1 || col < 0) return;
+    MSFlexRid2->setBackColour(row, col, kLightCyan);
+    guaranteeCode_ = S::GuaranteeCodeOf({MSFlexRid2->text(row, 0).toStdString()}, n_);
+    setActionsEnabled(!MSFlexRid2->text(1, 0).isEmpty());
+    ShowSelectedSystem();
+}
+
+bool SpemiRiduci::loadSelectedSystem() {
+    fitted_.clear();
+    readyColumns_ = 0;
+    const int row = MSFlexRid2->row();
+    if (row < 1) return false;
+    QString name = MSFlexRid2->text(row, 6);
+    if (name.size() <= 4) return false;
+    name.chop(4);
+    program_.readyReduced.Clear();
+    readyColumns_ = core::Multiuso::ReadReducedSystemFile(program_.ProgramFolder, name.toStdString(),
+                                                           static_cast<int>(core::text::Val(MSFlexRid2->text(row, 2).toStdString())),
+                                                           program_.readyReduced);
+    fitted_ = S::FitToForecast(program_.readyReduced, readyColumns_, CurrentPicks(), n_);
+    expandedCount_ = S::ExpandedCount(fitted_, n_);
+    return readyColumns_ > 0;
+}
+
+void SpemiRiduci::ShowSelectedSystem() {
+    if (MSFlexRid2->row() < 1 || MSFlexRid2->text(MSFlexRid2->row(), 6).isEmpty()) return;
+    if (!loadSelectedSystem()) return;
+    // A fitted system plays no "il 9" columns.
+    const long long columns = expandedCount_;
+    Labba[1]->setText(QString::number(columns));
+    Labba[2]->setText(Q(core::Midi::FormatCost(columns, program_.settings.ColumnPrice)));
+}
+
+int SpemiRiduci::takeFreeNameNumber() {
+    // A system the user saved under a shop name keeps its files: that number is passed over.
+    int k = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+        std::error_code ec;
+        if (!std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec)) break;
+    }
+    return k;
+}
+
+bool SpemiRiduci::mayDiscardColumns() {
+    const auto& s = program_.system;
+    if (!(s.ColumnsUnsaved && s.SystemColumnCount > 0)) return true;
+    if (ConfirmDiscard) return ConfirmDiscard();
+    return Avviso::AskStandardYesNo(this, "Ridotti immediati:",
+                                    "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?") == 6;
+}
+
+bool SpemiRiduci::standIn(int nameNumber) {
+    auto& s = program_.system;
+    if (S::ExpandedCount(fitted_, n_) > S::kMaxExpandedColumns) {
+        Avviso::Ask(this, 113,
+                    {"", "Il ridotto adattato al pronostico supera", "518.101 colonne: non puo essere sviluppato.", ""},
+                    QString("Ridotti immediati:"));
+        return false;
+    }
+    core::CaricaSistema::ClearFinalColumns(program_);
+    keptName_ = s.SystemName;
+    keptDescription_ = s.SystemDescription;
+    keptLayoutMode_ = program_.settings.ReceiptLayoutMode;
+    s.SystemDescription = "Sistema Ridotto";
+    s.SystemName = "N" + std::to_string(nameNumber);
+    program_.settings.ReceiptLayoutMode = 100;
+    core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+    s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
+    S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
+    s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
+    return true;
+}
+
+void SpemiRiduci::endStandIn() {
+    auto& s = program_.system;
+    program_.settings.ReceiptLayoutMode = static_cast<uint8_t>(keptLayoutMode_);
+    // The stand-in's columns go with it: a later "Salva" must not store them under the user's name.
+    core::CaricaSistema::ClearFinalColumns(program_);
+    s.SystemName = keptName_;
+    s.SystemDescription = keptDescription_;
+    s.ReducedColumnCount = 0;
+    if (SystemAdopted) SystemAdopted();
+}
+
+S::PlayedSystem SpemiRiduci::playedSystem(int nameNumber) const {
+    S::PlayedSystem p;
+    std::vector<std::string> texts;
+    for (int m = 1; m <= S::kPickRows; ++m) texts.push_back(TexPicche[static_cast<std::size_t>(m)]->text().trimmed().toStdString());
+    p.Digits = S::SlipDigitsOfPicks(std::span(texts).first(static_cast<std::size_t>(n_)));
+    p.Description = std::string(S::DescriptionOf(guaranteeCode_));
+    p.Doubles = static_cast<long long>(core::text::Val(Labba[6]->text().toStdString()));
+    p.Triples = static_cast<long long>(core::text::Val(Labba[5]->text().toStdString()));
+    // The played columns are the expanded ones, fixed doubles and triples included.
+    p.Columns = expandedCount_;
+    p.CostText = core::Midi::FormatCost(expandedCount_, program_.settings.ColumnPrice);
+    p.NameNumber = nameNumber;
+    p.Shares = HScrQuoteS->value();
+    return p;
+}
+
+void SpemiRiduci::CommRid_Click(int index) {
+    if (index < 0 || index > 4 || !CommRid[static_cast<std::size_t>(index)]->isEnabled()) return;
+    if (!loadSelectedSystem()) return;
+    if (index == 0) {
+        if (!mayDiscardColumns()) return;
+        const int k = takeFreeNameNumber();
+        HScrNome->setValue(std::clamp(k, 1, 32760));
+        auto played = playedSystem(k);
+        played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
+        S::WriteSlipOrderFile(program_.ProgramFolder, played);
+        if (!standIn(k)) return;
+        auto& s = program_.system;
+        const int keptGuarantee = s.GuaranteePoints;
+        s.GuaranteePoints = guaranteeCode_ == 12 ? n_ - 1 : n_ - 2;
+        s.ReducedColumnCount = s.SystemColumnCount;
+        program_.tables.OpeningMode = "Cedolina";
+        const int row = MSFlexRid2->row();
+        const std::string errors = MSFlexRid2->text(row, 3).toStdString();
+        std::array<std::string, 14> picks{};
+        for (int m = 1; m <= n_; ++m) picks[static_cast<std::size_t>(m - 1)] = TexPicche[static_cast<std::size_t>(m)]->text().trimmed().toStdString();
+        buttons_->setEnabled(false);
+        QApplication::processEvents();
+        OpenSlipPrintingDialog(this, program_, [this, errors, picks](ImpostaStampa& dialog) {
+            dialog.AdjustReceipt = [errors, picks](core::ImpostaStampa::ReceiptInputs& in) {
+                in.ReducedSystem = true;
+                in.ReducedPicks = picks;
+                in.CorrectionText = errors;
+            };
+            if (PrepareSlipPrinting) PrepareSlipPrinting(dialog);
+        });
+        buttons_->setEnabled(true);
+        if (program_.tables.OpeningMode == "Stampato") {
+            played.GuaranteeNumber = guaranteeCode_;
+            S::AppendToPlayedRegister(program_.ProgramFolder, contestNumber(), played, s.SystemColumns, n_);
+        }
+        program_.tables.OpeningMode.clear();
+        s.GuaranteePoints = keptGuarantee;
+        endStandIn();
+        HScrNome->setValue(std::clamp(k + 1, 1, 32760));
+        return;
+    }
+    if (index == 1) {
+        if (!mayDiscardColumns()) return;
+        if (S::ExpandedCount(fitted_, n_) > S::kMaxExpandedColumns) {
+            Avviso::Ask(this, 113, {"", "Il ridotto adattato al pronostico supera", "518.101 colonne: non puo essere sviluppato.", ""},
+                        QString("Ridotti immediati:"));
+            return;
+        }
+        auto& s = program_.system;
+        core::CaricaSistema::ClearFinalColumns(program_);
+        auto played = playedSystem(HScrNome->value());
+        played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
+        S::WriteSlipOrderFile(program_.ProgramFolder, played);
+        core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+        s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
+        S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
+        s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
+        const std::string status = S::AdoptAsCurrentSystem(program_, CurrentPicks(), guaranteeCode_, HScrQuoteS->value());
+        program_.engine.Interface.StatusPanel4 = status;
+        if (SystemAdopted) SystemAdopted();
+        saveSettings();
+        close();
+        return;
+    }
+    if (index == 2 && OpenResultCheck) {
+        if (!mayDiscardColumns()) return;
+        const int k = takeFreeNameNumber();
+        if (!standIn(k)) return;
+        auto& s = program_.system;
+        const auto keptForecast = s.Forecast;
+        const auto picks = CurrentPicks();
+        for (int m = 0; m < S::kPickRows; ++m) s.Forecast[static_cast<std::size_t>(m)] = S::ForecastOfPick(picks.Codes[static_cast<std::size_t>(m)]);
+        program_.tables.OpeningMode = "CedolinaNo";
+        if (program_.flags.CancelRequested != 1) OpenResultCheck();
+        program_.tables.OpeningMode.clear();
+        s.Forecast = keptForecast;
+        endStandIn();
+    }
+}
+
+void SpemiRiduci::ComTabulato_Click() {
+    if (!OpenListing || !loadSelectedSystem() || !mayDiscardColumns()) return;
+    const int k = takeFreeNameNumber();
+    if (!standIn(k)) return;
+    OpenListing();
+    program_.tables.OpeningMode.clear();
+    endStandIn();
+}
+
+void SpemiRiduci::saveSettings() {
+    S::StoredPicks p;
+    const auto picks = CurrentPicks();
+    p.Codes = picks.Codes;
+    p.Fixed = picks.Fixed;
+    S::SaveForecastSettings(program_.ProgramFolder, p);
+}
+
+void SpemiRiduci::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    QDialog::closeEvent(event);
+}
+
+void ShowCurrentSystemOnMain(QMRPelvano& main, core::Program& program) {
+    if (Pronostico* forecast = main.forecastWindow()) {
+        forecast->ShowForecast();
+        forecast->ShowColumnCounts();
+    }
+    const auto& s = program.system;
+    const int32_t count = s.ReducedColumnCount > 0 ? s.ReducedColumnCount : s.SystemColumnCount;
+    if (QLabel* panel = main.statusPanel(4))
+        panel->setText(count > 0 ? Q("Colonne finali = " + core::text::Str(static_cast<long long>(count)) + " +" +
+                                     core::text::Str(static_cast<long long>(s.Il9ColumnCount)))
+                                 : QString("Colonne finali = 0"));
+}
+
+void InstallReducedSystemsWindow(QMRPelvano& main, core::Program& program) {
+    main.setMenuHandler(QMRPelvano::Menu::Ricevitoria, 1, [&main, &program] {
+        {
+            SpemiRiduci window(program, &main);
+            window.SystemAdopted = [&main, &program] { ShowCurrentSystemOnMain(main, program); };
+            window.OpenResultCheck = [&program, &window] {
+                Spoglio check(program, &window);
+                check.exec();
+            };
+            window.exec();
+        }
+        if (program.settings.RecalcMode == 1) {
+            QApplication::processEvents();
+            core::Multiuso::RunColumnForecast(program);
+        }
+    });
+}
+
+}  // namespace ui

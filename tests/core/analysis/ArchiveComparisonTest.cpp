@@ -1,0 +1,158 @@
+// The comparison of the system with the archive: whole-column scoring against match-by-match, the
+// contest and year lines, the score statistics and the printed listing.
+#include <gtest/gtest.h>
+
+#include "AnalysisTestSupport.h"
+
+#include <random>
+
+#include "core/analysis/ArchiveComparison.h"
+
+namespace {
+
+namespace cc = core::Confrontiamo;
+using core::SystemColumnStore;
+
+using analysistest::Columns;
+
+// Random columns (empty cells among them) against random winning columns (matches without a result
+// and stray characters among them), on every match count, one thread and several.
+TEST(ArchiveComparison, WholeColumnScoringEqualsMatchByMatch) {
+    std::mt19937 random(3614);
+    for (int n = 3; n <= 14; ++n) {
+        SystemColumnStore columns;
+        for (int c = 0; c < 700; ++c) {
+            std::vector<uint8_t> signs;
+            for (int m = 0; m < 14; ++m) signs.push_back(static_cast<uint8_t>(random() % 9 == 0 ? 0 : 1 << (random() % 3)));
+            columns.AppendColumn(signs);
+        }
+        std::vector<std::string> digits;
+        std::vector<cc::PackedContest> packed;
+        for (int k = 0; k < 40; ++k) {
+            std::string d;
+            for (int m = 0; m < 14; ++m) d += "12412412400x"[random() % 12];
+            if (k == 3) d.resize(5);  // a short line
+            digits.push_back(d);
+            packed.push_back(cc::PackContest(d, n));
+        }
+        const int32_t count = 699;
+        for (int threads : {1, 3}) {
+            const auto fast = cc::ScoreContests(columns, count, packed, threads);
+            for (std::size_t k = 0; k < digits.size(); ++k)
+                ASSERT_EQ(fast[k], cc::ScoreContestLiteral(columns, count, digits[k], n)) << n << " matches, contest " << k;
+        }
+    }
+}
+
+// A full system falls into few groups of equal later signs and is scored group by group: the same
+// counts as match by match.
+TEST(ArchiveComparison, GroupedScoringOfAFullSystemEqualsMatchByMatch) {
+    std::mt19937 random(2636);
+    SystemColumnStore columns;
+    std::array<int, 9> at{};
+    for (;;) {
+        std::vector<uint8_t> signs;
+        for (int m = 0; m < 9; ++m) signs.push_back(static_cast<uint8_t>(1 << at[m]));
+        columns.AppendColumn(signs);
+        int m = 8;
+        while (m >= 0 && ++at[m] == 3) at[m--] = 0;
+        if (m < 0) break;
+    }
+    std::vector<std::string> digits;
+    std::vector<cc::PackedContest> packed;
+    for (int k = 0; k < 60; ++k) {
+        std::string d;
+        for (int m = 0; m < 14; ++m) d += "1241241240"[random() % 10];
+        digits.push_back(d);
+        packed.push_back(cc::PackContest(d, 9));
+    }
+    const auto counts = cc::ScoreContests(columns, 19683, packed, 3);
+    for (std::size_t k = 0; k < digits.size(); ++k)
+        ASSERT_EQ(counts[k], cc::ScoreContestLiteral(columns, 19683, digits[k], 9)) << "contest " << k;
+}
+
+// Four matches, three contests over two years: the lines, and the statistics with the stretch still
+// open at the end counted in "Rit.Max".
+TEST(ArchiveComparison, ContestsYearsAndStatistics) {
+    const auto columns = Columns({"1111", "1X11", "2222"});
+    const char* archive[] = {
+        "  1 05-01-2025 1111  free text",
+        "  2 12-01-2025 2222",
+        "  3 04-01-2026 4444",
+    };
+    cc::Comparison run(4, 3);
+    std::vector<std::string> contestLines, yearLines;
+    for (const char* line : archive) {
+        const std::string text = line;
+        const auto counts = cc::ScoreContests(columns, 3, std::vector{cc::PackContest(text.substr(15), 4)}).front();
+        const auto lines = run.AddContest(text, counts);
+        contestLines.push_back(lines.Contest);
+        if (lines.YearDone) yearLines.push_back(*lines.YearDone);
+    }
+    if (auto last = run.Finish()) yearLines.push_back(*last);
+    EXPECT_EQ(contestLines[0], "2025     1   1    0    0     1      1      1111");
+    EXPECT_EQ(contestLines[1], "2025     2   2    1    0     0      0      xxxx");  // digit 2 is "X"
+    EXPECT_EQ(contestLines[2], "2026     3   2    0    0     0      1      2222");
+    ASSERT_EQ(yearLines.size(), 2u);
+    EXPECT_EQ(yearLines[0], "2025  1    0    1    1   ");
+    EXPECT_EQ(yearLines[1], "2026  0    0    0    1   ");
+    EXPECT_EQ(cc::YearHeader(4), "Anno     1    2    3    4 ");
+    EXPECT_EQ(cc::YearHeader(13), "Anno    10   11   12   13 ");
+    EXPECT_EQ(cc::ListingHeader(13),
+              "Anno  Conc.   0    1    2     3      4      5      6      7      8      9     10    11   12  13    Colonna.");
+
+    const auto stats = run.Statistics();
+    ASSERT_EQ(stats.size(), 5u);
+    // Score 4: contests 1 and 3; score 3: contest 1 only, then two contests without it.
+    EXPECT_EQ(stats[4].Presence, 2);
+    EXPECT_EQ(stats[4].PresenceShare, "66,67");
+    EXPECT_EQ(stats[4].Hits, 2);
+    EXPECT_EQ(stats[4].Delay, 0);
+    EXPECT_EQ(stats[4].MaxGap, 1);
+    EXPECT_EQ(stats[4].Frequency, "1,50");
+    EXPECT_EQ(stats[4].Cycle, "0,00");
+    EXPECT_EQ(stats[1].Delay, 1);
+    EXPECT_EQ(stats[3].Delay, 2);
+    EXPECT_EQ(stats[3].MaxGap, 2);
+    EXPECT_EQ(stats[3].Frequency, "3,00");
+    EXPECT_EQ(stats[3].Cycle, "0,67");
+    EXPECT_EQ(stats[2].Hits, 0);
+    EXPECT_EQ(stats[2].Delay, 3);
+    EXPECT_EQ(stats[2].MaxGap, 3);
+    EXPECT_EQ(stats[2].Frequency, "0,00");
+    EXPECT_EQ(stats[2].Cycle, "0,00");
+    EXPECT_EQ(stats[0].Hits, 5);
+    EXPECT_EQ(stats[0].Frequency, "0,60");
+}
+
+// Counts wider than their field are cut, never widened; a fourteen-match contest is scored on all
+// fourteen and shows all fourteen signs.
+TEST(ArchiveComparison, FieldsAreCutAndFourteenMatchesCount) {
+    cc::Comparison run(14, 1);
+    core::analysis::ScoreHistogram counts{};
+    counts[0] = 1234567;
+    counts[14] = 1;
+    const auto lines = run.AddContest("123 01-01-2024 12412412412412", counts);
+    EXPECT_EQ(lines.Contest.substr(0, 18), "2024   123   12345");
+    EXPECT_EQ(lines.Contest.substr(lines.Contest.size() - 14), "1x21x21x21x21x");
+    const auto columns = Columns({"1X21X21X21X21X"});
+    EXPECT_EQ(cc::ScoreContests(columns, 1, std::vector{cc::PackContest("12412412412412", 14)}).front()[14], 1);
+}
+
+TEST(ArchiveComparison, PrintedListing) {
+    std::vector<std::array<std::string, 3>> presence = {{"Valore", "Usciti", "Per%"}, {"0", "2", "100,00"}};
+    std::vector<std::array<std::string, 6>> statistics = {{"Val.", "Usciti", "Frequen", "Ritardo", "Rit.Max", "Ciclo"},
+                                                          {"0", "12345678901", "1,00", "0", "0", "0,00"}};
+    const auto lines = cc::PrintLines("prova", 81, presence, statistics, {"header", "row"});
+    ASSERT_EQ(lines.size(), 2u + 17u + 3u + 2u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "            Nome sistema = prova  numero colonne =  81 ");
+    EXPECT_EQ(lines[2].size(), 99u);
+    EXPECT_EQ(lines[2].substr(0, 23), " | Valore    Usciti    ");
+    EXPECT_EQ(lines[3].substr(46, 10), "1234567890");  // cut to its cell
+    EXPECT_EQ(lines[18].size(), 3u + 60u + 3u);  // the last table line has no first block
+    EXPECT_EQ(lines[20], std::string(56, '-'));
+    EXPECT_EQ(lines.back(), "row");
+}
+
+}  // namespace

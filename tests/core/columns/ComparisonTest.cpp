@@ -1,0 +1,460 @@
+// The comparison operators held to the literal loops they replace, on random systems with repeats,
+// plus the documented examples of each operator, the result header and the statistics.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../system/SystemFixture.h"
+#include "core/app/Text.h"
+#include "core/columns/Comparison.h"
+#include "core/system/SystemFile.h"
+
+namespace {
+
+using namespace core::ConfrontaColonne;
+using Lines = std::vector<std::string>;
+
+std::vector<std::string_view> Views(const Lines& lines) { return {lines.begin(), lines.end()}; }
+Lines Texts(const Outcome& o) { return {o.lines.begin(), o.lines.end()}; }
+
+// Columns drawn from a small pool, so that systems repeat columns and share many with each other.
+Lines RandomSystem(std::mt19937& rng, int n, int count, int pool, bool odd = false) {
+    Lines out;
+    std::mt19937 poolRng(static_cast<unsigned>(n * 1000 + pool));
+    Lines columns;
+    for (int i = 0; i < pool; ++i) {
+        std::string c;
+        for (int m = 0; m < n; ++m) c += "124"[poolRng() % 3];
+        columns.push_back(c);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string c = columns[rng() % pool];
+        if (odd && rng() % 17 == 0) c[rng() % n] = "03"[rng() % 2];
+        if (odd && rng() % 29 == 0) c.pop_back();
+        out.push_back(c);
+    }
+    return out;
+}
+
+// ---- the literal loops ------------------------------------------------------------------------
+
+bool Found(const Lines& held, const std::string& line) {
+    for (const auto& h : held)
+        if (h == line) return true;
+    return false;
+}
+
+Outcome LiteralSet(Operator op, const Lines& s1, const Lines& s2) {
+    Outcome o;
+    static Lines keep;
+    keep.clear();
+    auto stream = [&](const Lines& streamed, const Lines& held, bool keepFound) {
+        for (const auto& l : streamed)
+            if (Found(held, l) == keepFound) {
+                keep.push_back(l);
+                ++o.resultCount;
+            } else {
+                ++o.eliminated;
+            }
+    };
+    stream(s1, s2, op == Operator::And);
+    if (op == Operator::Or)
+        for (const auto& l : s2) keep.push_back(l), ++o.resultCount;
+    if (op == Operator::Xor) stream(s2, s1, false);
+    o.lines.assign(keep.begin(), keep.end());
+    return o;
+}
+
+Outcome LiteralElimina(Lines s1) {
+    Outcome o;
+    static Lines keep;
+    keep.clear();
+    for (std::size_t p = 0; p < s1.size(); ++p) {
+        if (s1[p].empty()) continue;
+        for (std::size_t q = p + 1; q < s1.size(); ++q)
+            if (s1[q] == s1[p]) s1[q].clear(), ++o.eliminated;
+        ++o.resultCount;
+    }
+    for (const auto& l : s1)
+        if (!l.empty()) keep.push_back(l);
+    o.lines.assign(keep.begin(), keep.end());
+    return o;
+}
+
+Lines LiteralCoverage(int n, int k, const Lines& s1, const Lines& s2) {
+    std::vector<std::array<uint8_t, 14>> stored;
+    for (const auto& l : s1) stored.push_back(LineDigits(l, n));
+    Lines kept;
+    const int threshold = n - 1 - k;
+    for (const auto& l : s2) {
+        const auto d = LineDigits(l, n);
+        bool covered = false;
+        for (const auto& s : stored) {
+            int eq = 0;
+            for (int m = 0; m < n; ++m) eq += d[m] == s[m];
+            if (eq > threshold) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) stored.push_back(d), kept.push_back(l);
+    }
+    return kept;
+}
+
+Lines LiteralFilter(int n, const FilterCriteria& f, const Lines& s1, const Lines& s2) {
+    const auto allowed = BuildAllowedRuns(f.RunTexts, n);
+    std::vector<std::array<uint8_t, 14>> stored;
+    for (int i = 1; i <= int(s2.size()); ++i)
+        if (i >= f.From && i <= f.To) stored.push_back(LineDigits(s2[i - 1], n));
+    bool useEquals = false, useRuns = false;
+    for (int p = 0; p <= n; ++p) useEquals |= f.MarkedEqualSigns[p] == 1, useRuns |= f.MarkedRunLengths[p] == 1;
+    Lines kept;
+    for (const auto& l : s1) {
+        const auto c = LineDigits(l, n);
+        std::array<int64_t, 15> tally{};
+        bool eqMet = false, runMet = false, eliminated = false;
+        for (const auto& s : stored) {
+            int P = 0, R = 0, run = 0;
+            for (int m = 0; m < n; ++m) {
+                if (c[m] == s[m]) P++, run++;
+                else run = 0;
+                R = std::max(R, run);
+            }
+            if (allowed[P][R]) tally[P]++;
+            if (useEquals) {
+                if (f.EqualSignsLogic == 1) eqMet |= f.MarkedEqualSigns[P] == 1;
+                else if (f.MarkedEqualSigns[P] != 1) { eliminated = true; break; }
+            }
+            if (useRuns) {
+                if (f.ConsecutiveLogic == 1) runMet |= f.MarkedRunLengths[R] == 1;
+                else if (f.MarkedRunLengths[R] != 1) { eliminated = true; break; }
+            }
+            if (useEquals && useRuns && f.EqualSignsLogic == 1 && f.ConsecutiveLogic == 1 && f.CombinedLogic == 0 && !(eqMet && runMet))
+                eqMet = runMet = false;
+        }
+        if (!eliminated)
+            for (int p = 0; p <= n; ++p)
+                if (tally[p] < f.Minimum[p] || tally[p] > f.Maximum[p]) eliminated = true;
+        if (!eliminated && useEquals && f.EqualSignsLogic == 1 && !eqMet) eliminated = true;
+        else if (!eliminated && useRuns && f.ConsecutiveLogic == 1 && !runMet) eliminated = true;
+        if (!eliminated) kept.push_back(l);
+    }
+    return kept;
+}
+
+FilterCriteria DefaultCriteria(int n, int64_t count2) {
+    FilterCriteria f;
+    const std::string digits = "0123456789abcde";
+    for (int p = 0; p <= 14; ++p) {
+        f.RunTexts[p] = digits.substr(0, p + 1);
+        f.Maximum[p] = count2;
+    }
+    f.From = 0;
+    f.To = count2;
+    (void)n;
+    return f;
+}
+
+Parameters Params(Operator op, int n) {
+    Parameters p;
+    p.op = op;
+    p.matchCount = n;
+    return p;
+}
+
+// ---- the fast operators against the literal loops ------------------------------------------------
+
+TEST(ComparisonOperators, SetOperatorsAndRepeatsMatchTheLiteralLoops) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 12; ++round) {
+        const int n = 4 + round % 10;
+        const Lines s1 = RandomSystem(rng, n, 300 + round * 37, 150, true);
+        const Lines s2 = RandomSystem(rng, n, 200 + round * 11, 150, true);
+        for (Operator op : {Operator::Or, Operator::Xor, Operator::And, Operator::Sottrazione}) {
+            const auto fast = Apply(Params(op, n), Views(s1), int64_t(s1.size()), Views(s2), int64_t(s2.size()));
+            const auto literal = LiteralSet(op, s1, s2);
+            ASSERT_EQ(Texts(fast), Texts(literal)) << kOperatorNames[int(op)] << " n=" << n;
+            ASSERT_EQ(fast.resultCount, literal.resultCount);
+            ASSERT_EQ(fast.eliminated, literal.eliminated);
+        }
+        Lines withBlanks = s1;
+        withBlanks[3].clear();
+        const auto fast = Apply(Params(Operator::EliminaUguali, n), Views(withBlanks), int64_t(withBlanks.size()), {}, 0);
+        const auto literal = LiteralElimina(withBlanks);
+        ASSERT_EQ(Texts(fast), Texts(literal));
+        ASSERT_EQ(fast.eliminated, literal.eliminated);
+        ASSERT_EQ(fast.resultCount, literal.resultCount);
+    }
+}
+
+TEST(ComparisonOperators, CoverageMatchesTheLiteralLoop) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 16; ++round) {
+        const int n = 4 + round % 10;
+        const Lines s1 = RandomSystem(rng, n, round % 4 == 0 ? 0 : 40 + round, 400, round % 3 == 0);
+        const Lines s2 = RandomSystem(rng, n, 600, 400, round % 3 == 0);
+        for (int k = 1; k <= 4; ++k) {
+            const auto op = static_cast<Operator>(int(Operator::Copertura1) + k - 1);
+            const auto fast = Apply(Params(op, n), Views(s1), int64_t(s1.size()), Views(s2), int64_t(s2.size()));
+            const Lines literal = LiteralCoverage(n, k, s1, s2);
+            ASSERT_EQ(Texts(fast), literal) << "n=" << n << " k=" << k;
+            ASSERT_EQ(fast.eliminated, int64_t(s2.size() - literal.size()));
+        }
+    }
+}
+
+TEST(ComparisonOperators, FilterMatchesTheLiteralLoopUnderEveryLogic) {
+    std::mt19937 rng(9);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 4 + round % 10;
+        const Lines s1 = RandomSystem(rng, n, 250, 120, round % 5 == 0);
+        const Lines s2 = RandomSystem(rng, n, 30 + round, 120, round % 5 == 0);
+        FilterCriteria f = DefaultCriteria(n, int64_t(s2.size()));
+        f.EqualSignsLogic = round % 2;
+        f.ConsecutiveLogic = (round / 2) % 2;
+        f.CombinedLogic = (round / 4) % 2;
+        for (int p = 0; p <= n; ++p) {
+            if (rng() % 3 == 0) f.MarkedEqualSigns[p] = 1;
+            if (round % 3 != 0 && rng() % 3 == 0) f.MarkedRunLengths[p] = 1;
+            if (rng() % 4 == 0) f.RunTexts[p] = "0" + std::to_string(rng() % 10);
+            if (rng() % 5 == 0) f.Minimum[p] = rng() % 3;
+            if (rng() % 5 == 0) f.Maximum[p] = rng() % 6;
+        }
+        f.From = rng() % 5;
+        f.To = int64_t(s2.size()) - rng() % 5;
+        Parameters p = Params(Operator::Confronta, n);
+        p.filter = f;
+        const auto fast = Apply(p, Views(s1), int64_t(s1.size()), Views(s2), int64_t(s2.size()));
+        const Lines literal = LiteralFilter(n, f, s1, s2);
+        ASSERT_EQ(Texts(fast), literal) << "round " << round;
+        ASSERT_EQ(fast.eliminated, int64_t(s1.size() - literal.size()));
+    }
+}
+
+TEST(ComparisonOperators, FilterDocumentedExamples) {
+    const Lines s1{"1111111111111", "2222222222222", "1111111111114"};
+    const Lines s2{"1111111111111", "4444444444444"};
+    auto run = [&](FilterCriteria f) {
+        Parameters p = Params(Operator::Confronta, 13);
+        p.filter = f;
+        return Texts(Apply(p, Views(s1), 3, Views(s2), 2));
+    };
+    auto f = DefaultCriteria(13, 2);
+    EXPECT_EQ(run(f), s1);  // every default keeps everything
+    f.MarkedEqualSigns[13] = 1;
+    EXPECT_EQ(run(f), (Lines{"1111111111111"}));  // 13 points under "OR": held by system 2
+    f.EqualSignsLogic = 0;
+    EXPECT_EQ(run(f), Lines{});  // under "And" every column of system 2 must equal it
+    f = DefaultCriteria(13, 2);
+    f.Minimum[0] = 1;  // at least one column of system 2 sharing no sign
+    EXPECT_EQ(run(f), (Lines{"1111111111111", "2222222222222"}));
+    f = DefaultCriteria(13, 2);
+    f.From = 5;  // no column of system 2 in the range: "OR" marks fail
+    f.MarkedRunLengths[3] = 1;
+    f.ConsecutiveLogic = 1;
+    EXPECT_EQ(run(f), Lines{});
+}
+
+TEST(ComparisonOperators, ConcatenationPicksShufflesAndSubstitution) {
+    const Lines s1{"111", "124", "412", "444", "221"};
+    const Lines s2{"222"};
+    EXPECT_EQ(Texts(Apply(Params(Operator::Somma, 3), Views(s1), 5, Views(s2), 1)), (Lines{"111", "124", "412", "444", "221", "222"}));
+    // A header claiming more lines than the file holds fails the strict reads.
+    EXPECT_EQ(Apply(Params(Operator::Somma, 3), Views(s1), 6, Views(s2), 1).failure, Failure::Damaged);
+    EXPECT_EQ(Apply(Params(Operator::Or, 3), Views(s1), 5, Views(s2), 2).failure, Failure::Damaged);
+    EXPECT_EQ(Apply(Params(Operator::Mescola, 3), Views(s1), 6, {}, 0).failure, Failure::Damaged);
+    EXPECT_EQ(Apply(Params(Operator::Copertura1, 3), Views(s1), 5, Views(s2), 2).failure, Failure::Damaged);
+    // A header claiming fewer lines cuts the file.
+    EXPECT_EQ(Texts(Apply(Params(Operator::Somma, 3), Views(s1), 2, Views(s2), 1)), (Lines{"111", "124", "222"}));
+
+    auto spezza = Params(Operator::Spezza, 3);
+    spezza.rangeFrom = 2;
+    spezza.rangeTo = 3;
+    const auto cut = Apply(spezza, Views(s1), 5, {}, 0);
+    EXPECT_EQ(Texts(cut), (Lines{"124", "412"}));
+    EXPECT_EQ(cut.eliminated, 3);
+
+    std::mt19937 rng(1);
+    auto mescola = Params(Operator::Mescola, 3);
+    mescola.random = &rng;
+    for (int i = 0; i < 20; ++i) {
+        Lines shuffled = Texts(Apply(mescola, Views(s1), 5, {}, 0));
+        std::sort(shuffled.begin(), shuffled.end());
+        Lines sorted = s1;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(shuffled, sorted);
+    }
+    auto pick = Params(Operator::ScegliDalSistema, 3);
+    pick.pickCount = 3;
+    const auto a = Texts(Apply(pick, Views(s1), 5, {}, 0));
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_EQ(a, Texts(Apply(pick, Views(s1), 5, {}, 0)));  // the same every run
+    pick.pickCount = 50;                                     // more than there are: all of them, and the draw ends
+    EXPECT_EQ(Apply(pick, Views(s1), 5, {}, 0).resultCount, 5);
+    auto random = Params(Operator::ScegliRandom, 3);
+    random.random = &rng;
+    random.pickCount = 40000;
+    Lines big(40000, "111");
+    const auto drawn = Apply(random, Views(big), 40000, {}, 0);  // a system past 32,767 columns draws too
+    EXPECT_EQ(drawn.resultCount, 40000);
+    EXPECT_EQ(drawn.eliminated, 0);
+
+    auto subst = Params(Operator::Sostituzione, 3);
+    subst.substFromText[2] = "1";
+    subst.substToText[2] = "x";
+    subst.substFrom = 1;
+    subst.substTo = 4;
+    EXPECT_EQ(Texts(Apply(subst, Views(s1), 5, {}, 0)), (Lines{"121", "114", "422", "444", "221"}));
+    subst.substToText[2] = "";
+    EXPECT_EQ(Apply(subst, Views(s1), 5, {}, 0).failure, Failure::Substitution);
+}
+
+TEST(ComparisonOperators, CancelStopsAtTheWorkRhythm) {
+    Lines big(3000, "1111");
+    for (std::size_t i = 0; i < big.size(); ++i) big[i][i % 4] = "124"[i % 3];
+    int calls = 0;
+    const auto o = Apply(Params(Operator::Sottrazione, 4), Views(big), 3000, Views(big), 3000, [&](int64_t done, int64_t, int64_t) {
+        ++calls;
+        EXPECT_EQ(done, 1667);  // the first line that takes the counter past 5,000,000 in steps of 3,000
+        return false;
+    });
+    EXPECT_EQ(o.failure, Failure::Cancelled);
+    EXPECT_EQ(calls, 1);
+}
+
+// ---- the result header and the listing -----------------------------------------------------------
+
+TEST(ComparisonFiles, HeaderUnitesForecastsByOperatorGroup) {
+    auto sse = [](std::vector<int> forecast) {
+        core::text::LineWriter h, f;
+        for (int i = 0; i < 20; ++i) h.Num(i == 8 ? 50 : i == 17 ? 13 : 0);
+        for (int v : forecast) f.Num(v);
+        return core::text::FileWriter().Line(h).Line(f).Line("descr").Bytes();
+    };
+    const std::string a = sse({1, 4, 1, 0, 3, 2, 6, 1, 1, 1, 1, 1, 1, 1});
+    const std::string b = sse({6, 2, 2, 1, 3, 7, 1, 1, 1, 1, 1, 1, 1, 1});
+    auto lines = [](const std::string& t) { return core::text::SplitLines(core::text::DecodeFileText(t)); };
+    const auto u = lines(ResultHeader(Operator::Or, a, &b, 7, 13));
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_EQ(u[0], " 0  0  0  0  0  0  0  7  7  0  7  0  0  0  0  0  0  13  0  0 ");
+    EXPECT_EQ(u[1], " 0  4  4  0  3  2  0  1  1  1  1  1  1  1 ");
+    EXPECT_EQ(u[2], "Sistema Colonnare");
+    EXPECT_EQ(lines(ResultHeader(Operator::Mescola, a, nullptr, 0, 13))[1], lines(a)[1]);
+    EXPECT_EQ(lines(ResultHeader(Operator::Sostituzione, a, nullptr, 0, 13))[1], lines(a)[1]);
+    const std::string empty;
+    EXPECT_EQ(lines(ResultHeader(Operator::And, a, &empty, 0, 13))[1], " 0  0  0  0  0  0  0  0  0  0  0  0  0  0 ");
+    EXPECT_EQ(ResultHeader(Operator::And, "", &b, 0, 13), "");
+}
+
+TEST(ComparisonFiles, RunWritesThePairOnlyOnSuccessAndListsIt) {
+    systemtest::TempProgram tp;
+    systemtest::SaveColumnSystem(tp.program.ProgramFolder, "uno", "u", 40);
+    systemtest::SaveColumnSystem(tp.program.ProgramFolder, "due", "d", 30);
+    tp.Put("vuoto.sse", "");
+    tp.Put("vuoto.cna", "");
+    tp.Put("orfano.cna", "111\r\n");
+    auto listed = ListSystems(tp.program.ProgramFolder / "qmr", 14);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].item, "due   N° Colonne= 30");
+    EXPECT_EQ(listed[1].name, "uno");
+    EXPECT_TRUE(ListSystems(tp.program.ProgramFolder / "qmr", 13).empty());
+
+    Parameters p = Params(Operator::Somma, 14);
+    const auto r = RunOperation(tp.program, p, "uno", "due", "terzo");
+    ASSERT_EQ(r.failure, Failure::None);
+    EXPECT_EQ(r.resultCount, 70);
+    EXPECT_EQ(core::text::CountLines(tp.Bytes("terzo.cna")), 70u);
+    listed = ListSystems(tp.program.ProgramFolder / "qmr", 14);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1].item, "terzo   N° Colonne= 70");
+
+    // A cancelled or failed run leaves an earlier result as it was.
+    const auto cancelled = RunOperation(tp.program, Params(Operator::EliminaUguali, 14), "terzo", "", "terzo2",
+                                        [](int64_t, int64_t, int64_t) { return false; });
+    EXPECT_EQ(cancelled.failure, Failure::None);  // too small to reach a refresh
+    p.op = Operator::Or;
+    EXPECT_EQ(RunOperation(tp.program, p, "uno", "vuoto", "terzo").failure, Failure::EmptyHeader);
+    EXPECT_EQ(RunOperation(tp.program, p, "uno", "manca", "terzo").failure, Failure::Damaged);
+    EXPECT_EQ(RunOperation(tp.program, p, "uno", "due", "../fuori").failure, Failure::Damaged);
+    EXPECT_EQ(core::text::CountLines(tp.Bytes("terzo.cna")), 70u);
+}
+
+// ---- statistics --------------------------------------------------------------------------------
+
+Statistics LiteralStatistics(const StatisticsInput& in, const Lines& s1, const Lines& s2) {
+    Statistics st;
+    const int n = in.matchCount;
+    st.total = in.a2 - in.da2 + 1;
+    std::vector<std::array<uint8_t, 14>> t1;
+    for (int l = 1; l <= int(s1.size()); ++l)
+        if (l >= in.da1 && l <= in.a1) t1.push_back(LineDigits(s1[l - 1], n));
+    std::array<int64_t, 15> open{};
+    int64_t remaining = st.total;
+    for (int i = 1; i <= int(s2.size()); ++i) {
+        if (i < in.da2 || i > in.a2) continue;
+        const auto c = LineDigits(s2[i - 1], n);
+        int best = 0;
+        for (const auto& d : t1) {
+            int eq = 0, run = 0, r = 0;
+            for (int m = 0; m < n; ++m) {
+                if (c[m] == d[m]) eq++, r++;
+                else r = 0;
+                run = std::max(run, r);
+            }
+            if (in.filter && eq != in.filter) continue;
+            best = std::max(best, in.equalSigns ? eq : run);
+        }
+        auto& row = st.rows[best];
+        row.count++;
+        row.delay = --remaining;
+        for (int u = 0; u <= n; ++u)
+            if (u != best) open[u]++;
+        row.longestDelay = std::max(row.longestDelay, open[best]);
+        open[best] = 0;
+    }
+    for (int v = 0; v <= n; ++v)
+        if (!st.rows[v].count) st.rows[v].delay = st.total;
+    return st;
+}
+
+TEST(ComparisonStatistics, MatchTheLiteralLoopAndFormatTheDocumentedCells) {
+    std::mt19937 rng(21);
+    for (int round = 0; round < 24; ++round) {
+        const int n = 4 + round % 10;
+        const Lines s1 = RandomSystem(rng, n, 150, 300);
+        const Lines s2 = RandomSystem(rng, n, 400, 300);
+        StatisticsInput in;
+        in.matchCount = n;
+        in.equalSigns = round % 2;
+        in.filter = round % 3 == 0 ? int(rng() % (n + 1)) : 0;
+        in.da1 = rng() % 10;
+        in.a1 = 140;
+        in.da2 = rng() % 3;
+        in.a2 = 390;
+        const auto fast = ComputeStatistics(in, Views(s1), Views(s2));
+        const auto literal = LiteralStatistics(in, s1, s2);
+        ASSERT_EQ(fast.total, literal.total);
+        for (int v = 0; v <= n; ++v) {
+            ASSERT_EQ(fast.rows[v].count, literal.rows[v].count) << round << " " << v;
+            ASSERT_EQ(fast.rows[v].delay, literal.rows[v].delay) << round << " " << v;
+            ASSERT_EQ(fast.rows[v].longestDelay, literal.rows[v].longestDelay) << round << " " << v;
+        }
+    }
+    // A system against itself in "Segni Uguali": every column scores n.
+    const Lines self{"1111", "1244", "4412"};
+    StatisticsInput in{4, true, 0, 1, 3, 1, 3};
+    const auto st = ComputeStatistics(in, Views(self), Views(self));
+    EXPECT_EQ(st.rows[4].count, 3);
+    const auto texts = FormatStatisticsRow(st.rows[4], st.total);
+    EXPECT_EQ(texts.cells[2], "1,00");
+    EXPECT_EQ(texts.cells[3], " 0");
+    EXPECT_EQ(texts.cells[5], "0,00");
+    EXPECT_EQ(texts.cells[6], "100,");
+    EXPECT_EQ(FormatStatisticsRow(st.rows[2], st.total).cells[3], " 3");
+    EXPECT_EQ(FormatStatisticsRow({2, 3, 0}, 4).cicloClass, 1);  // 3 / 2.00 = 1,50 orange
+    EXPECT_EQ(FormatStatisticsRow({2, 4, 0}, 4).cicloClass, 2);  // 2,00 red
+    EXPECT_EQ(FormatStatisticsRow({8, 1, 0}, 8).cells[6], "100,");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The column-file windows of the File menu, driven from the main window as a user drives them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/StartUp.h"
+#include "core/app/Text.h"
+#include "core/system/SystemFile.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/columns/ColumnFileWindows.h"
+#include "ui/forecast/Pronostico.h"
+
+namespace {
+
+using Menu = ui::QMRPelvano::Menu;
+
+class ColumnFileWindows : public test::ShellFixture {
+protected:
+    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f).value_or("<missing>"); }
+    void PutQmr(const std::string& f, const std::string& bytes) { ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / f, bytes)); }
+    template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+            if (dialog->isVisible()) dialog->close();
+        });
+    }
+    static void Choose(ui::FolderLists& lists, const QString& file) {
+        const auto found = lists.File1->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << file.toStdString();
+        lists.File1->setCurrentItem(found[0]);
+        emit lists.File1->itemClicked(found[0]);
+    }
+};
+
+TEST_F(ColumnFileWindows, ImportIntoANewSystemSavesItForReprocessing) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    program.system.MatchCount = 3;
+    program.settings.SaveColumnsWithSystem = 0;
+    PutQmr("prima.txt", "1X2\r\n1X2\r\n211\r\n");
+    PutQmr("altre.col", std::string("\x0e") + "711" + "\x0e" + "  1" + "\x0e" + "0             ");
+    const std::string name = core::QMRPelvano::DefaultSystemName(program.ProgramFolder);
+    answers = {1};  // "Sì": one more file
+    WhenShown<ui::ImportaDaTesto>([&](ui::ImportaDaTesto& w) {
+        EXPECT_EQ(program.settings.SaveColumnsWithSystem, 1);
+        EXPECT_FALSE(w.ComApriTesto->isVisible());
+        w.CheckRical[1]->click();
+        EXPECT_TRUE(w.CheckRical[1]->isChecked());
+        Choose(*w.lists, "prima.txt");
+        EXPECT_TRUE(w.ComApriTesto->isVisible());
+        w.ComApriTesto->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Text1->text(), "1");
+        // NTP shows the .col files; added to the system, its 1X2 cell brings three columns, one held.
+        w.OptiTestoNTP[2]->click();
+        EXPECT_FALSE(w.ComApriTesto->isVisible());
+        Choose(*w.lists, "altre.col");
+        w.OptAggiungi[0]->click();
+        answers = {2};  // "No": the window closes
+        w.ComApriTesto->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    window.menuItem(Menu::MenuFile, 8)->trigger();
+    EXPECT_EQ(program.settings.SaveColumnsWithSystem, 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].lines, (QStringList{"", "Colonne caricate e salvate", QString::fromStdString("Col Nome.. " + name + ".cna"),
+                                           "Vuoi aggiugere o caricare altro Sistema??"}));
+    EXPECT_EQ(boxes[1].lines[1], "Colonne aggiunte al sistema");
+    EXPECT_EQ(program.system.SystemName, name);
+    EXPECT_EQ(program.system.SystemColumnCount, 4);
+    EXPECT_EQ(program.systemRun.ExpandFromColumnFile, 1);
+    EXPECT_EQ(Qmr(name + ".cna"), "124\r\n411\r\n111\r\n211\r\n");
+    const auto summary = core::SystemFile::ReadSummary(core::text::DecodeFileText(Qmr(name + ".sse")));
+    EXPECT_EQ(summary.header[8], 4);
+    EXPECT_EQ(summary.description, "Sistema Caricato");
+    EXPECT_TRUE(window.forecastWindow()->LabRicalcolo->isVisibleTo(window.forecastWindow()));
+}
+
+TEST_F(ColumnFileWindows, ARefusedImportAsksNothingAndKeepsTheWindowReady) {
+    program.system.MatchCount = 3;
+    PutQmr("bad.txt", "1A2\r\n");
+    ui::ImportaDaTesto w(program, nullptr);
+    w.show();
+    Choose(*w.lists, "bad.txt");
+    w.ComApriTesto->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Sistema non Idoneo:");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Frame1->isEnabled());
+    EXPECT_FALSE(program.system.ColumnsPresent);
+}
+
+TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveTheFolder) {
+    auto& s = program.system;
+    s.MatchCount = 3;
+    s.SystemName = "qmr7";
+    s.SystemColumns.Redim(3, 0);
+    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
+    s.SystemColumns.AppendColumn(std::vector<uint8_t>{4, 4, 1});
+    s.SystemColumnCount = 2;
+    ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
+    w.show();
+    EXPECT_EQ(w.TexNome->text(), "qmr7.txt");
+    w.OptiTestoNTP[2]->click();
+    EXPECT_EQ(w.TexNome->text(), "qmr7.col");
+    w.ComApriTesto->click();
+    EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella=  "));
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.col").value_or(""),
+              std::string("\x0e" "124" "\x0e" "441" "\x0e" "  2" "\x0e" "0             "));
+    w.OptiTestoNTP[1]->click();
+    EXPECT_EQ(w.TexNome->text(), "qmr7.asc");
+    w.ComApriTesto->click();
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.asc").value_or(""), "1X2\r\n221\r\n");
+    w.TexNome->clear();
+    QApplication::clipboard()->setText("../fuori.txt");
+    w.TexNome->paste();
+    EXPECT_FALSE(w.TexNome->text().contains('/'));
+    w.TexNome->setText("");
+    w.ComApriTesto->click();
+    EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella=  "));
+}
+
+TEST_F(ColumnFileWindows, BookmakerExportRefusesAnUnexpandedSystemThenWritesItsLines) {
+    auto& s = program.system;
+    s.MatchCount = 3;
+    ui::Unibet w(program, nullptr, {dir.path()});
+    w.show();
+    w.lists->setFolder(dir.path());
+    EXPECT_FALSE(w.Command1[0]->isEnabled());
+    QTest::keyClicks(w.Text2, "sche. /dina");
+    EXPECT_EQ(w.Text2->text(), "schedina");
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    w.Command1[0]->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Il sistema in coso");
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "schedina.txt"));
+    s.SystemColumns.Redim(3, 0);
+    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
+    s.SystemColumns.AppendColumn(std::vector<uint8_t>{4, 4, 1});
+    s.SystemColumnCount = 2;
+    w.Command1[0]->click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Conversione effettuata: ");
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "schedina.txt").value_or(""), "1,x,2\r\n2,2,1\r\n");
+    QTest::keyClick(w.Text2, Qt::Key_End);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(w.Text2, Qt::Key_Backspace);
+    EXPECT_FALSE(w.Command1[0]->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The comparison window driven as a user drives it: lists, operators, runs, refusals, statistics,
+// sign counts and the mark grids.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../../core/system/SystemFixture.h"
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/Text.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/columns/ConfrontaColonne.h"
+#include "ui/common/Grid.h"
+
+namespace {
+
+namespace cc = core::ConfrontaColonne;
+
+class ConfrontaWindow : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        systemtest::SaveColumnSystem(program.ProgramFolder, "lungonome10", "a", 40);
+        systemtest::SaveColumnSystem(program.ProgramFolder, "uno", "b", 30);
+        // The system in memory is never touched by the window.
+        systemtest::FillColumns(program.system, 12);
+    }
+    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f).value_or("<missing>"); }
+    static void Choose(QComboBox* list, const QString& text) {
+        const int i = list->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << text.toStdString();
+        list->setCurrentIndex(i);
+    }
+};
+
+TEST_F(ConfrontaWindow, RunsAnOperatorIntoANewSystemAndRefusesBadNames) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    EXPECT_EQ(w.CombInGioco->currentText(), " 14");
+    ASSERT_EQ(w.ComboS1[0]->count(), 2);
+    EXPECT_EQ(w.ComboS1[0]->currentText(), "uno   N° Colonne= 30");
+    EXPECT_EQ(w.ComboS1[3]->currentText(), "Confronta Colonne");
+    EXPECT_TRUE(w.Frame6->isVisible());
+    EXPECT_EQ(w.TexPiccheDue[3]->text(), "30");
+    Choose(w.ComboS1[0], "lungonome10");
+    EXPECT_EQ(w.FirstSystemName, "lungonome10");  // the whole name, not its first eight letters
+
+    Choose(w.ComboS1[3], "Somma Colonne");
+    w.Text2->setText("UNO");
+    w.CommElimina[2]->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "Non e possibile cambiare con");
+    w.Text2->setText("Archivio");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(boxes.back().lines[1], "Non e possibile salvare un sistema col nome ''archivio''");
+    w.Text2->clear();
+    QTest::keyClicks(w.Text2, "ter/zo../x");
+    EXPECT_EQ(w.Text2->text(), "terzox");
+    w.Text2->setText("terzo");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(w.Labnome[2]->text(), "terzo.cna");
+    EXPECT_EQ(w.Labnome[3]->text(), "70");
+    EXPECT_EQ(w.Labnome[5]->text(), "0");
+    EXPECT_TRUE(w.CommElimina[6]->isVisible());
+    EXPECT_FALSE(w.CommElimina[2]->isEnabled());
+    EXPECT_EQ(core::text::CountLines(Qmr("terzo.cna")), 70u);
+    EXPECT_EQ(w.ComboS1[0]->count(), 3);
+    EXPECT_EQ(program.system.SystemColumnCount, 12);
+
+    // An existing destination is replaced only after "Sì".
+    w.CommElimina[6]->click();
+    EXPECT_TRUE(w.CommElimina[2]->isEnabled());
+    Choose(w.ComboS1[3], "Elimina colonne uguali");
+    EXPECT_FALSE(w.ComboS1[1]->isVisible());
+    Choose(w.ComboS1[0], "terzo");
+    w.Text2->setText("uno");  // system 2 is not read: its name is free
+    answers = {2};
+    w.CommElimina[2]->click();
+    EXPECT_EQ(boxes.back().lines[2], "Sostituire il file?");
+    EXPECT_EQ(Qmr("uno.cna").size(), core::files::ReadBytes(program.ProgramFolder / "qmr" / "uno.cna")->size());
+    EXPECT_EQ(core::text::CountLines(Qmr("uno.cna")), 30u);
+    answers = {1};
+    w.CommElimina[2]->click();
+    // The saved systems repeat seven columns: each is kept once, at its first place.
+    EXPECT_EQ(w.Labnome[3]->text(), "7");
+    EXPECT_EQ(w.Labnome[5]->text(), "63");
+    EXPECT_EQ(core::text::CountLines(Qmr("uno.cna")), 7u);
+}
+
+TEST_F(ConfrontaWindow, FailedRunsLeaveNoResultAndEscClosesOnlyWhenIdle) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    Choose(w.ComboS1[3], "Sostituzione di Segni");
+    EXPECT_TRUE(w.Frame7->isVisible());
+    EXPECT_FALSE(w.ComboS1[1]->isVisible());
+    EXPECT_EQ(w.TextColUsc[3]->text(), "30");
+    QTest::keyClicks(w.Tex1[2], "xx1");
+    EXPECT_EQ(w.Tex1[2]->text(), "x");
+    w.Text2->setText("quarto");
+    w.CommElimina[2]->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Segno Mancante o Uguale");
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "quarto.cna"));
+    EXPECT_TRUE(w.CommElimina[2]->isEnabled());
+    w.Tex2[2]->setText("1");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(w.Labnome[3]->text(), "30");
+    EXPECT_EQ(core::text::CountLines(Qmr("quarto.cna")), 30u);
+
+    // A header claiming more columns than its file holds: a strict read fails.
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / "uno.cna", "1111111111111\r\n"));
+    w.CommElimina[6]->click();
+    w.Text2->setText("quinto");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(boxes.back().title, "Sistema non....?");
+    EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "quinto.cna"));
+    EXPECT_EQ(w.RunInProgress, 0);
+    QTest::keyClick(w.Text2, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ConfrontaWindow, StatisticsSignCountsAndMarkGrids) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    // The same system on both sides, "Segni Uguali": every column scores 14.
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[1], "uno");
+    w.OptCS[0]->click();
+    w.TextColUsc2[0]->setText("1");
+    w.TextColUsc2[2]->setText("1");
+    w.CommElimina[0]->click();
+    EXPECT_EQ(w.MSFLStatistiche->text(0, 1), "Usciti");
+    EXPECT_EQ(w.MSFLStatistiche->text(14, 0), " 13");
+    EXPECT_EQ(w.Frame9->title(), "Segni uguali");
+    EXPECT_EQ(w.MSFLStatistiche->text(1, 3), " 30");  // value 0 never came out: its delay is T
+    EXPECT_EQ(w.MSFLStatistiche->text(15, 1), " 30");  // every column scores all 14 matches
+    EXPECT_TRUE(w.CommElimina[2]->isEnabled());
+
+    Choose(w.ComboS1[3], "Sostituzione di Segni");
+    w.ComMostra[0]->click();
+    const int64_t total = w.MSFSegni->text(0, 0).toLongLong() + w.MSFSegni->text(0, 1).toLongLong() + w.MSFSegni->text(0, 2).toLongLong();
+    EXPECT_GT(total, 0);
+    EXPECT_LE(total, 30);
+
+    Choose(w.ComboS1[3], "Confronta Colonne");
+    auto* grid = w.MSFlCondizione;
+    const QPoint cell3 = grid->visualRect(grid->model()->index(0, 3)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell3);
+    EXPECT_EQ(w.MarkedEqualSigns[3], 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell3);
+    EXPECT_EQ(w.MarkedEqualSigns[3], 0);
+    EXPECT_NE(grid->backColour(0, 3), 0);  // an unmarked cell turns black
+    // A left drag across cells 2 to 5 marks them; the release that ends it toggles nothing.
+    auto at = [grid](int col) { return QPointF(grid->visualRect(grid->model()->index(0, col)).center()); };
+    for (int col = 2; col <= 5; ++col) {
+        QMouseEvent move(QEvent::MouseMove, at(col), grid->viewport()->mapToGlobal(at(col)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, at(5), grid->viewport()->mapToGlobal(at(5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    for (int col = 2; col <= 5; ++col) EXPECT_EQ(w.MarkedEqualSigns[col], 1) << col;
+    EXPECT_EQ(w.MarkedEqualSigns[6], 0);
+    grid->setCurrent(0, 14);
+    QTest::keyClick(grid, Qt::Key_A);
+    EXPECT_EQ(w.MarkedEqualSigns[14], 1);
+    EXPECT_EQ(grid->col(), 0);
+
+    w.TexCons1[3]->setFocus();
+    w.TexCons1[3]->setText("");
+    w.TexPicche[3]->setFocus();
+    EXPECT_EQ(w.TexCons1[3]->text(), "0123");
+    w.TexPicche[3]->setText("0040");
+    w.TexCons1[3]->setFocus();
+    EXPECT_EQ(w.TexPicche[3]->text(), "40");
+
+    w.CombInGioco->setCurrentIndex(w.CombInGioco->findText(" 9"));
+    EXPECT_EQ(w.ComparisonMatchCount, 9);
+    EXPECT_EQ(w.ComboS1[0]->count(), 0);
+    EXPECT_EQ(grid->columnCount(), 10);
+    EXPECT_FALSE(w.TexPicche[10]->isVisibleTo(&w));
+}
+
+TEST_F(ConfrontaWindow, RangeBoxesBoundTheirOperators) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[3], "Spezza Colonne");
+    EXPECT_EQ(w.Frame2[2]->title(), "Spezza Colonne:");
+    EXPECT_EQ(w.Scrol1[1]->maximum(), 30);
+    EXPECT_EQ(w.TextColUsc[1]->text(), "30");
+    w.TextColUsc[1]->clear();
+    QTest::keyClicks(w.TextColUsc[1], "99");
+    EXPECT_EQ(w.TextColUsc[1]->text(), "30");  // held to the column count
+    QTest::keyClick(w.TextColUsc[1], Qt::Key_Space);
+    EXPECT_EQ(w.TextColUsc[1]->text(), "0");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Scrol1[0]->setValue(5);
+    w.Scrol1[1]->setValue(2);
+    w.Scrol1[0]->setFocus();
+    w.Text2->setFocus();  // leaving the start bar raises the end
+    EXPECT_EQ(w.Scrol1[1]->value(), 5);
+    w.TextColUsc[0]->setText("2");
+    w.TextColUsc[1]->setText("9");
+    w.Text2->setText("pezzo");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(w.Labnome[3]->text(), "8");
+    EXPECT_EQ(w.Labnome[5]->text(), "22");
+
+    w.CommElimina[6]->click();
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[3], "Scegli N° Colonne a Caso.. Random!");
+    EXPECT_FALSE(w.TextColUsc[1]->isVisible());
+    w.Scrol1[0]->setValue(12);
+    w.Text2->setText("caso");
+    w.CommElimina[2]->click();
+    EXPECT_EQ(w.Labnome[3]->text(), "12");
+    EXPECT_EQ(core::text::CountLines(Qmr("caso.cna")), 12u);
+}
+
+TEST_F(ConfrontaWindow, OpensFromTheUtilitiesMenu) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ui::ConfrontaColonne*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Confronta Colonne:");
+        dialog->close();
+    });
+    window.menuItem(ui::QMRPelvano::Menu::MenuColVincenti, 7)->trigger();
+}
+
+}  // namespace

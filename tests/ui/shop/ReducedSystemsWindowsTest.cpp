@@ -1,0 +1,254 @@
+// The reduced-system windows driven as a user drives them: "Sviluppo" with a guarantee reduces and
+// shows its counts and factor; "Ridotti immediati" lists the entries of the typed picks, prints and
+// adopts a fitted system; "Ridotti personali" lists the .cnp files and hands one back.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/Text.h"
+#include "core/engine/RunEnd.h"
+#include "core/app/SlipOrder.h"
+#include "core/shop/SwiluppoRid.h"
+#include "ui/app/QMRPelvano.h"
+#include "ui/common/Grid.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/shop/GestRidottiP.h"
+#include "ui/shop/SpemiRiduci.h"
+
+using Menu = ui::QMRPelvano::Menu;
+
+namespace {
+
+class ReducedWindows : public test::ShellFixture {
+protected:
+    void StartMain(int matches) {
+        window = std::make_unique<ui::QMRPelvano>(program);
+        window->show();
+        window->startUp();
+        program.system.MatchCount = matches;
+        WriteRankFiles(matches);
+        ui::InstallReducedSystemsWindow(*window, program);
+    }
+    void CopyCatalogue() {
+        std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VREL_DATA) / "Ridotti"))
+            std::filesystem::copy_file(e.path(), program.ProgramFolder / "Ridotti" / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // Types a pick into box m as keys, after emptying it.
+    static void TypePick(ui::SpemiRiduci& w, int m, const char* keys) {
+        auto* box = w.TexPicche[static_cast<std::size_t>(m)];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+    }
+    std::unique_ptr<ui::QMRPelvano> window;
+};
+
+TEST_F(ReducedWindows, SviluppoWithAGuaranteeReducesAndShowsCountsAndFactor) {
+    StartMain(6);
+    auto& s = program.system;
+    for (auto& code : s.Forecast) code = core::ForecastCode::Triple;  // 729 columns
+    s.ExpansionMode = 2;
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    const auto expected = core::SwiluppoRid::ReduceInBatches([] {
+        std::vector<uint32_t> all;
+        for (int i = 0; i < 729; ++i) {
+            uint32_t v = 0;
+            for (int m = 5, k = i; m >= 0; --m, k /= 3) v |= static_cast<uint32_t>(k % 3 + 1) << (2 * m);
+            all.push_back(v);
+        }
+        return all;
+    }(), {6, 2, 100, false});
+    const auto reduced = static_cast<int32_t>(expected.Chosen.size());
+    ASSERT_EQ(s.SystemColumnCount, reduced);
+    EXPECT_EQ(s.ReducedColumnCount, reduced);
+    EXPECT_EQ(s.AcceptedColumnCount, 729);
+    EXPECT_EQ(s.RepresentedColumnCount, 729);
+    auto* forecast = window->forecastWindow();
+    const QString count = QString::fromStdString(core::text::Str(static_cast<long long>(reduced)));
+    EXPECT_EQ(window->statusPanel(4)->text(), "Colonne finali = " + count + " + 0");
+    EXPECT_EQ(forecast->Labba[3]->text(), count);
+    EXPECT_EQ(forecast->Labba[9]->text(), " 729");
+    EXPECT_EQ(forecast->Labba[8]->text().toStdString(),
+              core::CondizioniSvil2::ReductionFactorText(729.0f / static_cast<float>(reduced)));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
+    StartMain(13);
+    EXPECT_TRUE(window->menuItem(Menu::Ricevitoria, 1)->isEnabled());
+    CopyCatalogue();
+    program.picchetto.PicchettoContestNumber = "21";
+    ui::SpemiRiduci w(program, window.get());
+    // One triple, four doubles, the rest singles: key "T01D04".
+    TypePick(w, 1, "X21");
+    EXPECT_EQ(w.TexPicche[1]->text(), "x21");
+    TypePick(w, 2, "1x1");  // the second "1" is dropped
+    EXPECT_EQ(w.TexPicche[2]->text(), "1x");
+    TypePick(w, 3, "21");
+    TypePick(w, 4, "x2");
+    TypePick(w, 5, "12");
+    EXPECT_EQ(w.Labba[6]->text(), "4");
+    EXPECT_EQ(w.Labba[5]->text(), "1");
+    EXPECT_EQ(w.Labba[0]->text(), "8");
+    ASSERT_GE(w.MSFlexRid2->rowCount(), 2);
+    int row = 0;
+    for (int r = 1; r < w.MSFlexRid2->rowCount(); ++r)
+        if (w.MSFlexRid2->text(r, 6) == "AT01D04E00N8.cna") row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_FALSE(w.CommRid[0]->isEnabled()) << "no row chosen since the last key";
+    // A system of the user's with unsaved columns: choosing a row leaves it alone.
+    program.system.SystemName = "mio";
+    Touch("qmr/N2.sse");  // a system of the user's under a shop name: its number is passed over
+    program.system.SystemColumns.AppendColumn(std::vector<uint8_t>(13, 1));
+    program.system.SystemColumnCount = 1;
+    program.system.ColumnsUnsaved = true;
+    w.MSFlexRid2->setCurrentCell(row, 1);
+    EXPECT_EQ(w.GuaranteeCode(), 12);
+    EXPECT_EQ(w.Labba[1]->text(), "8");
+    EXPECT_EQ(program.system.SystemColumnCount, 1);
+    ASSERT_TRUE(w.CommRid[0]->isEnabled());
+
+    // Refusing the discard prints nothing; accepting prints as "N3" and stores the counter.
+    bool allow = false;
+    w.ConfirmDiscard = [&] { return allow; };
+    int printed = 0;
+    w.PrepareSlipPrinting = [&](ui::ImpostaStampa& dialog) {
+        ++printed;
+        EXPECT_EQ(program.system.SystemName, "N3");
+        EXPECT_EQ(program.system.SystemColumnCount, 8);
+        EXPECT_EQ(program.system.GuaranteePoints, 12);
+        dialog.ShowMessage = [](const auto&) { return platform::printing::kAnswerOk; };
+        program.tables.OpeningMode = "Stampato";  // as if the slips went out
+        // The dialog is closed as soon as it shows.
+        auto* timer = new QTimer(&dialog);
+        QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog] {
+            if (dialog.isVisible()) static_cast<QDialog&>(dialog).reject();
+        });
+        timer->start(10);
+    };
+    ui::forecast::SetModalRunner([](QDialog& d) { d.reject(); });
+    QTest::mouseClick(w.CommRid[0], Qt::LeftButton);
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(program.system.SystemColumnCount, 1);
+    allow = true;
+    w.CommRid_Click(0);
+    EXPECT_EQ(program.system.SystemName, "mio") << "the user's name comes back";
+    EXPECT_EQ(program.system.SystemColumnCount, 0) << "the stand-in's columns are discarded";
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 3);
+    EXPECT_EQ(w.HScrNome->value(), 4);
+    const auto receipt = core::files::ReadText(program.PathOf("giocate/cedolina.txt"));
+    ASSERT_TRUE(receipt);
+    EXPECT_NE(receipt->find("\r\n7356511111111\r\nRidotto Garanzia 13\r\n"), std::string::npos) << *receipt;
+    if (printed == 1) {
+        const auto reg = core::files::ReadText(program.PathOf("giocate/c21.cna"));
+        ASSERT_TRUE(reg);
+        EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
+    }
+}
+
+TEST_F(ReducedWindows, AdoptingMakesTheFittedSystemTheCurrentOne) {
+    StartMain(13);
+    CopyCatalogue();
+    ui::SpemiRiduci w(program, window.get());
+    w.SystemAdopted = [this] { ui::ShowCurrentSystemOnMain(*window, program); };
+    TypePick(w, 1, "1x2");
+    TypePick(w, 2, "x1");
+    TypePick(w, 3, "12");
+    TypePick(w, 4, "21");
+    w.CheckFisso[4]->click();  // played in full: key T01D02
+    int row = 0;
+    for (int r = 1; r < w.MSFlexRid2->rowCount(); ++r)
+        if (w.MSFlexRid2->text(r, 6).startsWith("BT01D02E00")) row = r;
+    ASSERT_GT(row, 0) << w.MSFlexRid2->text(1, 6).toStdString();
+    w.MSFlexRid2->setCurrentCell(row, 0);
+    const int expanded = w.Labba[1]->text().toInt();
+    QTest::mouseClick(w.CommRid[1], Qt::LeftButton);
+    const auto& s = program.system;
+    EXPECT_EQ(s.SystemColumnCount, expanded);
+    EXPECT_EQ(s.ReducedColumnCount, expanded);
+    EXPECT_EQ(s.ExpansionMode, 3);
+    EXPECT_EQ(s.GuaranteePoints, 11);
+    EXPECT_EQ(s.Forecast[0], core::ForecastCode::Triple);
+    EXPECT_EQ(s.Forecast[1], core::ForecastCode::OneDraw);
+    EXPECT_EQ(s.Forecast[2], core::ForecastCode::OneTwo);
+    EXPECT_EQ(s.Forecast[3], core::ForecastCode::OneTwo);
+    EXPECT_EQ(s.SystemDescription, "Sistema Cond. + Rid.");
+    EXPECT_EQ(window->statusPanel(4)->text(), QString("Colonne finali = ") + QString::fromStdString(core::text::Str(static_cast<long long>(expanded))) + " + 0");
+    // The picks come back at the next opening.
+    ui::SpemiRiduci again(program, window.get());
+    EXPECT_EQ(again.TexPicche[2]->text(), "x1");
+    EXPECT_TRUE(again.CheckFisso[4]->isChecked());
+}
+
+TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
+    StartMain(13);
+    CopyCatalogue();
+    auto& s = program.system;
+    s.SystemName = "mio";
+    for (auto& code : s.Forecast) code = core::ForecastCode::One;
+    ui::SpemiRiduci w(program, window.get());
+    int checks = 0;
+    w.OpenResultCheck = [&] {
+        ++checks;
+        EXPECT_EQ(program.tables.OpeningMode, "CedolinaNo");
+        EXPECT_EQ(s.Forecast[0], core::ForecastCode::Triple);
+        EXPECT_EQ(s.Forecast[1], core::ForecastCode::OneDraw);
+        EXPECT_EQ(s.SystemName.substr(0, 1), "N");
+        EXPECT_GT(s.SystemColumnCount, 0);
+        EXPECT_GT(s.MergedRowCount, 0);
+    };
+    TypePick(w, 1, "x12");
+    TypePick(w, 2, "x1");
+    TypePick(w, 3, "2x");
+    TypePick(w, 4, "12");
+    w.MSFlexRid2->setCurrentCell(1, 0);
+    ASSERT_TRUE(w.CommRid[2]->isEnabled());
+    EXPECT_FALSE(w.CommRid[3]->isEnabled()) << "the win graph is not there yet";
+    QTest::mouseClick(w.CommRid[2], Qt::LeftButton);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(s.SystemName, "mio");
+    EXPECT_EQ(s.Forecast[0], core::ForecastCode::One);
+    EXPECT_EQ(s.SystemColumnCount, 0);
+    EXPECT_TRUE(program.tables.OpeningMode.empty());
+}
+
+TEST_F(ReducedWindows, PersonalReducedSystemsAreListedWithTheirShape) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    auto write = [&](const char* name, const char* bytes) { std::ofstream(program.ProgramFolder / "Ridotti" / name, std::ios::binary) << bytes; };
+    write("MIO.CNP", "3\r\n2\r\n4\r\n16\r\n1x\r\n");
+    write("corto.cnp", "3\r\n2\r\n4\r\n16\r\n");  // no fifth line
+    write("abccnp", "1\r\n1\r\n1\r\n2\r\nx\r\n");
+    write("rotto.cnp", "a\r\n2\r\n4\r\n16\r\nx\r\n");
+    ui::GestRidottiP dialog(program);
+    ASSERT_EQ(dialog.listedCount(), 2);
+    auto* grid = dialog.MSFGestioneS;
+    EXPECT_EQ(grid->text(0, 0), "Triple");
+    EXPECT_EQ(grid->text(2, 4), "mio.cnp");
+    EXPECT_EQ(grid->text(2, 0), " 4");
+    EXPECT_EQ(grid->text(2, 1), " 2");
+    EXPECT_EQ(grid->text(2, 2), " 3");
+    EXPECT_EQ(grid->text(2, 3), " 16");
+    EXPECT_EQ(grid->backColour(2, 1), 0xC0C0FF);
+    EXPECT_EQ(grid->backColour(1, 1), 0xC0E0FF);
+    grid->setCurrentCell(2, 1);
+    EXPECT_EQ(dialog.Text1->text(), "mio.cnp");
+    QTest::mouseClick(dialog.CommApri, Qt::LeftButton);
+    EXPECT_EQ(dialog.OpenFormMode(), "mio.cnp");
+
+    ui::GestRidottiP keys(program);
+    QTest::keyClick(keys.MSFGestioneS, Qt::Key_Down);
+    EXPECT_EQ(keys.OpenFormMode(), "abccnp") << "any key opens the highlighted row at once";
+}
+
+}  // namespace
