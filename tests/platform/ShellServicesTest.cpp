@@ -56,7 +56,7 @@ TEST(Help, TopicPageOrTheContents) {
 }
 
 TEST(Help, EveryTopicTheWindowsUseHasAPage) {
-    for (int topic : {2031, 2039, 2053, 2063, 2068, 2093, 2094, 2096, 2309, 2479})
+    for (int topic : {2031, 2039, 2053, 2063, 2068, 2093, 2094, 2096, 2108, 2114, 2309, 2479})
         EXPECT_TRUE(platform::Help::TopicPage(kData, topic).endsWith(QString("%1.html").arg(topic))) << topic;
 }
 

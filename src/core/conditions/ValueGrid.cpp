@@ -7,6 +7,8 @@
 #include "core/app/Files.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
+#include "core/conditions/Ritardi.h"
+#include "core/engine/Runner.h"
 
 namespace core::conditions {
 namespace {
@@ -52,6 +54,13 @@ int32_t DistanceArchiveValue(std::string_view line, int) {
     const auto rounded = static_cast<int32_t>(text::RoundHalfEven(v));
     return rounded == 0 ? 1 : rounded;  // the base column's band counts as band 1
 }
+
+std::span<uint8_t> DelayCells(CurrentSystem& s, int condition) {
+    // Values 0..139 only: the cell of 140 stays as the system file gave it.
+    return {s.DelayConditionCells[static_cast<std::size_t>(condition + 1)].data(), CondizRitardi::kShownValues};
+}
+
+std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition);
 
 const std::vector<ValueGridKind> kKinds = [] {
     std::vector<ValueGridKind> k;
@@ -139,6 +148,37 @@ const std::vector<ValueGridKind> kKinds = [] {
     distance.cells = DistanceCells;
     distance.archiveValue = DistanceArchiveValue;
     k.push_back(distance);
+
+    ValueGridKind delays;
+    delays.id = ValueGridId::CondizRitardi;
+    delays.window = "CondizRitardi";
+    delays.caption = "Ritardi:";
+    delays.form = ConditionForm::CondizRitardi;
+    delays.conditions = CondizRitardi::kMeasures;
+    delays.firstCondition = CondizRitardi::kFirstSlot;
+    delays.firstValue = 0;
+    delays.lastValue = CondizRitardi::kShownValues - 1;
+    delays.gridRows = 8;
+    delays.gridCols = 21;
+    delays.firstCellValue = 0;
+    delays.headerColours = {12632319, 12640511};
+    delays.stopButton = true;
+    delays.statsFirst = 0;
+    delays.statsLast = CondizRitardi::kShownValues - 1;
+    delays.statsFollowMatchCount = true;
+    delays.rowLabels = {"Ritardo Totale", "Ritardo Segno 1", "Ritardo Segno x", "Ritardo Segno 2"};
+    delays.statisticsCaptions = {"Statistiche sulle colonne in archivio", "Statistiche sulle colonne in archivio",
+                                 "Statistiche sulle colonne in archivio", "Statistiche sulle colonne in archivio"};
+    delays.minHeight = 7900;
+    delays.minWidth = 7750;
+    delays.statsWidth = 12700;
+    delays.cells = DelayCells;
+    delays.archiveRows = DelayArchiveRows;
+    delays.kindGridName = "MSFlexGrid4";
+    delays.topDelays = true;
+    delays.sumHint = true;
+    delays.helpTopic = 2108;
+    k.push_back(delays);
     return k;
 }();
 
@@ -475,6 +515,11 @@ int32_t SystemColumnValue(const Program& program, const ValueGridKind& kind, int
                 index[m] = signs[m] == 1 ? 1 : signs[m] == 2 ? 2 : signs[m] == 4 ? 3 : 0;
             return MeasurePicchettoDistance(index, program.engine.PicchettoDeviation, n);
         }
+        case ValueGridId::CondizRitardi: {
+            std::array<int32_t, paths::kMaxMatchCount + 1> singles{};
+            for (std::size_t m = 0; m < signs.size() && m < paths::kMaxMatchCount; ++m) singles[m + 1] = signs[m];
+            return CondizRitardi::MeasureDelays(singles, program.tables.SignDelays, condition + 1, n);
+        }
     }
     return -1;
 }
@@ -489,12 +534,47 @@ std::vector<int32_t> CountSystemColumnValues(const Program& program, const Value
     for (int32_t j = 1; j <= s.SystemColumnCount && static_cast<std::size_t>(j) <= lastColumn; ++j) {
         for (int m = 1; m <= n; ++m) signs[static_cast<std::size_t>(m - 1)] = s.SystemColumns.at(m, static_cast<std::size_t>(j));
         const int32_t v = SystemColumnValue(program, kind, condition, std::span<const uint8_t>(signs.data(), static_cast<std::size_t>(n)), order);
-        // A value with no room ends the count there.
-        if (v < 0 || static_cast<std::size_t>(v) >= counts.size()) break;
+        // A value with no room ends the count there; a delay sum past the table is only left out,
+        // since 14-match sums pass it easily and the columns after it still belong in the figures.
+        if (v < 0 || static_cast<std::size_t>(v) >= counts.size()) {
+            if (kind.id == ValueGridId::CondizRitardi) continue;
+            break;
+        }
         ++counts[static_cast<std::size_t>(v)];
     }
     return counts;
 }
+
+int32_t CountSystemColumnsAbove(const Program& program, const ValueGridKind& kind, int condition, int32_t limit) {
+    const auto& s = program.system;
+    const auto order = kind.id == ValueGridId::CondizPicchetto ? ReadSignOrder(program) : SignOrderTable{};
+    const int n = std::clamp(s.MatchCount, 1, paths::kMaxMatchCount);
+    const std::size_t lastColumn = s.SystemColumns.Rows() >= n ? s.SystemColumns.LastColumn() : 0;
+    std::array<uint8_t, paths::kMaxMatchCount> signs{};
+    int32_t above = 0;
+    for (int32_t j = 1; j <= s.SystemColumnCount && static_cast<std::size_t>(j) <= lastColumn; ++j) {
+        for (int m = 1; m <= n; ++m) signs[static_cast<std::size_t>(m - 1)] = s.SystemColumns.at(m, static_cast<std::size_t>(j));
+        if (SystemColumnValue(program, kind, condition, std::span<const uint8_t>(signs.data(), static_cast<std::size_t>(n)), order) > limit)
+            ++above;
+    }
+    return above;
+}
+
+namespace {
+std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition) {
+    auto registers = ColumnContextFor(program);
+    WideFigureOptions options;
+    options.ValueCount = CondizRitardi::kShownValues;
+    options.PlainFrequency = true;
+    const auto figures = ComputeArchiveFigures(program, program.tables.ArchiveContestCount, registers,
+                                               CondizRitardi::RunningArchiveMeasure(condition + 1), options);
+    if (!figures) return std::nullopt;
+    std::vector<ValueStatRow> rows;
+    rows.reserve(figures->Values.size());
+    for (const auto& f : figures->Values) rows.push_back({f.Outings, f.Frequency, f.Delay, f.LongestDelay, f.Cycle, f.Colour});
+    return rows;
+}
+}  // namespace
 
 std::string PrintDateText(int year, int month, int day) {
     static const char* const kDays[7] = {"domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato"};

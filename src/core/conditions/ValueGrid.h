@@ -24,7 +24,9 @@ struct Program;
 
 namespace core::conditions {
 
-enum class ValueGridId : uint8_t { CondizPicchetto, CondizPiccDue, DistanzaPicchetto };
+enum class ValueGridId : uint8_t { CondizPicchetto, CondizPiccDue, DistanzaPicchetto, CondizRitardi };
+
+struct ValueStatRow;
 
 // An archive line's value for a condition of a window: kNotContest skips the line, kBadValue ends
 // the statistics (the figures gathered so far are dropped).
@@ -60,6 +62,12 @@ struct ValueGridKind {
     std::span<uint8_t> (*cells)(CurrentSystem&, int condition) = nullptr;
     // The value of one archive line (kNotContest, kBadValue or the value).
     int32_t (*archiveValue)(std::string_view line, int condition) = nullptr;
+    // Kinds whose value of a contest depends on the contests before it compute the whole archive
+    // statistics at once (nullopt: the selection cannot be read); they then need no archiveValue.
+    std::optional<std::vector<ValueStatRow>> (*archiveRows)(const Program&, int condition) = nullptr;
+    const char* kindGridName = "MSFlexGrid2";  // the list of the window's conditions
+    bool topDelays = false;    // the Top Picchetti frame of the delay rankings
+    bool sumHint = false;      // the count label tells how many system columns no cell holds
 };
 
 const std::vector<ValueGridKind>& ValueGridKinds();
@@ -179,6 +187,8 @@ int32_t SystemColumnValue(const Program& program, const ValueGridKind& kind, int
                           const SignOrderTable& order);
 // Counts by value 0..lastValue over the system's columns 1..SystemColumnCount.
 std::vector<int32_t> CountSystemColumnValues(const Program& program, const ValueGridKind& kind, int condition);
+// The system's columns whose value lies above `limit` (where the table has no cell).
+int32_t CountSystemColumnsAbove(const Program& program, const ValueGridKind& kind, int condition, int32_t limit);
 
 // The date of a printed snapshot, "dddd d mmmm  yyyy" in Italian: "lunedì 14 dicembre  2026".
 std::string PrintDateText(int year, int month, int day);

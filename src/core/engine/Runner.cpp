@@ -153,7 +153,7 @@ void ImmediateRecalculationLoop(Program& p, const RecalculationWindow& w) {
             if (w.IsForecastWindow) flags.StopCalculation = 0;
             break;
         }
-        if (flags.StopCalculation != 1) break;
+        if (w.SinglePass || flags.StopCalculation != 1) break;
         flags.StopCalculation = 0;  // a change came in during the run: run again
     }
 }

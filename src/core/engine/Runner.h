@@ -103,6 +103,8 @@ void MarkConditionsModified(Program& program);
 struct RecalculationWindow {
     ConditionForm FormCode = ConditionForm::Pronostico;  // ActiveConditionForm while its run is in progress
     bool IsForecastWindow = false;  // the forecast window's loop differs in a few steps
+    // One pass only: a change during the run is stored and waits for the next change.
+    bool SinglePass = false;
     std::function<void()> PrepareSlots;     // its own slots for the run
     std::function<void()> RestoreSlots;     // activation back from its "Attivazione" boxes
     std::function<void()> ResetProgress;    // its PictCalcolo to 30 twips

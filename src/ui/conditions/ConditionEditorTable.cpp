@@ -4,6 +4,7 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/CondizioneSDT.h"
@@ -70,6 +71,7 @@ EditorClosed OpenValueGridWindow(core::Program& program, QWidget* parent) {
 constexpr char kCondizPicchetto[] = "CondizPicchetto";
 constexpr char kCondizPiccDue[] = "CondizPiccDue";
 constexpr char kDistanzaPicchetto[] = "DistanzaPicchetto";
+constexpr char kCondizRitardi[] = "CondizRitardi";
 
 const std::pair<std::string_view, Opener> kEditors[] = {
     {"Condizione", OpenGeneric},
@@ -97,6 +99,8 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {kDistanzaPicchetto, OpenValueGridWindow<kDistanzaPicchetto>},
     {"MatriciDue", OpenWindow<MatriciDue>},
     {"Matrici", OpenWindow<Matrici>},
+    {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
+    {"Accoppiate", OpenWindow<Accoppiate>},
 };
 
 Opener Find(std::string_view window) {

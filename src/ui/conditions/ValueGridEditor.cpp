@@ -20,9 +20,12 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/app/Format.h"
 #include "core/app/Program.h"
 #include "core/app/Text.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/TopPicchetti.h"
 #include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
@@ -37,6 +40,7 @@
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/PerAnteprima.h"
 #include "ui/conditions/EditorParts.h"
+#include "ui/conditions/Top5Picchetti.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -129,6 +133,11 @@ private:
 };
 
 QString Num(long long v) { return QString::number(v); }
+
+// Windows whose ConditionToEdit names the shown condition 1..n rather than a slot.
+bool ShownAsMeasure(const cc::ValueGridKind& k) {
+    return k.id == cc::ValueGridId::CondizPicchetto || k.id == cc::ValueGridId::CondizRitardi;
+}
 }  // namespace
 
 ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind& kind, QWidget* parent)
@@ -144,13 +153,19 @@ ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind
         condition_ = row >= 0 && row < kind_.conditions ? row
                      : conditions.ConditionToEdit >= 107 && conditions.ConditionToEdit <= 110 ? conditions.ConditionToEdit - 107
                                                                                                : 0;
+    } else if (kind_.id == cc::ValueGridId::CondizRitardi) {
+        // The measure comes 1..4 in PrintResult (0 from the conditions list), or as ConditionToEdit
+        // from the result check; anything else shows the total.
+        const int first = program_.system.PrintResult, toEdit = conditions.ConditionToEdit;
+        condition_ = first >= 1 && first <= kind_.conditions ? first - 1 : toEdit >= 1 && toEdit <= kind_.conditions ? toEdit - 1 : 0;
     }
-    conditions.ConditionToEdit = kind_.id == cc::ValueGridId::CondizPicchetto ? condition_ + 1 : kind_.firstCondition;
+    conditions.ConditionToEdit = ShownAsMeasure(kind_) ? condition_ + 1 : kind_.firstCondition;
     session_ = std::make_unique<cc::ValueGridSession>(program_, kind_);
     systemCache_.assign(static_cast<std::size_t>(kind_.conditions), {});
     build();
     KeepPlace(this, program_, kind_.window);
 
+    topBusy_ = kind_.topDelays;  // no close while loading
     loading_ = true;
     for (int c = 0; c < kind_.conditions; ++c) CheckCol_[static_cast<std::size_t>(c)]->setChecked(session_->active(c));
     loading_ = false;
@@ -183,7 +198,10 @@ ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind
     const auto& sys = program_.system;
     if (program_.settings.ImmediateCalculation == 1) {
         CommCalcolo_->setVisible(kind_.stopButton);
-        if (sys.OrthogonalMode != 0) return;
+        if (sys.OrthogonalMode != 0) {
+            topBusy_ = false;
+            return;
+        }
         FramSviluppo_->show();
         session_->changed = false;
         if (program_.settings.RecalcMode == 1) {
@@ -193,12 +211,18 @@ ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind
             LabSegno_->setText("Sistema" + QString::fromStdString(core::text::Str(static_cast<long long>(sys.SystemColumnCount))));
         } else if (program_.systemRun.ExpandFromColumnFile != 0 || sys.ExpansionMode != 1 || sys.ColumnDifference > 0) {
             FramSviluppo_->hide();
+            topBusy_ = false;
             return;
         } else {
             if (kind_.id != cc::ValueGridId::DistanzaPicchetto) Frame1_->setTitle(core::Multiuso::CaptionForecastOnSystem());
             LabSegno_->setText("Previsioni" +
                                QString::fromStdString(core::text::Str(static_cast<long long>(program_.engine.ForecastColumnCount))));
         }
+    }
+    if (kind_.topDelays) {
+        topBusy_ = false;
+        LoadTopPicchettiDelays();
+        ShowTopPicchettiDelays();
     }
     if (sys.OrthogonalMode == 0 && sys.SystemColumnCount > 0 && program_.settings.RecalcMode != 2) toggleStatistics();
 }
@@ -215,7 +239,7 @@ void ValueGridEditor::build() {
     CheckCol_.resize(static_cast<std::size_t>(kind_.conditions));
     if (kind_.conditions > 1) {
         kindGrid_ = new Grid(this);
-        kindGrid_->setObjectName("MSFlexGrid2");
+        kindGrid_->setObjectName(kind_.kindGridName);
         kindGrid_->setShape(kind_.conditions, 1, 0, 0);
         kindGrid_->setColWidthTwips(0, 1730);
         kindGrid_->setColAlignment(0, Qt::AlignCenter);
@@ -309,6 +333,7 @@ void ValueGridEditor::build() {
     std::vector<ButtonSpec> buttons = {{6, "Ricerca", "  Impostazione di ricerca "},
                                         {2, "Statistiche", " Analisi statistica "},
                                         {3, "Azzera", " Azzera condizione "}};
+    if (kind_.topDelays) buttons.push_back({8, "Top Picchetti", " Calcola Top Picchetti  "});
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         buttons.push_back({4, "Stampa", "  Anteprima di Stampa  "});
         buttons.push_back({5, "Ordina", "  Ordinamento Squadre  "});
@@ -342,6 +367,7 @@ void ValueGridEditor::build() {
         ComputeArchiveStatistics();
     });
     if (Cancella_[4]) connect(Cancella_[4], &QPushButton::clicked, this, [this] { PrintOrdering(); });
+    if (Cancella_[8]) connect(Cancella_[8], &QPushButton::clicked, this, [this] { RunTopPicchetti(); });
     if (Cancella_[5])
         connect(Cancella_[5], &QPushButton::clicked, this, [this] {
             Cancella_[6]->hide();
@@ -358,6 +384,11 @@ void ValueGridEditor::build() {
     buildStatisticsGrid();
     frameLayout->addWidget(stats_);
     Frame1_->setMinimumWidth(Px(4480) + 40);  // the seven columns side by side
+    if (kind_.sumHint) {
+        beyond_ = new QLabel(Frame1_);
+        beyond_->setObjectName("LabOltre");
+        frameLayout->addWidget(beyond_);
+    }
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         ordering_ = new Grid(Frame1_);
         ordering_->setObjectName("MSFlOrdina");
@@ -366,6 +397,7 @@ void ValueGridEditor::build() {
     }
     Frame1_->hide();
     outer->addWidget(Frame1_);
+    if (kind_.topDelays) buildTopFrame(outer);
     if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel();
     setMinimumSize(Px(kind_.minWidth) * 2 / 3, Px(kind_.minHeight) * 2 / 3);
     resize(Px(kind_.minWidth), Px(kind_.minHeight));
@@ -515,12 +547,16 @@ void ValueGridEditor::selectKind(int row) {
     ShowSelectedKind();
     if (moved) {
         OnConditionChanged();
+        if (kind_.topDelays) {
+            LoadTopPicchettiDelays();
+            ShowTopPicchettiDelays();
+        }
         RefreshStatistics();
     }
 }
 
 void ValueGridEditor::ShowSelectedKind() {
-    if (kind_.id == cc::ValueGridId::CondizPicchetto) program_.conditions.ConditionToEdit = condition_ + 1;
+    if (ShownAsMeasure(kind_)) program_.conditions.ConditionToEdit = condition_ + 1;
     if (kindGrid_) {
         for (int r = 0; r < kind_.conditions; ++r) kindGrid_->setBackColour(r, 0, r == condition_ ? kCyan : kWhite);
         kindGrid_->setCurrent(condition_, 0);
@@ -528,6 +564,7 @@ void ValueGridEditor::ShowSelectedKind() {
     Combos_->setCurrentIndex(std::clamp(session_->level(condition_), 0, 40));
     ComputeReachableMask();
     RepaintValueGrid(true);
+    if (kind_.topDelays && !topBusy_) ShowTopPicchettiDelays();
 }
 
 void ValueGridEditor::ComputeReachableMask() {
@@ -539,6 +576,9 @@ void ValueGridEditor::ComputeReachableMask() {
     } else if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         std::tie(low, high) = cc::RankSumRange(program_.tables.PicchettoRanks, program_.system.Forecast, program_.system.MatchCount);
         high = std::clamp(high, 0, 500);
+    } else if (kind_.id == cc::ValueGridId::CondizRitardi) {
+        std::tie(low, high) = core::CondizRitardi::PossibleRange(program_.system.Forecast, program_.tables.SignDelays, condition_ + 1,
+                                                                 program_.system.MatchCount);
     }
     session_->setRange(low, high);
     mask_.assign(static_cast<std::size_t>(kind_.lastValue) + 1, 0);
@@ -624,7 +664,8 @@ void ValueGridEditor::OnConditionChanged() {
     for (auto& cache : systemCache_) cache.clear();
     session_->changed = false;
     RunImmediateCalculation();
-    if (statisticsShown() && program_.settings.RecalcMode != 2) ComputeSystemStatistics();
+    // The delay window's count column follows the forecast sample in forecast mode.
+    if (statisticsShown() && (program_.settings.RecalcMode != 2 || kind_.id == cc::ValueGridId::CondizRitardi)) ComputeSystemStatistics();
 }
 
 void ValueGridEditor::RunImmediateCalculation() {
@@ -687,6 +728,10 @@ void ValueGridEditor::RefreshStatistics() {
 }
 
 void ValueGridEditor::ComputeSystemStatistics() {
+    if (kind_.id == cc::ValueGridId::CondizRitardi && program_.settings.RecalcMode == 2) {
+        ComputeForecastStatistics();
+        return;
+    }
     auto& cache = systemCache_[static_cast<std::size_t>(condition_)];
     if (program_.flags.CalculationInProgress == 1) {
         cache.clear();
@@ -694,8 +739,14 @@ void ValueGridEditor::ComputeSystemStatistics() {
     }
     stats_->sortNumeric(1, true);
     LabSegno_->setText("Sistema" + QString::fromStdString(core::text::Str(static_cast<long long>(program_.system.SystemColumnCount))));
-    if (std::none_of(cache.begin(), cache.end(), [](int32_t n) { return n > 0; }))
+    if (std::none_of(cache.begin(), cache.end(), [](int32_t n) { return n > 0; })) {
         cache = cc::CountSystemColumnValues(program_, kind_, condition_);
+        if (beyond_) {
+            // Sums past the table's last cell are rejected by an active measure: say how many there are.
+            const int32_t above = cc::CountSystemColumnsAbove(program_, kind_, condition_, 140);
+            beyond_->setText(above > 0 ? QString("Colonne con ritardo oltre 140 = %1").arg(above) : QString());
+        }
+    }
     Grid::BulkUpdate hold(*stats_);
     for (int v = kind_.statsFirst; v <= kind_.statsLast; ++v) {
         const auto i = static_cast<std::size_t>(v);
@@ -705,13 +756,18 @@ void ValueGridEditor::ComputeSystemStatistics() {
 
 void ValueGridEditor::ComputeArchiveStatistics() {
     if (!kind_.archiveDuringRun && program_.flags.CalculationInProgress == 1) return;
-    auto file = core::Multiuso::OpenArchiveFile(program_);
-    if (!file) return;
-    std::vector<std::string> lines;
-    for (std::string line; file->Next(line);) lines.push_back(line);
     if (kind_.id == cc::ValueGridId::CondizPicchetto)
         Frame1_->setTitle(kind_.statisticsCaptions[static_cast<std::size_t>(condition_)]);
-    const auto rows = cc::ComputeValueGridArchive(lines, kind_, condition_, program_.tables.ArchiveContestCount);
+    std::optional<std::vector<cc::ValueStatRow>> rows;
+    if (kind_.archiveRows) {
+        rows = kind_.archiveRows(program_, condition_);
+    } else {
+        auto file = core::Multiuso::OpenArchiveFile(program_);
+        if (!file) return;
+        std::vector<std::string> lines;
+        for (std::string line; file->Next(line);) lines.push_back(line);
+        rows = cc::ComputeValueGridArchive(lines, kind_, condition_, program_.tables.ArchiveContestCount);
+    }
     if (!rows) return;
     stats_->sortNumeric(1, true);
     Grid::BulkUpdate hold(*stats_);
@@ -850,6 +906,10 @@ void ValueGridEditor::finish(bool keep) {
 
 bool ValueGridEditor::tryClose() {
     auto& flags = program_.flags;
+    if (topBusy_) {
+        program_.conditions.TopPicchettiState = 1;  // asks a running elaboration to stop
+        return false;
+    }
     if (flags.CalculationInProgress != 0) {
         flags.AbortRequest = 200;
         flags.StopCalculation = 1;
@@ -881,6 +941,7 @@ bool ValueGridEditor::tryClose() {
             columnsDiscarded_ = true;
         }
     }
+    if (kind_.topDelays) program_.conditions.TopPicchettiState = 5;
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }
@@ -894,6 +955,88 @@ void ValueGridEditor::closeEvent(QCloseEvent* event) {
 void ValueGridEditor::reject() {
     keepChanges_ = false;
     tryClose();
+}
+
+// ---------------------------------------------------------------- the delay window's frames
+
+void ValueGridEditor::buildTopFrame(QBoxLayout* where) {
+    topFrame_ = new QGroupBox("Top Picchetti:", this);
+    topFrame_->setObjectName("FramTopPicc");
+    auto* layout = new QVBoxLayout(topFrame_);
+    topGrid_ = new Grid(topFrame_);
+    topGrid_->setObjectName("MSFToPicc");
+    topGrid_->setShape(core::CondizRitardi::kRankedEntries, 3, 1, 0);
+    const int widths[3] = {400, 650, 760};
+    const char* headers[3] = {"Pos.", "Segno", "%Perc."};
+    Grid::BulkUpdate hold(*topGrid_);
+    for (int c = 0; c < 3; ++c) {
+        topGrid_->setColWidthTwips(c, widths[c]);
+        topGrid_->setText(0, c, headers[c]);
+        if (c > 0) topGrid_->setColAlignment(c, Qt::AlignCenter);
+    }
+    topGrid_->setRowHeightTwips(0, 250);
+    for (int i = 1; i < core::CondizRitardi::kRankedEntries; ++i) {
+        topGrid_->setText(i, 0, QString::fromStdString(core::text::Str(static_cast<long long>(i))));
+        topGrid_->setRowHeightTwips(i, 220);
+    }
+    topGrid_->setFixedWidth(Px(400 + 650 + 760) + 24);
+    layout->addWidget(topGrid_);
+    where->addWidget(topFrame_);
+}
+
+void ValueGridEditor::LoadTopPicchettiDelays() {
+    core::CondizRitardi::LoadTopDelays(program_.ProgramFolder, condition_ + 1, topDelays_[static_cast<std::size_t>(condition_)]);
+}
+
+void ValueGridEditor::ShowTopPicchettiDelays() {
+    if (!topGrid_ || topBusy_) return;
+    topFrame_->setTitle(QString::fromStdString(core::CondizRitardi::TopPicchettiCaption(condition_ + 1)));
+    const auto& ranking = topDelays_[static_cast<std::size_t>(condition_)];
+    Grid::BulkUpdate hold(*topGrid_);
+    // The last entry is read but has no row.
+    for (int i = 1; i < core::CondizRitardi::kRankedEntries; ++i) {
+        const auto e = static_cast<std::size_t>(i - 1);
+        topGrid_->setText(i, 1, Num(ranking.Values[e]));
+        topGrid_->setText(i, 2, QString::fromStdString(core::text::FormatItalian(cc::ShareValue(ranking.Shares[e]), 2)));
+    }
+}
+
+void ValueGridEditor::RunTopPicchetti() {
+    Cancella_[8]->setEnabled(false);
+    topBusy_ = true;
+    if (openTopPicchetti) {
+        openTopPicchetti(this);
+    } else {
+        Top5Picchetti window(program_, this);
+        window.exec();
+    }
+    auto& state = program_.conditions.TopPicchettiState;
+    topBusy_ = false;
+    if (state == 100) {
+        state = 0;  // the elaboration was abandoned: the list keeps what it showed
+    } else {
+        LoadTopPicchettiDelays();
+        ShowTopPicchettiDelays();
+    }
+    Cancella_[8]->setEnabled(true);
+}
+
+void ValueGridEditor::ComputeForecastStatistics() {
+    LabSegno_->setText("Previsioni" + QString::fromStdString(core::text::Str(static_cast<long long>(program_.engine.ForecastColumnCount))));
+    stats_->sortNumeric(1, true);
+    auto registers = core::ColumnContextFor(program_);
+    const int measure = condition_ + 1;
+    const auto counts = cc::CountForecastValues(
+        program_.engine.ForecastSampleColumns, program_.engine.ForecastColumnCount, registers,
+        [this, measure](core::EvaluatorRegisters& r) {
+            return core::CondizRitardi::MeasureDelays(r.ColumnSingles, program_.tables.SignDelays, measure, r.MatchCount);
+        },
+        core::CondizRitardi::kShownValues);
+    Grid::BulkUpdate hold(*stats_);
+    for (int v = kind_.statsFirst; v <= kind_.statsLast; ++v) {
+        const auto i = static_cast<std::size_t>(v);
+        stats_->setText(v - kind_.statsFirst + 1, 0, QString::fromStdString(core::text::Str(static_cast<long long>(i < counts.size() ? counts[i] : 0))));
+    }
 }
 
 }  // namespace ui

@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/conditions/Ritardi.h"
 #include "core/conditions/ValueGrid.h"
 
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -53,6 +55,17 @@ public:
     QFrame* progressFrame() const { return FramSviluppo_; }
     QLabel* countLabel() const { return LabSegno_; }
     QLabel* bandLabel() const { return band_; }  // `Label1(1)`
+    // The delay window's Top Picchetti frame, its list `MSFToPicc`, and the count of the system's
+    // columns whose delay sum lies past the table.
+    QGroupBox* topFrame() const { return topFrame_; }
+    Grid* topGrid() const { return topGrid_; }
+    QLabel* beyondLabel() const { return beyond_; }
+    bool topBusy() const { return topBusy_; }
+    // The Top Picchetti window that `Cancella(8)` opens; tests replace it.
+    std::function<void(QWidget*)> openTopPicchetti;
+    // `Cancella(8)`: the Top Picchetti window, then the ranking of the shown measure read again.
+    void RunTopPicchetti();
+    void ComputeForecastStatistics();
     const core::conditions::DebugColumn& debugColumn() const { return debugColumn_; }
 
     // The archive selection window that "  Impostazione di ricerca " opens; tests replace it.
@@ -105,6 +118,9 @@ private:
     void finish(bool keep);
     bool tryClose();
     void showDebugBand();
+    void buildTopFrame(QBoxLayout* where);
+    void LoadTopPicchettiDelays();
+    void ShowTopPicchettiDelays();
     bool statisticsShown() const;
     int valueAt(int row, int col) const;
 
@@ -119,7 +135,7 @@ private:
     Grid* teams_ = nullptr;
     Grid* debug_ = nullptr;
     QGroupBox* Frame1_ = nullptr;
-    std::array<QPushButton*, 7> Cancella_{};
+    std::array<QPushButton*, 9> Cancella_{};
     std::array<QPushButton*, 8> ComConRec_{};
     std::vector<QCheckBox*> CheckCol_;
     QComboBox* Combos_ = nullptr;
@@ -129,6 +145,11 @@ private:
     QWidget* PictCalcolo_ = nullptr;
     QLabel* LabSegno_ = nullptr;
     QLabel* band_ = nullptr;
+    QGroupBox* topFrame_ = nullptr;
+    Grid* topGrid_ = nullptr;
+    QLabel* beyond_ = nullptr;
+    std::array<core::CondizRitardi::TopDelays, core::CondizRitardi::kMeasures> topDelays_{};
+    bool topBusy_ = false;
     std::vector<uint8_t> mask_;
     std::vector<std::vector<int32_t>> systemCache_;
     std::function<void(core::Program&, const core::WindowProgress&)> previousProgress_;

@@ -502,9 +502,19 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
     EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(113), &window));
     EXPECT_EQ(futuro, "Futuro:");
     EXPECT_EQ(program.conditions.ConditionToEdit, 113);
+    // The pair rows open the pairs window.
+    QString pairs;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+            pairs = modal->windowTitle();
+            modal->close();
+        }
+    });
+    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(136), &window));
+    EXPECT_EQ(pairs, "Le accoppiate:");
     // A kind whose editor has not landed: the table has no row for it, nothing opens.
     program.conditions.ConditionToEdit = 4;
-    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(135), &window));
+    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(126), &window));
     EXPECT_EQ(program.conditions.ConditionToEdit, 4);
 }
 
