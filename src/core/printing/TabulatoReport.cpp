@@ -1,0 +1,394 @@
+#include "core/printing/TabulatoReport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/CostText.h"
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+
+namespace core::StampaTabulato {
+
+namespace {
+
+std::string S(long long v) { return SignedText(v); }
+
+struct NamedRun {
+    int first;
+    std::vector<const char*> names;
+};
+
+}  // namespace
+
+std::vector<std::string> ConditionNamesForReport() {
+    static const NamedRun kRuns[] = {
+        {1, {"Consec. totali", "Segni pari ", "Segni dispari", "Dipoli", "Paralleli"}},
+        {8, {"Segni 1", "Segni 1 Consec.", "Segni x", "Segni x Consec.", "Segni 2", "Segni 2 Consec.", "Interruzioni", "Interruz. Consec."}},
+        {16, {"Vortice dir.", "Vortice dir. Bracci", "Vortice dir. Par.1", "Vor.dir.brac. Par.1", "Vortice. dir. Par.x",
+              "Vor.dir.brac Par.x", "Vortice dir. Par.2", "Vor.dir.brac. Par.2"}},
+        {24, {"Vortice inv.", "Vortice inv. Bracci", "Vortice inv. Par.1", "Vor.inv.brac. Par.1", "Vortice inv. Par.x",
+              "Vor.inv.brac. Par.x", "Vortice inv. Par.2", "Vor.inv.brac. Par.2"}},
+        {32, {"SDD", "SDD Consec.", "SDS ", "SDS Consec.", "SSD", "SSD Consec."}},
+        {38, {"Coppie 1x x1", "Coppie 12 21", "Coppie x2 2x"}},
+        {41, {"Terzine 1 x", "Terzine 1 x Consec.", "Terzine 1 2", "Terzine 1 2 Consec.", "Terzine x 2", "Terzine x 2 Consec."}},
+        {47, {"Quartine 1 x", "Quartine 1 x Consec.", "Quartine 1 2", "Quartine 1 2 Consec.", "Quartine x 2",
+              "Quartine x 2 Consec."}},
+        {53, {"Consecutivi 4", "Consec 4 Consec.", "Consecutivi 3", "Consec 3 Consec.", "Consecutivi 2", "Consec 2 Consec."}},
+        {59, {"Tritermini 5", "Tritermini 5 Consec.", "Tritermini 4", "Tritermini 4 Consec.", "Tritermini 3",
+              "Tritermini 3 Consec."}},
+        {65, {"Bitermini 5", "Bitermini 5 Consec.", "Bitermini 4", "Bitermini 4 Consec.", "Bitermini 3", "Bitermini 3 Consec."}},
+        {71, {"Coppie diverse", "Terzine diverse", "Quartine diverse", "Simmetrie dirette", "Simmetrie inversa",
+              "Simmetrie totale"}},
+        {77, {"Distanza max 1", "Distanza max x", "Distanza max 2", "Interruzioni del 1", "Interruzioni del x",
+              "Interruzioni del 2"}},
+        {83, {"jj", "jjj", "jjjj"}},
+        {86, {"Figura Singola 1", "Figura Singola X", "Figura Singola 2", "Figura Singola Tot."}},
+        {90, {"Figura Doppia 11", "Figura Doppia XX", "Figura Doppia 22", "Figura Doppia Tot."}},
+        {94, {"Figura Tripla 111", "Figura Tripla xxx", "Figura Tripla 222", "Figura Tripla Tot."}},
+        {102, {"Formule Escluse", "Consecut. Differ.", "Consecut. Differ.", "Consecut. Differ."}},
+        {107, {"Picchetto Base", "Somma Picchetto Var.", "Somma Picchetto Sor.", "Somma Picchetto Tot."}},
+        {111, {"Futuro Terzina 1°", "Futuro Terzina 2°", "Futuro Terzina 3°", "Futuro Cinquina  ", "Futuro Totale    ",
+               "Ordinamento Picchetto", "Somma91  1", "Somma91  X", "Somma91  2", "Ritardo Totale", "Ritardo  1",
+               "Ritardo  x", "Ritardo  2"}},
+        {142, {"Futuro Tre"}},
+        {148, {"Distanza Picchetto"}},
+    };
+    std::vector<std::string> names(181, std::string(20, ' '));
+    for (const auto& run : kRuns)
+        for (std::size_t i = 0; i < run.names.size(); ++i) names[static_cast<std::size_t>(run.first) + i] = Field(run.names[i], 20);
+    return names;
+}
+
+std::string FactorText(float factor) {
+    const std::string full = Field(TrimmedText(factor), 7);
+    if (factor >= 10000) return full;
+    const std::size_t lead = factor < 10 ? 1 : factor < 100 ? 2 : factor < 1000 ? 3 : 4;
+    std::string decimals = "  ";
+    if (const auto point = full.find('.'); point != std::string::npos) decimals = Field(full.substr(point + 1), 2);
+    return Field(full.substr(0, lead) + "," + decimals, 7);
+}
+
+int32_t FullColumnCount(const Program& program) {
+    int32_t full = 1;
+    const auto& sys = program.system;
+    for (int m = 0; m < std::clamp(sys.MatchCount, 0, 14); ++m) {
+        const auto code = static_cast<int>(sys.Forecast[static_cast<std::size_t>(m)]);
+        if (code == 0) full *= 3;
+        else if (code > 3) full *= 2;
+    }
+    return full;
+}
+
+ForecastCounts CountForecast(const Program& program) {
+    ForecastCounts counts;
+    const auto& sys = program.system;
+    for (int m = 0; m < std::clamp(sys.MatchCount, 0, 14); ++m) {
+        const auto code = static_cast<int>(sys.Forecast[static_cast<std::size_t>(m)]);
+        if (code == 0) ++counts.Triples;
+        else if (code > 3) ++counts.Doubles;
+        else ++counts.Fixed;
+    }
+    return counts;
+}
+
+bool ReadRankCodes(const Program& program, ReportContext& context) {
+    for (auto& block : context.RankCodes) block.clear();
+    const int matches = program.system.MatchCount;
+    if (matches <= 11) return true;
+    std::string folder = program.forecast.DataFolder;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    const auto bytes = files::ReadText(program.PathOf(folder + "ter.ter"));
+    if (!bytes) return false;
+    text::Reader reader(*bytes);
+    for (int i = 0; i < 39; ++i)
+        if (!reader.Item()) return false;
+    for (std::size_t b = 0; b < 3; ++b)
+        for (int i = 0; i < 27; ++i) {
+            auto item = reader.Item();
+            if (!item) return false;
+            context.RankCodes[b].push_back(Field(*item, 3));
+        }
+    // The tail is what the rank files hold for the count in play; a 12-match file has none, and the
+    // report goes on without it.
+    const int tail = matches == 12 ? 27 : matches == 13 ? 81 : 243;
+    for (int i = 0; i < tail; ++i) {
+        auto item = reader.Item();
+        if (!item) break;
+        context.RankCodes[3].push_back(Field(*item, 5));
+    }
+    return true;
+}
+
+void FillMatchRowLabels(ReportState& s, const Program& program) {
+    s.MatchRowLabels.fill(std::string(3, ' '));
+    std::size_t next = 1;
+    for (int row = 1; row <= 20 && next < s.MatchRowLabels.size(); ++row)
+        if (program.system.FormulaRows[static_cast<std::size_t>(row)] > 0) s.MatchRowLabels[next++] = Field(S(row), 3);
+}
+
+namespace {
+
+// ---- forecast and picchetto ------------------------------------------------------------------
+
+struct SystemPicchetto {
+    std::array<int32_t, 15> One{}, X{}, Two{};
+    int32_t Status = 0;
+};
+
+// `CountCoveredMatches`: the share of the system's columns with 1, x and 2 on each match. The
+// quotient is taken first and the product rounded half to even, so the percentages are those the
+// window shows; a 1 share under 2 is shown as 0.
+SystemPicchetto CountCoveredMatches(const Program& program) {
+    SystemPicchetto p;
+    const auto& sys = program.system;
+    const int matches = std::clamp(sys.MatchCount, 0, 14);
+    bool any = false;
+    for (int i = 1; i <= matches; ++i) any = any || sys.XSignCounts[static_cast<std::size_t>(i)] > 0 || sys.TwoSignCounts[static_cast<std::size_t>(i)] > 0;
+    if (!any) {
+        p.Status = 9;
+        return p;
+    }
+    if (sys.SystemColumnCount == 0) return p;
+    const double unit = 100.0 / static_cast<double>(sys.SystemColumnCount);
+    for (int i = 1; i <= matches; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        p.X[at] = static_cast<int32_t>(std::nearbyint(sys.XSignCounts[at] * unit));
+        p.Two[at] = static_cast<int32_t>(std::nearbyint(sys.TwoSignCounts[at] * unit));
+        const int32_t one = 100 - p.X[at] - p.Two[at];
+        p.One[at] = one < 2 ? 0 : one;
+    }
+    p.Status = 1;
+    return p;
+}
+
+std::string PadTo(std::string line, std::size_t width) {
+    const std::size_t n = text::CharCount(line);
+    if (n < width) line.append(width - n, ' ');
+    return line;
+}
+
+void PrintForecast(ReportState& s, const Program& program, const ReportContext&) {
+    const auto p = CountCoveredMatches(program);
+    PrintSeparator(s);
+    s.ReportLineStyle = 0;
+    PrintLine(s, p.Status == 1 ? " | <<--  Pronostico  +  Picchetto sul sistema -->   1       x     2" : " |  <<--  Pronostico  -->>");
+    static constexpr const char* kForecast[] = {"1x2", "1", "x", "2", "1x", "12", "x2"};
+    for (int i = 1; i <= std::clamp(program.system.MatchCount, 0, 14); ++i) {
+        if (i == 4 || i == 7 || i == 10) PrintSeparator(s);
+        const auto at = static_cast<std::size_t>(i);
+        const auto code = static_cast<std::size_t>(program.system.Forecast[at - 1]);
+        std::string line = " | " + Field(s.MatchRowLabels[at], 3) + " " + Field(program.picchetto.HomeTeams[at - 1], 15) +
+                           Field(program.picchetto.AwayTeams[at - 1], 15) + " " + (code <= 6 ? kForecast[code] : "");
+        if (p.Status == 1) {
+            line = PadTo(line, 51) + S(p.One[at]);
+            line = PadTo(line, 59) + S(p.X[at]);
+            line = PadTo(line, 65) + S(p.Two[at]);
+        }
+        PrintLine(s, line);
+    }
+}
+
+// ---- condition table ---------------------------------------------------------------------------
+
+char ValueMark(int v) { return v < 10 ? static_cast<char>('0' + v) : static_cast<char>('A' + v - 10); }
+
+// Runs of the values in `state`: "(a-b)" for a run, "[a]" for one value; a line ends once it holds
+// more than 14 units (a run counts 2).
+void PrintRanges(ReportState& s, int last, int state, const std::function<int(int)>& cell) {
+    std::string line = "  ";
+    int units = 0;
+    for (int v = 0; v <= last; ++v) {
+        if (cell(v) != state) continue;
+        int w = v;
+        while (w < last && cell(w + 1) == state) ++w;
+        if (w > v) {
+            line += "(" + TrimmedText(static_cast<long long>(v)) + "-" + TrimmedText(static_cast<long long>(w)) + ")";
+            units += 2;
+        } else {
+            line += "[" + TrimmedText(static_cast<long long>(v)) + "]";
+            units += 1;
+        }
+        if (units > 14) {
+            PrintLine(s, line);
+            line = "  ";
+            units = 0;
+        }
+        v = w;
+    }
+    if (units > 0) PrintLine(s, line);
+}
+
+void PrintConditionTable(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    const auto& labels = program.tables.LevelLabels;
+    auto label = [&labels](int level) { return level >= 0 && level <= 50 ? Field(labels[static_cast<std::size_t>(level)], 2) : std::string("  "); };
+    const int matches = std::clamp(sys.MatchCount, 0, 14);
+    PrintSeparator(s);
+    s.ReportLineStyle = 1;
+    PrintLine(s, std::string(19, ' ') + "<<- Condizioni ->><<- Recupero condizioni-->>");
+    s.ReportLineStyle = 0;
+    for (int slot = 1; slot <= 99; ++slot) {
+        const auto& row = sys.ConditionTable[static_cast<std::size_t>(slot)];
+        if (sys.ConditionActive[static_cast<std::size_t>(slot)] != 1) continue;
+        bool accepted = false, recovery = false;
+        for (int v = 0; v <= matches; ++v) {
+            accepted = accepted || row[static_cast<std::size_t>(v)] == 1;
+            recovery = recovery || row[static_cast<std::size_t>(v)] == 2;
+        }
+        if (!accepted && !recovery) continue;
+        const std::string name = "  " + s.ReportConditionNames[static_cast<std::size_t>(slot)];
+        std::string line;
+        if (accepted) {
+            line = name;
+            for (int v = 0; v <= matches; ++v) line += row[static_cast<std::size_t>(v)] == 1 ? ValueMark(v) : '-';
+        }
+        if (recovery) {
+            if (line.empty()) line = name;
+            line = PadTo(line, 38);
+            for (int v = 0; v <= matches; ++v)
+                line += row[static_cast<std::size_t>(v)] == 2 ? std::string{ValueMark(v), ' '} : std::string("--");
+        }
+        PrintLine(s, line);
+        if (recovery) {
+            std::string levels(38, ' ');
+            for (int v = 0; v <= matches; ++v) levels += label(sys.LinkTable[static_cast<std::size_t>(slot)][static_cast<std::size_t>(v)]);
+            PrintLine(s, levels);
+        }
+    }
+    auto block = [&](int slot, int last, const std::function<int(int)>& cell) {
+        if (sys.ConditionActive[static_cast<std::size_t>(slot)] != 1) return;
+        const std::string name = "  " + s.ReportConditionNames[static_cast<std::size_t>(slot)];
+        PrintSeparator(s);
+        PrintLine(s, name);
+        PrintRanges(s, last, 1, cell);
+        PrintLine(s, name + ", recupero" + " livello =" + label(sys.ConditionLevels[static_cast<std::size_t>(slot)]));
+        PrintRanges(s, last, 2, cell);
+    };
+    for (int k = 1; k <= 3; ++k)
+        block(116 + k, 91, [&sys, k](int v) { return sys.Sum91Cells[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)]; });
+    for (int k = 1; k <= 4; ++k)
+        block(119 + k, 139, [&sys, k](int v) { return sys.DelayConditionCells[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)]; });
+}
+
+// ---- column listing at the end -------------------------------------------------------------------
+
+void PrintListingSection(ReportState& s, const Program&, const ReportContext& context) {
+    s.ReportLineStyle = 0;
+    PrintColumnListing(s, context.Listing);
+}
+
+bool Chosen(const ReportState& s, int k) { return s.SectionChosen[static_cast<std::size_t>(k)] == 1; }
+auto Active(int slot) {
+    return [slot](const Program& p, const ReportState& s) {
+        return Chosen(s, 1) && p.system.ConditionActive[static_cast<std::size_t>(slot)] == 1;
+    };
+}
+
+std::vector<ReportSection> BuildSections() {
+    auto conditions = [](const Program&, const ReportState& s) { return Chosen(s, 1); };
+    return {
+        {"Pronostico + Picchetto", [](const Program&, const ReportState& s) { return Chosen(s, 0); }, PrintForecast},
+        {"Condizioni", conditions, PrintConditionTable},
+        {"Consecutività differenziata 1", Active(103), {}},
+        {"Consecutività differenziata X", Active(104), {}},
+        {"Consecutività differenziata 2", Active(105), {}},
+        {"Matrici", Active(150), {}},
+        {"Accoppiate", Active(135), {}},
+        {"Colonne Tra", Active(136), {}},
+        {"Formule personali", Active(106), {}},
+        {"Punti squadra", Active(101), {}},
+        {"Formule escluse", Active(102), {}},
+        {"Somme picchetto", conditions, {}},
+        {"Distanza Picchetto", Active(148), {}},
+        {"Ordinamento Picchetto", Active(116), {}},
+        {"Futuro", conditions, {}},
+        {"Futuro Tre", Active(142), {}},
+        {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; }, {}},
+        {"Link Condizioni",
+         [](const Program& p, const ReportState& s) { return Chosen(s, 5) && p.system.LinkActive[1] > 0; }, {}},
+        {"Punti tra Condizioni",
+         [](const Program& p, const ReportState& s) { return Chosen(s, 5) && p.system.PointFrameActive[1] > 0; }, {}},
+        {"Colonne filtro AND",
+         [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, {}},
+        {"Colonne filtro AND OR",
+         [](const Program& p, const ReportState& s) { return Chosen(s, 3) && p.system.ConditionActive[126] == 1; }, {}},
+        {"Livelli", [](const Program&, const ReportState& s) { return Chosen(s, 1) || Chosen(s, 2) || Chosen(s, 3); }, {}},
+        {"Stampa Colonne", [](const Program&, const ReportState& s) { return Chosen(s, 4); }, PrintListingSection},
+    };
+}
+
+}  // namespace
+
+std::vector<ReportSection>& ReportSections() {
+    static std::vector<ReportSection> sections = BuildSections();
+    return sections;
+}
+
+int PrintSystemReport(ReportState& s, const Program& program, ReportContext& context) {
+    const auto& sys = program.system;
+    context.ActiveQuadroList.fill(0);
+    for (int q = 1; q <= 20; ++q)
+        if (sys.QuadroActive[static_cast<std::size_t>(q)] == 1) context.ActiveQuadroList[static_cast<std::size_t>(++context.ActiveQuadroList[0])] = q;
+    if (!ReadRankCodes(program, context)) return kErrRankFileMissing;
+    const int matches = std::clamp(sys.MatchCount, 3, 14);
+    const bool difference = sys.SystemDescription.rfind("Differenza tra", 0) == 0;
+    int guarantee = std::min(matches + 1 - sys.ExpansionMode, matches);
+    if (context.Cancelled) return 0;
+    s.ReportConditionNames = ConditionNamesForReport();
+    s.ReportFullColumnCount = FullColumnCount(program);
+    const ForecastCounts counts = CountForecast(program);
+    s.ReportVersionText = context.VersionText;
+
+    HeaderInput top;
+    const int64_t paid = static_cast<int64_t>(sys.ReducedColumnCount > 0 ? sys.ReducedColumnCount : sys.AcceptedColumnCount) + sys.Il9ColumnCount;
+    top.PaidColumns = paid;
+    top.UseShares = sys.ShareCount >= 2;
+    top.Shares = sys.ShareCount;
+    top.ColumnPrice = program.settings.ColumnPrice;
+    top.CurrencyName = program.settings.CurrencyName;
+    top.ShopName = program.settings.ShopName;
+    top.ShopKind = program.settings.ShopKind;
+    top.ShopKindText = program.settings.ShopKindText;
+    top.ShopAddress = program.settings.ShopAddress;
+    top.ShopTown = program.settings.ShopTown;
+    top.ShopPhone = program.settings.ShopPhone;
+    top.VersionText = context.VersionText;
+    const std::string cost = PrintPageTop(s, top);
+
+    int coverageTest = sys.GuaranteePoints == 0 ? matches : sys.GuaranteePoints;
+    if (coverageTest > matches + 6 || sys.SystemDescription == "Sistema Colonnare") coverageTest = 0;
+    if (difference) guarantee = 0;
+    auto row = [&s](const std::string& text) { PrintLine(s, BoxRow(text)); };
+    const std::string border = " " + std::string(50, '-');
+    s.ReportLineStyle = 0;
+    PrintLine(s, border);
+    row(" | Concorso N.-----------" + S(static_cast<long long>(text::Val(program.picchetto.PicchettoContestNumber))));
+    row(" | Tipo di sistema:------ " + sys.SystemDescription);
+    row(" | Nome sistema:--------- " + sys.SystemName);
+    row(" | Sistema in gioco:----- Fi.=" + S(counts.Fixed) + " Dop.=" + S(counts.Doubles) + " Tr.=" + S(counts.Triples));
+    row(" | Colonne integrali:----" + S(s.ReportFullColumnCount));
+    row(" | Colonne condizionate:-" + S(sys.AcceptedColumnCount));
+    row(" | Colonne ridotte:------" + S(sys.ReducedColumnCount));
+    if (sys.Il9ColumnCount > 0) row(" | Colonne per il 'Il9':-" + S(sys.Il9ColumnCount));
+    row(" | Garanzia di vincite:--" + S(guarantee));
+    row(" | Costo sistema:-------- " + program.settings.CurrencyName + "   " + cost);
+    if (sys.RepresentedColumnCount > 0 && sys.ReducedColumnCount > 0) {
+        row(" | Colonne Rappresentate:" + S(sys.RepresentedColumnCount) + "  Su " + S(sys.AcceptedColumnCount));
+        const float factor = static_cast<float>(sys.RepresentedColumnCount) / static_cast<float>(sys.ReducedColumnCount);
+        row(" | Fattore di riduzione:- " + FactorText(factor));
+    }
+    FillMatchRowLabels(s, program);
+    if (coverageTest > 0 && coverageTest < matches) row(" | Copertura Sistema:----" + SignedText(sys.CoveragePercent) + "%");
+    PrintLine(s, border);
+
+    for (const auto& section : ReportSections()) {
+        if (!section.Print || (section.When && !section.When(program, s))) continue;
+        s.ReportLineStyle = 0;
+        section.Print(s, program, context);
+    }
+    s.ReportLineStyle = 0;
+    return 0;
+}
+
+}  // namespace core::StampaTabulato

@@ -1,0 +1,231 @@
+// The system report: its first page and summary, the forecast with the system's own picchetto, the
+// condition table with its range lists, captured as printed lines.
+#include "core/printing/TabulatoReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "core/app/Program.h"
+#include "core/app/ShellTables.h"
+
+namespace {
+
+namespace T = core::StampaTabulato;
+
+class Lines : public T::ReportCanvas {
+public:
+    std::vector<std::string> texts;
+    int pages = 1;
+    void NewPage(int) override { ++pages; }
+    void SetFontName(const std::string&) override {}
+    void SetFontSize(int) override {}
+    void SetFontBold(bool) override {}
+    void SetBackColor(uint32_t) override {}
+    void DrawText(int, int, int, int, const std::string& text, bool, uint32_t) override { texts.push_back(text); }
+    void DrawRect(int, int, int, int, uint32_t, uint32_t) override {}
+    bool Has(const std::string& line) const { return std::find(texts.begin(), texts.end(), line) != texts.end(); }
+    std::size_t IndexOf(const std::string& start) const {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].rfind(start, 0) == 0) return i;
+        return texts.size();
+    }
+};
+
+struct Report {
+    core::Program program;
+    Lines canvas;
+    T::ReportState state;
+    T::ReportContext context;
+    Report() {
+        program.ProgramFolder = std::filesystem::temp_directory_path() / ("vrel_report_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(program.ProgramFolder);
+        program.system.MatchCount = 11;  // no rank file needed
+        core::QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
+        state.ReportPreview = &canvas;
+        context.VersionText = "0.1.0";
+    }
+    int Run() { return T::PrintSystemReport(state, program, context); }
+};
+
+TEST(SystemReport, FirstPageSummaryRows) {
+    Report r;
+    auto& sys = r.program.system;
+    sys.SystemName = "qmr7";
+    sys.SystemDescription = "Sistema Integrale";
+    sys.Forecast.fill(core::ForecastCode::One);
+    sys.Forecast[0] = core::ForecastCode::Triple;
+    sys.Forecast[1] = core::ForecastCode::OneTwo;
+    sys.AcceptedColumnCount = 6;
+    sys.ReducedColumnCount = 4;
+    sys.RepresentedColumnCount = 10;
+    sys.GuaranteePoints = 10;
+    sys.ExpansionMode = 2;
+    sys.CoveragePercent = 97.5f;
+    sys.FormulaRows[2] = 1;
+    sys.FormulaRows[5] = 1;
+    ASSERT_EQ(r.Run(), 0);
+    const auto& c = r.canvas;
+    EXPECT_TRUE(c.Has(std::string(21, ' ') + "€ 2,00"));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Sistema in gioco:----- Fi.= 9 Dop.= 1 Tr.= 1")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Colonne integrali:---- 6")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Colonne condizionate:- 6")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Garanzia di vincite:-- 10")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Colonne Rappresentate: 10  Su  6")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Fattore di riduzione:- 2,5    ")));
+    EXPECT_TRUE(c.Has(T::BoxRow(" | Copertura Sistema:---- 97.5%")));
+    EXPECT_EQ(c.texts.back(), " " + std::string(50, '-'));  // nothing ticked: the first page alone
+    EXPECT_EQ(r.state.MatchRowLabels[1], " 2 ");
+    EXPECT_EQ(r.state.MatchRowLabels[2], " 5 ");
+    EXPECT_EQ(r.state.MatchRowLabels[3], "   ");
+}
+
+TEST(SystemReport, GuaranteeCoverageAndCancel) {
+    {
+        Report r;
+        r.program.system.SystemDescription = "Differenza tra colonne";
+        r.program.system.GuaranteePoints = 0;  // counts as MatchCount: no coverage row
+        r.Run();
+        EXPECT_TRUE(r.canvas.Has(T::BoxRow(" | Garanzia di vincite:-- 0")));
+        EXPECT_EQ(r.canvas.IndexOf(" | Copertura"), r.canvas.texts.size());
+    }
+    {
+        Report r;
+        r.context.Cancelled = true;
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_TRUE(r.canvas.texts.empty());
+    }
+    {
+        Report r;  // 12 matches need the rank file
+        r.program.system.MatchCount = 12;
+        EXPECT_EQ(r.Run(), T::kErrRankFileMissing);
+        EXPECT_TRUE(r.canvas.texts.empty());
+    }
+}
+
+TEST(SystemReport, RankFileOfTwelveMatchesHasNoTailAndTheReportGoesOn) {
+    Report r;
+    r.program.system.MatchCount = 12;
+    std::filesystem::create_directories(r.program.ProgramFolder / "Picchetto");
+    std::ofstream f(r.program.ProgramFolder / "Picchetto" / "ter.ter");
+    for (int i = 0; i < 39; ++i) f << " 1 \r\n";
+    for (int i = 0; i < 81; ++i) f << " 111 \r\n";
+    f.close();
+    r.program.forecast.DataFolder = "Picchetto\\";
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.context.RankCodes[2].size(), 27u);
+    EXPECT_TRUE(r.context.RankCodes[3].empty());
+    EXPECT_FALSE(r.canvas.texts.empty());
+}
+
+TEST(SystemReport, FactorTexts) {
+    EXPECT_EQ(T::FactorText(2.0f), "2,     ");
+    EXPECT_EQ(T::FactorText(2.5f), "2,5    ");
+    EXPECT_EQ(T::FactorText(12.345f), "12,34  ");
+    EXPECT_EQ(T::FactorText(12345.67f), "12345.6");
+}
+
+TEST(SystemReport, ForecastWithTheSystemsPicchettoRoundsHalfToEvenOverTheQuotient) {
+    Report r;
+    auto& sys = r.program.system;
+    sys.SystemColumnCount = 24;
+    sys.XSignCounts[1] = 15;  // 15 x (100 / 24) is a hair above 62.5: 63
+    sys.TwoSignCounts[1] = 8;  // 33.33: 33, leaving 4 for 1
+    sys.TwoSignCounts[2] = 23; // 95.8: 96, leaving 4
+    sys.XSignCounts[3] = 12;
+    sys.TwoSignCounts[3] = 11; // 50 + 45.8 = 96 rounded: 50 + 46, 1 share 4
+    sys.XSignCounts[4] = 11;
+    sys.TwoSignCounts[4] = 12; // 46 + 50: 4
+    sys.XSignCounts[5] = 24;   // all x: the 1 share is 0
+    r.program.picchetto.HomeTeams[0] = "Una squadra dal nome lungo";
+    r.program.picchetto.AwayTeams[0] = "Ospite";
+    r.state.SectionChosen[0] = 1;
+    r.state.MatchRowLabels.fill("   ");
+    r.Run();
+    const auto& c = r.canvas;
+    const auto head = c.IndexOf(" | <<--  Pronostico  +  Picchetto sul sistema -->");
+    ASSERT_LT(head, c.texts.size());
+    EXPECT_EQ(c.texts[head].size(), 67u);
+    const std::string first = c.texts[head + 1];
+    EXPECT_EQ(first, " |     Una squadra dalOspite          1x2" + std::string(10, ' ') + " 4" + std::string(6, ' ') + " 63" +
+                         std::string(3, ' ') + " 33");
+    EXPECT_EQ(c.texts[head + 6].substr(51), " 0" + std::string(6, ' ') + " 100" + std::string(2, ' ') + " 0");
+}
+
+TEST(SystemReport, ForecastWithoutPercentagesAndSeparatorsByGroupsOfThree) {
+    Report r;
+    r.program.system.MatchCount = 9;
+    r.state.SectionChosen[0] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto head = c.IndexOf(" |  <<--  Pronostico  -->>");
+    ASSERT_LT(head, c.texts.size());
+    const std::string sep = " " + std::string(82, '-');
+    EXPECT_EQ(c.texts[head + 4], sep);
+    EXPECT_EQ(c.texts[head + 8], sep);
+    EXPECT_EQ(c.texts.size(), head + 12);
+    EXPECT_EQ(c.texts[head + 1].size(), 38u + 3u);  // "1x2" after the teams
+}
+
+TEST(SystemReport, ConditionTableRowsLevelsAndRangeLists) {
+    Report r;
+    auto& sys = r.program.system;
+    sys.MatchCount = 13;
+    r.state.SectionChosen[1] = 1;
+    sys.ConditionActive[8] = 1;
+    for (int v = 3; v <= 6; ++v) sys.ConditionTable[8][static_cast<std::size_t>(v)] = 1;
+    sys.ConditionActive[10] = 1;
+    sys.ConditionTable[10][7] = 2;
+    sys.ConditionTable[10][8] = 2;
+    sys.LinkTable[10][8] = 21;
+    sys.ConditionActive[12] = 1;  // active but accepts nothing: no row
+    sys.ConditionActive[117] = 1;
+    for (int v = 10; v <= 20; ++v) sys.Sum91Cells[static_cast<std::size_t>(v)][1] = 1;
+    sys.Sum91Cells[25][1] = 1;
+    sys.ConditionActive[121] = 1;
+    for (int v = 0; v < 27; v += 3) sys.DelayConditionCells[2][static_cast<std::size_t>(v)] = 2;  // nine singles...
+    for (int v = 40; v < 67; v += 3) { sys.DelayConditionCells[2][static_cast<std::size_t>(v)] = 1; sys.DelayConditionCells[2][static_cast<std::size_t>(v) + 1] = 1; }
+    sys.DelayConditionCells[2][140] = 1;  // never listed
+    r.Run();
+    const auto& c = r.canvas;
+    const auto head = c.IndexOf(std::string(19, ' ') + "<<- Condizioni ->>");
+    ASSERT_LT(head, c.texts.size());
+    EXPECT_EQ(c.texts[head + 1], "  " + T::Field("Segni 1", 20) + "---3456-------");
+    EXPECT_EQ(c.texts[head + 2], T::Field("  Segni x", 38) + "--------------7 8 ----------");
+    EXPECT_EQ(c.texts[head + 3], std::string(38, ' ') + "----------------AA----------");
+    EXPECT_TRUE(c.Has("  " + T::Field("Somma91  1", 20)));
+    EXPECT_TRUE(c.Has("  (10-20)[25]"));
+    EXPECT_TRUE(c.Has("  " + T::Field("Somma91  1", 20) + ", recupero livello =--"));
+    // Nine runs: the line ends after the eighth.
+    EXPECT_TRUE(c.Has("  (40-41)(43-44)(46-47)(49-50)(52-53)(55-56)(58-59)(61-62)"));
+    EXPECT_TRUE(c.Has("  (64-65)"));
+    EXPECT_TRUE(c.Has("  [0][3][6][9][12][15][18][21][24]"));
+}
+
+TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
+    Report r;
+    r.program.system.FormulaRows[3] = 1;
+    r.state.SectionChosen[4] = 1;
+    r.context.Listing.MatchCount = 11;
+    r.context.Listing.RowCount = 2;
+    r.context.Listing.Row = [](int32_t) { core::PerTutti::StoreRow row{}; row.fill(1); return row; };
+    r.Run();
+    EXPECT_TRUE(r.canvas.Has(" 3  |1  1  "));
+    EXPECT_TRUE(r.canvas.Has("    |1  1  "));
+}
+
+TEST(SystemReport, ConditionNames) {
+    const auto names = T::ConditionNamesForReport();
+    ASSERT_EQ(names.size(), 181u);
+    EXPECT_EQ(names[1], T::Field("Consec. totali", 20));
+    EXPECT_EQ(names[6], std::string(20, ' '));
+    EXPECT_EQ(names[105], T::Field("Consecut. Differ.", 20));
+    EXPECT_EQ(names[116], "Ordinamento Picchett");
+    EXPECT_EQ(names[123], T::Field("Ritardo  2", 20));
+    EXPECT_EQ(names[148], T::Field("Distanza Picchetto", 20));
+}
+
+}  // namespace
