@@ -9,6 +9,7 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/check/CheckWindows.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/StampaTabulato.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/SpemiRiduci.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     window.startUp();
     ui::InstallCheckWindows(window, program);
     ui::InstallSlipPrinting(window, program);
+    ui::InstallListingPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
     ui::InstallReducedSystemsWindow(window, program);
