@@ -177,3 +177,22 @@ TEST_F(ListingWindow, MainWindowMenuAndToolbarOpenIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListingWindow, HandedOverRowsAreListedAsTheyStandWithoutAMerge) {
+    program.system.MatchCount = 14;
+    std::vector<core::PerTutti::StoreRow> rows(25);
+    for (auto& r : rows) r.fill(7);
+    core::PerTutti::ColumnsOfRows(rows, program.system.SystemColumns);
+    program.system.MergedRowCount = 25;
+    program.system.SystemColumnCount = 0;  // the caller's count need not be set for its own rows
+    int pages = 0;
+    ui::OpenListingWindow(nullptr, program, 98, [&pages](ui::StampaTabulato& w) {
+        w.ShowPreview = [&pages](ui::Frm_P2& p) { pages = p.Preview2().Pages(); };
+    });
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(std::filesystem::exists(core::PerTutti::StoreFile(program.ProgramFolder, "prova")));
+}
+
+}  // namespace
