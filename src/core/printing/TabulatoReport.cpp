@@ -271,6 +271,124 @@ void PrintConditionTable(ReportState& s, const Program& program, const ReportCon
         block(119 + k, 139, [&sys, k](int v) { return sys.DelayConditionCells[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)]; });
 }
 
+// ---- differentiated runs, matrices, personal formulas ----------------------------------------------
+
+std::string LevelLabel(const Program& program, int level) {
+    return level >= 0 && level <= 50 ? Field(program.tables.LevelLabels[static_cast<std::size_t>(level)], 2) : std::string("  ");
+}
+
+void PrintHeading(ReportState& s, std::string text) {
+    s.ReportLineStyle = 2;
+    PrintLine(s, std::move(text));
+    s.ReportLineStyle = 0;
+}
+
+void PrintDifferentiatedRuns(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    static constexpr const char* kHeadings[] = {"CONSECUTIVITA DIFFERENZIATA DEL SEGNO 1", "CONSECUTIVITA DIFFERENZIATA DEL SEGNO X",
+                                                "CONSECUTIVITA DIFFERENZIATA DEL SEGNO 2"};
+    if (sys.ConditionActive[103] != 1 && sys.ConditionActive[104] != 1 && sys.ConditionActive[105] != 1) return;
+    PrintSeparator(s);
+    for (int k = 103; k <= 105; ++k) {
+        if (sys.ConditionActive[static_cast<std::size_t>(k)] != 1) continue;
+        PrintHeading(s, kHeadings[k - 103]);
+        const auto& cells = sys.DifferentiatedRunCells[static_cast<std::size_t>(k - 103)];
+        const std::string& name = s.ReportConditionNames[static_cast<std::size_t>(k)];
+        for (int r = 2; r <= 10; ++r) {
+            std::string accepted, recovery;
+            for (int c = 1; c <= 10; ++c) {
+                const auto cell = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (cell == 1) accepted += TrimmedText(static_cast<long long>(c));
+                if (cell == 2) recovery += TrimmedText(static_cast<long long>(c));
+            }
+            std::string line;
+            if (!accepted.empty()) line = name + "  " + TrimmedText(static_cast<long long>(r)) + "  " + accepted;
+            if (!recovery.empty()) {
+                if (accepted.empty()) line = name + "  ";
+                line = PadTo(PadTo(line, 40) + recovery, 55) + "Livello= " + LevelLabel(program, sys.ConditionLevels[static_cast<std::size_t>(k)]);
+            }
+            if (!line.empty()) PrintLine(s, line);
+        }
+    }
+}
+
+char SignCharacter(uint8_t code) { return code == 1 ? '1' : code == 2 ? 'x' : code == 4 ? '2' : code == 0 ? '-' : '\0'; }
+void AppendSign(std::string& line, uint8_t code) {
+    if (const char c = SignCharacter(code)) line += c;
+}
+
+// The value cells 0..14 of a condition row: the accepted text and the recovery text.
+struct ValueTexts {
+    std::string accepted, recovery;
+    bool anyAccepted = false, anyRecovery = false;
+};
+ValueTexts ValuesOf(const std::array<int32_t, 18>& row) {
+    ValueTexts t;
+    for (int v = 0; v <= 14; ++v) {
+        const auto cell = row[static_cast<std::size_t>(v)];
+        t.accepted += cell == 1 ? ValueMark(v) : '-';
+        t.recovery += cell == 2 ? std::string{ValueMark(v), ' '} : std::string("--");
+        t.anyAccepted = t.anyAccepted || cell == 1;
+        t.anyRecovery = t.anyRecovery || cell == 2;
+    }
+    return t;
+}
+
+// The recovery part of a value line with its window, printed, and the level line that follows it.
+std::string RecoveryAndLevels(ReportState& s, const Program& program, std::string line, const ValueTexts& t,
+                              const std::array<int32_t, 18>& row, const char* step, const std::function<int(int)>& level) {
+    line = PadTo(std::move(line), 35) + t.recovery + step + TrimmedText(static_cast<long long>(row[15])) + " Da=" +
+           TrimmedText(static_cast<long long>(row[16])) + " A=" + TrimmedText(static_cast<long long>(row[17]));
+    PrintLine(s, line);
+    std::string levels(35, ' ');
+    for (int v = 0; v <= std::clamp(program.system.MatchCount, 0, 14); ++v) levels += LevelLabel(program, level(v));
+    return levels;
+}
+
+void PrintMatrices(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintLine(s, std::string(14, ' ') + "MATRICI");
+    std::string ruler(5, ' ');
+    for (int i = 1; i <= 40; ++i) ruler += static_cast<char>('0' + i % 10);
+    PrintLine(s, ruler);
+    for (int k = 1; k <= 6; ++k) {
+        std::string line = " " + S(k) + ") ";
+        for (int e = 1; e <= 14; ++e)
+            if (sys.SignMatrices[static_cast<std::size_t>(e)][1] != 0) AppendSign(line, sys.SignMatrices[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)]);
+        PrintLine(s, line);
+    }
+    PrintLine(s, "");
+    const auto& row = sys.ConditionTable[150];
+    const ValueTexts t = ValuesOf(row);
+    std::string line;
+    if (t.anyAccepted) line = std::string(9, ' ') + t.accepted;
+    if (t.anyRecovery)
+        line = RecoveryAndLevels(s, program, line, t, row, "P=", [&sys](int v) { return sys.LinkTable[98][static_cast<std::size_t>(v)]; });
+    PrintLine(s, line);
+}
+
+void PrintPersonalFormulas(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintLine(s, std::string(20, ' ') + "FORMULE PERSONALI");
+    for (int f = 1; f <= 40; ++f) {
+        const auto fi = static_cast<std::size_t>(f);
+        std::string line;
+        if (sys.PersonalFormulaPatterns[fi][1] != 0) {
+            line = (f <= 9 ? " " : "") + S(f) + ") ";
+            for (int k = 1; k <= 6; ++k) AppendSign(line, sys.PersonalFormulaPatterns[fi][static_cast<std::size_t>(k)]);
+            const auto& row = sys.ConditionTable[100 + fi];
+            const ValueTexts t = ValuesOf(row);
+            if (t.anyAccepted) line += std::string(5, ' ') + t.accepted;
+            if (t.anyRecovery)
+                line = RecoveryAndLevels(s, program, line, t, row, " P=",
+                                         [&sys, fi](int v) { return sys.PersonalFormulaLevels[fi][static_cast<std::size_t>(v)]; });
+        }
+        PrintLine(s, line);
+    }
+}
+
 // ---- column listing at the end -------------------------------------------------------------------
 
 void PrintListingSection(ReportState& s, const Program&, const ReportContext& context) {
@@ -290,13 +408,11 @@ std::vector<ReportSection> BuildSections() {
     return {
         {"Pronostico + Picchetto", [](const Program&, const ReportState& s) { return Chosen(s, 0); }, PrintForecast},
         {"Condizioni", conditions, PrintConditionTable},
-        {"Consecutività differenziata 1", Active(103), {}},
-        {"Consecutività differenziata X", Active(104), {}},
-        {"Consecutività differenziata 2", Active(105), {}},
-        {"Matrici", Active(150), {}},
+        {"Consecutività differenziata", conditions, PrintDifferentiatedRuns},
+        {"Matrici", Active(150), PrintMatrices},
         {"Accoppiate", Active(135), {}},
         {"Colonne Tra", Active(136), {}},
-        {"Formule personali", Active(106), {}},
+        {"Formule personali", Active(106), PrintPersonalFormulas},
         {"Punti squadra", Active(101), {}},
         {"Formule escluse", Active(102), {}},
         {"Somme picchetto", conditions, {}},

@@ -205,6 +205,55 @@ TEST(SystemReport, ConditionTableRowsLevelsAndRangeLists) {
     EXPECT_TRUE(c.Has("  [0][3][6][9][12][15][18][21][24]"));
 }
 
+TEST(SystemReport, DifferentiatedRunsMatricesAndPersonalFormulas) {
+    Report r;
+    auto& sys = r.program.system;
+    sys.MatchCount = 13;
+    r.state.SectionChosen[1] = 1;
+    sys.ConditionActive[103] = sys.ConditionActive[105] = 1;
+    auto& one = sys.DifferentiatedRunCells[0];
+    one[3][1] = one[3][2] = 1;
+    one[3][3] = 2;
+    one[4][10] = 2;
+    sys.ConditionLevels[103] = 1;
+    sys.ConditionActive[150] = 1;
+    sys.SignMatrices[1] = {0, 1, 2, 4, 0, 0, 0};
+    sys.SignMatrices[2] = {0, 0, 1, 1, 1, 1, 1};  // position 1 empty: left out
+    sys.SignMatrices[3] = {0, 4, 4, 4, 4, 4, 4};
+    sys.ConditionTable[150][0] = sys.ConditionTable[150][1] = 1;
+    sys.ConditionTable[150][2] = 2;
+    sys.ConditionTable[150][15] = 1;
+    sys.ConditionTable[150][16] = 1;
+    sys.ConditionTable[150][17] = 13;
+    sys.LinkTable[98][2] = 2;
+    sys.ConditionActive[106] = 1;
+    sys.PersonalFormulaPatterns[10] = {0, 1, 1, 2, 0, 0, 0};
+    sys.ConditionTable[110][3] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const std::string name = T::Field("Consecut. Differ.", 20);
+    const auto h1 = c.IndexOf("CONSECUTIVITA DIFFERENZIATA DEL SEGNO 1");
+    ASSERT_LT(h1, c.texts.size());
+    EXPECT_EQ(c.texts[h1 - 1], " " + std::string(82, '-'));
+    EXPECT_EQ(c.texts[h1 + 1], T::Field(name + "  3  12", 40) + T::Field("3", 15) + "Livello= A ");
+    EXPECT_EQ(c.texts[h1 + 2], T::Field(name + "  ", 40) + T::Field("10", 15) + "Livello= A ");
+    EXPECT_EQ(c.texts[h1 + 3], "CONSECUTIVITA DIFFERENZIATA DEL SEGNO 2");  // 104 is off
+    const auto m = c.IndexOf(std::string(14, ' ') + "MATRICI");
+    ASSERT_LT(m, c.texts.size());
+    EXPECT_EQ(c.texts[m + 1], "     1234567890123456789012345678901234567890");
+    EXPECT_EQ(c.texts[m + 2], "  1) 12");
+    EXPECT_EQ(c.texts[m + 3], "  2) x2");
+    EXPECT_EQ(c.texts[m + 5], "  4) -2");
+    EXPECT_EQ(c.texts[m + 8], "");
+    EXPECT_EQ(c.texts[m + 9], T::Field(std::string(9, ' ') + "01-------------", 35) + "----2 " + std::string(24, '-') + "P=1 Da=1 A=13");
+    EXPECT_EQ(c.texts[m + 10], std::string(35, ' ') + "----B " + std::string(22, '-'));
+    const auto f = c.IndexOf(std::string(20, ' ') + "FORMULE PERSONALI");
+    ASSERT_LT(f, c.texts.size());
+    EXPECT_EQ(c.texts[f + 1], "");
+    EXPECT_EQ(c.texts[f + 10], " 10) 11x---     ---3-----------");
+    EXPECT_EQ(c.texts.size(), f + 41);
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
