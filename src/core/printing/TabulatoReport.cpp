@@ -195,10 +195,12 @@ char ValueMark(int v) { return v < 10 ? static_cast<char>('0' + v) : static_cast
 
 // Runs of the values in `state`: "(a-b)" for a run, "[a]" for one value; a line ends once it holds
 // more than 14 units (a run counts 2).
-void PrintRanges(ReportState& s, int last, int state, const std::function<int(int)>& cell) {
-    std::string line = "  ";
+// `first` starts the first line, `limit` is the weight a line may reach.
+void PrintRanges(ReportState& s, int from, int last, int state, const std::function<int(int)>& cell, std::string first = "  ",
+                 int limit = 14) {
+    std::string line = std::move(first);
     int units = 0;
-    for (int v = 0; v <= last; ++v) {
+    for (int v = from; v <= last; ++v) {
         if (cell(v) != state) continue;
         int w = v;
         while (w < last && cell(w + 1) == state) ++w;
@@ -209,7 +211,7 @@ void PrintRanges(ReportState& s, int last, int state, const std::function<int(in
             line += "[" + TrimmedText(static_cast<long long>(v)) + "]";
             units += 1;
         }
-        if (units > 14) {
+        if (units > limit) {
             PrintLine(s, line);
             line = "  ";
             units = 0;
@@ -261,9 +263,9 @@ void PrintConditionTable(ReportState& s, const Program& program, const ReportCon
         const std::string name = "  " + s.ReportConditionNames[static_cast<std::size_t>(slot)];
         PrintSeparator(s);
         PrintLine(s, name);
-        PrintRanges(s, last, 1, cell);
+        PrintRanges(s, 0, last, 1, cell);
         PrintLine(s, name + ", recupero" + " livello =" + label(sys.ConditionLevels[static_cast<std::size_t>(slot)]));
-        PrintRanges(s, last, 2, cell);
+        PrintRanges(s, 0, last, 2, cell);
     };
     for (int k = 1; k <= 3; ++k)
         block(116 + k, 91, [&sys, k](int v) { return sys.Sum91Cells[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)]; });
@@ -389,6 +391,81 @@ void PrintPersonalFormulas(ReportState& s, const Program& program, const ReportC
     }
 }
 
+// ---- equal points, excluded formulas, picchetto conditions ------------------------------------------
+
+// The equal-points limits belong to the filter columns, so they follow that condition's switch.
+void PrintEqualPoints(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    for (int i = 0; i <= 14; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::string value = TrimmedText(static_cast<long long>(i)) + " | Min:";
+        if (sys.EqualPointsTable2[at] > 0 && sys.EqualPointsTable2[at] < 11111)
+            PrintLine(s, "Somma Punti Uguali       " + value + S(sys.EqualPointsTable1[at]) + " Max " + S(sys.EqualPointsTable2[at]) + " Colonne Filtro");
+        if (sys.EqualPointsTable4[at] < 11111)
+            PrintLine(s, "Somma Consecutivi Uguali " + value + S(sys.EqualPointsTable3[at]) + " Max " + S(sys.EqualPointsTable4[at]) + " Colonne Filtro");
+    }
+}
+
+void PrintExcludedFormulas(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintHeading(s, "          FORMULE ESCLUSE");
+    const int rows = std::min<int>(sys.ExcludedFormulaCount, static_cast<int>(sys.ExcludedFormulas.size()) - 1);
+    auto list = [&](int state) {
+        std::string line;
+        int count = 0;
+        bool any = false;
+        for (int r = 1; r <= rows; ++r) {
+            const auto& f = sys.ExcludedFormulas[static_cast<std::size_t>(r)];
+            if (f[0] != state) continue;
+            any = true;
+            line += S(f[1]) + S(f[2]) + S(sys.MatchCount - f[1] - f[2]) + "  ";
+            if (++count == 9) {
+                PrintLine(s, line);
+                line.clear();
+                count = 0;
+            }
+        }
+        PrintLine(s, line);
+        return any;
+    };
+    list(1);
+    PrintHeading(s, "          FORMULE ESCLUSE RECUPERO");
+    const bool recovery = list(2);
+    PrintLine(s, recovery ? "  Livello = " + LevelLabel(program, sys.ConditionLevels[102]) : std::string());
+}
+
+void PrintValueConditions(ReportState& s, const Program& program, int slot, int from, int last, const std::function<int(int)>& cell) {
+    PrintSeparator(s);
+    PrintHeading(s, "  " + s.ReportConditionNames[static_cast<std::size_t>(slot)]);
+    PrintRanges(s, from, last, 1, cell, "", 10);
+    s.ReportLineStyle = 1;
+    PrintLine(s, "  Recupero livello =" + LevelLabel(program, program.system.ConditionLevels[static_cast<std::size_t>(slot)]));
+    s.ReportLineStyle = 0;
+    PrintRanges(s, from, last, 2, cell, "  ", 10);
+}
+
+void PrintPicchettoSums(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    for (int k = 1; k <= 4; ++k)
+        if (sys.ConditionActive[static_cast<std::size_t>(106 + k)] == 1)
+            PrintValueConditions(s, program, 106 + k, 0, 780,
+                                 [&sys, k](int v) { return sys.PicchettoSumTable[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)]; });
+}
+
+void PrintPicchettoDistance(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintValueConditions(s, program, 148, 1, 500, [&sys](int v) { return sys.PicchettoDistanceAccepted[static_cast<std::size_t>(v)]; });
+}
+
+// The ordering's values start at the least rank sum of the matches in play (105 at 14 matches), so
+// every value the editor can set at fewer matches is listed too.
+void PrintPicchettoOrder(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    const int n = std::clamp(sys.MatchCount, 1, 14);
+    PrintValueConditions(s, program, 116, n * (n + 1) / 2, 500, [&sys](int v) { return sys.PicchettoOrderCells[static_cast<std::size_t>(v)]; });
+}
+
 // ---- column listing at the end -------------------------------------------------------------------
 
 void PrintListingSection(ReportState& s, const Program&, const ReportContext& context) {
@@ -414,10 +491,11 @@ std::vector<ReportSection> BuildSections() {
         {"Colonne Tra", Active(136), {}},
         {"Formule personali", Active(106), PrintPersonalFormulas},
         {"Punti squadra", Active(101), {}},
-        {"Formule escluse", Active(102), {}},
-        {"Somme picchetto", conditions, {}},
-        {"Distanza Picchetto", Active(148), {}},
-        {"Ordinamento Picchetto", Active(116), {}},
+        {"Somma punti uguali", Active(100), PrintEqualPoints},
+        {"Formule escluse", Active(102), PrintExcludedFormulas},
+        {"Somme picchetto", conditions, PrintPicchettoSums},
+        {"Distanza Picchetto", Active(148), PrintPicchettoDistance},
+        {"Ordinamento Picchetto", Active(116), PrintPicchettoOrder},
         {"Futuro", conditions, {}},
         {"Futuro Tre", Active(142), {}},
         {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; }, {}},

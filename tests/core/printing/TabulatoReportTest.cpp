@@ -254,6 +254,57 @@ TEST(SystemReport, DifferentiatedRunsMatricesAndPersonalFormulas) {
     EXPECT_EQ(c.texts.size(), f + 41);
 }
 
+TEST(SystemReport, EqualPointsExcludedFormulasAndPicchettoConditions) {
+    Report r;
+    auto& sys = r.program.system;
+    sys.MatchCount = 11;
+    r.state.SectionChosen[1] = 1;
+    sys.EqualPointsTable2.fill(11111);
+    sys.EqualPointsTable4.fill(11111);
+    sys.EqualPointsTable1[3] = 2;
+    sys.EqualPointsTable2[3] = 5;
+    sys.EqualPointsTable4[14] = 7;
+    sys.ConditionActive[100] = 1;  // the limits follow the filter columns, not team points
+    sys.ConditionActive[102] = 1;
+    sys.ExcludedFormulas.assign(11, {0, 0, 0, 0});
+    sys.ExcludedFormulaCount = 10;
+    for (int i = 1; i <= 10; ++i) sys.ExcludedFormulas[static_cast<std::size_t>(i)] = {1, 5, 4, 0};
+    sys.ExcludedFormulas[10][0] = 2;
+    sys.ConditionLevels[102] = 3;
+    sys.ConditionActive[107] = 1;
+    for (int v = 0; v <= 50; ++v) sys.PicchettoSumTable[1][static_cast<std::size_t>(v)] = 1;
+    for (int v = 60; v <= 70; ++v) sys.PicchettoSumTable[1][static_cast<std::size_t>(v)] = 1;
+    sys.PicchettoSumTable[1][75] = 1;
+    for (int v = 101; v <= 123; v += 2) sys.PicchettoSumTable[1][static_cast<std::size_t>(v)] = 2;
+    sys.PicchettoSumTable[1][780] = 1;
+    sys.ConditionActive[116] = 1;
+    sys.PicchettoOrderCells[65] = 1;  // the least rank sum of 11 matches is 66
+    sys.PicchettoOrderCells[66] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    EXPECT_TRUE(c.Has("Somma Punti Uguali       3 | Min: 2 Max  5 Colonne Filtro"));
+    EXPECT_TRUE(c.Has("Somma Consecutivi Uguali 14 | Min: 0 Max  7 Colonne Filtro"));
+    EXPECT_EQ(c.IndexOf("Somma Punti Uguali       0"), c.texts.size());
+    const auto f = c.IndexOf("          FORMULE ESCLUSE");
+    ASSERT_LT(f, c.texts.size());
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += " 5 4 2  ";
+    EXPECT_EQ(c.texts[f + 1], nine);
+    EXPECT_EQ(c.texts[f + 2], "");
+    EXPECT_EQ(c.texts[f + 3], "          FORMULE ESCLUSE RECUPERO");
+    EXPECT_EQ(c.texts[f + 4], " 5 4 2  ");
+    EXPECT_EQ(c.texts[f + 5], "  Livello = C ");
+    const auto p = c.IndexOf("  Picchetto Base");
+    ASSERT_LT(p, c.texts.size());
+    EXPECT_EQ(c.texts[p + 1], "(0-50)(60-70)[75][780]");
+    EXPECT_EQ(c.texts[p + 2], "  Recupero livello =--");
+    EXPECT_EQ(c.texts[p + 3], "  [101][103][105][107][109][111][113][115][117][119][121]");
+    EXPECT_EQ(c.texts[p + 4], "  [123]");
+    const auto o = c.IndexOf("  Ordinamento Picchett");
+    ASSERT_LT(o, c.texts.size());
+    EXPECT_EQ(c.texts[o + 1], "[66]");
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
