@@ -466,6 +466,63 @@ void PrintPicchettoOrder(ReportState& s, const Program& program, const ReportCon
     PrintValueConditions(s, program, 116, n * (n + 1) / 2, 500, [&sys](int v) { return sys.PicchettoOrderCells[static_cast<std::size_t>(v)]; });
 }
 
+// ---- levels --------------------------------------------------------------------------------------
+
+std::array<int32_t, 41> CountLevelUses(const Program& program) {
+    const auto& sys = program.system;
+    std::array<int32_t, 41> uses{};
+    auto use = [&uses](int level) {
+        if (level >= 1 && level <= 40) ++uses[static_cast<std::size_t>(level)];
+    };
+    const int matches = std::clamp(sys.MatchCount, 0, 14);
+    for (int i = 1; i <= 99; ++i) {
+        // Row 98 holds the matrices' value levels: they count while the matrices are in play.
+        const int owner = i == 98 ? 150 : i;
+        if (sys.ConditionActive[static_cast<std::size_t>(owner)] != 1) continue;
+        for (int j = 0; j <= matches; ++j) use(sys.LinkTable[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+    }
+    for (int k = 102; k <= 150; ++k)
+        if (sys.ConditionActive[static_cast<std::size_t>(k)] == 1) use(sys.ConditionLevels[static_cast<std::size_t>(k)]);
+    const int filters = std::min<int>(sys.FilterColumnCount, static_cast<int>(sys.FilterColumnValueLevels.size()) - 1);
+    for (int c = 1; c <= filters; ++c)
+        for (int j = 0; j <= matches; ++j)
+            for (std::size_t measure = 0; measure < 2; ++measure)
+                use(sys.FilterColumnValueLevels[static_cast<std::size_t>(c)][measure][static_cast<std::size_t>(j)]);
+    for (int t = 1; t <= std::min<int>(sys.TeamPointsColumnCount, 15); ++t) use(sys.TeamPointsLevels[static_cast<std::size_t>(t)]);
+    for (int f = 1; f <= std::min<int>(sys.PersonalFormulaKinds[0], 40); ++f)
+        for (int j = 0; j <= matches; ++j) use(sys.PersonalFormulaLevels[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)]);
+    return uses;
+}
+
+void PrintLevels(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    const auto uses = CountLevelUses(program);
+    if (std::all_of(uses.begin() + 1, uses.end(), [](int32_t n) { return n == 0; })) return;
+    s.ReportKeepLines = 12;
+    PrintHeading(s, "<<--  IMPOSTAZIONE LIVELLI  -->>");
+    s.ReportKeepLines = 0;
+    PrintLine(s, std::string(20, ' ') + "Min.  Max.   Ins.");
+    for (int l = 1; l <= 40; ++l) {
+        const auto at = static_cast<std::size_t>(l);
+        if (sys.LevelMinima[at] <= 0 && sys.LevelMaxima[at] <= 0 && uses[at] <= 0) continue;
+        PrintLine(s, std::string(12, ' ') + "Liv. " + Field(program.tables.LevelLabels[at], 3) + S(sys.LevelMinima[at]) + "    " +
+                         S(sys.LevelMaxima[at]) + "     " + S(uses[at]));
+    }
+    PrintSeparator(s);
+    PrintLine(s, std::string(10, ' ') + "<<--    Livelli Mescolati   -->>");
+    PrintLine(s, "     Livelli        Min.  Max");
+    for (int i = 1; i <= 40; ++i) {
+        std::string line = "(" + (i == 40 ? TrimmedText(40LL) : S(i)) + ") ";
+        const std::size_t start = line.size();
+        for (int j = 1; j <= 40; ++j)
+            if (sys.LevelSumMatrix[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] == 1) line += Field(program.tables.LevelLabels[static_cast<std::size_t>(j)], 2);
+        if (line.size() == start) continue;
+        PrintLine(s, PadTo(line, 40) + S(sys.LevelSumMinima[static_cast<std::size_t>(i)]) + "    " + S(sys.LevelSumMaxima[static_cast<std::size_t>(i)]));
+    }
+    PrintSeparator(s);
+}
+
 // ---- column listing at the end -------------------------------------------------------------------
 
 void PrintListingSection(ReportState& s, const Program&, const ReportContext& context) {
@@ -507,7 +564,7 @@ std::vector<ReportSection> BuildSections() {
          [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, {}},
         {"Colonne filtro AND OR",
          [](const Program& p, const ReportState& s) { return Chosen(s, 3) && p.system.ConditionActive[126] == 1; }, {}},
-        {"Livelli", [](const Program&, const ReportState& s) { return Chosen(s, 1) || Chosen(s, 2) || Chosen(s, 3); }, {}},
+        {"Livelli", [](const Program&, const ReportState& s) { return Chosen(s, 1) || Chosen(s, 2) || Chosen(s, 3); }, PrintLevels},
         {"Stampa Colonne", [](const Program&, const ReportState& s) { return Chosen(s, 4); }, PrintListingSection},
     };
 }

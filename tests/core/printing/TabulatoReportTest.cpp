@@ -251,7 +251,7 @@ TEST(SystemReport, DifferentiatedRunsMatricesAndPersonalFormulas) {
     ASSERT_LT(f, c.texts.size());
     EXPECT_EQ(c.texts[f + 1], "");
     EXPECT_EQ(c.texts[f + 10], " 10) 11x---     ---3-----------");
-    EXPECT_EQ(c.texts.size(), f + 41);
+    EXPECT_EQ(c.texts[f + 41], " " + std::string(82, '-'));  // the levels follow
 }
 
 TEST(SystemReport, EqualPointsExcludedFormulasAndPicchettoConditions) {
@@ -303,6 +303,41 @@ TEST(SystemReport, EqualPointsExcludedFormulasAndPicchettoConditions) {
     const auto o = c.IndexOf("  Ordinamento Picchett");
     ASSERT_LT(o, c.texts.size());
     EXPECT_EQ(c.texts[o + 1], "[66]");
+}
+
+TEST(SystemReport, LevelsInUseAndMixedLevels) {
+    {
+        Report r;  // a box ticked, no level in use: the separator alone
+        r.state.SectionChosen[2] = 1;
+        r.program.system.LevelMaxima[4] = 3;
+        r.Run();
+        EXPECT_EQ(r.canvas.texts.back(), " " + std::string(82, '-'));
+        EXPECT_EQ(r.canvas.IndexOf("<<--  IMPOSTAZIONE"), r.canvas.texts.size());
+    }
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[3] = 1;
+    sys.LinkTable[98][0] = 1;       // matrices: counted while condition 150 is active
+    sys.ConditionActive[150] = 1;
+    sys.LinkTable[5][2] = 1;        // an inactive slot: not counted
+    sys.TeamPointsColumnCount = 1;  // team points count without their switch
+    sys.TeamPointsLevels[1] = 21;
+    sys.LevelMaxima[4] = 3;
+    sys.LevelSumMatrix[1][40] = sys.LevelSumMatrix[21][40] = 1;
+    sys.LevelSumMinima[40] = 1;
+    sys.LevelSumMaxima[40] = 2;
+    sys.LevelSumMatrix[2][12] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto h = c.IndexOf("<<--  IMPOSTAZIONE LIVELLI  -->>");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 1], std::string(20, ' ') + "Min.  Max.   Ins.");
+    EXPECT_EQ(c.texts[h + 2], "            Liv. A   0     0      1");
+    EXPECT_EQ(c.texts[h + 3], "            Liv. D   0     3      0");
+    EXPECT_EQ(c.texts[h + 4], "            Liv. AA  0     0      1");
+    EXPECT_EQ(c.texts[h + 7], "     Livelli        Min.  Max");
+    EXPECT_EQ(c.texts[h + 8], T::Field("( 12) B ", 40) + " 0     0");
+    EXPECT_EQ(c.texts[h + 9], T::Field("(40) A AA", 40) + " 1     2");
 }
 
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
