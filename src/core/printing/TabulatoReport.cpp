@@ -391,6 +391,79 @@ void PrintPersonalFormulas(ReportState& s, const Program& program, const ReportC
     }
 }
 
+// ---- pairs, Colonne Tra, team points -------------------------------------------------------------
+
+void PrintPairs(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& limits = program.system.PairingLimits;
+    PrintSeparator(s);
+    PrintLine(s, std::string(16, ' ') + "Accoppiate Vrelcampionato");
+    static constexpr int kGroups[3][4] = {{1, 2, 3, 10}, {4, 5, 6, 11}, {7, 8, 9, 12}};
+    static constexpr const char* kHeads[3] = {"  Link gruppi    n.1         n.2         n.3         SLink A",
+                                              "  Link gruppi    n.4         n.5         n.6         SLink B",
+                                              "  Link gruppi    n.7         n.8         n.9         SLink C"};
+    for (int b = 0; b < 3; ++b) {
+        PrintLine(s, kHeads[b]);
+        for (std::size_t row = 1; row <= 2; ++row) {
+            std::string line = "  Ammesse da      ";
+            for (int g = 0; g < 4; ++g) line += (g > 0 ? std::string(10, ' ') : std::string()) + S(limits[row][static_cast<std::size_t>(kGroups[b][g])]);
+            PrintLine(s, line);
+        }
+        if (b < 2) PrintLine(s, "");
+    }
+}
+
+void PrintColonneTra(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& limits = program.system.PairingLimits;
+    auto cell = [&limits](std::size_t i, int g) { return Field(TrimmedText(static_cast<long long>(limits[i + 2][static_cast<std::size_t>(g)])), 6); };
+    PrintSeparator(s);
+    PrintLine(s, std::string(16, ' ') + "(Accoppiate) Colonne Tra Vrelcampionato");
+    PrintLine(s, "  Punti n.1   n.2   n.3   n.4   n.5   n.6   n.7   n.8   n.9");
+    for (std::size_t i = 1; i <= 2; ++i) {
+        std::string line = i == 1 ? "  Da      " : "   a      ";
+        for (int g = 1; g <= 9; ++g) line += cell(i, g);
+        PrintLine(s, line);
+    }
+    PrintLine(s, "");
+    PrintLine(s, "     Punti TRA      Tra-A 123      Tra-B 456      Tra-C 789");
+    const std::string nine(9, ' ');
+    PrintLine(s, "  Da                     " + cell(1, 10) + nine + cell(1, 11) + nine + cell(1, 12));
+    PrintLine(s, "  a                      " + cell(2, 10) + nine + cell(2, 11) + nine + cell(2, 12));
+}
+
+void PrintTeamPoints(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    const int columns = std::min<int>(sys.TeamPointsColumnCount, 15);
+    // The separator opens a new sheet unless the whole grid of marks fits below it.
+    s.ReportKeepLines = 19;
+    PrintSeparator(s);
+    s.ReportKeepLines = 0;
+    PrintLine(s, std::string(14, ' ') + "PUNTI SQUADRA");
+    PrintLine(s, "        1  2  3  4  5  6  7  8  9  10 11 12 13 14 15");
+    static constexpr const char* kMarks[] = {"-  ", "C  ", "F  ", "CF "};
+    for (int m = 1; m <= 14; ++m) {
+        std::string line = "  " + S(m) + (m <= 9 ? "  ) " : " ) ");
+        for (int c = 1; c <= columns; ++c) {
+            const auto mark = sys.TeamPointsMarks[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)];
+            if (mark <= 3) line += kMarks[mark];
+        }
+        PrintLine(s, line);
+    }
+    PrintLine(s, "");
+    for (int c = 1; c <= columns; ++c) {
+        std::string accepted, recovery;
+        for (int t = 0; t <= 28; ++t) {
+            const char symbol = t < 10 ? static_cast<char>('0' + t) : static_cast<char>('A' + t - 10);
+            const auto cell = sys.TeamPointsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(t)];
+            if (cell == 1) accepted += symbol;
+            if (cell == 2) recovery += symbol;
+        }
+        std::string line = "  " + S(c) + " > " + accepted;
+        if (!recovery.empty())
+            line = PadTo(PadTo(line, 37) + recovery, 65) + " Liv.=" + LevelLabel(program, sys.TeamPointsLevels[static_cast<std::size_t>(c)]);
+        PrintLine(s, line);
+    }
+}
+
 // ---- equal points, excluded formulas, picchetto conditions ------------------------------------------
 
 // The equal-points limits belong to the filter columns, so they follow that condition's switch.
@@ -544,10 +617,10 @@ std::vector<ReportSection> BuildSections() {
         {"Condizioni", conditions, PrintConditionTable},
         {"Consecutività differenziata", conditions, PrintDifferentiatedRuns},
         {"Matrici", Active(150), PrintMatrices},
-        {"Accoppiate", Active(135), {}},
-        {"Colonne Tra", Active(136), {}},
+        {"Accoppiate", Active(135), PrintPairs},
+        {"Colonne Tra", Active(136), PrintColonneTra},
         {"Formule personali", Active(106), PrintPersonalFormulas},
-        {"Punti squadra", Active(101), {}},
+        {"Punti squadra", Active(101), PrintTeamPoints},
         {"Somma punti uguali", Active(100), PrintEqualPoints},
         {"Formule escluse", Active(102), PrintExcludedFormulas},
         {"Somme picchetto", conditions, PrintPicchettoSums},

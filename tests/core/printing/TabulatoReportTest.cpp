@@ -340,6 +340,43 @@ TEST(SystemReport, LevelsInUseAndMixedLevels) {
     EXPECT_EQ(c.texts[h + 9], T::Field("(40) A AA", 40) + " 1     2");
 }
 
+TEST(SystemReport, PairsColonneTraAndTeamPoints) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[1] = 1;
+    sys.ConditionActive[135] = sys.ConditionActive[136] = sys.ConditionActive[101] = 1;
+    for (std::size_t g = 1; g <= 12; ++g) {
+        sys.PairingLimits[2][g] = 7;
+        sys.PairingLimits[4][g] = 5;
+    }
+    sys.PairingLimits[1][1] = 12;
+    sys.PairingLimits[3][1] = 13;
+    sys.TeamPointsColumnCount = 2;
+    sys.TeamPointsMarks[1][10] = 3;
+    sys.TeamPointsMarks[2][10] = 1;
+    for (int t : {0, 1, 10, 28}) sys.TeamPointsAccepted[2][static_cast<std::size_t>(t)] = 1;
+    sys.TeamPointsAccepted[1][5] = 2;
+    sys.TeamPointsLevels[1] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto a = c.IndexOf(std::string(16, ' ') + "Accoppiate Vrelcampionato");
+    ASSERT_LT(a, c.texts.size());
+    EXPECT_EQ(c.texts[a + 2], "  Ammesse da       12" + std::string(10, ' ') + " 0" + std::string(10, ' ') + " 0" + std::string(10, ' ') + " 0");
+    EXPECT_EQ(c.texts[a + 3], "  Ammesse da       7" + std::string(10, ' ') + " 7" + std::string(10, ' ') + " 7" + std::string(10, ' ') + " 7");
+    EXPECT_EQ(c.texts[a + 4], "");
+    const auto t = c.IndexOf(std::string(16, ' ') + "(Accoppiate) Colonne Tra");
+    ASSERT_LT(t, c.texts.size());
+    EXPECT_EQ(c.texts[t + 2], "  Da      13    0     0     0     0     0     0     0     0     ");
+    EXPECT_EQ(c.texts[t + 3], "   a      " + std::string("5     ") + "5     5     5     5     5     5     5     5     ");
+    const auto p = c.IndexOf(std::string(14, ' ') + "PUNTI SQUADRA");
+    ASSERT_LT(p, c.texts.size());
+    EXPECT_EQ(c.texts[p + 2], "   1  ) -  -  ");
+    EXPECT_EQ(c.texts[p + 11], "   10 ) CF C  ");
+    EXPECT_EQ(c.texts[p + 16], "");
+    EXPECT_EQ(c.texts[p + 17], T::Field("   1 > ", 37) + T::Field("5", 28) + " Liv.=A ");
+    EXPECT_EQ(c.texts[p + 18], "   2 > 01AS");
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
