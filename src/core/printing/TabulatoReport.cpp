@@ -539,6 +539,114 @@ void PrintPicchettoOrder(ReportState& s, const Program& program, const ReportCon
     PrintValueConditions(s, program, 116, n * (n + 1) / 2, 500, [&sys](int v) { return sys.PicchettoOrderCells[static_cast<std::size_t>(v)]; });
 }
 
+// ---- links and points frames ----------------------------------------------------------------------
+
+// Condition names two to a line.
+class NamePairs {
+public:
+    explicit NamePairs(ReportState& s) : s_(s) {}
+    void Add(const std::string& name) {
+        if (line_.empty()) {
+            line_ = "  " + name;
+            return;
+        }
+        PrintLine(s_, line_ + "    " + name);
+        line_.clear();
+    }
+    ~NamePairs() {
+        if (!line_.empty()) PrintLine(s_, line_);
+    }
+
+private:
+    ReportState& s_;
+    std::string line_;
+};
+
+const char* const kFrameBar = "    |-------------------------------------|";
+
+template <std::size_t N> bool AnyInUse(const std::array<uint8_t, N>& active) {
+    return std::any_of(active.begin() + 1, active.end(), [](uint8_t a) { return a == 1; });
+}
+
+void PrintLinkConditions(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    s.ReportLineStyle = 1;
+    PrintLine(s, "           <<-- Link Condizioni -->>");
+    s.ReportLineStyle = 0;
+    for (int l = 1; l <= 15; ++l) {
+        const auto li = static_cast<std::size_t>(l);
+        if (sys.LinkActive[li] != 1) continue;
+        const auto& members = sys.LinkConditions[li];
+        PrintLine(s, " ");
+        PrintLine(s, "   ERRORI AMMESSI NELLA Link --> N° =" + S(l));
+        {
+            NamePairs pairs(s);
+            for (int j = 1; j <= 115; ++j)
+                if (j != 100 && j != 101 && j != 106 && members[static_cast<std::size_t>(j)] > 0) pairs.Add(s.ReportConditionNames[static_cast<std::size_t>(j)]);
+        }
+        std::string line;
+        int count = 0;
+        for (int t = 1; t <= std::min<int>(sys.TeamPointsColumnCount, 15); ++t) {
+            if (members[static_cast<std::size_t>(150 + t)] <= 0) continue;
+            if (count == 0) line = "  Punti Squadra N°  = ";
+            line += TrimmedText(static_cast<long long>(t)) + ", ";
+            if (++count > 14) {
+                PrintLine(s, line);
+                line.clear();
+                count = 0;
+            }
+        }
+        if (text::CharCount(line) > 20) PrintLine(s, line);
+        line.clear();
+        count = 0;
+        for (int f = 1; f <= std::min<int>(sys.PersonalFormulaKinds[0], 40); ++f) {
+            const auto fi = static_cast<std::size_t>(f);
+            if (members[static_cast<std::size_t>(260 + f)] <= 0) continue;
+            if (count == 0) line = "  Formule Personali = ";
+            ++count;
+            if (sys.PersonalFormulaPatterns[fi][1] != 0) {
+                line += "  ";
+                for (std::size_t k = 1; k <= 6; ++k) AppendSign(line, sys.PersonalFormulaPatterns[fi][k]);
+                line += ",";
+            }
+            if (count > 7) {
+                PrintLine(s, line);
+                line.clear();
+                count = 0;
+            }
+        }
+        if (text::CharCount(line) > 20) PrintLine(s, line);
+        PrintLine(s, "             Min.=" + S(sys.LinkErrorLimits[0][li]) + "   Max." + S(sys.LinkErrorLimits[1][li]));
+        PrintLine(s, kFrameBar);
+    }
+    PrintLine(s, "  ERRORI AMMESSI TRA TUTTE LE Link --> Da=" + S(sys.LinkTotalErrorsMin) + " A=" + S(sys.LinkTotalErrorsMax));
+    PrintLine(s, "  Link SBAGLIATI --> Da=" + S(sys.WrongLinksMin) + " A=" + S(sys.WrongLinksMax));
+}
+
+void PrintPointsBetweenConditions(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    s.ReportLineStyle = 1;
+    PrintLine(s, "         <<-- Punti tra Condizioni -->>");
+    s.ReportLineStyle = 0;
+    for (int p = 1; p <= 15; ++p) {
+        const auto pi = static_cast<std::size_t>(p);
+        if (sys.PointFrameActive[pi] != 1) continue;
+        PrintLine(s, " ");
+        PrintLine(s, "              Quadro --> N° =" + S(p));
+        {
+            // Every slot the frame editor offers (1 to 97) is listed.
+            NamePairs pairs(s);
+            for (int slot = 1; slot <= 97; ++slot)
+                if (sys.PointFramePoints[pi][static_cast<std::size_t>(slot)] > 0) pairs.Add(s.ReportConditionNames[static_cast<std::size_t>(slot)]);
+        }
+        PrintLine(s, "             Min.=" + S(sys.PointFrameLimits[0][pi]) + "   Max." + S(sys.PointFrameLimits[1][pi]));
+        PrintLine(s, kFrameBar);
+    }
+    PrintLine(s, "  Link SBAGLIATI --> Da=" + S(sys.WrongPointFramesMin) + " A=" + S(sys.WrongPointFramesMax));
+}
+
 // ---- levels --------------------------------------------------------------------------------------
 
 std::array<int32_t, 41> CountLevelUses(const Program& program) {
@@ -629,10 +737,12 @@ std::vector<ReportSection> BuildSections() {
         {"Futuro", conditions, {}},
         {"Futuro Tre", Active(142), {}},
         {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; }, {}},
-        {"Link Condizioni",
-         [](const Program& p, const ReportState& s) { return Chosen(s, 5) && p.system.LinkActive[1] > 0; }, {}},
+        // Any link or frame in use opens its section, not only the first.
+        {"Link Condizioni", [](const Program& p, const ReportState& s) { return Chosen(s, 5) && AnyInUse(p.system.LinkActive); },
+         PrintLinkConditions},
         {"Punti tra Condizioni",
-         [](const Program& p, const ReportState& s) { return Chosen(s, 5) && p.system.PointFrameActive[1] > 0; }, {}},
+         [](const Program& p, const ReportState& s) { return Chosen(s, 5) && AnyInUse(p.system.PointFrameActive); },
+         PrintPointsBetweenConditions},
         {"Colonne filtro AND",
          [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, {}},
         {"Colonne filtro AND OR",

@@ -377,6 +377,46 @@ TEST(SystemReport, PairsColonneTraAndTeamPoints) {
     EXPECT_EQ(c.texts[p + 18], "   2 > 01AS");
 }
 
+TEST(SystemReport, EveryLinkAndPointsFrameIsListed) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[5] = 1;
+    sys.LinkActive[2] = 1;  // link 1 is not in use
+    for (int j : {8, 10, 100, 12}) sys.LinkConditions[2][static_cast<std::size_t>(j)] = 1;
+    sys.TeamPointsColumnCount = 15;
+    for (int t = 1; t <= 15; ++t) sys.LinkConditions[2][static_cast<std::size_t>(150 + t)] = 1;
+    sys.PersonalFormulaKinds[0] = 9;
+    for (int f = 1; f <= 9; ++f) {
+        sys.LinkConditions[2][static_cast<std::size_t>(260 + f)] = 1;
+        sys.PersonalFormulaPatterns[static_cast<std::size_t>(f)] = {0, 1, 2, 4, 0, 0, 0};
+    }
+    sys.PersonalFormulaPatterns[2][1] = 0;  // counted, not listed
+    sys.LinkErrorLimits[1][2] = 3;
+    sys.PointFrameActive[3] = 1;
+    sys.PointFramePoints[3][97] = 2;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto l = c.IndexOf("           <<-- Link Condizioni -->>");
+    ASSERT_LT(l, c.texts.size());
+    EXPECT_EQ(c.texts[l + 2], "   ERRORI AMMESSI NELLA Link --> N° = 2");
+    EXPECT_EQ(c.texts[l + 3], "  " + T::Field("Segni 1", 20) + "    " + T::Field("Segni x", 20));
+    EXPECT_EQ(c.texts[l + 4], "  " + T::Field("Segni 2", 20));
+    std::string teams = "  Punti Squadra N°  = ";
+    for (int t = 1; t <= 15; ++t) teams += std::to_string(t) + ", ";
+    EXPECT_EQ(c.texts[l + 5], teams);
+    std::string formulas = "  Formule Personali = ";
+    for (int f = 1; f <= 8; ++f)
+        if (f != 2) formulas += "  1x2---,";
+    EXPECT_EQ(c.texts[l + 6], formulas);
+    EXPECT_EQ(c.texts[l + 7], "  Formule Personali =   1x2---,");
+    EXPECT_EQ(c.texts[l + 8], "             Min.= 0   Max. 3");
+    EXPECT_EQ(c.texts[l + 9], "    |-------------------------------------|");
+    const auto p = c.IndexOf("         <<-- Punti tra Condizioni -->>");
+    ASSERT_LT(p, c.texts.size());
+    EXPECT_EQ(c.texts[p + 2], "              Quadro --> N° = 3");
+    EXPECT_EQ(c.texts[p + 3], "  " + r.state.ReportConditionNames[97]);
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
