@@ -647,6 +647,59 @@ void PrintPointsBetweenConditions(ReportState& s, const Program& program, const 
     PrintLine(s, "  Link SBAGLIATI --> Da=" + S(sys.WrongPointFramesMin) + " A=" + S(sys.WrongPointFramesMax));
 }
 
+// ---- filter columns ---------------------------------------------------------------------------------
+
+void PrintFilterColumns(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    auto separator = [&s](int keep) {
+        s.ReportKeepLines = keep;
+        PrintSeparator(s);
+        s.ReportKeepLines = 0;
+    };
+    separator(18);
+    PrintHeading(s, "<<--  COLONNE FILTRO AND  -->>");
+    PrintLine(s, " (N°Col =" + S(sys.FilterColumnCount) + ")");
+    PrintLine(s, "");
+    const int perBlock = s.ReportFontSize == 14 ? 7 : s.ReportFontSize == 9 ? 12 : 9;
+    // Rows 0..14 hold the values (and the signs of matches 1..14), 15 the column numbers, 16 the levels.
+    std::array<std::string, 17> rows;
+    auto clear = [&rows] {
+        rows.fill(std::string());
+        rows[15] = rows[16] = "  ";
+    };
+    auto printBlock = [&] {
+        PrintLine(s, rows[16]);
+        PrintLine(s, rows[15]);
+        PrintLine(s, "   " + rows[0]);
+        for (int v = 1; v <= 14; ++v) PrintLine(s, (v <= 9 ? TrimmedText(static_cast<long long>(v)) + " |" : TrimmedText(static_cast<long long>(v)) + "|") + rows[static_cast<std::size_t>(v)]);
+        clear();
+        separator(16);
+    };
+    clear();
+    const std::size_t held = std::min({sys.FilterColumns.size(), sys.FilterColumnPointsAccepted.size(), sys.FilterColumnRunsAccepted.size()});
+    const int columns = std::min<int>(sys.FilterColumnCount, static_cast<int>(held) - 1);
+    int count = 0;
+    auto marks = [](uint8_t cell, int v) {
+        return std::string{cell == 1 ? ValueMark(v) : '.', cell == 2 ? ValueMark(v) : '.'};
+    };
+    for (int c = 1; c <= columns; ++c) {
+        const auto ci = static_cast<std::size_t>(c);
+        ++count;
+        rows[15] += Field(TrimmedText(static_cast<long long>(c)), 4) + "prcr|";
+        rows[16] += "Liv.";
+        for (int v = 0; v <= 14; ++v) {
+            const auto vi = static_cast<std::size_t>(v);
+            rows[vi] += (v == 0 ? std::string(3, ' ') : SignCodeToText(static_cast<long long>(sys.FilterColumns[ci][vi]))) +
+                        marks(sys.FilterColumnPointsAccepted[ci][vi], v) + marks(sys.FilterColumnRunsAccepted[ci][vi], v) + "| ";
+        }
+        if (count == perBlock) {
+            printBlock();
+            count = 0;
+        }
+    }
+    if (count > 0) printBlock();
+}
+
 // ---- levels --------------------------------------------------------------------------------------
 
 std::array<int32_t, 41> CountLevelUses(const Program& program) {
@@ -744,7 +797,7 @@ std::vector<ReportSection> BuildSections() {
          [](const Program& p, const ReportState& s) { return Chosen(s, 5) && AnyInUse(p.system.PointFrameActive); },
          PrintPointsBetweenConditions},
         {"Colonne filtro AND",
-         [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, {}},
+         [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, PrintFilterColumns},
         {"Colonne filtro AND OR",
          [](const Program& p, const ReportState& s) { return Chosen(s, 3) && p.system.ConditionActive[126] == 1; }, {}},
         {"Livelli", [](const Program&, const ReportState& s) { return Chosen(s, 1) || Chosen(s, 2) || Chosen(s, 3); }, PrintLevels},

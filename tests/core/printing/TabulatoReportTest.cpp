@@ -417,6 +417,35 @@ TEST(SystemReport, EveryLinkAndPointsFrameIsListed) {
     EXPECT_EQ(c.texts[p + 3], "  " + r.state.ReportConditionNames[97]);
 }
 
+TEST(SystemReport, FilterColumnsInBlocksByFontSize) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[2] = 1;
+    T::ApplyFontOption(r.state, 2);  // "Grande": 7 columns a block
+    sys.ConditionActive[100] = 1;
+    sys.FilterColumnCount = 8;
+    sys.FilterColumns.assign(10, {});
+    sys.FilterColumnPointsAccepted.assign(10, {});
+    sys.FilterColumnRunsAccepted.assign(10, {});
+    sys.FilterColumns[1][1] = 4;
+    sys.FilterColumns[1][2] = 3;
+    sys.FilterColumnPointsAccepted[1][12] = 2;
+    sys.FilterColumnRunsAccepted[1][0] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto h = c.IndexOf("<<--  COLONNE FILTRO AND  -->>");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 1], " (N°Col = 8)");
+    EXPECT_EQ(c.texts[h + 3], "  Liv.Liv.Liv.Liv.Liv.Liv.Liv.");
+    EXPECT_EQ(c.texts[h + 4].substr(0, 20), "  1   prcr|2   prcr|");
+    EXPECT_EQ(c.texts[h + 5].substr(0, 9), "   " + std::string("   ..0.| ").substr(0, 6));
+    EXPECT_EQ(c.texts[h + 6].substr(0, 12), "1 |1x ....| ");
+    EXPECT_EQ(c.texts[h + 7].substr(0, 12), "2 |2  ....| ");
+    EXPECT_EQ(c.texts[h + 17].substr(0, 12), "12|-  .C..| ");
+    EXPECT_EQ(c.texts[h + 20], " " + std::string(73, '-'));
+    EXPECT_EQ(c.texts[h + 21], "  Liv.");  // the eighth column in a block of its own
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
