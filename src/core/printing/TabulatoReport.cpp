@@ -539,6 +539,74 @@ void PrintPicchettoOrder(ReportState& s, const Program& program, const ReportCon
     PrintValueConditions(s, program, 116, n * (n + 1) / 2, 500, [&sys](int v) { return sys.PicchettoOrderCells[static_cast<std::size_t>(v)]; });
 }
 
+// ---- Futuro ------------------------------------------------------------------------------------------
+
+// The sign of the n-th digit of a ranked combination; a combination the rank file did not hold
+// shows blanks.
+std::string RankSign(const std::vector<std::string>& codes, int c, std::size_t n) {
+    const auto at = static_cast<std::size_t>(c - 1);
+    if (at >= codes.size() || n >= codes[at].size()) return " ";
+    return DigitToSign(codes[at].substr(n, 1));
+}
+
+void PrintFuturo(ReportState& s, const Program& program, const ReportContext& context) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintHeading(s, "<<--  FUTURO  -->>");
+    const std::array<const std::array<int32_t, 28>*, 3> cells{&sys.FuturoCells1, &sys.FuturoCells2, &sys.FuturoCells3};
+    static constexpr const char* kTitles[] = {"  Terzine in gioco:  (Caselle 1 2 3 )", "  Terzine in gioco:  (Caselle 4 5 6 )",
+                                              "  Terzine in gioco:  (Caselle 7 8 9 )"};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const int slot = 111 + static_cast<int>(t);
+        if (sys.ConditionActive[static_cast<std::size_t>(slot)] != 1) continue;
+        PrintLine(s, kTitles[t]);
+        std::array<std::string, 3> accepted, recovery;
+        std::string positions;
+        bool any = false;
+        for (int state = 1; state <= 2; ++state) {
+            if (state == 2) positions += " Rec.";
+            for (int c = 1; c <= 27; ++c) {
+                if ((*cells[t])[static_cast<std::size_t>(c)] != state) continue;
+                any = true;
+                positions += S(c);
+                for (std::size_t n = 0; n < 3; ++n) (state == 1 ? accepted : recovery)[n] += RankSign(context.RankCodes[t], c, n);
+            }
+        }
+        if (!any) continue;
+        for (std::size_t n = 0; n < 3; ++n)
+            PrintLine(s, PadTo("   " + accepted[n], 41) + recovery[n] +
+                             (n == 1 ? " Liv=" + LevelLabel(program, sys.ConditionLevels[static_cast<std::size_t>(slot)]) : std::string()));
+        PrintLine(s, "  Posizione=" + positions);
+        PrintLine(s, "");
+    }
+    if (sys.ConditionActive[114] == 1) {
+        PrintLine(s, "  Cinquina in gioco:  (Caselle 10 11 12 13 14)");
+        for (int state = 1; state <= 2; ++state) {
+            std::array<std::string, 5> rows;
+            std::string positions;
+            bool any = false;
+            for (int c = 1; c <= 243; ++c) {
+                if (sys.FuturoCells4[static_cast<std::size_t>(c)] != state) continue;
+                any = true;
+                positions += S(c);
+                for (std::size_t n = 0; n < 5; ++n) rows[n] += RankSign(context.RankCodes[3], c, n);
+            }
+            if (!any) continue;
+            if (state == 2) {
+                PrintLine(s, "");
+                PrintLine(s, "  Cinquina in gioco Recupero:");
+            }
+            for (std::size_t n = 0; n < 5; ++n)
+                PrintLine(s, "  " + rows[n] + (state == 2 && n == 1 ? " Liv=" + LevelLabel(program, sys.ConditionLevels[114]) : std::string()));
+            PrintLine(s, "  Posizione =" + positions);
+        }
+    }
+    if (sys.ConditionActive[115] == 1) {
+        PrintLine(s, "");
+        PrintLine(s, "  Futuro Totale:  Minimo= " + S(sys.FuturoChoice1) + "    Massimo= " + S(sys.FuturoChoice2));
+    }
+}
+
 // ---- links and points frames ----------------------------------------------------------------------
 
 // Condition names two to a line.
@@ -787,7 +855,13 @@ std::vector<ReportSection> BuildSections() {
         {"Somme picchetto", conditions, PrintPicchettoSums},
         {"Distanza Picchetto", Active(148), PrintPicchettoDistance},
         {"Ordinamento Picchetto", Active(116), PrintPicchettoOrder},
-        {"Futuro", conditions, {}},
+        {"Futuro",
+         [](const Program& p, const ReportState& s) {
+             const auto& a = p.system.ConditionActive;
+             return Chosen(s, 1) && (a[111] == 1 || a[112] == 1 || a[113] == 1 || a[114] == 1 || a[115] == 1);
+         },
+         PrintFuturo},
+        {"Futuro 2", Active(125), {}},
         {"Futuro Tre", Active(142), {}},
         {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; }, {}},
         // Any link or frame in use opens its section, not only the first.

@@ -446,6 +446,37 @@ TEST(SystemReport, FilterColumnsInBlocksByFontSize) {
     EXPECT_EQ(c.texts[h + 21], "  Liv.");  // the eighth column in a block of its own
 }
 
+TEST(SystemReport, FuturoTerzineCinquinaAndTotal) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[1] = 1;
+    r.context.RankCodes[0] = {"111", "112", "114", "121", "124", "122", "141", "142", "442"};
+    sys.ConditionActive[111] = sys.ConditionActive[112] = sys.ConditionActive[114] = sys.ConditionActive[115] = 1;
+    sys.FuturoCells1[2] = sys.FuturoCells1[5] = 1;
+    sys.FuturoCells1[9] = 2;
+    sys.ConditionLevels[111] = 1;
+    sys.FuturoCells4[1] = 2;
+    sys.FuturoChoice2 = 324;
+    const auto& c = r.canvas;
+    for (const auto& section : T::ReportSections())
+        if (section.Name == "Futuro") section.Print(r.state, r.program, r.context);
+    const auto h = c.IndexOf("<<--  FUTURO  -->>");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 1], "  Terzine in gioco:  (Caselle 1 2 3 )");
+    EXPECT_EQ(c.texts[h + 2], "   11" + std::string(36, ' ') + "2");
+    EXPECT_EQ(c.texts[h + 3], "   1x" + std::string(36, ' ') + "2 Liv=A ");
+    EXPECT_EQ(c.texts[h + 4], "   x2" + std::string(36, ' ') + "x");
+    EXPECT_EQ(c.texts[h + 5], "  Posizione= 2 5 Rec. 9");
+    EXPECT_EQ(c.texts[h + 6], "");
+    EXPECT_EQ(c.texts[h + 7], "  Terzine in gioco:  (Caselle 4 5 6 )");  // nothing set: the title alone
+    EXPECT_EQ(c.texts[h + 8], "  Cinquina in gioco:  (Caselle 10 11 12 13 14)");
+    EXPECT_EQ(c.texts[h + 9], "");
+    EXPECT_EQ(c.texts[h + 10], "  Cinquina in gioco Recupero:");
+    EXPECT_EQ(c.texts[h + 12], "    Liv=--");  // no rank file tail: blanks
+    EXPECT_EQ(c.texts[h + 16], "  Posizione = 1");
+    EXPECT_EQ(c.texts[h + 18], "  Futuro Totale:  Minimo=  0    Massimo=  324");
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
