@@ -607,6 +607,76 @@ void PrintFuturo(ReportState& s, const Program& program, const ReportContext& co
     }
 }
 
+// ---- Futuro Tre and Top 5+5 -------------------------------------------------------------------------
+
+// The positions of a group of `size` consecutive matches from i, going round after match 14.
+std::string GroupLabel(int i, int size, std::size_t width) {
+    std::string label;
+    for (int k = 0; k < size; ++k) label += (k > 0 ? " " : "") + std::to_string((i - 1 + k) % 14 + 1);
+    return Field(label, width) + "= ";
+}
+
+void PrintFuturoTre(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintHeading(s, "Futuro Tre:                       ");
+    PrintLine(s, "        Terzine in gioco:            Quartine in gioco:");
+    PrintLine(s, "           Min    Max                    Min     Max");
+    for (int i = 1; i <= 14; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        std::string line = GroupLabel(i, 3, 9);
+        line += sys.TripletRankMax[at] > 0 ? Field(S(sys.TripletRankMin[at]), 4) + "   " + Field(S(sys.TripletRankMax[at]), 4) : std::string(11, ' ');
+        line += "  --  " + GroupLabel(i, 4, 11);
+        if (sys.QuadrupletRankMax[at] > 0) line += Field(S(sys.QuadrupletRankMin[at]), 5) + "   " + Field(S(sys.QuadrupletRankMax[at]), 5);
+        PrintLine(s, line);
+    }
+    static constexpr std::pair<std::size_t, const char*> kSummaries[] = {
+        {0, "         Errori ammessi nelle 14 Terzine e Quartine"},
+        {15, "         Media di tutte le 14 Terzine e Quartine"},
+        {16, "         Somma di tutte le 14 Terzine e Quartine"}};
+    for (const auto& [k, title] : kSummaries) {
+        PrintLine(s, title);
+        PrintLine(s, std::string(11, ' ') + Field(S(sys.TripletRankMin[k]), 4) + "   " + Field(S(sys.TripletRankMax[k]), 4) + std::string(19, ' ') +
+                         Field(S(sys.QuadrupletRankMin[k]), 5) + "   " + Field(S(sys.QuadrupletRankMax[k]), 5));
+    }
+}
+
+void PrintTopFive(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintHeading(s, "          Top 5+5 Condizioni in Gioco:");
+    std::string line;
+    int count = 0;
+    for (int slot = 1; slot <= 97; ++slot) {
+        if (slot == 6 || slot == 7 || sys.TopFivePlusFiveSelected[static_cast<std::size_t>(slot)] != slot) continue;
+        const std::string& name = s.ReportConditionNames[static_cast<std::size_t>(slot)];
+        if (++count == 4) {
+            PrintLine(s, line + name);
+            line.clear();
+            count = 0;
+        } else {
+            line += "  " + name;
+        }
+    }
+    PrintLine(s, line);
+    bool first = true;
+    for (int r = 1; r <= 10; ++r) {
+        const auto at = static_cast<std::size_t>(r);
+        if (sys.TopFivePlusFiveRankMax[at] >= 1000) continue;
+        if (first) {
+            PrintLine(s, "");
+            PrintLine(s, "  Top 5+5    Min.      Max.");
+            first = false;
+        }
+        PrintLine(s, " " + S(r) + "=        Min:" + S(sys.TopFivePlusFiveRankMin[at]) + "    Max:" + S(sys.TopFivePlusFiveRankMax[at]));
+    }
+    if (sys.TopFivePlusFiveTotalMin > 0 && sys.TopFivePlusFiveTotalMax < 1000) {
+        PrintLine(s, "");
+        PrintLine(s, "  Top 5+5  Totale   Min. Max.");
+        PrintLine(s, "  Min: " + S(sys.TopFivePlusFiveTotalMin) + " Max:" + S(sys.TopFivePlusFiveTotalMax));
+    }
+}
+
 // ---- links and points frames ----------------------------------------------------------------------
 
 // Condition names two to a line.
@@ -862,8 +932,9 @@ std::vector<ReportSection> BuildSections() {
          },
          PrintFuturo},
         {"Futuro 2", Active(125), {}},
-        {"Futuro Tre", Active(142), {}},
-        {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; }, {}},
+        {"Futuro Tre", Active(142), PrintFuturoTre},
+        {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; },
+         PrintTopFive},
         // Any link or frame in use opens its section, not only the first.
         {"Link Condizioni", [](const Program& p, const ReportState& s) { return Chosen(s, 5) && AnyInUse(p.system.LinkActive); },
          PrintLinkConditions},

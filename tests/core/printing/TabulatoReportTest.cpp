@@ -477,6 +477,38 @@ TEST(SystemReport, FuturoTerzineCinquinaAndTotal) {
     EXPECT_EQ(c.texts[h + 18], "  Futuro Totale:  Minimo=  0    Massimo=  324");
 }
 
+TEST(SystemReport, FuturoTreAndTopFive) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[1] = 1;
+    sys.ConditionActive[142] = 1;
+    sys.TripletRankMin[1] = 2;
+    sys.TripletRankMax[1] = 20;
+    sys.QuadrupletRankMax[13] = 81;
+    sys.TopFivePlusFiveActive = 1;
+    for (int slot : {1, 2, 6, 8, 9, 10}) sys.TopFivePlusFiveSelected[static_cast<std::size_t>(slot)] = static_cast<uint8_t>(slot);
+    sys.TopFivePlusFiveRankMax.fill(1000);
+    sys.TopFivePlusFiveRankMax[3] = 4;
+    sys.TopFivePlusFiveTotalMax = 1000;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto f = c.IndexOf("Futuro Tre:");
+    ASSERT_LT(f, c.texts.size());
+    EXPECT_EQ(c.texts[f].size(), 34u);
+    EXPECT_EQ(c.texts[f + 3], "1 2 3    =  2      20   --  1 2 3 4    = ");
+    EXPECT_EQ(c.texts[f + 15], "13 14 1  = " + std::string(11, ' ') + "  --  13 14 1 2  =  0       81  ");
+    EXPECT_EQ(c.texts[f + 17], "         Errori ammessi nelle 14 Terzine e Quartine");
+    EXPECT_EQ(c.texts[f + 18], std::string(11, ' ') + " 0  " + "   " + " 0  " + std::string(19, ' ') + " 0   " + "   " + " 0   ");
+    const auto t = c.IndexOf("          Top 5+5 Condizioni in Gioco:");
+    ASSERT_LT(t, c.texts.size());
+    const auto& n = r.state.ReportConditionNames;
+    EXPECT_EQ(c.texts[t + 1], "  " + n[1] + "  " + n[2] + "  " + n[8] + n[9]);
+    EXPECT_EQ(c.texts[t + 2], "  " + n[10]);
+    EXPECT_EQ(c.texts[t + 4], "  Top 5+5    Min.      Max.");
+    EXPECT_EQ(c.texts[t + 5], "  3=        Min: 0    Max: 4");
+    EXPECT_EQ(c.texts[t + 6], " " + std::string(82, '-'));  // no total: the levels' separator follows
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
