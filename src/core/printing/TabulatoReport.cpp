@@ -838,6 +838,74 @@ void PrintFilterColumns(ReportState& s, const Program& program, const ReportCont
     if (count > 0) printBlock();
 }
 
+// ---- AND/OR boxes -----------------------------------------------------------------------------------
+
+void PrintFilterColumnBoxes(ReportState& s, const Program& program, const ReportContext& context) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    s.ReportKeepLines = 0;
+    PrintHeading(s, "<<--  Colonne Filtro OR  AND -->>");
+    const int perTable = s.ReportFontSize == 14 ? 13 : s.ReportFontSize == 9 ? 21 : 16;
+    std::array<std::string, 15> rows;
+    auto printTable = [&] {
+        PrintLine(s, "  |" + rows[0]);
+        for (int m = 1; m <= 14; ++m)
+            PrintLine(s, (m <= 9 ? TrimmedText(static_cast<long long>(m)) + " |" : TrimmedText(static_cast<long long>(m)) + "|") + rows[static_cast<std::size_t>(m)]);
+        rows.fill(std::string());
+        s.ReportKeepLines = 15;
+        PrintSeparator(s);
+        s.ReportKeepLines = 0;
+    };
+    const int listed = std::clamp(context.ActiveQuadroList[0], 0, 20);
+    for (int n = 1; n <= listed; ++n) {
+        const int q = context.ActiveQuadroList[static_cast<std::size_t>(n)];
+        if (q < 1 || q > 20) continue;
+        const auto qi = static_cast<std::size_t>(q);
+        if (sys.QuadroActive[qi] != 1) continue;
+        const std::string logic = sys.QuadroLogic[qi] == 1 ? "AND" : "OR";
+        const std::string limits = " (Col Indov. Min=" + S(sys.QuadroGuessedMin[qi]) + " Max=" + S(sys.QuadroGuessedMax[qi]) + ") (Punti Tra Min=" +
+                                   S(sys.QuadroPointsMin[qi]) + " Max=" + S(sys.QuadroPointsMax[qi]) + ")";
+        PrintSeparator(s);
+        rows.fill(std::string());
+        s.ReportKeepLines = 15;
+        PrintLine(s, std::string(" (Quadro ") + static_cast<char>('A' + q - 1) + ") (N°Col =" + S(sys.QuadroColumnCount[qi]) + ") (Logica Quadro=" + logic + ")");
+        PrintLine(s, limits);
+        s.ReportKeepLines = 0;
+        const auto& columns = sys.QuadroColumns[qi];
+        const bool havePoints = qi < sys.QuadroPointsAccepted.size();
+        const int count = std::min<int>(sys.QuadroColumnCount[qi], std::min<int>(static_cast<int>(columns.size()) - 1, limits::kMaxQuadroColumns));
+        int inTable = 0;
+        for (int c = 1; c <= count; ++c) {
+            const auto ci = static_cast<std::size_t>(c);
+            ++inTable;
+            rows[0] += Field(TrimmedText(static_cast<long long>(c)), 5);
+            for (int m = 1; m <= 14; ++m) {
+                const auto mi = static_cast<std::size_t>(m);
+                const bool accepted = havePoints && sys.QuadroPointsAccepted[qi][ci][mi] == 1;
+                rows[mi] += SignCodeToText(static_cast<long long>(columns[ci][mi])) + (accepted ? ValueMark(m) : '.') + "|";
+            }
+            if (inTable == perTable) {
+                printTable();
+                inTable = 0;
+            }
+        }
+        if (inTable > 0) printTable();
+    }
+    int andBoxes = 0, orBoxes = 0;
+    for (std::size_t q = 1; q <= 20; ++q) {
+        if (sys.QuadroActive[q] != 1) continue;
+        (sys.QuadroLogic[q] == 1 ? andBoxes : orBoxes) += 1;
+    }
+    PrintLine(s, "  Quadri In And Inseriti: =" + S(andBoxes));
+    if (orBoxes > 0) {
+        PrintLine(s, "  Quadri In OR Inseriti: =" + S(orBoxes));
+        std::string guess = "  Quadri In OR da Indovinare: =";
+        for (int k = 0; k <= 20; ++k)
+            if (sys.QuadriToGuessAccepted[static_cast<std::size_t>(k)] == 1) guess += S(k);
+        PrintLine(s, guess);
+    }
+}
+
 // ---- levels --------------------------------------------------------------------------------------
 
 std::array<int32_t, 41> CountLevelUses(const Program& program) {
@@ -944,7 +1012,8 @@ std::vector<ReportSection> BuildSections() {
         {"Colonne filtro AND",
          [](const Program& p, const ReportState& s) { return Chosen(s, 2) && p.system.ConditionActive[100] == 1; }, PrintFilterColumns},
         {"Colonne filtro AND OR",
-         [](const Program& p, const ReportState& s) { return Chosen(s, 3) && p.system.ConditionActive[126] == 1; }, {}},
+         [](const Program& p, const ReportState& s) { return Chosen(s, 3) && p.system.ConditionActive[126] == 1; },
+         PrintFilterColumnBoxes},
         {"Livelli", [](const Program&, const ReportState& s) { return Chosen(s, 1) || Chosen(s, 2) || Chosen(s, 3); }, PrintLevels},
         {"Stampa Colonne", [](const Program&, const ReportState& s) { return Chosen(s, 4); }, PrintListingSection},
     };

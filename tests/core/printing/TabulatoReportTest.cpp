@@ -509,6 +509,39 @@ TEST(SystemReport, FuturoTreAndTopFive) {
     EXPECT_EQ(c.texts[t + 6], " " + std::string(82, '-'));  // no total: the levels' separator follows
 }
 
+TEST(SystemReport, AndOrBoxesInTablesByFontSize) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[3] = 1;
+    T::ApplyFontOption(r.state, 2);  // 13 columns a table
+    sys.ConditionActive[126] = 1;
+    sys.QuadroActive[2] = 1;
+    sys.QuadroLogic[2] = 0;
+    sys.QuadroColumnCount[2] = 14;
+    sys.QuadroColumns[2].assign(15, {});
+    sys.QuadroColumns[2][1][1] = 4;
+    sys.QuadroPointsAccepted.resize(21);
+    sys.QuadroPointsAccepted[2][1][0] = 1;  // zero points never show
+    sys.QuadroPointsAccepted[2][1][3] = 1;
+    sys.QuadroPointsAccepted[2][1][12] = 1;
+    sys.QuadriToGuessAccepted[0] = sys.QuadriToGuessAccepted[2] = 1;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto h = c.IndexOf("<<--  Colonne Filtro OR  AND -->>");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 2], " (Quadro B) (N°Col = 14) (Logica Quadro=OR)");
+    EXPECT_EQ(c.texts[h + 3], " (Col Indov. Min= 0 Max= 0) (Punti Tra Min= 0 Max= 0)");
+    EXPECT_EQ(c.texts[h + 4].substr(0, 13), "  |1    2    ");
+    EXPECT_EQ(c.texts[h + 5].substr(0, 13), "1 |1x .|-  .|");
+    EXPECT_EQ(c.texts[h + 7].substr(0, 8), "3 |-  3|");
+    EXPECT_EQ(c.texts[h + 16].substr(0, 8), "12|-  C|");
+    EXPECT_EQ(c.texts[h + 19], " " + std::string(73, '-'));
+    EXPECT_EQ(c.texts[h + 20], "  |14   ");  // the numbering runs on into the next table
+    EXPECT_EQ(c.texts[h + 36], "  Quadri In And Inseriti: = 0");
+    EXPECT_EQ(c.texts[h + 37], "  Quadri In OR Inseriti: = 1");
+    EXPECT_EQ(c.texts[h + 38], "  Quadri In OR da Indovinare: = 0 2");
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
