@@ -13,6 +13,10 @@ namespace core::StampaTabulato {
 namespace {
 
 std::string S(long long v) { return SignedText(v); }
+std::string WithoutLead(std::string t) {
+    if (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+}
 
 struct NamedRun {
     int first;
@@ -607,6 +611,110 @@ void PrintFuturo(ReportState& s, const Program& program, const ReportContext& co
     }
 }
 
+// ---- Futuro 2 --------------------------------------------------------------------------------------
+
+std::string Plain(double v) { return WithoutLead(text::Str(v)); }
+std::string Plain(long long v) { return TrimmedText(v); }
+
+void PrintFuturo2(ReportState& s, const Program& program, const ReportContext&) {
+    const auto& sys = program.system;
+    PrintSeparator(s);
+    PrintHeading(s, "<<--  Futuro 2  -->>");
+    const std::size_t perBlock = s.ReportFontSize == 14 ? 15 : s.ReportFontSize == 9 ? 27 : 20;
+    for (std::size_t sec = 1; sec <= 5; ++sec) {
+        const auto& list = sys.FuturoTreLists[sec];
+        const int entries = list.empty() ? 0 : std::min<int>(list[0][0], static_cast<int>(list.size()) - 1);
+        if (entries <= 0) continue;
+        const int matches = std::clamp(sys.FuturoTreLimits[sec][0], 0, 5);
+        std::string header;
+        std::array<std::string, 6> rows;
+        std::size_t inBlock = 0;
+        auto printBlock = [&] {
+            PrintLine(s, "      Sezione " + std::to_string(sec) + "°         " + header);
+            for (int k = 1; k <= matches; ++k) {
+                const int position = sys.FuturoTreLimits[sec][static_cast<std::size_t>(k)];
+                const int match = position >= 0 && position <= 14 ? sys.FuturoTreMatchFlags[static_cast<std::size_t>(position)] : 0;
+                std::string teams;
+                if (match >= 1 && match <= 14)
+                    teams = std::string(text::LeftChars(program.picchetto.HomeTeams[static_cast<std::size_t>(match - 1)], 12)) +
+                            std::string(text::LeftChars(program.picchetto.AwayTeams[static_cast<std::size_t>(match - 1)], 12));
+                PrintLine(s, teams + " " + rows[static_cast<std::size_t>(k)]);
+            }
+            header.clear();
+            rows.fill(std::string());
+            PrintLine(s, "");
+            inBlock = 0;
+        };
+        for (int i = 1; i <= entries; ++i) {
+            ++inBlock;
+            const std::string code = std::to_string(list[static_cast<std::size_t>(i)][1]);
+            for (int k = 1; k <= matches; ++k)
+                rows[static_cast<std::size_t>(k)] += DigitToSign(k - 1 < static_cast<int>(code.size()) ? code.substr(static_cast<std::size_t>(k - 1), 1) : " ") + "  ";
+            header += Field(std::to_string(list[static_cast<std::size_t>(i)][0]), 3);
+            if (inBlock == perBlock) printBlock();
+        }
+        if (inBlock > 0) printBlock();
+    }
+    PrintHeading(s, "<<--  Quadri Condizionamento Futuro 2 -->>");
+    const auto& active = sys.ConditionActive;
+    if (active[127] == 1 || active[128] == 1 || active[129] == 1 || active[130] == 1) {
+        PrintHeading(s, "<<--  Selezione Gruppi -->>");
+        PrintLine(s, "            Livello 1°    Livello 2°    Livello 3°    Livello 4°");
+        for (int r = 1; r <= 5; ++r) {
+            std::string line = "Sezione" + std::to_string(r) + "°     ";
+            for (int v = 1; v <= 4; ++v) {
+                const auto at = static_cast<std::size_t>(r + 5 * (v - 1));
+                line += PadTo(Plain(static_cast<long long>(sys.SectionMinima[at])) + "-" + Plain(static_cast<long long>(sys.SectionMaxima[at])), 7) + std::string(7, ' ');
+            }
+            PrintLine(s, line);
+        }
+        PrintLine(s, "");
+        std::string presence, recovery;
+        for (int v = 1; v <= 4; ++v) {
+            if (active[static_cast<std::size_t>(126 + v)] != 1) {
+                presence += std::string(14, ' ');
+                recovery += std::string(v == 1 ? 11 : 14, ' ');
+                continue;
+            }
+            std::string present, recovered;
+            for (int j = 0; j <= 5; ++j) {
+                const auto cell = sys.SectionTable[static_cast<std::size_t>(v)][static_cast<std::size_t>(j)];
+                present += cell == 1 ? std::to_string(j) : "-";
+                recovered += cell == 2 ? std::to_string(j) : "-";
+            }
+            presence += present + std::string(8, ' ');
+            recovery += (v > 1 ? "   " : "") + recovered + "Liv." + LevelLabel(program, sys.ConditionLevels[static_cast<std::size_t>(126 + v)]);
+        }
+        PrintLine(s, "Presenze     " + presence);
+        PrintLine(s, "Recupero     " + recovery);
+    }
+    if (active[131] == 1 || active[132] == 1 || active[133] == 1 || active[134] == 1) {
+        PrintLine(s, "");
+        PrintHeading(s, "<<--  Somma Posizione Futuro 2 -->>");
+        PrintLine(s, "                  <<--     Somma Ammessa       Recupero     -->>");
+        for (int g = 1; g <= 4; ++g) {
+            if (active[static_cast<std::size_t>(130 + g)] != 1) continue;
+            std::string list;
+            for (int p = 1; p <= 5; ++p)
+                if (sys.PositionSumValues[static_cast<std::size_t>(5 * (g - 1) + p)] > 0) list += (list.empty() ? "" : "+") + std::to_string(p);
+            std::string built = list;
+            const auto admitted = static_cast<std::size_t>(2 * g - 1), rec = static_cast<std::size_t>(2 * g);
+            if (sys.PositionSumMaxima[admitted] > 0) {
+                built = PadTo(PadTo(list, 10) + Plain(static_cast<long long>(sys.PositionSumMinima[admitted])) + "-" +
+                                  Plain(static_cast<long long>(sys.PositionSumMaxima[admitted])),
+                              26);
+                if (sys.PositionSumMaxima[rec] > 0)
+                    built += Plain(static_cast<long long>(sys.PositionSumMinima[rec])) + "-" + Plain(static_cast<long long>(sys.PositionSumMaxima[rec])) +
+                             "  Liv." + LevelLabel(program, sys.ConditionLevels[static_cast<std::size_t>(130 + g)]);
+                PrintLine(s, "Somma Posizione N°" + std::to_string(g) + "= " + built);
+            }
+            if (sys.PositionSumHigh[static_cast<std::size_t>(g)] > 0)
+                PrintLine(s, "Prodotto Posiz. N°" + std::to_string(g) + "= " + PadTo(std::string(text::LeftChars(built, 10)), 10) +
+                                 Plain(sys.PositionSumLow[static_cast<std::size_t>(g)]) + "-" + Plain(sys.PositionSumHigh[static_cast<std::size_t>(g)]));
+        }
+    }
+}
+
 // ---- Futuro Tre and Top 5+5 -------------------------------------------------------------------------
 
 // The positions of a group of `size` consecutive matches from i, going round after match 14.
@@ -999,7 +1107,7 @@ std::vector<ReportSection> BuildSections() {
              return Chosen(s, 1) && (a[111] == 1 || a[112] == 1 || a[113] == 1 || a[114] == 1 || a[115] == 1);
          },
          PrintFuturo},
-        {"Futuro 2", Active(125), {}},
+        {"Futuro 2", Active(125), PrintFuturo2},
         {"Futuro Tre", Active(142), PrintFuturoTre},
         {"Top 5+5", [](const Program& p, const ReportState& s) { return Chosen(s, 1) && p.system.TopFivePlusFiveActive == 1; },
          PrintTopFive},

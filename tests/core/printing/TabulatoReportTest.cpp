@@ -542,6 +542,47 @@ TEST(SystemReport, AndOrBoxesInTablesByFontSize) {
     EXPECT_EQ(c.texts[h + 38], "  Quadri In OR da Indovinare: = 0 2");
 }
 
+TEST(SystemReport, FuturoTwoSectionsLevelsAndSums) {
+    Report r;
+    auto& sys = r.program.system;
+    r.state.SectionChosen[1] = 1;
+    T::ApplyFontOption(r.state, 2);  // 15 entries a block
+    sys.ConditionActive[125] = 1;
+    auto& list = sys.FuturoTreLists[1];
+    list.assign(17, {0, 0});
+    list[0][0] = 16;
+    for (int i = 1; i <= 16; ++i) list[static_cast<std::size_t>(i)] = {i == 2 ? 243 : i, 124};
+    sys.FuturoTreLimits[1] = {3, 1, 2, 3, 0, 0};
+    sys.FuturoTreMatchFlags[1] = 1;
+    r.program.picchetto.HomeTeams[0] = "Casa lunghissima";
+    r.program.picchetto.AwayTeams[0] = "Ospite";
+    sys.ConditionActive[129] = 1;  // level 3 only
+    sys.SectionTable[3][2] = 1;
+    sys.SectionTable[3][4] = 2;
+    sys.ConditionActive[131] = sys.ConditionActive[132] = 1;
+    sys.PositionSumValues[2] = sys.PositionSumValues[5] = 1;
+    sys.PositionSumMinima[1] = 3;
+    sys.PositionSumMaxima[1] = 9;
+    sys.PositionSumLow[2] = 1.5;
+    sys.PositionSumHigh[2] = 12;
+    r.Run();
+    const auto& c = r.canvas;
+    const auto h = c.IndexOf("<<--  Futuro 2  -->>");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 1].rfind("      Sezione 1°         1  2433  4  ", 0), 0u);
+    EXPECT_EQ(c.texts[h + 2].rfind("Casa lunghisOspite 1  1  ", 0), 0u);
+    EXPECT_EQ(c.texts[h + 3].substr(0, 7), " x  x  ");  // a grid position with no match: no team names
+    EXPECT_EQ(c.texts[h + 5], "");
+    EXPECT_EQ(c.texts[h + 6], "      Sezione 1°         16 ");  // the 16th entry in a block of its own
+    EXPECT_EQ(c.texts[h + 11], "<<--  Quadri Condizionamento Futuro 2 -->>");
+    const auto p = c.IndexOf("Presenze     ");
+    ASSERT_LT(p, c.texts.size());
+    EXPECT_EQ(c.texts[p], "Presenze     " + std::string(28, ' ') + "--2---" + std::string(8, ' ') + std::string(14, ' '));
+    EXPECT_EQ(c.texts[p + 1], "Recupero     " + std::string(25, ' ') + "   ----4-Liv.--" + std::string(14, ' '));
+    EXPECT_TRUE(c.Has("Somma Posizione N°1= " + T::Field("2+5", 10) + T::Field("3-9", 16)));
+    EXPECT_TRUE(c.Has("Prodotto Posiz. N°2= " + std::string(10, ' ') + "1.5-12"));
+}
+
 TEST(SystemReport, ListingAtTheEndUsesTheSlipRowLabels) {
     Report r;
     r.program.system.FormulaRows[3] = 1;
