@@ -11,6 +11,7 @@
 #include "ui/check/CheckWindows.h"
 #include "ui/crossword/Cruciverba.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/StampaTabulato.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/shop/DatiClienti.h"
 #include "ui/shop/SpemiRid2.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     ui::InstallCheckWindows(window, program);
     ui::InstallAnalysisWindows(window, program);
     ui::InstallSlipPrinting(window, program);
+    ui::InstallListingPrinting(window, program);
     ui::InstallSlipCalibration(window, program);
     ui::InstallSplitSystem(window, program);
     ui::InstallReducedSystemsWindow(window, program);

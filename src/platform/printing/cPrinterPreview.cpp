@@ -36,6 +36,8 @@ Qt::PenStyle PenStyleOf(int style) {
 int QtTextFlags(int formattazione) {
     int flags = 0;
     flags |= (formattazione & 1) ? Qt::AlignHCenter : (formattazione & 2) ? Qt::AlignRight : Qt::AlignLeft;
+    // The platform centres and right-aligns a text with its trailing blanks, which line up columns.
+    if (formattazione & 3) flags |= Qt::TextIncludeTrailingSpaces;
     flags |= (formattazione & 4) ? Qt::AlignVCenter : (formattazione & 8) ? Qt::AlignBottom : Qt::AlignTop;
     if (formattazione & 16) flags |= Qt::TextWordWrap;
     if (formattazione & 32) flags |= Qt::TextSingleLine;

@@ -31,6 +31,7 @@
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/StampaTabulato.h"
 #include "ui/shop/SlipHandOver.h"
 #include "ui/shop/SpemiRidApri.h"
 #include "ui/system/GestioneSalva.h"
@@ -261,8 +262,7 @@ void SpemiRid2::buildControls() {
     connect(StampaSistemi, &QPushButton::clicked, this, [this] { RunGuarded(this, "StampaSistemi", [this] { StampaSistemi_Click(); }); });
     ComTabulato = new QPushButton("  Visualizza Sistema Selezionato  ", Frame1);
     ComTabulato->setObjectName("ComTabulato");
-    // The column listing window is not part of the program yet: the button waits for it.
-    ComTabulato->setEnabled(false);
+    connect(ComTabulato, &QPushButton::clicked, this, [this] { RunGuarded(this, "ComTabulato", [this] { ComTabulato_Click(); }); });
     PulsanteChiudiStampa = new QPushButton("<- &Return ->", Frame1);
     PulsanteChiudiStampa->setObjectName("PulsanteChiudiStampa");
     PulsanteChiudiStampa->setToolTip("  Ritorna alla Modifica dei sistemi  ");
@@ -1033,16 +1033,57 @@ void SpemiRid2::PulsanteChiudiStampa_Click() {
     setHandingOver(false);
 }
 
-void SpemiRid2::StampaSistemi_Click() {
+namespace {
+// The rows of a generated record, the first `positions` digits of each line (a stray character reads 0).
+std::vector<core::PerTutti::StoreRow> RecordRows(const core::SpemiRid2::GeneratedRecord& record, std::size_t positions) {
+    std::vector<core::PerTutti::StoreRow> rows;
+    for (const std::string& line : record.rows) {
+        core::PerTutti::StoreRow row{};
+        for (std::size_t m = 0; m < positions && m < line.size(); ++m)
+            row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
+        rows.push_back(row);
+    }
+    return rows;
+}
+}  // namespace
+
+void SpemiRid2::ComTabulato_Click() {
+    const auto record = chosenRecord(false);
+    if (!record) return;
+    auto& sys = program_.system;
+    const std::string ownName = sys.SystemName;
+    sys.SystemName = "N" + std::to_string(record->numbers[5]);
+    // The listing takes the rows as played, 15 positions each, from the system's columns.
+    const auto rows = RecordRows(*record, 15);
+    core::PerTutti::ColumnsOfRows(rows, sys.SystemColumns);
+    sys.MergedRowCount = static_cast<int32_t>(rows.size());
+    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
+    sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
+    if (OpenListing) OpenListing();
+    else OpenListingWindow(this, program_, 98);
+    core::CaricaSistema::ClearFinalColumns(program_);
+    sys.SystemName = ownName;
+}
+
+std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool forSlips) {
     const int col = MSFGestioneS->col();
     if (col < kFirstSistemino) {
         askBox(113, {"", "Selezionare il sistema", "che si vuole visualizzare."}, "Avviso:");
-        return;
+        return std::nullopt;
     }
-    std::error_code ec;
-    std::filesystem::remove(program_.PathOf("giocate/cedolina.txt"), ec);
+    if (forSlips) {
+        std::error_code ec;
+        std::filesystem::remove(program_.PathOf("giocate/cedolina.txt"), ec);
+    }
     const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
-    const auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
+    auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
+    // The chosen sistemino takes the current system's place for the hand-over.
+    if (record) core::CaricaSistema::ClearFinalColumns(program_);
+    return record;
+}
+
+void SpemiRid2::StampaSistemi_Click() {
+    const auto record = chosenRecord(true);
     if (!record) return;
     HandOverToSlipPrinting(program_, this, {record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0},
                            [this](QDialog& d) { runDialog(d); });

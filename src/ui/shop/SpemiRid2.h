@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
+#include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitSystem.h"
 
 class QGroupBox;
@@ -50,6 +52,8 @@ public:
     void StampaGenera_Click();
     void PulsanteChiudiStampa_Click();
     void StampaSistemi_Click();
+    // The column listing of the chosen sistemino (request 98).
+    void ComTabulato_Click();
     void CommAzzeraNomi_Click();
     void CommSpoEsci_Click(int index);
     void ShowSisteminoResult(int j, int best, int il9);
@@ -68,6 +72,8 @@ public:
 
     // Nested windows, shown modally by default; tests drive them instead.
     std::function<void(QDialog&)> RunDialog;
+    // Opens the listing of the rows put in the system's columns (default: the "Stampa:" window).
+    std::function<void()> OpenListing;
 
     // ---- state ----
     int SisteminoCount = 0;
@@ -109,6 +115,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The generated record of the grid's chosen sistemino (asks for a choice when none); the current
+    // system's columns are discarded when there is one.
+    std::optional<core::SpemiRid2::GeneratedRecord> chosenRecord(bool forSlips);
     void buildControls();
     void refreshTitle();
     int matchCount() const;

@@ -18,6 +18,7 @@
 #include "core/app/Program.h"
 #include "core/app/SlipOrder.h"
 #include "core/app/Text.h"
+#include "core/printing/Tabulato.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/analysis/Comfronto.h"
@@ -29,6 +30,7 @@
 #include "ui/forecast/Pronostico.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/StampaTabulato.h"
 
 namespace ui {
 namespace {
@@ -501,11 +503,39 @@ void ShowCurrentSystemOnMain(QMRPelvano& main, core::Program& program) {
                                  : QString("Colonne finali = 0"));
 }
 
+namespace {
+// The listing header of a ready-made reduced system: the guarantee and errors of the grid's row and
+// the forecast as the boxes hold it.
+void FillReducedListingHeader(const SpemiRiduci& window, core::StampaTabulato::ListingHeaderInput& h) {
+    const int row = window.MSFlexRid2->row();
+    h.Guarantee = static_cast<int>(core::text::Val(window.MSFlexRid2->text(row, 0).toStdString()));
+    const QString errors = window.MSFlexRid2->text(row, 3).trimmed();
+    h.ErrorsText = errors.isEmpty() ? std::string() : " Errori Ammessi " + errors.toStdString();
+    h.Doubles = h.Triples = 0;
+    h.FullColumnCount = 1;
+    for (int m = 1; m <= std::min(h.MatchCount, core::SpemiRiduci::kPickRows); ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        const QString picks = window.TexPicche[i]->text().trimmed();
+        if (picks.size() == 2) ++h.Doubles, h.FullColumnCount *= 2;
+        if (picks.size() == 3) ++h.Triples, h.FullColumnCount *= 3;
+        h.MatchNotes[i] = window.TexPicche[i]->text().toStdString() + (window.CheckFisso[i]->isChecked() ? "  Integrale" : "");
+    }
+    h.Fixed = h.MatchCount - h.Doubles - h.Triples;
+}
+}  // namespace
+
 void InstallReducedSystemsWindow(QMRPelvano& main, core::Program& program) {
     main.setMenuHandler(QMRPelvano::Menu::Ricevitoria, 1, [&main, &program] {
         {
             SpemiRiduci window(program, &main);
             window.SystemAdopted = [&main, &program] { ShowCurrentSystemOnMain(main, program); };
+            window.OpenListing = [&program, &window] {
+                OpenListingWindow(&window, program, 99, [&window](StampaTabulato& listing) {
+                    listing.FillListingHeader = [&window](core::StampaTabulato::ListingHeaderInput& h) {
+                        FillReducedListingHeader(window, h);
+                    };
+                });
+            };
             window.OpenResultCheck = [&program, &window] {
                 Spoglio check(program, &window);
                 check.exec();

@@ -293,6 +293,20 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     EXPECT_EQ(program.system.SystemName, "mio");
     EXPECT_EQ(program.system.SystemColumnCount, 0);
 
+    // The listing of the same sistemino: its rows as played, 15 positions each, in the columns.
+    int listedRows = 0;
+    uint8_t firstCell = 0;
+    w->OpenListing = [&] {
+        seenName = QString::fromStdString(program.system.SystemName);
+        listedRows = program.system.MergedRowCount;
+        firstCell = program.system.SystemColumns.at(1, 1);
+    };
+    w->ComTabulato->click();
+    EXPECT_EQ(seenName, "N3");
+    EXPECT_EQ(listedRows, static_cast<int>(second->rows.size()));
+    EXPECT_EQ(firstCell, second->rows[0][0] - '0');
+    EXPECT_EQ(program.system.SystemName, "mio");
+
     w->PulsanteChiudiStampa->click();
     EXPECT_TRUE(w->Frame3->isVisible());
     answers = {1};
