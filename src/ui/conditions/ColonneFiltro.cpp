@@ -117,34 +117,10 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
     Frame3_ = new QWidget(frame2);
     Frame3_->setObjectName("Frame3");
-    auto* signs = new QGridLayout(Frame3_);
-    signs->setContentsMargins(0, 0, 0, 0);
-    signs->setSpacing(1);
-    for (int k = 1; k <= 42; ++k) {
-        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", Frame3_);
-        b->setObjectName(QString("ComCF%1").arg(k));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(Px(330));
-        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
-        b->setVisible((k + 2) / 3 <= n);
-        ComCF_[static_cast<std::size_t>(k)] = b;
-        connect(b, &QPushButton::clicked, this, [this, k] { ComCF_Click(k); });
-    }
+    ComCF_ = AddSignButtons(Frame3_, n, 330, [this](int k) { ComCF_Click(k); });
     model_ = new FilterSignModel(*session_, this);
-    MSFleColFiltro_ = new QTableView(frame2);
-    MSFleColFiltro_->setObjectName("MSFleColFiltro");
-    MSFleColFiltro_->setModel(model_);
-    MSFleColFiltro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFleColFiltro_ = BuildSignGridView(frame2, model_, "MSFleColFiltro", 430, 340 + ExtraHeight(n));
     MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    MSFleColFiltro_->verticalHeader()->hide();
-    // Fixed sizes keep the view from measuring 10000 columns.
-    MSFleColFiltro_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Wide enough for "1x2" in the grid's own font.
-    MSFleColFiltro_->horizontalHeader()->setDefaultSectionSize(std::max(Px(430), MSFleColFiltro_->fontMetrics().horizontalAdvance("1x2") + 10));
-    MSFleColFiltro_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MSFleColFiltro_->verticalHeader()->setDefaultSectionSize(Px(340 + ExtraHeight(n)));
-    MSFleColFiltro_->setMinimumWidth(Px(5000));
     MSFleColFiltro_->installEventFilter(this);
     MSFleColFiltro_->viewport()->installEventFilter(this);
     grids->addWidget(MSFlSquadrea_);
@@ -263,6 +239,42 @@ ColonneFiltro::~ColonneFiltro() = default;
 
 int ColonneFiltro::currentColumn() const { return std::clamp(MSFleColFiltro_->currentIndex().column() + 1, 1, cf::kMaxColumns); }
 int ColonneFiltro::currentMatch() const { return std::clamp(MSFleColFiltro_->currentIndex().row() + 1, 1, session_->matchCount()); }
+
+std::array<QPushButton*, 43> AddSignButtons(QWidget* strip, int matchCount, int widthTwips, const std::function<void(int)>& clicked) {
+    std::array<QPushButton*, 43> buttons{};
+    auto* signs = new QGridLayout(strip);
+    signs->setContentsMargins(0, 0, 0, 0);
+    signs->setSpacing(1);
+    for (int k = 1; k <= 42; ++k) {
+        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", strip);
+        b->setObjectName(QString("ComCF%1").arg(k));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(Px(widthTwips));
+        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
+        // Buttons of matches the grid does not have must not stay usable.
+        b->setVisible((k + 2) / 3 <= matchCount);
+        buttons[static_cast<std::size_t>(k)] = b;
+        QObject::connect(b, &QPushButton::clicked, strip, [clicked, k] { clicked(k); });
+    }
+    return buttons;
+}
+
+QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    // Fixed sizes keep the view from measuring thousands of columns.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Wide enough for "1x2" in the grid's own font.
+    view->horizontalHeader()->setDefaultSectionSize(std::max(Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10));
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(Px(rowTwips));
+    view->setMinimumWidth(Px(5000));
+    return view;
+}
 
 void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& fc, int matchCount, int rowTwips) {
     const int n = matchCount;

@@ -50,6 +50,11 @@ QString ColonneFiltroMatr(QWidget* parent);
 // The teams (slip row, home, away) and the forecast beside a sign grid, one row per match, the
 // rows of matches 4..6 and 10 on tinted.
 void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& forecast, int matchCount, int rowTwips);
+// The 42 sign buttons "1", "x", "2" of matches 1..14 on `strip` ("ComCF1".."ComCF42", those
+// beyond the match count hidden); `clicked` gets the button's number.
+std::array<QPushButton*, 43> AddSignButtons(QWidget* strip, int matchCount, int widthTwips, const std::function<void(int)>& clicked);
+// The sign grid's view over its model: read-only, fixed column and row sizes.
+QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips);
 
 class ColonneFiltro : public ConditionDialog {
     Q_OBJECT

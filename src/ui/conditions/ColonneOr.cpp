@@ -70,35 +70,14 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
     Frame5_ = new QWidget(frame2);
     Frame5_->setObjectName("Frame5");
-    auto* signs = new QGridLayout(Frame5_);
-    signs->setContentsMargins(0, Px(320), 0, 0);
-    signs->setSpacing(1);
-    for (int k = 1; k <= 42; ++k) {
-        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", Frame5_);
-        b->setObjectName(QString("ComCF%1").arg(k));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(Px(350), Px(300 + ExtraHeight(n)) - 1);
-        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
-        // Buttons of matches the grid does not have must not stay usable.
-        b->setVisible((k + 2) / 3 <= n);
-        ComCF_[static_cast<std::size_t>(k)] = b;
-        connect(b, &QPushButton::clicked, this, [this, k] { ComCF_Click(k); });
-    }
+    ComCF_ = AddSignButtons(Frame5_, n, 350, [this](int k) { ComCF_Click(k); });
+    Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
+    for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
     model_ = new FilterSignModel(*session_, this);
-    MSFGrande_ = new QTableView(frame2);
-    MSFGrande_->setObjectName("MSFGrande");
-    MSFGrande_->setModel(model_);
-    MSFGrande_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFGrande_ = BuildSignGridView(frame2, model_, "MSFGrande", 390, 300 + ExtraHeight(n));
     MSFGrande_->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFGrande_->verticalHeader()->hide();
-    MSFGrande_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MSFGrande_->horizontalHeader()->setDefaultSectionSize(std::max(Px(390), MSFGrande_->fontMetrics().horizontalAdvance("1x2") + 10));
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
-    MSFGrande_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MSFGrande_->verticalHeader()->setDefaultSectionSize(Px(300 + ExtraHeight(n)));
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
-    MSFGrande_->setMinimumWidth(Px(5000));
     MSFGrande_->installEventFilter(this);
     grids->addWidget(MSFlSquadrea_);
     grids->addWidget(MSFlPicchetto_);
