@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,6 +78,9 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     MSFGrande_ = BuildSignGridView(frame2, model_, "MSFGrande", 390, 300 + ExtraHeight(n));
     MSFGrande_->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
+    // Every match row in view, with the scroll bar under them.
+    MSFGrande_->setMinimumHeight(Px(320) + n * MSFGrande_->verticalHeader()->defaultSectionSize() +
+                                 MSFGrande_->horizontalScrollBar()->sizeHint().height() + 2 * MSFGrande_->frameWidth());
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
     MSFGrande_->installEventFilter(this);
     grids->addWidget(MSFlSquadrea_);
@@ -264,13 +268,18 @@ void ColonneOr::PaintQuadroList() {
         int colour = s.QuadroColumnCount[i] <= 0 ? kBlack : s.QuadroActive[i] == 1 ? kGrey : kWhite;
         if (q == session_->activeQuadro()) colour = kRed;
         MSFlQuadri_->setBackColour(0, q, colour);
+        // A letter on black would not be read.
+        MSFlQuadri_->setForeColour(0, q, colour == kBlack ? kWhite : 0);
     }
     setWindowTitle("Quadro  = " + MSFlQuadri_->text(0, session_->activeQuadro()) + "       colonne filtro AND OR");
 }
 
 void ColonneOr::PaintOrQuadroCounts() {
-    for (int i = 0; i <= OrQuadroCount_ && i <= co::kQuadri; ++i)
-        MSFQuadro_->setBackColour(0, i, program_.system.QuadriToGuessAccepted[static_cast<std::size_t>(i)] == 1 ? kCyan : kBlack);
+    for (int i = 0; i <= OrQuadroCount_ && i <= co::kQuadri; ++i) {
+        const bool accepted = program_.system.QuadriToGuessAccepted[static_cast<std::size_t>(i)] == 1;
+        MSFQuadro_->setBackColour(0, i, accepted ? kCyan : kBlack);
+        MSFQuadro_->setForeColour(0, i, accepted ? 0 : kWhite);
+    }
 }
 
 void ColonneOr::PaintPoints() {
