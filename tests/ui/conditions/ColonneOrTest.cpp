@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -204,6 +206,26 @@ TEST_F(ColonneOrWindow, SavesTheBoxAsAMatrixAndLoadsItIntoAnother) {
     EXPECT_EQ(boxes[1].title, "Matrice manomessa:");
     EXPECT_EQ(boxes[1].lines[3], "Nome Matricemanca.car");
     EXPECT_EQ(w.session().count(), 1);
+    w.button(4)->click();
+}
+
+TEST_F(ColonneOrWindow, BaseSignsTypeAWholeColumnAndTakeItAwayAgain) {
+    std::string ter;
+    for (int m = 1; m <= 13; ++m) ter += m % 2 ? "1\r\n2\r\n4\r\n" : "4\r\n1\r\n2\r\n";
+    std::filesystem::create_directories(program.ProgramFolder / core::paths::DataFolderName(13));
+    ASSERT_TRUE(core::files::WriteAtomic(program.PathOf(core::paths::DataFolderName(13) + "/ter.ter"), ter));
+    ui::ColonneOr w(program);
+    w.show();
+    w.selectCell(1, 1);
+    w.button(8)->click();  // "B"
+    EXPECT_EQ(Cell(w, 1, 1), "1  ");
+    EXPECT_EQ(Cell(w, 2, 1), "2  ");  // rank code 4 is the sign "2"
+    EXPECT_EQ(Cell(w, 13, 1), "1  ");
+    w.button(9)->click();  // "V" adds the variant
+    EXPECT_EQ(Cell(w, 1, 1), "1x ");
+    w.button(9)->click();
+    w.button(8)->click();  // the same signs again take them away
+    EXPECT_EQ(w.session().count(), 0);
     w.button(4)->click();
 }
 
