@@ -632,6 +632,31 @@ bool Session::SaveMatrixFile(const std::filesystem::path& path, std::string* err
     return files::WriteAtomic(path, MatrixFileText(program_.system, sheet_, count(), matchCount_), error);
 }
 
+std::optional<std::vector<ColumnTables>> ParseMatrixRecords(const std::vector<std::string>& lines, int records, int matchCount) {
+    records = std::clamp(records, 0, static_cast<int>(lines.size() / 5));
+    std::vector<ColumnTables> read(static_cast<std::size_t>(records));
+    for (int j = 0; j < records; ++j) {
+        auto& t = At(read, j);
+        const std::string& signs = At(lines, 5 * j);
+        for (int m = 1; m <= matchCount && static_cast<std::size_t>(m) <= signs.size(); ++m) {
+            const char ch = signs[static_cast<std::size_t>(m - 1)];
+            if (ch >= '0' && ch <= '7') At(t.cells, m) = static_cast<uint8_t>(ch - '0');
+        }
+        std::array<uint8_t, 15>* targets[4] = {&t.points, &t.levels[0], &t.runs, &t.levels[1]};
+        for (int k = 0; k < 4; ++k) {
+            const auto numbers = Numbers(At(lines, 5 * j + 1 + k));
+            if (!numbers || numbers->size() != 15) return std::nullopt;
+            const int top = k % 2 == 0 ? 2 : kLevels;
+            for (int v = 0; v <= 14; ++v) {
+                const int value = (*numbers)[static_cast<std::size_t>(v)];
+                if (value > top) return std::nullopt;
+                At(*targets[k], v) = static_cast<uint8_t>(value);
+            }
+        }
+    }
+    return read;
+}
+
 LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
     const auto bytes = files::ReadBytes(path);
     if (!bytes) return {LoadOutcome::Kind::Unreadable};
@@ -641,27 +666,9 @@ LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
     const int start = count();
     if (start + records > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + records};
     // Every record is read and checked before anything is stored: a damaged file changes nothing.
-    std::vector<ColumnTables> read(static_cast<std::size_t>(records));
-    for (int j = 0; j < records; ++j) {
-        auto& t = At(read, j);
-        const std::string& signs = At(lines, 5 * j);
-        for (int m = 1; m <= matchCount_ && static_cast<std::size_t>(m) <= signs.size(); ++m) {
-            const char ch = signs[static_cast<std::size_t>(m - 1)];
-            if (ch >= '0' && ch <= '7') At(t.cells, m) = static_cast<uint8_t>(ch - '0');
-        }
-        std::array<uint8_t, 15>* targets[4] = {&t.points, &t.levels[0], &t.runs, &t.levels[1]};
-        for (int k = 0; k < 4; ++k) {
-            const auto numbers = Numbers(At(lines, 5 * j + 1 + k));
-            if (!numbers || numbers->size() != 15) return {LoadOutcome::Kind::Damaged};
-            const int top = k % 2 == 0 ? 2 : kLevels;
-            for (int v = 0; v <= 14; ++v) {
-                const int value = (*numbers)[static_cast<std::size_t>(v)];
-                if (value > top) return {LoadOutcome::Kind::Damaged};
-                At(*targets[k], v) = static_cast<uint8_t>(value);
-            }
-        }
-    }
-    for (int j = 0; j < records; ++j) putTables(start + 1 + j, At(read, j));
+    const auto read = ParseMatrixRecords(lines, records, matchCount_);
+    if (!read) return {LoadOutcome::Kind::Damaged};
+    for (int j = 0; j < records; ++j) putTables(start + 1 + j, At(*read, j));
     program_.system.FilterColumnCount = start + records;
     recalculationPending = true;
     return {LoadOutcome::Kind::Loaded, records, start + records};

@@ -56,6 +56,12 @@ struct ColumnTables {
     std::array<std::array<uint8_t, 15>, 2> levels{};
 };
 
+// The first `records` five-line records of a .cac or .car file (its lines), each checked: a
+// signs line of digits 0..7 (others leave the cell empty, digits past `matchCount` are ignored),
+// then 15 accepted values (0..2), levels (0..40), runs (0..2) and levels. nullopt when any
+// record is damaged, so a caller stores nothing of a half-good file.
+std::optional<std::vector<ColumnTables>> ParseMatrixRecords(const std::vector<std::string>& lines, int records, int matchCount);
+
 // ---- the opening snapshot and andor\doppia.txt ----------------------------------------------------
 
 struct Snapshot {

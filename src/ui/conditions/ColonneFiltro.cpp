@@ -64,15 +64,17 @@ int ExtraHeight(int n) {
 
 // ---- the sign grid's model --------------------------------------------------------------------
 
-FilterSignModel::FilterSignModel(cf::Session& session, QObject* parent) : QAbstractTableModel(parent), session_(session) {}
+FilterSignModel::FilterSignModel(const core::FilterImports::FilterTarget& session, QObject* parent) : QAbstractTableModel(parent), session_(session) {}
 
 int FilterSignModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : session_.matchCount(); }
-int FilterSignModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cf::kMaxColumns; }
+int FilterSignModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : session_.capacity(); }
 
 QVariant FilterSignModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(cf::CellText(session_.cell(index.column() + 1, index.row() + 1)).data(),
-                                                            static_cast<int>(cf::CellText(session_.cell(index.column() + 1, index.row() + 1)).size()));
+    if (role == Qt::DisplayRole) {
+        const auto text = cf::CellText(session_.cellAt(index.column() + 1, index.row() + 1));
+        return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
 }
@@ -92,8 +94,8 @@ void FilterSignModel::setHighlighted(int column) {
 }
 
 void FilterSignModel::cellsChanged(int firstColumn, int lastColumn) {
-    firstColumn = std::clamp(firstColumn, 1, cf::kMaxColumns);
-    lastColumn = std::clamp(lastColumn, firstColumn, cf::kMaxColumns);
+    firstColumn = std::clamp(firstColumn, 1, session_.capacity());
+    lastColumn = std::clamp(lastColumn, firstColumn, session_.capacity());
     emit dataChanged(index(0, firstColumn - 1), index(session_.matchCount() - 1, lastColumn - 1));
 }
 
@@ -115,34 +117,10 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
     Frame3_ = new QWidget(frame2);
     Frame3_->setObjectName("Frame3");
-    auto* signs = new QGridLayout(Frame3_);
-    signs->setContentsMargins(0, 0, 0, 0);
-    signs->setSpacing(1);
-    for (int k = 1; k <= 42; ++k) {
-        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", Frame3_);
-        b->setObjectName(QString("ComCF%1").arg(k));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(Px(330));
-        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
-        b->setVisible((k + 2) / 3 <= n);
-        ComCF_[static_cast<std::size_t>(k)] = b;
-        connect(b, &QPushButton::clicked, this, [this, k] { ComCF_Click(k); });
-    }
+    ComCF_ = AddSignButtons(Frame3_, n, 330, [this](int k) { ComCF_Click(k); });
     model_ = new FilterSignModel(*session_, this);
-    MSFleColFiltro_ = new QTableView(frame2);
-    MSFleColFiltro_->setObjectName("MSFleColFiltro");
-    MSFleColFiltro_->setModel(model_);
-    MSFleColFiltro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFleColFiltro_ = BuildSignGridView(frame2, model_, "MSFleColFiltro", 430, 340 + ExtraHeight(n));
     MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    MSFleColFiltro_->verticalHeader()->hide();
-    // Fixed sizes keep the view from measuring 10000 columns.
-    MSFleColFiltro_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Wide enough for "1x2" in the grid's own font.
-    MSFleColFiltro_->horizontalHeader()->setDefaultSectionSize(std::max(Px(430), MSFleColFiltro_->fontMetrics().horizontalAdvance("1x2") + 10));
-    MSFleColFiltro_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MSFleColFiltro_->verticalHeader()->setDefaultSectionSize(Px(340 + ExtraHeight(n)));
-    MSFleColFiltro_->setMinimumWidth(Px(5000));
     MSFleColFiltro_->installEventFilter(this);
     MSFleColFiltro_->viewport()->installEventFilter(this);
     grids->addWidget(MSFlSquadrea_);
@@ -262,25 +240,58 @@ ColonneFiltro::~ColonneFiltro() = default;
 int ColonneFiltro::currentColumn() const { return std::clamp(MSFleColFiltro_->currentIndex().column() + 1, 1, cf::kMaxColumns); }
 int ColonneFiltro::currentMatch() const { return std::clamp(MSFleColFiltro_->currentIndex().row() + 1, 1, session_->matchCount()); }
 
-void ColonneFiltro::SetUpGrids() {
-    const int n = session_->matchCount();
-    const int extra = ExtraHeight(n);
-    Grid& teams = *MSFlSquadrea_;
+std::array<QPushButton*, 43> AddSignButtons(QWidget* strip, int matchCount, int widthTwips, const std::function<void(int)>& clicked) {
+    std::array<QPushButton*, 43> buttons{};
+    auto* signs = new QGridLayout(strip);
+    signs->setContentsMargins(0, 0, 0, 0);
+    signs->setSpacing(1);
+    for (int k = 1; k <= 42; ++k) {
+        auto* b = new QPushButton(k % 3 == 1 ? "1" : k % 3 == 2 ? "x" : "2", strip);
+        b->setObjectName(QString("ComCF%1").arg(k));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(Px(widthTwips));
+        signs->addWidget(b, (k - 1) / 3, (k - 1) % 3);
+        // Buttons of matches the grid does not have must not stay usable.
+        b->setVisible((k + 2) / 3 <= matchCount);
+        buttons[static_cast<std::size_t>(k)] = b;
+        QObject::connect(b, &QPushButton::clicked, strip, [clicked, k] { clicked(k); });
+    }
+    return buttons;
+}
+
+QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    // Fixed sizes keep the view from measuring thousands of columns.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Wide enough for "1x2" in the grid's own font.
+    view->horizontalHeader()->setDefaultSectionSize(std::max(Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10));
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(Px(rowTwips));
+    view->setMinimumWidth(Px(5000));
+    return view;
+}
+
+void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& fc, int matchCount, int rowTwips) {
+    const int n = matchCount;
     teams.setShape(n, 3, 0, 0);
-    Grid& fc = *MSFlPicchetto_;
     fc.setShape(n, 1, 0, 0);
     static const char* kCodes[8] = {"1x2", "1  ", "x  ", "2  ", "1x ", "12 ", "x2 ", "1x2"};
     int next = 0;
     for (int j = 1; j <= 20 && next < n; ++j)
-        if (program_.system.FormulaRows[static_cast<std::size_t>(j)] > 0)
+        if (program.system.FormulaRows[static_cast<std::size_t>(j)] > 0)
             teams.setText(next++, 0, j <= 9 ? " " + QString::number(j) : QString::number(j));
     for (int e = 0; e < n; ++e) {
-        teams.setText(e, 1, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
-        teams.setText(e, 2, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
-        const int code = static_cast<int>(program_.system.Forecast[static_cast<std::size_t>(e)]);
+        teams.setText(e, 1, QString::fromStdString(program.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
+        teams.setText(e, 2, QString::fromStdString(program.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        const int code = static_cast<int>(program.system.Forecast[static_cast<std::size_t>(e)]);
         if (code >= 0 && code <= 7) fc.setText(e, 0, kCodes[code]);
-        teams.setRowHeightTwips(e, 340 + extra);
-        fc.setRowHeightTwips(e, 340 + extra);
+        teams.setRowHeightTwips(e, rowTwips);
+        fc.setRowHeightTwips(e, rowTwips);
         if (e >= 3 && e <= n - 1 && (e < 6 || e > 8)) {
             for (int c = 0; c < 3; ++c) teams.setBackColour(e, c, kTint);
             fc.setBackColour(e, 0, kTint);
@@ -293,6 +304,12 @@ void ColonneFiltro::SetUpGrids() {
     fc.setColAlignment(0, Qt::AlignCenter);
     FitGridToCells(&teams);
     FitGridToCells(&fc);
+}
+
+void ColonneFiltro::SetUpGrids() {
+    const int n = session_->matchCount();
+    const int extra = ExtraHeight(n);
+    FillTeamsAndForecast(program_, *MSFlSquadrea_, *MSFlPicchetto_, n, 340 + extra);
     // The sign buttons line up with the match rows.
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(340 + extra) - 1);
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
@@ -616,8 +633,7 @@ void ColonneFiltro::showLoad(const cf::LoadOutcome& out, const QString& name) {
     }
 }
 
-// "Inserimento Matrici Sistemi o Col. Vincenti:": the source of the next import.
-static QString ColonneFiltroMatr(QWidget* parent) {
+QString ColonneFiltroMatr(QWidget* parent) {
     QDialog chooser(parent);
     chooser.setObjectName("ColonneFiltroMatr");
     chooser.setWindowTitle("Inserimento Matrici Sistemi o Col. Vincenti:");

@@ -25,11 +25,12 @@ class Grid;
 class ProgressFrame;
 
 // The sign cells as a table: model row r is match r + 1, model column c is filter column c + 1;
-// the horizontal header numbers the filter columns and paints the current one light red.
+// the horizontal header numbers the filter columns and paints the current one light red. It reads
+// any filter-column target, so the AND/OR editor shows its boxes through it too.
 class FilterSignModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    FilterSignModel(core::ColonneFiltro::Session& session, QObject* parent);
+    FilterSignModel(const core::FilterImports::FilterTarget& session, QObject* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -39,9 +40,21 @@ public:
     void cellsChanged(int firstColumn, int lastColumn);
 
 private:
-    core::ColonneFiltro::Session& session_;
+    const core::FilterImports::FilterTarget& session_;
     int highlighted_ = 0;
 };
+
+// "Inserimento Matrici Sistemi o Col. Vincenti:": the source of the next import ("Matrici",
+// "Vincenti", "Sistemi", "Personali", "Random"; empty: cancelled).
+QString ColonneFiltroMatr(QWidget* parent);
+// The teams (slip row, home, away) and the forecast beside a sign grid, one row per match, the
+// rows of matches 4..6 and 10 on tinted.
+void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& forecast, int matchCount, int rowTwips);
+// The 42 sign buttons "1", "x", "2" of matches 1..14 on `strip` ("ComCF1".."ComCF42", those
+// beyond the match count hidden); `clicked` gets the button's number.
+std::array<QPushButton*, 43> AddSignButtons(QWidget* strip, int matchCount, int widthTwips, const std::function<void(int)>& clicked);
+// The sign grid's view over its model: read-only, fixed column and row sizes.
+QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips);
 
 class ColonneFiltro : public ConditionDialog {
     Q_OBJECT

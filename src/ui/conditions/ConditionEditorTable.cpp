@@ -7,6 +7,7 @@
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -88,6 +89,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
     {"ColFilPunCol", OpenWindow<ColFilPunCol>},
     {"ColonneFiltro", OpenWindow<ColonneFiltro>},
+    {"ColonneOr", OpenWindow<ColonneOr>},
     {"Top15", OpenTop15},
     {"Futuro", OpenWindow<Futuro>},
     {"FuturoTre", OpenFuturoTre},

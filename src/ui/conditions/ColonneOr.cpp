@@ -1,0 +1,614 @@
+#include "ui/conditions/ColonneOr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app/Files.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/conditions/ColonneFiltro.h"
+#include "core/conditions/ValueGrid.h"
+#include "core/engine/Runner.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/FormPosition.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/ProgressFrame.h"
+#include "ui/system/GestioneSalva.h"
+
+namespace ui {
+namespace co = core::ColonneOr;
+
+namespace {
+constexpr int kHelpTopic = 2110;
+constexpr int kCyan = 0xFFFF00;     // palette 11, RGB(0,255,255)
+constexpr int kRed = 0x0000FF;      // palette 12
+constexpr int kWhite = 0xFFFFFF;    // palette 15
+constexpr int kYellow = 0x00FFFF;   // palette 14
+constexpr int kGrey = 0x9F9F9F;     // RGB(159,159,159)
+constexpr int kBlack = 0x000001;    // near black: 0 would read as the grid's own colour
+constexpr int kPink = 0xC0C0FF;     // RGB(255,192,192)
+
+QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
+
+// Extra row height by match count, so that few matches fill the same height as many.
+int ExtraHeight(int n) {
+    static const int kExtra[15] = {0, 0, 0, 0, 750, 540, 410, 300, 230, 170, 120, 90, 50, 30, 0};
+    return kExtra[std::clamp(n, 0, 14)];
+}
+}  // namespace
+
+ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+    setObjectName("ColonneOr");
+    session_ = std::make_unique<co::Session>(program_);
+    const int n = session_->matchCount();
+    program_.system.NewFilterColumnCount = 0;
+
+    auto* outer = new QVBoxLayout(this);
+    auto* frame2 = new QGroupBox("Pronostico:", this);
+    frame2->setObjectName("Frame2");
+    auto* grids = new QHBoxLayout(frame2);
+    MSFlSquadrea_ = new Grid(frame2);
+    MSFlSquadrea_->setObjectName("MSFlSquadrea");
+    MSFlPicchetto_ = new Grid(frame2);
+    MSFlPicchetto_->setObjectName("MSFlPicchetto");
+    Frame5_ = new QWidget(frame2);
+    Frame5_->setObjectName("Frame5");
+    ComCF_ = AddSignButtons(Frame5_, n, 350, [this](int k) { ComCF_Click(k); });
+    Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
+    for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
+    model_ = new FilterSignModel(*session_, this);
+    MSFGrande_ = BuildSignGridView(frame2, model_, "MSFGrande", 390, 300 + ExtraHeight(n));
+    MSFGrande_->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
+    // Every match row in view, with the scroll bar under them.
+    MSFGrande_->setMinimumHeight(Px(320) + n * MSFGrande_->verticalHeader()->defaultSectionSize() +
+                                 MSFGrande_->horizontalScrollBar()->sizeHint().height() + 2 * MSFGrande_->frameWidth());
+    MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
+    MSFGrande_->installEventFilter(this);
+    grids->addWidget(MSFlSquadrea_);
+    grids->addWidget(MSFlPicchetto_);
+    grids->addWidget(Frame5_);
+    grids->addWidget(MSFGrande_, 1);
+    outer->addWidget(frame2);
+    Slider1_ = new QSlider(Qt::Horizontal, this);
+    Slider1_->setObjectName("Slider1");
+    Slider1_->setRange(0, 10);
+    outer->addWidget(Slider1_);
+
+    MSFlCondizione_ = new Grid(this);
+    MSFlCondizione_->setObjectName("MSFlCondizione");
+    outer->addWidget(MSFlCondizione_);
+
+    auto* middle = new QHBoxLayout;
+    auto* fram3 = new QGroupBox("quadro Attivo:", this);
+    auto* fram3Layout = new QVBoxLayout(fram3);
+    MSFlQuadri_ = new Grid(fram3);
+    MSFlQuadri_->setObjectName("MSFlQuadri");
+    fram3Layout->addWidget(MSFlQuadri_);
+    CheckCol_ = new QCheckBox("Attivazione", fram3);
+    CheckCol_->setObjectName("CheckCol");
+    fram3Layout->addWidget(CheckCol_);
+    middle->addWidget(fram3);
+    auto* fram1 = new QGroupBox("Logica del quadro:", this);
+    auto* fram1Layout = new QVBoxLayout(fram1);
+    Option1_[0] = new QRadioButton("AND", fram1);
+    Option1_[1] = new QRadioButton("OR", fram1);
+    for (int i = 0; i < 2; ++i) {
+        Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
+        fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
+    }
+    middle->addWidget(fram1);
+    const char* frameTitles[2] = {"Colonne Indovinate:", "Punti Tra:"};
+    for (int f = 0; f < 2; ++f) {
+        auto* box = new QGroupBox(frameTitles[f], this);
+        auto* l = new QGridLayout(box);
+        for (int i = 0; i < 2; ++i) {
+            const int which = 2 * f + i;
+            auto* combo = new QComboBox(box);
+            combo->setObjectName(QString("Combo1%1").arg(which));
+            l->addWidget(new QLabel(i == 0 ? "Min:" : "Max:", box), i, 0);
+            l->addWidget(combo, i, 1);
+            Combo1_[static_cast<std::size_t>(which)] = combo;
+            connect(combo, &QComboBox::activated, this, [this, which](int index) { chooseLimit(which, index); });
+        }
+        middle->addWidget(box);
+    }
+    auto* frame4 = new QGroupBox("Quadri in OR da indovinare:", this);
+    auto* frame4Layout = new QVBoxLayout(frame4);
+    MSFQuadro_ = new Grid(frame4);
+    MSFQuadro_->setObjectName("MSFQuadro");
+    frame4Layout->addWidget(MSFQuadro_);
+    middle->addWidget(frame4, 1);
+    outer->addLayout(middle);
+
+    auto* row = new QHBoxLayout;
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
+    row->addWidget(FramSviluppo_);
+    AddButtons(this, row,
+               {{0, "Elimina", " Elimina la colonnina evidenziata "},
+                {5, "Base Variante Sorpresa -->", nullptr},
+                {8, "B", nullptr},
+                {9, "V", nullptr},
+                {10, "S", nullptr},
+                {6, "Importa", " Importa colonne "},
+                {7, "Salva", "Salva le colonne del quadro "},
+                {12, "Punteggio", "  Modifica Punteggio  "},
+                {13, "Elimina da..a", "Elimina colonne dalla alla.."},
+                {14, "Segni", " Sostituzione dei segni "},
+                {4, "Annulla", nullptr},
+                {1, "OK", nullptr}},
+               Cancella_);
+    Cancella_[1]->setDefault(true);
+    addHelp(kHelpTopic, row);
+    outer->addLayout(row);
+    for (int i = 0; i <= 20; ++i)
+        if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
+
+    connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
+    connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
+    connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
+    connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
+        if (filling_) return;
+        session_->SetActive(on);
+        PaintQuadroList();
+        RefreshAfterEdit();
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(Option1_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (filling_ || !on) return;
+            session_->SetLogic(i == 0);
+            session_->recalculationPending = true;
+            RefreshAfterEdit();
+        });
+    connect(MSFGrande_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
+        if (!now.isValid()) return;
+        model_->setHighlighted(now.column() + 1);
+        PaintPoints();
+    });
+    connect(Slider1_, &QSlider::valueChanged, this, [this](int position) { Frame5_->setVisible(position != 0); });
+
+    KeepPlace(this, program_, "ColonneOr");
+    std::string error;
+    // The restore point lives in memory; the file is for whoever reads it on disk.
+    session_->SaveSnapshotFile(&error);
+    SetUpGrids();
+    FillGridFromQuadro();
+    PaintQuadroList();
+    setWindowTitle("Quadro = A");
+    const auto order = core::conditions::ReadSignOrder(program_);
+    for (int m = 1; m <= 14; ++m)
+        for (int r = 0; r < 3; ++r) RankSigns_[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = order[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)];
+    session_->recalculationPending = false;
+    FramSviluppo_->OpenForImmediateCalculation();
+    RefreshLimits();
+    MSFQuadro_->setCurrent(0, 0);
+    program_.flags.CalculationInProgress = 0;
+    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
+    Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
+}
+
+ColonneOr::~ColonneOr() = default;
+
+int ColonneOr::currentColumn() const { return std::clamp(MSFGrande_->currentIndex().column() + 1, 1, co::kMaxColumns); }
+int ColonneOr::currentMatch() const { return std::clamp(MSFGrande_->currentIndex().row() + 1, 1, session_->matchCount()); }
+
+void ColonneOr::SetUpGrids() {
+    const int n = session_->matchCount();
+    FillTeamsAndForecast(program_, *MSFlSquadrea_, *MSFlPicchetto_, n, 300 + ExtraHeight(n));
+    Grid& strip = *MSFlCondizione_;
+    strip.setShape(1, n + 2, 0, 1);
+    strip.setText(0, 0, "Punti");
+    strip.setBackColour(0, 0, kPink);
+    strip.setColWidthTwips(0, 630);
+    strip.setRowHeightTwips(0, 420);
+    for (int v = 0; v <= n; ++v) {
+        strip.setText(0, v + 1, Num(v));
+        strip.setColWidthTwips(v + 1, 530);
+        strip.setColAlignment(v + 1, Qt::AlignCenter);
+    }
+    FitGridToCells(&strip);
+    Grid& list = *MSFlQuadri_;
+    list.setShape(1, 21, 0, 1);
+    list.setColWidthTwips(0, 1);
+    list.setRowHeightTwips(0, 370);
+    for (int q = 1; q <= co::kQuadri; ++q) {
+        list.setText(0, q, QString::fromStdString(program_.system.QuadroLetters[static_cast<std::size_t>(q)]));
+        if (list.text(0, q).isEmpty()) list.setText(0, q, QString(QChar('A' + q - 1)));
+        list.setColWidthTwips(q, 390);
+        list.setColAlignment(q, Qt::AlignCenter);
+    }
+    FitGridToCells(&list);
+    Grid& counts = *MSFQuadro_;
+    counts.setShape(1, 21, 0, 0);
+    counts.setRowHeightTwips(0, 380);
+    for (int i = 0; i <= co::kQuadri; ++i) {
+        counts.setText(0, i, QString::number(i));
+        counts.setColWidthTwips(i, 390);
+        counts.setColAlignment(i, Qt::AlignCenter);
+    }
+    FitGridToCells(&counts);
+    PaintOrQuadroCounts();
+}
+
+void ColonneOr::FillGridFromQuadro() {
+    filling_ = true;
+    model_->cellsChanged(1, co::kMaxColumns);
+    const int count = session_->count();
+    selectCell(1, std::max(count, 1));
+    CheckCol_->setChecked(program_.system.QuadroActive[static_cast<std::size_t>(session_->activeQuadro())] == 1);
+    Option1_[program_.system.QuadroLogic[static_cast<std::size_t>(session_->activeQuadro())] == 1 ? 0 : 1]->setChecked(true);
+    filling_ = false;
+    MSFGrande_->scrollTo(MSFGrande_->currentIndex());
+    PaintPoints();
+}
+
+void ColonneOr::PaintQuadroList() {
+    const auto& s = program_.system;
+    Grid::BulkUpdate hold(*MSFlQuadri_);
+    for (int q = 1; q <= co::kQuadri; ++q) {
+        const auto i = static_cast<std::size_t>(q);
+        int colour = s.QuadroColumnCount[i] <= 0 ? kBlack : s.QuadroActive[i] == 1 ? kGrey : kWhite;
+        if (q == session_->activeQuadro()) colour = kRed;
+        MSFlQuadri_->setBackColour(0, q, colour);
+        // A letter on black would not be read.
+        MSFlQuadri_->setForeColour(0, q, colour == kBlack ? kWhite : 0);
+    }
+    setWindowTitle("Quadro  = " + MSFlQuadri_->text(0, session_->activeQuadro()) + "       colonne filtro AND OR");
+}
+
+void ColonneOr::PaintOrQuadroCounts() {
+    for (int i = 0; i <= OrQuadroCount_ && i <= co::kQuadri; ++i) {
+        const bool accepted = program_.system.QuadriToGuessAccepted[static_cast<std::size_t>(i)] == 1;
+        MSFQuadro_->setBackColour(0, i, accepted ? kCyan : kBlack);
+        MSFQuadro_->setForeColour(0, i, accepted ? 0 : kWhite);
+    }
+}
+
+void ColonneOr::PaintPoints() {
+    const int c = currentColumn();
+    Grid::BulkUpdate hold(*MSFlCondizione_);
+    for (int v = 0; v <= session_->matchCount(); ++v) MSFlCondizione_->setBackColour(0, v + 1, session_->accepted(c, v) == 1 ? kCyan : kBlack);
+}
+
+// The lists run from 0 to what the box can reach; a stored limit above the top comes down to it.
+void ColonneOr::RefreshLimits() {
+    const int columns = session_->count();
+    int scoring = 0;
+    for (int c = 1; c <= columns; ++c) scoring += session_->hasPoints(c) ? 1 : 0;
+    const int tops[4] = {columns, columns, session_->matchCount() * scoring, session_->matchCount() * scoring};
+    filling_ = true;
+    for (int which = 0; which < 4; ++which) {
+        QComboBox* combo = Combo1_[static_cast<std::size_t>(which)];
+        combo->clear();
+        for (int v = 0; v <= tops[which]; ++v) combo->addItem(QString::number(v));
+        const int stored = session_->limit(which);
+        if (stored > tops[which]) {
+            const bool pending = session_->recalculationPending;
+            session_->SetLimit(which, tops[which]);
+            session_->recalculationPending = pending;
+        }
+        combo->setCurrentIndex(session_->limit(which));
+    }
+    filling_ = false;
+}
+
+void ColonneOr::chooseLimit(int which, int index) {
+    if (filling_ || which < 0 || which > 3 || index < 0) return;
+    session_->SetLimit(which, index);
+    // A minimum above its maximum pulls the maximum up; a maximum below its minimum pulls it down.
+    const int other = which ^ 1;
+    const bool isMin = which % 2 == 0;
+    if ((isMin && session_->limit(other) < index) || (!isMin && session_->limit(other) > index)) {
+        session_->SetLimit(other, index);
+        filling_ = true;
+        Combo1_[static_cast<std::size_t>(other)]->setCurrentIndex(index);
+        filling_ = false;
+    }
+    RefreshAfterEdit();
+}
+
+void ColonneOr::selectCell(int match, int column) {
+    MSFGrande_->setCurrentIndex(model_->index(std::clamp(match, 1, session_->matchCount()) - 1, std::clamp(column, 1, co::kMaxColumns) - 1));
+}
+
+void ColonneOr::ComCF_Click(int k) {
+    if (k < 1 || k > 3 * session_->matchCount()) return;
+    const int match = (k + 2) / 3;
+    static const core::SignBits kSign[3] = {core::SignBits::Two, core::SignBits::One, core::SignBits::Draw};
+    const int column = session_->ToggleCell(match, currentColumn(), kSign[k % 3]);
+    model_->cellsChanged(column, column);
+    selectCell(match, column);
+    MSFGrande_->scrollTo(MSFGrande_->currentIndex());
+    RefreshLimits();
+    RefreshAfterEdit();
+}
+
+void ColonneOr::typeSignKey(QChar key) {
+    const int r = currentMatch();
+    switch (key.toLatin1()) {
+        case '1': ComCF_Click(3 * r - 2); break;
+        case 'x': case 'X': case '3': ComCF_Click(3 * r - 1); break;
+        case '2': ComCF_Click(3 * r); break;
+        case '\b':
+            session_->setCellAt(currentColumn(), r, 0);
+            model_->cellsChanged(currentColumn(), currentColumn());
+            afterEdit();
+            break;
+        default: break;
+    }
+}
+
+bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFGrande_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) {
+            typeSignKey('\b');
+            return true;
+        }
+        if (!key->text().isEmpty() && QString("1xX32").contains(key->text()[0])) {
+            typeSignKey(key->text()[0]);
+            return true;
+        }
+    }
+    return ConditionDialog::eventFilter(watched, event);
+}
+
+void ColonneOr::clickPoints(int value) {
+    if (value < 0 || value > session_->matchCount()) return;
+    session_->toggleAccepted(currentColumn(), value);
+    PaintPoints();
+    RefreshLimits();
+    RefreshAfterEdit();
+}
+
+void ColonneOr::clickQuadro(int quadro) {
+    if (quadro < 1 || quadro > co::kQuadri || quadro == session_->activeQuadro()) return;
+    session_->SetLogic(Option1_[0]->isChecked());
+    if (!showProblem(session_->SwitchQuadro(quadro))) return;
+    FillGridFromQuadro();
+    PaintQuadroList();
+    RefreshLimits();
+    RefreshAfterEdit();
+}
+
+void ColonneOr::clickOrCount(int n) {
+    if (n < 0 || n > OrQuadroCount_) return;
+    session_->ToggleQuadriToGuess(n);
+    PaintOrQuadroCounts();
+    RefreshAfterEdit();
+}
+
+// Every change of the boxes: recalculated at once while immediate calculation serves this window.
+void ColonneOr::RefreshAfterEdit() {
+    if (!session_->recalculationPending || !FramSviluppo_->isVisibleTo(this)) return;
+    session_->recalculationPending = false;
+    auto& s = program_.system;
+    std::array<uint8_t, 21> activation{};
+    FramSviluppo_->Recalculate(
+        [this, &s, &activation] {
+            session_->SetLogic(Option1_[0]->isChecked());
+            session_->StoreGridIntoQuadro();
+            // Empty boxes sit out the run; their activation comes back after it.
+            activation = s.QuadroActive;
+            for (int q = 1; q <= co::kQuadri; ++q)
+                if (s.QuadroColumnCount[static_cast<std::size_t>(q)] == 0) s.QuadroActive[static_cast<std::size_t>(q)] = 0;
+            if (program_.settings.RecalcMode != 2) session_->expansionStarted = true;
+        },
+        [this, &s, &activation] {
+            s.QuadroActive = activation;
+            // A tick of "Attivazione" during the run counts for the next one.
+            s.QuadroActive[static_cast<std::size_t>(session_->activeQuadro())] = CheckCol_->isChecked() ? 1 : 0;
+        });
+}
+
+void ColonneOr::afterEdit() {
+    session_->recalculationPending = true;
+    MSFGrande_->scrollTo(MSFGrande_->currentIndex());
+    PaintPoints();
+    RefreshLimits();
+    RefreshAfterEdit();
+}
+
+void ColonneOr::DeleteColumn() {
+    const int c = currentColumn();
+    if (Avviso::Ask(this, 101, {"", "Eliminare la colonne N°= " + Num(c), "", ""}, QString("Elimina Colonne:")) == 2) return;
+    session_->deleteColumns(c, c);
+    model_->cellsChanged(c, co::kMaxColumns);
+    afterEdit();
+}
+
+void ColonneOr::RankSigns(int rank) {
+    // One calculation after the last match, not one per match.
+    auto& immediate = program_.settings.ImmediateCalculation;
+    const auto kept = immediate;
+    immediate = 0;
+    const int column = currentColumn();
+    for (int m = 1; m <= session_->matchCount(); ++m) {
+        const int sign = RankSigns_[static_cast<std::size_t>(m)][static_cast<std::size_t>(rank)];
+        if (sign == 1 || sign == 2 || sign == 4) session_->ToggleCell(m, column, static_cast<core::SignBits>(sign));
+    }
+    immediate = kept;
+    model_->cellsChanged(column, column);
+    afterEdit();
+}
+
+void ColonneOr::Import() {
+    const QString source = chooseSource ? chooseSource() : ColonneFiltroMatr(this);
+    std::unique_ptr<FilterImportDialog> dialog;
+    using K = FilterImportDialog::Kind;
+    const auto quadro = FilterImportDialog::Variant::Quadro;
+    if (source == "Matrici") {
+        LoadMatrix();
+        return;
+    }
+    if (source == "Random") {
+        dialog = std::make_unique<FilterImportDialog>(program_, K::Random, *session_, this, std::filesystem::path{}, quadro);
+    } else if (source == "Vincenti") {
+        dialog = std::make_unique<FilterImportDialog>(program_, K::Archive, *session_, this, std::filesystem::path{}, quadro);
+    } else if (source == "Sistemi") {
+        const QString name = chooseSystem ? chooseSystem() : GestioneColFiltro::Choose(program_, ".cna", this);
+        if (name.isEmpty() || name == ".cna") return;
+        const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + name.toStdString());
+        dialog = std::make_unique<FilterImportDialog>(program_, K::System, *session_, this, file, quadro);
+    } else {
+        // Personal reduced systems do not reach the boxes yet.
+        return;
+    }
+    if (runDialog) runDialog(*dialog);
+    else dialog->exec();
+    if (dialog->added() == 0) return;
+    model_->cellsChanged(1, co::kMaxColumns);
+    selectCell(1, session_->count());
+    afterEdit();
+}
+
+void ColonneOr::LoadMatrix() {
+    const QString name = chooseMatrix ? chooseMatrix() : GestioneColFiltro::Choose(program_, ".car", this);
+    if (name.isEmpty()) return;
+    const auto out = session_->LoadMatrixFile(program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString()));
+    using K = co::LoadOutcome::Kind;
+    if (out.kind == K::TooMany) {
+        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 500 colonne", ""}, QString("Troppe colonne filtro: Max 500"));
+        return;
+    }
+    if (out.kind == K::Damaged) {
+        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere stata", "manomessa sara meglio che sia Eliminata:", "Nome Matrice" + name},
+                    QString("Matrice manomessa:"));
+        return;
+    }
+    if (out.kind != K::Loaded) return;
+    model_->cellsChanged(1, co::kMaxColumns);
+    selectCell(1, out.total);
+    MSFGrande_->setFocus();
+    afterEdit();
+}
+
+void ColonneOr::SaveMatrix() {
+    if (session_->signedColumns() == 0) {
+        Avviso::Ask(this, 113, {"", "Non ci sono colonne filtro", "inserite nel quadro!", ""}, QString("Colonne filtro mancanti:"));
+        return;
+    }
+    const QString name = askName ? askName() : GestioneSalva::Ask(this, QString());
+    if (name.isEmpty()) return;
+    if (!core::paths::IsSafeFileName(name.toStdString())) {
+        Avviso::Ask(this, 113, {"", "Nome non valido:", name, ""}, QString("Nome file:"));
+        return;
+    }
+    const auto path = program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString() + ".car");
+    if (std::filesystem::exists(path) &&
+        Avviso::AskStandardYesNo(this, "Nome sistema = " + name + ".car", "File gia esistente  = " + name + ".car\nSostituire il file?") != 6)
+        return;
+    std::string error;
+    if (!session_->SaveMatrixFile(path, &error))
+        Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
+}
+
+void ColonneOr::runRangeDialog(int index) {
+    std::unique_ptr<QDialog> dialog;
+    if (index == 12) dialog = std::make_unique<FilterImportDialog>(program_, FilterImportDialog::Kind::Change, *session_, this, std::filesystem::path{},
+                                                                   FilterImportDialog::Variant::Quadro);
+    else dialog = std::make_unique<FilterRangeDialog>(program_, index == 13 ? FilterRangeDialog::Kind::Delete : FilterRangeDialog::Kind::Change, *session_, this);
+    if (runDialog) runDialog(*dialog);
+    else dialog->exec();
+    model_->cellsChanged(1, co::kMaxColumns);
+    selectCell(currentMatch(), std::clamp(currentColumn(), 1, std::max(session_->count(), 1)));
+    afterEdit();
+}
+
+void ColonneOr::Cancella_Click(int index) {
+    switch (index) {
+        case 0: DeleteColumn(); break;
+        case 1:
+            session_->SetLogic(Option1_[0]->isChecked());
+            finish(true);
+            break;
+        case 4: finish(false); break;
+        case 6: Import(); break;
+        case 7: SaveMatrix(); break;
+        case 8: case 9: case 10: RankSigns(index - 8); break;
+        case 12: case 13: case 14: runRangeDialog(index); break;
+        default: break;
+    }
+}
+
+// The validation's message for the first faulty column; false when there was one.
+bool ColonneOr::showProblem(const co::Validation& v) {
+    if (v.problem == co::Problem::None) return true;
+    const QString number = Num(v.column);
+    selectCell(1, v.column);
+    MSFGrande_->scrollTo(MSFGrande_->currentIndex());
+    MSFGrande_->setFocus();
+    switch (v.problem) {
+        case co::Problem::NoPoints:
+            MSFlCondizione_->setCurrent(0, 1);
+            Avviso::Ask(this, 113,
+                        {"Nella colonna filtro N°" + number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro."},
+                        QString("Punti colonna Mancanti:"));
+            break;
+        case co::Problem::NoSigns:
+            Avviso::Ask(this, 113, {"Nella colonna N°" + number, "Non e inserito alcun segno.", "Bisogna inserire almeno un segno", "nella colonna filtro."},
+                        QString("Segni mancanti:"));
+            break;
+        default:
+            Avviso::Ask(this, 113,
+                        {"Nella colonna N°" + number, "Non e inserito nessuna colonna filtro.", "Non si devono lasciare spazi vuoti", "tra una colonna filtro e l'altra."},
+                        QString("Segni mancanti:"));
+            break;
+    }
+    return false;
+}
+
+bool ColonneOr::tryClose() {
+    auto& flags = program_.flags;
+    if (flags.CalculationInProgress != 0) {
+        flags.AbortRequest = 200;
+        flags.StopCalculation = 1;
+        return false;
+    }
+    program_.settings.FilterGridSlider = Slider1_->value();
+    if (keepChanges_) {
+        // A refused "OK" must not turn the next close (the title bar's button) into a keep.
+        keepChanges_ = false;
+        if (!showProblem(session_->ValidateAndStore())) return false;
+        const co::CloseCheck check = session_->TidyOnClose();
+        OrQuadroCount_ = check.orQuadri;
+        if (!check.ok) {
+            PaintQuadroList();
+            for (int i = 0; i <= co::kQuadri; ++i) MSFQuadro_->setBackColour(0, i, i <= check.orQuadri ? kYellow : kBlack);
+            MSFQuadro_->setCurrent(0, 0);
+            MSFQuadro_->setFocus();
+            Avviso::Ask(this, 113,
+                        {"Bisogna inserire un valore al", "(Quadri in OR da indovinare:)", "bisogna inserire quanti dei", "quadri in OR bisogna indovinarne!"},
+                        "Quadri in OR Inseriti:" + Num(check.orQuadri));
+            return false;
+        }
+        program_.system.SystemModified = true;
+        core::Multiuso::MarkConditionsModified(program_);
+        done(QDialog::Accepted);
+        return true;
+    }
+    session_->Restore();
+    discardColumns(session_->expansionStarted);
+    done(QDialog::Rejected);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#pragma once
+// "Quadro  = A       colonne filtro AND OR": the twenty AND/OR boxes "A".."T" of the AND/OR
+// condition. One box at a time stands in the sign grid (500 filter columns beside the teams and
+// the forecast); under it the points its current filter column accepts, the box list, the box's
+// activation and logic, its limits on guessed columns and total points, and how many OR boxes must
+// pass. The sign grid is the filter-column editor's model view over the box being edited.
+#include <QTableView>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/conditions/ColonneOr.h"
+#include "ui/conditions/EditorParts.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSlider;
+class QWidget;
+
+namespace ui {
+class FilterSignModel;
+class Grid;
+class ProgressFrame;
+
+class ColonneOr : public ConditionDialog {
+    Q_OBJECT
+public:
+    explicit ColonneOr(core::Program& program, QWidget* parent = nullptr);
+    ~ColonneOr() override;
+
+    QTableView* signGrid() const { return MSFGrande_; }
+    FilterSignModel* signModel() const { return model_; }
+    Grid* pointsStrip() const { return MSFlCondizione_; }
+    Grid* quadroList() const { return MSFlQuadri_; }
+    Grid* orCounts() const { return MSFQuadro_; }
+    QCheckBox* activationBox() const { return CheckCol_; }
+    QRadioButton* logicOption(int i) const { return Option1_[static_cast<std::size_t>(i)]; }
+    QComboBox* limitList(int i) const { return Combo1_[static_cast<std::size_t>(i)]; }
+    QPushButton* signButton(int k) const { return ComCF_[static_cast<std::size_t>(k)]; }
+    QPushButton* button(int index) const { return Cancella_[static_cast<std::size_t>(index)]; }
+    ProgressFrame* progressFrame() const { return FramSviluppo_; }
+    core::ColonneOr::Session& session() { return *session_; }
+    int currentColumn() const;  // 1..500
+    int currentMatch() const;   // 1..MatchCount
+
+    void selectCell(int match, int column);
+    void ComCF_Click(int k);
+    // "1", "x"/"X"/"3" and "2" toggle the sign in the current cell; Backspace empties it.
+    void typeSignKey(QChar key);
+    void clickPoints(int value);
+    void clickQuadro(int quadro);
+    void clickOrCount(int n);
+    void chooseLimit(int which, int index);
+    void Cancella_Click(int index);
+
+    // Replaceable by tests: the import chooser ("Matrici", "Vincenti", "Sistemi", "Random";
+    // empty: cancelled), the chosen matrix and system, the name of a saved box (empty:
+    // cancelled), and the dialogs, shown modally unless a test drives them.
+    std::function<QString()> chooseSource;
+    std::function<QString()> chooseMatrix;
+    std::function<QString()> chooseSystem;
+    std::function<QString()> askName;
+    std::function<void(QDialog&)> runDialog;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetUpGrids();
+    void FillGridFromQuadro();
+    void PaintQuadroList();
+    void PaintOrQuadroCounts();
+    void PaintPoints();
+    void RefreshLimits();
+    void afterEdit();
+    void RefreshAfterEdit();
+    void DeleteColumn();
+    void RankSigns(int rank);
+    void Import();
+    void LoadMatrix();
+    void SaveMatrix();
+    void runRangeDialog(int index);
+    bool showProblem(const core::ColonneOr::Validation& v);
+    bool tryClose() override;
+
+    std::unique_ptr<core::ColonneOr::Session> session_;
+    FilterSignModel* model_ = nullptr;
+    QTableView* MSFGrande_ = nullptr;
+    Grid* MSFlSquadrea_ = nullptr;
+    Grid* MSFlPicchetto_ = nullptr;
+    Grid* MSFlCondizione_ = nullptr;
+    Grid* MSFlQuadri_ = nullptr;
+    Grid* MSFQuadro_ = nullptr;
+    QWidget* Frame5_ = nullptr;
+    QCheckBox* CheckCol_ = nullptr;
+    QSlider* Slider1_ = nullptr;
+    std::array<QRadioButton*, 2> Option1_{};
+    std::array<QComboBox*, 4> Combo1_{};
+    std::array<QPushButton*, 43> ComCF_{};
+    std::array<QPushButton*, 21> Cancella_{};
+    ProgressFrame* FramSviluppo_ = nullptr;
+    std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
+    int OrQuadroCount_ = 20;
+    bool filling_ = false;
+};
+
+}  // namespace ui

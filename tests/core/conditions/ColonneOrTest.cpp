@@ -1,0 +1,229 @@
+#include "core/conditions/ColonneOr.h"
+
+#include <gtest/gtest.h>
+
+#include "../app/TempProgram.h"
+#include "core/app/Files.h"
+#include "core/system/CaricaSistema.h"
+
+namespace {
+
+namespace co = core::ColonneOr;
+using core::SignBits;
+
+// Box q of a program at `matches` matches holds `count` columns: column c plays "1" on match c
+// and accepts 1 point.
+struct Fixture {
+    explicit Fixture(int matches = 13) : temp("colonneor") {
+        core::CaricaSistema::ResetSystem(system());
+        system().MatchCount = matches;
+    }
+    void Box(int q, int count, uint8_t active = 1, uint8_t logic = 1) {
+        auto& s = system();
+        s.QuadroColumnCount[q] = count;
+        s.QuadroColumns[q].assign(static_cast<std::size_t>(count) + 1, co::Cells{});
+        for (int c = 1; c <= count; ++c) {
+            s.QuadroColumns[q][c][(c - 1) % s.MatchCount + 1] = 1;
+            s.QuadroPointsAccepted[q][c][1] = 1;
+        }
+        s.QuadroActive[q] = active;
+        s.QuadroLogic[q] = logic;
+    }
+    core::CurrentSystem& system() { return temp.program.system; }
+    vrel_test::TempProgram temp;
+};
+
+TEST(ColonneOrSession, SignsToggleInTheBoxCodesAndReachTheBoxOnStore) {
+    Fixture f;
+    f.Box(1, 2);
+    co::Session s(f.temp.program);
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.cell(1, 1), 1);
+    s.ToggleCell(1, 1, SignBits::Two);  // "1" + "2" is "12", code 5
+    s.ToggleCell(2, 3, SignBits::Two);  // a new column: "2" is code 3, not SignBits 4
+    EXPECT_EQ(s.cell(1, 1), 5);
+    EXPECT_EQ(s.cell(3, 2), 3);
+    EXPECT_EQ(s.count(), 3);
+    s.StoreGridIntoQuadro();
+    EXPECT_EQ(f.system().QuadroColumnCount[1], 3);
+    EXPECT_EQ(f.system().QuadroColumns[1][3][2], 3);
+    // Taking the only sign away empties the column again.
+    s.ToggleCell(2, 3, SignBits::Two);
+    EXPECT_EQ(s.count(), 2);
+}
+
+TEST(ColonneOrSession, ValidationNamesTheFirstFaultyColumn) {
+    Fixture f;
+    f.Box(1, 3);
+    struct Case {
+        const char* what;
+        void (*edit)(co::Session&, core::CurrentSystem&);
+        co::Problem problem;
+        int column;
+    };
+    const Case cases[] = {
+        {"valid", [](co::Session&, core::CurrentSystem&) {}, co::Problem::None, 0},
+        {"signs without points", [](co::Session& s, core::CurrentSystem&) { s.ToggleCell(1, 4, SignBits::One); }, co::Problem::NoPoints, 4},
+        {"points without signs", [](co::Session&, core::CurrentSystem& sys) { sys.QuadroPointsAccepted[1][4][0] = 1; }, co::Problem::NoSigns, 4},
+        {"points above the match count are none",
+         [](co::Session& s, core::CurrentSystem& sys) {
+             s.ToggleCell(1, 4, SignBits::One);
+             sys.QuadroPointsAccepted[1][4][14] = 1;
+         },
+         co::Problem::NoPoints, 4},
+        {"gap", [](co::Session& s, core::CurrentSystem& sys) {
+             s.ToggleCell(1, 5, SignBits::One);
+             sys.QuadroPointsAccepted[1][5][2] = 1;
+         },
+         co::Problem::Gap, 4},
+    };
+    for (const auto& c : cases) {
+        co::Session s(f.temp.program);
+        c.edit(s, f.system());
+        const auto v = s.Validate();
+        EXPECT_EQ(v.problem, c.problem) << c.what;
+        EXPECT_EQ(v.column, c.column) << c.what;
+        s.Restore();
+    }
+}
+
+TEST(ColonneOrSession, SwitchStoresTheBoxLeftAndRefusesAFaultyOne) {
+    Fixture f;
+    f.Box(1, 1);
+    f.Box(2, 4, 0);
+    co::Session s(f.temp.program);
+    s.ToggleCell(1, 2, SignBits::Draw);  // no points yet
+    EXPECT_EQ(s.SwitchQuadro(2).problem, co::Problem::NoPoints);
+    EXPECT_EQ(s.activeQuadro(), 1);
+    s.toggleAccepted(2, 0);
+    EXPECT_EQ(s.SwitchQuadro(2).problem, co::Problem::None);
+    EXPECT_EQ(f.system().QuadroColumnCount[1], 2);
+    EXPECT_EQ(s.activeQuadro(), 2);
+    EXPECT_EQ(s.count(), 4);
+    EXPECT_EQ(f.system().QuadroActive[2], 0);  // a box with columns keeps its activation
+    EXPECT_EQ(s.SwitchQuadro(3).problem, co::Problem::None);
+    EXPECT_EQ(f.system().QuadroActive[3], 1);  // entering an empty box switches it on
+}
+
+TEST(ColonneOrSession, DeleteMovesColumnsWithTheirPoints) {
+    Fixture f;
+    f.Box(1, co::kMaxColumns);
+    f.system().QuadroPointsAccepted[1][4][9] = 1;
+    co::Session s(f.temp.program);
+    s.deleteColumns(3, 3);
+    EXPECT_EQ(s.cell(3, 4), 1);  // column 4 moved to place 3 with its points
+    EXPECT_EQ(s.accepted(3, 9), 1);
+    EXPECT_EQ(s.count(), co::kMaxColumns - 1);
+    EXPECT_FALSE(s.hasSigns(co::kMaxColumns));
+    EXPECT_EQ(s.accepted(co::kMaxColumns, 1), 0);
+}
+
+TEST(ColonneOrClose, TidyTurnsOffEmptyBoxesAndChecksTheOrCounts) {
+    Fixture f;
+    f.Box(1, 2, 1, 0);
+    f.Box(2, 2, 1, 0);
+    f.Box(3, 2, 1, 1);
+    f.system().QuadroActive[4] = 1;  // empty: off, and no OR box
+    f.system().QuadroLogic[4] = 0;
+    f.system().QuadriToGuessAccepted[5] = 1;
+    co::Session s(f.temp.program);
+    auto check = s.TidyOnClose();
+    EXPECT_EQ(check.orQuadri, 2);
+    EXPECT_FALSE(check.ok);  // none of 0..2 accepted
+    EXPECT_EQ(f.system().QuadroActive[4], 0);
+    EXPECT_EQ(f.system().QuadriToGuessAccepted[5], 0);  // cleared above the OR boxes
+    EXPECT_EQ(f.system().ConditionActive[co::kCondition], 1);
+    s.ToggleQuadriToGuess(2);
+    EXPECT_TRUE(s.TidyOnClose().ok);
+
+    Fixture g;
+    g.Box(1, 0);
+    co::Session t(g.temp.program);
+    check = t.TidyOnClose();
+    EXPECT_TRUE(check.ok);
+    EXPECT_EQ(g.system().ConditionActive[co::kCondition], 0);
+}
+
+TEST(ColonneOrClose, RestorePutsBackTheOpeningStateWithTheConditionFlag) {
+    Fixture f;
+    f.Box(1, 2);
+    f.system().ConditionActive[co::kCondition] = 0;
+    co::Session s(f.temp.program);
+    s.ToggleCell(1, 3, SignBits::One);
+    s.toggleAccepted(3, 4);
+    s.SetLimit(3, 7);
+    ASSERT_EQ(s.SwitchQuadro(2).problem, co::Problem::None);
+    s.TidyOnClose();  // a refused "OK" already rewrote the activation
+    s.Restore();
+    EXPECT_EQ(f.system().QuadroColumnCount[1], 2);
+    EXPECT_EQ(f.system().QuadroPointsAccepted[1][3][4], 0);
+    EXPECT_EQ(f.system().QuadroPointsMax[1], 0);
+    EXPECT_EQ(f.system().ConditionActive[co::kCondition], 0);
+    EXPECT_EQ(s.activeQuadro(), 2);
+    // The restore point is on disk too, in the system file's layout.
+    ASSERT_TRUE(s.SaveSnapshotFile());
+    const auto text = core::files::ReadText(f.temp.program.PathOf("andor/AndOr.txt"), 1 << 20);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_FALSE(text->empty());
+}
+
+TEST(ColonneOrMatrixFile, SavesTheSignedColumnsAndLoadsThemWhole) {
+    Fixture f(4);
+    co::Session s(f.temp.program);
+    s.ToggleCell(1, 1, SignBits::Two);
+    s.toggleAccepted(1, 1);
+    s.toggleAccepted(1, 2);
+    s.ToggleCell(4, 3, SignBits::Draw);  // column 2 left empty: the gap writes nothing
+    s.toggleAccepted(3, 0);
+    const std::string lines = " 0  1  1  0  0  0  0  0  0  0  0  0  0  0  0 ";
+    const std::string zeros = " 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 ";
+    EXPECT_EQ(s.MatrixFileText(), "3000\r\n" + lines + "\r\n" + zeros + "\r\n" + zeros + "\r\n" + zeros + "\r\n" + "0002\r\n" +
+                                      " 1" + zeros.substr(2) + "\r\n" + zeros + "\r\n" + zeros + "\r\n" + zeros + "\r\n");
+    const auto file = f.temp.program.PathOf("andor/due.car");
+    ASSERT_TRUE(s.SaveMatrixFile(file));
+    // Loaded after the last column holding a sign, never over it.
+    auto out = s.LoadMatrixFile(file);
+    EXPECT_EQ(out.kind, co::LoadOutcome::Kind::Loaded);
+    EXPECT_EQ(out.total, 5);
+    EXPECT_EQ(s.cell(4, 1), 3);
+    EXPECT_EQ(s.cell(5, 4), 2);
+    EXPECT_EQ(s.accepted(4, 2), 1);
+    EXPECT_EQ(s.cell(3, 4), 2);
+}
+
+TEST(ColonneOrMatrixFile, RefusedAndDamagedFilesLeaveTheBoxAsItWas) {
+    Fixture f(4);
+    f.Box(1, 2);
+    co::Session s(f.temp.program);
+    const std::string zeros = " 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 \r\n";
+    const std::string good = "1204\r\n 2  0  0  0  0  0  2  0  0  0  0  0  0  0  0 \r\n" + zeros + zeros + zeros;
+    const auto file = f.temp.program.PathOf("andor/m.cac");
+    std::string text;
+    for (int i = 0; i < 3; ++i) text += good;
+    text += "1111\r\n 1  1  A  0  0  0  0  0  0  0  0  0  0  0  0 \r\n" + zeros + zeros + zeros;
+    ASSERT_TRUE(core::files::WriteAtomic(file, text));
+    EXPECT_EQ(s.LoadMatrixFile(file).kind, co::LoadOutcome::Kind::Damaged);
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_FALSE(s.hasSigns(3));
+    EXPECT_EQ(s.LoadMatrixFile(f.temp.program.PathOf("andor/none.car")).kind, co::LoadOutcome::Kind::Damaged);
+    // A last record without its fifth line is not counted; a recovery value counts as accepted
+    // up to the match count and stays as read above it.
+    ASSERT_TRUE(core::files::WriteAtomic(file, good + "1111\r\n" + zeros));
+    auto out = s.LoadMatrixFile(file);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(s.cell(3, 4), 4);
+    EXPECT_EQ(s.accepted(3, 0), 1);
+    EXPECT_EQ(s.accepted(3, 6), 2);
+    // 498 columns and three more pass the box's 500.
+    Fixture g(4);
+    g.Box(1, 498);
+    co::Session t(g.temp.program);
+    const auto three = g.temp.program.PathOf("andor/t.car");
+    ASSERT_TRUE(core::files::WriteAtomic(three, good + good + good));
+    out = t.LoadMatrixFile(three);
+    EXPECT_EQ(out.kind, co::LoadOutcome::Kind::TooMany);
+    EXPECT_EQ(out.total, 501);
+    EXPECT_EQ(t.count(), 498);
+}
+
+}  // namespace
