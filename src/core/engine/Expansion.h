@@ -9,6 +9,7 @@
 // rejected prefix at once, and splits the walk by leading matches over every core.
 #include <array>
 #include <atomic>
+#include <exception>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -185,6 +186,10 @@ struct ExpansionErrorBox {
     std::string Caption;
     std::array<std::string, 4> Lines;
 };
+// The box of a rank file cut short, and the box of any other failure of a run (memory, disk, a
+// missing file, a numbered error).
+ExpansionErrorBox RankFileErrorBox();
+ExpansionErrorBox UnexpectedErrorBox(const std::exception_ptr& failure, const ExpansionWorkerSettings& settings);
 // The forecast window's panel as a run starts (RunEnd.h).
 RunStartDisplay RunStartDisplayOf(const CurrentSystem& system, int matchCount);
 

@@ -71,6 +71,11 @@ void StoreOutcome(CurrentSystem& s, ExpansionOutcome& o) {
 
 }  // namespace
 
+ExpansionErrorBox RankFileErrorBox() { return kRankFileError; }
+ExpansionErrorBox UnexpectedErrorBox(const std::exception_ptr& failure, const ExpansionWorkerSettings& settings) {
+    return ErrorBoxFor(ErrorNumberOf(failure), settings);
+}
+
 RunStartDisplay RunStartDisplayOf(const CurrentSystem& s, int n) {
     RunStartDisplay d;
     if (s.ExpansionMode < 2) {

@@ -69,6 +69,74 @@ void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r) {
     Multiuso::BuildSignGroups(r);
 }
 
+ColumnTest TestWholeColumn(const ExpansionInputs& in, EvaluatorRegisters& r, ExpansionTallies& t, const int32_t* stop,
+                           ColumnTestCost& cost) {
+    const CurrentSystem& s = *in.System;
+    if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r, in.Futuro, t.Level).Rejected()) return ColumnTest::Rejected;
+    if (Active(s, 142) && CondizioniSvil::TestTripletQuadrupletRanks(r, in.RankGroups).Rejected()) return ColumnTest::Rejected;
+    if (Active(s, 100)) {
+        std::array<int32_t, 15> pointsCount{}, runCount{};
+        const int filters = static_cast<int>(in.FilterColumnMatches.size()) - 1;
+        cost.Work += s.FilterColumnCount;
+        for (int c = 1; c <= filters; ++c) {
+            ++cost.FilterEvaluations;
+            const FilterColumnScore score = ScoreFilterColumn(in, r, c);
+            const int points = score.Points, longest = score.LongestRun;
+            ++At(pointsCount, points);
+            ++At(runCount, longest);
+            const int mode = At(in.FilterTestMode, c);
+            const auto& levels = s.FilterColumnValueLevels[static_cast<std::size_t>(c)];
+            if (mode == 1 || mode == 3) {
+                const int cell = At(At(s.FilterColumnPointsAccepted, c), points);
+                if (cell == 2) ++At(t.Level, std::min<int>(At(levels[0], points), 40));
+                else if (cell != 1) return ColumnTest::Rejected;
+            }
+            if (mode == 2 || mode == 3) {
+                const int cell = At(At(s.FilterColumnRunsAccepted, c), longest);
+                if (cell == 2) ++At(t.Level, std::min<int>(At(levels[1], longest), 40));
+                else if (cell != 1) return ColumnTest::Rejected;
+            }
+        }
+        for (int v = in.EqualPointsFirst; v <= in.EqualPointsLast; ++v)
+            if (At(pointsCount, v) < At(s.EqualPointsTable1, v) || At(pointsCount, v) > At(s.EqualPointsTable2, v) ||
+                At(runCount, v) < At(s.EqualPointsTable3, v) || At(runCount, v) > At(s.EqualPointsTable4, v))
+                return ColumnTest::Rejected;
+    }
+    if (Active(s, 106)) {
+        r.CurrentConditionSlot = 106;
+        if (CondizioniSvil::TestPersonalFormulas(r, in.Formulas, t.Link, t.Level).Rejected()) {
+            r.CurrentConditionSlot = 0;
+            return ColumnTest::Rejected;
+        }
+    }
+    if (Active(s, 150)) {
+        r.CurrentConditionSlot = 150;
+        const int32_t v = CondizioniSvil::TestMatrices(r, in.Matrices).ConditionMeasure;
+        if (ApplyVerdictRule(in, engine::CellOf(ValueCells(At(s.ConditionTable, 150)), v), SlotLevel(s, 98, v), 150, t))
+            return ColumnTest::Rejected;
+    }
+    if (RejectedByColumnFigures(in, r, t)) return ColumnTest::Rejected;
+    std::array<bool, 2> pairingDone{};
+    for (int i = 1; i <= in.Prep.LowSlotLast; ++i)
+        if (ReferenceSlotRejects(in, r, At(in.Prep.LowSlotList, i), t, pairingDone)) return ColumnTest::Rejected;
+    for (int i = 47; i <= in.Prep.HighSlotLast; ++i)
+        if (ReferenceSlotRejects(in, r, At(in.Prep.HighSlotList, i), t, pairingDone)) return ColumnTest::Rejected;
+    if (RejectedByFuturoAndDistance(in, r, t)) return ColumnTest::Rejected;
+    if (RejectedByLimits(in, t)) return ColumnTest::Rejected;
+    if (in.Quadri.Boxes[0] > 0) {
+        cost.Work += 20;
+        const QuadriResult q = CondizioniSvil::TestQuadri(r, in.Quadro, stop);
+        if (stop != nullptr && *stop > 0) return ColumnTest::Stopped;
+        if (!QuadriAccept(q, in.Quadri.OrBoxesInPlay, s.QuadriToGuessAccepted)) return ColumnTest::Rejected;
+    }
+    if (s.TopFivePlusFiveActive == 1) {
+        const TopRankResult top = CondizioniSvil2::RankColumnInTopFivePlusFive(r, in.Top);
+        cost.Work += static_cast<int64_t>(in.Top.Slots.size());
+        if (top.Rejected()) return ColumnTest::Rejected;
+    }
+    return ColumnTest::Passed;
+}
+
 namespace {
 
 enum class Verdict { Rejected, Kept, StopNow };
@@ -96,69 +164,12 @@ struct ReferenceRun {
     }
 
     Verdict Judge() {
-        const CurrentSystem& s = *in.System;
         const int n = in.N;
-        if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r, in.Futuro, t.Level).Rejected()) return Verdict::Rejected;
-        if (Active(s, 142) && CondizioniSvil::TestTripletQuadrupletRanks(r, in.RankGroups).Rejected()) return Verdict::Rejected;
-        if (Active(s, 100)) {
-            std::array<int32_t, 15> pointsCount{}, runCount{};
-            const int filters = static_cast<int>(in.FilterColumnMatches.size()) - 1;
-            work += s.FilterColumnCount;
-            for (int c = 1; c <= filters; ++c) {
-                const FilterColumnScore score = ScoreFilterColumn(in, r, c);
-                const int points = score.Points, longest = score.LongestRun;
-                ++At(pointsCount, points);
-                ++At(runCount, longest);
-                const int mode = At(in.FilterTestMode, c);
-                const auto& levels = s.FilterColumnValueLevels[static_cast<std::size_t>(c)];
-                if (mode == 1 || mode == 3) {
-                    const int cell = At(At(s.FilterColumnPointsAccepted, c), points);
-                    if (cell == 2) ++At(t.Level, std::min<int>(At(levels[0], points), 40));
-                    else if (cell != 1) return Verdict::Rejected;
-                }
-                if (mode == 2 || mode == 3) {
-                    const int cell = At(At(s.FilterColumnRunsAccepted, c), longest);
-                    if (cell == 2) ++At(t.Level, std::min<int>(At(levels[1], longest), 40));
-                    else if (cell != 1) return Verdict::Rejected;
-                }
-            }
-            for (int v = in.EqualPointsFirst; v <= in.EqualPointsLast; ++v)
-                if (At(pointsCount, v) < At(s.EqualPointsTable1, v) || At(pointsCount, v) > At(s.EqualPointsTable2, v) ||
-                    At(runCount, v) < At(s.EqualPointsTable3, v) || At(runCount, v) > At(s.EqualPointsTable4, v))
-                    return Verdict::Rejected;
-        }
-        if (Active(s, 106)) {
-            r.CurrentConditionSlot = 106;
-            if (CondizioniSvil::TestPersonalFormulas(r, in.Formulas, t.Link, t.Level).Rejected()) {
-                r.CurrentConditionSlot = 0;
-                return Verdict::Rejected;
-            }
-        }
-        if (Active(s, 150)) {
-            r.CurrentConditionSlot = 150;
-            const int32_t v = CondizioniSvil::TestMatrices(r, in.Matrices).ConditionMeasure;
-            if (ApplyVerdictRule(in, engine::CellOf(ValueCells(At(s.ConditionTable, 150)), v), SlotLevel(s, 98, v), 150, t))
-                return Verdict::Rejected;
-        }
-        if (RejectedByColumnFigures(in, r, t)) return Verdict::Rejected;
-        std::array<bool, 2> pairingDone{};
-        for (int i = 1; i <= in.Prep.LowSlotLast; ++i)
-            if (ReferenceSlotRejects(in, r, At(in.Prep.LowSlotList, i), t, pairingDone)) return Verdict::Rejected;
-        for (int i = 47; i <= in.Prep.HighSlotLast; ++i)
-            if (ReferenceSlotRejects(in, r, At(in.Prep.HighSlotList, i), t, pairingDone)) return Verdict::Rejected;
-        if (RejectedByFuturoAndDistance(in, r, t)) return Verdict::Rejected;
-        if (RejectedByLimits(in, t)) return Verdict::Rejected;
-        if (in.Quadri.Boxes[0] > 0) {
-            work += 20;
-            const QuadriResult q = CondizioniSvil::TestQuadri(r, in.Quadro, stop);
-            if (Stopped()) return Verdict::StopNow;
-            if (!QuadriAccept(q, in.Quadri.OrBoxesInPlay, s.QuadriToGuessAccepted)) return Verdict::Rejected;
-        }
-        if (s.TopFivePlusFiveActive == 1) {
-            const TopRankResult top = CondizioniSvil2::RankColumnInTopFivePlusFive(r, in.Top);
-            work += static_cast<int64_t>(in.Top.Slots.size());
-            if (top.Rejected()) return Verdict::Rejected;
-        }
+        ColumnTestCost cost;
+        const ColumnTest test = TestWholeColumn(in, r, t, stop, cost);
+        work += cost.Work;
+        if (test == ColumnTest::Stopped) return Verdict::StopNow;
+        if (test == ColumnTest::Rejected) return Verdict::Rejected;
         ++out.AcceptedColumnCount;
         if (in.Allowance > 0) {
             auto agreement = [&](const std::array<uint8_t, 15>& kept) {

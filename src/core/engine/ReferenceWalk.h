@@ -16,6 +16,17 @@ int32_t SlotLevel(const CurrentSystem& system, int slot, int32_t value);
 bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
                           std::array<bool, 2>& pairingDone);
 
+// Every test of a whole column in the walk's order, the column's singles and sign groups already
+// set; the tallies start cleared. Stopped: the box test found the stop flag raised. `cost` gains the
+// column's work units (the walk's progress rhythm) and the filter columns it scored.
+enum class ColumnTest : uint8_t { Passed, Rejected, Stopped };
+struct ColumnTestCost {
+    int64_t Work = 0;
+    int64_t FilterEvaluations = 0;
+};
+ColumnTest TestWholeColumn(const ExpansionInputs& in, EvaluatorRegisters& r, ExpansionTallies& t, const int32_t* stop,
+                           ColumnTestCost& cost);
+
 // One line of the column file as the column's singles (characters 1..n; anything but 1, 2 or 4
 // is no sign), with its sign groups.
 void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r);

@@ -43,10 +43,15 @@ bool ShowsPicchetto(const Program& p) { return p.settings.ShowPicchettoMode == 1
 void RunColumnForecast(Program& p) {
     auto& flags = p.flags;
     if (flags.ForecastComplete == 0) return;
+    // The user's limits come back exactly as they were: a box limit that really is 10000 must not
+    // turn into "no limit" when the run closes the opened ones.
+    const auto guessed = p.system.QuadroGuessedMax;
+    const auto points = p.system.QuadroPointsMax;
     OpenQuadroLimits(p.system);
     Notify(p, p.engine.Hooks.ColumnForecast);
     flags.ActiveConditionForm = 0;
-    CloseQuadroLimits(p.system);
+    p.system.QuadroGuessedMax = guessed;
+    p.system.QuadroPointsMax = points;
 }
 
 void RunImmediateExpansion(Program& p) {

@@ -1,5 +1,6 @@
 // The engine's headers come before Qt's: Qt defines `slots` as a macro, and the Top 5+5 plan has a
 // member of that name.
+#include "core/analysis/ColumnForecast.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/RunEnd.h"
 #include "core/shop/SwiluppoRid.h"
@@ -47,6 +48,25 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
             Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
         };
         core::RunExpansionWorker(prog, hooks);
+    };
+    // The estimate of immediate calculation: panel 1 and the forecast window's "Col. condizionate".
+    program.engine.Hooks.ColumnForecast = [w](core::Program& prog) {
+        const QPointer<Pronostico> forecast = w->forecastWindow();
+        core::CalcoloPrevisione::ForecastHooks hooks;
+        hooks.ShowStatus = [w](core::Program&, const std::string& text) {
+            if (QLabel* panel = w->statusPanel(1)) panel->setText(QString::fromStdString(text));
+        };
+        hooks.Yield = [](core::Program&) { QApplication::processEvents(); };
+        hooks.ShowError = [w](core::Program&, const core::ExpansionErrorBox& error) {
+            QStringList lines;
+            for (const std::string& line : error.Lines) lines << QString::fromStdString(line);
+            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption));
+        };
+        hooks.ShowProgress = [forecast](core::Program& p) {
+            if (forecast && forecast->Labba[4])
+                forecast->Labba[4]->setText(QString::fromStdString(core::text::Str(static_cast<long long>(p.engine.ForecastColumnCount))));
+        };
+        core::CalcoloPrevisione::EstimateColumns(prog, hooks);
     };
     // The reduction to the guarantee right after the expansion, shown on the same panel.
     program.engine.Hooks.GuaranteeReduction = [w](core::Program& prog) {

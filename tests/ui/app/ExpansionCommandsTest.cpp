@@ -114,4 +114,28 @@ TEST_F(ExpansionCommand, ABoxOfMoreThan500FilterColumnsEndsTheRunWithItsError) {
     EXPECT_EQ(s.SystemColumnCount, 0);
 }
 
+// Immediate calculation in forecast mode: a change of the forecast estimates instead of expanding;
+// the estimate reaches panel 1 and "Col. condizionate", a failure shows its box and no count.
+TEST_F(ExpansionCommand, ImmediateCalculationEstimatesTheColumnCount) {
+    Start(3);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    program.flags.ForecastComplete = 1;
+    program.system.QuadroPointsMax[2] = 10000;
+    window->forecastWindow()->RunImmediateCalculation();
+    EXPECT_EQ(window->statusPanel(1)->text(), "Previsione Colonne =  27");
+    EXPECT_EQ(window->forecastWindow()->Labba[4]->text(), " 27");
+    EXPECT_EQ(program.engine.ForecastColumnCount, 27);
+    EXPECT_EQ(program.system.SystemColumnCount, 0);  // nothing was expanded
+    EXPECT_EQ(program.system.QuadroPointsMax[2], 10000);
+    EXPECT_TRUE(boxes.empty());
+
+    std::filesystem::remove(program.ProgramFolder / core::paths::DataFolderName(3) / "ter.ter");
+    window->forecastWindow()->RunImmediateCalculation();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_EQ(window->statusPanel(1)->text(), "Previsione Colonne = 0");
+    EXPECT_EQ(program.engine.ForecastColumnCount, 0);
+}
+
 }  // namespace
