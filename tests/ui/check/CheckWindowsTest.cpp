@@ -512,9 +512,19 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
     });
     EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(136), &window));
     EXPECT_EQ(pairs, "Le accoppiate:");
-    // A kind whose editor has not landed: the table has no row for it, nothing opens.
+    // The AND/OR row opens the boxes' editor.
+    QString boxes;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+            boxes = modal->windowTitle();
+            modal->close();
+        }
+    });
+    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(126), &window));
+    EXPECT_TRUE(boxes.startsWith("Quadro")) << boxes.toStdString();
+    // A code with no editor of its own opens nothing.
     program.conditions.ConditionToEdit = 4;
-    EXPECT_FALSE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(126), &window));
+    EXPECT_FALSE(core::Spoglio::EditorOfCondition(125).has_value());
     EXPECT_EQ(program.conditions.ConditionToEdit, 4);
 }
 

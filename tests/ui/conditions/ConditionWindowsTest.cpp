@@ -106,13 +106,10 @@ TEST_F(ConditionWindows, CellsOfLaterEditorsAndTheEmptyCellOpenNothingGeneric) {
     list.OpenConditionEditor();
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(program.flags.AbortRequest, 0);  // cleared all the same
-    list.grid()->setCurrent(1, 0);
-    list.OpenConditionEditor();
-    EXPECT_EQ(program.conditions.ConditionToEdit, 77);  // "Colonne filtro" hands nothing
     list.grid()->setCurrent(17, 1);
     list.OpenConditionEditor();
     EXPECT_EQ(program.conditions.ConditionToEdit, 77);  // "Rendimento cond." hands nothing
-    EXPECT_EQ(asked, (std::vector<std::string>{"ColonneFiltro", "RendimentoCondizione"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"RendimentoCondizione"}));
 }
 
 TEST_F(ConditionWindows, InterruzioniFromTheListMarksValuesSetsALevelAndKeepsOnOk) {
