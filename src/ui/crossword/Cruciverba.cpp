@@ -31,6 +31,7 @@
 #include "ui/crossword/CruciverbaApri.h"
 #include "platform/printing/Printer.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/printing/StampaTabulato.h"
 #include "ui/printing/frm_PrinterPreview.h"
 #include "ui/shop/SpemiRiduci.h"
 #include "ui/system/GestioneSalva.h"
@@ -788,6 +789,7 @@ void OpenCrossword(QWidget* owner, core::Program& program, const std::function<v
     };
     window.AskSaveAsName = [&window](const QString& proposed) { return GestioneSalva::Ask(&window, proposed); };
     window.OpenSlipPrinting = [&program, &window] { OpenSlipPrintingDialog(&window, program); };
+    window.OpenListing = [&program, &window] { OpenListingWindow(&window, program, 97); };
     window.OpenResultCheck = [&program, &window] {
         Spoglio check(program, &window);
         check.exec();

@@ -16,16 +16,19 @@
 #include <chrono>
 
 #include "core/app/CostText.h"
+#include "core/app/PerTutti.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Program.h"
 #include "core/app/SlipOrder.h"
 #include "core/app/Text.h"
 #include "core/shop/CounterSettings.h"
+#include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/QMRPelvano.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/printing/StampaTabulato.h"
 #include "ui/shop/SlipHandOver.h"
 
 namespace ui {
@@ -366,8 +369,7 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     StampaSistemi->setObjectName("StampaSistemi");
     ComTabulato = new QPushButton("  Visualizza Sistema Selezionato  ", face);
     ComTabulato->setObjectName("ComTabulato");
-    // The column listing window is not part of the program yet: the button waits for it. Its
-    // hand-over reads the selected record with SpemiRid2::ReadGeneratedRecord, as the print does.
+    // Only reduced systems are listed from here: the button waits for a run of the "Ridotti" tab.
     ComTabulato->setEnabled(false);
     CommAzzeraNomi = new QPushButton("Azzera &Nomi", face);
     CommAzzeraNomi->setObjectName("CommAzzeraNomi");
@@ -387,6 +389,7 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     layout->addLayout(buttons, 1, 0, 1, 2);
     connect(PulsanteChiudiStampa, &QPushButton::clicked, this, [this] { ShowResults(false); });
     connect(StampaSistemi, &QPushButton::clicked, this, [this] { RunGuarded(this, "StampaSistemi", [this] { StampaSistemi_Click(); }); });
+    connect(ComTabulato, &QPushButton::clicked, this, [this] { RunGuarded(this, "ComTabulato", [this] { ComTabulato_Click(); }); });
     connect(CommAzzeraNomi, &QPushButton::clicked, this, [this] { AskResetSlipCounter(program_, this); });
     connect(CommStop, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 1; });
     connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int c, int oldR, int oldC) {
@@ -643,6 +646,7 @@ void StampaSingola::StampaGenera_Click() {
     ShowResults(true);
     PulsanteChiudiStampa->setEnabled(false);
     StampaSistemi->setEnabled(false);
+    ComTabulato->setEnabled(false);
     CommStop->setEnabled(tab != 0);
     MSFGestioneS->setRowCount(2);
     for (int c = 0; c < 5; ++c) MSFGestioneS->setText(1, c, "");
@@ -697,6 +701,8 @@ void StampaSingola::StampaGenera_Click() {
     std::string error;
     if (!ss::WriteGeneratedFiles(program_.ProgramFolder, records, PronoLines, &error))
         Avviso::Ask(this, 113, {"", "I sistemi generati non sono stati scritti:", Q(error)}, QString("Avviso:"));
+    else
+        ComTabulato->setEnabled(tab == 1 && !Entries.empty());
 
     FrameS[18]->setTitle(GeneratedKind + (tab == 1 ? QString::number(ss::GuaranteePoints(ShopGuarantee, n)) : QString()));
     {
@@ -749,6 +755,34 @@ void StampaSingola::StampaSistemi_Click() {
         handOver = SlipHandOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
     }
     HandOverToSlipPrinting(program_, this, handOver, RunDialog);
+}
+
+void StampaSingola::ComTabulato_Click() {
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
+    if (!text) return;
+    const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
+    if (!record) return;
+    // The listing takes the chosen system's rows as they stand, 15 positions each (the last the
+    // il 9 mark), in place of the current system's columns, which it discards as the print does.
+    auto& sys = program_.system;
+    core::CaricaSistema::ClearFinalColumns(program_);
+    const std::string ownName = sys.SystemName;
+    sys.SystemName = "N" + std::to_string(record->numbers[5]);
+    std::vector<core::PerTutti::StoreRow> rows;
+    for (const std::string& line : record->rows) {
+        core::PerTutti::StoreRow row{};
+        for (std::size_t m = 0; m < 15 && m < line.size(); ++m)
+            row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
+        rows.push_back(row);
+    }
+    core::PerTutti::ColumnsOfRows(rows, sys.SystemColumns);
+    sys.MergedRowCount = static_cast<int32_t>(rows.size());
+    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
+    sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
+    if (OpenListing) OpenListing();
+    else OpenListingWindow(this, program_, 98);
+    core::CaricaSistema::ClearFinalColumns(program_);
+    sys.SystemName = ownName;
 }
 
 void StampaSingola::ShowChosenEntry() {

@@ -78,8 +78,10 @@ public:
 
     // The print hand-over: the selected system, or every single slip of the list.
     void StampaSistemi_Click();
+    void ComTabulato_Click();
     // Shows the slip printing dialog (tests drive it instead).
     std::function<void(QDialog&)> RunDialog;
+    std::function<void()> OpenListing;  // tests stand in for the listing window here
 
     // `ShopFilterColumns`(c, m) and `AcceptedPresences`(p, c) live in the draw plan's tables.
     core::StampaSingola::DrawPlan Plan;

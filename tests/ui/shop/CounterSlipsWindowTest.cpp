@@ -170,6 +170,21 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(record->numbers[0], 3);
     EXPECT_EQ(static_cast<long long>(record->rows.size()), record->numbers[2]);
 
+    // A reduced system is listed as it stands, under its own name; the user's name comes back.
+    ASSERT_TRUE(w->ComTabulato->isEnabled());
+    program.system.SystemName = "mio";
+    int listed = 0;
+    w->OpenListing = [&] {
+        ++listed;
+        EXPECT_EQ(program.system.SystemName, "N5");
+        EXPECT_EQ(program.system.MergedRowCount, static_cast<int32_t>(record->rows.size()));
+        EXPECT_EQ(program.system.SystemColumns.at(1, 1), record->rows[0][0] - '0');
+    };
+    w->MSFGestioneS->setCurrent(1, 0);
+    w->ComTabulato->click();
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(program.system.SystemName, "mio");
+
     // A box without a usable combination is refused before the run.
     w->PulsanteChiudiStampa->click();
     w->HScrDoppiaR[1]->setValue(1);
