@@ -315,7 +315,13 @@ int SpemiRiduci::takeFreeNameNumber() {
     // A system the user saved under a shop name keeps its files: that number is passed over.
     int k = 0;
     for (int tries = 0; tries < 1000; ++tries) {
-        k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber());
+        std::string error;
+        k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber(), 1, &error);
+        if (k <= 0) {
+            // Without a stored counter the next hand-over would reuse this name and its files.
+            Avviso::Ask(this, 113, {"", "Il contatore dei nomi non e stato salvato:", QString::fromStdString(error)}, QString("Avviso:"));
+            return 0;
+        }
         std::error_code ec;
         if (!std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec)) break;
     }
@@ -385,6 +391,7 @@ void SpemiRiduci::CommRid_Click(int index) {
     if (index == 0) {
         if (!mayDiscardColumns()) return;
         const int k = takeFreeNameNumber();
+        if (k <= 0) return;
         HScrNome->setValue(std::clamp(k, 1, 32760));
         auto played = playedSystem(k);
         played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
@@ -446,6 +453,7 @@ void SpemiRiduci::CommRid_Click(int index) {
     if (index >= 2) {
         if (!mayDiscardColumns()) return;
         const int k = takeFreeNameNumber();
+        if (k <= 0) return;
         if (!standIn(k)) return;
         auto& s = program_.system;
         const auto keptForecast = s.Forecast;
@@ -471,6 +479,7 @@ void SpemiRiduci::CommRid_Click(int index) {
 void SpemiRiduci::ComTabulato_Click() {
     if (!OpenListing || !loadSelectedSystem() || !mayDiscardColumns()) return;
     const int k = takeFreeNameNumber();
+    if (k <= 0) return;
     if (!standIn(k)) return;
     OpenListing();
     program_.tables.OpeningMode.clear();
