@@ -38,6 +38,7 @@
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
 #include "ui/columns/ColumnFileWindows.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
 #include "ui/conditions/Top5Picchetti.h"
@@ -373,6 +374,7 @@ void QMRPelvano::runCommand(const QString& where, const Handler& handler) { RunG
 void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
+    setMenuHandler(Menu::ElabCondiz, 1, [this] { OpenConditionEditorWindow(program_, "InsCondizione", this); });
     setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);

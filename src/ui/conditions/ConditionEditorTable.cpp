@@ -4,6 +4,7 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/analysis/InsCondizione.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -34,6 +35,13 @@ EditorClosed OpenGeneric(core::Program& program, QWidget* parent) {
     GenericConditionEditor editor(program, *kind, parent);
     editor.exec();
     return {editor.columnsDiscarded()};
+}
+
+// "Nati stanchi" refuses a system that it cannot measure: the notice was shown, the window never is.
+EditorClosed OpenInsCondizione(core::Program& program, QWidget* parent) {
+    InsCondizione window(program, parent);
+    if (window.loaded()) window.exec();
+    return {};
 }
 
 template <class Window>
@@ -103,6 +111,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"Matrici", OpenWindow<Matrici>},
     {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
     {"Accoppiate", OpenWindow<Accoppiate>},
+    {"InsCondizione", OpenInsCondizione},
 };
 
 Opener Find(std::string_view window) {
