@@ -886,12 +886,14 @@ TEST(TestPairings, DocumentedCases) {
         EXPECT_TRUE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
     }
     {
-        // Fewer matches in play: a reference cell 0 above MatchCount agrees with the empty position.
+        // Fewer matches in play: the empty positions past MatchCount give no free agreements.
         auto s = PairingSystem();
         s->MatchCount = 11;
-        s->PairingLimits[3][1] = 2;
-        s->PairingLimits[4][1] = 2;
+        s->PairingLimits[3][1] = 1;
         enginetest::Column col("11111111111");
+        EXPECT_FALSE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
+        s->PairingLimits[3][1] = 0;
+        s->PairingLimits[4][1] = 0;
         EXPECT_TRUE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
     }
 }
@@ -951,7 +953,7 @@ TEST(TestPairings, MatchLiteralRuleOnRandomTables) {
                 int block = 0;
                 for (int a = 1; a <= 9; ++a) {
                     int agreements = 0;
-                    for (int m = 1; m <= 13; ++m) agreements += s->PairingSumTable[a][m] == r.ColumnSingles[m] ? 1 : 0;
+                    for (int m = 1; m <= 13; ++m) agreements += s->PairingSumTable[a][m] != 0 && s->PairingSumTable[a][m] == r.ColumnSingles[m] ? 1 : 0;
                     if (agreements < s->PairingLimits[3][a] || agreements > s->PairingLimits[4][a]) return false;
                     block += agreements;
                     if (a % 3 == 0) {
