@@ -93,7 +93,7 @@ const Preset* Find(std::string_view code) {
     return nullptr;
 }
 
-Columns Read(std::string_view text, const Preset& preset, int columnCount, int matchCount) {
+Columns Read(std::string_view text, const Preset& preset, int columnCount, int matchCount, Target target) {
     Columns out;
     std::vector<std::string_view> lines;
     text::ForEachLine(text, [&lines](std::string_view l) {
@@ -113,6 +113,7 @@ Columns Read(std::string_view text, const Preset& preset, int columnCount, int m
             while (marker < lines.size() && marker < static_cast<std::size_t>(kSearchLines) && !Strip(lines[marker]).starts_with("Prospetto")) ++marker;
             if (marker >= lines.size() || marker >= static_cast<std::size_t>(kSearchLines) || marker + count >= lines.size()) return out;
             const bool three = preset.reader == Reader::ThreeSection;
+            const bool quadro = target == Target::Quadro;
             for (std::size_t c = 0; c < count; ++c) {
                 const std::string_view line = Strip(lines[marker + 1 + c]);
                 const std::string_view signs = Strip(Mid(line, 4, 15));
@@ -121,8 +122,8 @@ Columns Read(std::string_view text, const Preset& preset, int columnCount, int m
                 const std::string_view minText = Strip(Mid(line, 20, 5)), maxText = Strip(Mid(line, 27, 5));
                 int lo = Number(minText), hi = Number(maxText);
                 // The derived systems of the three sections leave their limits open with a 0.
-                if (three && c >= 5 && maxText == "0") lo = 8, hi = 14;
-                const int shift = three ? Triples(out.cells[c]) : 0;
+                if (three && (c >= 5 || quadro) && maxText == "0") lo = 8, hi = 14;
+                const int shift = three || quadro ? Triples(out.cells[c]) : 0;
                 Accept(out.points[c], lo - shift, hi - shift, n);
             }
             break;

@@ -30,8 +30,12 @@ struct Columns {
     std::vector<std::array<uint8_t, 15>> cells;   // FilterCellCode per match 1..14
     std::vector<std::array<uint8_t, 15>> points;  // accepted "Punti" values 0..14
 };
+// Whose filter columns the export fills. The AND/OR boxes score a "1x2" box for every sign, so
+// there every reader lowers a column's range by its "1x2" boxes, and a three-section line whose
+// maximum reads "0" is opened to 8..14 whichever section it belongs to.
+enum class Target { FilterColumns, Quadro };
 // Reads an export for `columnCount` columns at `matchCount` matches.
-Columns Read(std::string_view text, const Preset& preset, int columnCount, int matchCount);
+Columns Read(std::string_view text, const Preset& preset, int columnCount, int matchCount, Target target = Target::FilterColumns);
 
 // The four lines of the preset's question.
 std::array<std::string, 4> QuestionLines(const Preset& preset, const Columns& read);

@@ -87,6 +87,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     grids->addWidget(MSFlPicchetto_);
     grids->addWidget(Frame5_);
     grids->addWidget(MSFGrande_, 1);
+    BuildStatisticsFrame(grids);
     outer->addWidget(frame2);
     Slider1_ = new QSlider(Qt::Horizontal, this);
     Slider1_->setObjectName("Slider1");
@@ -148,15 +149,22 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
                 {8, "B", nullptr},
                 {9, "V", nullptr},
                 {10, "S", nullptr},
+                {2, "Archivio", " Statistiche sulle colonne vincenti "},
+                {15, "Ricerca", "  Impostazione di ricerca "},
+                {3, "Sistema", "  Distribuzione ò previsioni sul sistema in corso  "},
                 {6, "Importa", " Importa colonne "},
                 {7, "Salva", "Salva le colonne del quadro "},
                 {12, "Punteggio", "  Modifica Punteggio  "},
                 {13, "Elimina da..a", "Elimina colonne dalla alla.."},
                 {14, "Segni", " Sostituzione dei segni "},
+                {11, "Vrelcampionato", "Inserisci colonne filtro Vrelcampionato"},
+                {17, "SuperVrel", "  Inserisci Colonne filtro SuperVrel  "},
                 {4, "Annulla", nullptr},
                 {1, "OK", nullptr}},
                Cancella_);
     Cancella_[1]->setDefault(true);
+    Cancella_[15]->hide();
+    if (program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1) Cancella_[3]->setEnabled(false);
     addHelp(kHelpTopic, row);
     outer->addLayout(row);
     for (int i = 0; i <= 20; ++i)
@@ -178,10 +186,11 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
             session_->recalculationPending = true;
             RefreshAfterEdit();
         });
-    connect(MSFGrande_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
+    connect(MSFGrande_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex& before) {
         if (!now.isValid()) return;
         model_->setHighlighted(now.column() + 1);
         PaintPoints();
+        if (!before.isValid() || before.column() != now.column()) RefreshStatistics();
     });
     connect(Slider1_, &QSlider::valueChanged, this, [this](int position) { Frame5_->setVisible(position != 0); });
 
@@ -396,8 +405,14 @@ void ColonneOr::clickOrCount(int n) {
     RefreshAfterEdit();
 }
 
-// Every change of the boxes: recalculated at once while immediate calculation serves this window.
+// Every change of the boxes: recalculated at once while immediate calculation serves this window,
+// then the statistics of the column in view.
 void ColonneOr::RefreshAfterEdit() {
+    RecalculateIfPending();
+    RefreshStatistics();
+}
+
+void ColonneOr::RecalculateIfPending() {
     if (!session_->recalculationPending || !FramSviluppo_->isVisibleTo(this)) return;
     session_->recalculationPending = false;
     auto& s = program_.system;
@@ -411,8 +426,10 @@ void ColonneOr::RefreshAfterEdit() {
             for (int q = 1; q <= co::kQuadri; ++q)
                 if (s.QuadroColumnCount[static_cast<std::size_t>(q)] == 0) s.QuadroActive[static_cast<std::size_t>(q)] = 0;
             if (program_.settings.RecalcMode != 2) session_->expansionStarted = true;
+            Cancella_[3]->setEnabled(false);
         },
         [this, &s, &activation] {
+            Cancella_[3]->setEnabled(!(program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1));
             s.QuadroActive = activation;
             // A tick of "Attivazione" during the run counts for the next one.
             s.QuadroActive[static_cast<std::size_t>(session_->activeQuadro())] = CheckCol_->isChecked() ? 1 : 0;
@@ -468,8 +485,10 @@ void ColonneOr::Import() {
         if (name.isEmpty() || name == ".cna") return;
         const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + name.toStdString());
         dialog = std::make_unique<FilterImportDialog>(program_, K::System, *session_, this, file, quadro);
+    } else if (source == "Personali") {
+        InsertPersonalReduced();
+        return;
     } else {
-        // Personal reduced systems do not reach the boxes yet.
         return;
     }
     if (runDialog) runDialog(*dialog);
@@ -545,6 +564,14 @@ void ColonneOr::Cancella_Click(int index) {
         case 7: SaveMatrix(); break;
         case 8: case 9: case 10: RankSigns(index - 8); break;
         case 12: case 13: case 14: runRangeDialog(index); break;
+        case 2: ToggleArchiveStatistics(); break;
+        case 3: ToggleSystemStatistics(); break;
+        case 15:
+            ShowSearchSettings(program_, this, openSearchSettings);
+            ShowArchiveStatistics();
+            break;
+        case 11: PresetCommand(0); break;
+        case 17: PresetCommand(1); break;
         default: break;
     }
 }

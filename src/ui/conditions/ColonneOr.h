@@ -12,8 +12,11 @@
 #include "core/conditions/ColonneOr.h"
 #include "ui/conditions/EditorParts.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QRadioButton;
 class QSlider;
 class QWidget;
@@ -63,6 +66,16 @@ public:
     std::function<QString()> askName;
     std::function<void(QDialog&)> runDialog;
 
+    // ---- statistics of the filter column, presets of the outside program, personal reduced systems
+    QGroupBox* statisticsFrame() const { return Frame1_; }
+    Grid* statisticsGrid() const { return MSFLStatistiche_; }
+    QLabel* columnLabel() const { return LabCol_; }
+    // Replaceable by tests: the preset chooser's code (empty: cancelled), the chosen personal
+    // reduced system (empty: cancelled) and the contest selection.
+    std::function<QString()> choosePreset;
+    std::function<QString()> chooseReduced;
+    std::function<void(QWidget*)> openSearchSettings;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,6 +96,18 @@ private:
     void runRangeDialog(int index);
     bool showProblem(const core::ColonneOr::Validation& v);
     bool tryClose() override;
+    void RecalculateIfPending();
+
+    void BuildStatisticsFrame(QBoxLayout* beside);
+    void ToggleArchiveStatistics();
+    void ToggleSystemStatistics();
+    void RefreshStatistics();
+    void ShowArchiveStatistics();
+    void ShowForecastStatistics();
+    void ShowSystemStatistics();
+    void PresetCommand(int list);
+    void ShowTooManyColumns(int total);
+    void InsertPersonalReduced();
 
     std::unique_ptr<core::ColonneOr::Session> session_;
     FilterSignModel* model_ = nullptr;
@@ -103,6 +128,11 @@ private:
     std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
     int OrQuadroCount_ = 20;
     bool filling_ = false;
+
+    QGroupBox* Frame1_ = nullptr;
+    QLabel* LabCol_ = nullptr;
+    Grid* MSFLStatistiche_ = nullptr;
+    int StatisticsMode_ = 0;  // 2 the archive, 3 the system or the forecast
 };
 
 }  // namespace ui

@@ -4,6 +4,10 @@
 
 #include "../app/TempProgram.h"
 #include "core/app/Files.h"
+#include "core/conditions/AndOrImports.h"
+#include "core/conditions/AndOrStatistics.h"
+#include "core/engine/CompositeTests.h"
+#include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
 
 namespace {
@@ -224,6 +228,167 @@ TEST(ColonneOrMatrixFile, RefusedAndDamagedFilesLeaveTheBoxAsItWas) {
     EXPECT_EQ(out.kind, co::LoadOutcome::Kind::TooMany);
     EXPECT_EQ(out.total, 501);
     EXPECT_EQ(t.count(), 498);
+}
+
+// ---- statistics of a filter column
+
+TEST(ColonneOrStatistics, PointsAreCountedAsTheBoxTestCountsThem) {
+    Fixture f(14);
+    auto& sys = f.system();
+    // One filter column with every box code, "1x2" and the empty box among them.
+    co::Cells cells{0, 7, 0, 1, 2, 3, 4, 5, 6, 7, 7, 1, 3, 6, 0};
+    sys.QuadroColumnCount[1] = 1;
+    sys.QuadroColumns[1].assign(2, cells);
+    sys.QuadroActive[1] = 1;
+    sys.QuadroLogic[1] = 1;
+    sys.QuadroGuessedMax[1] = 10000;
+    sys.QuadroPointsMax[1] = 10000;
+    const auto plan = core::CompileQuadri(sys, core::BuildQuadriList(sys));
+    const auto measure = co::PointsMeasure(cells, 14);
+    core::EvaluatorRegisters r = core::ColumnContextFor(f.temp.program);
+    for (const char* column : {"11111111111111", "xxxxxxxxxxxxxx", "22222222222222", "1x21x21x21x21x", "2x12x12x12x12x"}) {
+        for (int m = 1; m <= 14; ++m) r.ColumnSingles[m] = column[m - 1] == '1' ? 1 : column[m - 1] == 'x' ? 2 : 4;
+        r.ConditionMeasure = -1;
+        core::CondizioniSvil::TestQuadri(r, plan);
+        EXPECT_EQ(measure(r), r.ConditionMeasure) << column;
+    }
+    // "1x2" everywhere scores MatchCount; an archive match without a result scores nothing.
+    co::Cells all{};
+    all.fill(7);
+    for (int m = 1; m <= 14; ++m) r.ColumnSingles[m] = m <= 10 ? 1 : 0;
+    EXPECT_EQ(co::PointsMeasure(all, 14)(r), 10);
+}
+
+TEST(ColonneOrStatistics, SystemAndArchiveTablesShowTheFourteenthValue) {
+    Fixture f(14);
+    auto& sys = f.system();
+    // Three columns: all "1", all "1" but the last match, all "2".
+    sys.SystemColumns.Redim(14, 0);
+    std::array<uint8_t, 14> ones{}, lastDraw{}, twos{};
+    ones.fill(1);
+    lastDraw.fill(1);
+    lastDraw[13] = 2;
+    twos.fill(4);
+    for (const auto& c : {ones, lastDraw, twos}) sys.SystemColumns.AppendColumn(c);
+    sys.SystemColumnCount = 3;
+    co::Cells cells{};
+    for (int m = 1; m <= 14; ++m) cells[m] = 1;  // "1" on every match
+    const auto rows = co::SystemStatistics(f.temp.program, cells);
+    ASSERT_EQ(rows.size(), 15u);
+    EXPECT_EQ(rows[14].outings, "1");
+    EXPECT_EQ(rows[13].outings, "1");
+    EXPECT_EQ(rows[0].outings, "1");
+    EXPECT_EQ(rows[0].frequency, "3,00");
+    EXPECT_EQ(rows[5].frequency, "0,00");
+    EXPECT_TRUE(rows[5].delay.empty());
+    EXPECT_EQ(co::StatisticsRowCount(13), 14);
+
+    // The archive: four contests, the fourteenth sign read from the line.
+    std::string text;
+    const char* signs[4] = {"11111111111111", "11111111111112", "11111111111111", "22222222222222"};
+    for (int i = 0; i < 4; ++i) text += std::to_string(i + 1) + "   01-01-2020 " + signs[i] + "  \r\n";
+    f.temp.Write("enal/archivio2.cn2", text);
+    f.temp.program.tables.ArchiveContestCount = 4;
+    const auto archive = co::ArchiveStatistics(f.temp.program, cells);
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->size(), 15u);
+    EXPECT_EQ((*archive)[14].outings, "2");
+    EXPECT_EQ((*archive)[14].frequency, "2,00");
+    EXPECT_EQ((*archive)[14].delay, "1");
+    EXPECT_EQ((*archive)[14].longest, "1");
+    EXPECT_EQ((*archive)[14].cycle, "0,50");
+    EXPECT_EQ((*archive)[0].delay, "0");  // seen in the last contest
+    EXPECT_EQ((*archive)[7].delay, "4");  // never seen: the whole selection
+    EXPECT_EQ((*archive)[7].longest, "0");
+    EXPECT_EQ((*archive)[7].cycle, "0,00");
+    f.temp.program.tables.ArchiveContestCount = 0;
+    std::filesystem::remove(f.temp.program.PathOf("enal/archivio2.cn2"));
+    EXPECT_FALSE(co::ArchiveStatistics(f.temp.program, cells));
+}
+
+TEST(ColonneOrStatistics, CountRowsCutTheRatioToFourCharacters) {
+    const std::vector<int32_t> counts{0, 2, 50, 3};
+    const auto rows = co::CountRows(counts, 25, 14);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows[0].frequency, "0,00");
+    EXPECT_EQ(rows[1].frequency, "12,5");
+    EXPECT_EQ(rows[2].frequency, "0,50");
+    EXPECT_EQ(rows[3].frequency, "8,33");
+    EXPECT_EQ(rows[13].outings, "0");
+}
+
+// ---- presets and personal reduced systems
+
+TEST(ColonneOrImports, PresetColumnsFollowTheLeadingOnesWithFreshPoints) {
+    Fixture f(13);
+    f.Box(1, 3);
+    co::Session s(f.temp.program);
+    // A stale point at the place of the second new column, and a sign after a gap.
+    s.toggleAccepted(5, 0);
+    s.setCellAt(6, 2, 1);
+    core::ExportPresets::Columns read;
+    read.ok = true;
+    read.cells.assign(2, {});
+    read.points.assign(2, {});
+    read.cells[0][1] = 3;  // "2"
+    read.cells[1][1] = 7;
+    read.points[0][4] = 1;
+    read.points[1][2] = read.points[1][3] = 1;
+    EXPECT_EQ(co::AppendPresetColumns(s, read), 2);
+    EXPECT_EQ(s.cell(4, 1), 3);
+    EXPECT_EQ(s.cell(5, 1), 7);
+    EXPECT_EQ(s.accepted(4, 4), 1);
+    EXPECT_EQ(s.accepted(5, 0), 0);
+    EXPECT_EQ(s.accepted(5, 3), 1);
+    EXPECT_EQ(s.cell(6, 2), 1);  // a cell the export leaves alone keeps its sign
+    EXPECT_EQ(s.count(), 6);
+    // No room: nothing at all.
+    Fixture g(13);
+    g.Box(1, 499);
+    co::Session t(g.temp.program);
+    EXPECT_EQ(co::AppendPresetColumns(t, read), 0);
+    EXPECT_EQ(t.count(), 499);
+}
+
+TEST(ColonneOrImports, PersonalReducedSystemsAreReadWholeBeforeAnyWrite) {
+    using K = co::ReducedSystem::Kind;
+    struct Case {
+        const char* text;
+        int matches;
+        K kind;
+        int length, columns;
+    };
+    const Case cases[] = {
+        {"4\r\n2\r\n1\r\n3\r\n1x2\r\n21\r\nxx1\r\n", 13, K::Read, 3, 3},
+        {"4\r\n5\r\n4\r\n12\r\n", 8, K::TooLong, 9, 12},
+        {"4\r\n2\r\n1\r\n0\r\n", 13, K::Ignored, 3, 0},
+        {"4\r\n2\r\n1\r\n501\r\n", 13, K::Ignored, 3, 501},
+        {"4\r\n2\r\n", 13, K::Ignored, 0, 0},           // a header cut short
+        {"4\r\n2\r\nA\r\n3\r\n", 13, K::Damaged, 0, 0},   // no number
+        {"4\r\n2\r\n1\r\n3\r\n1x2\r\n", 13, K::Damaged, 3, 3},  // rows missing
+    };
+    for (const auto& c : cases) {
+        const auto r = co::ReadReducedSystem(std::string(c.text), c.matches);
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        EXPECT_EQ(r.length, c.length) << c.text;
+        EXPECT_EQ(r.columns, c.columns) << c.text;
+    }
+    EXPECT_EQ(co::ReadReducedSystem(std::nullopt, 13).kind, K::Damaged);
+
+    Fixture f(13);
+    f.Box(1, 2);
+    co::Session s(f.temp.program);
+    const auto r = co::ReadReducedSystem(std::string(cases[0].text), 13);
+    co::WriteReducedSystem(s, r, 3);
+    EXPECT_FALSE(s.recalculationPending);
+    EXPECT_EQ(s.cell(3, 1), 1);
+    EXPECT_EQ(s.cell(4, 1), 2);
+    EXPECT_EQ(s.cell(5, 1), 3);
+    EXPECT_EQ(s.cell(5, 2), 0);  // a row shorter than the columns
+    EXPECT_EQ(s.cell(3, 3), 2);
+    EXPECT_EQ(s.cell(3, 4), 0);  // rows past L stay empty
+    EXPECT_EQ(s.count(), 5);
+    EXPECT_EQ(s.accepted(3, 1), 0);
 }
 
 }  // namespace

@@ -104,4 +104,20 @@ TEST(ExportPresets, WindowAndProsit) {
     EXPECT_EQ(ep::QuestionLines(*prosit, pr)[2], "      Del concorso N°33");
 }
 
+TEST(ExportPresets, TheBoxesLowerEveryRangeByItsTriples) {
+    // A summary line of three "1x2" boxes and limits 9..12 accepts 6..9 in a box.
+    std::string text = "Concorso    N. 4\r\nProspetto\r\n" + SummaryLine("77723411111111", "9", "12");
+    const auto boxes = ep::Read(text, *ep::Find("22"), 1, 14, ep::Target::Quadro);
+    ASSERT_TRUE(boxes.ok);
+    EXPECT_EQ(boxes.cells[0][4], 2);  // SignBits 1 2 3 4 as box codes
+    EXPECT_EQ(boxes.cells[0][5], 4);
+    EXPECT_EQ(boxes.cells[0][6], 3);
+    for (int k = 0; k <= 14; ++k) EXPECT_EQ(boxes.points[0][k], k >= 6 && k <= 9 ? 1 : 0) << k;
+    EXPECT_EQ(ep::Read(text, *ep::Find("22"), 1, 14).points[0][12], 1);  // the filter columns keep theirs
+    // Three sections: even the first line opens to 8..14 on a maximum "0", cut at the match count.
+    text = "Concorso    N. 4\r\nProspetto\r\n" + SummaryLine("71111111111111", "3", "0");
+    const auto three = ep::Read(text, *ep::Find("55"), 1, 13, ep::Target::Quadro);
+    for (int k = 0; k <= 14; ++k) EXPECT_EQ(three.points[0][k], k >= 7 && k <= 13 ? 1 : 0) << k;
+}
+
 }  // namespace

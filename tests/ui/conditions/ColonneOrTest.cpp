@@ -4,15 +4,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <fstream>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
+#include "core/engine/ArchiveStatistics.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -20,6 +24,7 @@
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/FilterImportDialog.h"
 #include "ui/conditions/FilterRangeDialog.h"
+#include "ui/conditions/ProgressFrame.h"
 
 namespace {
 
@@ -227,6 +232,206 @@ TEST_F(ColonneOrWindow, BaseSignsTypeAWholeColumnAndTakeItAwayAgain) {
     w.button(8)->click();  // the same signs again take them away
     EXPECT_EQ(w.session().count(), 0);
     w.button(4)->click();
+}
+
+TEST_F(ColonneOrWindow, StatisticsOfTheColumnUnderTheCursor) {
+    auto& sys = program.system;
+    sys.MatchCount = 14;
+    // Three system columns: all "1", all "1" but a draw on match 14, all "2".
+    sys.SystemColumns.Redim(14, 0);
+    std::array<uint8_t, 14> ones{}, lastDraw{}, twos{};
+    ones.fill(1);
+    lastDraw.fill(1);
+    lastDraw[13] = 2;
+    twos.fill(4);
+    for (const auto& c : {ones, lastDraw, twos}) sys.SystemColumns.AppendColumn(c);
+    sys.SystemColumnCount = 3;
+    {
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        f << "1   01-01-2020 11111111111111  \r\n2   08-01-2020 22222222222222  \r\n";
+    }
+    program.tables.ArchiveContestCount = 2;
+    ui::ColonneOr w(program);
+    w.show();
+    EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    // Neither immediate calculation nor the picchetto display: the system is not expanded.
+    w.button(3)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 105);
+    EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    program.settings.ShowPicchettoMode = 1;
+    w.button(3)->click();
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    EXPECT_EQ(w.statisticsFrame()->title(), "Distribuzione del sistema in corso:");
+    ui::Grid& g = *w.statisticsGrid();
+    ASSERT_EQ(g.rowCount(), 16);  // values 0..14 at 14 matches
+    EXPECT_EQ(g.text(15, 0), "14");
+    // Every edit of the column in view recounts it: "1" on each match.
+    for (int m = 1; m <= 14; ++m) {
+        w.selectCell(m, 1);
+        w.typeSignKey('1');
+    }
+    EXPECT_EQ(w.columnLabel()->text(), "N° 1");
+    EXPECT_EQ(g.text(15, 1), "1");
+    EXPECT_EQ(g.text(14, 1), "1");
+    EXPECT_EQ(g.text(1, 1), "1");
+    EXPECT_EQ(g.text(1, 2), "3,00");
+    // "1x2" boxes score every sign, as the expansion's test counts them.
+    w.selectCell(14, 1);
+    w.typeSignKey('x');
+    w.typeSignKey('2');
+    EXPECT_EQ(g.text(15, 1), "2");
+    // Another column under the cursor: the empty one puts every column at 0.
+    w.selectCell(1, 2);
+    EXPECT_EQ(w.columnLabel()->text(), "N° 2");
+    EXPECT_EQ(g.text(1, 1), "3");
+    w.selectCell(1, 1);
+    // While forecasts are calculated, the sample of the last estimate stands for its count.
+    program.settings.RecalcMode = 2;
+    core::Multiuso::SampleRow allOnes{}, none{};
+    for (int m = 1; m <= 14; ++m) allOnes[m] = 1;
+    program.engine.ForecastSampleColumns = {none, allOnes, none};
+    program.engine.ForecastColumnCount = 5;
+    w.clickPoints(14);
+    EXPECT_EQ(w.statisticsFrame()->title(), "Previsioni sul sistema in corso:");
+    EXPECT_EQ(g.text(15, 1), "5");
+    EXPECT_EQ(g.text(15, 2), "1,00");
+    EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 5");
+    program.settings.RecalcMode = 1;
+
+    // The archive, with "Impostazione di ricerca" beside it.
+    EXPECT_FALSE(w.button(15)->isVisibleTo(&w));
+    w.button(2)->click();
+    EXPECT_EQ(w.statisticsFrame()->title(), "Statistiche sulle colonne in archivio:");
+    EXPECT_TRUE(w.button(15)->isVisibleTo(&w));
+    EXPECT_EQ(g.text(15, 1), "1");  // the fourteenth sign of the first contest counts
+    EXPECT_EQ(g.text(15, 3), "1");
+    EXPECT_EQ(g.text(2, 1), "1");  // contest 2: only match 14 "1x2" scores
+    EXPECT_EQ(g.text(2, 3), "0");
+    EXPECT_EQ(g.text(6, 3), "2");  // never seen
+    int searches = 0;
+    w.openSearchSettings = [&](QWidget*) {
+        ++searches;
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        f << "1   01-01-2020 11111111111111  \r\n";
+        program.tables.ArchiveContestCount = 1;
+    };
+    w.button(15)->click();
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(g.text(2, 1), "0");
+    w.button(2)->click();  // the same button hides it
+    EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    EXPECT_FALSE(w.button(15)->isVisibleTo(&w));
+    w.button(4)->click();
+}
+
+TEST_F(ColonneOrWindow, PresetsOfTheOutsideProgramFillTheBoxUpTo500) {
+    Box(1, 448);
+    const auto folder = program.ProgramFolder / "esporta";
+    std::filesystem::create_directories(folder);
+    program.settings.SavedFilesFolder = folder.string() + "/";
+    ui::ColonneOr w(program);
+    w.show();
+    int folderWindows = 0;
+    w.runDialog = [&](QDialog&) { ++folderWindows; };
+    w.choosePreset = [] { return QString("55"); };
+    w.button(11)->click();  // no export yet: where does the outside program save?
+    EXPECT_EQ(folderWindows, 1);
+    {
+        std::ofstream f(folder / "3SZ_STT_21.QMR", std::ios::binary);
+        f << "Prospetto\r\n";
+        for (int c = 1; c <= 53; ++c) f << "01 " << (c == 1 ? "71111111111114" : "11111111111111") << "  " << (c == 1 ? "3    " : "2    ")
+                                        << "  " << (c == 1 ? "0    " : "5    ") << "\r\n";
+        f << "Concorso    N. 21\r\n";  // after the columns: found all the same
+    }
+    w.button(11)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Colonne filtro Max  500:");
+    EXPECT_EQ(boxes[0].lines[1], "Troppe colonne  N°= 501");
+    EXPECT_EQ(boxes[0].lines[2], "Max  500  colonne");
+    EXPECT_EQ(w.session().count(), 448);
+    answers = {1};
+    w.selectCell(1, 448);
+    w.button(0)->click();  // one column less: 447 + 53 fit
+    ASSERT_EQ(w.session().count(), 447);
+    answers = {2};
+    w.button(17)->click();  // the second list's prefix finds nothing
+    EXPECT_EQ(folderWindows, 2);
+    w.button(11)->click();  // "No"
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].style, 101);
+    EXPECT_EQ(boxes[2].lines[1], "Vuoi inserire il 'sistema a tre sezioni'");
+    EXPECT_EQ(boxes[2].lines[3], "      Del concorso N°N. 21");
+    EXPECT_EQ(w.session().count(), 447);
+    answers = {1};
+    w.button(11)->click();
+    EXPECT_EQ(w.session().count(), 500);
+    EXPECT_EQ(w.currentColumn(), 500);
+    EXPECT_EQ(Cell(w, 1, 448), "1x2");
+    EXPECT_EQ(Cell(w, 2, 448), "1  ");
+    // Maximum "0": 8..14 lowered by the one "1x2", cut at 13 matches.
+    for (int k = 0; k <= 13; ++k) EXPECT_EQ(w.session().accepted(448, k), k >= 7 ? 1 : 0) << k;
+    for (int k = 0; k <= 13; ++k) EXPECT_EQ(w.session().accepted(449, k), k >= 2 && k <= 5 ? 1 : 0) << k;
+    w.button(1)->click();
+    EXPECT_EQ(program.system.QuadroColumnCount[1], 500);
+}
+
+TEST_F(ColonneOrWindow, PersonalReducedSystemsBecomeFilterColumns) {
+    Box(1, 2);
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    auto write = [&](const char* name, int columns, int rows) {
+        std::ofstream f(program.ProgramFolder / "Ridotti" / name, std::ios::binary);
+        f << "4\r\n5\r\n4\r\n" << columns << "\r\n";
+        for (int d = 1; d <= rows; ++d) {
+            std::string row;
+            for (int i = 0; i < columns; ++i) row += "1x2"[(d + i) % 3];
+            f << row << "\r\n";
+        }
+    };
+    write("mio.cnp", 12, 9);
+    write("rotto.cnp", 12, 7);
+    write("largo.cnp", 487, 9);
+    ui::ColonneOr w(program);
+    w.show();
+    QString chosen;
+    w.chooseSource = [] { return QString("Personali"); };
+    w.chooseReduced = [&] { return chosen; };
+    w.button(6)->click();  // the list closed without a choice
+    EXPECT_EQ(w.session().count(), 2);
+    chosen = "mio.cnp";
+    w.button(6)->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(w.session().count(), 14);
+    EXPECT_EQ(w.currentColumn(), 14);
+    EXPECT_EQ(Cell(w, 1, 3), "x  ");
+    EXPECT_EQ(Cell(w, 9, 14), "2  ");
+    EXPECT_EQ(Cell(w, 10, 3), "");
+    EXPECT_EQ(w.session().accepted(3, 1), 0);  // points are set afterwards
+    chosen = "rotto.cnp";
+    w.button(6)->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Ridotti Personali:");
+    EXPECT_EQ(boxes[0].lines[3], "Sara meglio che sia Eliminata: rotto.cnp");
+    EXPECT_EQ(Cell(w, 1, 15), "");  // nothing of the damaged file reached the grid
+    EXPECT_EQ(w.session().count(), 14);
+    chosen = "largo.cnp";
+    w.button(6)->click();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Troppe colonne filtro: Max 500");
+    EXPECT_EQ(boxes[1].lines[1], "Troppe colonne  N°=501");
+    EXPECT_EQ(w.session().count(), 14);
+    program.system.MatchCount = 8;  // read at opening: a new window
+    w.button(4)->click();
+    ui::ColonneOr eight(program);
+    eight.show();
+    eight.chooseSource = [] { return QString("Personali"); };
+    eight.chooseReduced = [] { return QString("mio.cnp"); };
+    eight.button(6)->click();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].title, "Matrice non compatibile:");
+    EXPECT_EQ(boxes[2].lines[1], "questo ridotto e di lunghezza =9");
+    EXPECT_EQ(boxes[2].lines[2], "la schedina e di lunghezza inferiore = 8");
+    eight.button(4)->click();
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "core/conditions/AndOrImports.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/app/Text.h"
+#include "core/conditions/ColonneFiltro.h"
+
+namespace core::ColonneOr {
+
+namespace {
+std::string_view Strip(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+}  // namespace
+
+int AppendPresetColumns(Session& session, const ExportPresets::Columns& columns) {
+    const int added = static_cast<int>(std::min(columns.cells.size(), columns.points.size()));
+    const int start = session.count();
+    if (!columns.ok || added == 0 || start + added > kMaxColumns) return 0;
+    for (int j = 1; j <= added; ++j) {
+        const auto& cells = columns.cells[static_cast<std::size_t>(j - 1)];
+        for (int m = 1; m <= session.matchCount(); ++m)
+            if (const uint8_t code = cells[static_cast<std::size_t>(m)]; code != 0) session.setCellAt(start + j, m, code);
+        // Points a former column left at this place must not add to the export's range.
+        FilterImports::Choices choices;
+        choices.points = columns.points[static_cast<std::size_t>(j - 1)];
+        session.setChoices(start + j, choices);
+    }
+    return added;
+}
+
+ReducedSystem ReadReducedSystem(const std::optional<std::string>& bytes, int matchCount) {
+    ReducedSystem out;
+    if (!bytes) return out;
+    const std::vector<std::string> lines = text::SplitLines(*bytes);
+    if (lines.size() < 4) {
+        out.kind = ReducedSystem::Kind::Ignored;
+        return out;
+    }
+    long long header[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::string_view item = Strip(lines[static_cast<std::size_t>(i)]);
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), header[i]);
+        if (ec != std::errc() || end != item.data() + item.size() || header[i] < 0 || header[i] > 1'000'000) return out;
+    }
+    out.length = static_cast<int>(header[1] + header[2]);
+    out.columns = static_cast<int>(header[3]);
+    if (out.length > matchCount) {
+        out.kind = ReducedSystem::Kind::TooLong;
+        return out;
+    }
+    if (out.columns <= 0 || out.columns > kMaxColumns) {
+        out.kind = ReducedSystem::Kind::Ignored;
+        return out;
+    }
+    if (lines.size() < static_cast<std::size_t>(4 + out.length)) return out;
+    for (int d = 0; d < out.length; ++d) out.rows.emplace_back(Strip(lines[static_cast<std::size_t>(4 + d)]));
+    out.kind = ReducedSystem::Kind::Read;
+    return out;
+}
+
+void WriteReducedSystem(Session& session, const ReducedSystem& reduced, int first) {
+    if (reduced.kind != ReducedSystem::Kind::Read) return;
+    const bool pending = session.recalculationPending;
+    for (int d = 1; d <= reduced.length && d <= session.matchCount(); ++d) {
+        const std::string& row = reduced.rows[static_cast<std::size_t>(d - 1)];
+        for (int i = 1; i <= reduced.columns && first + i - 1 <= kMaxColumns; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            const uint8_t code = k < row.size() ? ColonneFiltro::CodeOfText(std::string_view(&row[k], 1)).value_or(0) : 0;
+            session.setCellAt(first + i - 1, d, code);
+        }
+    }
+    session.recalculationPending = pending;
+}
+
+}  // namespace core::ColonneOr

@@ -1,0 +1,110 @@
+// Filter columns appended to the active box from outside files: the presets of the outside
+// championship-pools program's exports and the personal reduced systems.
+#include <QTableView>
+
+#include "core/app/Files.h"
+#include "core/app/PerTutti.h"
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/conditions/AndOrImports.h"
+#include "ui/app/Avviso.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/forecast/ColonneFil2.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
+
+namespace ui {
+namespace co = core::ColonneOr;
+namespace ep = core::ExportPresets;
+
+namespace {
+QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
+// Numbers joined straight to the text, as the reduced-system messages write them.
+QString Digits(long long n) { return QString::number(n); }
+}  // namespace
+
+void ColonneOr::ShowTooManyColumns(int total) {
+    Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(total), "Max  500  colonne", ""}, QString("Colonne filtro Max  500:"));
+}
+
+// Buttons 11 (list 0) and 17 (list 1): a preset of the outside program's newest export.
+void ColonneOr::PresetCommand(int list) {
+    auto& exchange = program_.system.DialogExchange;
+    // A code left by another window must not pass for the user's choice.
+    exchange.clear();
+    if (choosePreset) {
+        exchange = choosePreset().toStdString();
+    } else {
+        ColonneFil2 chooser(program_, this);
+        chooser.exec();
+    }
+    const std::string code = exchange;
+    exchange.clear();
+    const ep::Preset* preset = ep::Find(code);
+    // The Prosit system has no preset for the boxes.
+    if (!preset || preset->reader == ep::Reader::Prosit || preset->prefix[list].empty()) return;
+    const std::string found = core::PerTutti::FindNewestSavedFile(program_, preset->prefix[list]);
+    if (found.empty()) {
+        InsePiccVrelcampionato folder(program_, this);
+        if (runDialog) runDialog(folder);
+        else folder.exec();
+        return;
+    }
+    const int columns = preset->columns[list];
+    if (session_->count() + columns > co::kMaxColumns) {
+        ShowTooManyColumns(session_->count() + columns);
+        return;
+    }
+    // The finder hands back the name in lower case: the file is opened under its own spelling.
+    const std::filesystem::path path(found);
+    const auto text = core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), 16u * 1024 * 1024);
+    if (!text) return;
+    const auto read = ep::Read(*text, *preset, columns, session_->matchCount(), ep::Target::Quadro);
+    if (!read.ok) return;
+    QStringList question;
+    for (const auto& l : ep::QuestionLines(*preset, read)) question << QString::fromStdString(l);
+    if (Avviso::Ask(this, 101, question) != 1) return;
+    if (co::AppendPresetColumns(*session_, read) == 0) return;
+    model_->cellsChanged(1, co::kMaxColumns);
+    selectCell(1, std::max(session_->count(), 1));
+    afterEdit();
+}
+
+// "Importa", "Ridotti Personali": a personal reduced system as new filter columns, rows 1..L.
+void ColonneOr::InsertPersonalReduced() {
+    const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
+    if (name.isEmpty()) return;
+    const auto bytes = core::files::ReadBytes(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()));
+    const co::ReducedSystem reduced = co::ReadReducedSystem(bytes, session_->matchCount());
+    using K = co::ReducedSystem::Kind;
+    switch (reduced.kind) {
+        case K::Ignored: return;
+        case K::TooLong:
+            Avviso::Ask(this, 113,
+                        {"", "questo ridotto e di lunghezza =" + Digits(reduced.length),
+                         "la schedina e di lunghezza inferiore = " + Digits(session_->matchCount()), "non e possibile inserire questo ridotto:"},
+                        QString("Matrice non compatibile:"));
+            return;
+        default: break;
+    }
+    // The room is told before any fault of the rows, which only a full reading finds.
+    const int start = session_->count();
+    if (reduced.columns > 0 && start + reduced.columns > co::kMaxColumns) {
+        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Digits(start + reduced.columns), "Max 500 colonne", ""},
+                    QString("Troppe colonne filtro: Max 500"));
+        return;
+    }
+    if (reduced.kind != K::Read) {
+        // Nothing of a damaged file reaches the grid.
+        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
+                    QString("Ridotti Personali:"));
+        return;
+    }
+    co::WriteReducedSystem(*session_, reduced, start + 1);
+    model_->cellsChanged(start + 1, start + reduced.columns);
+    selectCell(1, std::max(session_->count(), 1));
+    MSFGrande_->scrollTo(MSFGrande_->currentIndex());
+}
+
+}  // namespace ui

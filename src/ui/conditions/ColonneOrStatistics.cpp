@@ -1,0 +1,144 @@
+// The statistics frame of the AND/OR editor: how the columns of the archive selection, of the
+// system or of the forecast sample score against the filter column under the grid's cursor.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/app/Program.h"
+#include "core/app/Text.h"
+#include "core/conditions/AndOrStatistics.h"
+#include "core/engine/ArchiveStatistics.h"
+#include "ui/app/Avviso.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/ColonneOr.h"
+#include "ui/conditions/ProgressFrame.h"
+
+namespace ui {
+namespace co = core::ColonneOr;
+
+namespace {
+constexpr int kOrange = 0x0080FF;  // RGB(255,128,0)
+constexpr int kRed = 0x0000FF;     // RGB(255,0,0)
+
+QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
+}  // namespace
+
+void ColonneOr::BuildStatisticsFrame(QBoxLayout* beside) {
+    Frame1_ = new QGroupBox(core::Multiuso::CaptionArchiveStatistics(), this);
+    Frame1_->setObjectName("Frame1");
+    auto* panel = new QVBoxLayout(Frame1_);
+    LabCol_ = new QLabel(Frame1_);
+    LabCol_->setObjectName("LabCol");
+    MSFLStatistiche_ = new Grid(Frame1_);
+    MSFLStatistiche_->setObjectName("MSFLStatistiche");
+    panel->addWidget(LabCol_);
+    panel->addWidget(MSFLStatistiche_);
+    panel->addStretch(1);
+    beside->addWidget(Frame1_);
+    Frame1_->hide();
+
+    const int rows = co::StatisticsRowCount(session_->matchCount());
+    Grid& g = *MSFLStatistiche_;
+    g.setShape(rows + 1, 6, 1, 0);
+    const char* heads[6] = {"V.", "Usciti", "Freq", "Ritar.", "R.Max", "Cicl."};
+    const int widths[6] = {260, 760, 400, 430, 550, 400};
+    for (int c = 0; c < 6; ++c) {
+        g.setText(0, c, heads[c]);
+        g.setColWidthTwips(c, widths[c]);
+        if (c < 5) g.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int v = 0; v < rows; ++v) {
+        g.setText(v + 1, 0, QString::number(v));
+        g.setRowHeightTwips(v + 1, 250);
+    }
+    g.fitColumnsToFixedRows();
+    FitGridToCells(&g);
+}
+
+// Button 2: the archive table, or away with it when it is the one shown.
+void ColonneOr::ToggleArchiveStatistics() {
+    if (!Frame1_->isHidden() && StatisticsMode_ == 2) {
+        Cancella_[15]->hide();
+        Frame1_->hide();
+        return;
+    }
+    Cancella_[15]->show();
+    StatisticsMode_ = 2;
+    ShowArchiveStatistics();
+    Frame1_->show();
+}
+
+// Button 3: the distribution over the system, or the forecast while forecasts are calculated.
+void ColonneOr::ToggleSystemStatistics() {
+    Cancella_[15]->hide();
+    if (!Frame1_->isHidden() && StatisticsMode_ == 3) {
+        Frame1_->hide();
+        return;
+    }
+    if (program_.settings.ImmediateCalculation == 0 && program_.settings.ShowPicchettoMode == 0) {
+        const auto notice = core::Multiuso::ShowSystemNotExpandedNotice();
+        QStringList lines;
+        for (const auto& l : notice.Lines) lines << QString::fromStdString(l);
+        Avviso::Ask(this, notice.Code, lines, QString::fromStdString(notice.Caption));
+        return;
+    }
+    StatisticsMode_ = 3;
+    Frame1_->show();
+    RefreshLimits();
+    RefreshAfterEdit();
+}
+
+void ColonneOr::RefreshStatistics() {
+    if (Frame1_ == nullptr || Frame1_->isHidden()) return;
+    if (StatisticsMode_ == 2) ShowArchiveStatistics();
+    else if (program_.settings.RecalcMode == 2) ShowForecastStatistics();
+    else ShowSystemStatistics();
+}
+
+namespace {
+void WriteRows(Grid& g, const std::vector<co::StatisticsRow>& rows) {
+    Grid::BulkUpdate hold(g);
+    for (std::size_t v = 0; v < rows.size() && static_cast<int>(v) + 1 < g.rowCount(); ++v) {
+        const int r = static_cast<int>(v) + 1;
+        const co::StatisticsRow& row = rows[v];
+        g.setText(r, 1, QString::fromStdString(row.outings));
+        g.setText(r, 2, QString::fromStdString(row.frequency));
+        g.setText(r, 3, QString::fromStdString(row.delay));
+        g.setText(r, 4, QString::fromStdString(row.longest));
+        g.setText(r, 5, QString::fromStdString(row.cycle));
+        using C = core::conditions::CycleColour;
+        g.setForeColour(r, 5, row.colour == C::Red ? kRed : row.colour == C::Orange ? kOrange : 0);
+    }
+}
+}  // namespace
+
+void ColonneOr::ShowArchiveStatistics() {
+    Frame1_->setTitle(core::Multiuso::CaptionArchiveStatistics());
+    const int c = currentColumn();
+    LabCol_->setText("N°" + Num(c));
+    if (program_.flags.CalculationInProgress != 0) return;
+    const auto rows = co::ArchiveStatistics(program_, co::GridColumn(*session_, c));
+    if (rows) WriteRows(*MSFLStatistiche_, *rows);
+}
+
+void ColonneOr::ShowForecastStatistics() {
+    Frame1_->setTitle(core::Multiuso::CaptionForecastOnSystem());
+    const int c = currentColumn();
+    LabCol_->setText("N°" + Num(c));
+    FramSviluppo_->countLabel()->setText("Previsioni" + Num(program_.engine.ForecastColumnCount));
+    if (program_.flags.CalculationInProgress != 0) return;  // the sample is being drawn again
+    WriteRows(*MSFLStatistiche_, co::ForecastStatistics(program_, co::GridColumn(*session_, c)));
+}
+
+void ColonneOr::ShowSystemStatistics() {
+    Frame1_->setTitle(core::Multiuso::CaptionSystemDistribution());
+    const int c = currentColumn();
+    LabCol_->setText("N°" + Num(c));
+    FramSviluppo_->countLabel()->setText("Sistema" + Num(program_.system.SystemColumnCount));
+    if (program_.flags.CalculationInProgress != 0) return;  // a half-built column store is never read
+    WriteRows(*MSFLStatistiche_, co::SystemStatistics(program_, co::GridColumn(*session_, c)));
+}
+
+}  // namespace ui
