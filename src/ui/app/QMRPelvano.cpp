@@ -38,6 +38,7 @@
 #include "ui/forecast/Statist26.h"
 #include "ui/app/ExpansionCommands.h"
 #include "ui/columns/ColumnFileWindows.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Debugg.h"
 #include "ui/conditions/Top5Picchetti.h"
@@ -374,6 +375,11 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
     setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
+    setMenuHandler(Menu::ElabCondiz, 2, [this] {
+        const auto closed = OpenConditionEditorWindow(program_, "RendimentoCondizioni", this);
+        if (closed && closed->columnsDiscarded && forecast_) forecast_->ShowClearedCounts();
+        RefreshConditionsGrid();
+    });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
