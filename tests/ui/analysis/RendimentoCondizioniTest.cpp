@@ -115,6 +115,10 @@ TEST_F(Profiles, RunsOnFirstShowRanksProfilesAndInsertsAColumnByGroup) {
     const auto seen = boxes.size();
     w->InsertColumnConditions();
     EXPECT_EQ(boxes.size(), seen);
+    // A right click on a profile asks too.
+    answers = {2};
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualRect(g->model()->index(2, 1)).center());
+    EXPECT_EQ(boxes.size(), seen + 1);
     w->close();
     EXPECT_FALSE(w->isVisible());
 }
@@ -258,7 +262,29 @@ TEST_F(Profiles, SchedeAreChosenSavedRenamedAndOfferedForSaving) {
     EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "giocate/scheda1.cne"));
 }
 
-TEST_F(Profiles, ScheduleListOpensAndDeletes) {
+TEST_F(Profiles, AFailedSaveKeepsTheChangesOffered) {
+    WriteArchive({});
+    // A scheda whose file cannot be replaced.
+    std::filesystem::create_directories(program.ProgramFolder / "giocate/rotta.cne");
+    auto w = Open();
+    w->chooseScheda = [] { return QString("rotta"); };
+    w->Filess[1]->trigger();
+    ASSERT_EQ(w->schedaName(), "rotta");
+    w->MSFSeleziona->setCurrent(2, 1);
+    w->ShowStateChooser();
+    w->List3->setCurrentRow(1);
+    w->ApplyChosenState();
+    w->Filess[2]->trigger();  // "Salva"
+    EXPECT_TRUE(w->schedaModified());
+    answers = {1};  // "Sì" to saving on closing: the save fails, the window stays
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    answers = {2};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Profiles, SchedaListOpensAndDeletes) {
     WriteScheda("Alfa", {1});
     WriteScheda("beta", {0});
     std::ofstream(program.ProgramFolder / "giocate/altro.txt") << "";
