@@ -60,8 +60,8 @@ struct ProfileTable {
 // count. The system's own table is left as it is.
 ConditionTableRows RunConditionTable(const ConditionTableRows& table, int matchCount);
 
-// The values of one archive column (its singles already set, groups built) on the measured groups.
-// `table` is what RunConditionTable gives.
+// The values of one archive column (its singles set, its groups built) on the measured groups; the
+// registers read the windows from a table that RunConditionTable made.
 void MeasureColumn(EvaluatorRegisters& r, const GroupFlags& off, std::vector<int32_t>& values);
 
 // One sign text (characters 16 to 29 of an archive line) made into the column under test: the
