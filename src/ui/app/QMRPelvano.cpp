@@ -376,6 +376,11 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
     setMenuHandler(Menu::ElabCondiz, 1, [this] { OpenConditionEditorWindow(program_, "InsCondizione", this); });
     setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
+    setMenuHandler(Menu::ElabCondiz, 2, [this] {
+        const auto closed = OpenConditionEditorWindow(program_, "RendimentoCondizioni", this);
+        if (closed && closed->columnsDiscarded && forecast_) forecast_->ShowClearedCounts();
+        RefreshConditionsGrid();
+    });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

@@ -5,6 +5,7 @@
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/analysis/InsCondizione.h"
+#include "ui/analysis/RendimentoCondizioni.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -112,6 +113,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
     {"Accoppiate", OpenWindow<Accoppiate>},
     {"InsCondizione", OpenInsCondizione},
+    {"RendimentoCondizioni", OpenWindow<RendimentoCondizioni>},
 };
 
 Opener Find(std::string_view window) {
