@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/app/Files.h"
 #include "core/app/Program.h"
@@ -153,6 +154,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
                 {12, "Punteggio", "  Modifica Punteggio  "},
                 {13, "Elimina da..a", "Elimina colonne dalla alla.."},
                 {14, "Segni", " Sostituzione dei segni "},
+                {20, "Formula 13", nullptr},
                 {4, "Annulla", nullptr},
                 {1, "OK", nullptr}},
                Cancella_);
@@ -163,6 +165,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
 
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
+    InstallPointsDrag();
     connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
     connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -373,7 +376,8 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
 
 void ColonneOr::clickPoints(int value) {
     if (value < 0 || value > session_->matchCount()) return;
-    session_->toggleAccepted(currentColumn(), value);
+    // The click that ends a drag keeps what the drag painted.
+    if (!std::exchange(pointsDragged_, false)) session_->toggleAccepted(currentColumn(), value);
     PaintPoints();
     RefreshLimits();
     RefreshAfterEdit();
@@ -545,6 +549,7 @@ void ColonneOr::Cancella_Click(int index) {
         case 7: SaveMatrix(); break;
         case 8: case 9: case 10: RankSigns(index - 8); break;
         case 12: case 13: case 14: runRangeDialog(index); break;
+        case 20: OpenFormula13(); break;
         default: break;
     }
 }

@@ -49,6 +49,9 @@ public:
     // "1", "x"/"X"/"3" and "2" toggle the sign in the current cell; Backspace empties it.
     void typeSignKey(QChar key);
     void clickPoints(int value);
+    // The mouse over points value `value` (-1: the label) with these buttons held: the left one
+    // accepts every value it passes, the right one refuses it.
+    void dragPoints(int value, Qt::MouseButtons buttons);
     void clickQuadro(int quadro);
     void clickOrCount(int n);
     void chooseLimit(int which, int index);
@@ -81,6 +84,9 @@ private:
     void LoadMatrix();
     void SaveMatrix();
     void runRangeDialog(int index);
+    void InstallPointsDrag();
+    // "Formula 13": the formula window appends its formulas to the box in view.
+    void OpenFormula13();
     bool showProblem(const core::ColonneOr::Validation& v);
     bool tryClose() override;
 
@@ -103,6 +109,7 @@ private:
     std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
     int OrQuadroCount_ = 20;
     bool filling_ = false;
+    bool pointsDragged_ = false;
 };
 
 }  // namespace ui
