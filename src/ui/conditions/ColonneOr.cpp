@@ -151,10 +151,10 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
                 {10, "S", nullptr},
                 {6, "Importa", " Importa colonne "},
                 {7, "Salva", "Salva le colonne del quadro "},
+                {20, "Formula 13", nullptr},
                 {12, "Punteggio", "  Modifica Punteggio  "},
                 {13, "Elimina da..a", "Elimina colonne dalla alla.."},
                 {14, "Segni", " Sostituzione dei segni "},
-                {20, "Formula 13", nullptr},
                 {4, "Annulla", nullptr},
                 {1, "OK", nullptr}},
                Cancella_);
@@ -547,9 +547,9 @@ void ColonneOr::Cancella_Click(int index) {
         case 4: finish(false); break;
         case 6: Import(); break;
         case 7: SaveMatrix(); break;
+        case 20: OpenFormula13(); break;
         case 8: case 9: case 10: RankSigns(index - 8); break;
         case 12: case 13: case 14: runRangeDialog(index); break;
-        case 20: OpenFormula13(); break;
         default: break;
     }
 }

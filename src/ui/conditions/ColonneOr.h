@@ -106,10 +106,10 @@ private:
     std::array<QPushButton*, 43> ComCF_{};
     std::array<QPushButton*, 21> Cancella_{};
     ProgressFrame* FramSviluppo_ = nullptr;
+    bool pointsDragged_ = false;  // the points strip was painted by a drag since the last click
     std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
     int OrQuadroCount_ = 20;
     bool filling_ = false;
-    bool pointsDragged_ = false;
 };
 
 }  // namespace ui
