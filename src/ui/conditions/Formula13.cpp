@@ -152,6 +152,9 @@ void Formula13::ShowFormulas() {
             if (cell.red) g.setBackColour(r, c, kRed);
             else if (cell.white) g.setBackColour(r, c, kWhite);
         }
+    // The longer bands ("7-10", "2345") read in full.
+    g.fitColumnsToRows(grid_.BandRow(), grid_.BandRow());
+    FitGridToCells(&g);
 }
 
 void Formula13::ListSeasonPicchetti() {
