@@ -165,7 +165,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
 
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
-    InstallPointsDrag();
+    InstallEditingInputs();
     connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
     connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -350,12 +350,7 @@ void ColonneOr::typeSignKey(QChar key) {
         case '1': ComCF_Click(3 * r - 2); break;
         case 'x': case 'X': case '3': ComCF_Click(3 * r - 1); break;
         case '2': ComCF_Click(3 * r); break;
-        case '\b':
-            session_->setCellAt(currentColumn(), r, 0);
-            model_->cellsChanged(currentColumn(), currentColumn());
-            afterEdit();
-            break;
-        default: break;
+        default: StepKey(key); break;
     }
 }
 
@@ -366,7 +361,7 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
             typeSignKey('\b');
             return true;
         }
-        if (!key->text().isEmpty() && QString("1xX32").contains(key->text()[0])) {
+        if (!key->text().isEmpty() && QString("1xX32 +-Cc").contains(key->text()[0])) {
             typeSignKey(key->text()[0]);
             return true;
         }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "../app/ShellFixture.h"
 #include "core/analysis/ColumnForecast.h"
@@ -191,6 +192,61 @@ TEST_F(Formula13Window, DraggingOverThePointsPaintsThemAndTheEndingClickKeepsThe
     editor.clickPoints(6);
     EXPECT_EQ(editor.session().accepted(1, 4) + editor.session().accepted(1, 5) + editor.session().accepted(1, 6), 0);
     EXPECT_EQ(editor.session().accepted(1, 3), 1);
+    editor.button(4)->click();
+}
+
+TEST_F(Formula13Window, StepKeysRightClickAndTheKeysOfPointsAndOrCounts) {
+    program.system.MatchCount = 13;
+    ui::ColonneOr editor(program);
+    editor.show();
+    auto cell = [&](int m, int c) { return editor.signModel()->data(editor.signModel()->index(m - 1, c - 1), Qt::DisplayRole).toString(); };
+    QTableView* grid = editor.signGrid();
+    editor.selectCell(2, 1);
+    QStringList stepped;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(grid, '+');
+        stepped << cell(2, 1);
+    }
+    EXPECT_EQ(stepped, (QStringList{"1  ", "x  ", "2  "}));
+    editor.selectCell(2, 2);
+    QTest::keyClick(grid, Qt::Key_Space);  // the row counts on, whatever this cell held
+    EXPECT_EQ(cell(2, 2), "1x ");
+    editor.selectCell(3, 2);
+    QTest::keyClick(grid, '-');  // no step on this row yet
+    EXPECT_EQ(cell(3, 2), "1x2");
+    // A right click empties the cell under the mouse; the next step on its row starts again.
+    const QPoint at = grid->visualRect(editor.signModel()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(cell(2, 1), "");
+    EXPECT_EQ(editor.currentColumn(), 1);
+    QTest::keyClick(grid, '+');
+    EXPECT_EQ(cell(2, 1), "1  ");
+    QTest::keyClick(grid, 'C');
+    EXPECT_EQ(cell(2, 1), "");
+
+    // Points: blank accepts, "-" refuses, any key moves on, past the last value back to 0.
+    editor.selectCell(2, 2);
+    ui::Grid& strip = *editor.pointsStrip();
+    strip.setCurrent(0, 3);
+    QTest::keyClick(&strip, Qt::Key_Space);
+    QTest::keyClick(&strip, 'S');
+    EXPECT_EQ(editor.session().accepted(2, 2), 1);
+    EXPECT_EQ(editor.session().accepted(2, 3), 1);
+    EXPECT_EQ(strip.col(), 5);
+    strip.setCurrent(0, 3);
+    QTest::keyClick(&strip, '-');
+    QTest::keyClick(&strip, 'q');
+    EXPECT_EQ(editor.session().accepted(2, 2), 0);
+    EXPECT_EQ(editor.session().accepted(2, 3), 1);
+    strip.setCurrent(0, 14);
+    QTest::keyClick(&strip, 'q');
+    EXPECT_EQ(strip.col(), 1);
+
+    // Any key on the accepted OR counts toggles the one in view.
+    editor.orCounts()->setCurrent(0, 2);
+    QTest::keyClick(editor.orCounts(), 'k');
+    EXPECT_EQ(program.system.QuadriToGuessAccepted[2], 1);
+    EXPECT_EQ(editor.orCounts()->backColour(0, 2), kCyan);
     editor.button(4)->click();
 }
 
