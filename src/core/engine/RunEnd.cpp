@@ -147,8 +147,9 @@ ExpansionProgress ShowForecastProgress(Program& program) {
     ExpansionProgress p;
     const int code = program.flags.ActiveConditionForm;
     // The generic condition editors: Condizione 1, CondizioneDoppio 2, CondizioneDue 3,
-    // CondizioneUno 4, CondiziVortice 5.
-    if (code < static_cast<int>(ConditionForm::Condizione) || code > static_cast<int>(ConditionForm::CondiziVortice)) return p;
+    // CondizioneUno 4, CondiziVortice 5; the AND/OR and the matrix editors.
+    const bool generic = code >= static_cast<int>(ConditionForm::Condizione) && code <= static_cast<int>(ConditionForm::CondiziVortice);
+    if (!generic && code != static_cast<int>(ConditionForm::ColonneOr) && code != static_cast<int>(ConditionForm::MatriciDue)) return p;
     p.shown = true;
     p.windows[0] = {static_cast<ConditionForm>(code), 2400.0f, true, "Previsione" + Signed(program.engine.ForecastColumnCount)};
     p.windowCount = 1;

@@ -35,6 +35,7 @@
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
 #include "ui/conditions/FilterRangeDialog.h"
+#include "ui/conditions/Formula13.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
@@ -190,8 +191,6 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     for (int i = 0; i <= 20; ++i)
         if (Cancella_[static_cast<std::size_t>(i)])
             connect(Cancella_[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
-    // The commands whose dialogs live elsewhere wait for them.
-    for (int i : {20}) Cancella_[static_cast<std::size_t>(i)]->setEnabled(false);
 
     connect(MSFleColFiltro_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex&) {
         if (!now.isValid()) return;
@@ -232,7 +231,6 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     program_.flags.CalculationInProgress = 0;
     // Setting the slider to where it already stands moves nothing: the buttons keep their place.
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
-    if (n != 13) Cancella_[20]->setEnabled(false);
 }
 
 ColonneFiltro::~ColonneFiltro() = default;
@@ -792,6 +790,7 @@ void ColonneFiltro::Cancella_Click(int index) {
         }
         case 11: PresetCommand(0); break;
         case 17: PresetCommand(1); break;
+        case 20: OpenFormula13(); break;
         case 16: {
             ColonneFiltroUguali dialog(program_, this);
             if (runDialog) runDialog(dialog);
@@ -812,6 +811,18 @@ void ColonneFiltro::Cancella_Click(int index) {
         }
         default: break;
     }
+}
+
+void ColonneFiltro::OpenFormula13() {
+    Formula13 window(program_, *session_, Formula13::Destination::FilterColumns, this);
+    if (runDialog) runDialog(window);
+    else window.exec();
+    if (window.transferred() == 0) return;
+    // The hand-over switched the condition on.
+    suppressControlEvents_ = true;
+    CheckCol_->setChecked(program_.system.ConditionActive[cf::kCondition] == 1);
+    suppressControlEvents_ = false;
+    afterEdit(currentColumn());
 }
 
 void ColonneFiltro::RefreshAfterChange() {

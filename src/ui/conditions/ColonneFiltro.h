@@ -126,6 +126,8 @@ private:
     void Import();
     // The presets of the outside program's exports: list 0 (Vrelcampionato) or 1 (SuperVrel).
     void PresetCommand(int list);
+    // "Formula 13": the formula window, whose hand-over appends filter columns.
+    void OpenFormula13();
     // The messages of a load that did not go through; a load that did takes the new total.
     void showLoad(const core::ColonneFiltro::LoadOutcome& out, const QString& name);
     void RefreshAfterChange();

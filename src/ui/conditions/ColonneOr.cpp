@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/app/Files.h"
 #include "core/app/Program.h"
@@ -154,6 +155,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
                 {3, "Sistema", "  Distribuzione ò previsioni sul sistema in corso  "},
                 {6, "Importa", " Importa colonne "},
                 {7, "Salva", "Salva le colonne del quadro "},
+                {20, "Formula 13", nullptr},
                 {12, "Punteggio", "  Modifica Punteggio  "},
                 {13, "Elimina da..a", "Elimina colonne dalla alla.."},
                 {14, "Segni", " Sostituzione dei segni "},
@@ -171,6 +173,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
 
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
+    InstallEditingInputs();
     connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
     connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -356,12 +359,7 @@ void ColonneOr::typeSignKey(QChar key) {
         case '1': ComCF_Click(3 * r - 2); break;
         case 'x': case 'X': case '3': ComCF_Click(3 * r - 1); break;
         case '2': ComCF_Click(3 * r); break;
-        case '\b':
-            session_->setCellAt(currentColumn(), r, 0);
-            model_->cellsChanged(currentColumn(), currentColumn());
-            afterEdit();
-            break;
-        default: break;
+        default: StepKey(key); break;
     }
 }
 
@@ -372,7 +370,7 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
             typeSignKey('\b');
             return true;
         }
-        if (!key->text().isEmpty() && QString("1xX32").contains(key->text()[0])) {
+        if (!key->text().isEmpty() && QString("1xX32 +-Cc").contains(key->text()[0])) {
             typeSignKey(key->text()[0]);
             return true;
         }
@@ -382,7 +380,8 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
 
 void ColonneOr::clickPoints(int value) {
     if (value < 0 || value > session_->matchCount()) return;
-    session_->toggleAccepted(currentColumn(), value);
+    // The click that ends a drag keeps what the drag painted.
+    if (!std::exchange(pointsDragged_, false)) session_->toggleAccepted(currentColumn(), value);
     PaintPoints();
     RefreshLimits();
     RefreshAfterEdit();
@@ -562,6 +561,7 @@ void ColonneOr::Cancella_Click(int index) {
         case 4: finish(false); break;
         case 6: Import(); break;
         case 7: SaveMatrix(); break;
+        case 20: OpenFormula13(); break;
         case 8: case 9: case 10: RankSigns(index - 8); break;
         case 12: case 13: case 14: runRangeDialog(index); break;
         case 2: ToggleArchiveStatistics(); break;

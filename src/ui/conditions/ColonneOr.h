@@ -49,9 +49,18 @@ public:
 
     void selectCell(int match, int column);
     void ComCF_Click(int k);
-    // "1", "x"/"X"/"3" and "2" toggle the sign in the current cell; Backspace empties it.
+    // "1", "x"/"X"/"3" and "2" toggle the sign in the current cell; Backspace, "C" empty it; blank
+    // and "+" write the code after the one last stepped to on that match, "-" the one before.
     void typeSignKey(QChar key);
+    // A right click on a sign cell: it becomes current and is emptied.
+    void rightClickCell(int match, int column);
+    // Keys on the points strip: blank, "+", "S" accept the value in view, Backspace, "-", "C" refuse
+    // it; any key then moves on to the next value.
+    void typePointsKey(QChar key);
     void clickPoints(int value);
+    // The mouse over points value `value` (-1: the label) with these buttons held: the left one
+    // accepts every value it passes, the right one refuses it.
+    void dragPoints(int value, Qt::MouseButtons buttons);
     void clickQuadro(int quadro);
     void clickOrCount(int n);
     void chooseLimit(int which, int index);
@@ -94,6 +103,10 @@ private:
     void LoadMatrix();
     void SaveMatrix();
     void runRangeDialog(int index);
+    void InstallEditingInputs();
+    void StepKey(QChar key);
+    // "Formula 13": the formula window appends its formulas to the box in view.
+    void OpenFormula13();
     bool showProblem(const core::ColonneOr::Validation& v);
     bool tryClose() override;
     void RecalculateIfPending();
@@ -125,6 +138,8 @@ private:
     std::array<QPushButton*, 43> ComCF_{};
     std::array<QPushButton*, 21> Cancella_{};
     ProgressFrame* FramSviluppo_ = nullptr;
+    bool pointsDragged_ = false;  // the points strip was painted by a drag since the last click
+    std::array<int, 15> RowStepCode_{};  // per match, the code its last step or clear wrote
     std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
     int OrQuadroCount_ = 20;
     bool filling_ = false;
