@@ -1,5 +1,6 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/shop/GestRidottiP.h"
+#include "ui/analysis/RendimentoCondizione.h"
 #include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
@@ -374,6 +375,12 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::MenuFile, 1, [this] { newSystem(); });
     setMenuHandler(Menu::Condizioni, 8, [this] { openConditionsList(); });
     setMenuHandler(Menu::ElabCondiz, 5, [this] { openTopPicchetti(); });
+    setMenuHandler(Menu::ElabCondiz, 3, [this] {
+        RendimentoCondizione window(program_, this);
+        window.exec();
+        if (window.columnsDiscarded() && forecast_) forecast_->ShowClearedCounts();
+        RefreshConditionsGrid();
+    });
     setToolHandler("Nuovo", [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {

@@ -4,6 +4,7 @@
 
 #include "core/app/Program.h"
 #include "core/conditions/ConditionKinds.h"
+#include "ui/analysis/RendimentoCondizione.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -103,6 +104,8 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"Matrici", OpenWindow<Matrici>},
     {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
     {"Accoppiate", OpenWindow<Accoppiate>},
+    // The conditions list opens the performance window by its name too.
+    {"RendimentoCondizione", OpenWindow<RendimentoCondizione>},
 };
 
 Opener Find(std::string_view window) {
