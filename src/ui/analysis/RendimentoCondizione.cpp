@@ -2,11 +2,11 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,12 +68,14 @@ void RendimentoCondizione::build() {
     frame->setObjectName("Frame2");
     frame->setFrameShape(QFrame::StyledPanel);
     outer->addWidget(frame);
-    auto* layout = new QGridLayout(frame);
+    auto* layout = new QHBoxLayout(frame);
 
     Label7 = new QLabel("Analisi Condizioni indovinate e sbagliate tramite l'archivio", frame);
     Label7->setObjectName("Label7");
+    Label7->setWordWrap(true);
     Label8 = new QLabel("Vincite che avremmo realizzate con il Pronostico inserito:", frame);
     Label8->setObjectName("Label8");
+    Label8->setWordWrap(true);
     Label9 = new QLabel(frame);
     Label9->setObjectName("Label9");
     Label9->setWordWrap(true);
@@ -97,7 +99,6 @@ void RendimentoCondizione::build() {
 
     MSFLStatistiche1 = new Grid(frame);
     MSFLStatistiche1->setObjectName("MSFLStatistiche1");
-    MSFLStatistiche1->setMinimumWidth(Px(5000));
     MSFLStatistiche = new Grid(frame);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
     for (Grid* g : {MSFLStatistiche1, MSFLStatistiche}) {
@@ -119,19 +120,22 @@ void RendimentoCondizione::build() {
     connect(Cancella, &QPushButton::clicked, this, &QDialog::accept);
     ImageHelp = MakeHelpButton(this, program_);
 
-    layout->addWidget(Label7, 0, 0);
-    layout->addLayout(sortRow, 1, 0);
-    layout->addWidget(MSFLStatistiche1, 2, 0, 3, 1);
-    layout->addWidget(Label8, 0, 1, 2, 1);
-    layout->addWidget(MSFLStatistiche, 2, 1);
-    layout->addWidget(Label9, 3, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label7);
+    left->addLayout(sortRow);
+    left->addWidget(MSFLStatistiche1, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Label8);
+    right->addWidget(MSFLStatistiche, 1);
+    right->addWidget(Label9);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ImageHelp);
     buttons->addStretch(1);
     buttons->addWidget(Com);
     buttons->addWidget(Cancella);
-    layout->addLayout(buttons, 4, 1);
-    layout->setRowStretch(2, 1);
+    right->addLayout(buttons);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
     resize(PxSize(9735, 7110));
     setMinimumSize(Px(9735) - Px(1500), Px(7110) - Px(1500));
 }
@@ -204,6 +208,12 @@ void RendimentoCondizione::ReplayConditionsOnArchive() {
         hits->setForeColour(r, 5, h.Colour == C::Red ? kRed : h.Colour == C::Orange ? kOrange : 0);
         hits->setBold(r, 5, h.Colour != C::Black);
     }
+    // The hits grid shows every column whole: the window's font is wider than the widths were made for.
+    hits->fitColumnsToRows(0, hits->rowCount() - 1);
+    int width = 2 * hits->frameWidth() + hits->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < hits->columnCount(); ++c) width += hits->columnWidth(c);
+    hits->setFixedWidth(width);
+    results->fitColumnsToRows(0, results->rowCount() - 1);
 }
 
 void RendimentoCondizione::OpenConditionEditor(int conditionNumber) {
