@@ -26,34 +26,40 @@ int32_t SlotLevel(const CurrentSystem& s, int slot, int32_t value) {
     return slot >= 0 && slot <= 100 && value >= 0 && value <= 14 ? At(At(s.LinkTable, slot), value) : 0;
 }
 
-bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
-                          std::array<bool, 2>& pairingDone) {
+SlotVerdict JudgeReferenceSlot(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
+                               std::array<bool, 2>& pairingDone) {
     const CurrentSystem& s = *in.System;
-    if (slot == 6 || slot == 7 || slot == 98 || slot == 99) return false;
+    // The rule on a cell, told apart: a failure that a link absorbs keeps the column in play.
+    auto judge = [&](int32_t cell, int32_t level) {
+        if (ApplyVerdictRule(in, cell, level, slot, t)) return SlotVerdict::Rejected;
+        return cell == 1 || cell == 2 ? SlotVerdict::Held : SlotVerdict::FailedOnLink;
+    };
+    if (slot == 6 || slot == 7 || slot == 98 || slot == 99) return SlotVerdict::Held;
     if (slot >= 117 && slot <= 119) {
         const int32_t sign = slot == 117 ? 1 : slot == 118 ? 2 : 4;
         const int32_t sum = CondizioniSvil::SumOfSignPositions(r, sign);
         r.ConditionMeasure = sum;
-        return ApplyVerdictRule(in, At(At(s.Sum91Cells, std::min(sum, 107)), slot - 116), At(s.ConditionLevels, slot), slot, t);
+        return judge(At(At(s.Sum91Cells, std::min(sum, 107)), slot - 116), At(s.ConditionLevels, slot));
     }
     if (slot == 135 || slot == 136) {
         // A pairing kind is listed once for each group it restricts; the column meets it once.
         bool& done = pairingDone[static_cast<std::size_t>(slot - 135)];
-        if (done) return false;
+        if (done) return SlotVerdict::Held;
         done = true;
         const PairingVerdict v = slot == 135 ? CondizioniSvil::TestPairingGroups(r, in.Pairings) : CondizioniSvil::TestPairingSums(r, in.Pairings);
-        return !v.Held() && ApplyVerdictRule(in, 0, 0, slot, t);
+        return v.Held() ? SlotVerdict::Held : judge(0, 0);
     }
     const int32_t value = CondizioniSvil::MeasureSlot(r, slot);
-    if (value < 0 && !CondizioniSvil::HasWindowedEvaluator(slot)) return false;
+    if (value < 0 && !CondizioniSvil::HasWindowedEvaluator(slot)) return SlotVerdict::Held;
     if (slot >= 120 && slot <= 123)
-        return ApplyVerdictRule(in, engine::CellOf(At(s.DelayConditionCells, slot - 119), value), At(s.ConditionLevels, slot), slot, t);
+        return judge(engine::CellOf(At(s.DelayConditionCells, slot - 119), value), At(s.ConditionLevels, slot));
     const int32_t cell = engine::CellOf(ValueCells(At(s.ConditionTable, slot)), value);
-    if (ApplyVerdictRule(in, cell, SlotLevel(s, slot, value), slot, t)) return true;
+    const SlotVerdict verdict = judge(cell, SlotLevel(s, slot, value));
+    if (verdict == SlotVerdict::Rejected) return verdict;
     if (cell > 0 && slot <= 100 && At(in.PointFrameOfCondition, slot) == 1)
         for (int f = 1; f <= in.Prep.ActivePointFrameCount; ++f)
             if (At(At(s.PointFramePoints, f), slot) > 0) At(t.Frame, f) += value;
-    return false;
+    return verdict;
 }
 
 void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r) {

@@ -12,9 +12,16 @@ namespace core {
 int32_t SlotLevel(const CurrentSystem& system, int slot, int32_t value);
 
 // One listed slot of either walk measured on the column and judged by the verdict rule (points
-// frames included); true when the column is rejected. A pairing kind is applied once a column.
-bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
-                          std::array<bool, 2>& pairingDone);
+// frames included). A pairing kind is applied once a column. FailedOnLink: the slot failed and its
+// links took the error, so the column stays in play; Rejected: the column fails here.
+enum class SlotVerdict : uint8_t { Held, FailedOnLink, Rejected };
+SlotVerdict JudgeReferenceSlot(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
+                               std::array<bool, 2>& pairingDone);
+// True when the column is rejected.
+inline bool ReferenceSlotRejects(const ExpansionInputs& in, EvaluatorRegisters& r, int slot, ExpansionTallies& t,
+                                 std::array<bool, 2>& pairingDone) {
+    return JudgeReferenceSlot(in, r, slot, t, pairingDone) == SlotVerdict::Rejected;
+}
 
 // Every test of a whole column in the walk's order, the column's singles and sign groups already
 // set; the tallies start cleared. Stopped: the box test found the stop flag raised. `cost` gains the

@@ -1,5 +1,6 @@
 #include "ui/app/QMRPelvano.h"
 #include "ui/shop/GestRidottiP.h"
+#include "ui/analysis/RendimentoCondizione.h"
 #include "ui/archive/ArchiveMenu.h"
 
 #include <QAction>
@@ -379,6 +380,12 @@ void QMRPelvano::wireOwnCommands() {
     setMenuHandler(Menu::ElabCondiz, 2, [this] {
         const auto closed = OpenConditionEditorWindow(program_, "RendimentoCondizioni", this);
         if (closed && closed->columnsDiscarded && forecast_) forecast_->ShowClearedCounts();
+        RefreshConditionsGrid();
+    });
+    setMenuHandler(Menu::ElabCondiz, 3, [this] {
+        RendimentoCondizione window(program_, this);
+        window.exec();
+        if (window.columnsDiscarded() && forecast_) forecast_->ShowClearedCounts();
         RefreshConditionsGrid();
     });
     setToolHandler("Nuovo", [this] {

@@ -6,6 +6,7 @@
 #include "core/conditions/ConditionKinds.h"
 #include "ui/analysis/InsCondizione.h"
 #include "ui/analysis/RendimentoCondizioni.h"
+#include "ui/analysis/RendimentoCondizione.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -114,6 +115,8 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"Accoppiate", OpenWindow<Accoppiate>},
     {"InsCondizione", OpenInsCondizione},
     {"RendimentoCondizioni", OpenWindow<RendimentoCondizioni>},
+    // The conditions list opens the performance window by its name too.
+    {"RendimentoCondizione", OpenWindow<RendimentoCondizione>},
 };
 
 Opener Find(std::string_view window) {

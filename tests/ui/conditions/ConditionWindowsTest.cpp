@@ -96,7 +96,7 @@ TEST_F(ConditionWindows, ListShowsCaptionsColoursAndRefusesToClose) {
     EXPECT_FALSE(list.isVisible());
 }
 
-TEST_F(ConditionWindows, CellsOfLaterEditorsAndTheEmptyCellOpenNothingGeneric) {
+TEST_F(ConditionWindows, TheEmptyCellOpensNothingAndRendimentoOpensItsWindow) {
     ui::CondizioniInGioco list(program);
     std::vector<std::string> asked;
     list.openOtherEditor = [&](const cc::ListCell& cell) { asked.push_back(cell.window); };
@@ -107,9 +107,17 @@ TEST_F(ConditionWindows, CellsOfLaterEditorsAndTheEmptyCellOpenNothingGeneric) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(program.flags.AbortRequest, 0);  // cleared all the same
     list.grid()->setCurrent(17, 1);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        opened = w->objectName();
+        w->close();
+    });
     list.OpenConditionEditor();
+    EXPECT_EQ(opened, "RendimentoCondizione");
     EXPECT_EQ(program.conditions.ConditionToEdit, 77);  // "Rendimento cond." hands nothing
-    EXPECT_EQ(asked, (std::vector<std::string>{"RendimentoCondizione"}));
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(ConditionWindows, InterruzioniFromTheListMarksValuesSetsALevelAndKeepsOnOk) {
