@@ -91,9 +91,11 @@ void RendimentoCondizione::build() {
     }
     // Each button stands over the column it sorts: 0 over the names (code order), 1 and 2 over theirs.
     sortRow->addWidget(AggElim[0]);
-    sortRow->addSpacing(Px(1800) - Px(450));
+    sortGap_[0] = new QSpacerItem(Px(1800) - Px(450), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    sortRow->addSpacerItem(sortGap_[0]);
     sortRow->addWidget(AggElim[1]);
-    sortRow->addSpacing(Px(950) - Px(450));
+    sortGap_[1] = new QSpacerItem(Px(950) - Px(450), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    sortRow->addSpacerItem(sortGap_[1]);
     sortRow->addWidget(AggElim[2]);
     sortRow->addStretch(1);
 
@@ -151,6 +153,11 @@ void RendimentoCondizione::SetupResultGrids() {
         hits->setColWidthTwips(c, widths[c]);
         if (c <= 4) hits->setColAlignment(c, Qt::AlignCenter);
     }
+    // The headers' widths were measured in another font: widen a column whose header would be cut.
+    hits->fitColumnsToFixedRows();
+    int hitsWidth = 2 * hits->frameWidth() + hits->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 6; ++c) hitsWidth += hits->columnWidth(c);
+    hits->setMinimumWidth(hitsWidth);
     for (int r = 1; r <= n + 1; ++r) hits->setText(r, 0, QString::number(r - 1) + " =");
     for (int r = 0; r <= n + 1; ++r) hits->setRowHeightTwips(r, 270 + RowExtraTwips(n));
 
@@ -162,6 +169,19 @@ void RendimentoCondizione::SetupResultGrids() {
         results->setText(0, c, titles[c]);
         results->setColWidthTwips(c, resultWidths[c]);
         if (c >= 1) results->setColAlignment(c, Qt::AlignCenter);
+    }
+    results->fitColumnsToFixedRows();
+    // Keep each sort button over its column once the columns have their final widths.
+    for (int i = 0; i < 2; ++i)
+        sortGap_[static_cast<std::size_t>(i)]->changeSize(std::max(0, results->columnWidth(i) - Px(450)), 0, QSizePolicy::Fixed,
+                                                          QSizePolicy::Minimum);
+    // The names, wrong and right columns stay in view; the code column may scroll.
+    int resultsWidth = 2 * results->frameWidth() + results->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 3; ++c) resultsWidth += results->columnWidth(c);
+    results->setMinimumWidth(resultsWidth);
+    if (QLayout* l = layout()) {
+        l->activate();
+        resize(size().expandedTo(l->minimumSize()));
     }
 }
 

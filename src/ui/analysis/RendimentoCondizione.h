@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 class QToolButton;
 
 namespace core { struct Program; }
@@ -40,6 +41,7 @@ public:
     Grid* MSFLStatistiche1 = nullptr;  // the results
     Grid* MSFLStatistiche = nullptr;   // the forecast's hits
     std::array<QPushButton*, 3> AggElim{};
+    std::array<QSpacerItem*, 2> sortGap_{};
     QPushButton* Cancella = nullptr;
     QToolButton* Com = nullptr;
     QLabel* Label7 = nullptr;
