@@ -291,6 +291,8 @@ void RendimentoCondizioni::fillSelectionGrid() {
         g.setBackColour(k, 0, 0);
         g.setBackColour(k, 1, 0);
     }
+    // "Disattiva" and the longest names must not be cut in a wider font.
+    g.fitColumnsToRows(0, g.rowCount() - 1);
 }
 
 bool RendimentoCondizioni::SaveScheda() { return rc::SaveScheda(program_, SchedaName_, GroupOff_); }
