@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -146,9 +147,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     controls->addWidget(FramSviluppo_);
     controls->addStretch(1);
     left->addLayout(controls);
-    auto* row = new QHBoxLayout;
-    AddButtons(this, row,
-               {{19, "><", "  Inserisri Colonna  "},
+    static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 {0, "Elimina", " Elimina la colonnina evidenziata "},
                 {8, "Base", nullptr},
                 {9, "Var.", nullptr},
@@ -168,11 +167,18 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
                 {17, "SuperVrel", "  Inserisci Colonne filtro SuperVrel  "},
                 {20, "Formula 13", " Colonne filtro da una formula "},
                 {4, "Annulla", nullptr},
-                {1, "OK", nullptr}},
-               Cancella_);
+                {1, "OK", nullptr}};
+    // Three rows of commands, so that the window keeps within the screen beside its statistics.
+    constexpr std::size_t kPerRow = 7;
+    QHBoxLayout* row = nullptr;
+    for (std::size_t first = 0; first < std::size(kButtons); first += kPerRow) {
+        row = new QHBoxLayout;
+        AddButtons(this, row, std::span(kButtons).subspan(first, std::min(kPerRow, std::size(kButtons) - first)), Cancella_);
+        row->addStretch(1);
+        left->addLayout(row);
+    }
     Cancella_[1]->setDefault(true);
     addHelp(kHelpTopic, row);
-    left->addLayout(row);
     outer->addLayout(left, 1);
 
     Frame1_ = new QGroupBox("Statistica sulla colonna inserita:", this);
@@ -268,8 +274,11 @@ QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const 
     view->verticalHeader()->hide();
     // Fixed sizes keep the view from measuring thousands of columns.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Wide enough for "1x2" in the grid's own font.
-    view->horizontalHeader()->setDefaultSectionSize(std::max(Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10));
+    // Wide enough for "1x2" in the grid's own font and for the last column's number in the header.
+    QHeaderView* header = view->horizontalHeader();
+    const int lastNumber = header->fontMetrics().horizontalAdvance(QString::number(model->columnCount())) +
+                           2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    header->setDefaultSectionSize(std::max({Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10, lastNumber}));
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(Px(rowTwips));
     view->setMinimumWidth(Px(5000));

@@ -1,0 +1,99 @@
+// The windows a new user opens first read whole on a 1280 x 800 screen: no caption of a label,
+// button, radio or check box and no grid header narrower than its text, and no window larger
+// than the screen.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+#include "ShellFixture.h"
+#include "ui/analysis/Comfronto2.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
+#include "ui/crossword/Cruciverba.h"
+#include "ui/shop/GestRidottiP.h"
+#include "ui/shop/SpemiRid2.h"
+#include "ui/shop/SpemiRiduci.h"
+
+namespace {
+
+QString Plain(QString text) { return text.remove('&').trimmed(); }
+
+QString Where(const QWidget* w, const QString& text) { return w->metaObject()->className() + QString(" '") + text + "'"; }
+
+// Every visible text of `window` that has less room than it needs, one line each.
+QStringList CutTexts(QWidget& window) {
+    QStringList cut;
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || l->wordWrap() || Plain(l->text()).isEmpty() || l->text().contains('<')) continue;
+        if (l->width() < l->sizeHint().width()) cut << Where(l, l->text()) + QString(" %1 < %2").arg(l->width()).arg(l->sizeHint().width());
+    }
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window) || Plain(b->text()).isEmpty()) continue;
+        // Radios and check boxes need their indicator too; a push button its text and a small margin.
+        const bool indicator = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+        const int need = indicator ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(Plain(b->text())) + 6;
+        if (b->width() < need) cut << Where(b, b->text()) + QString(" %1 < %2").arg(b->width()).arg(need);
+    }
+    for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(&window) || g->title().isEmpty()) continue;
+        const int need = g->fontMetrics().horizontalAdvance(Plain(g->title())) + 8;
+        if (g->width() < need) cut << Where(g, g->title()) + QString(" %1 < %2").arg(g->width()).arg(need);
+    }
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window)) continue;
+        for (int r = 0; r < g->fixedRows(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString text = g->text(r, c).trimmed();
+                if (text.isEmpty() || g->isColumnHidden(c) || g->columnWidth(c) <= 2) continue;
+                const int need = g->fontMetrics().horizontalAdvance(text) + 4;
+                if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
+            }
+    }
+    for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        // Sections further on share the widths of the first ones; the widest number stands last.
+        for (int s : {0, 9, 99, 999, 9999, h->count() - 1}) {
+            if (s >= h->count() || s < 0) continue;
+            const QString text = h->model()->headerData(s, Qt::Horizontal).toString().trimmed();
+            if (text.isEmpty() || h->isSectionHidden(s) || h->sectionSize(s) <= 2) continue;
+            const int need = h->fontMetrics().horizontalAdvance(text) + 4;
+            if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
+        }
+    }
+    return cut;
+}
+
+class WindowTextsFit : public test::ShellFixture {};
+
+TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
+    program.system.MatchCount = 14;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
+        {"split system", [this] { return std::make_unique<ui::SpemiRid2>(program); }},
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }},
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }},
+        {"immediate reduced", [this] { return std::make_unique<ui::SpemiRiduci>(program); }},
+        {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }},
+        {"crossword", [this] { return std::make_unique<ui::Cruciverba>(program); }},
+        {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
+    };
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1280);
+        EXPECT_LE(w->height(), 800);
+        EXPECT_EQ(CutTexts(*w).join("\n").toStdString(), "");
+        w->close();
+    }
+}
+
+}  // namespace
