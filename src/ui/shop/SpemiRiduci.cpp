@@ -158,6 +158,7 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
         MSFlexRid2->setColAlignment(c, c < 6 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignTop));
         if (c < 6) MSFlexRid2->setText(0, c, headings[c]);
     }
+    MSFlexRid2->fitColumnsToFixedRows();
     connect(MSFlexRid2, &QTableWidget::currentCellChanged, this, &SpemiRiduci::rowChosen);
 
     KeepPlace(this, program_, "SpemiRiduci");

@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "ShellFixture.h"
+#include "core/engine/Runner.h"
 #include "ui/analysis/Comfronto2.h"
+#include "ui/analysis/InsCondizione.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
@@ -53,7 +55,16 @@ QStringList CutTexts(QWidget& window) {
             for (int c = 0; c < g->columnCount(); ++c) {
                 const QString text = g->text(r, c).trimmed();
                 if (text.isEmpty() || g->isColumnHidden(c) || g->columnWidth(c) <= 2) continue;
-                const int need = g->fontMetrics().horizontalAdvance(text) + 4;
+                constexpr int kMargins = 10;
+                const QFontMetrics fm = g->fontMetrics();
+                // A wrapping grid needs room for its longest word and height for the lines the words make.
+                int need = fm.horizontalAdvance(text) + kMargins;
+                if (g->wordWrap()) {
+                    need = 0;
+                    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) need = std::max(need, fm.horizontalAdvance(word) + kMargins);
+                    const int tall = fm.boundingRect(QRect(0, 0, g->columnWidth(c) - kMargins, 1000), Qt::TextWordWrap, text).height();
+                    if (g->rowHeight(r) < tall) cut << Where(g, text) + QString(" row %1: %2 < %3").arg(r).arg(g->rowHeight(r)).arg(tall);
+                }
                 if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
             }
     }
@@ -83,12 +94,24 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }},
         {"crossword", [this] { return std::make_unique<ui::Cruciverba>(program); }},
         {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
+        {"nati stanchi", [this] {
+             // A small system of triples, expanded, so the window lists its values.
+             program.system.MatchCount = 4;
+             for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
+             WriteRankFiles(4);
+             program.flags.ForecastComplete = 1;
+             core::Multiuso::RunImmediateExpansion(program);
+             return std::make_unique<ui::InsCondizione>(program);
+         }},
     };
     for (const auto& [name, open] : windows) {
         SCOPED_TRACE(name);
         auto w = open();
         w->show();
         QApplication::processEvents();
+        // "Nati stanchi" writes its headers once its first run has ended.
+        if (auto* nati = qobject_cast<ui::InsCondizione*>(w.get()))
+            for (int i = 0; i < 2000 && !(nati->ActivatedOnce == 1 && !nati->running()); ++i) QApplication::processEvents();
         EXPECT_LE(w->width(), 1280);
         EXPECT_LE(w->height(), 800);
         EXPECT_EQ(CutTexts(*w).join("\n").toStdString(), "");
