@@ -295,8 +295,9 @@ void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& fc, int mat
         if (program.system.FormulaRows[static_cast<std::size_t>(j)] > 0)
             teams.setText(next++, 0, j <= 9 ? " " + QString::number(j) : QString::number(j));
     for (int e = 0; e < n; ++e) {
-        teams.setText(e, 1, QString::fromStdString(program.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
-        teams.setText(e, 2, QString::fromStdString(program.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        // The names come padded to their stored width; the padding alone would read as "...".
+        teams.setText(e, 1, QString::fromStdString(program.picchetto.HomeTeams[static_cast<std::size_t>(e)]).trimmed());
+        teams.setText(e, 2, QString::fromStdString(program.picchetto.AwayTeams[static_cast<std::size_t>(e)]).trimmed());
         const int code = static_cast<int>(program.system.Forecast[static_cast<std::size_t>(e)]);
         if (code >= 0 && code <= 7) fc.setText(e, 0, kCodes[code]);
         teams.setRowHeightTwips(e, rowTwips);

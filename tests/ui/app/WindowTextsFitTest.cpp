@@ -68,6 +68,18 @@ QStringList CutTexts(QWidget& window) {
                 if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
             }
     }
+    // A cell whose text fits once its padding is gone must not read as "...".
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window) || g->wordWrap()) continue;
+        const QFontMetrics fm = g->fontMetrics();
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString text = g->text(r, c);
+                const int room = g->columnWidth(c) - 10;
+                if (fm.horizontalAdvance(text) > room && fm.horizontalAdvance(text.trimmed()) <= room)
+                    cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
+            }
+    }
     for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
         if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
         // Sections further on share the widths of the first ones; the widest number stands last.
@@ -86,6 +98,9 @@ class WindowTextsFit : public test::ShellFixture {};
 
 TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
     program.system.MatchCount = 14;
+    // Team names as the weekly file stores them, padded to their field.
+    for (auto& team : program.picchetto.HomeTeams) team = "Roma" + std::string(16, ' ');
+    for (auto& team : program.picchetto.AwayTeams) team = "Lazio" + std::string(15, ' ');
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
         {"split system", [this] { return std::make_unique<ui::SpemiRid2>(program); }},
         {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }},
