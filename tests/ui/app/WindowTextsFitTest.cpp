@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -90,6 +92,11 @@ QStringList CutTexts(QWidget& window) {
             const int need = h->fontMetrics().horizontalAdvance(text) + 4;
             if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
         }
+    }
+    // No command of a tool bar hides behind its overflow button.
+    for (QToolBar* t : window.findChildren<QToolBar*>()) {
+        const auto* more = t->findChild<QToolButton*>("qt_toolbar_ext_button");
+        if (t->isVisibleTo(&window) && more && more->isVisibleTo(&window)) cut << Where(t, t->objectName()) + " overflows";
     }
     return cut;
 }
