@@ -190,6 +190,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFLStatistiche_->setObjectName("MSFLStatistiche");
     panel->addWidget(LabCol_);
     panel->addWidget(MSFLStatistiche_);
+    panel->addStretch(1);
     Frame1_->hide();
     outer->addWidget(Frame1_);
 
@@ -352,6 +353,8 @@ void ColonneFiltro::PrepareStatisticsGrid() {
         st.setRowHeightTwips(v + 1, 240);
     }
     st.fitColumnsToFixedRows();
+    // Every column and value in view, as the AND/OR boxes show them.
+    FitGridToCells(&st);
     // Match 14, which the rank file leaves out, is ranked from its own percentages.
     const auto order = cc::ReadSignOrder(program_);
     for (int m = 1; m <= 14; ++m)
