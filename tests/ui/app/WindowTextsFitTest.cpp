@@ -22,8 +22,10 @@
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/crossword/Cruciverba.h"
+#include "ui/crossword/CruciverbaApri.h"
 #include "ui/shop/GestRidottiP.h"
 #include "ui/shop/SpemiRid2.h"
+#include "ui/shop/SpemiRidApri.h"
 #include "ui/shop/SpemiRiduci.h"
 
 namespace {
@@ -113,6 +115,8 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }},
         {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }},
         {"immediate reduced", [this] { return std::make_unique<ui::SpemiRiduci>(program); }},
+        {"open split system", [this] { return std::make_unique<ui::SpemiRidApri>(program); }},
+        {"open crossword", [this] { return std::make_unique<ui::CruciverbaApri>(program); }},
         {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }},
         {"crossword", [this] { return std::make_unique<ui::Cruciverba>(program); }},
         {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
