@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -172,6 +173,24 @@ void InsCondizione::setUpGrid() {
     MSFLStatistiche->setRowHeightTwips(0, 450);
     MSFLStatistiche->setWordWrap(true);
     writeHeaders();
+    // Each word of a header stays on one line, and the header row is as tall as the lines they make.
+    constexpr int kCellPadding = 10;
+    const QFontMetrics fm(MSFLStatistiche->font());
+    int headerHeight = MSFLStatistiche->rowHeight(0);
+    for (int c = 1; c <= 8; ++c) {
+        const QString text = QString::fromUtf8(kHeaders[c]);
+        int widest = 0;
+        for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
+        const int width = std::max(MSFLStatistiche->columnWidth(c), widest + kCellPadding);
+        MSFLStatistiche->setColumnWidth(c, width);
+        headerHeight = std::max(headerHeight, fm.boundingRect(QRect(0, 0, width - kCellPadding, 1000), Qt::TextWordWrap, text).height() + 6);
+    }
+    MSFLStatistiche->setRowHeight(0, headerHeight);
+    // The window shows every column side by side, as wide as the screen allows.
+    int columns = 2 * MSFLStatistiche->frameWidth() + MSFLStatistiche->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < kColumns; ++c) columns += MSFLStatistiche->columnWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    setFixedWidth(std::clamp(columns + margins.left() + margins.right(), Px(9525), 1260));
 }
 
 void InsCondizione::writeHeaders() {

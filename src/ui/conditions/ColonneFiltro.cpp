@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -147,9 +148,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     controls->addWidget(FramSviluppo_);
     controls->addStretch(1);
     left->addLayout(controls);
-    auto* row = new QHBoxLayout;
-    AddButtons(this, row,
-               {{19, "><", "  Inserisri Colonna  "},
+    static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 {0, "Elimina", " Elimina la colonnina evidenziata "},
                 {8, "Base", nullptr},
                 {9, "Var.", nullptr},
@@ -169,11 +168,18 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
                 {17, "SuperVrel", "  Inserisci Colonne filtro SuperVrel  "},
                 {20, "Formula 13", " Colonne filtro da una formula "},
                 {4, "Annulla", nullptr},
-                {1, "OK", nullptr}},
-               Cancella_);
+                {1, "OK", nullptr}};
+    // Three rows of commands, so that the window keeps within the screen beside its statistics.
+    constexpr std::size_t kPerRow = 7;
+    QHBoxLayout* row = nullptr;
+    for (std::size_t first = 0; first < std::size(kButtons); first += kPerRow) {
+        row = new QHBoxLayout;
+        AddButtons(this, row, std::span(kButtons).subspan(first, std::min(kPerRow, std::size(kButtons) - first)), Cancella_);
+        row->addStretch(1);
+        left->addLayout(row);
+    }
     Cancella_[1]->setDefault(true);
     addHelp(kHelpTopic, row);
-    left->addLayout(row);
     outer->addLayout(left, 1);
 
     Frame1_ = new QGroupBox("Statistica sulla colonna inserita:", this);
@@ -185,6 +191,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : Conditio
     MSFLStatistiche_->setObjectName("MSFLStatistiche");
     panel->addWidget(LabCol_);
     panel->addWidget(MSFLStatistiche_);
+    panel->addStretch(1);
     Frame1_->hide();
     outer->addWidget(Frame1_);
 
@@ -266,8 +273,11 @@ QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const 
     view->verticalHeader()->hide();
     // Fixed sizes keep the view from measuring thousands of columns.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Wide enough for "1x2" in the grid's own font.
-    view->horizontalHeader()->setDefaultSectionSize(std::max(Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10));
+    // Wide enough for "1x2" in the grid's own font and for the last column's number in the header.
+    QHeaderView* header = view->horizontalHeader();
+    const int lastNumber = header->fontMetrics().horizontalAdvance(QString::number(model->columnCount())) +
+                           2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    header->setDefaultSectionSize(std::max({Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10, lastNumber}));
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(Px(rowTwips));
     view->setMinimumWidth(Px(5000));
@@ -284,8 +294,9 @@ void FillTeamsAndForecast(core::Program& program, Grid& teams, Grid& fc, int mat
         if (program.system.FormulaRows[static_cast<std::size_t>(j)] > 0)
             teams.setText(next++, 0, j <= 9 ? " " + QString::number(j) : QString::number(j));
     for (int e = 0; e < n; ++e) {
-        teams.setText(e, 1, QString::fromStdString(program.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
-        teams.setText(e, 2, QString::fromStdString(program.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        // The names come padded to their stored width; the padding alone would read as "...".
+        teams.setText(e, 1, QString::fromStdString(program.picchetto.HomeTeams[static_cast<std::size_t>(e)]).trimmed());
+        teams.setText(e, 2, QString::fromStdString(program.picchetto.AwayTeams[static_cast<std::size_t>(e)]).trimmed());
         const int code = static_cast<int>(program.system.Forecast[static_cast<std::size_t>(e)]);
         if (code >= 0 && code <= 7) fc.setText(e, 0, kCodes[code]);
         teams.setRowHeightTwips(e, rowTwips);
@@ -340,6 +351,8 @@ void ColonneFiltro::PrepareStatisticsGrid() {
         st.setRowHeightTwips(v + 1, 240);
     }
     st.fitColumnsToFixedRows();
+    // Every column and value in view, as the AND/OR boxes show them.
+    FitGridToCells(&st);
     // Match 14, which the rank file leaves out, is ranked from its own percentages.
     const auto order = cc::ReadSignOrder(program_);
     for (int m = 1; m <= 14; ++m)

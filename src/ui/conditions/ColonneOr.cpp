@@ -100,6 +100,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     outer->addWidget(MSFlCondizione_);
 
     auto* middle = new QHBoxLayout;
+    // The two rows of boxes stand one above the other, so the window keeps within the screen.
+    auto* quadri = new QVBoxLayout;
     auto* fram3 = new QGroupBox("quadro Attivo:", this);
     auto* fram3Layout = new QVBoxLayout(fram3);
     MSFlQuadri_ = new Grid(fram3);
@@ -108,7 +110,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     CheckCol_ = new QCheckBox("Attivazione", fram3);
     CheckCol_->setObjectName("CheckCol");
     fram3Layout->addWidget(CheckCol_);
-    middle->addWidget(fram3);
+    quadri->addWidget(fram3);
+    middle->addLayout(quadri);
     auto* fram1 = new QGroupBox("Logica del quadro:", this);
     auto* fram1Layout = new QVBoxLayout(fram1);
     Option1_[0] = new QRadioButton("AND", fram1);
@@ -138,14 +141,14 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
     MSFQuadro_ = new Grid(frame4);
     MSFQuadro_->setObjectName("MSFQuadro");
     frame4Layout->addWidget(MSFQuadro_);
-    middle->addWidget(frame4, 1);
+    quadri->addWidget(frame4);
+    middle->addStretch(1);
     outer->addLayout(middle);
 
     auto* row = new QHBoxLayout;
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
     row->addWidget(FramSviluppo_);
-    AddButtons(this, row,
-               {{0, "Elimina", " Elimina la colonnina evidenziata "},
+    static const ButtonSpec kButtons[] = {{0, "Elimina", " Elimina la colonnina evidenziata "},
                 {5, "Base Variante Sorpresa -->", nullptr},
                 {8, "B", nullptr},
                 {9, "V", nullptr},
@@ -162,13 +165,19 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : ConditionDialog(
                 {11, "Vrelcampionato", "Inserisci colonne filtro Vrelcampionato"},
                 {17, "SuperVrel", "  Inserisci Colonne filtro SuperVrel  "},
                 {4, "Annulla", nullptr},
-                {1, "OK", nullptr}},
-               Cancella_);
+                {1, "OK", nullptr}};
+    // Two rows of commands, so that the window keeps within the screen.
+    constexpr std::size_t kFirstRow = 9;
+    AddButtons(this, row, std::span(kButtons).first(kFirstRow), Cancella_);
+    row->addStretch(1);
+    outer->addLayout(row);
+    auto* row2 = new QHBoxLayout;
+    AddButtons(this, row2, std::span(kButtons).subspan(kFirstRow), Cancella_);
     Cancella_[1]->setDefault(true);
     Cancella_[15]->hide();
     if (program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1) Cancella_[3]->setEnabled(false);
-    addHelp(kHelpTopic, row);
-    outer->addLayout(row);
+    addHelp(kHelpTopic, row2);
+    outer->addLayout(row2);
     for (int i = 0; i <= 20; ++i)
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
 

@@ -90,12 +90,21 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     Toolbar2 = new QToolBar(this);
     Toolbar2->setObjectName("Toolbar2");
     Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The commands stand in two rows, so that none hides behind the bar's overflow button; every
+    // action belongs to Toolbar2 whichever row shows it.
+    Toolbar2Row2 = new QToolBar(this);
+    Toolbar2Row2->setObjectName("Toolbar2Row2");
+    Toolbar2Row2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    constexpr int kFirstOfRow2 = 13;
     for (const auto& t : kTools) {
+        QToolBar* bar = t.index < kFirstOfRow2 ? Toolbar2 : Toolbar2Row2;
+        if (t.index == kFirstOfRow2 - 1) continue;  // the separator that the row break replaces
         if (!*t.key) {
-            Buttons[static_cast<std::size_t>(t.index)] = Toolbar2->addSeparator();
+            Buttons[static_cast<std::size_t>(t.index)] = bar->addSeparator();
             continue;
         }
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(t.text));
+        auto* a = new QAction(QString::fromUtf8(t.text), Toolbar2);
+        bar->addAction(a);
         a->setObjectName(t.key);
         if (t.index == 10) a->setToolTip("  Spoglio Cruciverba  ");
         const QString key = t.key;
@@ -103,6 +112,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         Buttons[static_cast<std::size_t>(t.index)] = a;
     }
     top->addWidget(Toolbar2);
+    top->addWidget(Toolbar2Row2);
 
     auto* body = new QHBoxLayout;
     top->addLayout(body);
@@ -599,6 +609,7 @@ void Cruciverba::ExpandCrossword() {
     Frame5->setEnabled(false);
     Frame2->show();
     Toolbar2->setEnabled(false);
+    Toolbar2Row2->setEnabled(false);
     program_.flags.CancelRequested = 0;
     s.MergedRowCount = 0;
     running_ = true;
@@ -620,6 +631,7 @@ void Cruciverba::ExpandCrossword() {
     Frame5->setEnabled(true);
     Frame2->hide();
     Toolbar2->setEnabled(true);
+    Toolbar2Row2->setEnabled(true);
     long long pay = 0;
     if (result.outcome == C::RunResult::Outcome::Done) {
         pay = result.payColumns;

@@ -51,6 +51,7 @@ public:
 
     // ---- controls (names as documented) ----
     QToolBar* Toolbar2 = nullptr;
+    QToolBar* Toolbar2Row2 = nullptr;  // the commands after "Spoglio", a second row of Toolbar2
     std::array<QAction*, 22> Buttons{};  // by toolbar index 1..21; separators too
     QFrame* Frame5 = nullptr;
     Grid* MsCruciv = nullptr;

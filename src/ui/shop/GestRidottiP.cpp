@@ -73,6 +73,8 @@ GestRidottiP::GestRidottiP(core::Program& program, QWidget* parent) : QDialog(pa
         MSFGestioneS->setColWidthTwips(c, widths[c]);
         MSFGestioneS->setColAlignment(c, c < 4 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
     }
+    // The names sit at the top left of their cells; their heading stands in line with the others.
+    if (QTableWidgetItem* heading = MSFGestioneS->item(0, 4)) heading->setTextAlignment(Qt::AlignCenter);
     MSFGestioneS->setRowHeightTwips(0, 400);
     ListReducedSystems();
     listing_ = false;

@@ -275,8 +275,9 @@ void SpemiRid2::buildControls() {
     lower->addWidget(Frame1);
     top->addLayout(lower);
 
-    setMinimumSize(Px(12000), Px(9840) - 80);
-    resize(Px(13500), Px(11700));
+    // The controls' own needs win over the window's usual size, so no caption is cut in a large font.
+    setMinimumSize(QSize(Px(12000), Px(9840) - 80).expandedTo(top->totalMinimumSize()));
+    resize(QSize(Px(13500), Px(11700)).expandedTo(minimumSize()));
 }
 
 void SpemiRid2::refreshTitle() { setWindowTitle(Q(split::WindowTitle(TransferFileName.toStdString()))); }
@@ -324,7 +325,8 @@ void SpemiRid2::FormatGrid() {
             g.setBackColour(15, c, kLightCyan);
         }
     }
-    // The captions and totals of rows 15 to 18 read in full.
+    // The headers and the captions and totals of rows 15 to 18 read in full.
+    g.fitColumnsToRows(0, 0);
     g.fitColumnsToRows(15, 18);
     g.setCurrent(1, 2);
     BusyMarker = 0;

@@ -158,6 +158,7 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
         MSFlexRid2->setColAlignment(c, c < 6 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignTop));
         if (c < 6) MSFlexRid2->setText(0, c, headings[c]);
     }
+    MSFlexRid2->fitColumnsToFixedRows();
     connect(MSFlexRid2, &QTableWidget::currentCellChanged, this, &SpemiRiduci::rowChosen);
 
     KeepPlace(this, program_, "SpemiRiduci");
@@ -171,8 +172,8 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
     // Teams of the picchetto; matches 4-6 and 10 on tinted.
     MSFlSquadrea->setShape(n_, 2, 0, 0);
     for (int r = 0; r < n_; ++r) {
-        MSFlSquadrea->setText(r, 0, Q(program_.picchetto.HomeTeams[static_cast<std::size_t>(r)]));
-        MSFlSquadrea->setText(r, 1, Q(program_.picchetto.AwayTeams[static_cast<std::size_t>(r)]));
+        MSFlSquadrea->setText(r, 0, Q(program_.picchetto.HomeTeams[static_cast<std::size_t>(r)]).trimmed());
+        MSFlSquadrea->setText(r, 1, Q(program_.picchetto.AwayTeams[static_cast<std::size_t>(r)]).trimmed());
         MSFlSquadrea->setRowHeightTwips(r, 390);
         if ((r >= 3 && r <= 5) || (r >= 9 && r <= n_ - 1))
             for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(r, c, kPink);

@@ -1,0 +1,148 @@
+// The windows a new user opens first read whole on a 1280 x 800 screen: no caption of a label,
+// button, radio or check box and no grid header narrower than its text, and no window larger
+// than the screen.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "ShellFixture.h"
+#include "core/engine/Runner.h"
+#include "ui/analysis/Comfronto2.h"
+#include "ui/analysis/InsCondizione.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
+#include "ui/crossword/Cruciverba.h"
+#include "ui/crossword/CruciverbaApri.h"
+#include "ui/shop/GestRidottiP.h"
+#include "ui/shop/SpemiRid2.h"
+#include "ui/shop/SpemiRidApri.h"
+#include "ui/shop/SpemiRiduci.h"
+
+namespace {
+
+QString Plain(QString text) { return text.remove('&').trimmed(); }
+
+QString Where(const QWidget* w, const QString& text) { return w->metaObject()->className() + QString(" '") + text + "'"; }
+
+// Every visible text of `window` that has less room than it needs, one line each.
+QStringList CutTexts(QWidget& window) {
+    QStringList cut;
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || l->wordWrap() || Plain(l->text()).isEmpty() || l->text().contains('<')) continue;
+        if (l->width() < l->sizeHint().width()) cut << Where(l, l->text()) + QString(" %1 < %2").arg(l->width()).arg(l->sizeHint().width());
+    }
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window) || Plain(b->text()).isEmpty()) continue;
+        // Radios and check boxes need their indicator too; a push button its text and a small margin.
+        const bool indicator = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+        const int need = indicator ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(Plain(b->text())) + 6;
+        if (b->width() < need) cut << Where(b, b->text()) + QString(" %1 < %2").arg(b->width()).arg(need);
+    }
+    for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(&window) || g->title().isEmpty()) continue;
+        const int need = g->fontMetrics().horizontalAdvance(Plain(g->title())) + 8;
+        if (g->width() < need) cut << Where(g, g->title()) + QString(" %1 < %2").arg(g->width()).arg(need);
+    }
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window)) continue;
+        for (int r = 0; r < g->fixedRows(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString text = g->text(r, c).trimmed();
+                if (text.isEmpty() || g->isColumnHidden(c) || g->columnWidth(c) <= 2) continue;
+                constexpr int kMargins = 10;
+                const QFontMetrics fm = g->fontMetrics();
+                // A wrapping grid needs room for its longest word and height for the lines the words make.
+                int need = fm.horizontalAdvance(text) + kMargins;
+                if (g->wordWrap()) {
+                    need = 0;
+                    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) need = std::max(need, fm.horizontalAdvance(word) + kMargins);
+                    const int tall = fm.boundingRect(QRect(0, 0, g->columnWidth(c) - kMargins, 1000), Qt::TextWordWrap, text).height();
+                    if (g->rowHeight(r) < tall) cut << Where(g, text) + QString(" row %1: %2 < %3").arg(r).arg(g->rowHeight(r)).arg(tall);
+                }
+                if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
+            }
+    }
+    // A cell whose text fits once its padding is gone must not read as "...".
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window) || g->wordWrap()) continue;
+        const QFontMetrics fm = g->fontMetrics();
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString text = g->text(r, c);
+                const int room = g->columnWidth(c) - 10;
+                if (fm.horizontalAdvance(text) > room && fm.horizontalAdvance(text.trimmed()) <= room)
+                    cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
+            }
+    }
+    for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        // Sections further on share the widths of the first ones; the widest number stands last.
+        for (int s : {0, 9, 99, 999, 9999, h->count() - 1}) {
+            if (s >= h->count() || s < 0) continue;
+            const QString text = h->model()->headerData(s, Qt::Horizontal).toString().trimmed();
+            if (text.isEmpty() || h->isSectionHidden(s) || h->sectionSize(s) <= 2) continue;
+            const int need = h->fontMetrics().horizontalAdvance(text) + 4;
+            if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
+        }
+    }
+    // No command of a tool bar hides behind its overflow button.
+    for (QToolBar* t : window.findChildren<QToolBar*>()) {
+        const auto* more = t->findChild<QToolButton*>("qt_toolbar_ext_button");
+        if (t->isVisibleTo(&window) && more && more->isVisibleTo(&window)) cut << Where(t, t->objectName()) + " overflows";
+    }
+    return cut;
+}
+
+class WindowTextsFit : public test::ShellFixture {};
+
+TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
+    program.system.MatchCount = 14;
+    // Team names as the weekly file stores them, padded to their field.
+    for (auto& team : program.picchetto.HomeTeams) team = "Roma" + std::string(16, ' ');
+    for (auto& team : program.picchetto.AwayTeams) team = "Lazio" + std::string(15, ' ');
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
+        {"split system", [this] { return std::make_unique<ui::SpemiRid2>(program); }},
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }},
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }},
+        {"immediate reduced", [this] { return std::make_unique<ui::SpemiRiduci>(program); }},
+        {"open split system", [this] { return std::make_unique<ui::SpemiRidApri>(program); }},
+        {"open crossword", [this] { return std::make_unique<ui::CruciverbaApri>(program); }},
+        {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }},
+        {"crossword", [this] { return std::make_unique<ui::Cruciverba>(program); }},
+        {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
+        {"nati stanchi", [this] {
+             // A small system of triples, expanded, so the window lists its values.
+             program.system.MatchCount = 4;
+             for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
+             WriteRankFiles(4);
+             program.flags.ForecastComplete = 1;
+             core::Multiuso::RunImmediateExpansion(program);
+             return std::make_unique<ui::InsCondizione>(program);
+         }},
+    };
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::processEvents();
+        // "Nati stanchi" writes its headers once its first run has ended.
+        if (auto* nati = qobject_cast<ui::InsCondizione*>(w.get()))
+            for (int i = 0; i < 2000 && !(nati->ActivatedOnce == 1 && !nati->running()); ++i) QApplication::processEvents();
+        EXPECT_LE(w->width(), 1280);
+        EXPECT_LE(w->height(), 800);
+        EXPECT_EQ(CutTexts(*w).join("\n").toStdString(), "");
+        w->close();
+    }
+}
+
+}  // namespace
