@@ -18,6 +18,8 @@
 #include "core/engine/Runner.h"
 #include "ui/analysis/Comfronto2.h"
 #include "ui/analysis/InsCondizione.h"
+#include "ui/analysis/RendimentoCondizione.h"
+#include "ui/analysis/RendimentoCondizioni.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
@@ -120,6 +122,8 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }},
         {"crossword", [this] { return std::make_unique<ui::Cruciverba>(program); }},
         {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
+        {"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); }},
+        {"archive profiles", [this] { return std::make_unique<ui::RendimentoCondizioni>(program); }},
         {"nati stanchi", [this] {
              // A small system of triples, expanded, so the window lists its values.
              program.system.MatchCount = 4;
