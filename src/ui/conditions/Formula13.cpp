@@ -139,6 +139,7 @@ void Formula13::FillFormulaGrid() {
         if (c > 0) strip.setText(0, c, kGroups[c]);
     }
     FitGridToCells(&strip);
+    g.fitColumnsToFixedRows();  // "Fs1" and "C_1" read whole at any font
     FitGridToCells(&g);
 }
 
