@@ -145,6 +145,7 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); }},
         {"delays", [this] { return std::make_unique<ui::ValueGridEditor>(program, *core::conditions::ValueGridKindFor("CondizRitardi")); }},
         {"futuro", [this] { return std::make_unique<ui::Futuro>(program); }},
+        {"futuro tre", [this] { return std::make_unique<ui::FuturoTre>(program); }},
         {"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); }},
         {"top 5+5", [this] {
              core::conditions::TopCounts counts;
@@ -157,6 +158,7 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"generic editor", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); }},
         {"links", [this] { return std::make_unique<ui::Links>(program); }},
         {"debug", [this] { return std::make_unique<ui::Debugg>(program); }},
+        {"result check", [this] { return std::make_unique<ui::Spoglio>(program); }},
         {"archive editor", [this] { return std::make_unique<ui::ColonneUscite>(program, [] {}); }},
         {"nati stanchi", [this] {
              // A small system of triples, expanded, so the window lists its values.
