@@ -33,6 +33,7 @@
 #include "ui/conditions/Formula13.h"
 #include "ui/conditions/Futuro.h"
 #include "ui/conditions/FuturoTre.h"
+#include "ui/conditions/FuturoTre4.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/Links.h"
 #include "ui/conditions/SignPatternEditor.h"
@@ -145,7 +146,8 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); }},
         {"delays", [this] { return std::make_unique<ui::ValueGridEditor>(program, *core::conditions::ValueGridKindFor("CondizRitardi")); }},
         {"futuro", [this] { return std::make_unique<ui::Futuro>(program); }},
-        {"futuro tre", [this] { return std::make_unique<ui::FuturoTre>(program); }},
+        {"futuro due", [this] { return std::make_unique<ui::FuturoTre>(program); }},
+        {"futuro tre", [this] { return std::make_unique<ui::FuturoTre4>(program); }},
         {"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); }},
         {"top 5+5", [this] {
              core::conditions::TopCounts counts;
