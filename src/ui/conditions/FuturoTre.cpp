@@ -130,7 +130,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     outer->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    right->setSpacing(4);  // the column of choices fits a 800-pixel screen
+    right->setSpacing(3);  // the column of choices fits a 800-pixel screen
     auto* boxes = new QGridLayout;
     MSFlSquadrea_ = new Grid(this);
     MSFlSquadrea_->setObjectName("MSFlSquadrea");
@@ -171,6 +171,13 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         connect(Check1_[I(p)], &QCheckBox::clicked, this, [this, p] { positionClicked(p); });
     }
     boxes->setVerticalSpacing(0);
+    // Every match in sight, none behind a scroll bar.
+    MSFlSquadrea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        int tall = 2 * MSFlSquadrea_->frameWidth();
+        for (int r = 0; r < MSFlSquadrea_->rowCount(); ++r) tall += MSFlSquadrea_->rowHeight(r);
+        MSFlSquadrea_->setMinimumHeight(tall);
+    }
     boxes->addWidget(MSFlSquadrea_, 0, 1, 14, 1);
     right->addLayout(boxes);
     ComCancella_ = new QPushButton("Cancella", this);
