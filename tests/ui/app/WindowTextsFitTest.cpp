@@ -197,6 +197,14 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         EXPECT_LE(d.width(), 1280);
         EXPECT_LE(d.height(), 800);
         EXPECT_EQ(CutTexts(d).join("\n").toStdString(), "");
+        // The group captions stand over their columns once those have widened for their headers.
+        auto* strip = d.findChild<ui::Grid*>("MSFlexGrid2");
+        auto* formulas = d.findChild<ui::Grid*>("MSFlexGrid1");
+        ASSERT_TRUE(strip && formulas);
+        int left = 0;
+        for (int c = 0; c <= 6; ++c) left += formulas->columnWidth(c);
+        EXPECT_EQ(strip->columnWidth(0) + strip->columnWidth(1), left);
+        EXPECT_EQ(strip->width(), formulas->width());
     };
     filter.button(20)->click();
     EXPECT_TRUE(seen);
