@@ -131,6 +131,9 @@ Spoglio::~Spoglio() = default;
 
 void Spoglio::build() {
     auto* root = new QVBoxLayout(this);
+    // Both points frames, the buttons and the conditions fit a 800-pixel screen: tight margins.
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(2);
 
     auto matchGrid = [this](const char* name, int cols, int width) {
         auto* g = new Grid(this);
@@ -144,6 +147,8 @@ void Spoglio::build() {
     auto* frame2 = new QGroupBox("Spoglio:", this);
     frame2->setObjectName("Frame2_1");
     auto* f2 = new QGridLayout(frame2);
+    f2->setContentsMargins(6, 2, 6, 2);
+    f2->setVerticalSpacing(2);
     MSFlSquadrea = matchGrid("MSFlSquadrea", 2, 1020);
     MSFlPicchetto1 = matchGrid("MSFlPicchetto1", 1, 470);
     MSFlPicchetto = matchGrid("MSFlPicchetto", 1, 470);
@@ -202,12 +207,15 @@ void Spoglio::build() {
     Label3->setObjectName("Label3");
     KeepRoomWhenHidden(Label3);
     Label3->hide();
-    f2->addWidget(Label3, 2, 0);
+    // Above the matches, where the points captions leave the corner free.
+    f2->addWidget(Label3, 0, 0);
     root->addWidget(frame2);
 
     auto* frame3 = new QGroupBox(this);
     frame3->setObjectName("Frame3");
     auto* f3 = new QGridLayout(frame3);
+    f3->setContentsMargins(6, 2, 6, 2);
+    f3->setVerticalSpacing(2);
     MSFlPicchetto2 = matchGrid("MSFlPicchetto2", 1, 470);
     auto* lowMatches = pointsGrids(f3, 1);
     lowMatches->addWidget(MSFlPicchetto2);
@@ -235,6 +243,7 @@ void Spoglio::build() {
     Frame4 = new QGroupBox("Archivio, Ultime 1000 Colonne:", this);
     Frame4->setObjectName("Frame4");
     auto* f4 = new QHBoxLayout(Frame4);
+    f4->setContentsMargins(6, 2, 6, 2);
     static const char* arc[4] = {"<---", "-->", "<<", ">>"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(arc[i], this);
@@ -242,12 +251,13 @@ void Spoglio::build() {
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { ClickCommArc(i); });
         CommArc[static_cast<std::size_t>(i)] = b;
+        // Arrows need no push button's full width: the row keeps room for the merging progress.
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(arc[i]) + 20);
         f4->addWidget(b);
     }
     LabArch = new QLabel("Del 16-06-2011", this);
     LabArch->setObjectName("LabArch");
     f4->addWidget(LabArch);
-    buttons->addWidget(Frame4);
 
     Frame1 = new QGroupBox("Accoppamento:", this);
     Frame1->setObjectName("Frame1");
@@ -277,11 +287,17 @@ void Spoglio::build() {
     MSFlCondizion->setCurrentFollowsMouse(true);
     MSFlCondizion->viewport()->installEventFilter(this);
     MSFlCondizion->installEventFilter(this);
+    // Three conditions in sight at least; the window's spare height goes to them.
+    MSFlCondizion->setMinimumHeight(Px(900));
     bottom->addWidget(MSFlCondizion, 1);
     // The merging progress takes room from the condition grid, never from the screen: beside the
     // buttons it would widen the window past the screen's edge while it shows.
     bottom->addWidget(Frame1, 0, Qt::AlignTop);
+    // The archive browser stands beside the conditions: on the buttons' row it made that row as
+    // tall as its frame.
+    bottom->addWidget(Frame4, 0, Qt::AlignTop);
     auto* prints = new QVBoxLayout;
+    prints->setSpacing(2);
     static const char* printCaptions[2] = {"Stampa Debug", "Stampa Debug Errori"};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(printCaptions[i], this);
@@ -291,8 +307,8 @@ void Spoglio::build() {
         ComStampaDebug[static_cast<std::size_t>(i)] = b;
         prints->addWidget(b);
     }
-    prints->addWidget(MakeHelpButton(this, program_), 0, Qt::AlignRight);
     bottom->addLayout(prints);
+    bottom->addWidget(MakeHelpButton(this, program_), 0, Qt::AlignBottom);
     root->addLayout(bottom);
 
     connect(MSFlPicchetto, &Grid::keyPressed, this, [this](int key, const QString& text) {

@@ -224,6 +224,7 @@ void Accoppiate::SetUpGrids() {
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     FitGridToCells(MSFl9Colonnine_);
+    MSFlPicchetto_->fitColumnsToFixedRows();  // "Squadra Fuori" and "CV" read whole at any font
     FitGridToCells(MSFlPicchetto_);
     MSFlAccoppiate2_->setShape(2, 9, 1, 0);
     for (int c = 0; c < 9; ++c) {

@@ -39,6 +39,17 @@ int GroupColour(int c) {
 const char* const kTitles[f13::kColumns] = {"",    "",    "",    "CV",  "%1",  "%X",  "%2",  "B",   "V",   "S",   "Fs1", "Fs2",
                                             "Fs3", "C_1", "C_2", "C_3", "C_1", "C_2", "C_3", "C_1", "C_2", "C_3", "Base"};
 const char* const kGroups[8] = {"", "Picc. Base", "BVS", "Fasce", "Master_QMR", "Prono_QMR", "Bumba_QMR", "Sist."};
+
+// The strip of group captions stands over the formula grid's columns: its first cell over the
+// positions, teams and "CV", each group over its three columns, the last over "Base".
+void AlignStrip(Grid& strip, const Grid& g) {
+    int first = 0;
+    for (int c = 0; c <= 3; ++c) first += g.columnWidth(c);
+    strip.setColumnWidth(0, first);
+    for (int k = 1; k <= 6; ++k) strip.setColumnWidth(k, g.columnWidth(3 * k + 1) + g.columnWidth(3 * k + 2) + g.columnWidth(3 * k + 3));
+    strip.setColumnWidth(7, g.columnWidth(22));
+    FitGridToCells(&strip);
+}
 }  // namespace
 
 Formula13::Formula13(core::Program& program, core::FilterImports::FilterTarget& target, Destination destination, QWidget* parent)
@@ -138,7 +149,8 @@ void Formula13::FillFormulaGrid() {
         strip.setColAlignment(c, Qt::AlignCenter);
         if (c > 0) strip.setText(0, c, kGroups[c]);
     }
-    FitGridToCells(&strip);
+    g.fitColumnsToFixedRows();  // "Fs1" and "C_1" read whole at any font
+    AlignStrip(strip, g);
     FitGridToCells(&g);
 }
 
@@ -154,6 +166,7 @@ void Formula13::ShowFormulas() {
         }
     // The longer bands ("7-10", "2345") read in full.
     g.fitColumnsToRows(grid_.BandRow(), grid_.BandRow());
+    AlignStrip(*MSFlexGrid2_, g);
     FitGridToCells(&g);
 }
 

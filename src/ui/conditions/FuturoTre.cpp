@@ -99,6 +99,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
             g->setColWidthTwips(t, t <= 9 ? 220 : t <= 99 ? 250 : 340);
         }
         for (int r = 0; r < 6; ++r) g->setRowHeightTwips(r, 240);
+        g->fitColumnsToFixedRows();  // the three-digit column numbers read whole at any font
         g->setMouseTracking(true);
         CellInput{[this, s](int r, int c, Qt::MouseButton) { pressColumn(s, r, c); },
                   [this, s](int r, int c, Qt::MouseButton) { releaseColumn(s, r, c); },
@@ -129,6 +130,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     outer->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
+    right->setSpacing(3);  // the column of choices fits a 800-pixel screen
     auto* boxes = new QGridLayout;
     MSFlSquadrea_ = new Grid(this);
     MSFlSquadrea_->setObjectName("MSFlSquadrea");
@@ -163,8 +165,18 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         Check1_[I(p)] = new QCheckBox(this);
         Check1_[I(p)]->setObjectName(QString("Check1%1").arg(p));
         Check1_[I(p)]->setEnabled(p <= n);
+        // One box level with each row of the teams grid, so the column fits the screen's height.
+        Check1_[I(p)]->setFixedHeight(Px(260));
         boxes->addWidget(Check1_[I(p)], p - 1, 0);
         connect(Check1_[I(p)], &QCheckBox::clicked, this, [this, p] { positionClicked(p); });
+    }
+    boxes->setVerticalSpacing(0);
+    // Every match in sight, none behind a scroll bar.
+    MSFlSquadrea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        int tall = 2 * MSFlSquadrea_->frameWidth();
+        for (int r = 0; r < MSFlSquadrea_->rowCount(); ++r) tall += MSFlSquadrea_->rowHeight(r);
+        MSFlSquadrea_->setMinimumHeight(tall);
     }
     boxes->addWidget(MSFlSquadrea_, 0, 1, 14, 1);
     right->addLayout(boxes);

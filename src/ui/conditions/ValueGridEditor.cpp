@@ -399,8 +399,10 @@ void ValueGridEditor::build() {
     outer->addWidget(Frame1_);
     if (kind_.topDelays) buildTopFrame(outer);
     if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel();
-    setMinimumSize(Px(kind_.minWidth) * 2 / 3, Px(kind_.minHeight) * 2 / 3);
-    resize(Px(kind_.minWidth), Px(kind_.minHeight));
+    // Never narrower than the buttons and frames need: a set minimum overrides the layout's own.
+    const QSize least = minimumSizeHint();
+    setMinimumSize(std::max(Px(kind_.minWidth) * 2 / 3, least.width()), std::max(Px(kind_.minHeight) * 2 / 3, least.height()));
+    resize(std::max(Px(kind_.minWidth), least.width()), std::max(Px(kind_.minHeight), least.height()));
 }
 
 void ValueGridEditor::buildValueGrid() {
@@ -979,7 +981,9 @@ void ValueGridEditor::buildTopFrame(QBoxLayout* where) {
         topGrid_->setText(i, 0, QString::fromStdString(core::text::Str(static_cast<long long>(i))));
         topGrid_->setRowHeightTwips(i, 220);
     }
-    topGrid_->setFixedWidth(Px(400 + 650 + 760) + 24);
+    // The headers and the two-digit positions read whole at any font.
+    topGrid_->fitColumnsToRows(0, core::CondizRitardi::kRankedEntries - 1);
+    topGrid_->setFixedWidth(topGrid_->columnWidth(0) + topGrid_->columnWidth(1) + topGrid_->columnWidth(2) + 24);
     layout->addWidget(topGrid_);
     where->addWidget(topFrame_);
 }

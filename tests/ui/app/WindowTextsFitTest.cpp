@@ -7,10 +7,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -20,7 +23,22 @@
 #include "ui/analysis/InsCondizione.h"
 #include "ui/analysis/RendimentoCondizione.h"
 #include "ui/analysis/RendimentoCondizioni.h"
+#include "ui/archive/ColonneUscite.h"
+#include "ui/check/Spoglio.h"
 #include "ui/common/Grid.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/TopPicchetti.h"
+#include "ui/conditions/Accoppiate.h"
+#include "ui/conditions/Debugg.h"
+#include "ui/conditions/Formula13.h"
+#include "ui/conditions/Futuro.h"
+#include "ui/conditions/FuturoTre.h"
+#include "ui/conditions/FuturoTre4.h"
+#include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/Top15.h"
+#include "ui/conditions/ValueGridEditor.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/crossword/Cruciverba.h"
@@ -124,6 +142,26 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         {"win distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }},
         {"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); }},
         {"archive profiles", [this] { return std::make_unique<ui::RendimentoCondizioni>(program); }},
+        {"schede list", [this] { return std::make_unique<ui::GestioneCondiz>(program); }},
+        {"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); }},
+        {"delays", [this] { return std::make_unique<ui::ValueGridEditor>(program, *core::conditions::ValueGridKindFor("CondizRitardi")); }},
+        {"futuro", [this] { return std::make_unique<ui::Futuro>(program); }},
+        {"futuro due", [this] { return std::make_unique<ui::FuturoTre>(program); }},
+        {"futuro tre", [this] { return std::make_unique<ui::FuturoTre4>(program); }},
+        {"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); }},
+        {"top 5+5", [this] {
+             core::conditions::TopCounts counts;
+             for (int slot = 1; slot <= 97; ++slot) counts.Conditions[static_cast<std::size_t>(slot)][3] = 50;
+             std::filesystem::create_directories(program.ProgramFolder / "top5");
+             std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary)
+                 << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
+             return std::make_unique<ui::Top15>(program);
+         }},
+        {"generic editor", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); }},
+        {"links", [this] { return std::make_unique<ui::Links>(program); }},
+        {"debug", [this] { return std::make_unique<ui::Debugg>(program); }},
+        {"result check", [this] { return std::make_unique<ui::Spoglio>(program); }},
+        {"archive editor", [this] { return std::make_unique<ui::ColonneUscite>(program, [] {}); }},
         {"nati stanchi", [this] {
              // A small system of triples, expanded, so the window lists its values.
              program.system.MatchCount = 4;
@@ -147,6 +185,29 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
         EXPECT_EQ(CutTexts(*w).join("\n").toStdString(), "");
         w->close();
     }
+    // The formula generator opens from the filter-columns editor, on that editor's columns.
+    SCOPED_TRACE("formula 13");
+    ui::ColonneFiltro filter(program);
+    filter.show();
+    bool seen = false;
+    filter.runDialog = [&](QDialog& d) {
+        seen = qobject_cast<ui::Formula13*>(&d) != nullptr;
+        d.show();
+        QApplication::processEvents();
+        EXPECT_LE(d.width(), 1280);
+        EXPECT_LE(d.height(), 800);
+        EXPECT_EQ(CutTexts(d).join("\n").toStdString(), "");
+        // The group captions stand over their columns once those have widened for their headers.
+        auto* strip = d.findChild<ui::Grid*>("MSFlexGrid2");
+        auto* formulas = d.findChild<ui::Grid*>("MSFlexGrid1");
+        ASSERT_TRUE(strip && formulas);
+        int left = 0;
+        for (int c = 0; c <= 6; ++c) left += formulas->columnWidth(c);
+        EXPECT_EQ(strip->columnWidth(0) + strip->columnWidth(1), left);
+        EXPECT_EQ(strip->width(), formulas->width());
+    };
+    filter.button(20)->click();
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
