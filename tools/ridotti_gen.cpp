@@ -1402,7 +1402,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best), &error))
             std::fprintf(stderr, "%s: %s\n", job.name.c_str(), error.c_str());
-        std::printf("%s %d %zu%s\n", job.name.c_str(), n.columns, best->words.size(), done() ? "" : " SHORT");
+        std::printf("%s %d %zu %.1fs%s\n", job.name.c_str(), n.columns, best->words.size(), elapsed(), done() ? "" : " SHORT");
         std::fflush(stdout);
     }
     std::printf("at named size: %d of %d\n", atSize, total);
