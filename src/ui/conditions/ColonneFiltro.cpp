@@ -337,22 +337,7 @@ void ColonneFiltro::ShowFilterColumns() {
 }
 
 void ColonneFiltro::PrepareStatisticsGrid() {
-    Grid& st = *MSFLStatistiche_;
-    st.setShape(kValueCount + 1, 6, 1, 0);
-    const char* heads[6] = {"V.", "Usciti", "Freq", "Ritar.", "R.Max", "Cicl."};
-    const int widths[6] = {260, 760, 400, 430, 550, 400};
-    for (int c = 0; c < 6; ++c) {
-        st.setText(0, c, heads[c]);
-        st.setColWidthTwips(c, widths[c]);
-        if (c < 5) st.setColAlignment(c, Qt::AlignCenter);
-    }
-    for (int v = 0; v < kValueCount; ++v) {
-        st.setText(v + 1, 0, QString::number(v));
-        st.setRowHeightTwips(v + 1, 240);
-    }
-    st.fitColumnsToFixedRows();
-    // Every column and value in view, as the AND/OR boxes show them.
-    FitGridToCells(&st);
+    ShapeFilterStatisticsGrid(*MSFLStatistiche_, kValueCount, 240);
     // Match 14, which the rank file leaves out, is ranked from its own percentages.
     const auto order = cc::ReadSignOrder(program_);
     for (int m = 1; m <= 14; ++m)

@@ -39,22 +39,7 @@ void ColonneOr::BuildStatisticsFrame(QBoxLayout* beside) {
     beside->addWidget(Frame1_);
     Frame1_->hide();
 
-    const int rows = co::StatisticsRowCount(session_->matchCount());
-    Grid& g = *MSFLStatistiche_;
-    g.setShape(rows + 1, 6, 1, 0);
-    const char* heads[6] = {"V.", "Usciti", "Freq", "Ritar.", "R.Max", "Cicl."};
-    const int widths[6] = {260, 760, 400, 430, 550, 400};
-    for (int c = 0; c < 6; ++c) {
-        g.setText(0, c, heads[c]);
-        g.setColWidthTwips(c, widths[c]);
-        if (c < 5) g.setColAlignment(c, Qt::AlignCenter);
-    }
-    for (int v = 0; v < rows; ++v) {
-        g.setText(v + 1, 0, QString::number(v));
-        g.setRowHeightTwips(v + 1, 250);
-    }
-    g.fitColumnsToFixedRows();
-    FitGridToCells(&g);
+    ShapeFilterStatisticsGrid(*MSFLStatistiche_, co::StatisticsRowCount(session_->matchCount()), 250);
 }
 
 // Button 2: the archive table, or away with it when it is the one shown.

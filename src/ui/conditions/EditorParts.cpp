@@ -79,6 +79,23 @@ void FitGridToCells(QTableWidget* grid) {
     grid->setFixedSize(w, h);
 }
 
+void ShapeFilterStatisticsGrid(Grid& grid, int values, int rowTwips) {
+    grid.setShape(values + 1, 6, 1, 0);
+    const char* heads[6] = {"V.", "Usciti", "Freq", "Ritar.", "R.Max", "Cicl."};
+    const int widths[6] = {260, 760, 400, 430, 550, 400};
+    for (int c = 0; c < 6; ++c) {
+        grid.setText(0, c, heads[c]);
+        grid.setColWidthTwips(c, widths[c]);
+        if (c < 5) grid.setColAlignment(c, Qt::AlignCenter);
+    }
+    for (int v = 0; v < values; ++v) {
+        grid.setText(v + 1, 0, QString::number(v));
+        grid.setRowHeightTwips(v + 1, rowTwips);
+    }
+    grid.fitColumnsToFixedRows();
+    FitGridToCells(&grid);
+}
+
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {
     AddButtons(parent, row, std::span<const ButtonSpec>(specs.begin(), specs.size()), buttons);
 }

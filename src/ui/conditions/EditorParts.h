@@ -37,6 +37,10 @@ struct CellInput {
 // A grid that shows all its cells without scrolling: its fixed size is the sum of its columns and rows.
 void FitGridToCells(QTableWidget* grid);
 
+// The six-column statistics table of the filter columns and the AND/OR boxes ("V." .. "Cicl."),
+// one row per value 0..values-1, every cell in view.
+void ShapeFilterStatisticsGrid(Grid& grid, int values, int rowTwips);
+
 // One button of an editor's row: the `Cancella` index, the caption and the tooltip (none: nullptr).
 struct ButtonSpec {
     int index;
