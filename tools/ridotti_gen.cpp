@@ -5,20 +5,24 @@
 // smaller proven one, and a file carries exactly the columns its name gives (a smaller proven code
 // takes further columns).
 //
-// Constructions: linear and "matrix method" codes (the union of the cosets of a linear code whose
-// syndromes, widened by what the allowed changes reach, fill the syndrome group; the perfect ternary
-// code and the Hamming-like codes are the one-coset cases), the ternary Golay code, products with a
-// free coordinate, direct sums of class A codes for class B, pruning, a weighted local search that
-// sheds codewords from the best proven code, and tabu search with incremental coverage counts for
-// the rest, and a search over unions of the orbits of a symmetry group, polished without it. Codes made earlier in OUT_DIR feed the derived ones, so
-// a second run improves on the first.
+// Constructions: the matrix method with its columns searched along with the syndromes; linear and
+// "matrix method" codes with drawn columns (the union of the cosets of a linear code whose syndromes,
+// widened by what the allowed changes reach, fill the syndrome group; the perfect ternary code and the
+// Hamming-like codes are the one-coset cases); the ternary Golay code; products with a free
+// coordinate; direct sums of class A codes for class B; pruning; a weighted local search that sheds
+// codewords from the best proven code; tabu search with incremental coverage counts; and a search over
+// unions of the orbits of a symmetry group, polished without it. Codes made earlier in OUT_DIR feed
+// the derived ones, so a second run improves on the first. RIDOTTI_DEBUG=1 in the environment reports
+// how close each matrix search came.
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
-//        [--no-matrix] [--no-weighted] [--no-symmetry] [--report: list the files short of their size] [--repad: pad smaller files]
+//        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
+//        searched columns over Z3^R x Z2^S, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -981,6 +985,31 @@ std::vector<GroupSpec> GroupsFor(const ReducedSystemName& n, std::mt19937_64& rn
     return out;
 }
 
+// Every outcome whose syndrome (the sum of its digits times their columns) lies in S; empty when
+// that would be far more than the name's size.
+Code SyndromeCode(const ReducedSystemName& n, const Space& g, const std::vector<std::vector<std::uint8_t>>& cols,
+                  const std::vector<u32>& S) {
+    const int t = n.triples, d = n.doubles;
+    const Space space(t, d);
+    std::vector<std::uint8_t> inS(g.size, 0);
+    for (u32 x : S) inS[x] = 1;
+    Code c;
+    c.t = t;
+    c.d = d;
+    std::vector<std::uint8_t> w(t + d);
+    std::vector<std::uint8_t> syn(g.n);
+    for (u64 x = 0; x < space.size; ++x) {
+        space.Digits(x, w.data());
+        std::fill(syn.begin(), syn.end(), 0);
+        for (int p = 0; p < t + d; ++p)
+            if (w[p])
+                for (int q = 0; q < g.n; ++q) syn[q] = static_cast<std::uint8_t>((syn[q] + w[p] * cols[p][q]) % g.base[q]);
+        if (inS[g.Index(syn.data())]) c.words.push_back(w);
+        if (static_cast<int>(c.words.size()) > n.columns * 4 + 64) return {};
+    }
+    return c;
+}
+
 // Matrix method: syndromes in Z3^r x Z2^s; ternary outcome digits map through ternary columns,
 // binary ones through binary columns. The code is every outcome whose syndrome lies in S.
 std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, double seconds, std::mt19937_64& rng) {
@@ -1051,27 +1080,239 @@ std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, doub
         const double runTime = std::clamp(static_cast<double>(g.size) * static_cast<double>(k) * 2e-6, 0.05, std::max(0.05, seconds / 4));
         auto S = cover.Run(k, std::min(left, runTime), rng);
         if (!S) continue;
-        // Every outcome whose syndrome is in S.
-        std::vector<std::uint8_t> inS(g.size, 0);
-        for (u32 x : *S) inS[x] = 1;
-        Code c;
-        c.t = t;
-        c.d = d;
-        std::vector<std::uint8_t> w(t + d);
-        std::vector<std::uint8_t> syn(g.n);
-        for (u64 x = 0; x < space.size; ++x) {
-            space.Digits(x, w.data());
-            std::fill(syn.begin(), syn.end(), 0);
-            for (int p = 0; p < t + d; ++p)
-                if (w[p])
-                    for (int q = 0; q < g.n; ++q) syn[q] = static_cast<std::uint8_t>((syn[q] + w[p] * bestCols[p][q]) % g.base[q]);
-            if (inS[g.Index(syn.data())]) c.words.push_back(w);
-            if (static_cast<int>(c.words.size()) > n.columns * 4 + 64) break;
-        }
+        Code c = SyndromeCode(n, g, bestCols, *S);
         if (!c.words.empty() && Proves(n, c)) return c;
     }
     return std::nullopt;
 }
+
+// The matrix method with its columns searched too: syndromes S in G = Z3^r x Z2^s and the columns
+// (ternary digits through Z3^r, binary through Z2^s) change together under a weighted local search
+// whose cost is the weight of the syndromes that no element of S reaches. Random columns, as above,
+// leave most groups far from a cover; letting a column move when the syndrome moves stall is what
+// finds the tight ones.
+class JointMatrix {
+public:
+    JointMatrix(const ReducedSystemName& n, int r, int s) : n_(n), g_(r, s), r_(r), s_(s) {
+        R3_ = 1;
+        for (int i = 0; i < r; ++i) R3_ *= 3;
+        add3_.resize(static_cast<size_t>(R3_) * R3_);
+        std::uint8_t a[kMaxDigits], b[kMaxDigits], c[kMaxDigits];
+        const Space t3(r, 0);
+        for (u32 x = 0; x < R3_; ++x)
+            for (u32 y = 0; y < R3_; ++y) {
+                t3.Digits(x, a);
+                t3.Digits(y, b);
+                for (int q = 0; q < r; ++q) c[q] = static_cast<std::uint8_t>((a[q] + b[q]) % 3);
+                add3_[static_cast<size_t>(x) * R3_ + y] = static_cast<std::uint16_t>(t3.Index(c));
+            }
+        neg3_.resize(R3_);
+        for (u32 x = 0; x < R3_; ++x) neg3_[x] = add3_[static_cast<size_t>(x) * R3_ + x];  // -x = x + x
+        cnt_.assign(g_.size, 0);
+        weight_.assign(g_.size, 1);
+        uncPos_.assign(g_.size, kNone);
+        stamp_.assign(g_.size, 0);
+    }
+
+    u32 Plus(u32 x, u32 y) const {
+        return add3_[static_cast<size_t>(x % R3_) * R3_ + y % R3_] + R3_ * ((x / R3_) ^ (y / R3_));
+    }
+    u32 Minus(u32 x) const { return neg3_[x % R3_] + R3_ * (x / R3_); }
+
+    std::optional<Code> Run(double seconds, std::mt19937_64& rng) {
+        const int t = n_.triples, d = n_.doubles;
+        const Space space(t, d);
+        const int k = static_cast<int>(std::floor(n_.columns * static_cast<double>(g_.size) / static_cast<double>(space.size) + 1e-9));
+        if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
+        // Columns: a ternary column is an element of Z3^r (times 1 and 2), a binary one of Z2^s.
+        cols_.assign(t + d, 0);
+        for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
+        BuildBall();
+        std::fill(cnt_.begin(), cnt_.end(), 0);
+        std::fill(weight_.begin(), weight_.end(), 1);
+        unc_.clear();
+        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
+        for (u32 x = 0; x < g_.size; ++x) AddUnc(x);
+        slots_.clear();
+        for (int i = 0; i < k; ++i) {
+            slots_.push_back(static_cast<u32>(rng() % g_.size));
+            PlaceSlot(slots_.back(), +1);
+        }
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        size_t bestUnc = unc_.size();
+        long long it = 0, lastImprove = 0;
+        u32 tabuSlot = kNone;
+        std::vector<u32> cands;
+        while (!unc_.empty()) {
+            if ((it & 63) == 0 && Clock::now() > deadline) {
+                if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "joint %d/%d k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, k, bestUnc, static_cast<unsigned long long>(g_.size), it);
+                return std::nullopt;
+            }
+            ++it;
+            if (it - lastImprove > 500 && it % 200 == 0) {
+                // The syndromes are stuck: move one column to the value that leaves the least weight uncovered.
+                const int p = static_cast<int>(rng() % (t + d));
+                const u32 old = cols_[p];
+                long long bestCost = -1;
+                u32 pick = old;
+                int ties = 0;
+                for (u32 v : ColumnValues(p)) {
+                    if (v == old) continue;
+                    SetColumn(p, v);
+                    if (bestCost < 0 || wcost_ < bestCost) { bestCost = wcost_; pick = v; ties = 1; }
+                    else if (wcost_ == bestCost && rng() % ++ties == 0) pick = v;
+                }
+                SetColumn(p, pick);
+                if (unc_.size() < bestUnc) { bestUnc = unc_.size(); lastImprove = it; }
+                continue;
+            }
+            // Remove the slot whose removal uncovers the least weight.
+            long long bestLoss = -1;
+            u32 out = 0;
+            int ties = 0;
+            for (u32 i = 0; i < slots_.size(); ++i) {
+                if (i == tabuSlot) continue;
+                long long loss = 0;
+                for (u32 e : ball_) {
+                    const u32 w = Plus(slots_[i], e);
+                    if (cnt_[w] == 1) loss += weight_[w];
+                }
+                if (bestLoss < 0 || loss < bestLoss) { bestLoss = loss; out = i; ties = 1; }
+                else if (loss == bestLoss && rng() % ++ties == 0) out = i;
+            }
+            PlaceSlot(slots_[out], -1);
+            // Put it where it covers the most weight around a random uncovered syndrome.
+            const u32 y = unc_[rng() % unc_.size()];
+            long long bestGain = -1;
+            u32 to = y;
+            ties = 0;
+            for (u32 e : ball_) {
+                const u32 z = Plus(y, Minus(e));
+                ++cur_;
+                long long gain = 0;
+                for (u32 f : ball_) {
+                    const u32 w = Plus(z, f);
+                    if (stamp_[w] == cur_) continue;
+                    stamp_[w] = cur_;
+                    if (cnt_[w] == 0) gain += weight_[w];
+                }
+                if (gain > bestGain) { bestGain = gain; to = z; ties = 1; }
+                else if (gain == bestGain && rng() % ++ties == 0) to = z;
+            }
+            slots_[out] = to;
+            PlaceSlot(to, +1);
+            tabuSlot = out;
+            if (unc_.size() < bestUnc) { bestUnc = unc_.size(); lastImprove = it; }
+            for (u32 w : unc_) ++weight_[w];
+            wcost_ += static_cast<long long>(unc_.size());
+            if (it % 20000 == 0) {
+                // Old weights fade, so that the search does not stay tied to where it has been.
+                for (auto& w : weight_) w = 1 + (w - 1) / 2;
+                wcost_ = 0;
+                for (u32 w : unc_) wcost_ += weight_[w];
+            }
+        }
+        // Columns as digit vectors of G, for the code.
+        std::vector<std::vector<std::uint8_t>> cols(t + d, std::vector<std::uint8_t>(g_.n, 0));
+        for (int p = 0; p < t + d; ++p) g_.Digits(cols_[p], cols[p].data());
+        Code c = SyndromeCode(n_, g_, cols, slots_);
+        if (c.words.empty() || !Proves(n_, c)) return std::nullopt;
+        return c;
+    }
+
+private:
+    static constexpr u32 kNone = 0xffffffffu;
+
+    u32 RandomColumn(int p, std::mt19937_64& rng) const {
+        if (p < n_.triples) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
+        return s_ == 0 ? 0 : R3_ * (1 + static_cast<u32>(rng() % ((1u << s_) - 1)));
+    }
+
+    // The values a column may take: one per line through the origin for a ternary one (its ball holds
+    // both multiples), every nonzero element of Z2^s for a binary one.
+    std::vector<u32> ColumnValues(int p) const {
+        std::vector<u32> out;
+        if (p < n_.triples) {
+            for (u32 v = 1; v < R3_; ++v)
+                if (v < Minus(v)) out.push_back(v);
+        } else {
+            for (u32 b = 1; b < (1u << s_); ++b) out.push_back(R3_ * b);
+        }
+        return out;
+    }
+
+    // Sums of at most the radius nonzero multiples of distinct columns, with repeats.
+    void BallOf(const std::vector<u32>& cols, std::vector<u32>& out) const {
+        out.clear();
+        out.push_back(0);
+        const int m = static_cast<int>(cols.size());
+        for (int p = 0; p < m; ++p) {
+            const u32 a = cols[p], b = Minus(cols[p]);
+            const bool tern = p < n_.triples;
+            out.push_back(a);
+            if (tern) out.push_back(b);
+            if (n_.Radius() < 2) continue;
+            for (int q = p + 1; q < m; ++q) {
+                const u32 c = cols[q], e = Minus(cols[q]);
+                const bool tq = q < n_.triples;
+                out.push_back(Plus(a, c));
+                if (tq) out.push_back(Plus(a, e));
+                if (tern) {
+                    out.push_back(Plus(b, c));
+                    if (tq) out.push_back(Plus(b, e));
+                }
+            }
+        }
+    }
+    void BuildBall() { BallOf(cols_, ball_); }
+
+    void Bump(u32 w, int sign) {
+        if (sign > 0) {
+            if (cnt_[w]++ == 0) RemoveUnc(w);
+        } else if (--cnt_[w] == 0) {
+            AddUnc(w);
+        }
+    }
+    void PlaceSlot(u32 x, int sign) {
+        for (u32 e : ball_) Bump(Plus(x, e), sign);
+    }
+    // Replaces column p: the ball loses the sums that used it and gains the new ones.
+    void SetColumn(int p, u32 value) {
+        std::vector<u32> oldBall = ball_;
+        cols_[p] = value;
+        BuildBall();
+        // Both balls list the same sums in the same order, so only the entries that differ move.
+        for (size_t i = 0; i < ball_.size(); ++i) {
+            if (ball_[i] == oldBall[i]) continue;
+            for (u32 sl : slots_) Bump(Plus(sl, oldBall[i]), -1);
+            for (u32 sl : slots_) Bump(Plus(sl, ball_[i]), +1);
+        }
+    }
+
+    void AddUnc(u32 w) {
+        uncPos_[w] = static_cast<u32>(unc_.size());
+        unc_.push_back(w);
+        wcost_ += weight_[w];
+    }
+    void RemoveUnc(u32 w) {
+        const u32 p = uncPos_[w];
+        unc_[p] = unc_.back();
+        uncPos_[unc_[p]] = p;
+        unc_.pop_back();
+        uncPos_[w] = kNone;
+        wcost_ -= weight_[w];
+    }
+
+    const ReducedSystemName& n_;
+    Space g_;
+    int r_, s_;
+    u32 R3_ = 1;
+    std::vector<std::uint16_t> add3_, neg3_;
+    std::vector<u32> cols_, ball_, slots_, cnt_, uncPos_, unc_, stamp_;
+    std::vector<long long> weight_;
+    long long wcost_ = 0;
+    u32 cur_ = 0;
+};
 
 // The ternary Golay code: every multiple of g(x) of degree below 11, a perfect code of radius 2.
 Code Golay() {
@@ -1227,6 +1468,8 @@ int main(int argc, char** argv) {
     double seconds = 10;
     int shard = 0, shards = 1;
     bool report = false, noMatrix = false, repad = false, weightedOff = false, noSymmetry = false;
+    double symmetryShare = 0.6;
+    int matrixR = -1, matrixS = -1;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -1240,6 +1483,8 @@ int main(int argc, char** argv) {
         else if (a == "--no-matrix") noMatrix = true;
         else if (a == "--no-weighted") weightedOff = true;
         else if (a == "--no-symmetry") noSymmetry = true;
+        else if (a == "--symmetry-share" && i + 1 < argc) symmetryShare = std::atof(argv[++i]);
+        else if (a == "--matrix" && i + 1 < argc) std::sscanf(argv[++i], "%d/%d", &matrixR, &matrixS);
     }
     fs::create_directories(out);
 
@@ -1299,11 +1544,22 @@ int main(int argc, char** argv) {
         }
         const auto t0 = Clock::now();
         // The symmetric search gets the larger share: the searches before it have had their turns.
-        const double symShare = noSymmetry ? 0.0 : 0.6;
+        const double symShare = noSymmetry ? 0.0 : std::clamp(symmetryShare, 0.0, 1.0);
         auto elapsed = [&]() { return std::chrono::duration<double>(Clock::now() - t0).count(); };
         auto left = [&]() { return seconds * (1.0 - symShare) - elapsed(); };
         auto symLeft = [&]() { return seconds - elapsed(); };
 
+        if (matrixR >= 0) {  // one syndrome group only, for the whole time
+            while (!done() && elapsed() < seconds) {
+                JointMatrix jm(n, matrixR, matrixS);
+                offer(jm.Run(std::min(seconds - elapsed(), 30.0), rng), "joint matrix");
+            }
+            if (best) {
+                if (static_cast<int>(best->words.size()) < n.columns) best = PadTo(n, *best, rng);
+                core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best));
+            }
+            continue;
+        }
         if (!done() && n.triples == 11 && n.doubles == 0 && n.guaranteeClass == 'B') offer(Golay(), "golay");
         // Codes derived from neighbours already made.
         if (!done()) {
@@ -1338,6 +1594,28 @@ int main(int argc, char** argv) {
         }
         // The lexicographic greedy cover is cheap and, for a range of errors, often close.
         if (!done()) offer(Greedy(n), "greedy");
+        // Matrix method with searched columns, over syndrome groups of growing size.
+        if (!done() && n.Plain() && !noMatrix) {
+            const Space space(n.triples, n.doubles);
+            const double ball = n.Radius() == 1 ? 1.0 + 2 * n.triples + n.doubles
+                                                : 1.0 + 2 * n.triples + n.doubles + 2.0 * n.triples * (n.triples - 1) +
+                                                      2.0 * n.triples * n.doubles + n.doubles * (n.doubles - 1) / 2.0;
+            std::vector<std::pair<int, int>> groups;
+            for (int r = 0; r <= n.triples; ++r)
+                for (int sb = 0; sb <= n.doubles; ++sb) {
+                    const Space g(r, sb);
+                    if (g.size > 6000 || g.size * 8 > space.size) continue;
+                    const double k = std::floor(n.columns * static_cast<double>(g.size) / static_cast<double>(space.size) + 1e-9);
+                    if (k >= 1 && k * std::min<double>(ball, g.size) >= static_cast<double>(g.size)) groups.push_back({r, sb});
+                }
+            std::sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.first, a.second).size < Space(b.first, b.second).size; });
+            const double share = left() * 0.5 / std::max<size_t>(1, groups.size());
+            for (auto [r, sb] : groups) {
+                if (done() || left() <= 0) break;
+                JointMatrix jm(n, r, sb);
+                offer(jm.Run(std::min(left(), std::max(2.0, share)), rng), "joint matrix");
+            }
+        }
         if (!done() && left() > 0 && best && !weightedOff) offer(WeightedSearch(n, left() * 0.7, rng, *best), "weighted");
         if (!done() && left() > 0 && Space(n.triples, n.doubles).size <= 200000) {
             const Code* start = best ? &*best : nullptr;
