@@ -467,7 +467,7 @@ public:
     std::optional<std::vector<u32>> Run(int goal, double seconds, std::mt19937_64& rng, const std::vector<u32>& start) {
         for (u32 x : start)
             if (at_[x] == 0) Insert(x);
-        while (!unc_.empty() && code_.size() < start.size() + 64) {
+        while (!unc_.empty() && code_.size() < 2 * start.size() + 64) {
             // A start that does not cover: add the best point near an uncovered outcome.
             Insert(BestNear(unc_[rng() % unc_.size()], kNone, rng));
         }
@@ -1108,16 +1108,23 @@ public:
             }
         neg3_.resize(R3_);
         for (u32 x = 0; x < R3_; ++x) neg3_[x] = add3_[static_cast<size_t>(x) * R3_ + x];  // -x = x + x
-        cnt_.assign(g_.size, 0);
-        weight_.assign(g_.size, 1);
-        uncPos_.assign(g_.size, kNone);
-        stamp_.assign(g_.size, 0);
+        // An element is packed as its Z3^r index in the low bits and its Z2^s bits above, so that a sum
+        // is one table lookup and one exclusive or.
+        while ((1u << shift_) < R3_) ++shift_;
+        mask3_ = (1u << shift_) - 1;
+        const size_t packed = static_cast<size_t>(1u << s) << shift_;
+        cnt_.assign(packed, 0);
+        weight_.assign(packed, 1);
+        uncPos_.assign(packed, kNone);
+        stamp_.assign(packed, 0);
     }
 
     u32 Plus(u32 x, u32 y) const {
-        return add3_[static_cast<size_t>(x % R3_) * R3_ + y % R3_] + R3_ * ((x / R3_) ^ (y / R3_));
+        return add3_[static_cast<size_t>(x & mask3_) * R3_ + (y & mask3_)] | ((x ^ y) & ~mask3_);
     }
-    u32 Minus(u32 x) const { return neg3_[x % R3_] + R3_ * (x / R3_); }
+    u32 Minus(u32 x) const { return neg3_[x & mask3_] | (x & ~mask3_); }
+    u32 Packed(u64 dense) const { return static_cast<u32>(dense % R3_) | static_cast<u32>(dense / R3_) << shift_; }
+    u64 Dense(u32 x) const { return (x & mask3_) + static_cast<u64>(R3_) * (x >> shift_); }
 
     std::optional<Code> Run(double seconds, std::mt19937_64& rng) {
         const int t = n_.triples, d = n_.doubles;
@@ -1132,14 +1139,15 @@ public:
         std::fill(weight_.begin(), weight_.end(), 1);
         unc_.clear();
         std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        for (u32 x = 0; x < g_.size; ++x) AddUnc(x);
+        for (u64 x = 0; x < g_.size; ++x) AddUnc(Packed(x));
         slots_.clear();
         for (int i = 0; i < k; ++i) {
-            slots_.push_back(static_cast<u32>(rng() % g_.size));
+            slots_.push_back(Packed(rng() % g_.size));
             PlaceSlot(slots_.back(), +1);
         }
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         size_t bestUnc = unc_.size();
+        KeepBest();
         long long it = 0, lastImprove = 0;
         u32 tabuSlot = kNone;
         std::vector<u32> cands;
@@ -1163,7 +1171,11 @@ public:
                     else if (wcost_ == bestCost && rng() % ++ties == 0) pick = v;
                 }
                 SetColumn(p, pick);
-                if (unc_.size() < bestUnc) { bestUnc = unc_.size(); lastImprove = it; }
+                if (unc_.size() < bestUnc) {
+                    bestUnc = unc_.size();
+                    lastImprove = it;
+                    KeepBest();
+                }
                 continue;
             }
             // Remove the slot whose removal uncovers the least weight.
@@ -1186,7 +1198,10 @@ public:
             long long bestGain = -1;
             u32 to = y;
             ties = 0;
-            for (u32 e : ball_) {
+            // A wide ball (distance 2) offers too many places to weigh each one: a sample serves.
+            const size_t tries = std::min<size_t>(ball_.size(), 48);
+            for (size_t ti = 0; ti < tries; ++ti) {
+                const u32 e = tries == ball_.size() ? ball_[ti] : ball_[rng() % ball_.size()];
                 const u32 z = Plus(y, Minus(e));
                 ++cur_;
                 long long gain = 0;
@@ -1202,7 +1217,11 @@ public:
             slots_[out] = to;
             PlaceSlot(to, +1);
             tabuSlot = out;
-            if (unc_.size() < bestUnc) { bestUnc = unc_.size(); lastImprove = it; }
+            if (unc_.size() < bestUnc) {
+                bestUnc = unc_.size();
+                lastImprove = it;
+                KeepBest();
+            }
             for (u32 w : unc_) ++weight_[w];
             wcost_ += static_cast<long long>(unc_.size());
             if (it % 20000 == 0) {
@@ -1212,12 +1231,25 @@ public:
                 for (u32 w : unc_) wcost_ += weight_[w];
             }
         }
-        // Columns as digit vectors of G, for the code.
-        std::vector<std::vector<std::uint8_t>> cols(t + d, std::vector<std::uint8_t>(g_.n, 0));
-        for (int p = 0; p < t + d; ++p) g_.Digits(cols_[p], cols[p].data());
-        Code c = SyndromeCode(n_, g_, cols, slots_);
+        KeepBest();
+        bestUncovered_ = 0;
+        Code c = Near();
         if (c.words.empty() || !Proves(n_, c)) return std::nullopt;
         return c;
+    }
+
+    // The code of the state that left the fewest syndromes unreached, and their share of the group:
+    // a near miss is a good start for the general search, which completes and sheds it.
+    Code Near() const {
+        const int t = n_.triples, d = n_.doubles;
+        std::vector<std::vector<std::uint8_t>> cols(t + d, std::vector<std::uint8_t>(g_.n, 0));
+        for (int p = 0; p < t + d; ++p) g_.Digits(Dense(bestCols_[p]), cols[p].data());
+        std::vector<u32> dense;
+        for (u32 x : bestSlots_) dense.push_back(static_cast<u32>(Dense(x)));
+        return SyndromeCode(n_, g_, cols, dense);
+    }
+    double UncoveredShare() const {
+        return bestCols_.empty() ? 1.0 : static_cast<double>(bestUncovered_) / static_cast<double>(g_.size);
     }
 
 private:
@@ -1225,7 +1257,7 @@ private:
 
     u32 RandomColumn(int p, std::mt19937_64& rng) const {
         if (p < n_.triples) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
-        return s_ == 0 ? 0 : R3_ * (1 + static_cast<u32>(rng() % ((1u << s_) - 1)));
+        return s_ == 0 ? 0 : (1 + static_cast<u32>(rng() % ((1u << s_) - 1))) << shift_;
     }
 
     // The values a column may take: one per line through the origin for a ternary one (its ball holds
@@ -1236,7 +1268,7 @@ private:
             for (u32 v = 1; v < R3_; ++v)
                 if (v < Minus(v)) out.push_back(v);
         } else {
-            for (u32 b = 1; b < (1u << s_); ++b) out.push_back(R3_ * b);
+            for (u32 b = 1; b < (1u << s_); ++b) out.push_back(b << shift_);
         }
         return out;
     }
@@ -1303,10 +1335,18 @@ private:
         wcost_ -= weight_[w];
     }
 
+    void KeepBest() {
+        bestSlots_ = slots_;
+        bestCols_ = cols_;
+        bestUncovered_ = unc_.size();
+    }
+
     const ReducedSystemName& n_;
     Space g_;
+    std::vector<u32> bestSlots_, bestCols_;
+    size_t bestUncovered_ = 0;
     int r_, s_;
-    u32 R3_ = 1;
+    u32 R3_ = 1, shift_ = 0, mask3_ = 0;
     std::vector<std::uint16_t> add3_, neg3_;
     std::vector<u32> cols_, ball_, slots_, cnt_, uncPos_, unc_, stamp_;
     std::vector<long long> weight_;
@@ -1609,11 +1649,27 @@ int main(int argc, char** argv) {
                     if (k >= 1 && k * std::min<double>(ball, g.size) >= static_cast<double>(g.size)) groups.push_back({r, sb});
                 }
             std::sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.first, a.second).size < Space(b.first, b.second).size; });
-            const double share = left() * 0.5 / std::max<size_t>(1, groups.size());
+            const double share = left() * 0.4 / std::max<size_t>(1, groups.size());
+            std::optional<Code> near;
+            double nearShare = 0.02;  // only a near miss is worth polishing
             for (auto [r, sb] : groups) {
                 if (done() || left() <= 0) break;
                 JointMatrix jm(n, r, sb);
                 offer(jm.Run(std::min(left(), std::max(2.0, share)), rng), "joint matrix");
+                if (!done() && jm.UncoveredShare() < nearShare) {
+                    Code c = jm.Near();
+                    if (!c.words.empty()) {
+                        nearShare = jm.UncoveredShare();
+                        near = std::move(c);
+                    }
+                }
+            }
+            if (!done() && near && left() > 0 && !weightedOff) {
+                auto polished = WeightedSearch(n, left() * 0.3, rng, *near);
+                if (std::getenv("RIDOTTI_DEBUG"))
+                    std::fprintf(stderr, "near miss of %zu words (%.2f%% unreached) polished to %zu\n", near->words.size(), nearShare * 100,
+                                 polished ? polished->words.size() : 0);
+                offer(std::move(polished), "joint matrix polished");
             }
         }
         if (!done() && left() > 0 && best && !weightedOff) offer(WeightedSearch(n, left() * 0.7, rng, *best), "weighted");
