@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     ui::QMRPelvano window(program);
     QObject::connect(&window, &ui::QMRPelvano::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
+    // Without a window manager nobody hands the new window the keyboard, and the function keys of
+    // the first screen would do nothing until a click.
+    window.raise();
+    window.activateWindow();
     window.startUp();
     ui::InstallCheckWindows(window, program);
     ui::InstallAnalysisWindows(window, program);
