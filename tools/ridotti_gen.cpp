@@ -17,7 +17,7 @@
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
-//        searched columns over Z3^R x Z2^S, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
+//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed and S = 0 the doubles map into Z3^R] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1087,13 +1087,16 @@ std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, doub
 }
 
 // The matrix method with its columns searched too: syndromes S in G = Z3^r x Z2^s and the columns
-// (ternary digits through Z3^r, binary through Z2^s) change together under a weighted local search
-// whose cost is the weight of the syndromes that no element of S reaches. Random columns, as above,
-// leave most groups far from a cover; letting a column move when the syndrome moves stall is what
-// finds the tight ones.
+// change together under a weighted local search whose cost is the weight of the syndromes that no
+// element of S reaches. Ternary digits map through columns of Z3^r. Binary digits map through
+// columns of Z2^s, or, with `binaryInZ3` (and s = 0), through columns u of Z3^r: a double then adds
+// u when it is set, so its change moves the syndrome by +u from the first sign and by -u from the
+// second, and S must be reached under every pattern of those signs. Random columns leave most groups
+// far from a cover; letting a column move when the syndromes stall is what finds the tight ones.
 class JointMatrix {
 public:
-    JointMatrix(const ReducedSystemName& n, int r, int s) : n_(n), g_(r, s), r_(r), s_(s) {
+    JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false)
+        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && s == 0 && r > 0 && n.doubles > 0 && n.doubles <= 4) {
         R3_ = 1;
         for (int i = 0; i < r; ++i) R3_ *= 3;
         add3_.resize(static_cast<size_t>(R3_) * R3_);
@@ -1112,11 +1115,14 @@ public:
         // is one table lookup and one exclusive or.
         while ((1u << shift_) < R3_) ++shift_;
         mask3_ = (1u << shift_) - 1;
-        const size_t packed = static_cast<size_t>(1u << s) << shift_;
-        cnt_.assign(packed, 0);
-        weight_.assign(packed, 1);
-        uncPos_.assign(packed, kNone);
-        stamp_.assign(packed, 0);
+        span_ = static_cast<u32>((1u << s) << shift_);
+        patterns_ = mixed_ ? 1u << n.doubles : 1u;
+        const size_t cells = static_cast<size_t>(span_) * patterns_;
+        cnt_.assign(cells, 0);
+        weight_.assign(cells, 1);
+        uncPos_.assign(cells, kNone);
+        stamp_.assign(cells, 0);
+        balls_.resize(patterns_);
     }
 
     u32 Plus(u32 x, u32 y) const {
@@ -1131,15 +1137,16 @@ public:
         const Space space(t, d);
         const int k = static_cast<int>(std::floor(n_.columns * static_cast<double>(g_.size) / static_cast<double>(space.size) + 1e-9));
         if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
-        // Columns: a ternary column is an element of Z3^r (times 1 and 2), a binary one of Z2^s.
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
-        BuildBall();
+        BuildBalls();
         std::fill(cnt_.begin(), cnt_.end(), 0);
         std::fill(weight_.begin(), weight_.end(), 1);
         unc_.clear();
+        wcost_ = 0;
         std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        for (u64 x = 0; x < g_.size; ++x) AddUnc(Packed(x));
+        for (u32 pat = 0; pat < patterns_; ++pat)
+            for (u64 x = 0; x < g_.size; ++x) AddUnc(pat * span_ + Packed(x));
         slots_.clear();
         for (int i = 0; i < k; ++i) {
             slots_.push_back(Packed(rng() % g_.size));
@@ -1150,10 +1157,11 @@ public:
         KeepBest();
         long long it = 0, lastImprove = 0;
         u32 tabuSlot = kNone;
-        std::vector<u32> cands;
         while (!unc_.empty()) {
             if ((it & 63) == 0 && Clock::now() > deadline) {
-                if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "joint %d/%d k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, k, bestUnc, static_cast<unsigned long long>(g_.size), it);
+                if (std::getenv("RIDOTTI_DEBUG"))
+                    std::fprintf(stderr, "joint %d/%d%s k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, mixed_ ? " mixed" : "", k,
+                                 bestUnc, static_cast<unsigned long long>(g_.size * patterns_), it);
                 return std::nullopt;
             }
             ++it;
@@ -1185,32 +1193,36 @@ public:
             for (u32 i = 0; i < slots_.size(); ++i) {
                 if (i == tabuSlot) continue;
                 long long loss = 0;
-                for (u32 e : ball_) {
-                    const u32 w = Plus(slots_[i], e);
-                    if (cnt_[w] == 1) loss += weight_[w];
-                }
+                for (u32 pat = 0; pat < patterns_; ++pat)
+                    for (u32 e : balls_[pat]) {
+                        const u32 w = pat * span_ + Plus(slots_[i], e);
+                        if (cnt_[w] == 1) loss += weight_[w];
+                    }
                 if (bestLoss < 0 || loss < bestLoss) { bestLoss = loss; out = i; ties = 1; }
                 else if (loss == bestLoss && rng() % ++ties == 0) out = i;
             }
             PlaceSlot(slots_[out], -1);
             // Put it where it covers the most weight around a random uncovered syndrome.
-            const u32 y = unc_[rng() % unc_.size()];
+            const u32 yc = unc_[rng() % unc_.size()];
+            const u32 ypat = yc / span_, y = yc % span_;
+            const auto& around = balls_[ypat];
             long long bestGain = -1;
             u32 to = y;
             ties = 0;
             // A wide ball (distance 2) offers too many places to weigh each one: a sample serves.
-            const size_t tries = std::min<size_t>(ball_.size(), 48);
+            const size_t tries = std::min<size_t>(around.size(), 48);
             for (size_t ti = 0; ti < tries; ++ti) {
-                const u32 e = tries == ball_.size() ? ball_[ti] : ball_[rng() % ball_.size()];
+                const u32 e = tries == around.size() ? around[ti] : around[rng() % around.size()];
                 const u32 z = Plus(y, Minus(e));
                 ++cur_;
                 long long gain = 0;
-                for (u32 f : ball_) {
-                    const u32 w = Plus(z, f);
-                    if (stamp_[w] == cur_) continue;
-                    stamp_[w] = cur_;
-                    if (cnt_[w] == 0) gain += weight_[w];
-                }
+                for (u32 pat = 0; pat < patterns_; ++pat)
+                    for (u32 f : balls_[pat]) {
+                        const u32 w = pat * span_ + Plus(z, f);
+                        if (stamp_[w] == cur_) continue;
+                        stamp_[w] = cur_;
+                        if (cnt_[w] == 0) gain += weight_[w];
+                    }
                 if (gain > bestGain) { bestGain = gain; to = z; ties = 1; }
                 else if (gain == bestGain && rng() % ++ties == 0) to = z;
             }
@@ -1249,54 +1261,66 @@ public:
         return SyndromeCode(n_, g_, cols, dense);
     }
     double UncoveredShare() const {
-        return bestCols_.empty() ? 1.0 : static_cast<double>(bestUncovered_) / static_cast<double>(g_.size);
+        return bestCols_.empty() ? 1.0 : static_cast<double>(bestUncovered_) / static_cast<double>(g_.size * patterns_);
     }
 
 private:
     static constexpr u32 kNone = 0xffffffffu;
 
+    bool BinaryInZ3(int p) const { return mixed_ && p >= n_.triples; }
+
     u32 RandomColumn(int p, std::mt19937_64& rng) const {
-        if (p < n_.triples) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
+        if (p < n_.triples || BinaryInZ3(p)) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
         return s_ == 0 ? 0 : (1 + static_cast<u32>(rng() % ((1u << s_) - 1))) << shift_;
     }
 
     // The values a column may take: one per line through the origin for a ternary one (its ball holds
-    // both multiples), every nonzero element of Z2^s for a binary one.
+    // both multiples), every nonzero element of Z3^r for a double mapped there (its sign matters),
+    // every nonzero element of Z2^s for a double otherwise.
     std::vector<u32> ColumnValues(int p) const {
         std::vector<u32> out;
         if (p < n_.triples) {
             for (u32 v = 1; v < R3_; ++v)
                 if (v < Minus(v)) out.push_back(v);
+        } else if (BinaryInZ3(p)) {
+            for (u32 v = 1; v < R3_; ++v) out.push_back(v);
         } else {
             for (u32 b = 1; b < (1u << s_); ++b) out.push_back(b << shift_);
         }
         return out;
     }
 
-    // Sums of at most the radius nonzero multiples of distinct columns, with repeats.
-    void BallOf(const std::vector<u32>& cols, std::vector<u32>& out) const {
+    // Sums of at most the radius changes on distinct digits, with repeats, for one pattern of the
+    // doubles' signs (bit j set: double j is on its second sign, so its change subtracts).
+    void BallOf(u32 pattern, std::vector<u32>& out) const {
         out.clear();
         out.push_back(0);
-        const int m = static_cast<int>(cols.size());
+        const int m = static_cast<int>(cols_.size());
+        auto steps = [&](int p, u32* st) {
+            if (p < n_.triples) {
+                st[0] = cols_[p];
+                st[1] = Minus(cols_[p]);
+                return 2;
+            }
+            const bool second = BinaryInZ3(p) && ((pattern >> (p - n_.triples)) & 1u);
+            st[0] = second ? Minus(cols_[p]) : cols_[p];
+            return 1;
+        };
+        u32 a[2], b[2];
         for (int p = 0; p < m; ++p) {
-            const u32 a = cols[p], b = Minus(cols[p]);
-            const bool tern = p < n_.triples;
-            out.push_back(a);
-            if (tern) out.push_back(b);
+            const int na = steps(p, a);
+            for (int i = 0; i < na; ++i) out.push_back(a[i]);
             if (n_.Radius() < 2) continue;
             for (int q = p + 1; q < m; ++q) {
-                const u32 c = cols[q], e = Minus(cols[q]);
-                const bool tq = q < n_.triples;
-                out.push_back(Plus(a, c));
-                if (tq) out.push_back(Plus(a, e));
-                if (tern) {
-                    out.push_back(Plus(b, c));
-                    if (tq) out.push_back(Plus(b, e));
-                }
+                const int nb = steps(q, b);
+                for (int i = 0; i < na; ++i)
+                    for (int j = 0; j < nb; ++j) out.push_back(Plus(a[i], b[j]));
             }
         }
     }
-    void BuildBall() { BallOf(cols_, ball_); }
+    void BuildBalls() {
+        for (u32 pat = 0; pat < patterns_; ++pat) BallOf(pat, balls_[pat]);
+    }
 
     void Bump(u32 w, int sign) {
         if (sign > 0) {
@@ -1306,18 +1330,23 @@ private:
         }
     }
     void PlaceSlot(u32 x, int sign) {
-        for (u32 e : ball_) Bump(Plus(x, e), sign);
+        for (u32 pat = 0; pat < patterns_; ++pat)
+            for (u32 e : balls_[pat]) Bump(pat * span_ + Plus(x, e), sign);
     }
-    // Replaces column p: the ball loses the sums that used it and gains the new ones.
+    // Replaces column p: each ball loses the sums that used it and gains the new ones.
     void SetColumn(int p, u32 value) {
-        std::vector<u32> oldBall = ball_;
+        oldBalls_ = balls_;
         cols_[p] = value;
-        BuildBall();
-        // Both balls list the same sums in the same order, so only the entries that differ move.
-        for (size_t i = 0; i < ball_.size(); ++i) {
-            if (ball_[i] == oldBall[i]) continue;
-            for (u32 sl : slots_) Bump(Plus(sl, oldBall[i]), -1);
-            for (u32 sl : slots_) Bump(Plus(sl, ball_[i]), +1);
+        BuildBalls();
+        // Old and new balls list the same sums in the same order, so only the entries that differ move.
+        for (u32 pat = 0; pat < patterns_; ++pat) {
+            const auto& ob = oldBalls_[pat];
+            const auto& nb = balls_[pat];
+            for (size_t i = 0; i < nb.size(); ++i) {
+                if (nb[i] == ob[i]) continue;
+                for (u32 sl : slots_) Bump(pat * span_ + Plus(sl, ob[i]), -1);
+                for (u32 sl : slots_) Bump(pat * span_ + Plus(sl, nb[i]), +1);
+            }
         }
     }
 
@@ -1343,12 +1372,14 @@ private:
 
     const ReducedSystemName& n_;
     Space g_;
+    int r_, s_;
+    bool mixed_;
+    u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
+    std::vector<std::uint16_t> add3_, neg3_;
+    std::vector<std::vector<u32>> balls_, oldBalls_;
+    std::vector<u32> cols_, slots_, cnt_, uncPos_, unc_, stamp_;
     std::vector<u32> bestSlots_, bestCols_;
     size_t bestUncovered_ = 0;
-    int r_, s_;
-    u32 R3_ = 1, shift_ = 0, mask3_ = 0;
-    std::vector<std::uint16_t> add3_, neg3_;
-    std::vector<u32> cols_, ball_, slots_, cnt_, uncPos_, unc_, stamp_;
     std::vector<long long> weight_;
     long long wcost_ = 0;
     u32 cur_ = 0;
@@ -1510,6 +1541,7 @@ int main(int argc, char** argv) {
     bool report = false, noMatrix = false, repad = false, weightedOff = false, noSymmetry = false;
     double symmetryShare = 0.6;
     int matrixR = -1, matrixS = -1;
+    bool matrixMixed = false;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -1525,6 +1557,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-symmetry") noSymmetry = true;
         else if (a == "--symmetry-share" && i + 1 < argc) symmetryShare = std::atof(argv[++i]);
         else if (a == "--matrix" && i + 1 < argc) std::sscanf(argv[++i], "%d/%d", &matrixR, &matrixS);
+        else if (a == "--matrix-mixed") matrixMixed = true;
     }
     fs::create_directories(out);
 
@@ -1591,7 +1624,7 @@ int main(int argc, char** argv) {
 
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
             while (!done() && elapsed() < seconds) {
-                JointMatrix jm(n, matrixR, matrixS);
+                JointMatrix jm(n, matrixR, matrixS, matrixMixed);
                 offer(jm.Run(std::min(seconds - elapsed(), 30.0), rng), "joint matrix");
             }
             if (best) {
@@ -1640,21 +1673,25 @@ int main(int argc, char** argv) {
             const double ball = n.Radius() == 1 ? 1.0 + 2 * n.triples + n.doubles
                                                 : 1.0 + 2 * n.triples + n.doubles + 2.0 * n.triples * (n.triples - 1) +
                                                       2.0 * n.triples * n.doubles + n.doubles * (n.doubles - 1) / 2.0;
-            std::vector<std::pair<int, int>> groups;
+            struct MatrixGroup { int r, s; bool mixed; };
+            std::vector<MatrixGroup> groups;
             for (int r = 0; r <= n.triples; ++r)
                 for (int sb = 0; sb <= n.doubles; ++sb) {
                     const Space g(r, sb);
                     if (g.size > 6000 || g.size * 8 > space.size) continue;
                     const double k = std::floor(n.columns * static_cast<double>(g.size) / static_cast<double>(space.size) + 1e-9);
-                    if (k >= 1 && k * std::min<double>(ball, g.size) >= static_cast<double>(g.size)) groups.push_back({r, sb});
+                    if (k < 1 || k * std::min<double>(ball, g.size) < static_cast<double>(g.size)) continue;
+                    groups.push_back({r, sb, false});
+                    // The doubles may also map into the ternary part, their sign deciding the direction.
+                    if (sb == 0 && r > 0 && n.doubles >= 1 && n.doubles <= 4) groups.push_back({r, sb, true});
                 }
-            std::sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.first, a.second).size < Space(b.first, b.second).size; });
+            std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.r, a.s).size < Space(b.r, b.s).size; });
             const double share = left() * 0.4 / std::max<size_t>(1, groups.size());
             std::optional<Code> near;
             double nearShare = 0.02;  // only a near miss is worth polishing
-            for (auto [r, sb] : groups) {
+            for (const MatrixGroup& mg : groups) {
                 if (done() || left() <= 0) break;
-                JointMatrix jm(n, r, sb);
+                JointMatrix jm(n, mg.r, mg.s, mg.mixed);
                 offer(jm.Run(std::min(left(), std::max(2.0, share)), rng), "joint matrix");
                 if (!done() && jm.UncoveredShare() < nearShare) {
                     Code c = jm.Near();
