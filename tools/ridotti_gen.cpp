@@ -1095,8 +1095,11 @@ std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, doub
 // far from a cover; letting a column move when the syndromes stall is what finds the tight ones.
 class JointMatrix {
 public:
-    JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false)
-        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && s == 0 && r > 0 && n.doubles > 0 && n.doubles <= 4) {
+    // With `symmetricS`, S is closed under negation (pairs s, -s and at most one fixed point), which
+    // halves the search; many of the catalogue's sizes are such unions.
+    JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false, bool symmetricS = false)
+        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && s == 0 && r > 0 && n.doubles > 0 && n.doubles <= 4),
+          symmetric_(symmetricS && r > 0) {
         R3_ = 1;
         for (int i = 0; i < r; ++i) R3_ *= 3;
         add3_.resize(static_cast<size_t>(R3_) * R3_);
@@ -1148,9 +1151,25 @@ public:
         for (u32 pat = 0; pat < patterns_; ++pat)
             for (u64 x = 0; x < g_.size; ++x) AddUnc(pat * span_ + Packed(x));
         slots_.clear();
-        for (int i = 0; i < k; ++i) {
-            slots_.push_back(Packed(rng() % g_.size));
-            PlaceSlot(slots_.back(), +1);
+        fixedSlot_ = kNone;
+        if (symmetric_) {
+            for (int i = 0; i < k / 2; ++i) {
+                u32 x;
+                do x = Packed(rng() % g_.size);
+                while (IsFixed(x));
+                slots_.push_back(x);
+                PlaceSlot(x, +1);
+            }
+            if (k % 2) {
+                fixedSlot_ = static_cast<u32>(slots_.size());
+                slots_.push_back(RandomFixed(rng));
+                PlaceSlot(slots_.back(), +1);
+            }
+        } else {
+            for (int i = 0; i < k; ++i) {
+                slots_.push_back(Packed(rng() % g_.size));
+                PlaceSlot(slots_.back(), +1);
+            }
         }
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         size_t bestUnc = unc_.size();
@@ -1160,7 +1179,7 @@ public:
         while (!unc_.empty()) {
             if ((it & 63) == 0 && Clock::now() > deadline) {
                 if (std::getenv("RIDOTTI_DEBUG"))
-                    std::fprintf(stderr, "joint %d/%d%s k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, mixed_ ? " mixed" : "", k,
+                    std::fprintf(stderr, "joint %d/%d%s%s k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, mixed_ ? " mixed" : "", symmetric_ ? " symmetric" : "", k,
                                  bestUnc, static_cast<unsigned long long>(g_.size * patterns_), it);
                 return std::nullopt;
             }
@@ -1191,12 +1210,16 @@ public:
             u32 out = 0;
             int ties = 0;
             for (u32 i = 0; i < slots_.size(); ++i) {
-                if (i == tabuSlot) continue;
+                if (i == tabuSlot || (i == fixedSlot_ && s_ == 0)) continue;  // the only fixed point is 0
                 long long loss = 0;
                 for (u32 pat = 0; pat < patterns_; ++pat)
                     for (u32 e : balls_[pat]) {
                         const u32 w = pat * span_ + Plus(slots_[i], e);
                         if (cnt_[w] == 1) loss += weight_[w];
+                        if (symmetric_ && i != fixedSlot_) {
+                            const u32 v = pat * span_ + Plus(Minus(slots_[i]), e);
+                            if (cnt_[v] == 1) loss += weight_[v];
+                        }
                     }
                 if (bestLoss < 0 || loss < bestLoss) { bestLoss = loss; out = i; ties = 1; }
                 else if (loss == bestLoss && rng() % ++ties == 0) out = i;
@@ -1210,18 +1233,32 @@ public:
             u32 to = y;
             ties = 0;
             // A wide ball (distance 2) offers too many places to weigh each one: a sample serves.
-            const size_t tries = std::min<size_t>(around.size(), 48);
+            const bool fixedMove = out == fixedSlot_;
+            const size_t tries = fixedMove ? (size_t{1} << s_) : std::min<size_t>(around.size(), 48);
             for (size_t ti = 0; ti < tries; ++ti) {
-                const u32 e = tries == around.size() ? around[ti] : around[rng() % around.size()];
-                const u32 z = Plus(y, Minus(e));
+                u32 z;
+                if (fixedMove) {
+                    z = static_cast<u32>(ti) << shift_;  // a fixed point moves among the fixed points
+                } else {
+                    const u32 e = tries == around.size() ? around[ti] : around[rng() % around.size()];
+                    z = Plus(y, Minus(e));
+                    if (symmetric_ && IsFixed(z)) continue;
+                }
                 ++cur_;
                 long long gain = 0;
                 for (u32 pat = 0; pat < patterns_; ++pat)
                     for (u32 f : balls_[pat]) {
                         const u32 w = pat * span_ + Plus(z, f);
-                        if (stamp_[w] == cur_) continue;
-                        stamp_[w] = cur_;
-                        if (cnt_[w] == 0) gain += weight_[w];
+                        if (stamp_[w] != cur_) {
+                            stamp_[w] = cur_;
+                            if (cnt_[w] == 0) gain += weight_[w];
+                        }
+                        if (!symmetric_ || fixedMove) continue;
+                        const u32 v = pat * span_ + Plus(Minus(z), f);
+                        if (stamp_[v] != cur_) {
+                            stamp_[v] = cur_;
+                            if (cnt_[v] == 0) gain += weight_[v];
+                        }
                     }
                 if (gain > bestGain) { bestGain = gain; to = z; ties = 1; }
                 else if (gain == bestGain && rng() % ++ties == 0) to = z;
@@ -1257,7 +1294,7 @@ public:
         std::vector<std::vector<std::uint8_t>> cols(t + d, std::vector<std::uint8_t>(g_.n, 0));
         for (int p = 0; p < t + d; ++p) g_.Digits(Dense(bestCols_[p]), cols[p].data());
         std::vector<u32> dense;
-        for (u32 x : bestSlots_) dense.push_back(static_cast<u32>(Dense(x)));
+        for (u32 x : Elements(bestSlots_)) dense.push_back(static_cast<u32>(Dense(x)));
         return SyndromeCode(n_, g_, cols, dense);
     }
     double UncoveredShare() const {
@@ -1268,6 +1305,17 @@ private:
     static constexpr u32 kNone = 0xffffffffu;
 
     bool BinaryInZ3(int p) const { return mixed_ && p >= n_.triples; }
+    bool IsFixed(u32 x) const { return (x & mask3_) == 0; }
+    u32 RandomFixed(std::mt19937_64& rng) const { return s_ == 0 ? 0 : static_cast<u32>(rng() % (1u << s_)) << shift_; }
+    // The elements of S the slots stand for: with a symmetric S, each slot off the fixed points is a pair.
+    std::vector<u32> Elements(const std::vector<u32>& slots) const {
+        std::vector<u32> out;
+        for (u32 x : slots) {
+            out.push_back(x);
+            if (symmetric_ && !IsFixed(x)) out.push_back(Minus(x));
+        }
+        return out;
+    }
 
     u32 RandomColumn(int p, std::mt19937_64& rng) const {
         if (p < n_.triples || BinaryInZ3(p)) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
@@ -1332,20 +1380,26 @@ private:
     void PlaceSlot(u32 x, int sign) {
         for (u32 pat = 0; pat < patterns_; ++pat)
             for (u32 e : balls_[pat]) Bump(pat * span_ + Plus(x, e), sign);
+        if (symmetric_ && !IsFixed(x)) {
+            const u32 m = Minus(x);
+            for (u32 pat = 0; pat < patterns_; ++pat)
+                for (u32 e : balls_[pat]) Bump(pat * span_ + Plus(m, e), sign);
+        }
     }
     // Replaces column p: each ball loses the sums that used it and gains the new ones.
     void SetColumn(int p, u32 value) {
         oldBalls_ = balls_;
         cols_[p] = value;
         BuildBalls();
+        const std::vector<u32> elements = Elements(slots_);
         // Old and new balls list the same sums in the same order, so only the entries that differ move.
         for (u32 pat = 0; pat < patterns_; ++pat) {
             const auto& ob = oldBalls_[pat];
             const auto& nb = balls_[pat];
             for (size_t i = 0; i < nb.size(); ++i) {
                 if (nb[i] == ob[i]) continue;
-                for (u32 sl : slots_) Bump(pat * span_ + Plus(sl, ob[i]), -1);
-                for (u32 sl : slots_) Bump(pat * span_ + Plus(sl, nb[i]), +1);
+                for (u32 sl : elements) Bump(pat * span_ + Plus(sl, ob[i]), -1);
+                for (u32 sl : elements) Bump(pat * span_ + Plus(sl, nb[i]), +1);
             }
         }
     }
@@ -1373,7 +1427,8 @@ private:
     const ReducedSystemName& n_;
     Space g_;
     int r_, s_;
-    bool mixed_;
+    bool mixed_, symmetric_;
+    u32 fixedSlot_ = 0xffffffffu;
     u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
     std::vector<std::uint16_t> add3_, neg3_;
     std::vector<std::vector<u32>> balls_, oldBalls_;
@@ -1541,7 +1596,7 @@ int main(int argc, char** argv) {
     bool report = false, noMatrix = false, repad = false, weightedOff = false, noSymmetry = false;
     double symmetryShare = 0.6;
     int matrixR = -1, matrixS = -1;
-    bool matrixMixed = false;
+    bool matrixMixed = false, matrixSymmetric = false;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -1558,6 +1613,7 @@ int main(int argc, char** argv) {
         else if (a == "--symmetry-share" && i + 1 < argc) symmetryShare = std::atof(argv[++i]);
         else if (a == "--matrix" && i + 1 < argc) std::sscanf(argv[++i], "%d/%d", &matrixR, &matrixS);
         else if (a == "--matrix-mixed") matrixMixed = true;
+        else if (a == "--matrix-symmetric") matrixSymmetric = true;
     }
     fs::create_directories(out);
 
@@ -1624,7 +1680,7 @@ int main(int argc, char** argv) {
 
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
             while (!done() && elapsed() < seconds) {
-                JointMatrix jm(n, matrixR, matrixS, matrixMixed);
+                JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
                 offer(jm.Run(std::min(seconds - elapsed(), 30.0), rng), "joint matrix");
             }
             if (best) {
@@ -1673,7 +1729,7 @@ int main(int argc, char** argv) {
             const double ball = n.Radius() == 1 ? 1.0 + 2 * n.triples + n.doubles
                                                 : 1.0 + 2 * n.triples + n.doubles + 2.0 * n.triples * (n.triples - 1) +
                                                       2.0 * n.triples * n.doubles + n.doubles * (n.doubles - 1) / 2.0;
-            struct MatrixGroup { int r, s; bool mixed; };
+            struct MatrixGroup { int r, s; bool mixed, symmetric; };
             std::vector<MatrixGroup> groups;
             for (int r = 0; r <= n.triples; ++r)
                 for (int sb = 0; sb <= n.doubles; ++sb) {
@@ -1681,9 +1737,12 @@ int main(int argc, char** argv) {
                     if (g.size > 6000 || g.size * 8 > space.size) continue;
                     const double k = std::floor(n.columns * static_cast<double>(g.size) / static_cast<double>(space.size) + 1e-9);
                     if (k < 1 || k * std::min<double>(ball, g.size) < static_cast<double>(g.size)) continue;
-                    groups.push_back({r, sb, false});
-                    // The doubles may also map into the ternary part, their sign deciding the direction.
-                    if (sb == 0 && r > 0 && n.doubles >= 1 && n.doubles <= 4) groups.push_back({r, sb, true});
+                    // The doubles may also map into the ternary part, their sign deciding the direction; and S
+                    // may be closed under negation.
+                    for (int sym = 0; sym < (r > 0 ? 2 : 1); ++sym) {
+                        groups.push_back({r, sb, false, sym == 1});
+                        if (sb == 0 && r > 0 && n.doubles >= 1 && n.doubles <= 4) groups.push_back({r, sb, true, sym == 1});
+                    }
                 }
             std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.r, a.s).size < Space(b.r, b.s).size; });
             const double share = left() * 0.4 / std::max<size_t>(1, groups.size());
@@ -1691,7 +1750,7 @@ int main(int argc, char** argv) {
             double nearShare = 0.02;  // only a near miss is worth polishing
             for (const MatrixGroup& mg : groups) {
                 if (done() || left() <= 0) break;
-                JointMatrix jm(n, mg.r, mg.s, mg.mixed);
+                JointMatrix jm(n, mg.r, mg.s, mg.mixed, mg.symmetric);
                 offer(jm.Run(std::min(left(), std::max(2.0, share)), rng), "joint matrix");
                 if (!done() && jm.UncoveredShare() < nearShare) {
                     Code c = jm.Near();
