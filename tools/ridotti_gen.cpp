@@ -1135,10 +1135,12 @@ public:
     u32 Packed(u64 dense) const { return static_cast<u32>(dense % R3_) | static_cast<u32>(dense / R3_) << shift_; }
     u64 Dense(u32 x) const { return (x & mask3_) + static_cast<u64>(R3_) * (x >> shift_); }
 
-    std::optional<Code> Run(double seconds, std::mt19937_64& rng) {
+    // `extra` elements of S beyond what the name allows: a code above the name that may still be
+    // far smaller than the file.
+    std::optional<Code> Run(double seconds, std::mt19937_64& rng, int extra = 0) {
         const int t = n_.triples, d = n_.doubles;
         const Space space(t, d);
-        const int k = static_cast<int>(std::floor(n_.columns * static_cast<double>(g_.size) / static_cast<double>(space.size) + 1e-9));
+        const int k = extra + static_cast<int>(std::floor(n_.columns * static_cast<double>(g_.size) / static_cast<double>(space.size) + 1e-9));
         if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
@@ -1760,6 +1762,16 @@ int main(int argc, char** argv) {
                     }
                 }
             }
+            // Failing the name, one or two cosets more may still beat the file.
+            for (int extra = 1; extra <= 2 && !done(); ++extra)
+                for (const MatrixGroup& mg : groups) {
+                    if (left() <= 0 || !best) break;
+                    const Space g(mg.r, mg.s);
+                    const double k = extra + std::floor(n.columns * static_cast<double>(g.size) / static_cast<double>(space.size) + 1e-9);
+                    if (k * static_cast<double>(space.size) / static_cast<double>(g.size) >= static_cast<double>(best->words.size())) continue;
+                    JointMatrix jm(n, mg.r, mg.s, mg.mixed, mg.symmetric);
+                    offer(jm.Run(std::min(left(), std::max(2.0, share)), rng, extra), "joint matrix, more cosets");
+                }
             if (!done() && near && left() > 0 && !weightedOff) {
                 auto polished = WeightedSearch(n, left() * 0.3, rng, *near);
                 if (std::getenv("RIDOTTI_DEBUG"))
