@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpansionFixture.h"
 #include "core/analysis/ConditionReplay.h"
 
 namespace {
@@ -43,17 +44,7 @@ struct ReplayFixture {
             for (int k = 0; k < 5; ++k) cells[static_cast<std::size_t>(pick(1, 14))] = static_cast<uint8_t>(pick(1, 3));
             for (int v = 0; v <= 4; ++v) s->FilterColumnPointsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = 1;
         }
-        for (int q = 1; q <= 2; ++q) {
-            s->QuadroActive[q] = 1;
-            s->QuadroLogic[q] = 1;
-            s->QuadroColumnCount[q] = 10;
-            s->QuadroColumns[q].assign(11, {});
-            for (int c = 1; c <= 10; ++c) {
-                for (int m = 1; m <= 14; ++m) s->QuadroColumns[q][c][m] = static_cast<uint8_t>(pick(0, 3) == 0 ? pick(1, 6) : 0);
-                for (int v = 3; v <= 14; ++v) s->QuadroPointsAccepted[q][c][v] = 1;
-            }
-            s->QuadroGuessedMin[q] = 1;
-        }
+        AddTwoAndBoxes(*s, pick);
         for (int k = 0; k < 3000; ++k) {
             std::string signs;
             for (int m = 0; m < 14; ++m) signs += "124"[pick(0, 2)];

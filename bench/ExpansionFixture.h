@@ -8,6 +8,24 @@
 
 namespace {
 
+// Two AND boxes of ten filter columns: at least one guessed in each.
+template <class Pick>
+void AddTwoAndBoxes(core::CurrentSystem& s, Pick& pick) {
+    for (int q = 1; q <= 2; ++q) {
+        s.QuadroActive[q] = 1;
+        s.QuadroLogic[q] = 1;
+        s.QuadroColumnCount[q] = 10;
+        s.QuadroColumns[q].assign(11, {});
+        for (int c = 1; c <= 10; ++c) {
+            for (int m = 1; m <= 14; ++m) s.QuadroColumns[q][c][m] = static_cast<uint8_t>(pick(0, 3) == 0 ? pick(1, 6) : 0);
+            for (int v = 3; v <= 14; ++v) s.QuadroPointsAccepted[q][c][v] = 1;
+        }
+        s.QuadroGuessedMin[q] = 1;
+        s.QuadroGuessedMax[q] = 10000;
+        s.QuadroPointsMax[q] = 10000;
+    }
+}
+
 struct ExpansionFixture {
     std::unique_ptr<core::CurrentSystem> s = std::make_unique<core::CurrentSystem>();
     core::ExpansionInputs in;
@@ -44,20 +62,7 @@ struct ExpansionFixture {
             }
             for (int v = 0; v <= 14; ++v) s->FilterColumnPointsAccepted[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = v < listed ? 1 : 0;
         }
-        // Two AND boxes of ten filter columns: at least one guessed in each.
-        for (int q = 1; q <= 2; ++q) {
-            s->QuadroActive[q] = 1;
-            s->QuadroLogic[q] = 1;
-            s->QuadroColumnCount[q] = 10;
-            s->QuadroColumns[q].assign(11, {});
-            for (int c = 1; c <= 10; ++c) {
-                for (int m = 1; m <= 14; ++m) s->QuadroColumns[q][c][m] = static_cast<uint8_t>(pick(0, 3) == 0 ? pick(1, 6) : 0);
-                for (int v = 3; v <= 14; ++v) s->QuadroPointsAccepted[q][c][v] = 1;
-            }
-            s->QuadroGuessedMin[q] = 1;
-            s->QuadroGuessedMax[q] = 10000;
-            s->QuadroPointsMax[q] = 10000;
-        }
+        AddTwoAndBoxes(*s, pick);
         in = core::BuildExpansionInputs(*s, {});
     }
 };
