@@ -258,14 +258,8 @@ void ReplayRun::TestClosingChecks() {
         if (total < s.FuturoChoice1 || total > s.FuturoChoice2) judge(115, 0, 0);
     }
     if (Active(s, 148)) {
-        long long sum = 0;
-        for (int m = 1; m <= in_.N; ++m) {
-            const int32_t sign = At(r_.ColumnSingles, m);
-            const int k = sign == 1 ? 1 : sign == 2 ? 2 : sign == 4 ? 3 : 0;
-            sum += At(At(in_.Deviation.PicchettoDeviations, k), m);
-        }
         // Without a picchetto scale the distance has no band, and no band is accepted.
-        const int32_t band = Multiuso::PicchettoDistanceBand(sum, in_.Deviation.PicchettoDeviationTotal);
+        const int32_t band = PicchettoDistanceBandOf(in_, r_);
         judge(148, engine::CellOf(s.PicchettoDistanceAccepted, band), At(s.ConditionLevels, 148));
     }
 

@@ -168,6 +168,9 @@ struct FilterColumnScore {
 };
 FilterColumnScore ScoreFilterColumn(const ExpansionInputs& in, const EvaluatorRegisters& r, int c);
 int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, int group);
+// The column's band of distance from the picchetto: the sum of each match's deviation for the sign
+// the column holds there, banded against the picchetto's total.
+int32_t PicchettoDistanceBandOf(const ExpansionInputs& in, const EvaluatorRegisters& r);
 // The picchetto-order sum and the picchetto sums of the signs that are the match's base, variant
 // and surprise (Sums 1..3, rounded) and their total (Sums 4). A sign not entered adds nothing.
 struct PicchettoColumnSums {

@@ -343,6 +343,16 @@ FilterColumnScore ScoreFilterColumn(const ExpansionInputs& in, const EvaluatorRe
     return score;
 }
 
+int32_t PicchettoDistanceBandOf(const ExpansionInputs& in, const EvaluatorRegisters& r) {
+    long long sum = 0;
+    for (int m = 1; m <= in.N; ++m) {
+        const int32_t sign = At(r.ColumnSingles, m);
+        const int k = sign == 1 ? 1 : sign == 2 ? 2 : sign == 4 ? 3 : 0;
+        sum += At(At(in.Deviation.PicchettoDeviations, k), m);
+    }
+    return Multiuso::PicchettoDistanceBand(sum, in.Deviation.PicchettoDeviationTotal);
+}
+
 int32_t FuturoGroupRank(const ExpansionInputs& in, const EvaluatorRegisters& r, int group) {
     if (group < 1 || group > 4) return 0;
     const auto& lists = in.Ranks.FuturoLists;
@@ -391,13 +401,7 @@ bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegis
         if ((total < s.FuturoChoice1 || total > s.FuturoChoice2) && ApplyVerdictRule(in, 0, 0, 115, t)) return true;
     }
     if (Active(s, 148)) {
-        long long sum = 0;
-        for (int m = 1; m <= in.N; ++m) {
-            const int32_t sign = At(r.ColumnSingles, m);
-            const int k = sign == 1 ? 1 : sign == 2 ? 2 : sign == 4 ? 3 : 0;
-            sum += At(At(in.Deviation.PicchettoDeviations, k), m);
-        }
-        const int32_t band = Multiuso::PicchettoDistanceBand(sum, in.Deviation.PicchettoDeviationTotal);
+        const int32_t band = PicchettoDistanceBandOf(in, r);
         if (ApplyVerdictRule(in, engine::CellOf(s.PicchettoDistanceAccepted, band), At(s.ConditionLevels, 148), 148, t)) return true;
     }
     return false;
