@@ -453,6 +453,9 @@ std::optional<Code> DirectSearch(const ReducedSystemName& n, int k, double secon
 // is a proven cover; it returns the smallest one it held.
 class WeightedCover {
 public:
+    static constexpr u32 kFullScan = 512;
+    static constexpr int kSample = 64;
+
     WeightedCover(const Space& g, std::vector<Offset> ball, const std::vector<std::uint8_t>* target)
         : g_(g), ball_(std::move(ball)), target_(target) {
         cnt_.assign(g.size, 0);
@@ -474,11 +477,15 @@ public:
         std::optional<std::vector<u32>> best;
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         u32 lastAdded = kNone, lastRemovedPoint = kNone;
-        for (long long it = 0;; ++it) {
+        size_t fewest = ~size_t{0};
+        long long it = 0;
+        for (;; ++it) {
             if ((it & 127) == 0 && Clock::now() > deadline) break;
+            fewest = std::min(fewest, unc_.size());
             if (unc_.empty()) {
                 if (!best || code_.size() < best->size()) best = code_;
                 if (static_cast<int>(code_.size()) <= goal || code_.size() <= 1) break;
+                fewest = ~size_t{0};
                 Erase(MinLossSlot(kNone, rng));
                 lastAdded = kNone;
                 continue;
@@ -491,7 +498,14 @@ public:
             lastAdded = Insert(z);
             for (u32 w : unc_) ++weight_[w];
             if ((it & 0xFFFF) == 0xFFFF) Decay();
+            if ((it & 0xFFFFF) == 0xFFFFF && std::getenv("RIDOTTI_DEBUG")) {
+                std::fprintf(stderr, "  %lld steps: %zu words, fewest %zu unreached\n", it, code_.size(), fewest);
+                fewest = ~size_t{0};
+            }
         }
+        if (std::getenv("RIDOTTI_DEBUG"))
+            std::fprintf(stderr, "weighted: %lld steps, best %zu, at %zu words %zu unreached at fewest\n", it, best ? best->size() : 0,
+                         code_.size(), fewest);
         return best;
     }
 
@@ -558,9 +572,23 @@ private:
         loss_.pop_back();
     }
 
+    // On a large code a scan of every slot costs more than the rest of the step: the best of a
+    // random sample does nearly as well and lets the search take many more steps.
     u32 MinLossSlot(u32 avoid, std::mt19937_64& rng) const {
         u64 bestLoss = ~u64{0};
         u32 best = 0, ties = 0;
+        const u32 n = static_cast<u32>(code_.size());
+        if (n > kFullScan) {
+            for (int i = 0; i < kSample; ++i) {
+                const u32 s = static_cast<u32>(rng() % n);
+                if (s == avoid) continue;
+                if (loss_[s] < bestLoss) {
+                    bestLoss = loss_[s];
+                    best = s;
+                }
+            }
+            return best;
+        }
         for (u32 s = 0; s < code_.size(); ++s) {
             if (s == avoid && code_.size() > 1) continue;
             if (loss_[s] < bestLoss) {
@@ -1511,6 +1539,38 @@ Code TernaryToBinary(const Code& c) {
     return out;
 }
 
+// A double made a triple: the words keep their signs and those holding the double's `dup` sign are
+// repeated with the third sign. An outcome with the third sign is then covered as the one with `dup`
+// was: by the repeated word, or by a word that differs from it only there. With `dup` the second sign
+// the count of non-first signs is kept, so this serves a range of errors too; for a plain code either
+// sign may be repeated, and the rarer one is.
+Code BinaryToTernary(const Code& c, bool plain) {
+    Code out;
+    if (c.d == 0) return out;
+    int bestJ = 0, bestDup = 1;
+    size_t fewest = ~size_t{0};
+    for (int j = 0; j < c.d; ++j) {
+        size_t ones = 0;
+        for (const auto& w : c.words) ones += w[c.t + j];
+        if (ones < fewest) fewest = ones, bestJ = j, bestDup = 1;
+        if (plain && c.words.size() - ones < fewest) fewest = c.words.size() - ones, bestJ = j, bestDup = 0;
+    }
+    out.t = c.t + 1;
+    out.d = c.d - 1;
+    for (const auto& w : c.words) {
+        std::vector<std::uint8_t> x(w.begin(), w.begin() + c.t);
+        x.push_back(w[c.t + bestJ]);
+        for (int j = 0; j < c.d; ++j)
+            if (j != bestJ) x.push_back(w[c.t + j]);
+        out.words.push_back(x);
+        if (w[c.t + bestJ] == bestDup) {
+            x[c.t] = 2;
+            out.words.push_back(std::move(x));
+        }
+    }
+    return out;
+}
+
 // Drops columns whose targets all stay covered without them.
 Code Prune(const ReducedSystemName& n, const Code& c) {
     const Space s(n.triples, n.doubles);
@@ -1597,7 +1657,7 @@ int main(int argc, char** argv) {
     int shard = 0, shards = 1;
     bool report = false, noMatrix = false, repad = false, weightedOff = false, noSymmetry = false;
     double symmetryShare = 0.6;
-    int matrixR = -1, matrixS = -1;
+    int matrixR = -1, matrixS = -1, matrixExtra = 0;
     bool matrixMixed = false, matrixSymmetric = false;
     std::vector<std::string> only;
     u64 seed = 12345;
@@ -1614,6 +1674,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-symmetry") noSymmetry = true;
         else if (a == "--symmetry-share" && i + 1 < argc) symmetryShare = std::atof(argv[++i]);
         else if (a == "--matrix" && i + 1 < argc) std::sscanf(argv[++i], "%d/%d", &matrixR, &matrixS);
+        else if (a == "--matrix-extra" && i + 1 < argc) matrixExtra = std::atoi(argv[++i]);
         else if (a == "--matrix-mixed") matrixMixed = true;
         else if (a == "--matrix-symmetric") matrixSymmetric = true;
     }
@@ -1641,6 +1702,21 @@ int main(int argc, char** argv) {
         if (it == byKey.end()) return std::nullopt;
         auto parsed = core::Multiuso::ParseReducedSystemName(it->second);
         return LoadCode(out, it->second, *parsed);
+    };
+
+    // The codes of (cls, t, d) with a range of errors that holds `like`'s (a plain code holds every
+    // range).
+    auto loadWider = [&](char cls, int t, int d, const ReducedSystemName& like) {
+        std::vector<Code> codes;
+        if (t < 0 || d < 0) return codes;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%cT%02dD%02dE", cls, t, d);
+        for (auto it = byKey.lower_bound(prefix); it != byKey.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+            auto parsed = core::Multiuso::ParseReducedSystemName(it->second);
+            if (!parsed || (!parsed->Plain() && (parsed->errorsLow > like.errorsLow || parsed->errorsHigh < like.errorsHigh))) continue;
+            if (auto c = LoadCode(out, it->second, *parsed)) codes.push_back(std::move(*c));
+        }
+        return codes;
     };
 
     int atSize = 0, total = 0;
@@ -1681,9 +1757,11 @@ int main(int argc, char** argv) {
         auto symLeft = [&]() { return seconds - elapsed(); };
 
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
-            while (!done() && elapsed() < seconds) {
+            for (bool found = false; !found && !done() && elapsed() < seconds;) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
-                offer(jm.Run(std::min(seconds - elapsed(), 30.0), rng), "joint matrix");
+                auto c = jm.Run(std::min(seconds - elapsed(), 30.0), rng, matrixExtra);
+                found = c.has_value();  // a second run would find a code of the same size
+                offer(std::move(c), "joint matrix");
             }
             if (best) {
                 if (static_cast<int>(best->words.size()) < n.columns) best = PadTo(n, *best, rng);
@@ -1698,6 +1776,28 @@ int main(int argc, char** argv) {
             if (auto c = loadByKey(cls, n.triples, n.doubles - 1)) offer(Widen(*c, false), "widen binary");
             if (auto c = loadByKey(cls, n.triples - 1, n.doubles)) offer(Widen(*c, true), "widen ternary");
             if (auto c = loadByKey(cls, n.triples + 1, n.doubles - 1)) offer(TernaryToBinary(*c), "ternary as double");
+            if (auto c = loadByKey(cls, n.triples - 1, n.doubles + 1)) offer(BinaryToTernary(*c, true), "double as triple");
+            if (!n.Plain()) {
+                // The neighbours whose range of errors holds this one's: what they derive covers more
+                // than this name needs, and pruning sheds the rest.
+                for (const auto& c : loadWider(cls, n.triples, n.doubles, n)) offer(Prune(n, c), "wider range pruned");
+                // Doubles made triples one at a time, through sizes the catalogue may not hold.
+                for (int k = 1; k <= n.triples; ++k)
+                    for (auto c : loadWider(cls, n.triples - k, n.doubles + k, n)) {
+                        for (int i = 0; i < k; ++i) {
+                            c = BinaryToTernary(c, false);
+                            ReducedSystemName step = n;
+                            step.triples = c.t;
+                            step.doubles = c.d;
+                            c = Prune(step, c);
+                        }
+                        offer(std::move(c), "double as triple");
+                    }
+                for (const auto& c : loadWider(cls, n.triples, n.doubles - 1, n)) offer(Prune(n, Widen(c, false)), "widen binary");
+                for (const auto& c : loadWider(cls, n.triples - 1, n.doubles, n)) offer(Prune(n, Widen(c, true)), "widen ternary");
+                for (const auto& c : loadWider(cls, n.triples + 1, n.doubles - 1, n))
+                    offer(Prune(n, TernaryToBinary(c)), "ternary as double");
+            }
             if (!n.Plain())
                 if (auto c = loadByKey(cls, n.triples, n.doubles)) offer(Prune(n, *c), "plain pruned");
             if (cls == 'B') {
