@@ -9,7 +9,7 @@
 // "matrix method" codes with drawn columns (the union of the cosets of a linear code whose syndromes,
 // widened by what the allowed changes reach, fill the syndrome group; the perfect ternary code and the
 // Hamming-like codes are the one-coset cases); the ternary Golay code; products with a free
-// coordinate; direct sums of class A codes for class B; pruning; a weighted local search that sheds
+// coordinate; a double made a triple; direct sums of class A codes for class B; pruning; a weighted local search that sheds
 // codewords from the best proven code; tabu search with incremental coverage counts; and a search over
 // unions of the orbits of a symmetry group, polished without it. Codes made earlier in OUT_DIR feed
 // the derived ones, so a second run improves on the first. RIDOTTI_DEBUG=1 in the environment reports
@@ -17,7 +17,7 @@
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
-//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed and S = 0 the doubles map into Z3^R] [--report: list the files short of their size] [--repad: pad smaller files]
+//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1117,16 +1117,17 @@ std::optional<Code> MatrixSearch(const ReducedSystemName& n, int r, int sb, doub
 // The matrix method with its columns searched too: syndromes S in G = Z3^r x Z2^s and the columns
 // change together under a weighted local search whose cost is the weight of the syndromes that no
 // element of S reaches. Ternary digits map through columns of Z3^r. Binary digits map through
-// columns of Z2^s, or, with `binaryInZ3` (and s = 0), through columns u of Z3^r: a double then adds
-// u when it is set, so its change moves the syndrome by +u from the first sign and by -u from the
-// second, and S must be reached under every pattern of those signs. Random columns leave most groups
+// columns of Z2^s, or, with `binaryInZ3`, through columns (u, v) of Z3^r x Z2^s: a double then adds
+// them when it is set, so its change moves the syndrome by (+u, v) from the first sign and by (-u, v)
+// from the second, and S must be reached under every pattern of those signs (with s > 0 the pattern
+// also fixes the binary part of the syndrome). Random columns leave most groups
 // far from a cover; letting a column move when the syndromes stall is what finds the tight ones.
 class JointMatrix {
 public:
     // With `symmetricS`, S is closed under negation (pairs s, -s and at most one fixed point), which
     // halves the search; many of the catalogue's sizes are such unions.
     JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false, bool symmetricS = false)
-        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && s == 0 && r > 0 && n.doubles > 0 && n.doubles <= 4),
+        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && r > 0 && n.doubles > 0 && n.doubles <= 5), split_(mixed_ && s > 0),
           symmetric_(symmetricS && r > 0) {
         R3_ = 1;
         for (int i = 0; i < r; ++i) R3_ *= 3;
@@ -1173,14 +1174,9 @@ public:
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
         BuildBalls();
-        std::fill(cnt_.begin(), cnt_.end(), 0);
         std::fill(weight_.begin(), weight_.end(), 1);
-        unc_.clear();
-        wcost_ = 0;
-        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        for (u32 pat = 0; pat < patterns_; ++pat)
-            for (u64 x = 0; x < g_.size; ++x) AddUnc(pat * span_ + Packed(x));
         slots_.clear();
+        Recount();
         fixedSlot_ = kNone;
         if (symmetric_) {
             for (int i = 0; i < k / 2; ++i) {
@@ -1210,7 +1206,7 @@ public:
             if ((it & 63) == 0 && Clock::now() > deadline) {
                 if (std::getenv("RIDOTTI_DEBUG"))
                     std::fprintf(stderr, "joint %d/%d%s%s k=%d: best %zu uncovered of %llu after %lld steps\n", r_, s_, mixed_ ? " mixed" : "", symmetric_ ? " symmetric" : "", k,
-                                 bestUnc, static_cast<unsigned long long>(g_.size * patterns_), it);
+                                 bestUnc, static_cast<unsigned long long>(Cells()), it);
                 return std::nullopt;
             }
             ++it;
@@ -1305,7 +1301,8 @@ public:
             wcost_ += static_cast<long long>(unc_.size());
             if (it % 20000 == 0) {
                 // Old weights fade, so that the search does not stay tied to where it has been.
-                for (auto& w : weight_) w = 1 + (w - 1) / 2;
+                for (auto& w : weight_)
+                    if (w > 0) w = 1 + (w - 1) / 2;
                 wcost_ = 0;
                 for (u32 w : unc_) wcost_ += weight_[w];
             }
@@ -1313,8 +1310,35 @@ public:
         KeepBest();
         bestUncovered_ = 0;
         Code c = Near();
-        if (c.words.empty() || !Proves(n_, c)) return std::nullopt;
+        // Columns that do not span the group give cosets of unequal sizes.
+        const double expected = static_cast<double>(k) * static_cast<double>(space.size) / static_cast<double>(g_.size);
+        if (c.words.empty() || static_cast<double>(c.words.size()) > expected + 0.5 || !Proves(n_, c)) return std::nullopt;
         return c;
+    }
+
+    // Counts every cell again from the slots; with split doubles the pattern decides which cells exist
+    // (their binary part is the sum of the doubles' binary parts), and a cell that does not exist
+    // weighs nothing.
+    void Recount() {
+        std::fill(cnt_.begin(), cnt_.end(), 0);
+        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
+        unc_.clear();
+        wcost_ = 0;
+        for (u32 pat = 0; pat < patterns_; ++pat) {
+            u32 beta = 0;
+            for (int j = 0; j < n_.doubles; ++j)
+                if ((pat >> j) & 1u) beta ^= cols_[n_.triples + j] >> shift_;
+            for (u64 x = 0; x < g_.size; ++x) {
+                const u32 w = pat * span_ + Packed(x);
+                const bool exists = !split_ || (Packed(x) >> shift_) == beta;
+                if (!exists) weight_[w] = 0;
+                else if (weight_[w] == 0) weight_[w] = 1;
+                if (exists) AddUnc(w);
+            }
+        }
+        for (u32 x : Elements(slots_))
+            for (u32 pat = 0; pat < patterns_; ++pat)
+                for (u32 e : balls_[pat]) Bump(pat * span_ + Plus(x, e), +1);
     }
 
     // The code of the state that left the fewest syndromes unreached, and their share of the group:
@@ -1328,13 +1352,14 @@ public:
         return SyndromeCode(n_, g_, cols, dense);
     }
     double UncoveredShare() const {
-        return bestCols_.empty() ? 1.0 : static_cast<double>(bestUncovered_) / static_cast<double>(g_.size * patterns_);
+        return bestCols_.empty() ? 1.0 : static_cast<double>(bestUncovered_) / static_cast<double>(Cells());
     }
 
 private:
     static constexpr u32 kNone = 0xffffffffu;
 
     bool BinaryInZ3(int p) const { return mixed_ && p >= n_.triples; }
+    u64 Cells() const { return (split_ ? g_.size >> s_ : g_.size) * patterns_; }
     bool IsFixed(u32 x) const { return (x & mask3_) == 0; }
     u32 RandomFixed(std::mt19937_64& rng) const { return s_ == 0 ? 0 : static_cast<u32>(rng() % (1u << s_)) << shift_; }
     // The elements of S the slots stand for: with a symmetric S, each slot off the fixed points is a pair.
@@ -1348,6 +1373,10 @@ private:
     }
 
     u32 RandomColumn(int p, std::mt19937_64& rng) const {
+        if (split_ && p >= n_.triples) {
+            const auto values = ColumnValues(p);
+            return values[rng() % values.size()];
+        }
         if (p < n_.triples || BinaryInZ3(p)) return r_ == 0 ? 0 : 1 + static_cast<u32>(rng() % (R3_ - 1));
         return s_ == 0 ? 0 : (1 + static_cast<u32>(rng() % ((1u << s_) - 1))) << shift_;
     }
@@ -1360,6 +1389,12 @@ private:
         if (p < n_.triples) {
             for (u32 v = 1; v < R3_; ++v)
                 if (v < Minus(v)) out.push_back(v);
+        } else if (split_) {
+            // The first doubles keep the unit vectors of Z2^s as their binary parts, so that those
+            // parts span it and every element of S stands for the same number of words.
+            const int j = p - n_.triples;
+            for (u64 v = 1; v < g_.size; ++v)
+                if (j >= s_ || (Packed(v) >> shift_) == (1u << j)) out.push_back(Packed(v));
         } else if (BinaryInZ3(p)) {
             for (u32 v = 1; v < R3_; ++v) out.push_back(v);
         } else {
@@ -1402,8 +1437,8 @@ private:
 
     void Bump(u32 w, int sign) {
         if (sign > 0) {
-            if (cnt_[w]++ == 0) RemoveUnc(w);
-        } else if (--cnt_[w] == 0) {
+            if (cnt_[w]++ == 0 && uncPos_[w] != kNone) RemoveUnc(w);
+        } else if (--cnt_[w] == 0 && weight_[w] > 0) {
             AddUnc(w);
         }
     }
@@ -1418,6 +1453,12 @@ private:
     }
     // Replaces column p: each ball loses the sums that used it and gains the new ones.
     void SetColumn(int p, u32 value) {
+        if (split_ && p >= n_.triples) {  // the cells that exist change with it
+            cols_[p] = value;
+            BuildBalls();
+            Recount();
+            return;
+        }
         oldBalls_ = balls_;
         cols_[p] = value;
         BuildBalls();
@@ -1457,7 +1498,7 @@ private:
     const ReducedSystemName& n_;
     Space g_;
     int r_, s_;
-    bool mixed_, symmetric_;
+    bool mixed_, split_, symmetric_;
     u32 fixedSlot_ = 0xffffffffu;
     u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
     std::vector<std::uint16_t> add3_, neg3_;
@@ -1843,7 +1884,7 @@ int main(int argc, char** argv) {
                     // may be closed under negation.
                     for (int sym = 0; sym < (r > 0 ? 2 : 1); ++sym) {
                         groups.push_back({r, sb, false, sym == 1});
-                        if (sb == 0 && r > 0 && n.doubles >= 1 && n.doubles <= 4) groups.push_back({r, sb, true, sym == 1});
+                        if (r > 0 && n.doubles >= 1 && n.doubles <= 5) groups.push_back({r, sb, true, sym == 1});
                     }
                 }
             std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.r, a.s).size < Space(b.r, b.s).size; });
