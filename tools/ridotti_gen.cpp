@@ -1817,7 +1817,7 @@ int main(int argc, char** argv) {
             if (auto c = loadByKey(cls, n.triples, n.doubles - 1)) offer(Widen(*c, false), "widen binary");
             if (auto c = loadByKey(cls, n.triples - 1, n.doubles)) offer(Widen(*c, true), "widen ternary");
             if (auto c = loadByKey(cls, n.triples + 1, n.doubles - 1)) offer(TernaryToBinary(*c), "ternary as double");
-            if (auto c = loadByKey(cls, n.triples - 1, n.doubles + 1)) offer(BinaryToTernary(*c, true), "double as triple");
+            if (auto c = loadByKey(cls, n.triples - 1, n.doubles + 1)) offer(Prune(n, BinaryToTernary(*c, true)), "double as triple");
             if (!n.Plain()) {
                 // The neighbours whose range of errors holds this one's: what they derive covers more
                 // than this name needs, and pruning sheds the rest.
