@@ -499,7 +499,7 @@ public:
             for (u32 w : unc_) ++weight_[w];
             if ((it & 0xFFFF) == 0xFFFF) Decay();
             if ((it & 0xFFFFF) == 0xFFFFF && std::getenv("RIDOTTI_DEBUG")) {
-                std::fprintf(stderr, "  %lld steps: %zu words, fewest %zu unreached\n", it, code_.size(), fewest);
+                std::fprintf(stderr, "  %lld steps: %zu words, fewest %zu unreached, now %zu\n", it, code_.size(), fewest, unc_.size());
                 fewest = ~size_t{0};
             }
         }
