@@ -1745,8 +1745,8 @@ int main(int argc, char** argv) {
         return LoadCode(out, it->second, *parsed);
     };
 
-    // The codes of (cls, t, d) with a range of errors that holds `like`'s (a plain code holds every
-    // range).
+    // The codes of (cls, t, d) with a range of errors that holds `like`'s: a plain code holds every
+    // range, and only a plain code serves a plain name.
     auto loadWider = [&](char cls, int t, int d, const ReducedSystemName& like) {
         std::vector<Code> codes;
         if (t < 0 || d < 0) return codes;
@@ -1754,7 +1754,9 @@ int main(int argc, char** argv) {
         std::snprintf(prefix, sizeof prefix, "%cT%02dD%02dE", cls, t, d);
         for (auto it = byKey.lower_bound(prefix); it != byKey.end() && it->first.rfind(prefix, 0) == 0; ++it) {
             auto parsed = core::Multiuso::ParseReducedSystemName(it->second);
-            if (!parsed || (!parsed->Plain() && (parsed->errorsLow > like.errorsLow || parsed->errorsHigh < like.errorsHigh))) continue;
+            if (!parsed) continue;
+            const bool holds = parsed->Plain() || (!like.Plain() && parsed->errorsLow <= like.errorsLow && parsed->errorsHigh >= like.errorsHigh);
+            if (!holds) continue;
             if (auto c = LoadCode(out, it->second, *parsed)) codes.push_back(std::move(*c));
         }
         return codes;
@@ -1814,33 +1816,26 @@ int main(int argc, char** argv) {
         // Codes derived from neighbours already made.
         if (!done()) {
             const char cls = n.guaranteeClass;
-            if (auto c = loadByKey(cls, n.triples, n.doubles - 1)) offer(Widen(*c, false), "widen binary");
-            if (auto c = loadByKey(cls, n.triples - 1, n.doubles)) offer(Widen(*c, true), "widen ternary");
-            if (auto c = loadByKey(cls, n.triples + 1, n.doubles - 1)) offer(TernaryToBinary(*c), "ternary as double");
-            if (auto c = loadByKey(cls, n.triples - 1, n.doubles + 1)) offer(Prune(n, BinaryToTernary(*c, true)), "double as triple");
-            if (!n.Plain()) {
-                // The neighbours whose range of errors holds this one's: what they derive covers more
-                // than this name needs, and pruning sheds the rest.
-                for (const auto& c : loadWider(cls, n.triples, n.doubles, n)) offer(Prune(n, c), "wider range pruned");
-                // Doubles made triples one at a time, through sizes the catalogue may not hold.
-                for (int k = 1; k <= n.triples; ++k)
-                    for (auto c : loadWider(cls, n.triples - k, n.doubles + k, n)) {
-                        for (int i = 0; i < k; ++i) {
-                            c = BinaryToTernary(c, false);
-                            ReducedSystemName step = n;
-                            step.triples = c.t;
-                            step.doubles = c.d;
-                            c = Prune(step, c);
-                        }
-                        offer(std::move(c), "double as triple");
-                    }
-                for (const auto& c : loadWider(cls, n.triples, n.doubles - 1, n)) offer(Prune(n, Widen(c, false)), "widen binary");
-                for (const auto& c : loadWider(cls, n.triples - 1, n.doubles, n)) offer(Prune(n, Widen(c, true)), "widen ternary");
-                for (const auto& c : loadWider(cls, n.triples + 1, n.doubles - 1, n))
-                    offer(Prune(n, TernaryToBinary(c)), "ternary as double");
-            }
+            // The neighbours of this name's range of errors or a wider one: what they derive may cover
+            // more than this name needs, and pruning sheds the rest.
             if (!n.Plain())
-                if (auto c = loadByKey(cls, n.triples, n.doubles)) offer(Prune(n, *c), "plain pruned");
+                for (const auto& c : loadWider(cls, n.triples, n.doubles, n)) offer(Prune(n, c), "wider range pruned");
+            for (const auto& c : loadWider(cls, n.triples, n.doubles - 1, n)) offer(Prune(n, Widen(c, false)), "widen binary");
+            for (const auto& c : loadWider(cls, n.triples - 1, n.doubles, n)) offer(Prune(n, Widen(c, true)), "widen ternary");
+            for (const auto& c : loadWider(cls, n.triples + 1, n.doubles - 1, n)) offer(Prune(n, TernaryToBinary(c)), "ternary as double");
+            // Doubles made triples one at a time; a range of errors goes through sizes the catalogue
+            // does not hold (a plain name's steps are names of their own, made before it).
+            for (int k = 1; k <= (n.Plain() ? 1 : n.triples); ++k)
+                for (auto c : loadWider(cls, n.triples - k, n.doubles + k, n)) {
+                    for (int i = 0; i < k; ++i) {
+                        c = BinaryToTernary(c, n.Plain());
+                        ReducedSystemName step = n;
+                        step.triples = c.t;
+                        step.doubles = c.d;
+                        c = Prune(step, c);
+                    }
+                    offer(std::move(c), "double as triple");
+                }
             if (cls == 'B') {
                 if (auto c = loadByKey('A', n.triples, n.doubles)) offer(Prune(n, *c), "class A pruned");
                 // A one-point code on a free coordinate joined to a class A code of the rest.
