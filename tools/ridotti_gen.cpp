@@ -11,13 +11,15 @@
 // Hamming-like codes are the one-coset cases); the ternary Golay code; products with a free
 // coordinate; a double made a triple; direct sums of class A codes for class B; pruning; a weighted local search that sheds
 // codewords from the best proven code; tabu search with incremental coverage counts; and a search over
-// unions of the orbits of a symmetry group, polished without it. Codes made earlier in OUT_DIR feed
-// the derived ones, so a second run improves on the first. RIDOTTI_DEBUG=1 in the environment reports
-// how close each matrix search came.
+// unions of the orbits of a symmetry group, polished without it; block codes, where a Hamming code
+// or a parity splits the first triples or doubles into classes and the search runs over the rest.
+// Codes made earlier in OUT_DIR feed the derived ones, so a second run improves on the first.
+// RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came;
+// RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only.
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
-//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more] [--report: list the files short of their size] [--repad: pad smaller files]
+//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more] [--blocks: only the block codes, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1675,6 +1677,341 @@ Code PadTo(const ReducedSystemName& n, Code c, std::mt19937_64& rng) {
     return c;
 }
 
+// Codes made of blocks. The first coordinates are split into classes by a linear map (the ternary
+// Hamming code of four triples gives nine classes, the binary one of three doubles four, a parity two),
+// chosen so that one change reaches every class from every outcome. A code is then a set of pairs
+// (y, j) over the other coordinates: every outcome of class j followed by y. What an outcome (x, y)
+// needs depends only on how far x is from each class (its profile), so the search runs over the
+// small space of y and the classes, not over every outcome: nine times smaller with the Hamming split.
+struct BlockSplit {
+    int t1 = 0, d1 = 0;
+    Space g;                                        // the classes, as a syndrome group
+    std::vector<std::vector<std::uint8_t>> cols;    // the column of each split coordinate, ternary first
+    std::string text;
+
+    u32 ClassOf(const std::uint8_t* x) const {
+        std::uint8_t syn[kMaxDigits]{};
+        for (int p = 0; p < t1 + d1; ++p)
+            for (int q = 0; q < g.n; ++q) syn[q] = static_cast<std::uint8_t>((syn[q] + x[p] * cols[p][q]) % g.base[q]);
+        return static_cast<u32>(g.Index(syn));
+    }
+    u64 ClassSize() const { return Space(t1, d1).size / g.size; }
+};
+
+std::vector<BlockSplit> SplitsFor(const ReducedSystemName& n) {
+    struct Part { int count; int a, b; std::vector<std::vector<std::uint8_t>> cols; const char* text; };
+    std::vector<Part> ternary{{0, 0, 0, {}, ""}, {4, 2, 0, {{1, 0}, {0, 1}, {1, 1}, {1, 2}}, "hamming 4 triples"},
+                              {2, 1, 0, {{1}, {1}}, "sum of 2 triples"}, {3, 1, 0, {{1}, {1}, {1}}, "sum of 3 triples"}};
+    std::vector<Part> binary{{0, 0, 0, {}, ""}, {2, 0, 1, {{1}, {1}}, "parity of 2 doubles"},
+                             {3, 0, 2, {{1, 0}, {0, 1}, {1, 1}}, "hamming 3 doubles"},
+                             {7, 0, 3, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}, "hamming 7 doubles"}};
+    std::vector<BlockSplit> out;
+    for (const Part& tp : ternary)
+        for (const Part& bp : binary) {
+            if (tp.count + bp.count == 0 || tp.count > n.triples || bp.count > n.doubles) continue;
+            if (tp.count == n.triples && bp.count == n.doubles) continue;
+            BlockSplit s;
+            s.t1 = tp.count;
+            s.d1 = bp.count;
+            s.g = Space(tp.a, bp.b);
+            for (const auto& c : tp.cols) {
+                auto col = c;
+                col.resize(tp.a + bp.b, 0);
+                s.cols.push_back(col);
+            }
+            for (const auto& c : bp.cols) {
+                std::vector<std::uint8_t> col(tp.a, 0);
+                col.insert(col.end(), c.begin(), c.end());
+                s.cols.push_back(col);
+            }
+            s.text = std::string(tp.text) + (tp.count && bp.count ? " and " : "") + bp.text;
+            out.push_back(std::move(s));
+        }
+    return out;
+}
+
+class BlockCover {
+public:
+    BlockCover(const ReducedSystemName& n, BlockSplit split)
+        : n_(n), split_(std::move(split)), y_(n.triples - split_.t1, n.doubles - split_.d1), m_(static_cast<u32>(split_.g.size)) {
+        const int R = n.Radius();
+        // The fewest changes of the split coordinates that move the class by each element.
+        const Space x(split_.t1, split_.d1);
+        std::vector<int> weight(m_, 1 << 20);
+        std::uint8_t d[kMaxDigits];
+        for (u64 e = 0; e < x.size; ++e) {
+            x.Digits(e, d);
+            int w = 0;
+            for (int p = 0; p < x.n; ++p) w += d[p] != 0;
+            const u32 c = split_.ClassOf(d);
+            weight[c] = std::min(weight[c], w);
+        }
+        // One profile per class of x: how many changes of y each class leaves.
+        std::uint8_t a[kMaxDigits], b[kMaxDigits], diff[kMaxDigits];
+        for (u32 own = 0; own < m_; ++own) {
+            split_.g.Digits(own, a);
+            std::vector<int> need(m_);
+            for (u32 j = 0; j < m_; ++j) {
+                split_.g.Digits(j, b);
+                for (int q = 0; q < split_.g.n; ++q) diff[q] = static_cast<std::uint8_t>((b[q] + split_.g.base[q] - a[q]) % split_.g.base[q]);
+                need[j] = R - weight[split_.g.Index(diff)];
+            }
+            if (std::find(profiles_.begin(), profiles_.end(), need) == profiles_.end()) profiles_.push_back(need);
+        }
+        P_ = static_cast<u32>(profiles_.size());
+        for (const Offset& o : UnitBall(y_, R)) ball_.push_back(o);
+        const u64 targets = y_.size * P_;
+        cnt_.assign(targets, 0);
+        uncPos_.assign(targets, kNone);
+        stamp_.assign(targets, 0);
+        slotOf_.assign(y_.size * m_, kNone);
+    }
+
+    u64 ClassSize() const { return split_.ClassSize(); }
+    size_t Unreached() const { return fewest_; }
+
+    // K pairs (y, class) that leave nothing unreached, within the time; `start` seeds the pairs.
+    std::optional<std::vector<u32>> Run(u32 k, double seconds, std::mt19937_64& rng, const std::vector<u32>* start) {
+        Reset();
+        for (u32 i = 0; i < k; ++i) {
+            u32 c = start && i < start->size() ? (*start)[i] : kNone;
+            while (c == kNone || slotOf_[c] != kNone) c = static_cast<u32>(rng() % (y_.size * m_));
+            Place(i, c, +1);
+        }
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        std::vector<u32> cands, near;
+        std::vector<std::pair<u32, u32>> bestMoves;
+        std::vector<long long> tabuUntil(k, -1);
+        size_t bestUnc = unc_.size();
+        long long it = 0, lastImprove = 0;
+        const long long stall = 20000 + 50LL * k;
+        while (!unc_.empty()) {
+            if ((it & 255) == 0 && Clock::now() > deadline) return std::nullopt;
+            ++it;
+            CoveredBy(unc_[rng() % unc_.size()], cands);
+            int bestGain = -1 << 30;
+            bestMoves.clear();
+            for (u32 c : cands) {
+                if (slotOf_[c] != kNone) continue;
+                // Pairs one change away: another class at the same y, or a neighbouring y.
+                NearSlots(c, near);
+                for (u32 slot : near) {
+                    const int gain = Gain(code_[slot], c);
+                    const bool tabu = tabuUntil[slot] >= it;
+                    if (tabu && !(static_cast<long long>(unc_.size()) - gain < static_cast<long long>(bestUnc))) continue;
+                    if (gain > bestGain) {
+                        bestGain = gain;
+                        bestMoves.clear();
+                    }
+                    if (gain == bestGain) bestMoves.push_back({slot, c});
+                }
+            }
+            if (bestMoves.empty()) {
+                u32 c = cands[rng() % cands.size()];
+                if (slotOf_[c] != kNone) continue;
+                bestMoves.push_back({static_cast<u32>(rng() % k), c});
+            }
+            const auto [slot, c] = bestMoves[rng() % bestMoves.size()];
+            Place(slot, code_[slot], -1);
+            Place(slot, c, +1);
+            tabuUntil[slot] = it + 1 + static_cast<long long>(rng() % 2);
+            fewest_ = std::min(fewest_, unc_.size());
+            if (unc_.size() < bestUnc) {
+                bestUnc = unc_.size();
+                lastImprove = it;
+            } else if (it - lastImprove > stall) {
+                for (u32 j = 0; j < std::max<u32>(1, k / 16); ++j) {
+                    const u32 s = static_cast<u32>(rng() % k);
+                    u32 c2 = static_cast<u32>(rng() % (y_.size * m_));
+                    if (slotOf_[c2] != kNone) continue;
+                    Place(s, code_[s], -1);
+                    Place(s, c2, +1);
+                }
+                bestUnc = unc_.size();
+                lastImprove = it;
+            }
+        }
+        return code_;
+    }
+
+    // Every outcome of class j followed by y, for each pair.
+    Code ToCode(const std::vector<u32>& pairs) const {
+        Code out;
+        out.t = n_.triples;
+        out.d = n_.doubles;
+        const Space x(split_.t1, split_.d1);
+        std::vector<std::vector<u32>> members(m_);
+        std::uint8_t dx[kMaxDigits];
+        for (u64 e = 0; e < x.size; ++e) {
+            x.Digits(e, dx);
+            members[split_.ClassOf(dx)].push_back(static_cast<u32>(e));
+        }
+        std::uint8_t dy[kMaxDigits];
+        for (u32 c : pairs) {
+            y_.Digits(c / m_, dy);
+            for (u32 e : members[c % m_]) {
+                x.Digits(e, dx);
+                std::vector<std::uint8_t> w;
+                w.insert(w.end(), dx, dx + split_.t1);
+                w.insert(w.end(), dy, dy + y_.ternary);
+                w.insert(w.end(), dx + split_.t1, dx + split_.t1 + split_.d1);
+                w.insert(w.end(), dy + y_.ternary, dy + y_.n);
+                out.words.push_back(std::move(w));
+            }
+        }
+        return out;
+    }
+
+private:
+    static constexpr u32 kNone = 0xffffffffu;
+
+    // Targets are (y, profile); a pair (z, j) reaches (y, p) when y is within the changes p leaves for j.
+    void Covers(u32 c, std::vector<u32>& out) const {
+        out.clear();
+        const u32 z = c / m_, j = c % m_;
+        std::uint8_t d[kMaxDigits];
+        y_.Digits(z, d);
+        for (const Offset& o : ball_) {
+            const u32 y = static_cast<u32>(Add(y_, z, d, o));
+            for (u32 p = 0; p < P_; ++p)
+                if (profiles_[p][j] >= o.k) out.push_back(y * P_ + p);
+        }
+    }
+    void CoveredBy(u32 t, std::vector<u32>& out) const {
+        out.clear();
+        const u32 y = t / P_, p = t % P_;
+        std::uint8_t d[kMaxDigits];
+        y_.Digits(y, d);
+        for (const Offset& o : ball_) {
+            const u32 z = static_cast<u32>(Add(y_, y, d, o));
+            for (u32 j = 0; j < m_; ++j)
+                if (profiles_[p][j] >= o.k) out.push_back(z * m_ + j);
+        }
+    }
+    void NearSlots(u32 c, std::vector<u32>& out) const {
+        out.clear();
+        const u32 z = c / m_;
+        std::uint8_t d[kMaxDigits];
+        y_.Digits(z, d);
+        for (const Offset& o : ball_) {
+            if (o.k > 1) continue;
+            const u32 y = static_cast<u32>(Add(y_, z, d, o));
+            for (u32 j = 0; j < m_; ++j)
+                if (slotOf_[y * m_ + j] != kNone) out.push_back(slotOf_[y * m_ + j]);
+        }
+    }
+
+    int Gain(u32 from, u32 to) {
+        ++curStamp_;
+        int gain = 0;
+        Covers(from, buf_);
+        for (u32 w : buf_) {
+            stamp_[w] = curStamp_;
+            if (cnt_[w] == 1) --gain;
+        }
+        Covers(to, buf_);
+        for (u32 w : buf_) {
+            const bool inFrom = stamp_[w] == curStamp_;
+            if (cnt_[w] == 0) ++gain;
+            else if (cnt_[w] == 1 && inFrom) ++gain;
+        }
+        return gain;
+    }
+
+    void Place(u32 slot, u32 c, int sign) {
+        if (sign > 0) {
+            if (slot >= code_.size()) code_.resize(slot + 1);
+            code_[slot] = c;
+            slotOf_[c] = slot;
+        } else {
+            slotOf_[c] = kNone;
+        }
+        Covers(c, buf_);
+        for (u32 w : buf_) {
+            if (sign > 0) {
+                if (cnt_[w]++ == 0) RemoveUnc(w);
+            } else if (--cnt_[w] == 0) {
+                AddUnc(w);
+            }
+        }
+    }
+    void AddUnc(u32 w) {
+        uncPos_[w] = static_cast<u32>(unc_.size());
+        unc_.push_back(w);
+    }
+    void RemoveUnc(u32 w) {
+        const u32 p = uncPos_[w];
+        unc_[p] = unc_.back();
+        uncPos_[unc_[p]] = p;
+        unc_.pop_back();
+        uncPos_[w] = kNone;
+    }
+    void Reset() {
+        fewest_ = SIZE_MAX;
+        std::fill(cnt_.begin(), cnt_.end(), 0);
+        std::fill(slotOf_.begin(), slotOf_.end(), kNone);
+        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
+        unc_.clear();
+        code_.clear();
+        for (u32 t = 0; t < cnt_.size(); ++t) AddUnc(t);
+    }
+
+    ReducedSystemName n_;
+    BlockSplit split_;
+    Space y_;
+    u32 m_, P_ = 0;
+    std::vector<std::vector<int>> profiles_;
+    std::vector<Offset> ball_;
+    std::vector<std::uint16_t> cnt_;
+    std::vector<u32> uncPos_, stamp_, unc_, slotOf_, code_, buf_;
+    u32 curStamp_ = 0;
+    size_t fewest_ = SIZE_MAX;
+};
+
+// Block codes for every split that can beat `best`, each at the size the name allows first and then,
+// failing that, at the sizes between; `onCode` gets every code found.
+template <class OnCode>
+void BlockSearch(const std::string& label, const ReducedSystemName& n, double seconds, std::mt19937_64& rng, size_t best, OnCode onCode) {
+    if (!n.Plain()) return;
+    auto splits = SplitsFor(n);
+    if (const char* only = std::getenv("RIDOTTI_SPLIT"))
+        std::erase_if(splits, [&](const BlockSplit& s) { return s.text != only; });
+    // Splits whose class size divides the name first: only they can meet it exactly.
+    std::stable_sort(splits.begin(), splits.end(), [&](const BlockSplit& a, const BlockSplit& b) {
+        return (n.columns % a.ClassSize() == 0) > (n.columns % b.ClassSize() == 0);
+    });
+    const auto t0 = Clock::now();
+    auto left = [&]() { return seconds - std::chrono::duration<double>(Clock::now() - t0).count(); };
+    for (size_t i = 0; i < splits.size() && left() > 0; ++i) {
+        const BlockSplit& split = splits[i];
+        const u64 cs = split.ClassSize();
+        const u32 named = static_cast<u32>(n.columns / cs);
+        if (named == 0 || named * cs >= best) continue;
+        BlockCover bc(n, split);
+        const double slice = left() / static_cast<double>(splits.size() - i);
+        // Straight for the name, then down from what beats the file, each success seeding the next.
+        std::vector<u32> seed;
+        if (auto pairs = bc.Run(named, slice * 0.5, rng, nullptr)) {
+            std::fprintf(stderr, "%s: blocks (%s) at the named size\n", label.c_str(), split.text.c_str());
+            onCode(bc.ToCode(*pairs), "blocks");
+            return;
+        }
+        if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "blocks (%s) x%llu: %zu unreached at %u\n", split.text.c_str(), static_cast<unsigned long long>(cs), bc.Unreached(), named);
+        const double until = left() - slice * 0.5;
+        for (u32 k = static_cast<u32>((best - 1) / cs); k > named && left() > until;) {
+            auto pairs = bc.Run(k, left() - until, rng, seed.empty() ? nullptr : &seed);
+            if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "blocks (%s) at %u: %s (%zu fewest)\n", split.text.c_str(), k, pairs ? "found" : "not found", bc.Unreached());
+            if (!pairs) break;
+            onCode(bc.ToCode(*pairs), "blocks");
+            best = k * cs;
+            seed = *pairs;
+            std::shuffle(seed.begin(), seed.end(), rng);
+            seed.pop_back();
+            k = static_cast<u32>(seed.size());
+        }
+    }
+}
+
 struct Job {
     std::string name;  // without ".cna"
     ReducedSystemName n;
@@ -1699,7 +2036,7 @@ int main(int argc, char** argv) {
     bool report = false, noMatrix = false, repad = false, weightedOff = false, noSymmetry = false;
     double symmetryShare = 0.6;
     int matrixR = -1, matrixS = -1, matrixExtra = 0;
-    bool matrixMixed = false, matrixSymmetric = false;
+    bool matrixMixed = false, matrixSymmetric = false, blocksOnly = false;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -1718,6 +2055,7 @@ int main(int argc, char** argv) {
         else if (a == "--matrix-extra" && i + 1 < argc) matrixExtra = std::atoi(argv[++i]);
         else if (a == "--matrix-mixed") matrixMixed = true;
         else if (a == "--matrix-symmetric") matrixSymmetric = true;
+        else if (a == "--blocks") blocksOnly = true;
     }
     fs::create_directories(out);
 
@@ -1799,6 +2137,18 @@ int main(int argc, char** argv) {
         auto left = [&]() { return seconds * (1.0 - symShare) - elapsed(); };
         auto symLeft = [&]() { return seconds - elapsed(); };
 
+        if (blocksOnly) {  // block codes only, for the whole time
+            BlockSearch(job.name, n, seconds, rng, best ? best->words.size() : SIZE_MAX, [&](Code c, const char* how) {
+                const size_t before = best ? best->words.size() : SIZE_MAX;
+                offer(std::move(c), how);
+                if (best && best->words.size() < before) {  // keep each proven step: a long run may be cut short
+                    Code padded = static_cast<int>(best->words.size()) < n.columns ? PadTo(n, *best, rng) : *best;
+                    core::files::WriteAtomic(out / (job.name + ".cna"), FileText(padded));
+                }
+            });
+            if (done()) ++atSize;
+            continue;
+        }
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
             for (bool found = false; !found && !done() && elapsed() < seconds;) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
@@ -1916,6 +2266,8 @@ int main(int argc, char** argv) {
                 offer(std::move(polished), "joint matrix polished");
             }
         }
+        if (!done() && n.Plain() && !noMatrix && left() > 0)
+            BlockSearch(job.name, n, left() * 0.3, rng, best ? best->words.size() : SIZE_MAX, [&](Code c, const char* how) { offer(std::move(c), how); });
         if (!done() && left() > 0 && best && !weightedOff) offer(WeightedSearch(n, left() * 0.7, rng, *best), "weighted");
         if (!done() && left() > 0 && Space(n.triples, n.doubles).size <= 200000) {
             const Code* start = best ? &*best : nullptr;
