@@ -15,7 +15,8 @@
 // or a parity splits the first triples or doubles into classes and the search runs over the rest.
 // Codes made earlier in OUT_DIR feed the derived ones, so a second run improves on the first.
 // RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came;
-// RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only.
+// RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only;
+// RIDOTTI_TRACE=1 reports the block search's progress as it goes.
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
@@ -106,6 +107,41 @@ inline u64 Add(const Space& g, u64 x, const std::uint8_t* dig, const Offset& o) 
     return static_cast<u64>(v);
 }
 
+// Dense indices with insert, erase and a uniform draw in constant time: the outcomes a search has
+// still to reach.
+class IndexedSet {
+public:
+    static constexpr u32 kNone = 0xffffffffu;
+    void Resize(size_t universe) {
+        pos_.assign(universe, kNone);
+        items_.clear();
+    }
+    void Clear() {
+        for (u32 x : items_) pos_[x] = kNone;
+        items_.clear();
+    }
+    void Insert(u32 x) {
+        pos_[x] = static_cast<u32>(items_.size());
+        items_.push_back(x);
+    }
+    void Erase(u32 x) {
+        const u32 p = pos_[x];
+        items_[p] = items_.back();
+        pos_[items_[p]] = p;
+        items_.pop_back();
+        pos_[x] = kNone;
+    }
+    bool Contains(u32 x) const { return pos_[x] != kNone; }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    u32 operator[](size_t i) const { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<u32> items_, pos_;
+};
+
 // Tabu search for K points of a group whose translates of `ball` cover every target point.
 class Cover {
 public:
@@ -114,7 +150,7 @@ public:
         at_.assign(g.size, 0);
         cnt_.assign(g.size, 0);
         stamp_.assign(g.size, 0);
-        uncPos_.assign(g.size, kNone);
+        unc_.Resize(g.size);
         slotAt_.assign(g.size, kNone);
     }
 
@@ -260,23 +296,13 @@ private:
         }
     }
 
-    void AddUnc(u32 w) {
-        uncPos_[w] = static_cast<u32>(unc_.size());
-        unc_.push_back(w);
-    }
-    void RemoveUnc(u32 w) {
-        const u32 p = uncPos_[w];
-        unc_[p] = unc_.back();
-        uncPos_[unc_[p]] = p;
-        unc_.pop_back();
-        uncPos_[w] = kNone;
-    }
+    void AddUnc(u32 w) { unc_.Insert(w); }
+    void RemoveUnc(u32 w) { unc_.Erase(w); }
     void Reset() {
         std::fill(at_.begin(), at_.end(), 0);
         std::fill(cnt_.begin(), cnt_.end(), 0);
         std::fill(slotAt_.begin(), slotAt_.end(), kNone);
-        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        unc_.clear();
+        unc_.Clear();
         for (u32 x = 0; x < g_.size; ++x)
             if (IsTarget(x)) AddUnc(x);
     }
@@ -285,7 +311,8 @@ private:
     std::vector<Offset> ball_, steps_;
     const std::vector<std::uint8_t>* target_;
     std::vector<std::uint16_t> at_;
-    std::vector<u32> cnt_, stamp_, uncPos_, slotAt_, unc_, code_;
+    std::vector<u32> cnt_, stamp_, slotAt_, code_;
+    IndexedSet unc_;
     u32 curStamp_ = 0;
     bool allMoves_ = false;
 };
@@ -464,7 +491,7 @@ public:
         weight_.assign(g.size, 1);
         at_.assign(g.size, 0);
         slotAt_.assign(g.size, kNone);
-        uncPos_.assign(g.size, kNone);
+        unc_.Resize(g.size);
         for (u32 x = 0; x < g.size; ++x)
             if (IsTarget(x)) AddUnc(x);
     }
@@ -635,24 +662,16 @@ private:
             }
     }
 
-    void AddUnc(u32 w) {
-        uncPos_[w] = static_cast<u32>(unc_.size());
-        unc_.push_back(w);
-    }
-    void RemoveUnc(u32 w) {
-        const u32 p = uncPos_[w];
-        unc_[p] = unc_.back();
-        uncPos_[unc_[p]] = p;
-        unc_.pop_back();
-        uncPos_[w] = kNone;
-    }
+    void AddUnc(u32 w) { unc_.Insert(w); }
+    void RemoveUnc(u32 w) { unc_.Erase(w); }
 
     const Space& g_;
     std::vector<Offset> ball_;
     const std::vector<std::uint8_t>* target_;
     std::vector<std::uint16_t> cnt_;
     std::vector<std::uint8_t> at_;
-    std::vector<u32> weight_, slotAt_, uncPos_, unc_, code_;
+    std::vector<u32> weight_, slotAt_, code_;
+    IndexedSet unc_;
     std::vector<u64> loss_;
 };
 
@@ -753,7 +772,7 @@ public:
             for (u32 i = startT_[T]; i < startT_[T + 1]; ++i) listO_[fill[listT_[i]]++] = T;
         nCov_.assign(nT, 0);
         weight_.assign(nT, 1);
-        posT_.assign(nT, kNone);
+        unc_.Resize(nT);
         inCode_.assign(nO, kNone);
         loss_.assign(nO, 0);
         for (u32 T = 0; T < nT; ++T) AddUnc(T);
@@ -902,20 +921,12 @@ private:
             }
     }
 
-    void AddUnc(u32 T) {
-        posT_[T] = static_cast<u32>(unc_.size());
-        unc_.push_back(T);
-    }
-    void RemoveUnc(u32 T) {
-        const u32 p = posT_[T];
-        unc_[p] = unc_.back();
-        posT_[unc_[p]] = p;
-        unc_.pop_back();
-        posT_[T] = kNone;
-    }
+    void AddUnc(u32 T) { unc_.Insert(T); }
+    void RemoveUnc(u32 T) { unc_.Erase(T); }
 
     std::vector<u32> sizeO_, sizeT_, startT_, listT_, startO_, listO_;
-    std::vector<u32> nCov_, weight_, posT_, inCode_, unc_, code_;
+    std::vector<u32> nCov_, weight_, inCode_, code_;
+    IndexedSet unc_;
     std::vector<u64> loss_;
     u64 size_ = 0;
 };
@@ -1154,7 +1165,7 @@ public:
         const size_t cells = static_cast<size_t>(span_) * patterns_;
         cnt_.assign(cells, 0);
         weight_.assign(cells, 1);
-        uncPos_.assign(cells, kNone);
+        unc_.Resize(cells);
         stamp_.assign(cells, 0);
         balls_.resize(patterns_);
     }
@@ -1323,8 +1334,7 @@ public:
     // weighs nothing.
     void Recount() {
         std::fill(cnt_.begin(), cnt_.end(), 0);
-        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        unc_.clear();
+        unc_.Clear();
         wcost_ = 0;
         for (u32 pat = 0; pat < patterns_; ++pat) {
             u32 beta = 0;
@@ -1439,7 +1449,7 @@ private:
 
     void Bump(u32 w, int sign) {
         if (sign > 0) {
-            if (cnt_[w]++ == 0 && uncPos_[w] != kNone) RemoveUnc(w);
+            if (cnt_[w]++ == 0 && unc_.Contains(w)) RemoveUnc(w);
         } else if (--cnt_[w] == 0 && weight_[w] > 0) {
             AddUnc(w);
         }
@@ -1478,16 +1488,11 @@ private:
     }
 
     void AddUnc(u32 w) {
-        uncPos_[w] = static_cast<u32>(unc_.size());
-        unc_.push_back(w);
+        unc_.Insert(w);
         wcost_ += weight_[w];
     }
     void RemoveUnc(u32 w) {
-        const u32 p = uncPos_[w];
-        unc_[p] = unc_.back();
-        uncPos_[unc_[p]] = p;
-        unc_.pop_back();
-        uncPos_[w] = kNone;
+        unc_.Erase(w);
         wcost_ -= weight_[w];
     }
 
@@ -1505,7 +1510,8 @@ private:
     u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
     std::vector<std::uint16_t> add3_, neg3_;
     std::vector<std::vector<u32>> balls_, oldBalls_;
-    std::vector<u32> cols_, slots_, cnt_, uncPos_, unc_, stamp_;
+    std::vector<u32> cols_, slots_, cnt_, stamp_;
+    IndexedSet unc_;
     std::vector<u32> bestSlots_, bestCols_;
     size_t bestUncovered_ = 0;
     std::vector<long long> weight_;
@@ -1679,7 +1685,7 @@ Code PadTo(const ReducedSystemName& n, Code c, std::mt19937_64& rng) {
 
 // Codes made of blocks. The first coordinates are split into classes by a linear map (the ternary
 // Hamming code of four triples gives nine classes, the binary one of three doubles four, a parity two),
-// chosen so that one change reaches every class from every outcome. A code is then a set of pairs
+// chosen so that one change (two for class B) reaches every class from every outcome. A code is then a set of pairs
 // (y, j) over the other coordinates: every outcome of class j followed by y. What an outcome (x, y)
 // needs depends only on how far x is from each class (its profile), so the search runs over the
 // small space of y and the classes, not over every outcome: nine times smaller with the Hamming split.
@@ -1705,6 +1711,12 @@ std::vector<BlockSplit> SplitsFor(const ReducedSystemName& n) {
     std::vector<Part> binary{{0, 0, 0, {}, ""}, {2, 0, 1, {{1}, {1}}, "parity of 2 doubles"},
                              {3, 0, 2, {{1, 0}, {0, 1}, {1, 1}}, "hamming 3 doubles"},
                              {7, 0, 3, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}, "hamming 7 doubles"}};
+    // Within two changes: four triples into Z3^3 and four or five doubles into Z2^3 reach every class.
+    if (n.Radius() == 2) {
+        ternary.push_back({4, 3, 0, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, "4 triples into 27 classes"});
+        binary.push_back({4, 0, 3, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, "4 doubles into 8 classes"});
+        binary.push_back({5, 0, 3, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}}, "5 doubles into 8 classes"});
+    }
     std::vector<BlockSplit> out;
     for (const Part& tp : ternary)
         for (const Part& bp : binary) {
@@ -1730,6 +1742,9 @@ std::vector<BlockSplit> SplitsFor(const ReducedSystemName& n) {
     return out;
 }
 
+// Tabu search over the pairs, as `Cover` does over outcomes, with weights: what stays unreached
+// weighs more at every step. Without them the search circled well above the named sizes; with them
+// the small block codes come in about a second.
 class BlockCover {
 public:
     BlockCover(const ReducedSystemName& n, BlockSplit split)
@@ -1762,17 +1777,20 @@ public:
         for (const Offset& o : UnitBall(y_, R)) ball_.push_back(o);
         const u64 targets = y_.size * P_;
         cnt_.assign(targets, 0);
-        uncPos_.assign(targets, kNone);
+        unc_.Resize(targets);
+        weight_.assign(targets, 1);
         stamp_.assign(targets, 0);
         slotOf_.assign(y_.size * m_, kNone);
     }
 
     u64 ClassSize() const { return split_.ClassSize(); }
+    u64 Pairs() const { return y_.size * m_; }
     size_t Unreached() const { return fewest_; }
 
     // K pairs (y, class) that leave nothing unreached, within the time; `start` seeds the pairs.
     std::optional<std::vector<u32>> Run(u32 k, double seconds, std::mt19937_64& rng, const std::vector<u32>* start) {
         Reset();
+        if (k >= Pairs()) return std::nullopt;
         for (u32 i = 0; i < k; ++i) {
             u32 c = start && i < start->size() ? (*start)[i] : kNone;
             while (c == kNone || slotOf_[c] != kNone) c = static_cast<u32>(rng() % (y_.size * m_));
@@ -1788,22 +1806,24 @@ public:
         while (!unc_.empty()) {
             if ((it & 255) == 0 && Clock::now() > deadline) return std::nullopt;
             ++it;
-            CoveredBy(unc_[rng() % unc_.size()], cands);
-            int bestGain = -1 << 30;
+            long long bestGain = -(1LL << 60);
             bestMoves.clear();
+            const u32 picked = unc_[rng() % unc_.size()];
+            CoveredBy(picked, cands);
             for (u32 c : cands) {
                 if (slotOf_[c] != kNone) continue;
                 // Pairs one change away: another class at the same y, or a neighbouring y.
                 NearSlots(c, near);
                 for (u32 slot : near) {
-                    const int gain = Gain(code_[slot], c);
+                    int gain = 0;
+                    const long long wgain = Gain(code_[slot], c, gain);
                     const bool tabu = tabuUntil[slot] >= it;
                     if (tabu && !(static_cast<long long>(unc_.size()) - gain < static_cast<long long>(bestUnc))) continue;
-                    if (gain > bestGain) {
-                        bestGain = gain;
+                    if (wgain > bestGain) {
+                        bestGain = wgain;
                         bestMoves.clear();
                     }
-                    if (gain == bestGain) bestMoves.push_back({slot, c});
+                    if (wgain == bestGain) bestMoves.push_back({slot, c});
                 }
             }
             if (bestMoves.empty()) {
@@ -1815,7 +1835,13 @@ public:
             Place(slot, code_[slot], -1);
             Place(slot, c, +1);
             tabuUntil[slot] = it + 1 + static_cast<long long>(rng() % 2);
+            // What stays unreached weighs more, so the search stops circling the same few outcomes.
+            if (unc_.size() <= 256)
+                for (u32 t : unc_) ++weight_[t];
+            else if (unc_.Contains(picked))
+                ++weight_[picked];
             fewest_ = std::min(fewest_, unc_.size());
+            if (trace_ && (it & 0xffff) == 0) std::fprintf(stderr, "  step %lld: %zu unreached (fewest %zu)\n", it, unc_.size(), fewest_);
             if (unc_.size() < bestUnc) {
                 bestUnc = unc_.size();
                 lastImprove = it;
@@ -1901,21 +1927,22 @@ private:
         }
     }
 
-    int Gain(u32 from, u32 to) {
+    // The change in outcomes reached when `from` gives way to `to`, weighed and (in `gain`) counted.
+    long long Gain(u32 from, u32 to, int& gain) {
         ++curStamp_;
-        int gain = 0;
+        long long wgain = 0;
+        gain = 0;
         Covers(from, buf_);
         for (u32 w : buf_) {
             stamp_[w] = curStamp_;
-            if (cnt_[w] == 1) --gain;
+            if (cnt_[w] == 1) --gain, wgain -= weight_[w];
         }
         Covers(to, buf_);
         for (u32 w : buf_) {
             const bool inFrom = stamp_[w] == curStamp_;
-            if (cnt_[w] == 0) ++gain;
-            else if (cnt_[w] == 1 && inFrom) ++gain;
+            if (cnt_[w] == 0 || (cnt_[w] == 1 && inFrom)) ++gain, wgain += weight_[w];
         }
-        return gain;
+        return wgain;
     }
 
     void Place(u32 slot, u32 c, int sign) {
@@ -1935,23 +1962,14 @@ private:
             }
         }
     }
-    void AddUnc(u32 w) {
-        uncPos_[w] = static_cast<u32>(unc_.size());
-        unc_.push_back(w);
-    }
-    void RemoveUnc(u32 w) {
-        const u32 p = uncPos_[w];
-        unc_[p] = unc_.back();
-        uncPos_[unc_[p]] = p;
-        unc_.pop_back();
-        uncPos_[w] = kNone;
-    }
+    void AddUnc(u32 w) { unc_.Insert(w); }
+    void RemoveUnc(u32 w) { unc_.Erase(w); }
     void Reset() {
         fewest_ = SIZE_MAX;
+        std::fill(weight_.begin(), weight_.end(), 1);
         std::fill(cnt_.begin(), cnt_.end(), 0);
         std::fill(slotOf_.begin(), slotOf_.end(), kNone);
-        std::fill(uncPos_.begin(), uncPos_.end(), kNone);
-        unc_.clear();
+        unc_.Clear();
         code_.clear();
         for (u32 t = 0; t < cnt_.size(); ++t) AddUnc(t);
     }
@@ -1963,9 +1981,11 @@ private:
     std::vector<std::vector<int>> profiles_;
     std::vector<Offset> ball_;
     std::vector<std::uint16_t> cnt_;
-    std::vector<u32> uncPos_, stamp_, unc_, slotOf_, code_, buf_;
+    std::vector<u32> stamp_, slotOf_, code_, buf_, weight_;
+    IndexedSet unc_;
     u32 curStamp_ = 0;
     size_t fewest_ = SIZE_MAX;
+    bool trace_ = std::getenv("RIDOTTI_TRACE") != nullptr;
 };
 
 // Block codes for every split that can beat `best`, each at the size the name allows first and then,
@@ -1998,7 +2018,8 @@ void BlockSearch(const std::string& label, const ReducedSystemName& n, double se
         }
         if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "blocks (%s) x%llu: %zu unreached at %u\n", split.text.c_str(), static_cast<unsigned long long>(cs), bc.Unreached(), named);
         const double until = left() - slice * 0.5;
-        for (u32 k = static_cast<u32>((best - 1) / cs); k > named && left() > until;) {
+        const u64 upTo = std::min<u64>((best - 1) / cs, bc.Pairs() / 2);  // no file yet: no size to beat
+        for (u32 k = static_cast<u32>(upTo); k > named && left() > until;) {
             auto pairs = bc.Run(k, left() - until, rng, seed.empty() ? nullptr : &seed);
             if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "blocks (%s) at %u: %s (%zu fewest)\n", split.text.c_str(), k, pairs ? "found" : "not found", bc.Unreached());
             if (!pairs) break;
