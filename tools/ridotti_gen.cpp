@@ -166,13 +166,21 @@ public:
         std::vector<u32> zs, cs;
         std::vector<std::pair<u32, u32>> bestMoves;
         std::vector<long long> tabuUntil(k, -1);
-        size_t bestUnc = unc_.size();
+        size_t bestUnc = unc_.size(), fewest = unc_.size();
+        std::vector<u32> closest = code_;
         // A short tabu tenure: long ones wander away from nearly complete covers.
         const int tenure = std::min(2, k - 1);
         long long it = 0, lastImprove = 0;
         const long long stall = 20000 + 50LL * k;
         while (!unc_.empty()) {
-            if ((it & 255) == 0 && Clock::now() > deadline) return std::nullopt;
+            if ((it & 255) == 0 && Clock::now() > deadline) {
+                if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "tabu: %zu unreached at the end, %zu fewest, %lld steps\n", unc_.size(), fewest, it);
+                return std::nullopt;
+            }
+            if (unc_.size() < fewest) {
+                fewest = unc_.size();
+                closest = code_;
+            }
             ++it;
             const u32 y = unc_[rng() % unc_.size()];
             BallOf(y, zs);
@@ -203,8 +211,13 @@ public:
                 bestUnc = unc_.size();
                 lastImprove = it;
             } else if (it - lastImprove > stall) {
-                // Stuck: scatter a few codewords and carry on from there.
-                for (int j = 0; j < std::max(1, k / 16); ++j) {
+                // Stuck: go back to the closest cover held so far and scatter a few codewords (carrying on
+                // from where it stood let the search drift hundreds of outcomes away from it).
+                if (unc_.size() > fewest) {
+                    for (u32 s2 = 0; s2 < code_.size(); ++s2) Place(s2, code_[s2], -1);
+                    for (u32 s2 = 0; s2 < closest.size(); ++s2) Place(s2, closest[s2], +1);
+                }
+                for (int j = 0; j < 1 + static_cast<int>(rng() % 3); ++j) {
                     const u32 slot2 = static_cast<u32>(rng() % code_.size());
                     Place(slot2, code_[slot2], -1);
                     Place(slot2, static_cast<u32>(rng() % g_.size), +1);
