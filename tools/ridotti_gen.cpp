@@ -1814,6 +1814,7 @@ public:
         std::vector<std::pair<u32, u32>> bestMoves;
         std::vector<long long> tabuUntil(k, -1);
         size_t bestUnc = unc_.size();
+        std::vector<u32> closest = code_;
         long long it = 0, lastImprove = 0;
         const long long stall = 20000 + 50LL * k;
         while (!unc_.empty()) {
@@ -1853,13 +1854,21 @@ public:
                 for (u32 t : unc_) ++weight_[t];
             else if (unc_.Contains(picked))
                 ++weight_[picked];
-            fewest_ = std::min(fewest_, unc_.size());
+            if (unc_.size() < fewest_) {
+                fewest_ = unc_.size();
+                closest = code_;
+            }
             if (trace_ && (it & 0xffff) == 0) std::fprintf(stderr, "  step %lld: %zu unreached (fewest %zu)\n", it, unc_.size(), fewest_);
             if (unc_.size() < bestUnc) {
                 bestUnc = unc_.size();
                 lastImprove = it;
             } else if (it - lastImprove > stall) {
-                for (u32 j = 0; j < std::max<u32>(1, k / 16); ++j) {
+                // Back to the closest cover held so far, as the tabu search over outcomes does.
+                if (unc_.size() > fewest_) {
+                    for (u32 s2 = 0; s2 < k; ++s2) Place(s2, code_[s2], -1);
+                    for (u32 s2 = 0; s2 < k; ++s2) Place(s2, closest[s2], +1);
+                }
+                for (u32 j = 0; j < 1 + static_cast<u32>(rng() % 3); ++j) {
                     const u32 s = static_cast<u32>(rng() % k);
                     u32 c2 = static_cast<u32>(rng() % (y_.size * m_));
                     if (slotOf_[c2] != kNone) continue;
