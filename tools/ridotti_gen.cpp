@@ -1913,40 +1913,38 @@ public:
 private:
     static constexpr u32 kNone = 0xffffffffu;
 
+    // Calls f(point, distance) for every point of y's space within the radius of x.
+    template <class F>
+    void ForBall(u32 x, F&& f) const {
+        std::uint8_t d[kMaxDigits];
+        y_.Digits(x, d);
+        for (const Offset& o : ball_) f(static_cast<u32>(Add(y_, x, d, o)), static_cast<int>(o.k));
+    }
     // Targets are (y, profile); a pair (z, j) reaches (y, p) when y is within the changes p leaves for j.
     void Covers(u32 c, std::vector<u32>& out) const {
         out.clear();
-        const u32 z = c / m_, j = c % m_;
-        std::uint8_t d[kMaxDigits];
-        y_.Digits(z, d);
-        for (const Offset& o : ball_) {
-            const u32 y = static_cast<u32>(Add(y_, z, d, o));
+        const u32 j = c % m_;
+        ForBall(c / m_, [&](u32 y, int k) {
             for (u32 p = 0; p < P_; ++p)
-                if (profiles_[p][j] >= o.k) out.push_back(y * P_ + p);
-        }
+                if (profiles_[p][j] >= k) out.push_back(y * P_ + p);
+        });
     }
     void CoveredBy(u32 t, std::vector<u32>& out) const {
         out.clear();
-        const u32 y = t / P_, p = t % P_;
-        std::uint8_t d[kMaxDigits];
-        y_.Digits(y, d);
-        for (const Offset& o : ball_) {
-            const u32 z = static_cast<u32>(Add(y_, y, d, o));
+        const u32 p = t % P_;
+        ForBall(t / P_, [&](u32 z, int k) {
             for (u32 j = 0; j < m_; ++j)
-                if (profiles_[p][j] >= o.k) out.push_back(z * m_ + j);
-        }
+                if (profiles_[p][j] >= k) out.push_back(z * m_ + j);
+        });
     }
+    // The slots one change away from pair c: any class at c's point or at a neighbouring one.
     void NearSlots(u32 c, std::vector<u32>& out) const {
         out.clear();
-        const u32 z = c / m_;
-        std::uint8_t d[kMaxDigits];
-        y_.Digits(z, d);
-        for (const Offset& o : ball_) {
-            if (o.k > 1) continue;
-            const u32 y = static_cast<u32>(Add(y_, z, d, o));
+        ForBall(c / m_, [&](u32 y, int k) {
+            if (k > 1) return;
             for (u32 j = 0; j < m_; ++j)
                 if (slotOf_[y * m_ + j] != kNone) out.push_back(slotOf_[y * m_ + j]);
-        }
+        });
     }
 
     // The change in outcomes reached when `from` gives way to `to`, weighed and (in `gain`) counted.
