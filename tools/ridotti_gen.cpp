@@ -16,7 +16,9 @@
 // Codes made earlier in OUT_DIR feed the derived ones, so a second run improves on the first.
 // RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came;
 // RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only;
-// RIDOTTI_TRACE=1 reports the block search's progress as it goes.
+// RIDOTTI_TRACE=1 reports the block search's progress as it goes. With --matrix, RIDOTTI_RESTART=S
+// draws fresh columns every S seconds (30 by default) and RIDOTTI_COLS fixes the columns instead
+// (each column's digits in the group, ternary first, columns apart by ';').
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
@@ -1199,6 +1201,7 @@ public:
         if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
+        frozen_ = FixedColumns();
         BuildBalls();
         std::fill(weight_.begin(), weight_.end(), 1);
         slots_.clear();
@@ -1236,7 +1239,7 @@ public:
                 return std::nullopt;
             }
             ++it;
-            if (it - lastImprove > 500 && it % 200 == 0) {
+            if (!frozen_ && it - lastImprove > 500 && it % 200 == 0) {
                 // The syndromes are stuck: move one column to the value that leaves the least weight uncovered.
                 const int p = static_cast<int>(rng() % (t + d));
                 const u32 old = cols_[p];
@@ -1383,6 +1386,25 @@ public:
 private:
     static constexpr u32 kNone = 0xffffffffu;
 
+    // RIDOTTI_COLS="1000000;0100000;..." fixes every column (its digits in the group, ternary first)
+    // for the whole run, to compare chosen columns by hand.
+    bool FixedColumns() {
+        const char* spec = std::getenv("RIDOTTI_COLS");
+        if (!spec) return false;
+        std::uint8_t digits[kMaxDigits];
+        int p = 0, q = 0;
+        for (const char* c = spec;; ++c) {
+            if (*c == ';' || *c == 0) {
+                if (q == g_.n && p < static_cast<int>(cols_.size())) cols_[p] = Packed(g_.Index(digits));
+                ++p;
+                q = 0;
+                if (*c == 0) break;
+            } else if (q < g_.n) {
+                digits[q++] = static_cast<std::uint8_t>(*c - '0');
+            }
+        }
+        return true;
+    }
     bool BinaryInZ3(int p) const { return mixed_ && p >= n_.triples; }
     u64 Cells() const { return (split_ ? g_.size >> s_ : g_.size) * patterns_; }
     bool IsFixed(u32 x) const { return (x & mask3_) == 0; }
@@ -1518,7 +1540,7 @@ private:
     const ReducedSystemName& n_;
     Space g_;
     int r_, s_;
-    bool mixed_, split_, symmetric_;
+    bool mixed_, split_, symmetric_, frozen_ = false;
     u32 fixedSlot_ = 0xffffffffu;
     u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
     std::vector<std::uint16_t> add3_, neg3_;
@@ -2191,9 +2213,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
+            // Fresh columns every half minute unless RIDOTTI_RESTART says otherwise (seconds).
+            const double restart = std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0;
             for (bool found = false; !found && !done() && elapsed() < seconds;) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
-                auto c = jm.Run(std::min(seconds - elapsed(), 30.0), rng, matrixExtra);
+                auto c = jm.Run(std::min(seconds - elapsed(), restart), rng, matrixExtra);
                 found = c.has_value();  // a second run would find a code of the same size
                 offer(std::move(c), "joint matrix");
             }
