@@ -18,7 +18,8 @@
 // RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only;
 // RIDOTTI_TRACE=1 reports the block search's progress as it goes. With --matrix, RIDOTTI_RESTART=S
 // draws fresh columns every S seconds (30 by default) and RIDOTTI_COLS fixes the columns instead
-// (each column's digits in the group, ternary first, columns apart by ';').
+// (each column's digits in the group, ternary first, columns apart by ';'); RIDOTTI_FREEZE=1 keeps
+// each restart's drawn columns: many draws searched to the end can beat columns that wander.
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
@@ -1201,7 +1202,7 @@ public:
         if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
-        frozen_ = FixedColumns();
+        frozen_ = FixedColumns() || std::getenv("RIDOTTI_FREEZE");
         BuildBalls();
         std::fill(weight_.begin(), weight_.end(), 1);
         slots_.clear();
@@ -2215,13 +2216,17 @@ int main(int argc, char** argv) {
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
             // Fresh columns every half minute unless RIDOTTI_RESTART says otherwise (seconds).
             const double restart = std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0;
-            for (bool found = false; !found && !done() && elapsed() < seconds;) {
+            const size_t before = best ? best->words.size() : SIZE_MAX;
+            bool found = false;
+            while (!found && !done() && elapsed() < seconds) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
                 auto c = jm.Run(std::min(seconds - elapsed(), restart), rng, matrixExtra);
                 found = c.has_value();  // a second run would find a code of the same size
                 offer(std::move(c), "joint matrix");
             }
-            if (best) {
+            // Only a code found here is written: another run on the same folder may have bettered the
+            // file since it was read.
+            if (best && best->words.size() < before) {
                 if (static_cast<int>(best->words.size()) < n.columns) best = PadTo(n, *best, rng);
                 core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best));
             }
