@@ -23,7 +23,8 @@
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
-//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more] [--blocks: only the block codes, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
+//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more, with --matrix-free F the
+//        columns are drawn as F unit vectors and distinct lines of the other ternary digits, and stay] [--blocks: only the block codes, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1155,8 +1156,9 @@ class JointMatrix {
 public:
     // With `symmetricS`, S is closed under negation (pairs s, -s and at most one fixed point), which
     // halves the search; many of the catalogue's sizes are such unions.
-    JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false, bool symmetricS = false)
-        : n_(n), g_(r, s), r_(r), s_(s), mixed_(binaryInZ3 && r > 0 && n.doubles > 0 && n.doubles <= 5), split_(mixed_ && s > 0),
+    // With `freeDigits` >= 0 the columns are drawn once per run in the direct-sum shape below and stay.
+    JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false, bool symmetricS = false, int freeDigits = -1)
+        : n_(n), g_(r, s), r_(r), s_(s), free_(binaryInZ3 || freeDigits > r || freeDigits > n.triples ? -1 : freeDigits), mixed_(binaryInZ3 && r > 0 && n.doubles > 0 && n.doubles <= 5), split_(mixed_ && s > 0),
           symmetric_(symmetricS && r > 0) {
         R3_ = 1;
         for (int i = 0; i < r; ++i) R3_ *= 3;
@@ -1202,7 +1204,8 @@ public:
         if (k < 1 || (t > 0 && r_ == 0 && d == 0)) return std::nullopt;
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
-        frozen_ = FixedColumns() || std::getenv("RIDOTTI_FREEZE");
+        if (free_ >= 0) DrawFreeColumns(rng);
+        frozen_ = free_ >= 0 || FixedColumns() || std::getenv("RIDOTTI_FREEZE");
         BuildBalls();
         std::fill(weight_.begin(), weight_.end(), 1);
         slots_.clear();
@@ -1387,6 +1390,36 @@ public:
 private:
     static constexpr u32 kNone = 0xffffffffu;
 
+    // Columns of a code that is a direct sum in its syndromes: `free_` triples keep a ternary digit of
+    // the group each (their unit vectors), the other triples take distinct lines of the remaining
+    // digits, and the doubles take the unit vectors of Z2^s first. Most of the catalogue's matrix
+    // codes have this shape, and drawn this way the columns need not move: the search over S alone
+    // either meets the name within seconds or the draw is a poor one.
+    void DrawFreeColumns(std::mt19937_64& rng) {
+        const int t = n_.triples, d = n_.doubles, r1 = r_ - free_;
+        std::uint8_t digits[kMaxDigits];
+        std::vector<u32> lines;  // of Z3^r1: first nonzero digit 1
+        const Space part(r1, 0);
+        for (u64 v = 1; v < part.size; ++v) {
+            part.Digits(v, digits);
+            int q = 0;
+            while (digits[q] == 0) ++q;
+            if (digits[q] == 1) lines.push_back(static_cast<u32>(v));  // Z3^r1 sits in the low digits
+        }
+        std::shuffle(lines.begin(), lines.end(), rng);
+        const int drawn = t - free_;
+        for (int p = 0; p < drawn && !lines.empty(); ++p) cols_[p] = Packed(lines[static_cast<size_t>(p) % lines.size()]);
+        for (int j = 0; j < free_ && drawn + j < t; ++j) cols_[drawn + j] = Packed(g_.weight[r1 + j]);
+        std::vector<u32> rest;  // binary parts of weight two or more, for the doubles beyond s
+        for (u32 b = 1; b < (1u << s_); ++b)
+            if ((b & (b - 1)) != 0) rest.push_back(b);
+        std::shuffle(rest.begin(), rest.end(), rng);
+        for (int j = 0; j < d && s_ > 0; ++j) {
+            const u32 b = j < s_ ? 1u << j : rest.empty() ? 1u : rest[static_cast<size_t>(j - s_) % rest.size()];
+            cols_[t + j] = b << shift_;
+        }
+    }
+
     // RIDOTTI_COLS="1000000;0100000;..." fixes every column (its digits in the group, ternary first)
     // for the whole run, to compare chosen columns by hand.
     bool FixedColumns() {
@@ -1540,7 +1573,7 @@ private:
 
     const ReducedSystemName& n_;
     Space g_;
-    int r_, s_;
+    int r_, s_, free_;
     bool mixed_, split_, symmetric_, frozen_ = false;
     u32 fixedSlot_ = 0xffffffffu;
     u32 R3_ = 1, shift_ = 0, mask3_ = 0, span_ = 0, patterns_ = 1;
@@ -2101,6 +2134,7 @@ int main(int argc, char** argv) {
     double symmetryShare = 0.6;
     int matrixR = -1, matrixS = -1, matrixExtra = 0;
     bool matrixMixed = false, matrixSymmetric = false, blocksOnly = false;
+    int matrixFree = -1;
     std::vector<std::string> only;
     u64 seed = 12345;
     for (int i = 2; i < argc; ++i) {
@@ -2119,6 +2153,7 @@ int main(int argc, char** argv) {
         else if (a == "--matrix-extra" && i + 1 < argc) matrixExtra = std::atoi(argv[++i]);
         else if (a == "--matrix-mixed") matrixMixed = true;
         else if (a == "--matrix-symmetric") matrixSymmetric = true;
+        else if (a == "--matrix-free" && i + 1 < argc) matrixFree = std::atoi(argv[++i]);
         else if (a == "--blocks") blocksOnly = true;
     }
     fs::create_directories(out);
@@ -2219,7 +2254,7 @@ int main(int argc, char** argv) {
             const size_t before = best ? best->words.size() : SIZE_MAX;
             bool found = false;
             while (!found && !done() && elapsed() < seconds) {
-                JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric);
+                JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric, matrixFree);
                 auto c = jm.Run(std::min(seconds - elapsed(), restart), rng, matrixExtra);
                 found = c.has_value();  // a second run would find a code of the same size
                 offer(std::move(c), "joint matrix");
