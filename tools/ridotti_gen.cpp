@@ -1421,20 +1421,26 @@ private:
     }
 
     // RIDOTTI_COLS="1000000;0100000;..." fixes every column (its digits in the group, ternary first)
-    // for the whole run, to compare chosen columns by hand.
+    // for the whole run, to compare chosen columns by hand; a column that does not read as one element
+    // of the group keeps its drawn value.
     bool FixedColumns() {
         const char* spec = std::getenv("RIDOTTI_COLS");
         if (!spec) return false;
         std::uint8_t digits[kMaxDigits];
         int p = 0, q = 0;
+        bool valid = true;
         for (const char* c = spec;; ++c) {
             if (*c == ';' || *c == 0) {
-                if (q == g_.n && p < static_cast<int>(cols_.size())) cols_[p] = Packed(g_.Index(digits));
+                if (valid && q == g_.n && p < static_cast<int>(cols_.size())) cols_[p] = Packed(g_.Index(digits));
+                else std::fprintf(stderr, "RIDOTTI_COLS: column %d is not an element of the group; it stays drawn\n", p + 1);
                 ++p;
                 q = 0;
+                valid = true;
                 if (*c == 0) break;
-            } else if (q < g_.n) {
+            } else if (q < g_.n && *c >= '0' && *c - '0' < g_.base[q]) {
                 digits[q++] = static_cast<std::uint8_t>(*c - '0');
+            } else {
+                valid = false;
             }
         }
         return true;
@@ -2250,7 +2256,7 @@ int main(int argc, char** argv) {
         }
         if (matrixR >= 0) {  // one syndrome group only, for the whole time
             // Fresh columns every half minute unless RIDOTTI_RESTART says otherwise (seconds).
-            const double restart = std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0;
+            const double restart = std::max(0.5, std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0);
             const size_t before = best ? best->words.size() : SIZE_MAX;
             bool found = false;
             while (!found && !done() && elapsed() < seconds) {
