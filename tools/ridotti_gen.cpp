@@ -18,8 +18,7 @@
 // RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only;
 // RIDOTTI_TRACE=1 reports the block search's progress as it goes. With --matrix, RIDOTTI_RESTART=S
 // draws fresh columns every S seconds (30 by default) and RIDOTTI_COLS fixes the columns instead
-// (each column's digits in the group, ternary first, columns apart by ';'); RIDOTTI_FREEZE=1 keeps
-// each restart's drawn columns: many draws searched to the end can beat columns that wander.
+// (each column's digits in the group, ternary first, columns apart by ';').
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
@@ -1205,7 +1204,7 @@ public:
         cols_.assign(t + d, 0);
         for (int p = 0; p < t + d; ++p) cols_[p] = RandomColumn(p, rng);
         if (free_ >= 0) DrawFreeColumns(rng);
-        frozen_ = free_ >= 0 || FixedColumns() || std::getenv("RIDOTTI_FREEZE");
+        frozen_ = free_ >= 0 || FixedColumns();
         BuildBalls();
         std::fill(weight_.begin(), weight_.end(), 1);
         slots_.clear();
@@ -1397,18 +1396,12 @@ private:
     // either meets the name within seconds or the draw is a poor one.
     void DrawFreeColumns(std::mt19937_64& rng) {
         const int t = n_.triples, d = n_.doubles, r1 = r_ - free_;
-        std::uint8_t digits[kMaxDigits];
-        std::vector<u32> lines;  // of Z3^r1: first nonzero digit 1
-        const Space part(r1, 0);
-        for (u64 v = 1; v < part.size; ++v) {
-            part.Digits(v, digits);
-            int q = 0;
-            while (digits[q] == 0) ++q;
-            if (digits[q] == 1) lines.push_back(static_cast<u32>(v));  // Z3^r1 sits in the low digits
-        }
+        // The lines of the whole ternary part whose points lie in its first r1 digits (the low ones).
+        std::vector<u32> lines = t > 0 ? ColumnValues(0) : std::vector<u32>{};
+        std::erase_if(lines, [&](u32 v) { return v >= g_.weight[r1]; });
         std::shuffle(lines.begin(), lines.end(), rng);
         const int drawn = t - free_;
-        for (int p = 0; p < drawn && !lines.empty(); ++p) cols_[p] = Packed(lines[static_cast<size_t>(p) % lines.size()]);
+        for (int p = 0; p < drawn && !lines.empty(); ++p) cols_[p] = lines[static_cast<size_t>(p) % lines.size()];
         for (int j = 0; j < free_ && drawn + j < t; ++j) cols_[drawn + j] = Packed(g_.weight[r1 + j]);
         std::vector<u32> rest;  // binary parts of weight two or more, for the doubles beyond s
         for (u32 b = 1; b < (1u << s_); ++b)
