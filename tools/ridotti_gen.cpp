@@ -2251,6 +2251,9 @@ int main(int argc, char** argv) {
             // Fresh columns every half minute unless RIDOTTI_RESTART says otherwise (seconds).
             const double restart = std::max(0.5, std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0);
             const size_t before = best ? best->words.size() : SIZE_MAX;
+            if (matrixFree >= 0 && (matrixMixed || matrixFree > matrixR || matrixFree > n.triples))
+                std::fprintf(stderr, "%s: --matrix-free %d needs plain doubles and at most %d free digits; the columns move\n",
+                             job.name.c_str(), matrixFree, std::min(matrixR, n.triples));
             bool found = false;
             while (!found && !done() && elapsed() < seconds) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric, matrixFree);
