@@ -9,7 +9,7 @@
 // "matrix method" codes with drawn columns (the union of the cosets of a linear code whose syndromes,
 // widened by what the allowed changes reach, fill the syndrome group; the perfect ternary code and the
 // Hamming-like codes are the one-coset cases); the ternary Golay code; products with a free
-// coordinate; a double made a triple; direct sums of class A codes for class B; pruning; a weighted local search that sheds
+// coordinate; a double made a triple; direct sums of class A codes for class B, and a class A code with three triples added on a colouring of its words; pruning; a weighted local search that sheds
 // codewords from the best proven code; tabu search with incremental coverage counts; and a search over
 // unions of the orbits of a symmetry group, polished without it; block codes, where a Hamming code
 // or a parity splits the first triples or doubles into classes and the search runs over the rest.
@@ -1734,6 +1734,114 @@ Code DirectSum(const Code& a, const Code& b) {
     return out;
 }
 
+// Three triples added to a class A code make a class B code three times its size when the code's words
+// can take three colours so that every outcome outside the code lies within two changes of a word of
+// each colour. A word a of colour y stands for a followed by each of (v, v+y, v+2y): the three sets
+// are cosets of the repetition code, two changes apart, and every other ending is one change from each
+// of them. So an outcome (x, b) with b in colour y's set is reached from a word of colour y at most two
+// changes from x, any other b from the word next to x, and x in the code reaches every b in two.
+// The colouring is found by a local search in which the colours a point still misses weigh more each
+// time the search is stuck.
+std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_64& rng) {
+    const Space s(a.t, a.d);
+    if (a.words.empty() || s.size > 2'000'000) return std::nullopt;
+    constexpr u32 kNone = 0xffffffffu;
+    const u32 m = static_cast<u32>(a.words.size());
+    std::vector<u32> at(s.size, kNone);
+    for (u32 c = 0; c < m; ++c) at[s.Index(a.words[c].data())] = c;
+    // Words within two changes of each outcome outside the code, and the outcomes each word reaches.
+    const auto ball = UnitBall(s, 2);
+    std::vector<u32> nearStart(s.size + 1, 0), near, reachStart(m + 1, 0), reach;
+    std::uint8_t dig[kMaxDigits];
+    for (u64 x = 0; x < s.size; ++x) {
+        nearStart[x] = static_cast<u32>(near.size());
+        if (at[x] != kNone) continue;
+        s.Digits(x, dig);
+        for (const Offset& o : ball) {
+            const u32 c = at[Add(s, x, dig, o)];
+            if (c != kNone) {
+                near.push_back(c);
+                ++reachStart[c + 1];
+            }
+        }
+        if (near.size() == nearStart[x]) return std::nullopt;  // not a cover within two changes
+    }
+    nearStart[s.size] = static_cast<u32>(near.size());
+    for (u32 c = 0; c < m; ++c) reachStart[c + 1] += reachStart[c];
+    reach.resize(near.size());
+    {
+        std::vector<u32> fill(reachStart.begin(), reachStart.end() - 1);
+        for (u64 x = 0; x < s.size; ++x)
+            for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) reach[fill[near[i]]++] = static_cast<u32>(x);
+    }
+    std::vector<std::uint8_t> colour(m);
+    for (auto& y : colour) y = static_cast<std::uint8_t>(rng() % 3);
+    std::vector<std::array<u32, 3>> seen(s.size, {0, 0, 0}), weight(s.size, {1, 1, 1});
+    for (u64 x = 0; x < s.size; ++x)
+        for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) ++seen[x][colour[near[i]]];
+    IndexedSet missing;  // point * 3 + colour
+    missing.Resize(s.size * 3);
+    for (u64 x = 0; x < s.size; ++x)
+        if (at[x] == kNone)
+            for (int y = 0; y < 3; ++y)
+                if (!seen[x][y]) missing.Insert(static_cast<u32>(x * 3 + y));
+    auto cost = [&](u32 c, int to) {
+        long long d = 0;
+        const int from = colour[c];
+        for (u32 i = reachStart[c]; i < reachStart[c + 1]; ++i) {
+            const u32 x = reach[i];
+            if (seen[x][from] == 1) d += weight[x][from];
+            if (seen[x][to] == 0) d -= weight[x][to];
+        }
+        return d;
+    };
+    auto recolour = [&](u32 c, int to) {
+        const int from = colour[c];
+        for (u32 i = reachStart[c]; i < reachStart[c + 1]; ++i) {
+            const u32 x = reach[i];
+            if (--seen[x][from] == 0) missing.Insert(x * 3 + from);
+            if (seen[x][to]++ == 0) missing.Erase(x * 3 + to);
+        }
+        colour[c] = static_cast<std::uint8_t>(to);
+    };
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    for (long long it = 0; !missing.empty(); ++it) {
+        if ((it & 1023) == 0 && Clock::now() > deadline) return std::nullopt;
+        const u32 v = missing[rng() % missing.size()];
+        const u32 x = v / 3;
+        const int y = static_cast<int>(v % 3);
+        u32 pick = kNone, ties = 0;
+        long long bestCost = 0;
+        for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) {
+            const long long d = cost(near[i], y);
+            if (pick == kNone || d < bestCost) {
+                bestCost = d;
+                pick = near[i];
+                ties = 1;
+            } else if (d == bestCost && rng() % ++ties == 0) {
+                pick = near[i];
+            }
+        }
+        if (bestCost >= 0) {  // stuck: what is still missing weighs more, and sometimes the move is made anyway
+            for (size_t i = 0; i < missing.size(); ++i) ++weight[missing[i] / 3][missing[i] % 3];
+            if (rng() % 5 != 0) continue;
+        }
+        recolour(pick, y);
+    }
+    Code out;
+    out.t = a.t + 3;
+    out.d = a.d;
+    for (u32 c = 0; c < m; ++c)
+        for (int v = 0; v < 3; ++v) {
+            const auto& w = a.words[c];
+            std::vector<std::uint8_t> x(w.begin(), w.begin() + a.t);
+            for (int k = 0; k < 3; ++k) x.push_back(static_cast<std::uint8_t>((v + k * colour[c]) % 3));
+            x.insert(x.end(), w.begin() + a.t, w.end());
+            out.words.push_back(std::move(x));
+        }
+    return out;
+}
+
 // A file carries exactly the columns its name gives: a smaller proven code takes further distinct
 // columns, which cover nothing less.
 Code PadTo(const ReducedSystemName& n, Code c, std::mt19937_64& rng) {
@@ -2303,6 +2411,8 @@ int main(int argc, char** argv) {
                 one.t = 0;
                 one.d = 1;
                 if (auto c = loadByKey('A', n.triples, n.doubles - 1)) offer(DirectSum(*c, one), "pad binary");
+                if (auto c = n.Plain() ? loadByKey('A', n.triples - 3, n.doubles) : std::nullopt; c && (!best || 3 * c->words.size() < best->words.size()))
+                    offer(ColouredTriples(*c, std::clamp(seconds / 4, 1.0, 60.0), rng), "three triples on a colouring");
                 if (n.Plain())
                     for (int t1 = 0; t1 <= n.triples; ++t1)
                         for (int d1 = 0; d1 <= n.doubles; ++d1) {
