@@ -9,7 +9,7 @@
 // "matrix method" codes with drawn columns (the union of the cosets of a linear code whose syndromes,
 // widened by what the allowed changes reach, fill the syndrome group; the perfect ternary code and the
 // Hamming-like codes are the one-coset cases); the ternary Golay code; products with a free
-// coordinate; a double made a triple; direct sums of class A codes for class B, and a class A code with three triples added on a colouring of its words; pruning; a weighted local search that sheds
+// coordinate; a double made a triple; direct sums of class A codes for class B, and a class A code grown by three triples or four doubles on a colouring of its words; pruning; a weighted local search that sheds
 // codewords from the best proven code; tabu search with incremental coverage counts; and a search over
 // unions of the orbits of a symmetry group, polished without it; block codes, where a Hamming code
 // or a parity splits the first triples or doubles into classes and the search runs over the rest.
@@ -1734,17 +1734,56 @@ Code DirectSum(const Code& a, const Code& b) {
     return out;
 }
 
-// Three triples added to a class A code make a class B code three times its size when the code's words
-// can take three colours so that every outcome outside the code lies within two changes of a word of
-// each colour. A word a of colour y stands for a followed by each of (v, v+y, v+2y): the three sets
-// are cosets of the repetition code, two changes apart, and every other ending is one change from each
-// of them. So an outcome (x, b) with b in colour y's set is reached from a word of colour y at most two
-// changes from x, any other b from the word next to x, and x in the code reaches every b in two.
-// The colouring is found by a local search in which the colours a point still misses weigh more each
-// time the search is stuck.
-std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_64& rng) {
+// A class A code grows into a class B code by new matches whose endings are shared out among colours:
+// a word of colour y stands for itself followed by each ending of colour y. The endings are chosen so
+// that every ending outside them is one change from every colour's endings, and every colour's endings
+// are within two changes of everything. Then an outcome (x, b) with x outside the code is reached
+// through the word next to x when b is outside the endings, and through a word of b's colour at most
+// two changes from x when b is one of them; x in the code reaches every b through its own word. So the
+// code's words must take the colours so that every outcome outside the code lies within two changes of
+// a word of each colour.
+struct Extension {
+    const char* how;
+    int triples, doubles;
+    std::vector<std::vector<std::vector<std::uint8_t>>> endings;  // per colour, digits of the new matches (triples first)
+};
+
+const std::vector<Extension>& Extensions() {
+    static const std::vector<Extension> all = [] {
+        std::vector<Extension> e;
+        // Three triples, three colours: the cosets (v, v+y, v+2y) of the repetition code, two changes
+        // apart; every other ending is one change from each.
+        Extension tri{"three triples on a colouring", 3, 0, {}};
+        for (int y = 0; y < 3; ++y) {
+            tri.endings.emplace_back();
+            for (int v = 0; v < 3; ++v)
+                tri.endings.back().push_back({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>((v + y) % 3), static_cast<std::uint8_t>((v + 2 * y) % 3)});
+        }
+        e.push_back(tri);
+        // Four doubles, four colours: the even endings in complementary pairs; an odd ending is one
+        // change from one word of every pair.
+        Extension dbl{"four doubles on a colouring", 0, 4, {}};
+        for (const unsigned u : {0b0000u, 0b1100u, 0b1010u, 0b1001u}) {
+            dbl.endings.emplace_back();
+            for (const unsigned w : {u, u ^ 0b1111u}) {
+                std::vector<std::uint8_t> d(4);
+                for (int i = 0; i < 4; ++i) d[i] = static_cast<std::uint8_t>((w >> (3 - i)) & 1u);
+                dbl.endings.back().push_back(d);
+            }
+        }
+        e.push_back(dbl);
+        return e;
+    }();
+    return all;
+}
+
+// Colours the words of `a` with `k` colours so that as few (outcome outside the code, colour) pairs as
+// possible miss a word of that colour within two changes: a local search in which the pairs still
+// missing weigh more each time it is stuck. Returns the best colouring held and how many pairs it
+// misses, or nothing when the code does not cover within two changes.
+std::optional<std::pair<std::vector<std::uint8_t>, size_t>> ColourWords(const Code& a, int k, double seconds, std::mt19937_64& rng) {
     const Space s(a.t, a.d);
-    if (a.words.empty() || s.size > 2'000'000) return std::nullopt;
+    if (a.words.empty() || s.size > 2'000'000 || k < 1 || k > 4) return std::nullopt;
     constexpr u32 kNone = 0xffffffffu;
     const u32 m = static_cast<u32>(a.words.size());
     std::vector<u32> at(s.size, kNone);
@@ -1764,7 +1803,7 @@ std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_
                 ++reachStart[c + 1];
             }
         }
-        if (near.size() == nearStart[x]) return std::nullopt;  // not a cover within two changes
+        if (near.size() == nearStart[x]) return std::nullopt;
     }
     nearStart[s.size] = static_cast<u32>(near.size());
     for (u32 c = 0; c < m; ++c) reachStart[c + 1] += reachStart[c];
@@ -1775,16 +1814,16 @@ std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_
             for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) reach[fill[near[i]]++] = static_cast<u32>(x);
     }
     std::vector<std::uint8_t> colour(m);
-    for (auto& y : colour) y = static_cast<std::uint8_t>(rng() % 3);
-    std::vector<std::array<u32, 3>> seen(s.size, {0, 0, 0}), weight(s.size, {1, 1, 1});
+    for (auto& y : colour) y = static_cast<std::uint8_t>(rng() % k);
+    std::vector<std::array<u32, 4>> seen(s.size, {0, 0, 0, 0}), weight(s.size, {1, 1, 1, 1});
     for (u64 x = 0; x < s.size; ++x)
         for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) ++seen[x][colour[near[i]]];
-    IndexedSet missing;  // point * 3 + colour
-    missing.Resize(s.size * 3);
+    IndexedSet missing;  // outcome * k + colour
+    missing.Resize(s.size * k);
     for (u64 x = 0; x < s.size; ++x)
         if (at[x] == kNone)
-            for (int y = 0; y < 3; ++y)
-                if (!seen[x][y]) missing.Insert(static_cast<u32>(x * 3 + y));
+            for (int y = 0; y < k; ++y)
+                if (!seen[x][y]) missing.Insert(static_cast<u32>(x * k + y));
     auto cost = [&](u32 c, int to) {
         long long d = 0;
         const int from = colour[c];
@@ -1799,17 +1838,18 @@ std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_
         const int from = colour[c];
         for (u32 i = reachStart[c]; i < reachStart[c + 1]; ++i) {
             const u32 x = reach[i];
-            if (--seen[x][from] == 0) missing.Insert(x * 3 + from);
-            if (seen[x][to]++ == 0) missing.Erase(x * 3 + to);
+            if (--seen[x][from] == 0) missing.Insert(x * k + from);
+            if (seen[x][to]++ == 0) missing.Erase(x * k + to);
         }
         colour[c] = static_cast<std::uint8_t>(to);
     };
+    auto best = std::make_pair(colour, missing.size());
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     for (long long it = 0; !missing.empty(); ++it) {
-        if ((it & 1023) == 0 && Clock::now() > deadline) return std::nullopt;
+        if ((it & 1023) == 0 && Clock::now() > deadline) break;
         const u32 v = missing[rng() % missing.size()];
-        const u32 x = v / 3;
-        const int y = static_cast<int>(v % 3);
+        const u32 x = v / k;
+        const int y = static_cast<int>(v % k);
         u32 pick = kNone, ties = 0;
         long long bestCost = 0;
         for (u32 i = nearStart[x]; i < nearStart[x + 1]; ++i) {
@@ -1823,20 +1863,29 @@ std::optional<Code> ColouredTriples(const Code& a, double seconds, std::mt19937_
             }
         }
         if (bestCost >= 0) {  // stuck: what is still missing weighs more, and sometimes the move is made anyway
-            for (size_t i = 0; i < missing.size(); ++i) ++weight[missing[i] / 3][missing[i] % 3];
+            for (size_t i = 0; i < missing.size(); ++i) ++weight[missing[i] / k][missing[i] % k];
             if (rng() % 5 != 0) continue;
         }
         recolour(pick, y);
+        if (missing.size() < best.second) best = {colour, missing.size()};
     }
+    if (missing.empty()) best = {colour, 0};
+    return best;
+}
+
+// The class B code of `a` grown by `e` under `colour`: the new triples follow a's triples, the new
+// doubles follow a's doubles.
+Code Extend(const Code& a, const Extension& e, const std::vector<std::uint8_t>& colour) {
     Code out;
-    out.t = a.t + 3;
-    out.d = a.d;
-    for (u32 c = 0; c < m; ++c)
-        for (int v = 0; v < 3; ++v) {
+    out.t = a.t + e.triples;
+    out.d = a.d + e.doubles;
+    for (size_t c = 0; c < a.words.size(); ++c)
+        for (const auto& end : e.endings[colour[c]]) {
             const auto& w = a.words[c];
             std::vector<std::uint8_t> x(w.begin(), w.begin() + a.t);
-            for (int k = 0; k < 3; ++k) x.push_back(static_cast<std::uint8_t>((v + k * colour[c]) % 3));
+            x.insert(x.end(), end.begin(), end.begin() + e.triples);
             x.insert(x.end(), w.begin() + a.t, w.end());
+            x.insert(x.end(), end.begin() + e.triples, end.end());
             out.words.push_back(std::move(x));
         }
     return out;
@@ -2411,8 +2460,18 @@ int main(int argc, char** argv) {
                 one.t = 0;
                 one.d = 1;
                 if (auto c = loadByKey('A', n.triples, n.doubles - 1)) offer(DirectSum(*c, one), "pad binary");
-                if (auto c = n.Plain() ? loadByKey('A', n.triples - 3, n.doubles) : std::nullopt; c && (!best || 3 * c->words.size() < best->words.size()))
-                    offer(ColouredTriples(*c, std::clamp(seconds / 4, 1.0, 60.0), rng), "three triples on a colouring");
+                for (const Extension& e : n.Plain() ? Extensions() : std::vector<Extension>{}) {
+                    const auto c = loadByKey('A', n.triples - e.triples, n.doubles - e.doubles);
+                    const size_t per = e.endings[0].size();
+                    if (!c || (best && per * c->words.size() >= best->words.size())) continue;
+                    const auto coloured = ColourWords(*c, static_cast<int>(e.endings.size()), std::clamp(seconds / 4, 1.0, 60.0), rng);
+                    if (!coloured) continue;
+                    Code grown = Extend(*c, e, coloured->first);
+                    // A colouring that misses a few outcomes leaves a near cover, which the weighted
+                    // search completes and sheds.
+                    if (coloured->second == 0) offer(std::move(grown), e.how);
+                    else if (!weightedOff) offer(WeightedSearch(n, std::clamp(seconds / 4, 1.0, 60.0), rng, grown), e.how);
+                }
                 if (n.Plain())
                     for (int t1 = 0; t1 <= n.triples; ++t1)
                         for (int d1 = 0; d1 <= n.doubles; ++d1) {
