@@ -2460,8 +2460,8 @@ int main(int argc, char** argv) {
                 one.t = 0;
                 one.d = 1;
                 if (auto c = loadByKey('A', n.triples, n.doubles - 1)) offer(DirectSum(*c, one), "pad binary");
-                for (const Extension& e : n.Plain() ? Extensions() : std::vector<Extension>{}) {
-                    const auto c = loadByKey('A', n.triples - e.triples, n.doubles - e.doubles);
+                for (const Extension& e : Extensions()) {
+                    const auto c = n.Plain() ? loadByKey('A', n.triples - e.triples, n.doubles - e.doubles) : std::nullopt;
                     const size_t per = e.endings[0].size();
                     if (!c || (best && per * c->words.size() >= best->words.size())) continue;
                     const auto coloured = ColourWords(*c, static_cast<int>(e.endings.size()), std::clamp(seconds / 4, 1.0, 60.0), rng);
