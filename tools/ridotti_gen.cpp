@@ -1156,8 +1156,13 @@ public:
     // With `symmetricS`, S is closed under negation (pairs s, -s and at most one fixed point), which
     // halves the search; many of the catalogue's sizes are such unions.
     // With `freeDigits` >= 0 the columns are drawn once per run in the direct-sum shape below and stay.
+    // The direct-sum draw needs plain doubles and no more free digits than the group or the triples hold.
+    static bool FreeDigitsApply(const ReducedSystemName& n, int r, bool binaryInZ3, int freeDigits) {
+        return freeDigits >= 0 && !binaryInZ3 && freeDigits <= r && freeDigits <= n.triples;
+    }
+
     JointMatrix(const ReducedSystemName& n, int r, int s, bool binaryInZ3 = false, bool symmetricS = false, int freeDigits = -1)
-        : n_(n), g_(r, s), r_(r), s_(s), free_(binaryInZ3 || freeDigits > r || freeDigits > n.triples ? -1 : freeDigits), mixed_(binaryInZ3 && r > 0 && n.doubles > 0 && n.doubles <= 5), split_(mixed_ && s > 0),
+        : n_(n), g_(r, s), r_(r), s_(s), free_(FreeDigitsApply(n, r, binaryInZ3, freeDigits) ? freeDigits : -1), mixed_(binaryInZ3 && r > 0 && n.doubles > 0 && n.doubles <= 5), split_(mixed_ && s > 0),
           symmetric_(symmetricS && r > 0) {
         R3_ = 1;
         for (int i = 0; i < r; ++i) R3_ *= 3;
@@ -1424,7 +1429,9 @@ private:
         bool valid = true;
         for (const char* c = spec;; ++c) {
             if (*c == ';' || *c == 0) {
-                if (valid && q == g_.n && p < static_cast<int>(cols_.size())) cols_[p] = Packed(g_.Index(digits));
+                if (p >= static_cast<int>(cols_.size()))
+                    std::fprintf(stderr, "RIDOTTI_COLS: column %d is beyond the name's %zu matches; ignored\n", p + 1, cols_.size());
+                else if (valid && q == g_.n) cols_[p] = Packed(g_.Index(digits));
                 else std::fprintf(stderr, "RIDOTTI_COLS: column %d is not an element of the group; it stays drawn\n", p + 1);
                 ++p;
                 q = 0;
@@ -1869,7 +1876,6 @@ std::optional<std::pair<std::vector<std::uint8_t>, size_t>> ColourWords(const Co
         recolour(pick, y);
         if (missing.size() < best.second) best = {colour, missing.size()};
     }
-    if (missing.empty()) best = {colour, 0};
     return best;
 }
 
@@ -2408,7 +2414,7 @@ int main(int argc, char** argv) {
             // Fresh columns every half minute unless RIDOTTI_RESTART says otherwise (seconds).
             const double restart = std::max(0.5, std::getenv("RIDOTTI_RESTART") ? std::atof(std::getenv("RIDOTTI_RESTART")) : 30.0);
             const size_t before = best ? best->words.size() : SIZE_MAX;
-            if (matrixFree >= 0 && (matrixMixed || matrixFree > matrixR || matrixFree > n.triples))
+            if (matrixFree >= 0 && !JointMatrix::FreeDigitsApply(n, matrixR, matrixMixed, matrixFree))
                 std::fprintf(stderr, "%s: --matrix-free %d needs plain doubles and at most %d free digits; the columns move\n",
                              job.name.c_str(), matrixFree, std::min(matrixR, n.triples));
             bool found = false;
@@ -2464,13 +2470,14 @@ int main(int argc, char** argv) {
                     const auto c = n.Plain() ? loadByKey('A', n.triples - e.triples, n.doubles - e.doubles) : std::nullopt;
                     const size_t per = e.endings[0].size();
                     if (!c || (best && per * c->words.size() >= best->words.size())) continue;
-                    const auto coloured = ColourWords(*c, static_cast<int>(e.endings.size()), std::clamp(seconds / 4, 1.0, 60.0), rng);
+                    const double slice = std::clamp(seconds / 4, 1.0, 60.0);
+                    const auto coloured = ColourWords(*c, static_cast<int>(e.endings.size()), slice, rng);
                     if (!coloured) continue;
                     Code grown = Extend(*c, e, coloured->first);
                     // A colouring that misses a few outcomes leaves a near cover, which the weighted
                     // search completes and sheds.
                     if (coloured->second == 0) offer(std::move(grown), e.how);
-                    else if (!weightedOff) offer(WeightedSearch(n, std::clamp(seconds / 4, 1.0, 60.0), rng, grown), e.how);
+                    else if (!weightedOff) offer(WeightedSearch(n, slice, rng, grown), e.how);
                 }
                 if (n.Plain())
                     for (int t1 = 0; t1 <= n.triples; ++t1)
