@@ -22,7 +22,7 @@
 //
 // Usage: ridotti_gen OUT_DIR/Ridotti [--seconds S per file] [--shard I/K] [--only NAME]... [--seed N]
 //        [--no-matrix] [--no-weighted] [--no-symmetry] [--symmetry-share F] [--matrix R/S: only the matrix method with
-//        searched columns over Z3^R x Z2^S, for the whole time; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more, with --matrix-free F the
+//        searched columns over Z3^R x Z2^S, for the whole time, its nearest miss polished by the weighted search at the end; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more, with --matrix-free F the
 //        columns are drawn as F unit vectors and distinct lines of the other ternary digits, and stay] [--blocks: only the block codes, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
 #include <chrono>
@@ -1594,6 +1594,28 @@ private:
     u32 cur_ = 0;
 };
 
+// The nearest miss of the matrix searches: worth polishing by the weighted search, which completes and
+// sheds it, only when few syndromes stay unreached.
+struct NearMiss {
+    std::optional<Code> code;
+    double share = 0.02;
+
+    void Keep(const JointMatrix& jm) {
+        if (jm.UncoveredShare() >= share) return;
+        Code c = jm.Near();
+        if (c.words.empty()) return;
+        share = jm.UncoveredShare();
+        code = std::move(c);
+    }
+    std::optional<Code> Polish(const ReducedSystemName& n, double seconds, std::mt19937_64& rng) const {
+        auto polished = WeightedSearch(n, seconds, rng, *code);
+        if (std::getenv("RIDOTTI_DEBUG"))
+            std::fprintf(stderr, "near miss of %zu words (%.2f%% unreached) polished to %zu\n", code->words.size(), share * 100,
+                         polished ? polished->words.size() : 0);
+        return polished;
+    }
+};
+
 // The ternary Golay code: every multiple of g(x) of degree below 11, a perfect code of radius 2.
 Code Golay() {
     const int g[6] = {2, 0, 1, 2, 1, 1};  // -1 + x^2 - x^3 + x^4 + x^5
@@ -2417,13 +2439,20 @@ int main(int argc, char** argv) {
             if (matrixFree >= 0 && !JointMatrix::FreeDigitsApply(n, matrixR, matrixMixed, matrixFree))
                 std::fprintf(stderr, "%s: --matrix-free %d needs plain doubles and at most %d free digits; the columns move\n",
                              job.name.c_str(), matrixFree, std::min(matrixR, n.triples));
+            // The last fifth of the time polishes the nearest miss: a few syndromes short of the name,
+            // the weighted search often completes it below the file.
+            const double searchTime = weightedOff ? seconds : seconds * 0.8;
             bool found = false;
-            while (!found && !done() && elapsed() < seconds) {
+            NearMiss near;
+            while (!found && !done() && elapsed() < searchTime) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric, matrixFree);
-                auto c = jm.Run(std::min(seconds - elapsed(), restart), rng, matrixExtra);
+                auto c = jm.Run(std::min(searchTime - elapsed(), restart), rng, matrixExtra);
                 found = c.has_value();  // a second run would find a code of the same size
                 offer(std::move(c), "joint matrix");
+                if (!found) near.Keep(jm);
             }
+            if (!found && !done() && near.code && !weightedOff && elapsed() < seconds)
+                offer(near.Polish(n, seconds - elapsed(), rng), "joint matrix polished");
             // Only a code found here is written: another run on the same folder may have bettered the
             // file since it was read.
             if (best && best->words.size() < before) {
@@ -2517,19 +2546,12 @@ int main(int argc, char** argv) {
                 }
             std::stable_sort(groups.begin(), groups.end(), [](auto a, auto b) { return Space(a.r, a.s).size < Space(b.r, b.s).size; });
             const double share = left() * 0.4 / std::max<size_t>(1, groups.size());
-            std::optional<Code> near;
-            double nearShare = 0.02;  // only a near miss is worth polishing
+            NearMiss near;
             for (const MatrixGroup& mg : groups) {
                 if (done() || left() <= 0) break;
                 JointMatrix jm(n, mg.r, mg.s, mg.mixed, mg.symmetric);
                 offer(jm.Run(std::min(left(), std::max(2.0, share)), rng), "joint matrix");
-                if (!done() && jm.UncoveredShare() < nearShare) {
-                    Code c = jm.Near();
-                    if (!c.words.empty()) {
-                        nearShare = jm.UncoveredShare();
-                        near = std::move(c);
-                    }
-                }
+                if (!done()) near.Keep(jm);
             }
             // Failing the name, one or two cosets more may still beat the file.
             for (int extra = 1; extra <= 2 && !done(); ++extra)
@@ -2541,13 +2563,7 @@ int main(int argc, char** argv) {
                     JointMatrix jm(n, mg.r, mg.s, mg.mixed, mg.symmetric);
                     offer(jm.Run(std::min(left(), std::max(2.0, share)), rng, extra), "joint matrix, more cosets");
                 }
-            if (!done() && near && left() > 0 && !weightedOff) {
-                auto polished = WeightedSearch(n, left() * 0.3, rng, *near);
-                if (std::getenv("RIDOTTI_DEBUG"))
-                    std::fprintf(stderr, "near miss of %zu words (%.2f%% unreached) polished to %zu\n", near->words.size(), nearShare * 100,
-                                 polished ? polished->words.size() : 0);
-                offer(std::move(polished), "joint matrix polished");
-            }
+            if (!done() && near.code && left() > 0 && !weightedOff) offer(near.Polish(n, left() * 0.3, rng), "joint matrix polished");
         }
         if (!done() && n.Plain() && !noMatrix && left() > 0)
             BlockSearch(job.name, n, left() * 0.3, rng, best ? best->words.size() : SIZE_MAX, [&](Code c, const char* how) { offer(std::move(c), how); });
