@@ -1349,7 +1349,11 @@ public:
         Code c = Near();
         // Columns that do not span the group give cosets of unequal sizes.
         const double expected = static_cast<double>(k) * static_cast<double>(space.size) / static_cast<double>(g_.size);
-        if (c.words.empty() || static_cast<double>(c.words.size()) > expected + 0.5 || !Proves(n_, c)) return std::nullopt;
+        if (c.words.empty() || static_cast<double>(c.words.size()) > expected + 0.5) return std::nullopt;
+        if (!Proves(n_, c)) {  // the syndromes said every outcome is reached: the model and the code disagree
+            if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "joint %d/%d: a cover of the syndromes that the code does not prove\n", r_, s_);
+            return std::nullopt;
+        }
         return c;
     }
 
@@ -1502,8 +1506,11 @@ private:
                 st[1] = Minus(cols_[p]);
                 return 2;
             }
+            // A ball holds what is added to a codeword's syndrome to reach the syndromes it covers: the
+            // opposite of the change that leads from the outcome back to the codeword. From the first
+            // sign the change adds the column, so the ball subtracts it, and the other way round.
             const bool second = BinaryInZ3(p) && ((pattern >> (p - n_.triples)) & 1u);
-            st[0] = second ? Minus(cols_[p]) : cols_[p];
+            st[0] = BinaryInZ3(p) && !second ? Minus(cols_[p]) : cols_[p];
             return 1;
         };
         u32 a[2], b[2];
