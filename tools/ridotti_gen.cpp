@@ -1352,6 +1352,7 @@ public:
         if (c.words.empty() || static_cast<double>(c.words.size()) > expected + 0.5) return std::nullopt;
         if (!Proves(n_, c)) {  // the syndromes said every outcome is reached: the model and the code disagree
             if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "joint %d/%d: a cover of the syndromes that the code does not prove\n", r_, s_);
+            bestUncovered_ = Cells();  // how close the code came is unknown: not a near miss to polish
             return std::nullopt;
         }
         return c;
@@ -1509,8 +1510,8 @@ private:
             // A ball holds what is added to a codeword's syndrome to reach the syndromes it covers: the
             // opposite of the change that leads from the outcome back to the codeword. From the first
             // sign the change adds the column, so the ball subtracts it, and the other way round.
-            const bool second = BinaryInZ3(p) && ((pattern >> (p - n_.triples)) & 1u);
-            st[0] = BinaryInZ3(p) && !second ? Minus(cols_[p]) : cols_[p];
+            const bool first = BinaryInZ3(p) && !((pattern >> (p - n_.triples)) & 1u);
+            st[0] = first ? Minus(cols_[p]) : cols_[p];
             return 1;
         };
         u32 a[2], b[2];
@@ -2446,14 +2447,14 @@ int main(int argc, char** argv) {
             if (matrixFree >= 0 && !JointMatrix::FreeDigitsApply(n, matrixR, matrixMixed, matrixFree))
                 std::fprintf(stderr, "%s: --matrix-free %d needs plain doubles and at most %d free digits; the columns move\n",
                              job.name.c_str(), matrixFree, std::min(matrixR, n.triples));
-            // The last fifth of the time polishes the nearest miss: a few syndromes short of the name,
-            // the weighted search often completes it below the file.
-            const double searchTime = weightedOff ? seconds : seconds * 0.8;
+            // Once a near miss is held, the last fifth of the time polishes it: a few syndromes short of
+            // the name, the weighted search may complete it below the file.
             bool found = false;
             NearMiss near;
-            while (!found && !done() && elapsed() < searchTime) {
+            auto searchEnd = [&]() { return near.code && !weightedOff ? seconds * 0.8 : seconds; };
+            while (!found && !done() && elapsed() < searchEnd()) {
                 JointMatrix jm(n, matrixR, matrixS, matrixMixed, matrixSymmetric, matrixFree);
-                auto c = jm.Run(std::min(searchTime - elapsed(), restart), rng, matrixExtra);
+                auto c = jm.Run(std::min(searchEnd() - elapsed(), restart), rng, matrixExtra);
                 found = c.has_value();  // a second run would find a code of the same size
                 offer(std::move(c), "joint matrix");
                 if (!found) near.Keep(jm);
