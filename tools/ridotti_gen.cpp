@@ -14,7 +14,8 @@
 // unions of the orbits of a symmetry group, polished without it; block codes, where a Hamming code
 // or a parity splits the first triples or doubles into classes and the search runs over the rest.
 // Codes made earlier in OUT_DIR feed the derived ones, so a second run improves on the first.
-// RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came;
+// RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came, and the
+// columns of each matrix code found, in the form RIDOTTI_COLS reads;
 // RIDOTTI_SPLIT="hamming 3 doubles" (a split's name as the debug report gives it) keeps one split only;
 // RIDOTTI_TRACE=1 reports the block search's progress as it goes. With --matrix, RIDOTTI_RESTART=S
 // draws fresh columns every S seconds (30 by default) and RIDOTTI_COLS fixes the columns instead
@@ -1354,6 +1355,16 @@ public:
             if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "joint %d/%d: a cover of the syndromes that the code does not prove\n", r_, s_);
             bestUncovered_ = Cells();  // how close the code came is unknown: not a near miss to polish
             return std::nullopt;
+        }
+        if (std::getenv("RIDOTTI_DEBUG")) {  // the columns, for runs of a neighbouring name to start from
+            std::string cols;
+            std::uint8_t dig[kMaxDigits];
+            for (const u32 v : cols_) {
+                g_.Digits(Dense(v), dig);
+                if (!cols.empty()) cols += ';';
+                for (int q = 0; q < g_.n; ++q) cols += static_cast<char>('0' + dig[q]);
+            }
+            std::fprintf(stderr, "joint %d/%d k=%d: columns %s\n", r_, s_, k, cols.c_str());
         }
         return c;
     }
