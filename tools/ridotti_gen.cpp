@@ -2472,6 +2472,8 @@ int main(int argc, char** argv) {
             }
             if (!found && !done() && near.code && !weightedOff && elapsed() < seconds)
                 offer(near.Polish(n, seconds - elapsed(), rng), "joint matrix polished");
+            // A polished cover may keep columns that others have come to cover.
+            if (best && best->words.size() < before && !done()) offer(Prune(n, *best), "pruned");
             // Only a code found here is written: another run on the same folder may have bettered the
             // file since it was read.
             if (best && best->words.size() < before) {
