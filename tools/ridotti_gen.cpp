@@ -12,7 +12,9 @@
 // coordinate; a double made a triple; direct sums of class A codes for class B, and a class A code grown by three triples or four doubles on a colouring of its words; pruning; a weighted local search that sheds
 // codewords from the best proven code; tabu search with incremental coverage counts; and a search over
 // unions of the orbits of a symmetry group, polished without it; block codes, where a Hamming code
-// or a parity splits the first triples or doubles into classes and the search runs over the rest.
+// or a parity splits the first triples or doubles into classes and the search runs over the rest;
+// parity blocks, where the rest of a column is kept at the points of one parity and coloured by the
+// Hamming classes.
 // Codes made earlier in OUT_DIR feed the derived ones, so a second run improves on the first.
 // RIDOTTI_DEBUG=1 in the environment reports how close each matrix and block search came, and the
 // columns of each matrix code found, in the form RIDOTTI_COLS reads;
@@ -26,6 +28,8 @@
 //        searched columns over Z3^R x Z2^S, for the whole time, its nearest miss polished by the weighted search at the end; with --matrix-mixed the doubles map into the whole group, with --matrix-extra E it allows E cosets more, with --matrix-free F the
 //        columns are drawn as F unit vectors and distinct lines of the other ternary digits, and stay] [--blocks: only the block codes, for the whole time] [--report: list the files short of their size] [--repad: pad smaller files]
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -2267,11 +2271,131 @@ private:
     bool trace_ = std::getenv("RIDOTTI_TRACE") != nullptr;
 };
 
+// Parity blocks: the Hamming split of the first four triples, where the rest of a column (y) is taken
+// only at the points of one parity (the doubles' sum plus how many of the other triples hold their
+// first sign) and each such point gets one class. Every outcome of a class lies within one change of
+// every outcome of the four triples, so an outcome whose y is kept is reached through its own y. A
+// point of the other parity changes parity along every double and along every triple that holds or
+// takes the first sign, so it has a kept neighbour for each double and each other triple at least;
+// it is reached when its kept neighbours show all nine classes, which a colouring search arranges.
+// The code is half the rest's points, nine columns each: a plain name of 1/18 of its outcomes.
+std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std::mt19937_64& rng, size_t best) {
+    if (!n.Plain() || n.Radius() != 1 || n.triples < 4) return std::nullopt;
+    constexpr int kClasses = 9;
+    const Space y(n.triples - 4, n.doubles);
+    std::uint8_t dy[kMaxDigits];
+    std::vector<std::uint8_t> kept(y.size);
+    for (u64 p = 0; p < y.size; ++p) {
+        y.Digits(p, dy);
+        int parity = 0;
+        for (int q = 0; q < y.n; ++q) parity += q < y.ternary ? dy[q] == 0 : dy[q];
+        kept[p] = parity % 2 == 0;
+    }
+    const u64 keptCount = static_cast<u64>(std::count(kept.begin(), kept.end(), 1));
+    if (keptCount * kClasses >= best) return std::nullopt;
+    // Neighbours across the parity, both ways: a kept point's recolouring touches the others'.
+    std::vector<std::vector<u32>> across(y.size);
+    size_t fewest = SIZE_MAX;
+    for (u64 p = 0; p < y.size; ++p) {
+        y.Digits(p, dy);
+        for (int q = 0; q < y.n; ++q)
+            for (int v = 0; v < y.base[q]; ++v) {
+                if (v == dy[q]) continue;
+                const u64 o = p + (static_cast<u64>(v) - dy[q]) * y.weight[q];
+                if (kept[o] != kept[p]) across[p].push_back(static_cast<u32>(o));
+            }
+        if (!kept[p]) fewest = std::min(fewest, across[p].size());
+    }
+    if (fewest < kClasses) return std::nullopt;  // some point could never see every class
+    std::vector<std::uint8_t> colour(y.size, 0);
+    for (u64 p = 0; p < y.size; ++p)
+        if (kept[p]) colour[p] = static_cast<std::uint8_t>(rng() % kClasses);
+    // Weighted search over the (point, class) pairs still missing: recolour the neighbour of a missing
+    // pair that costs least, with a short tabu; at a standstill every missing pair weighs more.
+    std::vector<std::array<std::uint16_t, kClasses>> seen(y.size);
+    std::vector<u32> weight(y.size * kClasses, 1);
+    for (u64 p = 0; p < y.size; ++p)
+        if (!kept[p])
+            for (u32 o : across[p]) ++seen[p][colour[o]];
+    IndexedSet missing;
+    missing.Resize(y.size * kClasses);
+    for (u64 p = 0; p < y.size; ++p)
+        if (!kept[p])
+            for (int c = 0; c < kClasses; ++c)
+                if (!seen[p][c]) missing.Insert(static_cast<u32>(p * kClasses + c));
+    constexpr u64 kTabu = 10;
+    std::vector<u64> changed(y.size, 0);
+    const auto t0 = Clock::now();
+    for (u64 step = kTabu + 1; !missing.empty(); ++step) {
+        if ((step & 4095) == 0 && std::chrono::duration<double>(Clock::now() - t0).count() > seconds) {
+            if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "parity blocks: %zu pairs missing\n", missing.size());
+            return std::nullopt;
+        }
+        const u32 pair = missing[rng() % missing.size()];
+        const u32 p = pair / kClasses;
+        const int c = static_cast<int>(pair % kClasses);
+        u32 pick = IndexedSet::kNone;
+        long long pickCost = LLONG_MAX;
+        for (u32 o : across[p]) {
+            if (step - changed[o] < kTabu) continue;
+            const int old = colour[o];
+            long long cost = 0;
+            for (u32 z : across[o]) {
+                if (seen[z][old] == 1) cost += weight[z * kClasses + old];
+                if (seen[z][c] == 0) cost -= weight[z * kClasses + c];
+            }
+            if (cost < pickCost || (cost == pickCost && rng() % 2)) pickCost = cost, pick = o;
+        }
+        if (pick == IndexedSet::kNone) continue;
+        const int old = colour[pick];
+        for (u32 z : across[pick]) {
+            if (--seen[z][old] == 0) missing.Insert(z * kClasses + old);
+            if (seen[z][c]++ == 0) missing.Erase(z * kClasses + c);
+        }
+        colour[pick] = static_cast<std::uint8_t>(c);
+        changed[pick] = step;
+        if (pickCost >= 0)
+            for (u32 m : missing) ++weight[m];
+    }
+    // Every kept point followed by the nine outcomes of the four triples in its class.
+    const auto splits = SplitsFor(n);
+    const auto hamming = std::find_if(splits.begin(), splits.end(), [](const BlockSplit& s) { return s.text == "hamming 4 triples"; });
+    if (hamming == splits.end()) return std::nullopt;
+    std::vector<std::vector<std::array<std::uint8_t, 4>>> members(kClasses);
+    const Space x(4, 0);
+    std::uint8_t dx[kMaxDigits];
+    for (u64 e = 0; e < x.size; ++e) {
+        x.Digits(e, dx);
+        members[hamming->ClassOf(dx)].push_back({dx[0], dx[1], dx[2], dx[3]});
+    }
+    Code out;
+    out.t = n.triples;
+    out.d = n.doubles;
+    for (u64 p = 0; p < y.size; ++p) {
+        if (!kept[p]) continue;
+        y.Digits(p, dy);
+        for (const auto& m : members[colour[p]]) {
+            std::vector<std::uint8_t> w(m.begin(), m.end());
+            w.insert(w.end(), dy, dy + y.n);
+            out.words.push_back(std::move(w));
+        }
+    }
+    return out;
+}
+
 // Block codes for every split that can beat `best`, each at the size the name allows first and then,
 // failing that, at the sizes between; `onCode` gets every code found.
 template <class OnCode>
 void BlockSearch(const std::string& label, const ReducedSystemName& n, double seconds, std::mt19937_64& rng, size_t best, OnCode onCode) {
     if (!n.Plain()) return;
+    const auto t0 = Clock::now();
+    auto left = [&]() { return seconds - std::chrono::duration<double>(Clock::now() - t0).count(); };
+    if (auto c = ParityBlocks(n, seconds / 2, rng, best)) {
+        best = c->words.size();
+        const bool named = best <= static_cast<size_t>(n.columns);
+        onCode(std::move(*c), "parity blocks");
+        if (named) return;
+    }
     auto splits = SplitsFor(n);
     if (const char* only = std::getenv("RIDOTTI_SPLIT"))
         std::erase_if(splits, [&](const BlockSplit& s) { return s.text != only; });
@@ -2279,8 +2403,6 @@ void BlockSearch(const std::string& label, const ReducedSystemName& n, double se
     std::stable_sort(splits.begin(), splits.end(), [&](const BlockSplit& a, const BlockSplit& b) {
         return (n.columns % a.ClassSize() == 0) > (n.columns % b.ClassSize() == 0);
     });
-    const auto t0 = Clock::now();
-    auto left = [&]() { return seconds - std::chrono::duration<double>(Clock::now() - t0).count(); };
     for (size_t i = 0; i < splits.size() && left() > 0; ++i) {
         const BlockSplit& split = splits[i];
         const u64 cs = split.ClassSize();
