@@ -2272,16 +2272,21 @@ private:
 };
 
 // Parity blocks: the Hamming split of the first four triples, where the rest of a column (y) is taken
-// only at the points of one parity (the doubles' sum plus how many of the other triples hold their
-// first sign) and each such point gets one class. Every outcome of a class lies within one change of
-// every outcome of the four triples, so an outcome whose y is kept is reached through its own y. A
-// point of the other parity changes parity along every double and along every triple that holds or
-// takes the first sign, so it has a kept neighbour for each double and each other triple at least;
-// it is reached when its kept neighbours show all nine classes, which a colouring search arranges.
-// The code is half the rest's points, nine columns each: a plain name of 1/18 of its outcomes.
+// at the points of one parity (the doubles' sum plus how many of the other triples hold their first
+// sign) and each such point gets a class. Every outcome of a class lies within one change of every
+// outcome of the four triples, so an outcome whose y is kept is reached through its own y. A point
+// of the other parity changes parity along every double and along every triple that holds or takes
+// the first sign, so it has a kept neighbour for each double and each other triple at least; it is
+// reached when its kept neighbours show all nine classes, which a colouring search arranges. That
+// code is half the rest's points, nine columns each: an eighteenth of the outcomes. A name a little
+// larger leaves spare pairs: a kept point may take a second class, or a point of the other parity
+// may be kept too, which reaches it whatever its neighbours show; the search moves them as it goes.
 std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std::mt19937_64& rng, size_t best) {
     if (!n.Plain() || n.Radius() != 1 || n.triples < 4) return std::nullopt;
     constexpr int kClasses = 9;
+    const auto splits = SplitsFor(n);
+    const auto hamming = std::find_if(splits.begin(), splits.end(), [](const BlockSplit& s) { return s.text == "hamming 4 triples"; });
+    if (hamming == splits.end()) return std::nullopt;
     const Space y(n.triples - 4, n.doubles);
     std::uint8_t dy[kMaxDigits];
     std::vector<std::uint8_t> kept(y.size);
@@ -2292,10 +2297,11 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         kept[p] = parity % 2 == 0;
     }
     const u64 keptCount = static_cast<u64>(std::count(kept.begin(), kept.end(), 1));
-    if (keptCount * kClasses >= best) return std::nullopt;
-    // Neighbours across the parity, both ways: a kept point's recolouring touches the others'.
+    const u64 pairs = std::min<u64>(n.columns, best - 1) / kClasses;
+    if (pairs < keptCount) return std::nullopt;
+    const size_t spares = static_cast<size_t>(std::min<u64>(pairs - keptCount, y.size));
+    // Neighbours across the parity, both ways: a kept point's classes count for the others'.
     std::vector<std::vector<u32>> across(y.size);
-    size_t fewest = SIZE_MAX;
     for (u64 p = 0; p < y.size; ++p) {
         y.Digits(p, dy);
         for (int q = 0; q < y.n; ++q)
@@ -2304,63 +2310,129 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
                 const u64 o = p + (static_cast<u64>(v) - dy[q]) * y.weight[q];
                 if (kept[o] != kept[p]) across[p].push_back(static_cast<u32>(o));
             }
-        if (!kept[p]) fewest = std::min(fewest, across[p].size());
     }
-    if (fewest < kClasses) return std::nullopt;  // some point could never see every class
+    // A point short of neighbours needs spares: more than there are, and the name is out of reach.
+    u64 short_ = 0;
+    for (u64 p = 0; p < y.size; ++p)
+        if (!kept[p] && across[p].size() < kClasses) ++short_;
+    if (short_ > spares * 16) return std::nullopt;
+
     std::vector<std::uint8_t> colour(y.size, 0);
     for (u64 p = 0; p < y.size; ++p)
         if (kept[p]) colour[p] = static_cast<std::uint8_t>(rng() % kClasses);
-    // Weighted search over the (point, class) pairs still missing: recolour the neighbour of a missing
-    // pair that costs least, with a short tabu; at a standstill every missing pair weighs more.
+    // A spare is unused, a second class on a kept point, or a point of the other parity kept whole.
+    struct Spare { u32 point = IndexedSet::kNone; int cls = -1; };  // cls -1: the point kept whole
+    std::vector<Spare> spare(spares);
+    std::vector<std::uint8_t> whole(y.size, 0);
     std::vector<std::array<std::uint16_t, kClasses>> seen(y.size);
     std::vector<u32> weight(y.size * kClasses, 1);
+    IndexedSet missing;
+    missing.Resize(y.size * kClasses);
+    auto needs = [&](u32 z, int c) { return !kept[z] && !whole[z] && seen[z][c] == 0; };
     for (u64 p = 0; p < y.size; ++p)
         if (!kept[p])
             for (u32 o : across[p]) ++seen[p][colour[o]];
-    IndexedSet missing;
-    missing.Resize(y.size * kClasses);
     for (u64 p = 0; p < y.size; ++p)
-        if (!kept[p])
+        for (int c = 0; c < kClasses; ++c)
+            if (needs(static_cast<u32>(p), c)) missing.Insert(static_cast<u32>(p * kClasses + c));
+    // Adding or dropping one class at a kept point, and keeping or freeing a point whole.
+    auto addClass = [&](u32 o, int c) {
+        for (u32 z : across[o])
+            if (seen[z][c]++ == 0 && !whole[z]) missing.Erase(z * kClasses + c);
+    };
+    auto dropClass = [&](u32 o, int c) {
+        for (u32 z : across[o])
+            if (--seen[z][c] == 0 && !whole[z]) missing.Insert(z * kClasses + c);
+    };
+    auto setWhole = [&](u32 z, bool on) {
+        whole[z] = on;
+        for (int c = 0; c < kClasses; ++c)
+            if (seen[z][c] == 0) on ? missing.Erase(z * kClasses + c) : missing.Insert(z * kClasses + c);
+    };
+    // What a change costs in the weight of the pairs it leaves missing, less what it reaches.
+    auto gainOf = [&](u32 o, int c) {
+        long long g = 0;
+        for (u32 z : across[o])
+            if (needs(z, c)) g += weight[z * kClasses + c];
+        return g;
+    };
+    auto lossOf = [&](u32 o, int c) {
+        long long l = 0;
+        for (u32 z : across[o])
+            if (!whole[z] && seen[z][c] == 1) l += weight[z * kClasses + c];
+        return l;
+    };
+    auto wholeGain = [&](u32 z) {
+        long long g = 0;
+        for (int c = 0; c < kClasses; ++c)
+            if (needs(z, c)) g += weight[z * kClasses + c];
+        return g;
+    };
+    auto spareLoss = [&](const Spare& s) -> long long {
+        if (s.point == IndexedSet::kNone) return 0;
+        if (s.cls < 0) {
+            long long l = 0;
             for (int c = 0; c < kClasses; ++c)
-                if (!seen[p][c]) missing.Insert(static_cast<u32>(p * kClasses + c));
+                if (seen[s.point][c] == 0) l += weight[s.point * kClasses + c];
+            return l;
+        }
+        return lossOf(s.point, s.cls);
+    };
+    auto release = [&](Spare& s) {
+        if (s.point == IndexedSet::kNone) return;
+        if (s.cls < 0) setWhole(s.point, false);
+        else dropClass(s.point, s.cls);
+        s = Spare{};
+    };
     constexpr u64 kTabu = 10;
     std::vector<u64> changed(y.size, 0);
     const auto t0 = Clock::now();
     for (u64 step = kTabu + 1; !missing.empty(); ++step) {
         if ((step & 4095) == 0 && std::chrono::duration<double>(Clock::now() - t0).count() > seconds) {
-            if (std::getenv("RIDOTTI_DEBUG")) std::fprintf(stderr, "parity blocks: %zu pairs missing\n", missing.size());
+            if (std::getenv("RIDOTTI_DEBUG"))
+                std::fprintf(stderr, "parity blocks (%llu spare pairs): %zu pairs missing\n", static_cast<unsigned long long>(spares), missing.size());
             return std::nullopt;
         }
         const u32 pair = missing[rng() % missing.size()];
         const u32 p = pair / kClasses;
         const int c = static_cast<int>(pair % kClasses);
+        // The cheapest spare to move, among a few drawn.
+        size_t sp = 0;
+        long long spCost = LLONG_MAX;
+        for (int draw = 0; draw < 4 && spares > 0; ++draw) {
+            const size_t i = rng() % spares;
+            const long long l = spareLoss(spare[i]);
+            if (l < spCost) spCost = l, sp = i;
+        }
+        enum { kRecolour, kSecond, kWhole } kind = kRecolour;
         u32 pick = IndexedSet::kNone;
         long long pickCost = LLONG_MAX;
         for (u32 o : across[p]) {
             if (step - changed[o] < kTabu) continue;
-            const int old = colour[o];
-            long long cost = 0;
-            for (u32 z : across[o]) {
-                if (seen[z][old] == 1) cost += weight[z * kClasses + old];
-                if (seen[z][c] == 0) cost -= weight[z * kClasses + c];
-            }
-            if (cost < pickCost || (cost == pickCost && rng() % 2)) pickCost = cost, pick = o;
+            const long long cost = lossOf(o, colour[o]) - gainOf(o, c);
+            if (cost < pickCost || (cost == pickCost && rng() % 2)) pickCost = cost, pick = o, kind = kRecolour;
+            if (spares > 0 && spCost - gainOf(o, c) < pickCost) pickCost = spCost - gainOf(o, c), pick = o, kind = kSecond;
         }
+        if (spares > 0 && step - changed[p] >= kTabu && spCost - wholeGain(p) < pickCost)
+            pickCost = spCost - wholeGain(p), pick = p, kind = kWhole;
         if (pick == IndexedSet::kNone) continue;
-        const int old = colour[pick];
-        for (u32 z : across[pick]) {
-            if (--seen[z][old] == 0) missing.Insert(z * kClasses + old);
-            if (seen[z][c]++ == 0) missing.Erase(z * kClasses + c);
+        if (kind == kRecolour) {
+            dropClass(pick, colour[pick]);
+            addClass(pick, c);
+            colour[pick] = static_cast<std::uint8_t>(c);
+        } else {
+            release(spare[sp]);
+            spare[sp].point = pick;
+            spare[sp].cls = kind == kWhole ? -1 : c;
+            if (kind == kWhole) setWhole(pick, true);
+            else addClass(pick, c);
         }
-        colour[pick] = static_cast<std::uint8_t>(c);
         changed[pick] = step;
         if (pickCost >= 0)
             for (u32 m : missing) ++weight[m];
     }
-    // Every kept point followed by the nine outcomes of the four triples in its class.
-    const auto splits = SplitsFor(n);
-    const auto hamming = std::find_if(splits.begin(), splits.end(), [](const BlockSplit& s) { return s.text == "hamming 4 triples"; });
-    if (hamming == splits.end()) return std::nullopt;
+    // Every kept point followed by the outcomes of the four triples in its classes; a point kept
+    // whole by every outcome of them.
     std::vector<std::vector<std::array<std::uint8_t, 4>>> members(kClasses);
     const Space x(4, 0);
     std::uint8_t dx[kMaxDigits];
@@ -2368,17 +2440,28 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         x.Digits(e, dx);
         members[hamming->ClassOf(dx)].push_back({dx[0], dx[1], dx[2], dx[3]});
     }
+    std::vector<std::vector<int>> classes(y.size);
+    for (u64 p = 0; p < y.size; ++p)
+        if (kept[p]) classes[p].push_back(colour[p]);
+    for (const Spare& s : spare) {
+        if (s.point == IndexedSet::kNone) continue;
+        if (s.cls >= 0) classes[s.point].push_back(s.cls);
+        else classes[s.point].push_back(0);  // any one class reaches every outcome of its y
+    }
     Code out;
     out.t = n.triples;
     out.d = n.doubles;
     for (u64 p = 0; p < y.size; ++p) {
-        if (!kept[p]) continue;
+        auto& cls = classes[p];
+        std::sort(cls.begin(), cls.end());
+        cls.erase(std::unique(cls.begin(), cls.end()), cls.end());
         y.Digits(p, dy);
-        for (const auto& m : members[colour[p]]) {
-            std::vector<std::uint8_t> w(m.begin(), m.end());
-            w.insert(w.end(), dy, dy + y.n);
-            out.words.push_back(std::move(w));
-        }
+        for (int c : cls)
+            for (const auto& m : members[c]) {
+                std::vector<std::uint8_t> w(m.begin(), m.end());
+                w.insert(w.end(), dy, dy + y.n);
+                out.words.push_back(std::move(w));
+            }
     }
     return out;
 }
