@@ -2297,9 +2297,7 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         kept[p] = parity % 2 == 0;
     }
     const u64 keptCount = static_cast<u64>(std::count(kept.begin(), kept.end(), 1));
-    const u64 pairs = std::min<u64>(n.columns, best - 1) / kClasses;
-    if (pairs < keptCount) return std::nullopt;
-    const size_t spares = static_cast<size_t>(std::min<u64>(pairs - keptCount, y.size));
+    if (keptCount * kClasses >= best) return std::nullopt;
     // Neighbours across the parity, both ways: a kept point's classes count for the others'.
     std::vector<std::vector<u32>> across(y.size);
     for (u64 p = 0; p < y.size; ++p) {
@@ -2311,11 +2309,30 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
                 if (kept[o] != kept[p]) across[p].push_back(static_cast<u32>(o));
             }
     }
-    // A point short of neighbours needs spares: more than there are, and the name is out of reach.
-    u64 short_ = 0;
+    // A point with fewer kept neighbours than classes needs spares: a second class adds one class to
+    // each of its point's neighbours, a point kept whole settles its own shortfall. Among the points
+    // short by k or more, no spare settles more than the most such points one kept point touches,
+    // or the largest shortfall, which bounds the spares needed from below.
+    std::vector<int> shortBy(y.size, 0);
     for (u64 p = 0; p < y.size; ++p)
-        if (!kept[p] && across[p].size() < kClasses) ++short_;
-    if (short_ > spares * 16) return std::nullopt;
+        if (!kept[p]) shortBy[p] = std::max(0, kClasses - static_cast<int>(across[p].size()));
+    u64 needed = 0;
+    for (int k = 1; k <= kClasses; ++k) {
+        u64 demand = 0, serve = 0;
+        for (u64 p = 0; p < y.size; ++p) {
+            if (shortBy[p] >= k) demand += shortBy[p], serve = std::max<u64>(serve, shortBy[p]);
+            if (!kept[p]) continue;
+            u64 touched = 0;
+            for (u32 o : across[p]) touched += shortBy[o] >= k;
+            serve = std::max(serve, touched);
+        }
+        if (demand > 0) needed = std::max(needed, (demand + serve - 1) / serve);
+    }
+    // The name's size when the bound allows it; otherwise a quarter more spares than the bound, as
+    // long as that beats the file.
+    const u64 pairs = std::min((best - 1) / kClasses, std::max<u64>(n.columns / kClasses, keptCount + needed + needed / 4));
+    if (pairs < keptCount + needed) return std::nullopt;
+    const size_t spares = static_cast<size_t>(std::min<u64>(pairs - keptCount, y.size));
 
     std::vector<std::uint8_t> colour(y.size, 0);
     for (u64 p = 0; p < y.size; ++p)
@@ -2385,13 +2402,30 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         s = Spare{};
     };
     constexpr u64 kTabu = 10;
+    // The nearest miss held: each pair it misses costs one class more at that point (nine columns),
+    // which still beats a file well above the name.
+    size_t fewestMissing = SIZE_MAX;
+    std::vector<std::uint8_t> nearColour;
+    std::vector<Spare> nearSpare;
+    std::vector<u32> nearMissing;
     std::vector<u64> changed(y.size, 0);
     const auto t0 = Clock::now();
     for (u64 step = kTabu + 1; !missing.empty(); ++step) {
+        if (missing.size() < fewestMissing) {
+            fewestMissing = missing.size();
+            if ((pairs + fewestMissing) * kClasses < best) {
+                nearColour = colour;
+                nearSpare = spare;
+                nearMissing.assign(missing.begin(), missing.end());
+            }
+        }
         if ((step & 4095) == 0 && std::chrono::duration<double>(Clock::now() - t0).count() > seconds) {
             if (std::getenv("RIDOTTI_DEBUG"))
-                std::fprintf(stderr, "parity blocks (%llu spare pairs): %zu pairs missing\n", static_cast<unsigned long long>(spares), missing.size());
-            return std::nullopt;
+                std::fprintf(stderr, "parity blocks (%llu spare pairs): %zu pairs missing (fewest %zu)\n", static_cast<unsigned long long>(spares), missing.size(), fewestMissing);
+            if (nearColour.empty()) return std::nullopt;
+            colour = std::move(nearColour);
+            spare = std::move(nearSpare);
+            break;
         }
         const u32 pair = missing[rng() % missing.size()];
         const u32 p = pair / kClasses;
@@ -2448,6 +2482,8 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         if (s.cls >= 0) classes[s.point].push_back(s.cls);
         else classes[s.point].push_back(0);  // any one class reaches every outcome of its y
     }
+    if (!missing.empty())
+        for (u32 m : nearMissing) classes[m / kClasses].push_back(static_cast<int>(m % kClasses));
     Code out;
     out.t = n.triples;
     out.d = n.doubles;
