@@ -505,6 +505,7 @@ class WeightedCover {
 public:
     static constexpr u32 kFullScan = 512;
     static constexpr int kSample = 64;
+    static constexpr long long kStall = 1 << 21;  // steps without a nearer cover before starting again from it
 
     WeightedCover(const Space& g, std::vector<Offset> ball, const std::vector<std::uint8_t>* target)
         : g_(g), ball_(std::move(ball)), target_(target) {
@@ -528,16 +529,37 @@ public:
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         u32 lastAdded = kNone, lastRemovedPoint = kNone;
         size_t fewest = ~size_t{0};
-        long long it = 0;
+        // The code nearest a cover at the present size. On a large, tight code the weights can pull
+        // the search away until tens of thousands of outcomes stay unreached, from which it never
+        // returns; past a few times the nearest count it starts again from that code.
+        std::vector<u32> closest = code_;
+        size_t closestUnc = unc_.size();
+        long long it = 0, resets = 0, sinceClosest = 0;
         for (;; ++it) {
             if ((it & 127) == 0 && Clock::now() > deadline) break;
             fewest = std::min(fewest, unc_.size());
+            if (unc_.size() < closestUnc) {
+                closestUnc = unc_.size();
+                closest = code_;
+                sinceClosest = 0;
+            } else if (unc_.size() > 4 * closestUnc + 1024 || ++sinceClosest > kStall) {
+                // Fresh weights too: the pressure that led away would lead away again.
+                Reset(closest);
+                ++resets;
+                sinceClosest = 0;
+                ResetWeights();
+                lastAdded = kNone;
+                continue;
+            }
             if (unc_.empty()) {
                 if (!best || code_.size() < best->size()) best = code_;
                 if (static_cast<int>(code_.size()) <= goal || code_.size() <= 1) break;
                 fewest = ~size_t{0};
                 Erase(MinLossSlot(kNone, rng));
                 lastAdded = kNone;
+                closest = code_;
+                closestUnc = unc_.size();
+                sinceClosest = 0;
                 continue;
             }
             const u32 s = MinLossSlot(lastAdded, rng);
@@ -554,8 +576,8 @@ public:
             }
         }
         if (std::getenv("RIDOTTI_DEBUG"))
-            std::fprintf(stderr, "weighted: %lld steps, best %zu, at %zu words %zu unreached at fewest\n", it, best ? best->size() : 0,
-                         code_.size(), fewest);
+            std::fprintf(stderr, "weighted: %lld steps (%lld restarts from the nearest cover), best %zu, at %zu words %zu unreached at fewest\n",
+                         it, resets, best ? best->size() : 0, code_.size(), fewest);
         return best;
     }
 
@@ -672,9 +694,23 @@ private:
         return best == kNone ? y : best;
     }
 
+    void Reset(const std::vector<u32>& points) {
+        while (!code_.empty()) Erase(static_cast<u32>(code_.size() - 1));
+        for (u32 z : points) Insert(z);
+    }
+
+    void ResetWeights() {
+        std::fill(weight_.begin(), weight_.end(), 1);
+        RebuildLoss();
+    }
+
     // Halves every weight so that old pressure fades; losses are rebuilt from the new weights.
     void Decay() {
         for (auto& w : weight_) w = (w + 1) / 2;
+        RebuildLoss();
+    }
+
+    void RebuildLoss() {
         std::fill(loss_.begin(), loss_.end(), 0);
         for (u32 x = 0; x < g_.size; ++x)
             if (cnt_[x] == 1 && IsTarget(x)) {
