@@ -542,7 +542,7 @@ public:
                 closestUnc = unc_.size();
                 closest = code_;
                 sinceClosest = 0;
-            } else if (unc_.size() > 4 * closestUnc + 1024 || ++sinceClosest > kStall) {
+            } else if (++sinceClosest > kStall || unc_.size() > 4 * closestUnc + 1024) {
                 // Fresh weights too: the pressure that led away would lead away again.
                 Reset(closest);
                 ++resets;
@@ -2415,21 +2415,17 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
             if (!whole[z] && seen[z][c] == 1) l += weight[z * kClasses + c];
         return l;
     };
-    auto wholeGain = [&](u32 z) {
+    // The weight of the classes no kept neighbour of z shows: what keeping z whole settles, and what
+    // freeing it leaves missing again.
+    auto unseenWeight = [&](u32 z) {
         long long g = 0;
         for (int c = 0; c < kClasses; ++c)
-            if (needs(z, c)) g += weight[z * kClasses + c];
+            if (seen[z][c] == 0) g += weight[z * kClasses + c];
         return g;
     };
     auto spareLoss = [&](const Spare& s) -> long long {
         if (s.point == IndexedSet::kNone) return 0;
-        if (s.cls < 0) {
-            long long l = 0;
-            for (int c = 0; c < kClasses; ++c)
-                if (seen[s.point][c] == 0) l += weight[s.point * kClasses + c];
-            return l;
-        }
-        return lossOf(s.point, s.cls);
+        return s.cls < 0 ? unseenWeight(s.point) : lossOf(s.point, s.cls);
     };
     auto release = [&](Spare& s) {
         if (s.point == IndexedSet::kNone) return;
@@ -2444,6 +2440,7 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
     std::vector<std::uint8_t> nearColour;
     std::vector<Spare> nearSpare;
     std::vector<u32> nearMissing;
+    bool missed = false;  // the time ran out: the nearest miss stands, completed below
     std::vector<u64> changed(y.size, 0);
     const auto t0 = Clock::now();
     for (u64 step = kTabu + 1; !missing.empty(); ++step) {
@@ -2461,6 +2458,7 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
             if (nearColour.empty()) return std::nullopt;
             colour = std::move(nearColour);
             spare = std::move(nearSpare);
+            missed = true;
             break;
         }
         const u32 pair = missing[rng() % missing.size()];
@@ -2479,12 +2477,13 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         long long pickCost = LLONG_MAX;
         for (u32 o : across[p]) {
             if (step - changed[o] < kTabu) continue;
-            const long long cost = lossOf(o, colour[o]) - gainOf(o, c);
+            const long long gain = gainOf(o, c);
+            const long long cost = lossOf(o, colour[o]) - gain;
             if (cost < pickCost || (cost == pickCost && rng() % 2)) pickCost = cost, pick = o, kind = kRecolour;
-            if (spares > 0 && spCost - gainOf(o, c) < pickCost) pickCost = spCost - gainOf(o, c), pick = o, kind = kSecond;
+            if (spares > 0 && spCost - gain < pickCost) pickCost = spCost - gain, pick = o, kind = kSecond;
         }
-        if (spares > 0 && step - changed[p] >= kTabu && spCost - wholeGain(p) < pickCost)
-            pickCost = spCost - wholeGain(p), pick = p, kind = kWhole;
+        if (spares > 0 && step - changed[p] >= kTabu && spCost - unseenWeight(p) < pickCost)
+            pickCost = spCost - unseenWeight(p), pick = p, kind = kWhole;
         if (pick == IndexedSet::kNone) continue;
         if (kind == kRecolour) {
             dropClass(pick, colour[pick]);
@@ -2501,8 +2500,8 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
         if (pickCost >= 0)
             for (u32 m : missing) ++weight[m];
     }
-    // Every kept point followed by the outcomes of the four triples in its classes; a point kept
-    // whole by every outcome of them.
+    // Every kept point followed by the outcomes of the four triples in its classes. A point kept
+    // whole takes one class: every outcome of the four triples lies within one change of it.
     std::vector<std::vector<std::array<std::uint8_t, 4>>> members(kClasses);
     const Space x(4, 0);
     std::uint8_t dx[kMaxDigits];
@@ -2516,9 +2515,9 @@ std::optional<Code> ParityBlocks(const ReducedSystemName& n, double seconds, std
     for (const Spare& s : spare) {
         if (s.point == IndexedSet::kNone) continue;
         if (s.cls >= 0) classes[s.point].push_back(s.cls);
-        else classes[s.point].push_back(0);  // any one class reaches every outcome of its y
+        else classes[s.point].push_back(0);
     }
-    if (!missing.empty())
+    if (missed)
         for (u32 m : nearMissing) classes[m / kClasses].push_back(static_cast<int>(m % kClasses));
     Code out;
     out.t = n.triples;
