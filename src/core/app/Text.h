@@ -132,6 +132,10 @@ std::string_view LeftChars(std::string_view utf8, std::size_t width);
 // Cut or padded with blanks to exactly `width` characters.
 std::string FitChars(std::string_view utf8, std::size_t width);
 
+// A line read as one text field, as the archive and its selection are read: the field ends at the
+// line's first comma, and what follows the comma is dropped, never taken as another record.
+inline std::string_view LineField(std::string_view line) { return line.substr(0, line.find(',')); }
+
 // Splits a text into lines at CR LF or LF; a last line without an end still counts.
 std::vector<std::string> SplitLines(std::string_view text);
 

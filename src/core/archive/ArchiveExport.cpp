@@ -83,7 +83,8 @@ ArchiveExportResult ArchiveToColumnSystem(const ProgramFolders& folders, const P
     text::FileWriter system;
     system.Line(header).Line(forecast).Line(kDescription);
     const std::string columnText = columns.Bytes();
-    if (CaricaSistema::WriteSystemPair(folders, name, system.Bytes(), &columnText) != files::GroupResult::Written)
+    // A committed save whose renames wait is a save: its record completes it at the next start or load.
+    if (CaricaSistema::WriteSystemPair(folders, name, system.Bytes(), &columnText) == files::GroupResult::Failed)
         result.Status = ArchiveExportStatus::WriteFailed;
     return result;
 }

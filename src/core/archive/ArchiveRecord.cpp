@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/app/Text.h"
+
 namespace core {
 using archive::Trim;
 using archive::TrimLeading;
@@ -180,9 +182,7 @@ std::vector<std::string> SplitArchiveLines(std::string_view text, std::size_t ma
         if (last) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto comma = line.find(',');
-        if (comma != std::string_view::npos) line = line.substr(0, comma);
-        lines.emplace_back(line);
+        lines.emplace_back(core::text::LineField(line));
         start = end + 1;
     }
     return lines;

@@ -14,8 +14,9 @@ namespace PerTutti {
 
 SignDelayTable ComputeSignDelays(std::string_view archiveText) {
     SignDelayTable table{};
-    // Whole lines: the free text after the signs may hold a comma, which must not start a contest.
-    text::ForEachLine(archiveText, [&](std::string_view line) {
+    // One contest a line: a comma in the free text after the signs ends the line's field, never starts a contest.
+    text::ForEachLine(archiveText, [&](std::string_view whole) {
+        const std::string_view line = text::LineField(whole);
         if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
         const auto record = ArchiveRecord::Parse(line);
         for (int m = 1; m <= paths::kMaxMatchCount; ++m) {

@@ -755,8 +755,8 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
         columns += "\r\n";
     }
     const std::string sse = ResultHeader(p.op, sse1, two ? &sse2 : nullptr, out.resultCount, p.matchCount);
-    if (sse.empty() ||
-        CaricaSistema::WriteSystemPair(program, destination, sse, &columns) != files::GroupResult::Written) {
+    // A committed save whose renames wait is a save: its record completes it at the next start or load.
+    if (sse.empty() || CaricaSistema::WriteSystemPair(program, destination, sse, &columns) == files::GroupResult::Failed) {
         r.failure = Failure::Damaged;
         return r;
     }

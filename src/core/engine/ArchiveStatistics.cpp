@@ -14,7 +14,7 @@ namespace core::Multiuso {
 bool ArchiveFile::Next(std::string& line) {
     if (AtEnd()) return false;
     text::ForEachLine(std::string_view(text_).substr(next_), [&](std::string_view first) {
-        line.assign(first);
+        line.assign(text::LineField(first));
         return false;
     });
     const auto end = text_.find('\n', next_);

@@ -20,17 +20,11 @@ std::vector<std::string> ReadArchiveSelection(std::string_view fileText, int con
     std::vector<std::string> out;
     if (contestCount <= 0) return out;
     text::ForEachLine(fileText, [&](std::string_view line) {
-        std::size_t start = 0;
-        while (true) {
-            const auto comma = line.find(',', start);
-            const std::string_view item = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-            // Characters 16 to 29: the 14th sign serves a forecast of 14 matches, smaller counts
-            // read only the first ones.
-            out.emplace_back(item.size() > 15 ? item.substr(15, 14) : std::string_view());
-            if (static_cast<int>(out.size()) >= contestCount) return false;
-            if (comma == std::string_view::npos) return true;
-            start = comma + 1;
-        }
+        const std::string_view item = text::LineField(line);
+        // Characters 16 to 29: the 14th sign serves a forecast of 14 matches, smaller counts
+        // read only the first ones.
+        out.emplace_back(item.size() > 15 ? item.substr(15, 14) : std::string_view());
+        return static_cast<int>(out.size()) < contestCount;
     });
     return out;
 }
@@ -182,17 +176,12 @@ std::array<long long, 20> BandCounts(std::span<const long long> perSum) {
 std::array<long long, 20> ArchiveBandCounts(std::string_view archiveText) {
     std::array<long long, 1301> perValue{};
     text::ForEachLine(archiveText, [&](std::string_view line) {
-        std::size_t start = 0;
-        while (true) {
-            const auto comma = line.find(',', start);
-            const std::string_view item = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-            if (item.size() > 55) {
-                const long long v = text::RoundHalfEven(text::Val(item.substr(55, 4)));
-                if (v >= 1 && v <= 1300) ++perValue[v];
-            }
-            if (comma == std::string_view::npos) return true;
-            start = comma + 1;
+        const std::string_view item = text::LineField(line);
+        if (item.size() > 55) {
+            const long long v = text::RoundHalfEven(text::Val(item.substr(55, 4)));
+            if (v >= 1 && v <= 1300) ++perValue[v];
         }
+        return true;
     });
     return BandCounts(perValue);
 }

@@ -447,7 +447,9 @@ void Cruciverba::Insert() {
     ClearExpansion();
     auto weights = C::ReadPicchetto13(program_.ProgramFolder);
     if (!weights) {
-        Warn(this, {"", "Impossibile leggere il picchetto:", "Picchetto13\\picchetto.qmg", ""});
+        // The file as it stands on this machine, so the user can find it.
+        Warn(this, {"", "Impossibile leggere il picchetto:",
+                    QString::fromStdString(program_.PathOf("Picchetto13/picchetto.qmg").string()), ""});
         return;
     }
     std::array<std::string, C::kMatches> forecast;

@@ -342,6 +342,17 @@ bool StampaTabulato::prepareRows() {
     }
     const auto file = core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName);
     const bool il9 = sys.UseMergedRows == 1 && sys.Il9Participation == 2;
+    // Stores the rows and records their count; a failed write leaves no count claiming rows the file
+    // lacks, and says so. The listing still prints from the rows in memory.
+    auto storeRows = [&](bool marked) {
+        std::string error;
+        const bool saved = marked ? core::PerTutti::SaveSystemColumns15(file, rows_, true, &error)
+                                  : core::PerTutti::SaveSystemColumns(file, rows_, &error);
+        sys.MergedRowCount = sys.StoredMergedRowCount = saved ? static_cast<int32_t>(rows_.size()) : 0;
+        if (!saved)
+            Avviso::Ask(this, 113, {"", "Le righe del sistema non sono state salvate:", Q(error), "Il tabulato usa quelle in memoria."},
+                        QString("Avviso:"));
+    };
     // Runs a merge with its progress frame and the "Sospendi" caption; false when suspended, which
     // drops the half-merged rows: the system keeps its columns and the row file what it held.
     auto runMerge = [&](const std::function<T::MergeForPrintResult(const T::MergeYield&)>& merge) {
@@ -371,8 +382,7 @@ bool StampaTabulato::prepareRows() {
         }
         if (!runMerge([this](const T::MergeYield& y) { return T::MergeForPrint(program_, y); })) return false;
         // With "il 9" the rows are stored once below, with their marks.
-        if (!il9) core::PerTutti::SaveSystemColumns(file, rows_);
-        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows_.size());
+        if (!il9) storeRows(false);
         return true;
     };
 
@@ -396,8 +406,7 @@ bool StampaTabulato::prepareRows() {
             core::StampaSingola2::CopyColumnsForPrint(program_, rows_);
             auto marked = std::move(rows_);
             if (!runMerge([&](const T::MergeYield& y) { return T::MergeForPrintAlt(program_, std::move(marked), y); })) return false;
-            core::PerTutti::SaveSystemColumns15(file, rows_, true);
-            sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows_.size());
+            storeRows(true);
             return true;
         }
         if (!mergeColumns()) return false;
@@ -406,8 +415,7 @@ bool StampaTabulato::prepareRows() {
         // The marks and the count of "il 9" columns follow the rows as they are now, however they
         // were stored.
         core::StampaSingola2::CountColumnsToPrint(program_, rows_);
-        sys.StoredMergedRowCount = sys.MergedRowCount = static_cast<int32_t>(rows_.size());
-        core::PerTutti::SaveSystemColumns15(file, rows_, true);
+        storeRows(true);
     }
     return true;
 }

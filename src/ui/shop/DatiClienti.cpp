@@ -189,7 +189,8 @@ void DatiClienti::LoadRegister() {
     std::string problem;
     const auto rows = dc::LoadRegister(dc::RegisterPath(program_.ProgramFolder), &problem);
     // A refused file shows as an empty register: the user must know before a save replaces it.
-    if (!problem.empty()) ReadRefused("Il database non e stato letto:", problem);
+    registerRefused_ = !problem.empty();
+    if (registerRefused_) ReadRefused("Il database non e stato letto:", problem);
     Grid& g = *MSFlNomiClienti;
     Grid::BulkUpdate hold(g);
     if (rows.empty()) {
@@ -210,11 +211,13 @@ bool DatiClienti::SaveRegister() {
         const auto c = RowOf(*MSFlNomiClienti, r);
         rows.push_back({c[0], {c[1], c[2], c[3], c[4]}});
     }
+    if (registerRefused_ && !ConfirmReplacingRefused("Il database non era stato letto:")) return false;
     std::string error;
     if (!dc::SaveRegister(dc::RegisterPath(program_.ProgramFolder), rows, &error)) {
         WriteFailed("Il database non e stato salvato:", error);
         return false;
     }
+    registerRefused_ = false;
     RegisterModified = 0;
     return true;
 }
@@ -243,7 +246,8 @@ void DatiClienti::LoadSheet() {
     SheetPath = at->File;
     std::string problem;
     const auto rows = dc::LoadSheet(SheetPath, &problem);
-    if (!problem.empty()) ReadRefused("La scheda " + SheetName + " non e stata letta:", problem);
+    sheetRefused_ = !problem.empty();
+    if (sheetRefused_) ReadRefused("La scheda " + SheetName + " non e stata letta:", problem);
     if (!rows.empty()) g.setRowCount(static_cast<int>(rows.size()) + 1);
     for (int n = 1; n <= static_cast<int>(rows.size()); ++n) {
         const auto& p = rows[n - 1];
@@ -260,17 +264,24 @@ bool DatiClienti::SaveSheet() {
         const auto c = RowOf(*MSFlPartec, r);
         rows.push_back({c[1], c[2], c[3], c[4]});
     }
+    if (sheetRefused_ && !ConfirmReplacingRefused("La scheda " + SheetName + " non era stata letta:")) return false;
     std::string error;
     if (!dc::SaveSheet(SheetPath, rows, &error)) {
         WriteFailed("La scheda " + SheetName + " non e stata salvata:", error);
         return false;
     }
+    sheetRefused_ = false;
     SheetModified = 0;
     return true;
 }
 
 void DatiClienti::WriteFailed(const QString& what, const std::string& error) {
     Avviso::Ask(this, 113, {"", what, Q(error), "Le modifiche non sono state salvate."}, QString("Avviso:"));
+}
+
+bool DatiClienti::ConfirmReplacingRefused(const QString& what) {
+    return Avviso::Ask(this, 114, {"", what, "il file sul disco sara sostituito da quello in vista.", "Sostituire il file?"},
+                       QString("Avviso:")) == 1;
 }
 
 void DatiClienti::ReadRefused(const QString& what, const std::string& problem) {
@@ -338,7 +349,10 @@ void DatiClienti::RegisterKey(int key, const QString& text) {
         return;
     }
     const bool character = !text.isEmpty() && text.at(0).isPrint();
-    if (character || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) ShowCellEditor();
+    if (!character && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return;
+    ShowCellEditor();
+    // The character that opened the editor is the first one the user typed: dropping it would cut every name.
+    if (character && Text1->isVisible()) Text1->insert(text);
 }
 
 void DatiClienti::CurrentCellMoved(Grid& grid, int row, int col, int oldRow, int oldCol) {

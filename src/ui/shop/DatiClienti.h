@@ -62,6 +62,9 @@ public:
     int RegisterModified = 0;
     int SheetModified = 0;
     std::filesystem::path SheetPath;  // empty while no sheet is on show
+    // A file that was refused when read still holds what the user may want back: a save over it asks first.
+    bool registerRefused_ = false;
+    bool sheetRefused_ = false;
     QString SheetName;
     std::array<int, 6> RegisterSortState{};
     std::array<int, 6> SheetSortState{};
@@ -80,6 +83,8 @@ private:
     void CurrentCellMoved(Grid& grid, int row, int col, int oldRow, int oldCol);
     void RegisterKey(int key, const QString& text);
     void WriteFailed(const QString& what, const std::string& error);
+    // Asks before a save replaces a file that could not be read; true to go on.
+    bool ConfirmReplacingRefused(const QString& what);
     void ReadRefused(const QString& what, const std::string& problem);
 
     core::Program& program_;

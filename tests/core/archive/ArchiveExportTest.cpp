@@ -94,6 +94,17 @@ TEST(ArchiveToColumnSystem, AsksBeforeReplacingAUsersSystem) {
     EXPECT_EQ(core::Multiuso::ArchiveToColumnSystem(f.program, f.program.settings, f.program.system).Status, ArchiveExportStatus::WouldOverwrite);
 }
 
+// A save that reached its commit record is a save, even while a rename waits for the next start.
+TEST(ArchiveToColumnSystem, ACommittedSaveWithARenameLeftIsNotAFailure) {
+    ExportFolder f;
+    f.Write("enal/storico.cna", kArchive);
+    fs::create_directories(f.program.ProgramFolder / "qmr/storico.sse/occupied");
+    const auto r = core::Multiuso::ArchiveToColumnSystem(f.program, f.program.settings, f.program.system, true);
+    EXPECT_EQ(r.Status, ArchiveExportStatus::Written);
+    EXPECT_TRUE(fs::exists(f.program.ProgramFolder / "qmr/storico.commit")) << "the record stays to complete it";
+    EXPECT_TRUE(core::Multiuso::ArchiveExportNotice(r, "storico")[0].empty());
+}
+
 TEST(ArchiveToColumnSystem, ArchiveNameNeverLeavesItsFolder) {
     ExportFolder f;
     f.program.settings.ArchiveName = "../fuori";

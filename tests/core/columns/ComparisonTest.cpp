@@ -460,6 +460,13 @@ TEST(ComparisonFiles, RunWritesThePairOnlyOnSuccessAndListsIt) {
     EXPECT_EQ(RunOperation(tp.program, p, "uno", "due", "Archivio").failure, Failure::Damaged);
     EXPECT_FALSE(std::filesystem::exists(tp.program.PathOf("qmr/Archivio.cna")));
     EXPECT_EQ(core::text::CountLines(tp.Bytes("terzo.cna")), 70u);
+
+    // Committed with a rename left for the next start: a result, not a failure.
+    std::filesystem::create_directories(tp.program.PathOf("qmr/quarto.sse/occupied"));
+    const auto pending = RunOperation(tp.program, Params(Operator::Somma, 14), "uno", "due", "quarto");
+    EXPECT_EQ(pending.failure, Failure::None);
+    EXPECT_EQ(pending.resultCount, 70);
+    EXPECT_TRUE(std::filesystem::exists(tp.program.PathOf("qmr/quarto.commit")));
 }
 
 // ---- statistics --------------------------------------------------------------------------------

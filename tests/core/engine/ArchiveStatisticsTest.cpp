@@ -8,6 +8,8 @@
 #include "core/program/Program.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Evaluators.h"
+#include "core/archive/ArchiveRecord.h"
+#include "core/forecast/Statistics.h"
 
 namespace M = core::Multiuso;
 namespace fs = std::filesystem;
@@ -51,6 +53,35 @@ TEST(ArchiveReader, CountedReadingStopsAtTheContestCount) {
             EXPECT_EQ(handedOut[2], "24224224224220");
             EXPECT_EQ(line, "000319-01-2025 24224224224220  rinviata") << "the end keeps the last texts";
         }
+    }
+}
+
+// The engine's reader, the sign statistics and the archive editor take a selection line alike: one
+// contest a line, its text ending at the first comma.
+TEST(ArchiveReader, EveryReaderTakesALineAlike) {
+    const std::string text = "000105-01-2025 12412412412412  prima, 2\r\n000212-01-2025 22222222222222  ,\r\n"
+                             "000319-01-2025 44444444444444\r\n";
+    ArchiveFolder folder(text);
+    auto file = M::OpenArchiveFile(folder.program);
+    ASSERT_TRUE(file);
+    std::vector<std::string> engine;
+    std::string signs, line;
+    for (int32_t counter = 0;;) {
+        M::ReadNextArchiveResult(*file, signs, line, counter, 10);
+        if (counter == 0) break;
+        engine.push_back(signs);
+        if (engine.size() == 1) {
+            EXPECT_EQ(line, "000105-01-2025 12412412412412  prima");
+        }
+    }
+    const auto statistics = core::ReadArchiveSelection(text, 10);
+    const auto editor = core::archive::SplitArchiveLines(text);
+    ASSERT_EQ(engine.size(), 3u);
+    ASSERT_EQ(statistics.size(), 3u);
+    ASSERT_EQ(editor.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(statistics[i], engine[i]) << i;
+        EXPECT_EQ(editor[i].substr(15, 14), engine[i]) << i;
     }
 }
 

@@ -27,14 +27,15 @@ TEST(DelayStats, WorkedExample) {
     EXPECT_EQ(s.longestDelay[3], 1);
 }
 
-TEST(DelayStats, ArchiveSelectionIsCountedAndSplitAtCommas) {
+TEST(DelayStats, ArchiveSelectionIsOneContestALine) {
     const std::string line = "000101-01-2005 1241241241241  ";
-    const std::string text = line + "\r\n" + line + "free,text after comma that is long\r\n" + line + "\r\n";
+    const std::string last = "000301-03-2005 2222222222222  ";
+    const std::string text = line + "\r\n" + line + "free,text after comma that is long\r\n" + last + "\r\n";
     EXPECT_EQ(core::ReadArchiveSelection(text, 2).size(), 2u);
     const auto all = core::ReadArchiveSelection(text, 10);
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 3u) << "a comma in the free text starts no contest";
     EXPECT_EQ(all[0], "1241241241241 ");
-    EXPECT_EQ(all[2], "a that is long");  // characters 16.. of the item after the comma
+    EXPECT_EQ(all[2], "2222222222222 ") << "the last real contest stays in";
     EXPECT_TRUE(core::ReadArchiveSelection(text, 0).empty());
 }
 

@@ -121,8 +121,14 @@ TEST_F(CrosswordWindow, InsertionFromThePicchettoRepeatsAtEveryOpening) {
         answers = {2};  // "No" to the save question
         w.close();
     }
-    // The lock switch disables the insertion and a second press gives it back.
+    // Without the picchetto the message names the file where it stands on this machine.
+    std::filesystem::remove(program.ProgramFolder / "Picchetto13" / "picchetto.qmg");
     ui::Cruciverba w(program);
+    boxes.clear();
+    QTest::mouseClick(w.CommInserisci, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[2].toStdString(), (program.ProgramFolder / "Picchetto13" / "picchetto.qmg").string());
+    // The lock switch disables the insertion and a second press gives it back.
     QTest::mouseClick(w.ComRossoNero, Qt::LeftButton);
     EXPECT_FALSE(w.CommInserisci->isEnabled());
     QTest::mouseClick(w.ComRossoNero, Qt::LeftButton);

@@ -82,6 +82,23 @@ TEST_F(ListingWindow, ReportWithListingMergesStoresAndPreviews) {
     EXPECT_EQ(program.settings.ColumnsPerSlip, 8);
 }
 
+// A row store that cannot be written leaves no count claiming its rows, says so, and the listing
+// is still previewed from the rows in memory.
+TEST_F(ListingWindow, AFailedRowStoreIsReportedAndClaimsNoRows) {
+    SetColumns(27);
+    const auto file = core::PerTutti::StoreFile(program.ProgramFolder, "prova");
+    std::filesystem::create_directories(file / "blocked");
+    auto w = Window();
+    w->ChStampaSelez->setChecked(true);
+    w->AnteprimaStampa->click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(program.system.MergedRowCount, 0);
+    EXPECT_EQ(program.system.StoredMergedRowCount, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Le righe del sistema non sono state salvate:");
+    EXPECT_FALSE(boxes[0].lines[2].isEmpty()) << "the reason is given";
+}
+
 // "il 9": the marks and their count follow the rows however they were stored, and with "once per
 // equal columns" only rows of equal marks merge.
 TEST_F(ListingWindow, Il9MarksAreRecountedOnStoredRows) {

@@ -40,15 +40,17 @@ protected:
         ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / rel, text));
     }
     std::string ReadFile(const std::string& rel) { return core::files::ReadText(program.ProgramFolder / rel).value_or("<missing>"); }
-    // Types a value into a register cell as a user does: a key opens the editor, Enter stores.
+    // Types a value into an empty register cell as a user does: the first key opens the editor and
+    // is its first character, Enter stores.
     void Type(ui::DatiClienti& w, int row, int col, const QString& value) {
         w.MSFlNomiClienti->setCurrent(row, col);
-        QTest::keyClick(w.MSFlNomiClienti, Qt::Key_A);
+        w.MSFlNomiClienti->setText(row, col, "");
+        QTest::keyClicks(w.MSFlNomiClienti, value.left(1));
         ASSERT_TRUE(w.Text1->isVisible());
-        EXPECT_EQ(w.Text1->text(), w.MSFlNomiClienti->text(row, col)) << "the key itself is not typed";
-        w.Text1->setText(value);
+        QTest::keyClicks(w.Text1, value.mid(1));
         QTest::keyClick(w.Text1, Qt::Key_Return);
         EXPECT_FALSE(w.Text1->isVisible());
+        EXPECT_EQ(w.MSFlNomiClienti->text(row, col), value) << "no typed character is lost";
     }
     std::unique_ptr<platform::printing::Printer> printer;
     QString pdf;
@@ -160,6 +162,22 @@ TEST_F(ParticipantsWindow, AFileTooLargeToReadIsReportedNotShownEmptyInSilence) 
     EXPECT_EQ(w->MSFlNomiClienti->text(1, 1), "");
     EXPECT_EQ(w->MSFlPartec->rowCount(), 2);
     EXPECT_EQ(w->MSFlPartec->text(1, 1), "");
+
+    // "Salva Database" asks before the unread file is replaced; "No" leaves it as it was.
+    Type(*w, 1, 1, "Mario Rossi");
+    boxes.clear();
+    answers = {2};
+    w->ComPulsanti[2]->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[3], "Sostituire il file?");
+    EXPECT_EQ(ReadFile("enal/Clienti.txt"), lines);
+    EXPECT_EQ(w->RegisterModified, 1);
+    answers = {1};
+    w->ComPulsanti[2]->click();
+    EXPECT_EQ(ReadFile("enal/Clienti.txt"), "1\r\nMario Rossi\r\n\r\n\r\n\r\n");
+    boxes.clear();
+    w->ComPulsanti[2]->click();
+    EXPECT_TRUE(boxes.empty()) << "once replaced, the file saves without a question";
 }
 
 TEST_F(ParticipantsWindow, SheetsAreChosenFilledFromTheRegisterAndSaved) {
