@@ -1,6 +1,7 @@
 #include "ui/shop/StampaSingola.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
@@ -623,9 +624,12 @@ void StampaSingola::TabStrip1_Click(int tab) {
     if (tab == 0) GeneratedKind = Q(ss::kSingleKind);
     // Each tab at its own size: the twelve slip columns' height would otherwise stay behind and,
     // with the next tab's frame, carry the window past the foot of the screen.
+    // The frames just shown or hidden post their layout requests: only once those are handled does
+    // the hint leave out what the last tab needed (sized before, the window grew a band at each switch).
     if (isVisible() && layout()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         layout()->activate();
-        adjustSize();
+        resize(sizeHint());
     }
 }
 

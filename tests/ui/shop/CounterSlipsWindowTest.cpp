@@ -1,6 +1,7 @@
 // "Generazione Schedine e Sistemi da Banco:" on the offscreen platform: the bars and their
 // corrections, the filter and presence grids, the forecast from the picchetto, the runs with their
 // files, numbering and messages, and the settings kept from one opening to the next.
+#include <map>
 #include <set>
 
 #include <QApplication>
@@ -126,6 +127,20 @@ TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {
     const QRect back(w->PulsanteChiudiStampa->mapTo(w.get(), QPoint(0, 0)), w->PulsanteChiudiStampa->size());
     EXPECT_TRUE(w->rect().contains(back));
     EXPECT_LE(w->width(), 1280);
+}
+
+// Switching tabs gives each tab its own height: no empty band grows under the grids or the frames.
+TEST_F(CounterWindow, SwitchingTabsLeavesNoEmptyBand) {
+    auto w = Open();
+    QApplication::processEvents();
+    std::map<int, int> heights;  // each tab's height the first time it is shown
+    for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
+        w->TabStrip1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab;
+        EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab;
+    }
+    EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab";
 }
 
 TEST_F(CounterWindow, FilterCellsPresencesAndTheForecastFromThePicchetto) {
