@@ -47,6 +47,7 @@ public:
     void fitColumnsToRows(int first, int last);
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
+    static constexpr int kBlack = 0x010101;  // black, told apart from 0, the grid's own colour
     void setBackColour(int row, int col, int colour);
     int foreColour(int row, int col) const;
     void setForeColour(int row, int col, int colour);
