@@ -115,7 +115,8 @@ std::vector<GridRow> ResultRows(const ClassTable& classes, double outcomeCount, 
 
 void StoreResult(Table& table, const std::vector<GridRow>& rows) {
     const std::size_t gridRows = rows.size() + 1;
-    if (rows.size() < 3 || gridRows > table.size()) return;  // no result of this program is so large
+    static_assert(kStoredGridRows < std::tuple_size_v<Table>);
+    if (rows.size() < 3 || gridRows > kStoredGridRows) return;
     for (std::size_t r = 0; r < rows.size(); ++r) table[r + 1] = rows[r].Cells;
     table[1][0] = std::to_string(gridRows);
 }
@@ -124,7 +125,7 @@ std::optional<std::vector<GridRow>> RestoreResult(const Table& table) {
     const std::string& count = table[1][0];
     if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     const std::size_t gridRows = std::stoul(count);
-    if (gridRows < 4 || gridRows > table.size()) return std::nullopt;
+    if (gridRows < 4 || gridRows > kStoredGridRows) return std::nullopt;
     std::vector<GridRow> rows;
     for (std::size_t r = 1; r < gridRows; ++r) {
         GridRow row{RowKind::Class, table[r]};

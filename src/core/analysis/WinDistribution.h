@@ -79,8 +79,11 @@ std::string ShareText(double percent);
 // ---- the cache -----------------------------------------------------------------------------------
 
 using Table = decltype(CurrentSystem::WinDistributionTable);
+// The largest grid kept, header included; a grid of more rows is shown but not stored.
+inline constexpr std::size_t kStoredGridRows = 50;
 // Rows 1..Rows-1 of the grid (Rows with the header) and the row count in cell (1, 0), whose grid
-// cell is the opening band's empty label. Every result fits.
+// cell is the opening band's empty label. A grid above kStoredGridRows stores nothing and leaves
+// the table as it was.
 void StoreResult(Table& table, const std::vector<GridRow>& rows);
 // The rows stored, kinds and labels as they were; nothing when the table holds no valid result.
 std::optional<std::vector<GridRow>> RestoreResult(const Table& table);

@@ -186,8 +186,9 @@ WrittenEntry ColumnsEntry(const GenerationSettings& s, std::string_view kind, st
         for (int m = 0; m < s.MatchCount; ++m) line[static_cast<std::size_t>(m)] = Digit(col[static_cast<std::size_t>(m)]);
         r.rows.push_back(std::move(line));
     }
-    // The chooser shows the doubles and triples of the one column in use, counted from that column.
-    e.Row = {"N" + Plain(number), used == 1 ? Plain(counts.doubles) + "      " + Plain(counts.triples) : "0", "1", "",
+    // The chooser shows the doubles and triples of the one column in use, counted from that column; its
+    // name starts with "C" (a column entry), where a reduced system's starts with "N".
+    e.Row = {"C" + Plain(number), used == 1 ? Plain(counts.doubles) + "      " + Plain(counts.triples) : "0", "1", "",
              r.cost};
     return e;
 }

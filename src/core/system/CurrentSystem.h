@@ -84,9 +84,9 @@ struct CurrentSystem {
     std::array<int32_t, 15> XSignCounts{};
     std::array<int32_t, 15> TwoSignCounts{};
     std::array<std::array<int32_t, 15>, 15> SignMixCounts{};
-    // The win distribution grid as text: rows 1..73 (five class rows for each top score 14..1 and
-    // four more) of 17 columns, the row count in cell (1, 0); empty when nothing is cached.
-    std::array<std::array<std::string, 17>, 75> WinDistributionTable{};
+    // The win distribution grid as text: rows 1..49 of 17 columns, the row count in cell (1, 0);
+    // empty when nothing is cached. A larger grid is not kept.
+    std::array<std::array<std::string, 17>, 51> WinDistributionTable{};
     // The win graph: record s (0..14) of label, bar top and bar height texts.
     std::array<std::array<std::string, 15>, 3> WinGraphBars{};
 

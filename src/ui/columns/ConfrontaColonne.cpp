@@ -522,6 +522,21 @@ void ConfrontaColonne::setMark(Grid* grid, std::array<uint8_t, 15>& marks, int c
     grid->setBackColour(0, col, on ? kMarked : kUnmarked);
 }
 
+std::pair<QLineEdit*, QLineEdit*> ConfrontaColonne::rowBoxes(const QObject* box) const {
+    for (std::size_t k = 0; k < TexPicche.size(); ++k) {
+        if (!box) break;
+        if (box == TexPicche[k] || box == TexPiccheDue[k]) return {TexPiccheDue[k], TexPicche[k]};
+        if (box == TexCons1[k]) return {TexCons1[k], TexPicche[k]};
+        if (k >= 1 && (box == Tex1[k] || box == Tex2[k])) return {Tex1[k], Tex2[k]};
+    }
+    return {nullptr, nullptr};
+}
+
+void ConfrontaColonne::selectRow(const std::pair<QLineEdit*, QLineEdit*>& row) {
+    for (QLineEdit* box : {row.first, row.second})
+        if (box) box->selectAll();
+}
+
 bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
     // ---- the two mark grids ----
     for (Grid* grid : {MSFlCondizione, MSFInterruzioni}) {
@@ -600,6 +615,13 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
                 else TextColUsc[first + 1]->setText(TextColUsc[first]->text());
             }
         }
+        if (const auto row = rowBoxes(watched); row.first) {
+            // The box's own leaving clears its selection, so it goes first; then the row's two
+            // boxes are selected whole, and a later return to either replaces what it holds.
+            watched->event(event);
+            selectRow(row);
+            return true;
+        }
     }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < 4; ++i) {
@@ -615,9 +637,12 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
             for (int m = 1; m <= std::min(ComparisonMatchCount, 14); ++m) {
                 if (watched != (*column)[m]) continue;
                 const int last = std::min(ComparisonMatchCount, 14);
-                if (key->key() == Qt::Key_Up) (*column)[m == 1 ? last : m - 1]->setFocus();
-                else if (key->key() == Qt::Key_Down) (*column)[m == last ? 1 : m + 1]->setFocus();
+                QLineEdit* to = nullptr;
+                if (key->key() == Qt::Key_Up) to = (*column)[m == 1 ? last : m - 1];
+                else if (key->key() == Qt::Key_Down) to = (*column)[m == last ? 1 : m + 1];
                 else return false;
+                to->setFocus();
+                selectRow(rowBoxes(to));
                 return true;
             }
         }
@@ -625,9 +650,12 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
         for (auto* column : {&TexPicche, &TexPiccheDue, &TexCons1}) {
             for (int k = 0; k <= ComparisonMatchCount; ++k) {
                 if (watched != (*column)[k]) continue;
-                if (key->key() == Qt::Key_Up) (*column)[k == 0 ? ComparisonMatchCount : k - 1]->setFocus();
-                else if (key->key() == Qt::Key_Down) (*column)[k == ComparisonMatchCount ? 0 : k + 1]->setFocus();
+                QLineEdit* to = nullptr;
+                if (key->key() == Qt::Key_Up) to = (*column)[k == 0 ? ComparisonMatchCount : k - 1];
+                else if (key->key() == Qt::Key_Down) to = (*column)[k == ComparisonMatchCount ? 0 : k + 1];
                 else return false;
+                to->setFocus();
+                selectRow(rowBoxes(to));
                 return true;
             }
         }

@@ -6,6 +6,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/columns/Comparison.h"
 
@@ -89,6 +90,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The two boxes of an entry row: `TexPiccheDue` and `TexPicche`, `TexCons1` and `TexPicche`, or
+    // `Tex1` and `Tex2`; nulls for any other object.
+    std::pair<QLineEdit*, QLineEdit*> rowBoxes(const QObject* box) const;
+    static void selectRow(const std::pair<QLineEdit*, QLineEdit*>& row);
 
 private:
     void ConfirmOverwrite();

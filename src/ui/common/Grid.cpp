@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
@@ -242,6 +243,32 @@ Grid::BulkUpdate::~BulkUpdate() {
 void Grid::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(event->key(), event->text());
     QTableWidget::keyPressEvent(event);
+}
+
+void Grid::setGridLines(GridLines lines) {
+    if (lines == gridLines_) return;
+    gridLines_ = lines;
+    viewport()->update();
+}
+
+void Grid::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (gridLines_ != GridLines::Inset || !showGrid()) return;
+    // The light edge of every visible cell, at its top and left; the grid's own lines make the
+    // dark edge at its bottom and right.
+    QPainter p(viewport());
+    p.setPen(QColor(Qt::white));
+    const int width = viewport()->width(), height = viewport()->height();
+    for (int r = rowAt(0); r >= 0 && r < rowCount(); ++r) {
+        const int y = rowViewportPosition(r);
+        if (y >= height) break;
+        if (!isRowHidden(r)) p.drawLine(0, y, width, y);
+    }
+    for (int c = columnAt(0); c >= 0 && c < columnCount(); ++c) {
+        const int x = columnViewportPosition(c);
+        if (x >= width) break;
+        if (!isColumnHidden(c)) p.drawLine(x, 0, x, height);
+    }
 }
 
 void Grid::mouseMoveEvent(QMouseEvent* event) {

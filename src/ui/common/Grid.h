@@ -47,6 +47,7 @@ public:
     void fitColumnsToRows(int first, int last);
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
+    static constexpr int kBlack = 0x010101;  // black, told apart from 0, the grid's own colour
     void setBackColour(int row, int col, int colour);
     int foreColour(int row, int col) const;
     void setForeColour(int row, int col, int colour);
@@ -59,6 +60,11 @@ public:
     void setCurrent(int row, int col);
     // The current cell follows the mouse over the non-fixed cells.
     void setCurrentFollowsMouse(bool on);
+    // Flat lines (the default) or inset ones: each cell then reads as sunk, with a light edge at its
+    // top and left beside the grid's own darker lines.
+    enum class GridLines { Flat, Inset };
+    void setGridLines(GridLines lines);
+    GridLines gridLines() const { return gridLines_; }
 
     // Sorts the non-fixed rows by the numeric value of a column (text that is no number counts 0);
     // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
@@ -84,6 +90,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -97,6 +104,7 @@ private:
     int fixedRows_ = 0;
     int fixedCols_ = 0;
     bool followsMouse_ = false;
+    GridLines gridLines_ = GridLines::Flat;
     QHash<int, Qt::Alignment> colAlignments_;
 };
 

@@ -83,7 +83,8 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
     const char* titles[4] = {"Genera Colonne:", "Importa Sistemi:", "Importazione colonne vincenti:", "Modifica Punteggi"};
     const auto k = static_cast<std::size_t>(kind);
     setObjectName(variant_ == Variant::Quadro ? (kind_ == Kind::Random ? "ColAndOrRandom" : "ColAndOrUscite") : names[k]);
-    setWindowTitle(titles[k]);
+    // The box's import takes a saved system's columns in the same dialog as the winning columns.
+    setWindowTitle(variant_ == Variant::Quadro && kind_ == Kind::System ? titles[static_cast<std::size_t>(Kind::Archive)] : titles[k]);
     SetHelpTopic(this, 2510, &program_);
     const int n = target_.matchCount();
     auto* layout = new QVBoxLayout(this);
@@ -133,9 +134,10 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
               [this](QChar key) { typeValueKey(key); }}
         .installOn(MSFColFilRis_, this);
 
-    auto* range = new QGroupBox(kind_ == Kind::Random   ? "Colonne da realizzare:"
-                                : kind_ == Kind::Change ? "Modifica dalla colonna alla .."
-                                                        : "Importa colonne sistema:",
+    auto* range = new QGroupBox(kind_ == Kind::Random        ? "Colonne da realizzare:"
+                                : kind_ == Kind::Change      ? "Modifica dalla colonna alla .."
+                                : variant_ == Variant::Quadro ? "Importa colonne vincenti"
+                                                             : "Importa colonne sistema:",
                                 this);
     range->setObjectName("Frame2");
     auto* r = new QHBoxLayout(range);
@@ -199,19 +201,22 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
 }
 
 void FilterImportDialog::SetUpRange() {
+    // More records than the target holds: said once, and the range stops at the target's size.
+    const auto offered = [this](int records) {
+        if (records > target_.capacity())
+            Avviso::Ask(this, 113,
+                        {"", "Sistema con troppe colonne" + Num(records), "Verranno Caricate le prime = " + QString::number(target_.capacity()) + " Colonne", ""},
+                        QString("Troppe Colonne :"));
+        return std::min(records, target_.capacity());
+    };
     switch (kind_) {
         case Kind::Random: rangeMaximum_ = target_.capacity() - target_.columnCount(); break;
-        case Kind::System: {
-            const int records = fi::CountRecords(systemFile_, 1'000'000);
-            if (records > target_.capacity()) {
-                Avviso::Ask(this, 113,
-                            {"", "Sistema con troppe colonne" + Num(records), "Verranno Caricate le prime = " + QString::number(target_.capacity()) + " Colonne", ""},
-                            QString("Troppe Colonne :"));
-            }
-            rangeMaximum_ = std::min(records, target_.capacity());
+        case Kind::System: rangeMaximum_ = offered(fi::CountRecords(systemFile_, 1'000'000)); break;
+        case Kind::Archive: {
+            const int records = fi::CountArchiveContests(program_);
+            rangeMaximum_ = variant_ == Variant::Quadro ? offered(records) : records;
             break;
         }
-        case Kind::Archive: rangeMaximum_ = fi::CountArchiveContests(program_); break;
         case Kind::Change: rangeMaximum_ = target_.columnCount(); break;
     }
     rangeMaximum_ = std::max(rangeMaximum_, 0);
@@ -330,8 +335,9 @@ void FilterImportDialog::pressOk() {
             const QString cap = QString::number(target_.capacity());
             Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max  " + cap + "  colonne", ""},
                         "Colonne filtro Max  " + cap + ":");
-            // The saved-system import stays open so that the range can be narrowed.
-            if (kind_ == Kind::System) return;
+            // The editor's saved-system import stays open so that the range can be narrowed; the
+            // winning-column imports close.
+            if (kind_ == Kind::System && variant_ == Variant::Filter) return;
         }
     }
     added_ = target_.columnCount() - before;

@@ -83,6 +83,9 @@ FuturoTre4::FuturoTre4(core::Program& program, QWidget* parent) : ConditionDialo
         connect(Cancella_[size == 3 ? 2 : 3], &QPushButton::clicked, this, [this, size] {
             session_->reset(size);
             showValues();
+            // Like a list change, a reset recalculates only while the user is editing a list; a
+            // click on the button has taken the focus from the lists, so it only sets the tables.
+            if (!listHasFocus()) return;
             pending_ = true;
             recalculateIfChanged();
         });
@@ -109,6 +112,14 @@ FuturoTre4::~FuturoTre4() = default;
 QComboBox* FuturoTre4::list(int size, int index, bool maxList) const {
     const auto& lists = size == 3 ? min3_ : min4_;
     return lists[maxList ? 1 : 0][I(std::clamp(index, 0, 16))];
+}
+
+bool FuturoTre4::listHasFocus() const {
+    for (const auto* lists : {&min3_, &min4_})
+        for (const auto& side : *lists)
+            for (const QComboBox* box : side)
+                if (box && box->hasFocus()) return true;
+    return false;
 }
 
 void FuturoTre4::showValues() {

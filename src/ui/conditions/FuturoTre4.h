@@ -34,6 +34,7 @@ public:
 
 private:
     void showValues();
+    bool listHasFocus() const;
     void recalculateIfChanged();
     bool tryClose() override;
 

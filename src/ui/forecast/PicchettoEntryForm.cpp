@@ -29,6 +29,8 @@ namespace ui {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+constexpr int kShownNameSelection = 18;  // characters a shown name box selects
+constexpr int kShownPercentSelection = 2;
 }  // namespace
 
 PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int boxRows, QWidget* parent)
@@ -84,6 +86,12 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         };
         TexSquadre[r] = box(QString("TexSquadre_%1").arg(r), 1, false);
         TexSquadre[r + rows] = box(QString("TexSquadre_%1").arg(r + rows), 2, false);
+        // A name box's selection follows its trimmed text: a name put in from code is selected
+        // whole, so typing replaces it; while the user types, the selection runs from the cursor.
+        for (QLineEdit* name : {TexSquadre[r], TexSquadre[r + rows]})
+            connect(name, &QLineEdit::textChanged, this, [name](const QString& text) {
+                name->setSelection(name->isModified() ? name->cursorPosition() : 0, static_cast<int>(text.trimmed().size()));
+            });
         TexPicche[r] = box(QString("TexPicche_%1").arg(r), 3, true);
         TexPicche2[r] = box(QString("TexPicche2_%1").arg(r), 4, true);
         TexPicche3[r] = box(QString("TexPicche3_%1").arg(r), 5, true);
@@ -222,6 +230,16 @@ void PicchettoEntryForm::showForEntry(core::PicchettoFile::Record& record) {
     for (auto& name : record.Home) name = QString::fromStdString(name).toUpper().toStdString();
     for (auto& name : record.Away) name = QString::fromStdString(name).toUpper().toStdString();
     showRecord(record, true);
+    for (std::size_t i = 1; i < TexSquadre.size(); ++i) {
+        QFont small = TexSquadre[i]->font();
+        small.setPointSize(8);
+        TexSquadre[i]->setFont(small);
+        TexSquadre[i]->setSelection(0, kShownNameSelection);
+    }
+    for (int r = 1; r <= rows_; ++r) {
+        TexPicche[r]->setSelection(0, kShownPercentSelection);
+        TexPicche2[r]->setSelection(0, kShownPercentSelection);
+    }
     const auto parts = core::PicchettoFile::SplitDate(PicchettoDate);
     TextNumUsc[0]->setText(Q(parts.Day));
     TextNumUsc[1]->setText(Q(parts.Month));

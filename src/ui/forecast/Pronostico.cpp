@@ -20,11 +20,13 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
@@ -90,6 +92,7 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
     FramIL9->setVisible(program_.system.MatchCount == core::paths::kMaxMatchCount);
     resize(PxSize(8580, 8000));
     PrepareMidiList();
+    OpenMixer();
     // The main window puts the start-up count into the list, which lays out the grids.
     SetMatchCountText(program_.system.MatchCount);
 }
@@ -308,7 +311,7 @@ void Pronostico::buildControls() {
     connect(MSFGestioneS, &Grid::keyPressed, this, [this](int, const QString&) { playCurrentMidi(); });
     connect(Slider1, &QSlider::valueChanged, this, [this](int v) {
         Text1->setText(QString::number(v));
-        music_->setVolume(Text1->text().toInt());
+        SetVolume();
     });
 }
 
@@ -864,8 +867,28 @@ void Pronostico::PrepareMidiList() {
     if (MSFGestioneS->rowCount() > 0) MSFGestioneS->setCurrent(0, 0);
     LabMusica->setText(music_->available() ? QString() : platform::Music::UnavailableText());
     LabMusica->setVisible(!music_->available());
-    Slider1->setValue(music_->volume());
-    Text1->setText(QString::number(music_->volume()));
+}
+
+void Pronostico::OpenMixer() {
+    mixerOpen_ = platform::Midi::GetMixerControl(mixer_);
+    const QSignalBlocker quiet(Slider1);
+    if (mixerOpen_) {
+        // The slider spans the speakers' volume control and starts at 1; the volume itself is
+        // left alone until the slider is used.
+        const auto top = static_cast<unsigned>(std::numeric_limits<int>::max());
+        Slider1->setRange(static_cast<int>(std::min(mixer_.Minimum, top)), static_cast<int>(std::min(mixer_.Maximum, top)));
+        Slider1->setValue(1);
+    } else {
+        // No volume control on this desktop: the slider sets the music player's own volume.
+        Slider1->setValue(music_->volume());
+    }
+    Text1->setText(QString::number(Slider1->value()));
+}
+
+void Pronostico::SetVolume() {
+    const int value = Text1->text().toInt();
+    if (mixerOpen_) platform::Midi::SetMixerControl(mixer_, static_cast<unsigned>(std::max(value, 0)));
+    else music_->setVolume(value);
 }
 
 void Pronostico::playCurrentMidi() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/forecast/Forecast.h"
+#include "platform/Mixer.h"
 
 class QComboBox;
 class QGroupBox;
@@ -154,6 +155,8 @@ private:
     bool signGridKey(QKeyEvent* event);
     bool sliderKey(QKeyEvent* event);
     void PrepareMidiList();
+    void OpenMixer();
+    void SetVolume();
     void playCurrentMidi();
     void toggleMusicPanel();
     void setRunning(bool running);
@@ -162,6 +165,8 @@ private:
     Hooks hooks_;
     std::unique_ptr<platform::Music> music_;
     std::vector<QString> midiFiles_;
+    platform::Midi::MixerControl mixer_;
+    bool mixerOpen_ = false;  // the speakers' volume control was found
     QPointer<PronosticoFreq> freq_;
     int RecalcPending = 0;
     int DragMark = 0;

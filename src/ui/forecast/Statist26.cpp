@@ -124,6 +124,7 @@ void Statist26::Comman_Click() {
         CommAdatta->setText("Adatta al Pronostico");
         Comman->setText("Genera Pronostico");
         MSFlSistPicch->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        MSFlSistPicch->setGridLines(Grid::GridLines::Flat);
         LayOutForecastTable();
         BuildForecastTable();
         break;
@@ -131,6 +132,7 @@ void Statist26::Comman_Click() {
         CommAdatta->setText("Adatta al Pronostico");
         Comman->setText("Genera Colonne Filtro");
         MSFlSistPicch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        MSFlSistPicch->setGridLines(Grid::GridLines::Inset);
         LayOutCoverageGrid();
         MSFSist_SelChange();
         break;
@@ -138,6 +140,7 @@ void Statist26::Comman_Click() {
         CommAdatta->setText("Adatta alle Colonne Filtro");
         Comman->setText("Genera Sistemi");
         MSFlSistPicch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        MSFlSistPicch->setGridLines(Grid::GridLines::Inset);
         // The captions of the generated systems take the two lines of their tall header row.
         MSFlSistPicch->setWordWrap(true);
         LayOutGeneratedSystems();

@@ -86,7 +86,6 @@ SpemiRid2::SpemiRid2(core::Program& program, QWidget* parent) : QDialog(parent),
     Opt1312[1]->setChecked(true);
     Opt1312_Click(1);
     Optcreasistemini[0]->setChecked(true);
-    HScrQuoteS->setValue(std::clamp(program_.tables.QuoteCount, 1, split::kMaxShares));
     EditState = 1;
 }
 
@@ -669,9 +668,9 @@ void SpemiRid2::HScrTriplaR_Change(int i) {
     if (BusyMarker == 20) return;
     EditState = 1;
     BusyMarker = 10;
-    // The whole excess goes: a jump of several steps must not leave more than ten in the frame.
+    // One step down only, even after a jump of several steps.
     if (HScrTriplaR[si]->value() + HScrDoppiaR[si]->value() > 10) {
-        setBar(HScrDoppiaR[si], 10 - HScrTriplaR[si]->value());
+        if (HScrDoppiaR[si]->value() > 0) setBar(HScrDoppiaR[si], HScrDoppiaR[si]->value() - 1);
         if (HScrDoppiaR[1]->value() < HScrDoppiaR[0]->value()) setBar(HScrDoppiaR[0], HScrDoppiaR[1]->value());
     }
     BusyMarker = 0;
@@ -684,7 +683,7 @@ void SpemiRid2::HScrDoppiaR_Change(int i) {
     EditState = 1;
     BusyMarker = 20;
     if (HScrTriplaR[si]->value() + HScrDoppiaR[si]->value() > 10) {
-        setBar(HScrTriplaR[si], 10 - HScrDoppiaR[si]->value());
+        if (HScrTriplaR[si]->value() > 0) setBar(HScrTriplaR[si], HScrTriplaR[si]->value() - 1);
         if (HScrTriplaR[1]->value() < HScrTriplaR[0]->value()) setBar(HScrTriplaR[0], HScrTriplaR[1]->value());
     }
     BusyMarker = 0;
@@ -873,17 +872,16 @@ void SpemiRid2::GenerateSistemini() {
     in.minTriples = now.MinTriples, in.maxTriples = now.MaxTriples;
     in.creationMode = CreationMode;
     in.forecastGuarantee = ForecastGuarantee;
-    if (CreationMode == 0) {
-        const auto bounds = split::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
-        if (!bounds) {
-            askBox(113, {"", "Il picchetto della settimana manca", "o non e completo."}, "Picchetto non trovato:");
-            MSFGestioneS->setEnabled(true);
-            return;
-        }
-        for (int m = 0; m < n; ++m) {
-            in.B1[static_cast<std::size_t>(m)] = (*bounds)[static_cast<std::size_t>(m)][0];
-            in.B2[static_cast<std::size_t>(m)] = (*bounds)[static_cast<std::size_t>(m)][1];
-        }
+    // The week's picchetto is needed in both modes, though only the picchetto mode draws from it.
+    const auto bounds = split::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
+    if (!bounds) {
+        askBox(113, {"", "Il picchetto della settimana manca", "o non e completo."}, "Picchetto non trovato:");
+        MSFGestioneS->setEnabled(true);
+        return;
+    }
+    for (int m = 0; m < n; ++m) {
+        in.B1[static_cast<std::size_t>(m)] = (*bounds)[static_cast<std::size_t>(m)][0];
+        in.B2[static_cast<std::size_t>(m)] = (*bounds)[static_cast<std::size_t>(m)][1];
     }
     StopGeneration = 0;
     ClearCheckRows();
@@ -1064,8 +1062,10 @@ void SpemiRid2::ComTabulato_Click() {
     sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
     if (OpenListing) OpenListing();
     else OpenListingWindow(this, program_, 98);
-    core::CaricaSistema::ClearFinalColumns(program_, program_.system);
+    // The own name first: the merged-row store emptied below must be the system's, never that of a
+    // saved system that happens to bear the hand-over's name.
     sys.SystemName = ownName;
+    core::CaricaSistema::ClearFinalColumns(program_, program_.system);
 }
 
 std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool forSlips) {

@@ -420,11 +420,13 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     connect(CommAzzeraNomi, &QPushButton::clicked, this, [this] { AskResetSlipCounter(program_, this); });
     connect(CommStop, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 1; });
     connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int c, int oldR, int oldC) {
-        if (oldR >= 1 && oldC >= 0 && oldR < MSFGestioneS->rowCount()) MSFGestioneS->setBackColour(oldR, oldC, 0);
+        if (oldR >= 1 && oldC >= 0 && oldR < MSFGestioneS->rowCount()) MSFGestioneS->setBackColour(oldR, oldC, Grid::kBlack);
         if (r >= 1 && c >= 0) MSFGestioneS->setBackColour(r, c, kAccepted);
         ShowChosenEntry();
     });
     connect(MSFGestioneS, &Grid::cellClickedAt, this, [this](int, int) { ShowChosenEntry(); });
+    // Any key shows the chosen entry, as a click does.
+    connect(MSFGestioneS, &Grid::keyPressed, this, [this](int, const QString&) { ShowChosenEntry(); });
 }
 
 void StampaSingola::SetUpForecastGrids() {

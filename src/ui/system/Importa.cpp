@@ -182,16 +182,16 @@ void Importa::Action() {
     std::string error;
     const bool copied = core::Importa::CopySystem(from, to, name.toStdString(), &error);
     CommVisInv->hide();
+    // Both notices are the desktop's information box with one "OK".
     if (!copied) {
-        Avviso::Ask(this, 113,
-                    {"Controllare il dischetto", "Puo darsi che sia protetto da Scrittura.", "ho che non sia inserito regolarmente",
-                     QString::fromStdString(error)},
-                    QString(" Errore Scrittura, lettura:"));
+        QString text = "Controllare il dischetto\nPuo darsi che sia protetto da Scrittura.\nho che non sia inserito regolarmente";
+        if (!error.empty()) text += "\n" + QString::fromStdString(error);
+        Avviso::ShowStandardInformation(this, " Errore Scrittura, lettura:", text);
         return;
     }
-    Avviso::Ask(this, 113,
-                {"", "Sistema trasferito", exporting ? QString::fromUtf8("suli'unità con successo.") : QString("Nella Cartella del programma con successo.")},
-                QString(" Sistema trasferito:"));
+    Avviso::ShowStandardInformation(
+        this, " Sistema trasferito:",
+        "Sistema trasferito\n" + (exporting ? QString::fromUtf8("suli'unità con successo.") : QString("Nella Cartella del programma con successo.")));
 }
 
 }  // namespace ui

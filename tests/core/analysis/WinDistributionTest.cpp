@@ -242,22 +242,28 @@ TEST(WinDistribution, CountAndShareTexts) {
     EXPECT_EQ(header[16], "Per%");
 }
 
-// Every result is cached, the largest at 14 matches too, and comes back with its kinds and labels;
-// a damaged count reads as nothing cached.
-TEST(WinDistribution, CacheKeepsEveryResultWithItsLabels) {
-    cd::ClassTable all;
-    for (int t = 1; t <= 14; ++t)
-        for (int k = 1; k <= 5; ++k) {
-            core::analysis::ScoreHistogram h{};
-            h[t] = k == 5 ? 6 : k;
-            all.Classify(h, 14);
-        }
-    const auto rows = cd::ResultRows(all, 70, 14);
-    ASSERT_EQ(rows.size(), 73u);  // 74 grid rows with the header
+// The grid rows of a result with `classes` class rows (first top score 1, five classes a score).
+std::vector<cd::GridRow> ResultOfClasses(int classes) {
+    cd::ClassTable table;
+    for (int i = 0; i < classes; ++i) {
+        core::analysis::ScoreHistogram h{};
+        h[static_cast<std::size_t>(1 + i / 5)] = i % 5 == 4 ? 6 : i % 5 + 1;
+        table.Classify(h, 14);
+    }
+    return cd::ResultRows(table, classes, 14);
+}
+
+// A result of up to 50 grid rows is cached and comes back with its kinds and labels; a larger one
+// (up to 74 rows at 14 matches) stores nothing and leaves the earlier table as it was; a damaged
+// count reads as nothing cached.
+TEST(WinDistribution, CacheKeepsResultsOfFiftyRowsAtMost) {
+    const auto rows = ResultOfClasses(46);
+    ASSERT_EQ(rows.size(), 49u);  // 50 grid rows with the header
     auto table = std::make_unique<cd::Table>();
-    (*table)[60][3] = "old";
+    (*table)[50][3] = "old";
     cd::StoreResult(*table, rows);
-    EXPECT_EQ((*table)[1][0], "74");
+    EXPECT_EQ((*table)[1][0], "50");
+    EXPECT_EQ((*table)[50][3], "old") << "rows beyond the result stay";
     const auto back = cd::RestoreResult(*table);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), rows.size());
@@ -265,7 +271,18 @@ TEST(WinDistribution, CacheKeepsEveryResultWithItsLabels) {
         EXPECT_EQ((*back)[r].Kind, rows[r].Kind) << r;
         EXPECT_EQ((*back)[r].Cells, rows[r].Cells) << r;
     }
-    EXPECT_EQ((*back)[71].Cells[0], "Per.%");
+    EXPECT_EQ((*back)[47].Cells[0], "Per.%");
+
+    for (const int classes : {47, 70}) {
+        const auto large = ResultOfClasses(classes);
+        ASSERT_EQ(large.size(), static_cast<std::size_t>(classes) + 3);
+        const auto before = *table;
+        cd::StoreResult(*table, large);
+        EXPECT_EQ(*table, before) << classes << " classes: shown, not stored";
+    }
+    auto empty = std::make_unique<cd::Table>();
+    cd::StoreResult(*empty, ResultOfClasses(70));
+    EXPECT_FALSE(cd::RestoreResult(*empty)) << "the next opening computes again";
 
     for (const char* damaged : {"", "x", "3", "999", "-5"}) {
         (*table)[1][0] = damaged;

@@ -111,7 +111,7 @@ TEST(CounterRuns, SingleSlipsRepeatTheLineOfColumnsNotPlayed) {
     s.ColumnsPerSlip = 4;
     const auto entries = ss::MakeEntries(s, run, 41);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].Row[0], "N42");
+    EXPECT_EQ(entries[1].Row[0], "C42");
     EXPECT_EQ(entries[0].Record.numbers[8], 3);
     EXPECT_EQ(entries[0].Record.rows.size(), 2u);
 

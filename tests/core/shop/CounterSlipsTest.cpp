@@ -126,7 +126,7 @@ TEST(GeneratedRecords, IntegralAndSingleEntries) {
     EXPECT_EQ(e.Record.numbers, (std::array<long long, 9>{2, 1, 12, 0, 0, 4, 300, 0, 1}));
     ASSERT_EQ(e.Record.rows.size(), 1u);
     EXPECT_EQ(e.Record.rows[0], "31116117111110");
-    EXPECT_EQ(e.Row, (ss::ChooserRow{"N4", "2      1", "1", "", "6,00"}));
+    EXPECT_EQ(e.Row, (ss::ChooserRow{"C4", "2      1", "1", "", "6,00"}));
 
     ss::SlipColumn plain{};
     plain.fill(2);
@@ -143,6 +143,7 @@ TEST(GeneratedRecords, IntegralAndSingleEntries) {
     EXPECT_EQ(e.Record.numbers, (std::array<long long, 9>{0, 0, 14, 0, 0, 9, 300, 0, 3}));
     EXPECT_EQ(e.Record.rows.size(), 3u);
     EXPECT_EQ(e.Row[1], "0");
+    EXPECT_EQ(e.Row[0], "C9");
     e = ss::ColumnsEntry(s, ss::kSingleKind, std::span(slip).first(1), 12, 9);
     EXPECT_EQ(e.Row[1], "2      1") << "a single column in use shows its own doubles and triples";
 }

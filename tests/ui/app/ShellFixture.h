@@ -14,6 +14,7 @@
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
 #include "platform/Desktop.h"
+#include "platform/Mixer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/Modal.h"
 
@@ -50,9 +51,12 @@ protected:
         // The dialogs the forecast window shows on its own (the archive choice after a switch of
         // the match count) are closed at once unless a test drives them.
         ui::SetModalRunner([](QDialog&) {});
+        // No test reads or sets the machine's own speakers volume.
+        platform::Midi::SetMixerProgram("/no/such/mixer");
     }
     void TearDown() override {
         ui::Avviso::SetAnswerProvider({});
+        platform::Midi::SetMixerProgram({});
         platform::SetUrlOpener({});
         ui::SetModalRunner({});
     }

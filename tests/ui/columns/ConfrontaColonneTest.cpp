@@ -182,6 +182,33 @@ TEST_F(ConfrontaWindow, StatisticsSignCountsAndMarkGrids) {
     w.TexPicche[3]->setText("0040");
     w.TexCons1[3]->setFocus();
     EXPECT_EQ(w.TexPicche[3]->text(), "40");
+    // Leaving a box selects the whole texts of its row's two boxes; Up and Down select those of the
+    // row they reach, so what is typed there replaces the texts.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.TexPicche[3]->selectedText(), "40");
+    EXPECT_FALSE(w.TexPiccheDue[3]->selectedText().isEmpty());
+    w.TexPicche[4]->setText("12");
+    w.TexPiccheDue[4]->setText("30");
+    w.TexPicche[3]->setFocus();
+    QTest::keyClick(w.TexPicche[3], Qt::Key_Down);
+    ASSERT_TRUE(w.TexPicche[4]->hasFocus());
+    EXPECT_EQ(w.TexPicche[4]->selectedText(), "12");
+    EXPECT_EQ(w.TexPiccheDue[4]->selectedText(), "30");
+    QTest::keyClicks(w.TexPicche[4], "7");
+    EXPECT_EQ(w.TexPicche[4]->text(), "7");
+    w.TexCons1[5]->setFocus();
+    QTest::keyClick(w.TexCons1[5], Qt::Key_Up);
+    EXPECT_EQ(w.TexCons1[4]->selectedText(), "01234");
+    EXPECT_EQ(w.TexPicche[4]->selectedText(), "7");
+    EXPECT_EQ(w.TexCons1[5]->selectedText(), "012345") << "the row left";
+    w.Tex1[5]->setText("1");
+    w.Tex2[5]->setText("x");
+    w.Tex2[4]->setFocus();
+    QTest::keyClick(w.Tex2[4], Qt::Key_Down);
+    EXPECT_EQ(w.Tex1[5]->selectedText(), "1");
+    EXPECT_EQ(w.Tex2[5]->selectedText(), "x");
+    QTest::keyClicks(w.Tex2[5], "2");
+    EXPECT_EQ(w.Tex2[5]->text(), "2");
 
     w.CombInGioco->setCurrentIndex(w.CombInGioco->findText(" 9"));
     EXPECT_EQ(w.ComparisonMatchCount, 9);

@@ -822,6 +822,9 @@ TEST_F(ColonneFiltroWindow, TheDialogsServeAQuadroToo) {
     ui::FilterImportDialog d(program, ui::FilterImportDialog::Kind::System, quadro, nullptr, program.ProgramFolder / "qmr" / "due.cna",
                              ui::FilterImportDialog::Variant::Quadro);
     EXPECT_EQ(d.objectName(), "ColAndOrUscite");
+    EXPECT_EQ(d.windowTitle(), "Importazione colonne vincenti:");
+    ASSERT_NE(d.findChild<QGroupBox*>("Frame2"), nullptr);
+    EXPECT_EQ(d.findChild<QGroupBox*>("Frame2")->title(), "Importa colonne vincenti");
     EXPECT_TRUE(d.grid()->isRowHidden(1));
     d.grid()->setCurrent(0, 3);
     d.typeValueKey('r');  // marks, as Space does
@@ -830,15 +833,52 @@ TEST_F(ColonneFiltroWindow, TheDialogsServeAQuadroToo) {
     EXPECT_EQ(d.choices().points[2], 1);
     d.to()->setValue(2);
     answers = {2};
+    d.show();
     d.pressOk();  // 499 + 2 passes the box's 500
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Colonne filtro Max  500:");
     EXPECT_EQ(boxes[0].lines[1], "Troppe colonne  N°= 501");
-    d.to()->setValue(1);
-    d.pressOk();
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes after the limit message";
+    EXPECT_EQ(quadro.count, 499);
+    ui::FilterImportDialog again(program, ui::FilterImportDialog::Kind::System, quadro, nullptr,
+                                 program.ProgramFolder / "qmr" / "due.cna", ui::FilterImportDialog::Variant::Quadro);
+    for (int i = 0; i < 2; ++i) {
+        again.grid()->setCurrent(0, 3);
+        again.typeValueKey('r');
+    }
+    ASSERT_EQ(again.choices().points[2], 1);
+    again.to()->setValue(1);
+    again.pressOk();
     EXPECT_EQ(quadro.count, 500);
     EXPECT_EQ(quadro.cells[500][1], 1);
     EXPECT_EQ(quadro.choices[500].points[2], 1);
+}
+
+// The box takes at most 500 winning columns: a larger selection says so when the dialog opens and
+// the range stops at 500; the editor's own import offers the whole selection.
+TEST_F(ColonneFiltroWindow, ArchiveImportIntoAQuadroStopsAtFiveHundred) {
+    {
+        std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
+        for (int c = 1; c <= 501; ++c) f << c << "   01-01-2020 11111111111111  \r\n";
+    }
+    QuadroTarget quadro;
+    quadro.count = 0;
+    ui::FilterImportDialog d(program, ui::FilterImportDialog::Kind::Archive, quadro, nullptr, {}, ui::FilterImportDialog::Variant::Quadro);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, 113);
+    EXPECT_EQ(boxes[0].title, "Troppe Colonne :");
+    EXPECT_EQ(boxes[0].lines[1], "Sistema con troppe colonne 501");
+    EXPECT_EQ(boxes[0].lines[2], "Verranno Caricate le prime = 500 Colonne");
+    EXPECT_EQ(d.to()->maximum(), 500);
+    EXPECT_EQ(d.windowTitle(), "Importazione colonne vincenti:");
+    EXPECT_EQ(d.findChild<QGroupBox*>("Frame2")->title(), "Importa colonne vincenti");
+
+    boxes.clear();
+    QuadroTarget wide;
+    ui::FilterImportDialog editor(program, ui::FilterImportDialog::Kind::Archive, wide, nullptr, {}, ui::FilterImportDialog::Variant::Filter);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(editor.to()->maximum(), 501);
+    EXPECT_EQ(editor.findChild<QGroupBox*>("Frame2")->title(), "Importa colonne sistema:");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
@@ -80,11 +81,22 @@ TEST_F(FuturoTre4Window, MinAndMaxStayOrderedAndEachEditRunsOnce) {
         w.choose(4, 3, false, 50);
         EXPECT_EQ(s.QuadrupletRankMax[3], 50);
         EXPECT_EQ(runs, 3);
-        w.button(2)->click();  // "<----Azzera"
+        // A reset recalculates only while a list holds the focus; a click on it takes the focus away.
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.list(3, 5, false)->setFocus();
+        QTest::mouseClick(w.button(2), Qt::LeftButton);  // "<----Azzera"
         EXPECT_EQ(s.TripletRankMax[5], 0);
         EXPECT_EQ(s.TripletRankMax[15], 27);
         EXPECT_EQ(w.list(3, c4::kSum, true)->currentIndex(), 297);
         EXPECT_EQ(s.TripletRankMax[12], 7);
+        EXPECT_EQ(runs, 3) << "the click took the focus: no recalculation";
+        w.choose(3, 5, true, 4);
+        EXPECT_EQ(runs, 4);
+        w.list(3, 5, true)->setFocus();
+        w.button(2)->click();  // the focus stays on the list
+        EXPECT_EQ(runs, 5);
         w.button(0)->click();
     }
     // "Annulla": everything as it was, the late row and the activation included.

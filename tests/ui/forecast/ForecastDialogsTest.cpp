@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ForecastFixture.h"
@@ -168,8 +169,25 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
     forecast.SetMatchCountText(3);
     SetPicchetto({{70, 20, 10}, {40, 36, 24}, {35, 33, 32}});
     ui::Statist26 form(program, &forecast);
+    using Lines = ui::Grid::GridLines;
+    EXPECT_EQ(form.MSFlSistPicch->gridLines(), Lines::Flat);
     form.Comman->click();
     EXPECT_EQ(form.TableMode, 2);
+    EXPECT_EQ(form.MSFlSistPicch->gridLines(), Lines::Inset);
+    // An inset cell has a light top-left edge where a flat one shows its own background.
+    {
+        ui::Grid& g = *form.MSFlSistPicch;
+        form.show();
+        QApplication::processEvents();
+        g.scrollToTop();
+        g.horizontalScrollBar()->setValue(0);
+        g.setBackColour(2, 2, 0x000080);
+        const QPoint corner(g.columnViewportPosition(2), g.rowViewportPosition(2) + g.rowHeight(2) / 2);
+        EXPECT_EQ(g.viewport()->grab().toImage().pixelColor(corner), QColor(Qt::white));
+        g.setGridLines(Lines::Flat);
+        EXPECT_NE(g.viewport()->grab().toImage().pixelColor(corner), QColor(Qt::white));
+        g.setGridLines(Lines::Inset);
+    }
     EXPECT_TRUE(form.MSFSist->isVisible() || !form.isVisible());
     form.MSFSist->setCurrent(70, 0);
     form.MSFSist_SelChange();
@@ -181,6 +199,7 @@ TEST_F(ForecastDialogs, Statist26CoverageAndGeneratedPages) {
 
     form.Comman->click();
     EXPECT_EQ(form.TableMode, 3);
+    EXPECT_EQ(form.MSFlSistPicch->gridLines(), Lines::Inset);
     EXPECT_EQ(form.Comman->text(), "Genera Sistemi");
     EXPECT_EQ(form.MSFlSistPicch->text(1, 5), "x");   // A2: Sorprese "x"
     EXPECT_EQ(form.MSFlSistPicch->text(2, 3), "1x");  // C2: Base "1x"
@@ -253,6 +272,7 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     ui::Pronostico3 form(program);
     form.TexSquadre[1]->setText("Juventus");
     form.TexSquadre[21]->setText("Inter");
+    form.TexSquadre[22]->setText("Sampdoria Genovese X");
     form.TexPicche[1]->setText("120");
     form.TexPicche2[1]->clear();
     form.PercentBoxLeft(1, false);
@@ -280,9 +300,16 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     EXPECT_EQ(again.TexSquadre[1]->text().trimmed(), "Juventus");
     EXPECT_EQ(again.ComboAnno->currentText(), "2005");
     ASSERT_EQ(again.CambiaPicchetto->findText("007-12-03-2005"), 0);
+    EXPECT_EQ(again.TexSquadre[1]->selectedText(), "Juventus") << "a name put in selects its trimmed text";
     again.CambiaPicchetto->setCurrentIndex(0);
     again.CambiaPicchetto_Click();
     EXPECT_EQ(again.TexSquadre[1]->text().trimmed(), "JUVENTUS");
+    // A shown picchetto: names in font size 8 selecting 18 characters, 1 and X selecting 2.
+    EXPECT_EQ(again.TexSquadre[1]->selectedText(), "JUVENTUS");
+    EXPECT_EQ(again.TexSquadre[21]->font().pointSize(), 8);
+    EXPECT_EQ(again.TexPicche[1]->selectedText(), "98");
+    EXPECT_EQ(again.TexPicche2[1]->selectedText(), "1");
+    EXPECT_EQ(again.TexSquadre[22]->selectedText(), "SAMPDORIA GENOVESE");
     EXPECT_FALSE(again.Cancella[4]->isHidden());
     answers = {1};
     again.Delete();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,37 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     EXPECT_FALSE(w->Frame3->isVisible());
     EXPECT_TRUE(menuEnabled);
     EXPECT_FALSE(w->music().isPlaying());
+}
+
+// With a speakers' volume control (a stand-in mixer that writes down its commands) the slider takes
+// its range, starts at 1 without setting anything, and sets the control, not the player.
+TEST_F(PronosticoWindow, VolumeSliderSetsTheSpeakersVolumeControl) {
+    const QString record = dir.filePath("mixer-commands");
+    const QString mixer = dir.filePath("mixer");
+    {
+        QFile f(mixer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(record).toUtf8());
+    }
+    QFile::setPermissions(mixer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::Midi::SetMixerProgram(mixer);
+    auto w = Open();
+    EXPECT_EQ(w->Slider1->minimum(), 0);
+    EXPECT_EQ(w->Slider1->maximum(), 65536);
+    EXPECT_EQ(w->Slider1->value(), 1);
+    EXPECT_EQ(w->Text1->text(), "1");
+    const int playerVolume = w->music().volume();
+    const auto commands = [&] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    ASSERT_EQ(commands().size(), 1);
+    EXPECT_TRUE(commands()[0].startsWith("get-sink-volume")) << "the load only reads the control";
+    w->Slider1->setValue(30000);
+    EXPECT_EQ(w->Text1->text(), "30000");
+    ASSERT_EQ(commands().size(), 2);
+    EXPECT_EQ(commands()[1], "set-sink-volume @DEFAULT_SINK@ 30000");
+    EXPECT_EQ(w->music().volume(), playerVolume);
 }
 
 TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {

@@ -191,11 +191,22 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_TRUE(w->Frame5->isVisibleTo(w.get()));
     EXPECT_EQ(Records(), 3);
     ASSERT_EQ(w->MSFGestioneS->rowCount(), 4);
-    // A contest without a counter file counts from 1: its first system is N2.
-    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N2");
-    EXPECT_EQ(w->MSFGestioneS->text(3, 0), "N4");
+    // A contest without a counter file counts from 1: its first system is C2.
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "C2");
+    EXPECT_EQ(w->MSFGestioneS->text(3, 0), "C4");
     EXPECT_EQ(w->MSFGestioneS->text(1, 4), "2,50") << "a slip of 4 + 1 columns";
     EXPECT_EQ(w->MsCasualeDue->text(0, 0).isEmpty(), false);
+    // Moving through the chooser: the cell left turns black, the new one light cyan; a key shows the
+    // chosen entry as a click does.
+    w->MSFGestioneS->setCurrent(1, 0);
+    QTest::keyClick(w->MSFGestioneS, Qt::Key_Down);
+    ASSERT_EQ(w->MSFGestioneS->row(), 2);
+    EXPECT_EQ(w->MSFGestioneS->backColour(1, 0), ui::Grid::kBlack);
+    EXPECT_EQ(w->MSFGestioneS->backColour(2, 0), 0xFFFF00);
+    const QString shown = w->MsCasualeDue->text(0, 0);
+    w->MsCasualeDue->setText(0, 0, "");
+    QTest::keyClick(w->MSFGestioneS, Qt::Key_A);
+    EXPECT_EQ(w->MsCasualeDue->text(0, 0), shown);
     const auto prono = core::text::SplitLines(core::files::ReadText(program.ProgramFolder / "giocate/prono.txt").value_or(""));
     EXPECT_EQ(prono.size(), 12u) << "one line per slip column of every slip";
 
@@ -295,7 +306,7 @@ TEST_F(CounterWindow, GeneratedSystemsAreHandedToSlipPrintingAndTheCounterReset)
     EXPECT_EQ(boxes.back().title, "Azzera Nomi Sistemi..?:");
     w->PulsanteChiudiStampa->click();
     w->StampaGenera->click();
-    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N1") << "numbering starts again after the reset";
+    EXPECT_EQ(w->MSFGestioneS->text(1, 0), "C1") << "numbering starts again after the reset";
 }
 
 TEST_F(CounterWindow, UnsavedColumnsAreGivenUpOnlyWhenTheUserAgrees) {

@@ -201,12 +201,41 @@ TEST_F(SplitWindow, GeneratesSavesAndOpensBack) {
     EXPECT_EQ(boxes.back().title, "Avviso:");
 }
 
+// The week's picchetto is read in both modes: without it nothing is generated, at random neither.
+TEST_F(SplitWindow, GenerationWithoutThePicchettoMakesNothingInEitherMode) {
+    auto w = Open();
+    TypeForecast(*w);
+    for (int mode : {0, 1}) {
+        w->Optcreasistemini[static_cast<std::size_t>(mode)]->click();
+        EXPECT_EQ(w->CreationMode, mode);
+        boxes.clear();
+        w->ComNormali[5]->click();
+        ASSERT_EQ(boxes.size(), 1u) << mode;
+        EXPECT_EQ(boxes[0].title, "Picchetto non trovato:");
+        EXPECT_EQ(w->SisteminoCount, 0) << mode;
+        EXPECT_TRUE(w->MSFGestioneS->isEnabled());
+    }
+    WritePicchetto();
+    boxes.clear();
+    w->ComNormali[5]->click();
+    EXPECT_GT(w->SisteminoCount, 0) << "random mode with the picchetto in place";
+}
+
 TEST_F(SplitWindow, BarsKeepEachFrameAtTenAndTheMinimumBelowTheMaximum) {
     auto w = Open();
     w->HScrDoppiaR[1]->setValue(5);
-    w->HScrTriplaR[1]->setValue(8);  // a jump of several steps: the whole excess goes
-    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 2);
-    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 2) << "the minimum follows the lowered maximum";
+    w->HScrDoppiaR[0]->setValue(5);
+    w->HScrTriplaR[1]->setValue(5);
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 5) << "ten together is allowed";
+    w->HScrTriplaR[1]->setValue(8);  // a jump of several steps is corrected by one step only
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 4);
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 4) << "the minimum follows the lowered maximum";
+    w->HScrTriplaR[0]->setValue(7);  // 4 + 7: minimum doubles to 3
+    w->HScrTriplaR[0]->setValue(8);  // 3 + 8: to 2
+    EXPECT_EQ(w->HScrDoppiaR[0]->value(), 2);
+    w->HScrDoppiaR[1]->setValue(10);  // and the other way round: maximum triples 8 goes to 7
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 7);
+    EXPECT_EQ(w->HScrTriplaR[0]->value(), 7) << "the minimum follows the lowered maximum";
     w->HScrDoppiaR[0]->setValue(0);
     w->HScrDoppiaR[1]->setValue(4);
     w->HScrDoppiaR[0]->setValue(6);
@@ -215,7 +244,10 @@ TEST_F(SplitWindow, BarsKeepEachFrameAtTenAndTheMinimumBelowTheMaximum) {
 }
 
 TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
+    program.tables.QuoteCount = 5;  // left by another window: the shares bar starts at 1 all the same
     auto w = Open();
+    EXPECT_EQ(w->HScrQuoteS->value(), 1);
+    EXPECT_EQ(w->Quotes->text(), "1");
     TypeForecast(*w);
     answers = {1};  // "Genera Schedine" with no sistemino says so
     w->StampaGenera->click();
@@ -254,6 +286,7 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->kind, "Ridotto Garanzia  11");
     EXPECT_EQ(second->numbers[5], 3) << "numbers follow the stored counter, which is stored back";
+    EXPECT_EQ(second->numbers[6], 1) << "the shares of the bar";
     EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 45), 3);
 
     // Only the winning column can be edited now.
@@ -329,11 +362,18 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
         listedRows = program.system.MergedRowCount;
         firstCell = program.system.SystemColumns.at(1, 1);
     };
+    // A saved system that bears the hand-over's name keeps its merged rows; the store emptied is the own one.
+    const auto qmr = program.ProgramFolder / core::paths::kQmr;
+    std::filesystem::create_directories(qmr);
+    ASSERT_TRUE(core::files::WriteAtomic(qmr / "N3.ss2", "saved merged rows of N3\r\n"));
+    ASSERT_TRUE(core::files::WriteAtomic(qmr / "mio.ss2", "old rows\r\n"));
     w->ComTabulato->click();
     EXPECT_EQ(seenName, "N3");
     EXPECT_EQ(listedRows, static_cast<int>(second->rows.size()));
     EXPECT_EQ(firstCell, second->rows[0][0] - '0');
     EXPECT_EQ(program.system.SystemName, "mio");
+    EXPECT_EQ(std::filesystem::file_size(qmr / "N3.ss2"), 25u);
+    EXPECT_EQ(std::filesystem::file_size(qmr / "mio.ss2"), 0u);
 
     w->PulsanteChiudiStampa->click();
     EXPECT_TRUE(w->Frame3->isVisible());

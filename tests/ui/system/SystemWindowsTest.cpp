@@ -554,6 +554,15 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     QTemporaryDir drive;
     ASSERT_TRUE(drive.isValid());
     const std::filesystem::path target = drive.path().toStdString();
+    // The notices are the desktop's information box.
+    std::vector<std::pair<QString, QString>> notices;
+    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+        notices.emplace_back(title, text);
+        return 1;
+    });
+    struct RestoreStandardBox {
+        ~RestoreStandardBox() { ui::Avviso::SetStandardAnswerProvider({}); }
+    } restore;
     ui::Importa copy(program, nullptr, {drive.path()});
     copy.show();
     QApplication::processEvents();
@@ -567,16 +576,18 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     copy.CommApri->click();
     EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.sse"));
     EXPECT_EQ(core::files::ReadBytes(target / "viaggio.cna"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.cna"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, " Sistema trasferito:");
-    EXPECT_EQ(boxes[0].lines[2], QString::fromUtf8("suli'unità con successo."));
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, " Sistema trasferito:");
+    EXPECT_EQ(notices[0].second, QString::fromUtf8("Sistema trasferito\nsuli'unità con successo."));
 
     // Again: the drive holds it now, so the copy asks; "No" copies nothing.
     std::ofstream(target / "viaggio.sse") << "mio";
     answers = {2};
     copy.CommApri->click();
     EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), "mio");
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(notices.size(), 1u);
 
     // Import from the drive into the systems folder.
     std::ofstream(target / "ARRIVO.SSE") << " 0 \r\n";
@@ -586,14 +597,15 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     ASSERT_EQ(copy.MSFGestioneS->text(0, 1), "arrivo");
     copy.CommApri->click();
     EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "qmr" / "arrivo.sse"));
-    EXPECT_EQ(boxes.back().lines[2], "Nella Cartella del programma con successo.");
+    EXPECT_EQ(notices.back().second, "Sistema trasferito\nNella Cartella del programma con successo.");
 
     // A copy that fails never reports success.
-    const auto before = boxes.size();
+    const auto before = notices.size();
     copy.Option1[0]->click();
     std::filesystem::remove_all(target);  // the drive went away
     copy.MSFGestioneS->setCurrentCell(1, 1);
     copy.CommApri->click();
-    ASSERT_EQ(boxes.size(), before + 1);
-    EXPECT_EQ(boxes.back().title, " Errore Scrittura, lettura:");
+    ASSERT_EQ(notices.size(), before + 1);
+    EXPECT_EQ(notices.back().first, " Errore Scrittura, lettura:");
+    EXPECT_TRUE(notices.back().second.startsWith("Controllare il dischetto\nPuo darsi che sia protetto da Scrittura."));
 }
