@@ -17,6 +17,7 @@
 #include "platform/printing/Printer.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/TopPicchettiPanel.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/Top15.h"
@@ -220,6 +221,27 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
     EXPECT_EQ(program.system.ConditionTable[91][17], 13);
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+// A first row with a window of its own opens on the notice alone; selecting another row and back
+// brings the compute button along (no ranking of that window yet).
+TEST_F(ValueGridWindows, SignFiguresOpenOnARowOfItsOwnWithTheNoticeAlone) {
+    auto& row = program.system.ConditionTable[86];
+    row[15] = 2;
+    row[16] = 1;
+    row[17] = 13;
+    ui::CondizioneSDT ed(program);
+    ed.show();
+    ASSERT_EQ(ed.currentSlot(), 86);
+    auto* top = ed.topPicchetti();
+    EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    ed.setRow(1);  // standard window: the default ranking, no notice
+    EXPECT_FALSE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    ed.setRow(0);
+    EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_TRUE(top->computeButton()->isVisibleTo(top));
 }
 
 TEST_F(ValueGridWindows, SignFiguresStatisticsShowTheirGrids) {
