@@ -110,9 +110,10 @@ TEST_F(PatternEditors, Somma91MarksRecoversWrapsAndAsksForALevel) {
         EXPECT_EQ(w.statisticsKind(), 3);
         w.button(1)->click();
     });
+    program.conditions.ConditionToEdit = 33;
     Open(list, 8, 1);
     EXPECT_EQ(opened, "Somma 91");
-    EXPECT_EQ(program.conditions.ConditionToEdit, 117);
+    EXPECT_EQ(program.conditions.ConditionToEdit, 33) << "the list hands this editor nothing";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 106);
     EXPECT_EQ(SumCell(program, 5, 1), 0);
@@ -532,9 +533,10 @@ TEST_F(PatternEditors, FormulasRefuseAGapWithoutLosingValuesAndDeleteWithTheirLi
         w.deletePattern();
         w.button(1)->click();
     });
+    program.conditions.ConditionToEdit = 33;
     Open(list, 12, 0);
     EXPECT_EQ(opened, "Formule Personali:");
-    EXPECT_EQ(program.conditions.ConditionToEdit, 106);
+    EXPECT_EQ(program.conditions.ConditionToEdit, 33) << "the list hands this editor nothing";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Punti colonna o consecutivi mancanti:");
     EXPECT_EQ(boxes[0].lines[1], "Nella colonna N° 3");
