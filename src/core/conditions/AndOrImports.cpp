@@ -44,7 +44,7 @@ ReducedSystem ReducedSystemOfLines(const std::vector<std::string>& lines, int ma
     for (int i = 0; i < 4; ++i) {
         const std::string_view item = Strip(lines[static_cast<std::size_t>(i)]);
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), header[i]);
-        if (ec != std::errc() || end != item.data() + item.size() || header[i] < 0 || header[i] > 1'000'000) return out;
+        if (ec != std::errc() || end != item.data() + item.size() || header[i] < 0 || header[i] > ColonneFiltro::kMaxCoveredColumns) return out;
     }
     out.length = static_cast<int>(header[1] + header[2]);
     out.columns = static_cast<int>(header[3]);

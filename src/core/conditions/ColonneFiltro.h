@@ -25,10 +25,15 @@ inline constexpr int kCondition = 100;
 inline constexpr int kMaxColumns = limits::kMaxFilterColumns;
 inline constexpr int kLevels = 40;
 
+// The reduced-system build keeps one row of signs a match in memory until it writes the file, and
+// the readers take a line of that many signs: up to a whole 14-match forecast of triples, 3^14
+// columns (about 67 MB on disk). Beyond it the build is refused.
+inline constexpr int64_t kMaxCoveredColumns = 3LL * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3;
+static_assert(kMaxCoveredColumns == 4'782'969);
 // A personal reduced system (.cnp) as the editors read it: the four header lines and at most one
 // line a match; the longest real one, saved here at kMaxCoveredColumns columns, holds a line of
 // that many signs a match.
-inline constexpr files::LineBound kReducedSystemBound{18 * (2'000'000ull + 2) + 4096, 4 + 14, true, false};
+inline constexpr files::LineBound kReducedSystemBound{18 * (static_cast<std::uintmax_t>(kMaxCoveredColumns) + 2) + 4096, 4 + 14, true, false};
 // A matrix file (.cac): five lines a filter column (about 330 bytes), one column more than a box
 // holds telling that the file holds too many; a full one takes about 3.3 MB.
 inline constexpr files::LineBound kMatrixFileBound{8ull << 20, 5 * (kMaxColumns + 1), true, true};
@@ -215,10 +220,8 @@ LimitFault CheckEqualPointsLimits(const CurrentSystem& system, const std::array<
 
 // ---- personal reduced systems (.cnp) and columnar systems ----------------------------------------
 
-// The reduced-system build keeps one row of signs a match in memory until it writes the file, and
-// no reader takes a longer one: beyond this many columns it is refused. The columnar build streams
-// its columns to disk and has no limit.
-inline constexpr int64_t kMaxCoveredColumns = 2'000'000;
+// The reduced-system build is bounded by kMaxCoveredColumns (above); the columnar build streams its
+// columns to disk and has no limit.
 static_assert(kReducedSystemBound.bytes >= 18 * (kMaxCoveredColumns + 2));
 struct BuildOutcome {
     enum class Kind { Written, NoColumns, UnevenRows, EmptyCell, TooLarge, Cancelled, WriteFailed };

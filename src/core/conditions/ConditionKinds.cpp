@@ -17,11 +17,11 @@ const std::array<ListCell, kListRows * kListCols> kCells{{
     {5, 0, "Cons. differenziata", E::ConsDifferenziata, "ConsDifferenziata", 103, false},
     {6, 0, "Dipoli", E::CondizioneUno, "CondizioneUno", 4, false},
     {7, 0, "Distanza Max 1 x 2", E::CondizioneDue, "CondizioneDue", 77, false},
-    {8, 0, "Distanza Picchetto", E::ValueGrid, "DistanzaPicchetto", 148, false},
+    {8, 0, "Distanza Picchetto", E::ValueGrid, "DistanzaPicchetto", N, false},  // slot 148; the editor knows it
     {9, 0, "Diverse C-T-Q", E::CondizioneDue, "CondizioneDue", 71, false},
     {10, 0, "Figure dei Segni", E::CondizioneSDT, "CondizioneSDT", 86, false},
     {11, 0, "Formule escluse", E::FormuleEscluse, "FormuleEscluse", 102, false},
-    {12, 0, "Formule personali", E::Other, "Matrici", 106, false},
+    {12, 0, "Formule personali", E::Other, "Matrici", N, false},  // kind 106
     {13, 0, "Futuro", E::Other, "Futuro", 111, false},
     {14, 0, "Futuro Due", E::Other, "FuturoTre", N, false},   // kind 125
     {15, 0, "Futuro Tre", E::Other, "FuturoTre4", N, false},  // kind 142
@@ -41,7 +41,7 @@ const std::array<ListCell, kListRows * kListCols> kCells{{
     {5, 1, "Segni pari", E::CondizioneUno, "CondizioneUno", 2, false},
     {6, 1, "Segni dispari", E::CondizioneUno, "CondizioneUno", 3, false},
     {7, 1, "Simmetrie", E::CondizioneDue, "CondizioneDue", 74, false},
-    {8, 1, "Somma 91", E::Somma91, "Somma91", 117, false},
+    {8, 1, "Somma 91", E::Somma91, "Somma91", N, false},  // slots 117-119
     {9, 1, "Somma picchetto", E::ValueGrid, "CondizPicchetto", 107, false},
     {10, 1, "Terzine", E::CondizioneDoppio, "CondizioneDoppio", 41, false},
     {11, 1, "Top5+5", E::Top15, "Top15", N, false},

@@ -86,6 +86,9 @@ struct WideFigureOptions {
     bool Years = false;              // the per-year table
     bool PlainFrequency = false;     // "Frequenza" as "###0.00"
     int YearValues = kShownValues;   // the per-year table's values: 0..YearValues - 1
+    // "Ritardo" of a value never seen: the contests over this many (halves to even). The matrices
+    // divide by the number of matrices drawn; every other measure shows the number of contests.
+    int NeverSeenDivisor = 1;
 };
 // The archive tables over the selection. Each contest's signs are read whole (fourteen matches) and
 // the matches past MatchCount are cleared, so a 13-match archive never leaves a stale fourteenth sign.

@@ -88,7 +88,7 @@ PatternSession::PatternSession(Program& program, PatternCondition condition)
     }
 }
 
-int PatternSession::valueCount() const { return matrices() ? kMatrixCount + 1 : matchCount_ + 1; }
+int PatternSession::valueCount() const { return matchCount_ + 1; }
 
 bool PatternSession::startsTicked() const { return active() || !hasValues(1); }
 
@@ -308,6 +308,12 @@ ColumnMeasure PatternSession::measureAll() const {
         plan.matrices.push_back(CompilePattern(code, grid_[At(c)]));
     }
     return [plan](EvaluatorRegisters& r) { return CondizioniSvil::TestMatrices(r, plan).ConditionMeasure; };
+}
+
+int PatternSession::listedMatrices() const {
+    int listed = 0;
+    while (listed < kMatrixCount && ShapeCode(grid_[At(listed + 1)]) != 0) ++listed;
+    return std::max(listed, 1);
 }
 
 ColumnMeasure PatternSession::measureOne(int col) const {

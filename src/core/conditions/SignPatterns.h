@@ -70,8 +70,7 @@ public:
     PatternCondition condition() const { return condition_; }
     bool matrices() const { return condition_ == PatternCondition::Matrices; }
     int patternCount() const { return matrices() ? kMatrixCount : kFormulaCount; }
-    // The value cells offered: the matrices count matrices, so 0..14 at every match count; a formula
-    // counts start positions, 0..MatchCount.
+    // The value cells offered: 0..MatchCount (the matrices' count and a formula's starts alike).
     int valueCount() const;
     int matchCount() const { return matchCount_; }
     // "Attivazione" starts ticked when the condition is active or has no accepted value yet.
@@ -129,6 +128,8 @@ public:
     // ---- statistics: measures of the grid as it stands
     // Matrices: how many of the grid's matrices (up to the first column without row 1) occur.
     ColumnMeasure measureAll() const;
+    // The matrices measureAll counts, at least 1 (an empty list counts as one).
+    int listedMatrices() const;
     // The one pattern of column `col`: matrices 0/1 (found or not), formulas its count.
     ColumnMeasure measureOne(int col) const;
 

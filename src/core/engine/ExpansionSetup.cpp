@@ -52,10 +52,13 @@ ExpansionWorkerSettings ExpansionWorkerSettingsFor(int n) {
 
 RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, const ExpansionWorkerSettings& settings,
                                     ExpansionRankFiles& out) {
-    auto next = [](text::Reader& r, auto& target) {
+    // The sign order of ter.ter is held in bytes: a larger number there is a damaged file, not a
+    // value to cut down to its low bits. The combination codes that follow run to 4444.
+    long long most = 255;
+    auto next = [&most](text::Reader& r, auto& target) {
         auto v = r.Int();
         if (!v) return false;
-        if (*v < 0 || *v > 99999) throw std::runtime_error("6");  // overflow
+        if (*v < 0 || *v > most) throw std::runtime_error("6");  // overflow
         target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
         return true;
     };
@@ -67,6 +70,7 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                     if (settings.AcceptsShortSignRanking && m > 1) return RankFileRead::Ok;
                     return RankFileRead::Short;
                 }
+        most = 99999;
         const int lengths[5] = {0, 27, 27, 27, settings.FuturoFourthLength};
         for (int g = 1; g <= 4; ++g) {
             if (g <= 3 && g > settings.FuturoTripleLists) continue;

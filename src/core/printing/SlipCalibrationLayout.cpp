@@ -80,9 +80,6 @@ void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingo
     const int n = std::clamp(columns, 1, g.SlipColumns);
     const int last = g.Positions;
     auto show = [&](int K, int s, int i) { shown[U(K)][U(i + g.Positions * (s - 1))] = true; };
-    // The foreign renderer prints the "2" cells on sign line 2 and the "X" cells on sign line 3; the
-    // domestic one keeps line 2 for "X". The pattern asks for the cell that lands on the line shown.
-    const int lineThreeCell = g.SlipLayout == 1 ? 2 : 3;
     auto mark = [&](int K, int cell, int i) { marks[U(3 * (K - 1) + cell)][U(i)] = 1; };
     if (!outline) {
         for (int K = 1; K <= n; ++K)
@@ -111,7 +108,7 @@ void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingo
     }
     for (int i = 1; i <= last; ++i) {
         mark(1, 1, i);
-        mark(n, lineThreeCell, i);
+        mark(n, 3, i);  // the "2" cells: the foreign renderer prints them on sign line 2
     }
     for (int K = 1; K <= n; ++K)
         for (int i : {1, last}) mark(K, 1, i);

@@ -65,9 +65,10 @@ void StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalib
 
 // The test pattern for `columns` slip columns in use: every box, or with `outline` the edges of the
 // slip. The screen shows sign line 1 of slip column 1, sign line 3 of the last one and sign line 1
-// of positions 1 and the last of every slip column; the horizontal foreign window marks exactly
-// those boxes on paper, the vertical one frames the slip (every cell of the first and last
-// positions, the first and last cell of every position). `shown` says which boxes the screen shows.
+// of positions 1 and the last of every slip column; the horizontal foreign window marks the "1" cells
+// of those and the "2" cells of the last slip column (which its renderer prints on sign line 2), the
+// vertical one frames the slip (every cell of the first and last positions, the first and last cell
+// of every position). `shown` says which boxes the screen shows.
 using BoxFlags = std::array<std::array<bool, SlipCalibration::kBoxes + 1>, SlipCalibration::kSlipColumns + 1>;
 void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingola2::MarksMatrix& marks, BoxFlags& shown);
 

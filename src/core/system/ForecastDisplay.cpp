@@ -88,8 +88,9 @@ ColumnCountsDisplay ShowColumnCounts(CurrentSystem& s, const ProgramSettings& se
         d.representedText = counted(s.RepresentedColumnCount);
         if (s.RepresentedColumnCount > 0) d.factorText = ReductionFactorText(s.RepresentedColumnCount, s.ReducedColumnCount);
     }
-    // Without columns in memory the cost is the forecast's: what playing it whole would cost.
-    s.SystemCostText = Midi::FormatCost(s.SystemColumnCount > 0 ? s.SystemColumnCount : s.FullColumnCount, price);
+    // The cost is that of the columns held: none held costs nothing (the forecast's own cost is the
+    // recount's, shown while signs are edited).
+    s.SystemCostText = Midi::FormatCost(s.SystemColumnCount, price);
     d.costText = s.SystemCostText;
     if (s.Il9ColumnCount < 1) {
         d.il9ColumnsText = d.il9CostText = "0";

@@ -167,8 +167,10 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
     InstallEditingInputs();
     connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
-    // The cursor follows the mouse without switching; any key switches to the box under it.
+    // The cursor follows the mouse without switching, and the list takes the keys: any key then
+    // switches to the box under it.
     MSFlQuadri_->setCurrentFollowsMouse(true);
+    MSFlQuadri_->viewport()->installEventFilter(this);
     connect(MSFlQuadri_, &Grid::keyPressed, this, [this](int, const QString&) { clickQuadro(MSFlQuadri_->col()); });
     connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -356,6 +358,8 @@ void ColonneOr::typeSignKey(QChar key) {
 }
 
 bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
+        MSFlQuadri_->setFocus(Qt::MouseFocusReason);
     if (watched == MSFGrande_) {
         if (const auto typed = SignGridKey(event, [](QChar c) { return QString("1xX32 +-Cc").contains(c); })) {
             typeSignKey(*typed);

@@ -260,14 +260,9 @@ void RendimentoCondizioni::InsertColumnConditions() {
         return;
     }
     auto& system = program_.system;
-    const bool hadColumns = system.ColumnsPresent;
-    const bool changed = rc::InsertColumnConditions(system, table_, col - 1);
-    // The columns were kept under the conditions as they stood: a condition now made active may
-    // reject any of them.
-    if (changed && hadColumns) {
-        core::CaricaSistema::ClearFinalColumns(program_, program_.system);
-        columnsDiscarded_ = true;
-    }
+    // The expanded columns stay; the conditions are marked as changed since they were made, as any
+    // editor's confirmation marks them.
+    rc::InsertColumnConditions(system, table_, col - 1);
     program_.engine.Interface.ConditionsModifiedVisible = system.ConditionsModified == 1;
     if (program_.engine.Hooks.InterfaceChanged) program_.engine.Hooks.InterfaceChanged();
     if (program_.engine.Hooks.RefreshConditionsGrid) program_.engine.Hooks.RefreshConditionsGrid();

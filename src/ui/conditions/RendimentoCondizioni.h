@@ -28,8 +28,8 @@ class RendimentoCondizioni : public QDialog {
 public:
     explicit RendimentoCondizioni(core::Program& program, QWidget* parent = nullptr);
 
-    // An insertion threw the system's expanded columns away.
-    bool columnsDiscarded() const { return columnsDiscarded_; }
+    // An insertion keeps the system's expanded columns (it marks the conditions changed instead).
+    bool columnsDiscarded() const { return false; }
 
     void StartArchiveProfiles();
     void BuildArchiveProfiles();
@@ -97,7 +97,6 @@ private:
     int ColouringSuspended_ = 0;
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool columnsDiscarded_ = false;
 };
 
 // `GestioneCondiz`: the saved schede, one to open, and their deletion.

@@ -215,6 +215,8 @@ void SignPatternEditor::BuildWindow() {
     const int shown = matrices_ ? cc::kMostShownValues : cc::ShownValues(program_.system.MatchCount);
     stats_->setValueRange(shown, cc::kMostShownValues, true, false, shown);
     stats_->SetUpStatisticsGrid();
+    // The matrices' counts read as plain digits, in the grid and beside "Sistema" or "Previsioni".
+    stats_->setPlainCounts(matrices_);
     stats_->hide();
     connect(stats_, &StatisticsPanel::countText, this, [this](const QString& t) { FramSviluppo_->countLabel()->setText(t); });
     outer->addWidget(stats_, 1);
@@ -336,7 +338,7 @@ void SignPatternEditor::RunStatistics() {
             if (v > cc::kMatrixCount) ++*beyond;
             return v;
         },
-        0);
+        0, session_->listedMatrices());
     if (program_.flags.CalculationInProgress == 0) LabPiudi14_->setText("Più di 14 = " + Str(*beyond));
     stats_->ComputeCountStatistics(program_.settings.RecalcMode == 2 ? all : session_->measureOne(col), col);
 }

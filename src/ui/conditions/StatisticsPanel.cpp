@@ -150,8 +150,10 @@ void StatisticsPanel::showCounts(const std::array<int32_t, 15>& counts) {
 void StatisticsPanel::showCounts(const std::vector<int32_t>& counts) {
     Grid::BulkUpdate hold(*MSFlexGrid2_);
     for (int v = 0; v < shown_; ++v)
-        MSFlexGrid2_->setText(v + 1, 0, Count(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0));
+        MSFlexGrid2_->setText(v + 1, 0, countOf(static_cast<std::size_t>(v) < counts.size() ? counts[static_cast<std::size_t>(v)] : 0));
 }
+
+QString StatisticsPanel::countOf(long long n) const { return plainCounts_ ? QString::number(n) : Count(n); }
 
 void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool years, bool plainFrequency, int yearValues) {
     shownValues_ = std::max(shownValues, 1);
@@ -165,13 +167,13 @@ void StatisticsPanel::setValueRange(int shownValues, int countedValues, bool yea
     measureCache_.clear();
 }
 
-void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure, int key) {
+void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure, int key, int neverSeenDivisor) {
     if (program_.flags.CalculationInProgress != 0) return;
     auto cached = archiveCache_.find(key);
     if (cached == archiveCache_.end()) {
         core::EvaluatorRegisters registers = core::ColumnContextFor(program_.system, program_.tables);
         auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, measure,
-                                                 {countedValues_, years_on_, plainFrequency_, yearValues_});
+                                                 {countedValues_, years_on_, plainFrequency_, yearValues_, neverSeenDivisor});
         if (!figures) return;  // no selection file: the archive columns stay as they were
         cached = archiveCache_.emplace(key, std::move(*figures)).first;
     }
@@ -192,12 +194,12 @@ void StatisticsPanel::ComputeCountStatistics(const cc::ColumnMeasure& measure, i
     core::EvaluatorRegisters registers = core::ColumnContextFor(program_.system, program_.tables);
     if (program_.settings.RecalcMode == 2) {
         const int32_t wanted = program_.engine.ForecastColumnCount;
-        emit countText("Previsioni" + Count(wanted));
+        emit countText("Previsioni" + countOf(wanted));
         showCounts(cc::CountForecastValues(program_.engine.ForecastSampleColumns, wanted, registers, measure, countedValues_));
         return;
     }
     const auto& sys = program_.system;
-    emit countText("Sistema" + Count(sys.SystemColumnCount));
+    emit countText("Sistema" + countOf(sys.SystemColumnCount));
     auto cached = measureCache_.find(key);
     if (cached == measureCache_.end())
         cached = measureCache_.emplace(key, cc::CountSystemValues(sys.SystemColumns, sys.SystemColumnCount, registers, measure, countedValues_)).first;

@@ -67,8 +67,12 @@ public:
     // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
     // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
     // a recount is in progress: the archive columns stay, the count column shows zeros.
-    void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    // `neverSeenDivisor`: see WideFigureOptions::NeverSeenDivisor.
+    void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key, int neverSeenDivisor = 1);
     void ComputeCountStatistics(const core::conditions::ColumnMeasure& measure, int key);
+    // The count column and `countText` as plain digits ("Sistema57", "3") instead of a number with
+    // its blank ("Sistema 57", " 3").
+    void setPlainCounts(bool on) { plainCounts_ = on; }
     void ClearArchiveCache() { archiveCache_.clear(); }
 
 signals:
@@ -80,6 +84,7 @@ private:
     void showCounts(const std::array<int32_t, 15>& counts);
     void showCounts(const std::vector<int32_t>& counts);
     void showValues(const std::vector<core::conditions::ValueFigures>& values);
+    QString countOf(long long n) const;
 
     core::Program& program_;
     QGroupBox* Frame1_ = nullptr;
@@ -98,6 +103,7 @@ private:
     int countedValues_ = 15;
     bool years_on_ = true;
     bool plainFrequency_ = false;
+    bool plainCounts_ = false;
     std::map<int, core::conditions::ArchiveFigures> archiveCache_;
     std::map<int, std::vector<int32_t>> measureCache_;
 };

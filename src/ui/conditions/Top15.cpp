@@ -23,6 +23,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/EditorParts.h"
+#include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/Top5Picchetti.h"
 
 namespace ui {
@@ -111,15 +112,7 @@ Top15::Top15(core::Program& program, QWidget* parent) : ConditionDialog(program,
     for (int f = 1; f <= t15::kFeatures; ++f) paintFeature(f);
     Cancella_[4]->setStyleSheet(state_.SelectionUnlocked < 1 ? "background-color: rgb(255,0,0)" : "");
     Cancella_[2]->setEnabled(state_.SelectionUnlocked >= 1);
-    if (program_.settings.ImmediateCalculation == 1) {
-        FramSviluppo_->show();
-        if (program_.settings.RecalcMode == 2) {
-            LabSegno_->setText("Previsioni" + QString::fromStdString(core::text::Str(static_cast<long long>(program_.engine.ForecastColumnCount))));
-            if (program_.systemRun.ExpandFromColumnFile > 0 || s.ExpansionMode != 1 || s.ColumnDifference > 0) FramSviluppo_->hide();
-        } else {
-            LabSegno_->setText("Sistema" + QString::fromStdString(core::text::Str(static_cast<long long>(s.SystemColumnCount))));
-        }
-    }
+    FramSviluppo_->OpenForImmediateCalculation();
     const int n = std::clamp(s.MatchCount, 1, core::paths::kMaxMatchCount);
     MSFlPicchetto_->setShape(n, 1, 0, 0);
     MSFlPicchetto_->setColWidthTwips(0, 480);
@@ -213,13 +206,8 @@ void Top15::LayOutGrids() {
     counter->addWidget(Label2_);
     counter->addWidget(CheckCol_);
     right->addLayout(counter);
-    FramSviluppo_ = new QFrame(this);
-    FramSviluppo_->setObjectName("FramSviluppo");
-    auto* progress = new QVBoxLayout(FramSviluppo_);
-    LabSegno_ = new QLabel(FramSviluppo_);
-    LabSegno_->setObjectName("LabSegno");
-    progress->addWidget(LabSegno_);
-    FramSviluppo_->hide();
+    // The runs draw their bar and count here, as in every condition window.
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Top15, this);
     right->addWidget(FramSviluppo_);
     auto* buttons = new QGridLayout;
     const char* captions[9] = {" Annulla ", "OK", "<-- Azzera", "Azzera", "<-- Blocca", "<-- Per.%", "<- Salva CV", "Elimina", "Selez.Tutti"};
@@ -449,16 +437,14 @@ void Top15::ShowSavedStatistics() {
 void Top15::RequestRecalculation() {
     if (program_.settings.ImmediateCalculation != 1 && program_.flags.CalculationInProgress == 0) return;
     if (FramSviluppo_->isHidden()) return;
-    core::Multiuso::RecalculationWindow w;
-    w.FormCode = core::ConditionForm::Top15;
     auto& s = program_.system;
-    w.PrepareSlots = [this, &s] {
-        if (s.TopFivePlusFiveActive == 1 && t15::ChosenFeatureCount(s) == 0) s.TopFivePlusFiveActive = 0;
-        readLists();
-        if (program_.settings.RecalcMode != 2) expandedHere_ = true;
-    };
-    w.RestoreSlots = [this, &s] { s.TopFivePlusFiveActive = CheckCol_->isChecked() ? 1 : 0; };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    FramSviluppo_->Recalculate(
+        [this, &s] {
+            if (s.TopFivePlusFiveActive == 1 && t15::ChosenFeatureCount(s) == 0) s.TopFivePlusFiveActive = 0;
+            readLists();
+            if (program_.settings.RecalcMode != 2) expandedHere_ = true;
+        },
+        [this, &s] { s.TopFivePlusFiveActive = CheckCol_->isChecked() ? 1 : 0; });
 }
 
 bool Top15::tryClose() {

@@ -11,6 +11,7 @@
 class QComboBox;
 
 namespace ui {
+class ProgressFrame;
 
 class Top15 : public ConditionDialog {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     QPushButton* button(int index) const { return Cancella_[static_cast<std::size_t>(index)]; }
     QCheckBox* activationBox() const { return CheckCol_; }
     QLabel* countLabel() const { return Label2_; }
+    ProgressFrame* progressFrame() const { return FramSviluppo_; }
     const core::Top15::WindowState& state() const { return state_; }
 
     // A click on a feature's row (toggles it while the selection is unlocked).
@@ -58,8 +60,7 @@ private:
     std::array<QPushButton*, 9> Cancella_{};
     QCheckBox* CheckCol_ = nullptr;
     QLabel* Label2_ = nullptr;
-    QFrame* FramSviluppo_ = nullptr;
-    QLabel* LabSegno_ = nullptr;
+    ProgressFrame* FramSviluppo_ = nullptr;
     std::vector<core::conditions::TopRankingTexts> blocks_;
     core::Top15::WindowState state_;  // the typed winning column is the window's own
     std::string savedLabel_;

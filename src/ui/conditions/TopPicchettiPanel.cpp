@@ -122,8 +122,16 @@ void TopPicchettiPanel::loadDefaults(bool quiet) {
 
 void TopPicchettiPanel::Open(bool always) {
     if (always || defaultWindow()) loadDefaults(true);
-    // A window of its own shows its ranking when one was elaborated before, the notice otherwise.
-    RefreshTopPicchetti();
+    ComAttesa_->hide();
+    compute_->hide();
+    // A window of its own shows the notice alone at opening: its ranking, or the compute button,
+    // follows the first refresh (another row, or a new Passo, Da or A).
+    if (defaultWindow()) {
+        ComAttesa2_->hide();
+        ShowTopPicchetti(1);
+    } else {
+        showChangedNotice(false);
+    }
 }
 
 void TopPicchettiPanel::ShowTopPicchetti(int mode) {

@@ -1,4 +1,5 @@
 #include "core/conditions/ColonneFiltro.h"
+#include "core/conditions/AndOrImports.h"
 
 #include <gtest/gtest.h>
 
@@ -413,13 +414,33 @@ cf::Sheet AllTriples(int count, int matches) {
     return sheet;
 }
 
+TEST(ColonneFiltroReduced, AWholeFourteenMatchForecastIsTheLargestBuild) {
+    Fixture f(0, 14);
+    // One filter column of triples on every match: 3^14 columns, the most the reduced build takes.
+    // The build starts (stopped at its first progress step, so the test stays quick) ...
+    const auto path = cf::SavedFilePath(f.temp.program, "intero", ".cnp");
+    int steps = 0;
+    const auto started = cf::SaveAsReducedSystem(f.temp.program, AllTriples(1, 14), 1, path, [&](int64_t) { return ++steps > 1; });
+    EXPECT_EQ(started.kind, cf::BuildOutcome::Kind::Cancelled);
+    EXPECT_EQ(started.columns, 4'782'969);
+    // ... and the file it writes, 14 lines of that many signs below the header, is within what the
+    // readers take.
+    EXPECT_GE(cf::kReducedSystemBound.bytes, 4 * 12 + 14 * (static_cast<std::uintmax_t>(cf::kMaxCoveredColumns) + 2));
+    f.temp.Write("Ridotti/largo.cnp", " 0 \r\n 0 \r\n 14 \r\n 4782969 \r\n");
+    EXPECT_EQ(core::ColonneOr::ReadReducedSystemFile(cf::SavedFilePath(f.temp.program, "largo", ".cnp"), 14).kind,
+              core::ColonneOr::ReducedSystem::Kind::Ignored);  // more than a box holds, not damaged
+    // One column more is refused before anything is built or written.
+    const auto refused = cf::SaveAsReducedSystem(f.temp.program, AllTriples(2, 14), 2, path);
+    EXPECT_EQ(refused.kind, cf::BuildOutcome::Kind::TooLarge);
+    EXPECT_EQ(refused.columns, 2 * cf::kMaxCoveredColumns);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(ColonneFiltroReduced, ColumnarBuildsBeyondTwoMillionColumnsStreamToDisk) {
     Fixture f(0, 7);
-    // 915 filter columns of 3^7 columns: 2,001,105, past what the reduced build holds in memory.
+    // 915 filter columns of 3^7 columns: 2,001,105, streamed to the column file.
     const auto sheet = AllTriples(915, 7);
     const int64_t total = 915LL * 2187;
-    EXPECT_EQ(cf::SaveAsReducedSystem(f.temp.program, sheet, 915, cf::SavedFilePath(f.temp.program, "grande", ".cnp")).kind,
-              cf::BuildOutcome::Kind::TooLarge);
     int64_t steps = 0, last = 0;
     bool ordered = true;
     const auto out = cf::SaveAsColumnarSystem(f.temp.program, sheet, 915, "grande", {}, [&](int64_t produced) {

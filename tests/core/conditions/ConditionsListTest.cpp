@@ -29,6 +29,9 @@ TEST(ConditionsList, CellsMapEachCaptionToItsEditorAndHandOver) {
     EXPECT_EQ(c::ListCellAt(5, 1).editor, c::ListEditor::CondizioneUno);
     EXPECT_EQ(c::ListCellAt(5, 1).conditionToEdit, 2);
     EXPECT_EQ(c::ListCellAt(2, 1).conditionToEdit, 1);  // "Ritardi" hands its first delay kind
+    // Editors that know their own slots are handed nothing.
+    for (auto [row, col] : {std::pair{8, 0}, std::pair{12, 0}, std::pair{8, 1}})
+        EXPECT_EQ(c::ListCellAt(row, col).conditionToEdit, c::kNoHandOver) << c::ListCellAt(row, col).caption;
     EXPECT_STREQ(c::ListCellAt(14, 0).window, "FuturoTre");
     EXPECT_STREQ(c::ListCellAt(15, 0).window, "FuturoTre4");
     EXPECT_FALSE(c::ListCellOpens(c::ListCellAt(21, 1), 14));

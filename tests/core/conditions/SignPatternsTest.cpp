@@ -72,10 +72,12 @@ TEST(SignMatrixSession, OpensWithDefaultsAndAnnullaPutsEverythingBack) {
         EXPECT_EQ(session.windowCell(1, 0), 1);
         EXPECT_EQ(session.windowCell(1, 1), 1);
         EXPECT_EQ(session.windowCell(1, 2), 9);
-        EXPECT_EQ(session.valueCount(), 15) << "the measure counts matrices, up to 14 at any match count";
+        EXPECT_EQ(session.valueCount(), 10) << "the cells 0..MatchCount";
         EXPECT_TRUE(session.startsTicked()) << "nothing accepted yet";
         session.setActive(true);
+        EXPECT_EQ(session.listedMatrices(), 1);
         PatternFixture::Draw(session, 2, "2");
+        EXPECT_EQ(session.listedMatrices(), 2);
         session.applyCellAction(1, 2, cc::CellAction::SetAccepted);
         session.storeForRun();
         EXPECT_EQ(f.s.MatrixRowKinds[0], 2);

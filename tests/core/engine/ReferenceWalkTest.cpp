@@ -186,6 +186,19 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
         ExpansionRankFiles ranks;
         EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(c.n), ranks), c.expected) << c.n << " " << c.terValues;
     }
+    {
+        // A number of ter.ter that does not fit a byte fails the run; 255 still fits.
+        for (const char* big : {" 300 ", " 256 ", " -1 "}) {
+            std::ofstream(dir / "ter.ter") << " 1 \n" << big << "\n 4 \n";
+            ExpansionRankFiles ranks;
+            EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), std::exception) << big;
+        }
+        std::ofstream(dir / "ter.ter") << " 1 \n 255 \n 4 \n 1 \n";
+        ExpansionRankFiles ranks;
+        EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), RankFileRead::Ok);
+        EXPECT_EQ(ranks.SignOrder[1][1], 255);
+        write("ter.ter", 39 + 162);
+    }
     write("terf4.ter", 13 * 81 - 1);
     ExpansionRankFiles ranks;
     EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(11), ranks), RankFileRead::Short);

@@ -61,7 +61,7 @@ TEST(ForecastDisplay, CountsOfColumnsNotInMemoryAreARecordOnly) {
     EXPECT_EQ(d.acceptedText, " 0");
     EXPECT_EQ(d.statusText, "Colonne finali =  0 + 0  (colonne non salvate: «Sviluppo» le ricrea)");
     EXPECT_EQ(d.missingNote, "Colonne non salvate col sistema: 1248. «Sviluppo» le ricrea.");
-    EXPECT_EQ(d.costText, "797.161,50");
+    EXPECT_EQ(d.costText, "0");
     EXPECT_EQ(s.AcceptedColumnCount, 1248);
     s.SystemColumnCount = 1248;  // expanded again
     EXPECT_EQ(Avvio::MissingColumnCount(s), 0);
@@ -79,7 +79,7 @@ TEST(ForecastDisplay, ColumnCountsAfterTheForecast) {
         const char* status;
     };
     const Case cases[] = {
-        {"no columns: the forecast's cost", 0, 0, 0, 0, 0, "0", false, "797.161,50", "0", "Colonne finali =  0 + 0"},
+        {"no columns: nothing to pay", 0, 0, 0, 0, 0, "0", false, "0", "0", "Colonne finali =  0 + 0"},
         {"conditioned only", 1234, 1234, 0, 99, 0, "0", false, "617,00", "0", "Colonne finali =  1234 + 0"},
         {"reduced", 7, 1000, 7, 1000, 0, "142,85", true, "3,50", "0", "Colonne finali =  7 + 0"},
         {"reduced, nothing represented", 7, 1000, 7, 0, 0, "0", true, "3,50", "0", "Colonne finali =  7 + 0"},

@@ -209,14 +209,18 @@ TEST_F(ColonneOrWindow, SavesTheBoxAsAMatrixAndLoadsItIntoAnother) {
     w.clickPoints(1);
     w.button(7)->click();
     ASSERT_TRUE(std::filesystem::exists(program.ProgramFolder / "andor" / "tre.car"));
-    // The box list's cursor follows the mouse without switching; then any key switches.
+    // The box list's cursor follows the mouse without switching, and the list takes the focus;
+    // then any key, typed where the focus is, switches.
     auto* list = w.quadroList();
+    w.activateWindow();
+    w.button(4)->setFocus();
     const QPoint at = list->visualRect(list->model()->index(0, 2)).center();
     QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
     EXPECT_EQ(list->col(), 2);
     EXPECT_EQ(w.session().activeQuadro(), 1);
-    QTest::keyClick(list, Qt::Key_A);
+    EXPECT_EQ(w.focusWidget(), list);
+    QTest::keyClick(w.focusWidget(), Qt::Key_A);
     EXPECT_EQ(w.session().activeQuadro(), 2);
     w.chooseSource = [] { return QString("Matrici"); };
     w.chooseMatrix = [] { return QString("tre.car"); };

@@ -534,6 +534,10 @@ TEST_F(EditorPanels, TopPicchettiOfAWindowOfItsOwnComputesAndStops) {
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(1));
     auto* top = ed.topPicchetti();
     EXPECT_TRUE(top->windowButton()->isVisibleTo(top));  // the selection window
+    // At opening the notice shows alone; the compute button follows the first refresh.
+    ASSERT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    top->RefreshTopPicchetti();
     ASSERT_TRUE(top->changedNotice()->isVisibleTo(top));
     ASSERT_TRUE(top->computeButton()->isVisibleTo(top));
 

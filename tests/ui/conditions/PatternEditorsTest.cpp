@@ -110,9 +110,10 @@ TEST_F(PatternEditors, Somma91MarksRecoversWrapsAndAsksForALevel) {
         EXPECT_EQ(w.statisticsKind(), 3);
         w.button(1)->click();
     });
+    program.conditions.ConditionToEdit = 33;
     Open(list, 8, 1);
     EXPECT_EQ(opened, "Somma 91");
-    EXPECT_EQ(program.conditions.ConditionToEdit, 117);
+    EXPECT_EQ(program.conditions.ConditionToEdit, 33) << "the list hands this editor nothing";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 106);
     EXPECT_EQ(SumCell(program, 5, 1), 0);
@@ -397,7 +398,9 @@ TEST_F(PatternEditors, MatricesAreDrawnMarkedAndStoredFromTheList) {
         EXPECT_TRUE(w.activationBox()->isChecked()) << "a new condition starts ticked";
         EXPECT_EQ(w.windowList(1)->count(), 13);
         EXPECT_EQ(w.windowList(2)->currentText(), "13");
-        EXPECT_EQ(w.valueGrid()->columnCount(), 15) << "values 0..14: the measure counts matrices";
+        EXPECT_EQ(w.valueGrid()->columnCount(), 14) << "values 0..MatchCount";
+        EXPECT_TRUE(w.levelList(13));
+        EXPECT_FALSE(w.levelList(14)) << "a level list per value";
         EXPECT_TRUE(w.progressFrame()->isVisibleTo(&w));
         w.clickPattern(2, 1, Qt::LeftButton);  // not the matrix last worked on: only selects
         EXPECT_EQ(g->text(2, 1), "");
@@ -421,9 +424,9 @@ TEST_F(PatternEditors, MatricesAreDrawnMarkedAndStoredFromTheList) {
         EXPECT_EQ(w.valueGrid()->backColour(0, 2), cc::kCellAccepted);
         w.chooseLevel(4, 2);  // " B": a recovery
         EXPECT_EQ(w.valueGrid()->backColour(0, 4), cc::kCellRecovery);
-        w.valueGrid()->setCurrent(0, 14);
+        w.valueGrid()->setCurrent(0, 13);
         w.typeValue('s');
-        EXPECT_EQ(w.valueGrid()->col(), 0) << "the cursor wraps after value 14";
+        EXPECT_EQ(w.valueGrid()->col(), 0) << "the cursor wraps after value MatchCount";
         w.button(1)->click();
     });
     Open(list, 19, 0);
@@ -438,7 +441,7 @@ TEST_F(PatternEditors, MatricesAreDrawnMarkedAndStoredFromTheList) {
     EXPECT_EQ(s.MatrixRowKinds[2], 1);
     EXPECT_EQ(s.ConditionTable[150][2], 1);
     EXPECT_EQ(s.ConditionTable[150][4], 2);
-    EXPECT_EQ(s.ConditionTable[150][14], 1);
+    EXPECT_EQ(s.ConditionTable[150][13], 1);
     EXPECT_EQ(s.LinkTable[98][4], 2);
     EXPECT_EQ(s.ConditionActive[150], 1);
     EXPECT_EQ(program.flags.AbortRequest, 0) << "the close leaves no stop word for the next run";
@@ -487,17 +490,19 @@ TEST_F(PatternEditors, MatrixStatisticsAtFourteenMatches) {
     ASSERT_TRUE(w.statisticsShown()) << "the system holds columns: the statistics open at load";
     auto* g = w.statistics()->perValueGrid();
     EXPECT_EQ(g->rowCount(), 16) << "values 0..14";
-    EXPECT_EQ(g->text(1, 0), " 1") << "matrix 1 missing from the third column only";
-    EXPECT_EQ(g->text(2, 0), " 2");
+    EXPECT_EQ(w.valueGrid()->columnCount(), 15) << "values 0..14 at 14 matches";
+    EXPECT_EQ(g->text(1, 0), "1") << "matrix 1 missing from the third column only";
+    EXPECT_EQ(g->text(2, 0), "2");
+    EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Sistema3");
     EXPECT_EQ(g->text(1, 2), " 2") << "two contests hold neither";
     EXPECT_EQ(g->text(3, 2), " 1") << "the first holds both";
     EXPECT_EQ(g->text(3, 4), " 2");
-    EXPECT_EQ(g->text(4, 4), " 3") << "a value never seen: the number of contests";
+    EXPECT_EQ(g->text(4, 4), " 2") << "a value never seen: 3 contests over 2 matrices, halves to even";
     EXPECT_EQ(w.beyondLabel()->text(), "Più di 14 =  0");
     w.hoverPattern(1, 2);  // the counts follow the matrix under the mouse
     EXPECT_EQ(w.patternGrid()->col(), 2);
-    EXPECT_EQ(g->text(1, 0), " 2");
-    EXPECT_EQ(g->text(2, 0), " 1");
+    EXPECT_EQ(g->text(1, 0), "2");
+    EXPECT_EQ(g->text(2, 0), "1");
     w.button(3)->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }
@@ -532,9 +537,10 @@ TEST_F(PatternEditors, FormulasRefuseAGapWithoutLosingValuesAndDeleteWithTheirLi
         w.deletePattern();
         w.button(1)->click();
     });
+    program.conditions.ConditionToEdit = 33;
     Open(list, 12, 0);
     EXPECT_EQ(opened, "Formule Personali:");
-    EXPECT_EQ(program.conditions.ConditionToEdit, 106);
+    EXPECT_EQ(program.conditions.ConditionToEdit, 33) << "the list hands this editor nothing";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Punti colonna o consecutivi mancanti:");
     EXPECT_EQ(boxes[0].lines[1], "Nella colonna N° 3");
@@ -596,10 +602,10 @@ TEST_F(PatternEditors, MatrixForecastCountsWeighTheSampleAndAGuaranteeForecastSh
         auto* g = w.statistics()->perValueGrid();
         EXPECT_EQ(g->text(0, 0), "Previsioni");
         // Two whole passes of the four rows, then rows 1 and 2: every matrix counts in forecast mode.
-        EXPECT_EQ(g->text(1, 0), " 2");
-        EXPECT_EQ(g->text(2, 0), " 5");
-        EXPECT_EQ(g->text(3, 0), " 3");
-        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 10");
+        EXPECT_EQ(g->text(1, 0), "2");
+        EXPECT_EQ(g->text(2, 0), "5");
+        EXPECT_EQ(g->text(3, 0), "3");
+        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni10");
         w.button(3)->click();
     }
     s.ExpansionMode = 2;

@@ -91,7 +91,8 @@ TEST_F(Profiles, RunsOnFirstShowRanksProfilesAndInsertsAColumnByGroup) {
     EXPECT_EQ(program.system.ConditionActive[8], 0);
     EXPECT_NE(g->backColour(2, 2), ui::RendimentoCondizioni::kLightGreen);
 
-    // "Sì" accepts each value on its group's slot; the columns made under the old conditions go.
+    // "Sì" accepts each value on its group's slot; the columns stay, marked as made under other
+    // conditions.
     answers = {1};
     emit g->cellDoubleClicked(1, 2);
     const auto& t = program.system.ConditionTable;
@@ -103,9 +104,10 @@ TEST_F(Profiles, RunsOnFirstShowRanksProfilesAndInsertsAColumnByGroup) {
     EXPECT_EQ(program.system.ConditionActive[38], 0);  // "N"
     EXPECT_EQ(t[38][16], 2);
     EXPECT_TRUE(program.system.SystemModified);
-    EXPECT_FALSE(program.system.ColumnsPresent);
-    EXPECT_EQ(program.system.SystemColumnCount, 0);
-    EXPECT_TRUE(w->columnsDiscarded());
+    EXPECT_TRUE(program.system.ColumnsPresent);
+    EXPECT_EQ(program.system.SystemColumnCount, 5);
+    EXPECT_EQ(program.system.ConditionsModified, 1);
+    EXPECT_TRUE(program.engine.Interface.ConditionsModifiedVisible);
     EXPECT_EQ(g->backColour(3, 2), ui::RendimentoCondizioni::kLightGreen);
     // Passo, Da and A of an unset window stay unset.
     EXPECT_EQ(t[2][15], 0);

@@ -12,12 +12,16 @@
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
+#include "core/engine/RunEnd.h"
 #include "core/system/CaricaSistema.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/TopPicchettiPanel.h"
 #include "ui/conditions/CondizioniInGioco.h"
+#include "ui/conditions/ProgressFrame.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/Top15.h"
 #include "ui/conditions/Top5Picchetti.h"
@@ -222,6 +226,27 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_TRUE(program.system.SystemModified);
 }
 
+// A first row with a window of its own opens on the notice alone; selecting another row and back
+// brings the compute button along (no ranking of that window yet).
+TEST_F(ValueGridWindows, SignFiguresOpenOnARowOfItsOwnWithTheNoticeAlone) {
+    auto& row = program.system.ConditionTable[86];
+    row[15] = 2;
+    row[16] = 1;
+    row[17] = 13;
+    ui::CondizioneSDT ed(program);
+    ed.show();
+    ASSERT_EQ(ed.currentSlot(), 86);
+    auto* top = ed.topPicchetti();
+    EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    ed.setRow(1);  // standard window: the default ranking, no notice
+    EXPECT_FALSE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_FALSE(top->computeButton()->isVisibleTo(top));
+    ed.setRow(0);
+    EXPECT_TRUE(top->changedNotice()->isVisibleTo(top));
+    EXPECT_TRUE(top->computeButton()->isVisibleTo(top));
+}
+
 TEST_F(ValueGridWindows, SignFiguresStatisticsShowTheirGrids) {
     ui::CondizioneSDT ed(program);
     ed.show();
@@ -356,6 +381,33 @@ TEST_F(Top15Window, LimitsFollowTheirPartnersColumnRanksAndSavedStatistics) {
     ASSERT_TRUE(st);
     EXPECT_EQ(st->Column[3], 3);
     EXPECT_EQ(st->ChosenCount, 95);
+}
+
+// Forecast mode: the window opens on "Previsioni" and the estimate a change starts draws its bar and
+// its "Previsione" count into the window, as in every condition window.
+TEST_F(Top15Window, AnEstimateShowsItsProgressInTheWindow) {
+    WriteRanking();
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    program.flags.ForecastComplete = 1;
+    program.engine.ForecastColumnCount = 77;
+    int runs = 0;
+    program.engine.Hooks.ColumnForecast = [&runs, &p = program]() {
+        ++runs;
+        p.flags.StopCalculation = 0;
+        p.engine.ForecastColumnCount = 4321;
+        core::CalcoloPrevisione::ShowForecastProgress(p.engine, p.flags);
+    };
+    ui::Top15 w(program);
+    ASSERT_TRUE(w.loaded());
+    auto* frame = w.progressFrame();
+    ASSERT_TRUE(frame->isVisibleTo(&w));
+    EXPECT_EQ(frame->countLabel()->text(), "Previsioni 77");
+    w.chooseMax(1, 4);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(frame->countLabel()->text(), "Previsione 4321");
+    EXPECT_EQ(frame->bar()->width(), ui::Px(2400));
+    w.button(0)->click();
 }
 
 TEST_F(Top15Window, AnnullaPutsTheConditionBack) {

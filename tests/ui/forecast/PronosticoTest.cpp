@@ -37,10 +37,10 @@ TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
     auto w = Open();
     EXPECT_EQ(w->MSFlPicchetto->rowCount(), 14);
     EXPECT_EQ(w->MSFlPicchetto->text(0, 1), "x");
-    // A fresh forecast is all triples: 3^14 columns. Without columns yet the cost shown is the
-    // forecast's, from the first paint on.
+    // A fresh forecast is all triples: 3^14 columns. The first paint shows the cost of the columns
+    // held, none yet; editing a sign shows the forecast's.
     EXPECT_EQ(Text(w->Labba[1]), " 4782969");
-    EXPECT_EQ(Text(w->Labba[2]), "2.391.484,50");
+    EXPECT_EQ(Text(w->Labba[2]), "0");
     EXPECT_TRUE(w->FramIL9->isVisible());
 
     // Clicking the green "x" and "2" of match 1 leaves the fixed "1".
