@@ -38,10 +38,12 @@ int ColumnHeaderHeight(const QAbstractItemView* view) {
 // Where the rows start: below the frame and the column header.
 int RowsTop(const QAbstractItemView* view) { return view->frameWidth() + ColumnHeaderHeight(view); }
 
-class EveryRow : public QObject {
+// Keeps a view's least size at all its rows, or all its columns, or both.
+class ShowWhole : public QObject {
 public:
-    explicit EveryRow(QAbstractItemView* view) : QObject(view), view_(view) {
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ShowWhole(QAbstractItemView* view, Qt::Orientations whole) : QObject(view), view_(view), whole_(whole) {
+        if (whole & Qt::Vertical) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (whole & Qt::Horizontal) view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->installEventFilter(this);
         for (const QHeaderView* header : {ColumnHeader(view), RowHeader(view)}) {
             if (!header) continue;
@@ -56,11 +58,18 @@ public:
         const QHeaderView* columns = ColumnHeader(view_);
         if (!rows || !columns) return;
         const int frame = view_->frameWidth();
-        // Without a vertical bar the columns have the whole width inside the frame.
-        const Qt::ScrollBarPolicy policy = view_->horizontalScrollBarPolicy();
-        const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && columns->length() > view_->width() - 2 * frame);
-        const int height = RowsTop(view_) + rows->length() + frame + (bar ? view_->horizontalScrollBar()->sizeHint().height() : 0);
-        if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
+        if (whole_ & Qt::Horizontal) {
+            const int vbar = view_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : view_->verticalScrollBar()->sizeHint().width();
+            const int width = 2 * frame + (rows->isHidden() ? 0 : rows->sizeHint().width()) + columns->length() + vbar;
+            if (view_->minimumWidth() != width) view_->setMinimumWidth(width);
+        }
+        if (whole_ & Qt::Vertical) {
+            // Without a vertical bar the columns have the whole width inside the frame.
+            const Qt::ScrollBarPolicy policy = view_->horizontalScrollBarPolicy();
+            const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && columns->length() > view_->width() - 2 * frame);
+            const int height = RowsTop(view_) + rows->length() + frame + (bar ? view_->horizontalScrollBar()->sizeHint().height() : 0);
+            if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
+        }
     }
 
 protected:
@@ -80,7 +89,15 @@ protected:
 
 private:
     QAbstractItemView* view_;
+    Qt::Orientations whole_;
 };
+
+void KeepWhole(QAbstractItemView* view, Qt::Orientation whole) {
+    const char* mark = whole == Qt::Vertical ? "vrelEveryRow" : "vrelEveryColumn";
+    if (!view || view->property(mark).toBool()) return;
+    view->setProperty(mark, true);
+    new ShowWhole(view, whole);
+}
 
 // One group of widgets kept row for row.
 class RowLine : public QObject {
@@ -196,12 +213,9 @@ private:
 
 }  // namespace
 
-void ShowEveryRow(QAbstractItemView* view) {
-    constexpr const char* kShown = "vrelEveryRow";
-    if (!view || view->property(kShown).toBool()) return;
-    view->setProperty(kShown, true);
-    new EveryRow(view);
-}
+void ShowEveryRow(QAbstractItemView* view) { KeepWhole(view, Qt::Vertical); }
+
+void ShowEveryColumn(QAbstractItemView* view) { KeepWhole(view, Qt::Horizontal); }
 
 int FirstRowTop(const QWidget* widget) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {

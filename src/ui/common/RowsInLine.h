@@ -14,6 +14,10 @@ namespace ui {
 // they change. With every row in sight the view needs, and shows, no vertical scroll bar.
 void ShowEveryRow(QAbstractItemView* view);
 
+// The same across: the view's least width holds its frame, its row header and every column, so
+// that no column stands behind a scroll bar (a table of a few columns, a statistics panel).
+void ShowEveryColumn(QAbstractItemView* view);
+
 // Where, inside `widget`, its first row starts: below a view's frame, its column header and a grid's
 // fixed rows; for any other widget (a strip of buttons) below its margins.
 int FirstRowTop(const QWidget* widget);
