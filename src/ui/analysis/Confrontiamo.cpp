@@ -21,6 +21,7 @@
 #include "ui/archive/ArchiveMenu.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/TextListing.h"
 
@@ -138,10 +139,10 @@ void Confrontiamo::SetUpGrids() {
     }
     MSFlexGrid2->fitColumnsToFixedRows();
     MSFLStatistiche->fitColumnsToFixedRows();
-    for (Grid* grid : {MSFlexGrid2, MSFLStatistiche}) {
-        int width = 2 * grid->frameWidth() + 4;
-        for (int c = 0; c < grid->columnCount(); ++c) width += grid->columnWidth(c);
-        grid->setMinimumWidth(width);
+    // Both tables are short: every score and every figure in sight, none behind a scroll bar.
+    for (Grid* g : {MSFlexGrid2, MSFLStatistiche}) {
+        ShowEveryRow(g);
+        ShowEveryColumn(g);
     }
 }
 

@@ -221,15 +221,6 @@ void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {
             if (rows[i][static_cast<std::size_t>(c)]) setItem(first + static_cast<int>(i), c, rows[i][static_cast<std::size_t>(c)]);
 }
 
-void ScrollRowsTogether(std::initializer_list<Grid*> grids) {
-    const std::vector<Grid*> all(grids);
-    for (Grid* from : all)
-        QObject::connect(from->verticalScrollBar(), &QScrollBar::valueChanged, from, [all, from](int value) {
-            for (Grid* to : all)
-                if (to != from && to->verticalScrollBar()->value() != value) to->verticalScrollBar()->setValue(value);
-        });
-}
-
 Grid::BulkUpdate::BulkUpdate(Grid& grid) : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()) {
     grid_.setUpdatesEnabled(false);
     grid_.blockSignals(true);

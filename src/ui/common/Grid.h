@@ -108,8 +108,4 @@ private:
     QHash<int, Qt::Alignment> colAlignments_;
 };
 
-// Grids that stand side by side row for row (teams beside their signs) scroll as one: a scroll of
-// either, by its bar, the wheel or a click on a half-hidden row, moves the others with it.
-void ScrollRowsTogether(std::initializer_list<Grid*> grids);
-
 }  // namespace ui

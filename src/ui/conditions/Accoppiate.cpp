@@ -19,6 +19,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
 
@@ -84,6 +85,8 @@ Accoppiate::~Accoppiate() = default;
 
 void Accoppiate::build() {
     auto* outer = new QVBoxLayout(this);
+    // Close rows: the window holds every match of its three grids and keeps within the screen.
+    outer->setSpacing(2);
     // The limits of the pair groups: three frames of three blocks and one SLink each.
     auto* limitsRow = new QHBoxLayout;
     for (const auto& spec : kLists)
@@ -218,11 +221,9 @@ void Accoppiate::SetUpGrids() {
         MSFl9Colonnine_->setColWidthTwips(c, 250);
         MSFl9Colonnine_->setColAlignment(c, Qt::AlignCenter);
     }
-    // Every row in sight: the header, 16 rows of 270 twips, the summary rows and 4 separators.
-    for (Grid* g : {MSFlPicchetto_, MSFlAccoppiate_, MSFl9Colonnine_}) {
-        g->setMinimumHeight(Px(17 * 270 + 4 * 50) + 60);
-        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
+    // Every row in sight: the header, the matches, the summary rows and the separators, above the
+    // pairs' scroll bar too.
+    for (Grid* g : {MSFlPicchetto_, MSFlAccoppiate_, MSFl9Colonnine_}) ShowEveryRow(g);
     FitGridToCells(MSFl9Colonnine_);
     MSFlPicchetto_->fitColumnsToFixedRows();  // "Squadra Fuori" and "CV" read whole at any font
     FitGridToCells(MSFlPicchetto_);

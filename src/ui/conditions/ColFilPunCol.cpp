@@ -22,6 +22,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -50,6 +51,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     MSFleColFiltro_ = new Grid(contest.frame);
     MSFleColFiltro_->setObjectName("MSFleColFiltro");
     contest.row->addWidget(MSFleColFiltro_);
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFleColFiltro_});
     left->addWidget(contest.frame);
     addValueGrid(left);
     auto* controls = new QHBoxLayout;

@@ -34,6 +34,7 @@
 #include "ui/app/GestioneSalva.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
@@ -119,6 +120,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     MSFleColFiltro_->viewport()->installEventFilter(this);
     contest.row->addWidget(Frame3_);
     contest.row->addWidget(MSFleColFiltro_, 1);
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame3_, MSFleColFiltro_});
     left->addWidget(contest.frame);
     Slider1_ = BuildStripSlider(this, Frame3_);
     left->addWidget(Slider1_);

@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/FilterImportDialog.h"
@@ -69,13 +70,11 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     MSFGrande_ = BuildSignGridView(contest.frame, model_, "MSFGrande", 390, 300 + ExtraHeight(n));
     MSFGrande_->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
-    // Every match row in view, with the scroll bar under them.
-    MSFGrande_->setMinimumHeight(Px(320) + n * MSFGrande_->verticalHeader()->defaultSectionSize() +
-                                 MSFGrande_->horizontalScrollBar()->sizeHint().height() + 2 * MSFGrande_->frameWidth());
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
     MSFGrande_->installEventFilter(this);
     contest.row->addWidget(Frame5_);
     contest.row->addWidget(MSFGrande_, 1);
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame5_, MSFGrande_});
     BuildStatisticsFrame(contest.row);
     outer->addWidget(contest.frame);
     Slider1_ = BuildStripSlider(this, Frame5_);

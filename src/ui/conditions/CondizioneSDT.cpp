@@ -25,6 +25,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/ListRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -199,6 +200,7 @@ void CondizioneSDT::build() {
             auto* box = new QComboBox(this);
             box->addItems(entries);
             box->setFixedWidth(Px(600));
+            OpenListWideEnough(box);
             box->setVisible(v <= mc);
             levels_[static_cast<std::size_t>(r)][static_cast<std::size_t>(v)] = box;
             if (v <= mc) line->addWidget(box);

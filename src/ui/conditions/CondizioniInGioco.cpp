@@ -13,6 +13,7 @@
 #include "core/conditions/ConditionsRepaint.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/GenericConditionEditor.h"
 
@@ -42,6 +43,9 @@ CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : 
     LabModifichato_ = new QLabel(" Condizioni Modificate:", this);
     LabModifichato_->setStyleSheet("color: red; font-weight: bold;");
     LabModifichato_->setToolTip(" Condizioni modificate dall'ultimo sviluppo effettuato: ");
+    // The notice keeps its room while hidden: when it shows, the list does not move down nor
+    // push the help button over its last row.
+    KeepRoomWhenHidden(LabModifichato_);
     LabModifichato_->hide();
     grid_ = new Grid(this);
     grid_->setShape(cc::kListRows, cc::kListCols, 0, 0);

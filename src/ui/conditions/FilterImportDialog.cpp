@@ -22,6 +22,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/ListRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 
@@ -68,6 +69,7 @@ QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int n, std::array<QCom
             box->setObjectName(QString(m == 0 ? "CombLiv1_%1" : "CombLiv2_%1").arg(v));
             for (const auto& e : core::conditions::LevelEntries()) box->addItem(QString::fromStdString(e));
             box->setFixedWidth(grid.columnWidth(std::min(v + 1, grid.columnCount() - 1)));
+            OpenListWideEnough(box);
             box->setVisible(v <= n);
             levels->addWidget(box, m, v + 1);
             (m == 0 ? points : runs)[static_cast<std::size_t>(v)] = box;

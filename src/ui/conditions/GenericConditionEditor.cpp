@@ -24,6 +24,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
+#include "ui/common/ListRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -279,6 +280,7 @@ void GenericConditionEditor::build() {
                                        " border-right: 3px solid transparent; border-top: 4px solid #404040; }")
                                    .arg(FromColour24(kLabelColours[r]).name()));
             box->setFixedWidth(grid_->columnWidth(columnOf(0)));
+            OpenListWideEnough(box);
             levels_[static_cast<size_t>(r)][static_cast<size_t>(v)] = box;
             box->setVisible(v <= mc);
             if (v <= mc) levelRow->addWidget(box);

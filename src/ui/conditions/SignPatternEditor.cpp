@@ -18,6 +18,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/ListRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
@@ -170,6 +171,7 @@ void SignPatternEditor::BuildWindow() {
         list->setObjectName(QString("CombLiv1%1").arg(v));
         for (const auto& e : cc::LevelEntries()) list->addItem(QString::fromStdString(e));
         list->setFixedWidth(cellWidth);
+        OpenListWideEnough(list);
         connect(list, &QComboBox::activated, this, [this, v](int position) { chooseLevel(v, position); });
         CombLiv1_.push_back(list);
         levels->addWidget(list);

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Allarme.h"
 #include "ui/forecast/InserisciSquPic.h"
@@ -88,7 +90,9 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
     buildControls();
     // A child of the main window: the main window's F1 opens its topic.
     SetHelpTopic(this, kHelpTopic);
-    // Form_Load.
+    // Form_Load. The "il 9" counters keep their room while hidden, so that the window comes back at
+    // one size whether the count it starts at shows them or not.
+    KeepRoomWhenHidden(FramIL9);
     FramIL9->setVisible(program_.system.MatchCount == core::paths::kMaxMatchCount);
     resize(PxSize(8580, 8000));
     PrepareMidiList();
@@ -119,7 +123,7 @@ void Pronostico::buildControls() {
     MSFlPicchetto->viewport()->installEventFilter(this);
     f1->addWidget(MSFlSquadrea, 1, 0);
     f1->addWidget(MSFlPicchetto, 1, 1);
-    ScrollRowsTogether({MSFlSquadrea, MSFlPicchetto});
+    KeepRowsInLine({MSFlSquadrea, MSFlPicchetto});
     CalcSviluppo[1] = new QPushButton("Stat.", Frame2[1]);
     CalcSviluppo[1]->setToolTip("  Statistiche sull'archivio delle colonne vincenti  ");
     f1->addWidget(CalcSviluppo[1], 2, 1);
@@ -613,8 +617,6 @@ void Pronostico::layOutGrids() {
         MSFlSquadrea->setRowHeightTwips(r, height);
         MSFlPicchetto->setRowHeightTwips(r, height);
     }
-    // Every match in sight: the window is never shorter than its rows.
-    for (Grid* g : {MSFlSquadrea, MSFlPicchetto}) g->setMinimumHeight(n * Px(height) + 2 * g->frameWidth());
     for (int c = 0; c < 3; ++c) {
         MSFlPicchetto->setColWidthTwips(c, 360);
         MSFlPicchetto->setColAlignment(c, Qt::AlignCenter);
@@ -622,6 +624,8 @@ void Pronostico::layOutGrids() {
     MSFlSquadrea->setColWidthTwips(0, 300);
     MSFlSquadrea->setColWidthTwips(1, 1440);
     MSFlSquadrea->setColWidthTwips(2, 1440);
+    // The match numbers and both names in sight: a click on an away team never scrolls them away.
+    MSFlSquadrea->setMinimumWidth(MSFlSquadrea->horizontalHeader()->length() + 2 * MSFlSquadrea->frameWidth());
 }
 
 // ---- buttons ------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/DigitBox.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
 
@@ -50,6 +51,8 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     CombInGioco->setCurrentIndex(-1);
     top->addWidget(CombInGioco);
     Cancella[2] = new QPushButton("<--  Faccio io", this);
+    // The arrow that opens the caption would touch the border at the style's own narrow margins.
+    Cancella[2]->setMinimumWidth(Cancella[2]->sizeHint().width() + Cancella[2]->fontMetrics().averageCharWidth());
     top->addWidget(Cancella[2]);
     top->addStretch();
     top->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
@@ -91,6 +94,8 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     grids->addWidget(MSFlSquadrea2, 1, 0);
     grids->addWidget(MSFlSquadrea2P, 1, 1);
     root->addLayout(grids, 1);
+    KeepRowsInLine({MSFlSquadrea, MSFlSquadreaP});
+    KeepRowsInLine({MSFlSquadrea2, MSFlSquadrea2P});
 
     auto* buttons = new QHBoxLayout;
     ComPosStampa = new QPushButton("Inserisci Pronostico", this);

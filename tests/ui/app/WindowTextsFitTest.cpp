@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,6 +47,8 @@
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/crossword/Cruciverba.h"
+#include "ui/conditions/CondizioniInGioco.h"
+#include "ui/forecast/Pronostico2.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "ui/shop/GestRidottiP.h"
 #include "ui/shop/SpemiRid2.h"
@@ -118,6 +122,40 @@ QStringList CutTexts(QWidget& window) {
             if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
         }
     }
+    // An open list reads whole, however narrow its box: the widest entry in the list's own font,
+    // with a character's room on either side, fits the list as it opens.
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        QString which;
+        for (int i = 0; i < box->count(); ++i)
+            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) {
+                widest = w;
+                which = box->itemText(i);
+            }
+        const int room = list->viewport()->width();
+        box->hidePopup();
+        if (room < widest) cut << Where(box, which) + QString(" in its list: %1 < %2").arg(room).arg(widest);
+    }
+    // A grid without a scroll bar in one direction shows all it holds that way: nothing cut at its
+    // edge with no means to reach it.
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window) || g->rowCount() == 0 || g->columnCount() == 0) continue;
+        const QRect inside = g->viewport()->rect();
+        if (g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && g->verticalScrollBar()->value() == 0) {
+            const int bottom = g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1);
+            if (bottom > inside.height()) cut << Where(g, g->objectName()) + QString(" rows end at %1 in %2").arg(bottom).arg(inside.height());
+        }
+        if (g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && g->horizontalScrollBar()->value() == 0) {
+            int right = 0;
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) right = g->columnViewportPosition(c) + g->columnWidth(c);
+            if (right > inside.width()) cut << Where(g, g->objectName()) + QString(" columns end at %1 in %2").arg(right).arg(inside.width());
+        }
+    }
     // No command of a tool bar hides behind its overflow button.
     for (QToolBar* t : window.findChildren<QToolBar*>()) {
         const auto* more = t->findChild<QToolButton*>("qt_toolbar_ext_button");
@@ -167,6 +205,7 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
                  << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
              return std::make_unique<ui::Top15>(program);
          }},
+        {"formula to play", [this] { return std::make_unique<ui::Pronostico2>(program, nullptr); }},
         {"generic editor", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); }},
         {"links", [this] { return std::make_unique<ui::Links>(program); }},
         {"debug", [this] { return std::make_unique<ui::Debugg>(program); }},
@@ -214,6 +253,22 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
     };
     filter.button(20)->click();
     EXPECT_TRUE(seen);
+}
+
+// The notice of modified conditions takes no room from the list when it shows: the list stays
+// where it was, every cell in sight, and the help button below it.
+TEST_F(WindowTextsFit, ModifiedConditionsNoticeLeavesTheListInPlace) {
+    ui::CondizioniInGioco list(program);
+    list.show();
+    QApplication::processEvents();
+    const QRect before = list.grid()->geometry();
+    program.system.ConditionsModified = 1;
+    list.applyInterface();
+    QApplication::processEvents();
+    ASSERT_TRUE(list.modifiedLabel()->isVisible());
+    EXPECT_EQ(list.grid()->geometry(), before);
+    EXPECT_GE(list.helpPicture()->geometry().top(), list.grid()->geometry().bottom());
+    ExpectReadsWhole(list);
 }
 
 // The same on a folder in use: sixty contests in the archive selection and a system of 19,683

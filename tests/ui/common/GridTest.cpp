@@ -172,19 +172,3 @@ TEST(FormPosition, ChildComesBackNoSmallerThanItsLayoutNeeds) {
     EXPECT_GE(child->height(), child->minimumSizeHint().height());
     EXPECT_GE(child->width(), child->minimumSizeHint().width());
 }
-
-TEST(Grid, SideBySideGridsScrollTogether) {
-    ui::Grid teams, signs;
-    for (ui::Grid* g : {&teams, &signs}) {
-        g->setShape(14, 2, 0, 0);
-        g->resize(200, 120);
-    }
-    ui::ScrollRowsTogether({&teams, &signs});
-    teams.show();
-    signs.show();
-    signs.scrollToBottom();  // a click on the half-hidden last match
-    EXPECT_GT(signs.verticalScrollBar()->value(), 0);
-    EXPECT_EQ(teams.verticalScrollBar()->value(), signs.verticalScrollBar()->value());
-    teams.verticalScrollBar()->setValue(1);
-    EXPECT_EQ(signs.verticalScrollBar()->value(), 1);
-}

@@ -23,6 +23,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
@@ -144,6 +145,55 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.button(4)->click();
     EXPECT_EQ(program.system.FilterColumnCount, 3);  // "Annulla": as it was
     EXPECT_EQ(program.system.FilterColumns[3][3], 1);
+}
+
+// The teams, their forecast, the sign buttons and the filter columns stand row for row: every
+// match in sight, each row level across them, and a click on a sign button of any match scrolls
+// nothing away, at every match count and in both windows built on the one frame.
+TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ui::FilterColumnEditor>(core::Program&)> open;
+        std::function<QTableView*(ui::FilterColumnEditor&)> grid;
+        std::function<QPushButton*(ui::FilterColumnEditor&, int)> button;
+    };
+    const Case cases[] = {
+        {"ColonneFiltro", [](core::Program& p) { return std::make_unique<ui::ColonneFiltro>(p); },
+         [](ui::FilterColumnEditor& w) { return static_cast<ui::ColonneFiltro&>(w).signGrid(); },
+         [](ui::FilterColumnEditor& w, int k) { return static_cast<ui::ColonneFiltro&>(w).signButton(k); }},
+        {"ColonneOr", [](core::Program& p) { return std::make_unique<ui::ColonneOr>(p); },
+         [](ui::FilterColumnEditor& w) { return static_cast<ui::ColonneOr&>(w).signGrid(); },
+         [](ui::FilterColumnEditor& w, int k) { return static_cast<ui::ColonneOr&>(w).signButton(k); }},
+    };
+    for (const Case& c : cases)
+        for (int n : {3, 13, 14}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(n));
+            program.system.MatchCount = n;
+            auto w = c.open(program);
+            w->show();
+            QApplication::processEvents();
+            QTableView* grid = c.grid(*w);
+            auto top = [&](QAbstractItemView* v, int m) {
+                return v->viewport()->mapTo(w.get(), v->visualRect(v->model()->index(m - 1, 0)).topLeft()).y();
+            };
+            auto expectInLine = [&] {
+                for (int m = 1; m <= n; ++m) {
+                    SCOPED_TRACE(m);
+                    const QRect cell = grid->visualRect(grid->model()->index(m - 1, 0));
+                    EXPECT_GE(cell.top(), 0);
+                    EXPECT_LE(cell.bottom(), grid->viewport()->height() - 1);
+                    EXPECT_EQ(top(w->teamsGrid(), m), top(grid, m));
+                    EXPECT_EQ(top(w->forecastGrid(), m), top(grid, m));
+                    // A button's face may stand a pixel or two inside its widget, as the style draws it.
+                    EXPECT_NEAR(c.button(*w, 3 * m - 2)->mapTo(w.get(), QPoint(0, 0)).y(), top(grid, m), 2);
+                }
+            };
+            expectInLine();
+            for (int m = 1; m <= n; ++m) c.button(*w, 3 * m - 2)->click();
+            QApplication::processEvents();
+            EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+            expectInLine();
+        }
 }
 
 TEST_F(ColonneFiltroWindow, AcceptanceGridLevelsAndTheMissingLevelQuestion) {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "ForecastFixture.h"
 #include "core/program/Program.h"
@@ -112,6 +113,58 @@ TEST_F(MainWindowForecast, EveryMatchInSightAndTeamsLevelWithTheirSigns) {
     forecast->SystemLoaded();
     EXPECT_EQ(forecast->MSFlSquadrea->text(0, 0), " 1");
     EXPECT_EQ(forecast->MSFlSquadrea->text(n - 1, 0), QString::number(n));
+}
+
+// Started at 14, switched to 13 and left by the exit, the program comes back at 13 with the window
+// at its stored place: the window is as large as before, every match in sight, and a click on the
+// last team scrolls neither grid, so each team stays beside its own signs.
+TEST_F(MainWindowForecast, RestartAtThirteenShowsEveryMatchWithTeamsBesideTheirSigns) {
+    QSize firstSize;
+    {
+        ui::QMRPelvano window(program);
+        window.show();
+        window.startUp();
+        ui::Pronostico* forecast = window.forecastWindow();
+        ASSERT_NE(forecast, nullptr);
+        forecast->SetMatchCountText(13);
+        forecast->parentWidget()->move(30, 20);
+        QApplication::processEvents();
+        firstSize = forecast->size();
+        answers = {2};  // the exit's save question: "No"
+        window.close();
+    }
+    core::Program next;
+    next.ProgramFolder = program.ProgramFolder;
+    next.ShippedDataFolder = program.ShippedDataFolder;
+    ui::QMRPelvano window(next);
+    window.show();
+    window.startUp();
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    ASSERT_EQ(next.system.MatchCount, 13);
+    EXPECT_EQ(forecast->parentWidget()->pos(), QPoint(30, 20));
+    QApplication::processEvents();
+    EXPECT_GE(forecast->height(), firstSize.height());
+    ui::Grid* teams = forecast->MSFlSquadrea;
+    ui::Grid* signs = forecast->MSFlPicchetto;
+    auto rowTop = [&](ui::Grid* g, int r) { return g->viewport()->mapTo(forecast, QPoint(0, g->rowViewportPosition(r))).y(); };
+    auto expectInLine = [&] {
+        for (ui::Grid* g : {teams, signs}) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            ASSERT_EQ(g->rowCount(), 13);
+            for (int r = 0; r < 13; ++r) {
+                EXPECT_GE(g->rowViewportPosition(r), 0) << r;
+                EXPECT_LE(g->rowViewportPosition(r) + g->rowHeight(r), g->viewport()->height()) << r;
+            }
+        }
+        for (int r = 0; r < 13; ++r) EXPECT_EQ(rowTop(teams, r), rowTop(signs, r)) << r;
+    };
+    expectInLine();
+    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualRect(teams->model()->index(12, 1)).center());
+    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualRect(teams->model()->index(12, 2)).center());
+    expectInLine();
+    // The match numbers stay in sight beside the names.
+    EXPECT_EQ(teams->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(MainWindowForecast, MatchCountSwitchDrivesTheInternetUpdateCrosswordAndFuturo) {

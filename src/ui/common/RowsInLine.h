@@ -1,0 +1,32 @@
+#pragma once
+// Views that stand beside each other row for row (the teams beside their signs, the sign buttons
+// beside the filter columns) read as one table: each shows every row, their first rows stand level,
+// and none of them scrolls alone.
+#include <initializer_list>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace ui {
+
+// The view's least height holds its frame, its column header, every row and, when its columns are
+// wider than the view, the horizontal scroll bar; it follows rows, columns and the view's width as
+// they change. With every row in sight the view needs, and shows, no vertical scroll bar.
+void ShowEveryRow(QAbstractItemView* view);
+
+// The same across: the view's least width holds its frame, its row header and every column, so
+// that no column stands behind a scroll bar (a table of a few columns, a statistics panel).
+void ShowEveryColumn(QAbstractItemView* view);
+
+// Where, inside `widget`, its first row starts: below a view's frame, its column header and a grid's
+// fixed rows; for any other widget (a strip of buttons) below its margins.
+int FirstRowTop(const QWidget* widget);
+
+// `widgets` stand beside each other in their parent's layout, row for row. Every view shows every
+// row; each widget stands as far down as makes its first row level with the lowest first row of the
+// group, and stays so when a header or a fixed row changes height; the views scroll as one, and a
+// scroll that another member cannot follow (a strip of buttons does not scroll at all) is taken
+// back, so no view ever stands a row off its neighbours.
+void KeepRowsInLine(std::initializer_list<QWidget*> widgets);
+
+}  // namespace ui
