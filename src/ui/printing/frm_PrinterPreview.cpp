@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/printing/PrinterList.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -153,22 +154,14 @@ QAction* frm_PrinterPreview::BarButton(int position) const {
 }
 
 void frm_PrinterPreview::FillPrinterList() {
-    Combo1->clear();
-    Combo1->addItems(printer_.Installed());
-    auto& last = program_.settings.LastUsedPrinter;
-    if (last.empty() && Combo1->count() > 0) last = Combo1->itemText(0).toStdString();
-    const int index = Combo1->findText(QString::fromStdString(last));
-    if (index >= 0) {
-        Combo1->setCurrentIndex(index);
-        ChoosePrinter(index);
-    }
+    platform::printing::FillPrinterList(*Combo1, printer_, program_.settings.LastUsedPrinter);
 }
 
 void frm_PrinterPreview::ChoosePrinter(int index) {
     if (index < 0 || index >= Combo1->count()) return;
     if (Combo1->currentIndex() != index) Combo1->setCurrentIndex(index);
     const QString name = Combo1->itemText(index);
-    if (printer_.Select(name)) program_.settings.LastUsedPrinter = name.toStdString();
+    if (platform::printing::SelectPrinterByName(printer_, name)) program_.settings.LastUsedPrinter = name.toStdString();
 }
 
 void frm_PrinterPreview::PrinterError() {

@@ -307,7 +307,7 @@ TEST_F(ReportPreview, PrintsTheCurrentPageAndASelection) {
     w->OnSelectionDialog = [&](ui::F_SelPagine& d) {
         EXPECT_EQ(d.windowTitle(), "Seleziona pagine da stampare:");
         EXPECT_FALSE(d.Combo1->isEnabled());
-        EXPECT_EQ(d.Combo1->currentIndex(), -1) << "the PDF output is not an installed printer";
+        EXPECT_EQ(d.Combo1->currentText(), "File PDF") << "no printer chosen: the print goes to the PDF file";
         EXPECT_TRUE(d.Option1[0]->isChecked());
         EXPECT_EQ(d.Text1[0]->text(), "1");
         EXPECT_EQ(d.Text1[1]->text(), "5");
