@@ -3,6 +3,7 @@
 // the crossword prospectus and the slip calibration test. The receipt and the slips, and the listing,
 // are held to their previews in their own windows' tests.
 #include <QComboBox>
+#include <functional>
 #include <QPushButton>
 
 #include "../../platform/printing/PrintTestSupport.h"
@@ -11,6 +12,9 @@
 #include "core/printing/SlipCalibrationLayout.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/crossword/Cruciverba.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/StampaTabulato.h"
+#include "ui/printing/Stampante.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/printing/frm_PrinterPreview.h"
 #include "ui/shop/Montepremi.h"
@@ -96,6 +100,52 @@ TEST_F(PdfRoundTrip, PreviewListsThePdfFileItPrintsTo) {
     preview.ChoosePrinter(1);
     EXPECT_EQ(program.settings.LastUsedPrinter, "File PDF");
     EXPECT_TRUE(printer->DeviceName().isEmpty()) << "the PDF entry makes the PDF file the target again";
+}
+
+// Every printer list of the windows lists the same choices and keeps its own setting the same way: an
+// empty setting takes the first entry, a listed one is selected and made current, a printer that is
+// gone selects nothing and leaves the current printer alone.
+TEST_F(PdfRoundTrip, EveryPrinterListListsTheSameChoices) {
+    ASSERT_TRUE(core::TaraturaStampante::WriteMissingFactoryFiles(program));
+    printer->SetInstalledOverride(QStringList{"Alfa", "Beta"});
+    struct List { const char* window; std::string* setting; std::function<QComboBox*()> open; };
+    std::unique_ptr<QWidget> window;
+    auto keep = [&window](auto w, QComboBox* list) { window = std::move(w); return list; };
+    const List lists[] = {
+        {"frm_PrinterPreview", &program.settings.LastUsedPrinter,
+         [&] { auto w = std::make_unique<ui::frm_PrinterPreview>(program, *printer); auto* l = w->Combo1; return keep(std::move(w), l); }},
+        {"Stampante", &program.settings.LastUsedPrinter,
+         [&] { auto w = std::make_unique<ui::Stampante>(program, *printer); auto* l = w->Combo1; return keep(std::move(w), l); }},
+        {"StampaTabulato", &program.settings.LastUsedPrinter,
+         [&] { auto w = std::make_unique<ui::StampaTabulato>(program, 0, printer.get()); auto* l = w->Combo1; return keep(std::move(w), l); }},
+        {"ImpostaStampa", &program.settings.SelectedPrinter,
+         [&] { auto w = std::make_unique<ui::ImpostaStampa>(program, printer.get()); w->LoadPrintSettings(); auto* l = w->Combo1; return keep(std::move(w), l); }},
+        {"SlipCalibrationWindow", &program.settings.SelectedPrinter,
+         [&] { auto w = ui::MakeCalibrationWindow(program, printer.get(), nullptr); auto* l = w->Combo1; return keep(std::move(w), l); }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.window);
+        struct Case { std::string setting; const char* selected; const char* current; std::string kept; };
+        const Case cases[] = {
+            {"", "Alfa", "Alfa", "Alfa"},
+            {"Beta", "Beta", "Beta", "Beta"},
+            {"File PDF", "File PDF", "", "File PDF"},
+            {"Gone", "", "Beta", "Gone"},
+        };
+        for (const auto& c : cases) {
+            ASSERT_TRUE(printer->Select("Beta"));
+            *list.setting = c.setting;
+            QComboBox* combo = list.open();
+            ASSERT_EQ(combo->count(), 3);
+            EXPECT_EQ(combo->itemText(0), "Alfa");
+            EXPECT_EQ(combo->itemText(1), "Beta");
+            EXPECT_EQ(combo->itemText(2), "File PDF");
+            EXPECT_EQ(combo->currentText(), c.selected) << c.setting;
+            EXPECT_EQ(printer->DeviceName(), c.current) << c.setting;
+            EXPECT_EQ(*list.setting, c.kept) << c.setting;
+            window.reset();
+        }
+    }
 }
 
 // Each face of the layouts prints in the face, weight and length the preview shows: the receipt's sign
