@@ -36,11 +36,10 @@ QString PrintFamily(const QString& face) {
 }
 
 QFont PrintFont(const QString& face) {
+    // Registered with the application, the shipped family is found by its own name, which no
+    // substitution rule of the machine rewrites.
     LoadFaces();
-    QFont font(PrintFamily(face));
-    // The family is the shipped one or nothing: no look-alike chosen by the machine's set-up stands in.
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    return font;
+    return QFont(PrintFamily(face));
 }
 
 bool PrintFacesLoaded() { return LoadFaces(); }

@@ -125,6 +125,7 @@ void cPrinterPreview::StartDoc() {
     metafileFrame_ = QRect(QPoint(0, 0), QPoint(Round(metrics->printableMm.width() * 100),
                                                  Round(metrics->printableMm.height() * 100)));
     pageRect_ = QRect(0, 0, metrics->pixelWidth, metrics->pixelHeight);
+    sheetMm_ = metrics->paperMm;
     if (metrics->paperMm.width() > 0 && metrics->paperMm.height() > 0)
         printableOnSheet_ = QRectF(metrics->leftOffsetMm / metrics->paperMm.width(), metrics->topOffsetMm / metrics->paperMm.height(),
                                    metrics->printableMm.width() / metrics->paperMm.width(),

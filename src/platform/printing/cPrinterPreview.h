@@ -73,6 +73,8 @@ public:
     QImage RenderSheet(int Pagina, QSize sheet) const;
     // Where the printable area lies on the sheet, in fractions of the sheet's width and height.
     QRectF PrintableOnSheet() const { return printableOnSheet_; }
+    // The sheet the document was recorded for, in millimetres; empty before StartDoc.
+    QSizeF SheetMm() const { return sheetMm_; }
     QString DocumentFileName() const { return docFile_ ? docFile_->fileName() : QString(); }
 
     // ---- frame -----------------------------------------------------------------------------------
@@ -204,6 +206,7 @@ private:
     QRect metafileFrame_;  // hundredths of a millimetre
     QRect pageRect_;       // printer pixels
     QRectF printableOnSheet_{0, 0, 1, 1};
+    QSizeF sheetMm_;
     std::vector<qint64> pageOffsets_;
     std::unique_ptr<QTemporaryFile> docFile_;
     QPicture picture_;

@@ -84,6 +84,7 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_EQ(w.Text2->text(), "1");
     const QImage shown = w.PCT->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(double(w.PCT->width()) / w.PCT->height(), 210.0 / 297, 0.01) << "the box is the A4 sheet";
     EXPECT_GT(DarkPixels(shown, QRect(shown.width() / 5, shown.height() / 6, 10, 10)), 50) << "page drawn in the box";
 
     struct Step { const char* key; const char* page; };
@@ -125,6 +126,30 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     w.ButtonClick("Chiudi");
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.HasPreview()) << "closing releases the surface";
+}
+
+// A document recorded across the sheet shows across the sheet, in a window made while the printer
+// still stood upright: the box takes the recorded sheet, with its margins where they print.
+TEST_F(PrintWindows, SlipPreviewShowsTheSheetTheDocumentWasRecordedFor) {
+    ui::frm_PrinterPreview w(program, printer);
+    EXPECT_LT(w.PCT->width(), w.PCT->height());
+    auto& s = w.Preview();
+    s.SetOrientation(2);
+    s.StartDoc();
+    s.ScaleMode(0, 0, 100, 100);
+    s.DrawRect(true, 0, 0, 100, 100, {}, 0);  // the whole printable area
+    s.EndDoc();
+    s.ShowReport();
+    w.show();
+    EXPECT_NEAR(double(w.PCT->width()) / w.PCT->height(), 297.0 / 210, 0.01);
+    const QImage shown = w.PCT->pixmap().toImage();
+    const QRectF printable = s.PrintableOnSheet();
+    const QRectF ink = printing_test::InkBox(shown);
+    EXPECT_NEAR(ink.left(), printable.left(), 0.01) << "the left margin shows";
+    EXPECT_NEAR(ink.top(), printable.top(), 0.01);
+    EXPECT_NEAR(ink.right(), printable.right(), 0.01);
+    EXPECT_NEAR(ink.bottom(), printable.bottom(), 0.01);
+    EXPECT_GT(printable.left(), 0.01) << "the printer has margins";
 }
 
 TEST_F(PrintWindows, ReportPreviewOpensFromTheRecorderAndCloses) {
