@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/printing/Printer.h"
+#include "platform/printing/PrintFonts.h"
 
 namespace platform::printing {
 namespace {
@@ -53,7 +54,7 @@ QFont CellHeightFont(const QFont& base, int cellPixels) {
 }
 
 DrawingTarget::DrawingTarget(int pixelWidth, int pixelHeight, double dpiX, double dpiY) {
-    font_.setFamily(QStringLiteral("Sans Serif"));
+    SetFontName(QStringLiteral("Sans Serif"));
     font_.setPointSizeF(10);
     SetGeometry(pixelWidth, pixelHeight, dpiX, dpiY);
 }
@@ -86,6 +87,11 @@ void DrawingTarget::Scale(double x1, double y1, double x2, double y2) {
     scaleTop_ = y1;
     scaleWidth_ = x2 - x1;
     scaleHeight_ = y2 - y1;
+}
+
+void DrawingTarget::SetFontName(const QString& name) {
+    fontName_ = name;
+    font_.setFamily(PrintFont(name).family());
 }
 
 void DrawingTarget::SetFontSize(double points) {

@@ -52,8 +52,9 @@ public:
     void SetCurrentX(double x) { currentX_ = x; }
     void SetCurrentY(double y) { currentY_ = y; }
 
-    QString FontName() const { return font_.family(); }
-    void SetFontName(const QString& name) { font_.setFamily(name); }
+    // The face as the caller names it; the page draws with the shipped face that stands for it.
+    QString FontName() const { return fontName_; }
+    void SetFontName(const QString& name);
     double FontSize() const { return font_.pointSizeF(); }
     void SetFontSize(double points);
     bool FontBold() const { return font_.weight() >= QFont::Bold; }
@@ -115,6 +116,7 @@ private:
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
     double currentX_ = 0, currentY_ = 0;
     QFont font_;
+    QString fontName_;
     std::uint32_t foreColor_ = 0;
     int drawStyle_ = 0, drawWidth_ = 1;
     QImage measureDevice_;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/app/Text.h"
+#include "platform/printing/PrinterList.h"
 
 namespace platform::printing {
 namespace {
@@ -232,13 +233,9 @@ bool EasyPrint::ShowPrinterSetup(QWidget* parent, QString& DeviceName) {
 }
 
 void EasyPrint::LoadComboPrinters(QComboBox& cmb) const {
-    cmb.clear();
-    int selected = -1;
-    for (const QString& name : printer_.Installed()) {
-        cmb.addItem(name);
-        if (name == printer_.DeviceName()) selected = cmb.count() - 1;
-    }
-    cmb.setCurrentIndex(selected);
+    // The current printer is the one the list keeps; filling it changes nothing.
+    std::string current = CurrentPrinterChoice(printer_).toStdString();
+    FillPrinterList(cmb, printer_, current);
 }
 
 // ---- document -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <optional>
 
+#include "platform/printing/PrintFonts.h"
 #include "platform/printing/Printer.h"
 
 namespace platform::printing {
@@ -20,8 +21,7 @@ bool PrintTextLines(Printer& printer, const std::vector<TextLine>& lines, const 
     }
     const int pageHeight = device->height();
     int y = 0;
-    QFont font(fontName);
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = PrintFont(fontName);
     std::optional<QFontMetrics> metrics;
     for (const auto& line : lines) {
         // A listing's lines mostly share one size: the font and its metrics change only when it does.

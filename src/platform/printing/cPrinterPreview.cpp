@@ -12,6 +12,7 @@
 
 #include "core/app/Text.h"
 #include "platform/printing/DrawingTarget.h"
+#include "platform/printing/PrintFonts.h"
 
 namespace platform::printing {
 namespace {
@@ -124,6 +125,11 @@ void cPrinterPreview::StartDoc() {
     metafileFrame_ = QRect(QPoint(0, 0), QPoint(Round(metrics->printableMm.width() * 100),
                                                  Round(metrics->printableMm.height() * 100)));
     pageRect_ = QRect(0, 0, metrics->pixelWidth, metrics->pixelHeight);
+    sheetMm_ = metrics->paperMm;
+    if (metrics->paperMm.width() > 0 && metrics->paperMm.height() > 0)
+        printableOnSheet_ = QRectF(metrics->leftOffsetMm / metrics->paperMm.width(), metrics->topOffsetMm / metrics->paperMm.height(),
+                                   metrics->printableMm.width() / metrics->paperMm.width(),
+                                   metrics->printableMm.height() / metrics->paperMm.height());
     pixelsPerInchX_ = metrics->dpiX;
     pixelsPerInchY_ = metrics->dpiY;
     font_ = FontRecord{};
@@ -201,10 +207,24 @@ QImage cPrinterPreview::RenderPage(int Pagina, QSize size) const {
     return image;
 }
 
+QImage cPrinterPreview::RenderSheet(int Pagina, QSize sheet) const {
+    if (!sheet.isValid() || sheet.isEmpty()) return {};
+    const QRectF& f = printableOnSheet_;
+    const QRect area(static_cast<int>(std::lround(f.left() * sheet.width())), static_cast<int>(std::lround(f.top() * sheet.height())),
+                     static_cast<int>(std::lround(f.width() * sheet.width())), static_cast<int>(std::lround(f.height() * sheet.height())));
+    const QImage page = RenderPage(Pagina, area.size());
+    if (page.isNull()) return {};
+    QImage image(sheet, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawImage(area.topLeft(), page);
+    return image;
+}
+
 void cPrinterPreview::ShowPage(int Pagina) {
     if (!docEnded_ || PageBytes(Pagina).isEmpty()) return;
     page_ = Pagina;
-    if (PCT) PCT->ShowPicture(RenderPage(Pagina, PCT->ClientSize()));
+    if (PCT) PCT->ShowPicture(RenderSheet(Pagina, PCT->ClientSize()));
 }
 
 bool cPrinterPreview::PlayPages(const std::vector<int>& pages) {
@@ -307,7 +327,7 @@ void cPrinterPreview::ApplyBrush() {
 }
 
 QFont cPrinterPreview::QtFont() const {
-    QFont f = CellHeightFont(QFont(font_.face.isEmpty() ? QString(kStockFace) : font_.face), font_.height);
+    QFont f = CellHeightFont(PrintFont(font_.face.isEmpty() ? QString(kStockFace) : font_.face), font_.height);
     f.setWeight(static_cast<QFont::Weight>(std::clamp(font_.weight, 1, 1000)));
     f.setItalic(font_.italic);
     f.setUnderline(font_.underline);

@@ -64,8 +64,17 @@ public:
     int Page() const { return page_; }
     bool DocOpen() const { return docOpen_; }
     bool DocEnded() const { return docEnded_; }
-    // Draws page `Pagina` stretched over an image of `size` (white background); null when there is no such page.
+    // Draws page `Pagina` (its printable area) stretched over an image of `size` (white background); null
+    // when there is no such page.
     QImage RenderPage(int Pagina, QSize size) const;
+    // Draws page `Pagina` on a picture of the whole sheet, `sheet` pixels: white paper with the printable
+    // area where the printer puts it and at its own scale, so the margins show as they will print. This
+    // is what a picture box shows.
+    QImage RenderSheet(int Pagina, QSize sheet) const;
+    // Where the printable area lies on the sheet, in fractions of the sheet's width and height.
+    QRectF PrintableOnSheet() const { return printableOnSheet_; }
+    // The sheet the document was recorded for, in millimetres; empty before StartDoc.
+    QSizeF SheetMm() const { return sheetMm_; }
     QString DocumentFileName() const { return docFile_ ? docFile_->fileName() : QString(); }
 
     // ---- frame -----------------------------------------------------------------------------------
@@ -196,6 +205,8 @@ private:
     QVariant orientation_;
     QRect metafileFrame_;  // hundredths of a millimetre
     QRect pageRect_;       // printer pixels
+    QRectF printableOnSheet_{0, 0, 1, 1};
+    QSizeF sheetMm_;
     std::vector<qint64> pageOffsets_;
     std::unique_ptr<QTemporaryFile> docFile_;
     QPicture picture_;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/app/Text.h"
+#include "platform/printing/PrinterList.h"
 #include "ui/printing/F_SelPagine.h"
 #include "ui/printing/PerAnteprima.h"
 
@@ -489,7 +490,7 @@ void F_Anteprima::SetPaperSize(int code) {
 void F_Anteprima::SelectChosenPrinter() {
     if (!recorder_) return;
     MemImpParamPrinter(true);
-    recorder_->PrinterSettings().Select(CmbPrinter->currentText());
+    platform::printing::SelectPrinterByName(recorder_->PrinterSettings(), CmbPrinter->currentText());
     MemImpParamPrinter(false);
     recorder_->PrinterDevice().Remeasure();
     RefreshAfterPrinterChange();

@@ -36,14 +36,6 @@ constexpr int kHelpTopic = 2504;
 
 }  // namespace
 
-bool SelectPrinterByName(platform::printing::Printer& printer, const QString& name) {
-    if (name == kPdfPrinterChoice) {
-        printer.SelectPdf();
-        return true;
-    }
-    return printer.Select(name);
-}
-
 ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer* printer, QWidget* parent)
     : QDialog(parent), program_(program), printer_(printer) {
     if (!printer_) {
@@ -340,15 +332,7 @@ void ImpostaStampa::Check1_Click(int index) {
 }
 
 void ImpostaStampa::FillPrinterList() {
-    Combo1->clear();
-    Combo1->addItems(printer_->Installed());
-    Combo1->addItem(kPdfPrinterChoice);
-    auto& selected = program_.settings.SelectedPrinter;
-    if (selected.empty()) selected = Combo1->itemText(0).toStdString();
-    const int at = Combo1->findText(Q(selected));
-    if (at >= 0) Combo1->setCurrentIndex(at);
-    else Combo1->setCurrentIndex(-1);
-    if (at >= 0) SelectPrinterByName(*printer_, Combo1->currentText());
+    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter);
 }
 
 void ImpostaStampa::Combo1_Click() {

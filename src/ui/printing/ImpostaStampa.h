@@ -13,6 +13,7 @@
 #include "core/printing/Receipt.h"
 #include "core/printing/SlipPrint.h"
 #include "platform/printing/Printer.h"
+#include "platform/printing/PrinterList.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,11 +32,11 @@ namespace ui {
 class frm_PrinterPreview;
 class ImpostaStampa2;
 
-// The choice in the printer list that sends the slips to a PDF file.
-inline constexpr const char* kPdfPrinterChoice = "File PDF";
+// The choice in the printer lists that sends the print to a PDF file.
+using platform::printing::kPdfPrinterChoice;
 // `StampaSingola2.SelectPrinterByName`: the installed printer of that name (or the PDF file); false,
 // with the current printer unchanged, when no printer bears the name.
-bool SelectPrinterByName(platform::printing::Printer& printer, const QString& name);
+using platform::printing::SelectPrinterByName;
 
 class ImpostaStampa : public QDialog {
     Q_OBJECT

@@ -222,14 +222,7 @@ StampaTabulato::~StampaTabulato() {
 }
 
 void StampaTabulato::listPrinters() {
-    Combo1->clear();
-    Combo1->addItems(printer_->Installed());
-    Combo1->addItem(kPdfPrinterChoice);
-    auto& last = program_.settings.LastUsedPrinter;
-    if (last.empty()) last = Combo1->itemText(0).toStdString();
-    const int at = Combo1->findText(Q(last));
-    Combo1->setCurrentIndex(at);
-    if (at >= 0) SelectPrinterByName(*printer_, Combo1->currentText());
+    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.LastUsedPrinter);
 }
 
 void StampaTabulato::Combo1_Click() {

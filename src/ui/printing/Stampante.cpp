@@ -22,10 +22,7 @@ Stampante::Stampante(core::Program& program, platform::printing::Printer& printe
     auto* row = new QHBoxLayout;
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
-    Combo1->addItems(printer_.Installed());
-    Combo1->addItem(kPdfPrinterChoice);
-    const int at = Combo1->findText(QString::fromStdString(program_.settings.LastUsedPrinter));
-    Combo1->setCurrentIndex(at >= 0 ? at : 0);
+    platform::printing::FillPrinterList(*Combo1, printer_, program_.settings.LastUsedPrinter);
     ComPropieta = new QPushButton(QString::fromUtf8("Propietà."), this);
     ComPropieta->setObjectName("ComPropieta");
     row->addWidget(Combo1, 1);

@@ -443,13 +443,7 @@ void SlipCalibrationWindow::Option1_Click(int index) {
 }
 
 void SlipCalibrationWindow::FillPrinterCombo() {
-    Combo1->clear();
-    Combo1->addItems(printer_->Installed());
-    Combo1->addItem(kPdfPrinterChoice);
-    auto& selected = program_.settings.SelectedPrinter;
-    if (selected.empty()) selected = Combo1->itemText(0).toStdString();
-    const int at = Combo1->findText(Q(selected));
-    if (at >= 0) Combo1->setCurrentIndex(at);
+    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter);
 }
 
 void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/printing/PrinterList.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -153,22 +154,14 @@ QAction* frm_PrinterPreview::BarButton(int position) const {
 }
 
 void frm_PrinterPreview::FillPrinterList() {
-    Combo1->clear();
-    Combo1->addItems(printer_.Installed());
-    auto& last = program_.settings.LastUsedPrinter;
-    if (last.empty() && Combo1->count() > 0) last = Combo1->itemText(0).toStdString();
-    const int index = Combo1->findText(QString::fromStdString(last));
-    if (index >= 0) {
-        Combo1->setCurrentIndex(index);
-        ChoosePrinter(index);
-    }
+    platform::printing::FillPrinterList(*Combo1, printer_, program_.settings.LastUsedPrinter);
 }
 
 void frm_PrinterPreview::ChoosePrinter(int index) {
     if (index < 0 || index >= Combo1->count()) return;
     if (Combo1->currentIndex() != index) Combo1->setCurrentIndex(index);
     const QString name = Combo1->itemText(index);
-    if (printer_.Select(name)) program_.settings.LastUsedPrinter = name.toStdString();
+    if (platform::printing::SelectPrinterByName(printer_, name)) program_.settings.LastUsedPrinter = name.toStdString();
 }
 
 void frm_PrinterPreview::PrinterError() {
@@ -187,8 +180,12 @@ void frm_PrinterPreview::ShowZoomedPage() {
     }
     sizingFailed_ = false;
     // The whole sheet in twips, times the zoom: product in whole numbers, division in floating point.
-    const long sheetW = std::lround(metrics->paperMm.width() * 1440 / 25.4);
-    const long sheetH = std::lround(metrics->paperMm.height() * 1440 / 25.4);
+    // A recorded document keeps the sheet it was recorded for (its orientation may differ from the
+    // printer's when the window was made); the box takes its shape, or the page would be stretched.
+    const QSizeF recorded = preview_ ? preview_->SheetMm() : QSizeF();
+    const QSizeF paper = recorded.isEmpty() ? metrics->paperMm : recorded;
+    const long sheetW = std::lround(paper.width() * 1440 / 25.4);
+    const long sheetH = std::lround(paper.height() * 1440 / 25.4);
     boxWidthTwips_ = static_cast<int>(std::lround(double(sheetW * zoom_) / 100.0));
     boxHeightTwips_ = static_cast<int>(std::lround(double(sheetH * zoom_) / 100.0));
     PCT->resize(Px(boxWidthTwips_), Px(boxHeightTwips_));
@@ -256,6 +253,7 @@ void frm_PrinterPreview::Layout() {
 void frm_PrinterPreview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     auto& surface = Preview();
+    if (!sizingFailed_) ShowZoomedPage();  // the box takes the recorded sheet
     surface.ShowPage(1);
     Text1->setText(QString::number(surface.Pages()));
     Text2->setText(QString::number(surface.Page()));

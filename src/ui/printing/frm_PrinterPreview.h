@@ -24,7 +24,8 @@ namespace ui {
 class PrintPageBox : public QLabel, public platform::printing::PictureBox {
 public:
     explicit PrintPageBox(QWidget* parent) : QLabel(parent) {}
-    QSize ClientSize() const override { return size(); }
+    // The pixels inside the box's frame: the sheet fills them and nothing is scaled again.
+    QSize ClientSize() const override { return contentsRect().size(); }
     void ShowPicture(const QImage& page) override;
 };
 

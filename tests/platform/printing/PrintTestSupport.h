@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/printing/Printer.h"
@@ -33,6 +35,14 @@ inline int PixelsBelow(const QImage& img, QRect r, int below) {
     return n;
 }
 inline int DarkPixels(const QImage& img, QRect r) { return PixelsBelow(img, r, 160); }
+// The ink of a region counted by its darkness, a grey pixel by its share: a letter inks alike whether
+// its edges are smoothed or cut to whole pixels.
+inline double InkMass(const QImage& img, QRect r) {
+    double mass = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x) mass += (255 - qGray(img.pixel(x, y))) / 255.0;
+    return mass;
+}
 // Pixels that are not white: thin lines drawn smaller than a pixel come out grey.
 inline int MarkedPixels(const QImage& img, QRect r) { return PixelsBelow(img, r, 250); }
 
@@ -66,6 +76,46 @@ inline QRect PrintableRectAt(const platform::printing::Printer& printer, int dpi
     if (!m) return {};
     auto px = [dpi](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); };
     return {px(m->leftOffsetMm), px(m->topOffsetMm), px(m->printableMm.width()), px(m->printableMm.height())};
+}
+
+// Where the ink of a picture lies, in fractions of its width and height (empty when it has none): a
+// measure of a page's geometry that holds whatever the resolution of the picture.
+inline QRectF InkBox(const QImage& img, int below = 160) {
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < below) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {double(left) / img.width(), double(top) / img.height(), double(right + 1 - left) / img.width(),
+            double(bottom + 1 - top) / img.height()};
+}
+
+// The ink of two pictures of one sheet (say the preview's and the printed page) spans the same part of
+// the sheet, each edge within `tolerance` of the sheet's size: a preview that stretches the printable
+// area over the sheet, or a print that shrinks it, fails.
+// Hair lines count: they come out grey in one picture and black in the other.
+inline ::testing::AssertionResult SameInkBox(const QImage& shown, const QImage& printed, double tolerance = 0.01) {
+    const QRectF a = InkBox(shown, 250), b = InkBox(printed, 250);
+    if (a.isEmpty() || b.isEmpty()) return ::testing::AssertionFailure() << "a sheet without ink";
+    const double worst = std::max({std::abs(a.left() - b.left()), std::abs(a.right() - b.right()), std::abs(a.top() - b.top()),
+                                   std::abs(a.bottom() - b.bottom())});
+    if (worst > tolerance)
+        return ::testing::AssertionFailure() << "ink spans " << a.left() << "-" << a.right() << " x " << a.top() << "-" << a.bottom()
+                                             << " of the shown sheet, " << b.left() << "-" << b.right() << " x " << b.top() << "-"
+                                             << b.bottom() << " of the printed one";
+    return ::testing::AssertionSuccess();
+}
+
+// The size of the printer's whole sheet rendered at `dpi`, as pdftoppm renders a page of the PDF: the
+// file gives the sheet in whole points, the rendering takes every pixel a point of it touches.
+inline QSize SheetSizeAt(const platform::printing::Printer& printer, int dpi = kRoundTripDpi) {
+    const auto m = printer.Metrics();
+    if (!m) return {};
+    auto px = [dpi](double mm) { return static_cast<int>(std::ceil(std::lround(mm / 25.4 * 72) * dpi / 72.0 - 1e-9)); };
+    return {px(m->paperMm.width()), px(m->paperMm.height())};
 }
 
 // Page `page` of the PDF, rendered back at `dpi`, shows in `area` (the whole page when empty) what

@@ -333,8 +333,13 @@ TEST_F(Recorder, PrinterListSelectsTheCurrentPrinter) {
     ASSERT_TRUE(printer.Select("Beta"));
     QComboBox combo;
     ep->LoadComboPrinters(combo);
-    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(3), "File PDF") << "the PDF file is listed as in every printer list";
     EXPECT_EQ(combo.currentText(), "Beta");
+    printer.SelectPdf();
+    ep->LoadComboPrinters(combo);
+    EXPECT_EQ(combo.currentText(), "File PDF");
+    ASSERT_TRUE(printer.Select("Beta"));
     printer.SetInstalledOverride(QStringList{"Delta"});
     ep->LoadComboPrinters(combo);
     EXPECT_EQ(combo.currentIndex(), -1);

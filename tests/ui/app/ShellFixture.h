@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/program/Program.h"
 #include "platform/Desktop.h"
 #include "platform/Mixer.h"
+#include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/Modal.h"
 
@@ -77,6 +79,15 @@ protected:
         WriteRankFile("ter.ter", 39 + 81, matches);
         WriteRankFile("terf3.ter", 13 * 27, matches);
         WriteRankFile("terf4.ter", 13 * 81, matches);
+    }
+
+    // The printer of the printing windows' tests: one installed printer, "Alfa", whatever printers the
+    // machine has, and every job into `pdf` in the test's folder.
+    std::unique_ptr<platform::printing::Printer> PdfPrinter(const QString& pdf = QStringLiteral("out.pdf")) const {
+        auto p = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
+        p->SetInstalledOverride(QStringList{"Alfa"});
+        p->SetPdfOutput(dir.filePath(pdf));
+        return p;
     }
 
     QTemporaryDir dir;

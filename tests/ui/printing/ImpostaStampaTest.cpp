@@ -14,6 +14,7 @@
 
 #include "../../platform/printing/PrintTestSupport.h"
 #include "../app/ShellFixture.h"
+#include "ShownSheets.h"
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/app/Text.h"
@@ -33,9 +34,7 @@ class SlipDialog : public test::ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
-        printer->SetInstalledOverride(QStringList{"Alfa"});
-        printer->SetPdfOutput(dir.filePath("out.pdf"));
+        printer = PdfPrinter();
         program.settings.ColumnsPerSlip = 8;
         program.settings.PrintOrientation = 1;
         program.system.SystemName = "prova";
@@ -168,10 +167,7 @@ TEST_F(SlipDialog, PdfShowsEverySlipPageAsPreviewed) {
         ASSERT_TRUE(d->Load());
         d->OpCedola[1]->click();
         std::vector<QImage> previewed;
-        d->ShowPreview = [&](ui::frm_PrinterPreview& w) {
-            const QSize size = printing_test::PrintableRectAt(*printer).size();
-            for (int n = 1; n <= w.Preview().Pages(); ++n) previewed.push_back(w.Preview().RenderPage(n, size));
-        };
+        d->ShowPreview = [&](ui::frm_PrinterPreview& w) { previewed = printing_test::SheetsAt(w, printing_test::SheetSizeAt(*printer)); };
         d->PulsStampa_Click(1);
         ASSERT_EQ(previewed.size(), 2u) << "the receipt and the slip";
 
@@ -182,7 +178,7 @@ TEST_F(SlipDialog, PdfShowsEverySlipPageAsPreviewed) {
         const QString pdf = dir.filePath("out.pdf");
         ASSERT_EQ(printing_test::PdfPageCount(pdf), 2);
         for (int n = 1; n <= 2; ++n)
-            EXPECT_TRUE(printing_test::PdfPageShows(pdf, n, previewed[static_cast<size_t>(n - 1)], printing_test::PrintableRectAt(*printer)));
+            EXPECT_TRUE(printing_test::PdfPageShows(pdf, n, previewed[static_cast<size_t>(n - 1)])) << "the sheet as the preview draws it";
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].icon, MessageRequest::Icon::Information);
         EXPECT_EQ(notices[0].title, "Stampa su file PDF:");

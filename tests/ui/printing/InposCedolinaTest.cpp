@@ -32,8 +32,7 @@ protected:
         sys.SystemDescription = "Sistema di prova";
         program.picchetto.HomeTeams[13] = "Quattordicesima";
         core::QMRPelvano::WriteSlipOrderFile(program);
-        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
-        printer->SetPdfOutput(dir.filePath("receipt.pdf"));
+        printer = PdfPrinter("receipt.pdf");
     }
     std::unique_ptr<platform::printing::Printer> printer;
 };

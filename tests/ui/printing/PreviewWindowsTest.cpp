@@ -84,6 +84,7 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_EQ(w.Text2->text(), "1");
     const QImage shown = w.PCT->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(double(w.PCT->width()) / w.PCT->height(), 210.0 / 297, 0.01) << "the box is the A4 sheet";
     EXPECT_GT(DarkPixels(shown, QRect(shown.width() / 5, shown.height() / 6, 10, 10)), 50) << "page drawn in the box";
 
     struct Step { const char* key; const char* page; };
@@ -125,6 +126,30 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     w.ButtonClick("Chiudi");
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.HasPreview()) << "closing releases the surface";
+}
+
+// A document recorded across the sheet shows across the sheet, in a window made while the printer
+// still stood upright: the box takes the recorded sheet, with its margins where they print.
+TEST_F(PrintWindows, SlipPreviewShowsTheSheetTheDocumentWasRecordedFor) {
+    ui::frm_PrinterPreview w(program, printer);
+    EXPECT_LT(w.PCT->width(), w.PCT->height());
+    auto& s = w.Preview();
+    s.SetOrientation(2);
+    s.StartDoc();
+    s.ScaleMode(0, 0, 100, 100);
+    s.DrawRect(true, 0, 0, 100, 100, {}, 0);  // the whole printable area
+    s.EndDoc();
+    s.ShowReport();
+    w.show();
+    EXPECT_NEAR(double(w.PCT->width()) / w.PCT->height(), 297.0 / 210, 0.01);
+    const QImage shown = w.PCT->pixmap().toImage();
+    const QRectF printable = s.PrintableOnSheet();
+    const QRectF ink = printing_test::InkBox(shown);
+    EXPECT_NEAR(ink.left(), printable.left(), 0.01) << "the left margin shows";
+    EXPECT_NEAR(ink.top(), printable.top(), 0.01);
+    EXPECT_NEAR(ink.right(), printable.right(), 0.01);
+    EXPECT_NEAR(ink.bottom(), printable.bottom(), 0.01);
+    EXPECT_GT(printable.left(), 0.01) << "the printer has margins";
 }
 
 TEST_F(PrintWindows, ReportPreviewOpensFromTheRecorderAndCloses) {
@@ -307,7 +332,7 @@ TEST_F(ReportPreview, PrintsTheCurrentPageAndASelection) {
     w->OnSelectionDialog = [&](ui::F_SelPagine& d) {
         EXPECT_EQ(d.windowTitle(), "Seleziona pagine da stampare:");
         EXPECT_FALSE(d.Combo1->isEnabled());
-        EXPECT_EQ(d.Combo1->currentIndex(), -1) << "the PDF output is not an installed printer";
+        EXPECT_EQ(d.Combo1->currentText(), "File PDF") << "no printer chosen: the print goes to the PDF file";
         EXPECT_TRUE(d.Option1[0]->isChecked());
         EXPECT_EQ(d.Text1[0]->text(), "1");
         EXPECT_EQ(d.Text1[1]->text(), "5");

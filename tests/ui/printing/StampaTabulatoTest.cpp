@@ -13,6 +13,7 @@
 
 #include "../../platform/printing/PrintTestSupport.h"
 #include "../app/ShellFixture.h"
+#include "ShownSheets.h"
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/system/StoreRows.h"
@@ -27,9 +28,7 @@ class ListingWindow : public test::ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
-        printer->SetInstalledOverride(QStringList{"Alfa"});
-        printer->SetPdfOutput(dir.filePath("out.pdf"));
+        printer = PdfPrinter();
         program.settings.ColumnsPerSlip = 8;
         program.system.SystemName = "prova";
         program.system.MatchCount = 11;  // the report needs no rank file
@@ -183,10 +182,7 @@ TEST_F(ListingWindow, ThePrintedReportShowsWhatThePreviewShows) {
     SetColumns(27);
     auto w = Window();
     std::vector<QImage> previewed;
-    w->ShowPreview = [&](ui::Frm_P2& p) {
-        for (int n = 1; n <= p.Preview2().Pages(); ++n)
-            previewed.push_back(p.Preview2().RenderPage(n, printing_test::PrintableRectAt(*printer).size()));
-    };
+    w->ShowPreview = [&](ui::Frm_P2& p) { previewed = printing_test::SheetsAt(p, printing_test::SheetSizeAt(*printer)); };
     w->AnteprimaStampa->click();
     ASSERT_FALSE(previewed.empty());
     w->Combo1->setCurrentText(ui::kPdfPrinterChoice);
@@ -196,7 +192,7 @@ TEST_F(ListingWindow, ThePrintedReportShowsWhatThePreviewShows) {
     const QString pdf = dir.filePath("out.pdf");
     ASSERT_EQ(printing_test::PdfPageCount(pdf), static_cast<int>(previewed.size()));
     for (int n = 1; n <= static_cast<int>(previewed.size()); ++n)
-        EXPECT_TRUE(printing_test::PdfPageShows(pdf, n, previewed[static_cast<size_t>(n - 1)], printing_test::PrintableRectAt(*printer)));
+        EXPECT_TRUE(printing_test::PdfPageShows(pdf, n, previewed[static_cast<size_t>(n - 1)])) << "the sheet as the preview draws it";
 }
 
 TEST_F(ListingWindow, SuspendingTheMergeKeepsTheSystemsColumns) {

@@ -31,9 +31,7 @@ class Calibration : public test::ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        printer = std::make_unique<platform::printing::Printer>(program.ProgramFolder);
-        printer->SetInstalledOverride(QStringList{"Alfa"});
-        printer->SetPdfOutput(dir.filePath("out.pdf"));
+        printer = PdfPrinter();
         program.settings.SelectedPrinter = "Alfa";
         program.system.MatchCount = 14;
         ASSERT_TRUE(cal::WriteMissingFactoryFiles(program));

@@ -1,0 +1,34 @@
+#include "platform/printing/PrinterList.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "platform/printing/Printer.h"
+
+namespace platform::printing {
+
+bool SelectPrinterByName(Printer& printer, const QString& name) {
+    if (name == QLatin1String(kPdfPrinterChoice)) {
+        printer.SelectPdf();
+        return true;
+    }
+    return printer.Select(name);
+}
+
+QString CurrentPrinterChoice(const Printer& printer) {
+    return printer.DeviceName().isEmpty() ? QString::fromLatin1(kPdfPrinterChoice) : printer.DeviceName();
+}
+
+int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered) {
+    const QSignalBlocker quiet(&list);
+    list.clear();
+    list.addItems(printer.Installed());
+    list.addItem(QString::fromLatin1(kPdfPrinterChoice));
+    if (remembered.empty()) remembered = list.itemText(0).toStdString();
+    const int at = list.findText(QString::fromStdString(remembered));
+    list.setCurrentIndex(at);
+    if (at >= 0) SelectPrinterByName(printer, list.itemText(at));
+    return at;
+}
+
+}  // namespace platform::printing

@@ -1,0 +1,29 @@
+#pragma once
+// Every list of printers the windows show is filled here, so they all list the same choices and pick
+// the same entry: the installed printers in the system's order, then the PDF file.
+#include <QString>
+#include <string>
+
+class QComboBox;
+
+namespace platform::printing {
+
+class Printer;
+
+// The entry of a printer list that sends the print to a PDF file.
+inline constexpr const char* kPdfPrinterChoice = "File PDF";
+
+// Makes the installed printer of that name current, or the PDF file for kPdfPrinterChoice; false, with
+// the current printer unchanged, for a name that is neither.
+bool SelectPrinterByName(Printer& printer, const QString& name);
+
+// The current printer as a printer list names it: its device name, or the PDF entry when none is chosen.
+QString CurrentPrinterChoice(const Printer& printer);
+
+// Fills `list` with the installed printers and the PDF file. `remembered` is the setting that keeps
+// the window's printer (an empty one becomes the first entry); its entry is selected and made the
+// current printer. A name that is not listed selects nothing and leaves the current printer as it is.
+// Returns the selected index, -1 for none. Setting the list from here runs no handler of the window.
+int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered);
+
+}  // namespace platform::printing
