@@ -124,7 +124,7 @@ void StoreResult(Table& table, const std::vector<GridRow>& rows) {
 std::optional<std::vector<GridRow>> RestoreResult(const Table& table) {
     const std::string& count = table[1][0];
     if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const std::size_t gridRows = std::stoul(count);
+    const std::size_t gridRows = text::WholeNumberAlone<std::size_t>(count).value_or(0);
     if (gridRows < 4 || gridRows > kStoredGridRows) return std::nullopt;
     std::vector<GridRow> rows;
     for (std::size_t r = 1; r < gridRows; ++r) {

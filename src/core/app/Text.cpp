@@ -101,7 +101,7 @@ std::string DecodeFileText(std::string_view bytes) {
 }
 
 long long RoundHalfEven(double value) {
-    if (!std::isfinite(value)) return 0;
+    if (std::isnan(value)) return 0;
     constexpr double kLimit = 9.2e18;
     if (value > kLimit) return static_cast<long long>(kLimit);
     if (value < -kLimit) return -static_cast<long long>(kLimit);
@@ -125,11 +125,23 @@ double Val(std::string_view text) {
         std::string exponent = "e";
         if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent += text[j++];
         bool expDigits = false;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && exponent.size() < 6) { exponent += text[j++]; expDigits = true; }
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') { exponent += text[j++]; expDigits = true; }
         if (expDigits) number += exponent;
     }
-    const double v = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    // strtod gives the infinity of the number's sign when it overflows, and a zero or a subnormal
+    // when it underflows: both are what the number is.
+    return std::strtod(number.c_str(), nullptr);
+}
+
+bool IsWholeNumberText(std::string_view text) {
+    const auto around = [](char c) { return IsBlank(c) || IsLineEnd(c); };
+    while (!text.empty() && around(text.front())) text.remove_prefix(1);
+    while (!text.empty() && around(text.back())) text.remove_suffix(1);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 std::string Str(long long value) {
@@ -234,7 +246,7 @@ std::optional<std::string> Reader::Line() {
 
 bool Reader::Read(double& target) {
     auto v = Real();
-    if (!v) return false;
+    if (!v || !std::isfinite(*v)) return false;
     target = *v;
     return true;
 }

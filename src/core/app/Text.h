@@ -23,9 +23,13 @@ std::string DecodeFileText(std::string_view bytes);
 
 // ---- numbers -----------------------------------------------------------------------------------
 // Rounds half to even, as the program's integer conversions do (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Beyond +-9.2e18 (infinities included) the result stays at that bound; a NaN gives 0.
 long long RoundHalfEven(double value);
 // Reads the number at the start of a text: leading blanks, a sign, digits, a '.' fraction, an
 // exponent; whatever follows is ignored and no number reads as 0 ("12abc" -> 12, "abc" -> 0).
+// The exponent is read with all its digits ("1e000005" -> 100000). A number beyond what a double
+// holds reads as an infinity of its sign ("1e400", "-1e400"), never as a number it is not: every
+// checked conversion below refuses it, and a caller that takes the double itself must too.
 double Val(std::string_view text);
 // A number read from a file as a whole number of type T, rounded half to even: nullopt when it is no
 // finite number or does not fit T (" 9e9" for an int, "1e300" for anything). Every integer field a
@@ -42,6 +46,23 @@ template <class T> std::optional<T> WholeNumber(double value) {
 // The number at the start of a text (as Val reads it) as WholeNumber: "12abc" -> 12, "abc" -> 0,
 // "000105-01-9e99" read from its start -> 105, "9e99" -> nullopt.
 template <class T> std::optional<T> WholeNumberOf(std::string_view text) { return WholeNumber<T>(Val(text)); }
+// Whether a text holds one whole number and nothing else: blanks (and line ends) around it, an
+// optional sign, digits.
+bool IsWholeNumberText(std::string_view text);
+// For a field that must be exactly a whole number, where WholeNumberOf would read "12abc" as 12:
+// the number as WholeNumberOf gives it, nullopt for any other text (empty, a fraction, an exponent,
+// other characters) and for a number T does not hold.
+template <class T> std::optional<T> WholeNumberAlone(std::string_view text) {
+    if (!IsWholeNumberText(text)) return std::nullopt;
+    return WholeNumberOf<T>(text);
+}
+// The number at the start of a text (as Val reads it) when it is finite: what a caller that keeps
+// the double itself takes, so "1e400" is refused rather than carried on as an infinity.
+inline std::optional<double> FiniteNumberOf(std::string_view text) {
+    const double v = Val(text);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
 
 // A whole number as the program shows it: a blank (or '-') before the digits ("Colonne finali =" + Str(57)).
 std::string Str(long long value);
@@ -112,6 +133,7 @@ public:
         }
         return true;
     }
+    // A number no double holds ("1e400") is refused as a whole number that does not fit is.
     bool Read(double& target);
     bool Read(std::string& target);
 private:

@@ -97,7 +97,7 @@ bool IsValidServerHost(std::string_view host) {
         if (port.empty() || port.size() > 5) return false;
         for (unsigned char c : port)
             if (!std::isdigit(c)) return false;
-        if (std::stoi(std::string(port)) > 65535) return false;
+        if (text::WholeNumberAlone<int>(port).value_or(65536) > 65535) return false;
     }
     return true;
 }
@@ -170,7 +170,7 @@ std::optional<PublishedPicchetto> ParsePicchetto(std::string_view bytes, std::st
             const std::string& t = tokens[static_cast<std::size_t>(s)];
             if (t.empty() || t.size() > 3 || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
                 return fail("Percentuali della partita " + std::to_string(r + 1) + " non valide.");
-            p.Percent[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)] = std::stoi(t);
+            p.Percent[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)] = text::WholeNumberAlone<int>(t).value_or(0);
         }
     }
     auto item = [&](std::size_t index) {
@@ -263,7 +263,7 @@ VersionInfo ReadVersionInfo(std::string_view bytes) {
 bool IsProgramUpdateAvailable(const std::string& versionText, long long programVersion) {
     const std::string t = Trim(versionText);
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }) || t.size() > 15) return false;
-    const long long published = std::stoll(t);
+    const long long published = text::WholeNumberAlone<long long>(t).value_or(0);
     return published >= 1 && published != programVersion;
 }
 

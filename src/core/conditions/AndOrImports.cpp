@@ -1,7 +1,6 @@
 #include "core/conditions/AndOrImports.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/app/Files.h"
 #include "core/app/Text.h"
@@ -42,9 +41,9 @@ ReducedSystem ReducedSystemOfLines(const std::vector<std::string>& lines, int ma
     }
     long long header[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const std::string_view item = Strip(lines[static_cast<std::size_t>(i)]);
-        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), header[i]);
-        if (ec != std::errc() || end != item.data() + item.size() || header[i] < 0 || header[i] > ColonneFiltro::kMaxCoveredColumns) return out;
+        const auto value = text::WholeNumberAlone<long long>(Strip(lines[static_cast<std::size_t>(i)]));
+        if (!value || *value < 0 || *value > ColonneFiltro::kMaxCoveredColumns) return out;
+        header[i] = *value;
     }
     out.length = static_cast<int>(header[1] + header[2]);
     out.columns = static_cast<int>(header[3]);

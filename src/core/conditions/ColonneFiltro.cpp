@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,11 +38,11 @@ std::optional<std::vector<int>> Numbers(std::string_view line) {
             ++i;
             continue;
         }
-        int v = 0;
-        const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
-        if (ec != std::errc() || v < 0 || v > 255) return std::nullopt;
-        out.push_back(v);
-        i = static_cast<std::size_t>(end - line.data());
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        const auto v = text::WholeNumberAlone<uint8_t>(line.substr(start, i - start));
+        if (!v) return std::nullopt;
+        out.push_back(*v);
     }
     return out;
 }
@@ -617,12 +616,9 @@ LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
     if (lines.size() < 4) return {LoadOutcome::Kind::Damaged};
     std::array<long long, 4> header{};
     for (int i = 0; i < 4; ++i) {
-        std::string_view line = At(lines, i);
-        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-        const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), At(header, i));
-        if (ec != std::errc() || end != line.data() + line.size() || At(header, i) < 0 || At(header, i) > 1'000'000'000)
-            return {LoadOutcome::Kind::Damaged};
+        const auto value = text::WholeNumberAlone<long long>(At(lines, i));
+        if (!value || *value < 0 || *value > 1'000'000'000) return {LoadOutcome::Kind::Damaged};
+        At(header, i) = *value;
     }
     const long long length = At(header, 1) + At(header, 2);
     if (length > matchCount_) return {LoadOutcome::Kind::TooLong, 0, static_cast<int32_t>(std::min<long long>(length, 1'000'000))};

@@ -1,7 +1,5 @@
 // The scheme file andor\<name>.sck: one value a line, each written as " n ".
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
@@ -15,15 +13,7 @@ constexpr int kWrittenLines = 201;
 constexpr int kNeededLines = 191;
 
 // A whole number alone on its line, blanks around it allowed.
-std::optional<long long> WholeNumber(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
-    if (!line.empty() && line.front() == '+') line.remove_prefix(1);
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
-    if (ec != std::errc() || end != line.data() + line.size() || line.empty()) return std::nullopt;
-    return v;
-}
+std::optional<long long> WholeNumber(std::string_view line) { return text::WholeNumberAlone<long long>(line); }
 
 // The two numbers of line 1.
 std::optional<std::pair<long long, long long>> TwoNumbers(std::string_view line) {

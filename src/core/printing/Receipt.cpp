@@ -36,7 +36,9 @@ long long CostUnits(const std::string& costText) {
         if (c == '.') continue;
         plain += c == ',' ? '.' : c;
     }
-    return std::llround(text::Val(plain) * 10000.0);
+    // A text no amount shows ("1e400", a figure past any currency) counts as no amount.
+    const double units = text::Val(plain) * 10000.0;
+    return std::isfinite(units) && std::fabs(units) < 9e18 ? std::llround(units) : 0;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionI
         // recorded under a guarantee nobody chose.
         const std::string g = Trim(si.guarantee);
         const bool numeric = !g.empty() && std::all_of(g.begin(), g.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) && g.size() <= 3;
-        e.guarantee = numeric ? std::stoi(g) : -1;
+        e.guarantee = numeric ? text::WholeNumberAlone<int>(g).value_or(-1) : -1;
         if (e.guarantee != n && e.guarantee != n - 1 && e.guarantee != n - 2)
             return fail(15, "Garanzia non valida nel sistemino N°" + text::Str(static_cast<long long>(column - 3)));
         if (e.guarantee == n) {

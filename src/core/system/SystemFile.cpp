@@ -42,7 +42,10 @@ public:
             if (ended_) return;
             auto v = reader_.Real();
             if (!v) { ended_ = true; return; }
-            target = static_cast<T>(RoundCurrency(*v));
+            // A value that T does not hold keeps the reset value, as a whole number that does not fit does.
+            const double rounded = RoundCurrency(*v);
+            if (std::isfinite(rounded) && std::fabs(rounded) <= static_cast<double>(std::numeric_limits<T>::max()))
+                target = static_cast<T>(rounded);
         } else {
             if (ended_) return;
             auto v = reader_.Real();

@@ -3,12 +3,16 @@
 // dialog's button) shows the unexpected-error box and the program goes on, as it does for the
 // main window's commands.
 #include <QApplication>
+#include <clocale>
 
 namespace ui {
 
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    // QApplication takes the machine's locale for the C library too; under an Italian one strtod
+    // would read "3.5" as 3 and printf write "0,5" into files. The program's numbers follow their
+    // own rules whatever the locale, so the C library keeps the point.
+    Application(int& argc, char** argv) : QApplication(argc, argv) { std::setlocale(LC_NUMERIC, "C"); }
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

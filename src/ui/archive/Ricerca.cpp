@@ -20,6 +20,7 @@
 #include "ui/archive/Ricercapersonale.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Twips.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace {
@@ -48,6 +49,8 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
         TextColUsc[static_cast<std::size_t>(i)] = new QLineEdit("0", range);
         TextColUsc[static_cast<std::size_t>(i)]->setObjectName(QString("TextColUsc_%1").arg(i));
         TextColUsc[static_cast<std::size_t>(i)]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 ]*"), this));
+        // A position in the archive: seven digits, as the other range boxes take.
+        TextColUsc[static_cast<std::size_t>(i)]->setMaxLength(7);
         Scrol1[static_cast<std::size_t>(i)] = new QScrollBar(Qt::Horizontal, range);
         Scrol1[static_cast<std::size_t>(i)]->setObjectName(QString("Scrol1_%1").arg(i));
         Label1[static_cast<std::size_t>(i)] = new QLabel(range);
@@ -205,8 +208,8 @@ core::Ricerca::SearchSettings Ricerca::CurrentSettings() const {
     for (int i = 1; i <= 7; ++i) s.Weekdays[static_cast<std::size_t>(i - 1)] = CheGiorno[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
     s.AllContests = OptEsaminare[1]->isChecked() ? -1 : 0;
     s.SelectedContests = OptEsaminare[2]->isChecked() ? -1 : 0;
-    s.From = static_cast<long long>(core::text::Val(TextColUsc[0]->text().toStdString()));
-    s.To = static_cast<long long>(core::text::Val(TextColUsc[1]->text().toStdString()));
+    s.From = TypedNumber<long long>(TextColUsc[0]->text()).value_or(0);
+    s.To = TypedNumber<long long>(TextColUsc[1]->text()).value_or(0);
     return s;
 }
 
@@ -241,7 +244,7 @@ void Ricerca::ScrollChanged(int index) {
 void Ricerca::BoxEdited(int index) {
     QLineEdit* box = TextColUsc[static_cast<std::size_t>(index)];
     if (box->text().contains(' ')) box->setText("0");
-    long long v = static_cast<long long>(core::text::Val(box->text().toStdString()));
+    long long v = TypedNumber<long long>(box->text()).value_or(0);
     const long long n = static_cast<long long>(records_.size());
     if (v > n) v = n;
     if (v < 1) v = 0;

@@ -28,6 +28,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 
@@ -41,7 +42,7 @@ constexpr int kUnmarked = 0x010101;
 constexpr const char* kDigits = "0123456789abcde";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-int64_t Value(const QLineEdit* box) { return static_cast<int64_t>(core::text::Val(box->text().toStdString())); }
+int64_t Value(const QLineEdit* box) { return TypedNumber<int64_t>(box->text()).value_or(0); }
 
 // A box never narrower than `shown` digits: a squeezed box scrolls its number and shows only its tail.
 QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, const QString& pattern, int shown = 0) {
@@ -352,7 +353,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
 int64_t ConfrontaColonne::CountOf(const QComboBox* list) {
     const QString text = list->currentText();
     const int eq = text.indexOf('=');
-    return eq < 0 ? -1 : static_cast<int64_t>(core::text::Val(text.mid(eq + 1).toStdString()));
+    return eq < 0 ? -1 : TypedNumber<int64_t>(text.mid(eq + 1)).value_or(-1);
 }
 
 cc::Operator ConfrontaColonne::currentOperator() const { return static_cast<cc::Operator>(std::max(0, ComboS1[3]->currentIndex())); }
@@ -385,7 +386,7 @@ void ConfrontaColonne::layOutMatchCount() {
 
 void ConfrontaColonne::MatchCountChoice() {
     if (SelectionLock) return;
-    ComparisonMatchCount = static_cast<int>(core::text::Val(CombInGioco->currentText().trimmed().toStdString()));
+    ComparisonMatchCount = TypedNumber<int>(CombInGioco->currentText().trimmed()).value_or(0);
     layOutMatchCount();
     ListSystems();
 }
@@ -588,7 +589,7 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
         for (int k = 0; k <= 14; ++k) {
             if (watched == TexPicche[k] || watched == TexPiccheDue[k]) {
                 auto* box = static_cast<QLineEdit*>(watched);
-                box->setText(QString::number(static_cast<long long>(core::text::Val(box->text().toStdString()))));
+                box->setText(QString::number(TypedNumber<long long>(box->text()).value_or(0)));
             } else if (watched == TexCons1[k]) {
                 QString text = TexCons1[k]->text().trimmed().toLower();
                 if (text.isEmpty()) text = QString(kDigits).left(k + 1);

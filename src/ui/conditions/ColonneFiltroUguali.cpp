@@ -22,6 +22,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace cf = core::ColonneFiltro;
@@ -125,7 +126,7 @@ QLabel* ColonneFiltroUguali::reachable(int measure, int value) const {
 void ColonneFiltroUguali::typed(int table, int value, const QString& text) {
     auto* b = box(table, value);
     if (!b) return;
-    const int32_t number = static_cast<int32_t>(core::text::Val(text.toStdString()));
+    const int32_t number = TypedNumber<int32_t>(text).value_or(0);
     cf::EqualPointsTable(program_.system, table)[static_cast<std::size_t>(value)] = std::max(number, 0);
     if (b->text() != QString::number(std::max(number, 0))) b->setText(QString::number(std::max(number, 0)));
     RunImmediateCalculation();

@@ -26,6 +26,7 @@
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace {
@@ -375,8 +376,8 @@ void InsCondizione::RemoveSelectedValue() {
     ComAnnulla->show();
     try {
         auto& sys = program_.system;
-        const int slot = static_cast<int>(core::text::Val(MSFLStatistiche->text(row, 0).toStdString()));
-        const int value = static_cast<int>(core::text::Val(MSFLStatistiche->text(row, 2).toStdString()));
+        const int slot = TypedNumber<int>(MSFLStatistiche->text(row, 0)).value_or(0);
+        const int value = TypedNumber<int>(MSFLStatistiche->text(row, 2)).value_or(-1);
         if (slot >= ci::kFirstSlot && slot <= ci::kLastSlot && value >= 0 && value <= sys.MatchCount && value < ci::kValues) {
             sys.SystemModified = true;
             if (sys.ColumnsPresent) sys.ConditionsModified = 1;

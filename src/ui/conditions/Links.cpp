@@ -21,6 +21,7 @@
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace lf = core::LinkFrames;
@@ -30,7 +31,7 @@ constexpr int kLightCyan = 0xFFFF00;  // RGB(0,255,255), colour 11 of the 16-col
 constexpr int kHelpLinks = 2044;
 constexpr int kHelpFrames = 2045;
 QString Str(long long v) { return QString::fromStdString(core::text::Str(v)); }
-int Number(const QString& text) { return static_cast<int>(core::text::Val(text.toStdString())); }
+int Number(const QString& text) { return TypedNumber<int>(text).value_or(0); }
 }  // namespace
 
 LinkFramesWindow::LinkFramesWindow(core::Program& program, lf::Kind kind, QWidget* parent)

@@ -25,6 +25,7 @@
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/Top5Picchetti.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace t15 = core::Top15;
@@ -268,7 +269,7 @@ void Top15::LayOutGrids() {
         if (answer != 1) return;
         t15::SavedRecord record;
         for (int f = 1; f <= t15::kFeatures; ++f)
-            record.Ranks[static_cast<std::size_t>(f)] = static_cast<int32_t>(core::text::Val(MSFCondiz_->text(f, 11).toStdString()));
+            record.Ranks[static_cast<std::size_t>(f)] = TypedNumber<int32_t>(MSFCondiz_->text(f, 11)).value_or(0);
         record.Label = savedLabel_;
         t15::AppendSavedRecord(program_.ProgramFolder, record);
         ShowSavedStatistics();
@@ -325,7 +326,7 @@ void Top15::updateCount() {
 void Top15::toggleFeature(int row) {
     if (row < 1 || row > t15::kFeatures || state_.SelectionUnlocked < 1) return;
     const int col = MSFCondiz_->col();
-    const int slot = static_cast<int>(core::text::Val(MSFCondiz_->text(row, 12).toStdString()));
+    const int slot = TypedNumber<int>(MSFCondiz_->text(row, 12)).value_or(0);
     if (slot < 1 || slot > 97) return;
     auto& entry = program_.system.TopFivePlusFiveSelected[static_cast<std::size_t>(slot)];
     entry = entry != 0 ? 0 : static_cast<uint8_t>(slot);

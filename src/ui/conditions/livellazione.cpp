@@ -22,6 +22,7 @@
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace lv = core::livellazione;
@@ -35,7 +36,7 @@ constexpr int kApricot = 0xC0E0FF;   // RGB(255,224,192)
 constexpr int kInUse = 0xFFFF80;     // RGB(128,255,255)
 constexpr int kEditing = 0xC0FFFF;   // RGB(255,255,192)
 QString Str(long long v) { return QString::fromStdString(core::text::Str(v)); }
-int Number(const QString& t) { return static_cast<int>(core::text::Val(t.toStdString())); }
+int Number(const QString& t) { return TypedNumber<int>(t).value_or(0); }
 // The level's letter(s) as the entries of the level boxes give them: "A", ..., "VV".
 QString Label(int level) { return QString::fromStdString(core::conditions::LevelEntries()[static_cast<std::size_t>(level)]); }
 }  // namespace

@@ -66,7 +66,7 @@ void Cruciverba::DrawProspectus(platform::printing::cPrinterPreview& p) const {
     text(1150, 530, "  Sistemi in gioco =" + Q(core::text::Str(static_cast<long long>(systems))), "Courier New", 14, false, kBlack);
     text(100, 288, "Nome del sistema                  = " + TransferFileName, "Courier New", 12, true, kBlack);
     p.DrawRect(false, 40, 285, 2030, 620);
-    const auto contest = static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber));
+    const auto contest = core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0);
     text(100, 330, "Concorso                       N° =" + Q(core::text::Str(contest)), "Courier New", 12, true, kBlack);
     text(100, 370, QString("Verticali in Gioco                = ") + (Lines.VerticalsInPlay == 1 ? "13" : "0"), "Courier New", 12, true, kBlack);
     text(100, 410, QString("Orizzontali in Gioco              = ") + (Lines.HorizontalsInPlay == 1 ? "13" : "0"), "Courier New", 12, true, kBlack);

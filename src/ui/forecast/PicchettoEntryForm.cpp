@@ -31,6 +31,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* e) { return e->text().toStdString(); }
 constexpr int kShownNameSelection = 18;  // characters a shown name box selects
 constexpr int kShownPercentSelection = 2;
+int Percent(const QLineEdit* e) { return TypedNumber<int>(e->text()).value_or(0); }
+constexpr int kPercentDigits = 3;
+// Digits of the contest (2), day (0), month (1) and year (3) boxes.
+constexpr int kDateBoxDigits[4] = {2, 2, 4, 4};
 }  // namespace
 
 PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int boxRows, QWidget* parent)
@@ -38,14 +42,14 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     auto* root = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
-    auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:", "P+"};
     for (int i : {2, 0, 1, 3, 4}) {
         head->addWidget(new QLabel(labels[i], this));
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
         KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(i == 2 ? 800 : 600));
-        if (i != 4) TextNumUsc[i]->setValidator(digits);
+        // Contest, day, month and year take digits, no more than their fields hold.
+        if (i != 4) TakeDigitsOnly(TextNumUsc[i], kDateBoxDigits[i]);
         head->addWidget(TextNumUsc[i]);
     }
     head->addWidget(new QLabel("Stagione:", this));
@@ -95,8 +99,11 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         TexPicche[r] = box(QString("TexPicche_%1").arg(r), 3, true);
         TexPicche2[r] = box(QString("TexPicche2_%1").arg(r), 4, true);
         TexPicche3[r] = box(QString("TexPicche3_%1").arg(r), 5, true);
-        TexPicche[r]->setValidator(digits);
-        TexPicche2[r]->setValidator(digits);
+        // A percentage has at most three digits; the box of 2 filters no key, but its value is
+        // recomputed from the other two when the row is taken.
+        TakeDigitsOnly(TexPicche[r], kPercentDigits);
+        TakeDigitsOnly(TexPicche2[r], kPercentDigits);
+        TexPicche3[r]->setMaxLength(kPercentDigits);
         // The next box is entered with its old value selected, so the digits typed replace it
         // instead of running on after it ("34" then "45" must give 45, not 3445).
         auto advanceTo = [](QLineEdit* next) {
@@ -203,12 +210,13 @@ void PicchettoEntryForm::CambiaPicchetto_Click() {
 core::PicchettoFile::Record PicchettoEntryForm::recordFromBoxes() const {
     core::PicchettoFile::Record record(rows_);
     for (int r = 1; r <= rows_; ++r) {
-        record.Values[r - 1] = {static_cast<int>(core::text::Val(S(TexPicche[r]))), static_cast<int>(core::text::Val(S(TexPicche2[r]))),
-                                static_cast<int>(core::text::Val(S(TexPicche3[r])))};
+        // The box of 2 takes any key: a text that is no percentage ("9e9") counts as 0, which the
+        // normalisation of the row replaces with 100 minus the other two.
+        record.Values[r - 1] = {Percent(TexPicche[r]), Percent(TexPicche2[r]), Percent(TexPicche3[r])};
         record.Home[r - 1] = core::PicchettoFile::FitName(S(TexSquadre[r]));
         record.Away[r - 1] = core::PicchettoFile::FitName(S(TexSquadre[r + rows_]));
     }
-    record.Contest = core::text::RoundHalfEven(core::text::Val(S(TextNumUsc[2])));
+    record.Contest = TypedNumber<long long>(TextNumUsc[2]->text()).value_or(0);
     return record;
 }
 

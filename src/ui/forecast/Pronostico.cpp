@@ -54,6 +54,7 @@
 #include "ui/forecast/PronosticoFreq.h"
 #include "ui/forecast/SommaPicchetto.h"
 #include "ui/forecast/Statist26.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 
@@ -553,11 +554,11 @@ void Pronostico::SetMatchCountText(int count, int columnsCount) {
         QSignalBlocker block(CombInGioco);
         CombInGioco->setCurrentIndex(index);
     }
-    switchTo(static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString())), true, columnsCount);
+    switchTo(TypedNumber<int>(CombInGioco->currentText()).value_or(0), true, columnsCount);
 }
 
 void Pronostico::CombInGioco_Click() {
-    switchTo(static_cast<int>(core::text::Val(CombInGioco->currentText().toStdString())), true);
+    switchTo(TypedNumber<int>(CombInGioco->currentText()).value_or(0), true);
 }
 
 void Pronostico::SystemLoaded() {
@@ -801,8 +802,8 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
         return 0;
     };
     if (!core::Pronostico::IsReducedFileName(name)) return refuse();
-    const int triples = static_cast<int>(core::text::Val(Labba[5]->text().toStdString()));
-    const int doubles = static_cast<int>(core::text::Val(Labba[6]->text().toStdString()));
+    const int triples = TypedNumber<int>(Labba[5]->text()).value_or(0);
+    const int doubles = TypedNumber<int>(Labba[6]->text()).value_or(0);
     const int n = program_.system.MatchCount;
     const auto result = core::Pronostico::InsertReducedSystem(program_.PathOf("Ridotti\\" + name),
                                                               std::span(program_.system.Forecast).first(n), triples, doubles);

@@ -49,7 +49,7 @@ void Pronostico3::LoadChosenPicchetto() {
         if (!name) return;
         file = core::paths::Resolve(folder(), *name);
     }
-    record_.Contest = core::text::RoundHalfEven(core::text::Val(program_.picchetto.PicchettoContestNumber));
+    record_.Contest = core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0);
     record_.Date = PicchettoDate;
     core::PicchettoFile::Read(file, record_);
     program_.picchetto.PicchettoContestNumber = std::to_string(record_.Contest);

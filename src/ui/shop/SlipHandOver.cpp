@@ -66,7 +66,7 @@ void AskResetSlipCounter(core::Program& program, QWidget* parent) {
                                    QString("Azzera Nomi Sistemi..?:"));
     if (answer != 1) return;
     program.tables.SystemNameCounter = 0;
-    const long long contest = core::text::RoundHalfEven(core::text::Val(program.picchetto.PicchettoContestNumber));
+    const long long contest = core::text::WholeNumberOf<long long>(program.picchetto.PicchettoContestNumber).value_or(0);
     core::MovimDeiForm::SaveSlipCounter(program, contest);
 }
 

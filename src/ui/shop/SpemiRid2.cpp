@@ -981,7 +981,7 @@ void SpemiRid2::StampaGenera_Click() {
             }
     program_.system.Il9ColumnCount = 0;
     const split::SplitSystem now = Current();
-    const long long contest = core::text::RoundHalfEven(core::text::Val(program_.picchetto.PicchettoContestNumber));
+    const long long contest = core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0);
     split::ExpansionInput in;
     in.matchCount = n;
     in.sistemini = now.sistemini;

@@ -32,6 +32,7 @@
 #include "ui/printing/SlipPrinting.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/shop/SlipHandOver.h"
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 namespace {
@@ -198,7 +199,7 @@ void SpemiRiduci::done(int result) {
     QDialog::done(result);
 }
 
-long long SpemiRiduci::contestNumber() const { return static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber)); }
+long long SpemiRiduci::contestNumber() const { return core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0); }
 
 S::Picks SpemiRiduci::CurrentPicks() const {
     S::Picks p;
@@ -297,7 +298,7 @@ bool SpemiRiduci::loadSelectedSystem() {
     name.chop(4);
     program_.readyReduced.Clear();
     readyColumns_ = core::Multiuso::ReadReducedSystemFile(program_.ProgramFolder, name.toStdString(),
-                                                           static_cast<int>(core::text::Val(MSFlexRid2->text(row, 2).toStdString())),
+                                                           TypedNumber<int>(MSFlexRid2->text(row, 2)).value_or(0),
                                                            program_.readyReduced);
     fitted_ = S::FitToForecast(program_.readyReduced, readyColumns_, CurrentPicks(), n_);
     expandedCount_ = S::ExpandedCount(fitted_, n_);
@@ -381,8 +382,8 @@ S::PlayedSystem SpemiRiduci::playedSystem(int nameNumber) const {
     for (int m = 1; m <= S::kPickRows; ++m) texts.push_back(TexPicche[static_cast<std::size_t>(m)]->text().trimmed().toStdString());
     p.Digits = S::SlipDigitsOfPicks(std::span(texts).first(static_cast<std::size_t>(n_)));
     p.Description = std::string(S::DescriptionOf(guaranteeCode_));
-    p.Doubles = static_cast<long long>(core::text::Val(Labba[6]->text().toStdString()));
-    p.Triples = static_cast<long long>(core::text::Val(Labba[5]->text().toStdString()));
+    p.Doubles = TypedNumber<long long>(Labba[6]->text()).value_or(0);
+    p.Triples = TypedNumber<long long>(Labba[5]->text()).value_or(0);
     // The played columns are the expanded ones, fixed doubles and triples included.
     p.Columns = expandedCount_;
     p.CostText = core::Midi::FormatCost(expandedCount_, program_.settings.ColumnPrice);
@@ -523,7 +524,7 @@ namespace {
 // the forecast as the boxes hold it.
 void FillReducedListingHeader(const SpemiRiduci& window, core::StampaTabulato::ListingHeaderInput& h) {
     const int row = window.MSFlexRid2->row();
-    h.Guarantee = static_cast<int>(core::text::Val(window.MSFlexRid2->text(row, 0).toStdString()));
+    h.Guarantee = TypedNumber<int>(window.MSFlexRid2->text(row, 0)).value_or(0);
     const QString errors = window.MSFlexRid2->text(row, 3).trimmed();
     h.ErrorsText = errors.isEmpty() ? std::string() : " Errori Ammessi " + errors.toStdString();
     h.Doubles = h.Triples = 0;

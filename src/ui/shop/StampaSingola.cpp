@@ -660,7 +660,7 @@ void StampaSingola::ShowResults(bool results) {
 void StampaSingola::CommSpoEsci_Click(int index) {
     if (index != 1 || Running) return;
     // The numbers the runs took are stored already: the counter read back is the one they left.
-    core::MovimDeiForm::LoadSlipCounter(program_, static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber)));
+    core::MovimDeiForm::LoadSlipCounter(program_, core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0));
     close();
 }
 
@@ -738,7 +738,7 @@ void StampaSingola::StampaGenera_Click() {
     const int count = static_cast<int>(run.Systems.size());
     if (count > 0) {
         // The numbers are taken and stored before anything is written, so the next run never reuses one.
-        const long long contest = static_cast<long long>(core::text::Val(program_.picchetto.PicchettoContestNumber));
+        const long long contest = core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0);
         std::string error;
         const int first = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contest, count, &error);
         if (first <= 0) {

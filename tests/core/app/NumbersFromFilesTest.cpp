@@ -2,9 +2,12 @@
 // converted out of range; the readers it reaches keep to their documented defaults.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "TempProgram.h"
+#include "core/app/Fields.h"
 #include "core/archive/Ricerca.h"
 #include "core/check/WinningColumn.h"
 #include "core/conditions/Accoppiate.h"
@@ -57,6 +60,52 @@ TEST(NumbersFromFiles, WholeNumbersFitTheirFieldOrAreRefused) {
     EXPECT_EQ(text::Reader("1e300").Int(), std::nullopt);
 }
 
+// Val keeps its reading of ordinary text (leading number, the rest ignored); a number past what a
+// double holds reads as an infinity that every checked conversion refuses, and an exponent is read
+// with all its digits.
+TEST(NumbersFromFiles, ValEdgesAndTheConversionsThatRefuseThem) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { const char* text; double val; std::optional<int32_t> asInt; } cases[] = {
+        {"12abc", 12, 12},          {"  -3.5x", -3.5, -4},       {"abc", 0, 0},           {"", 0, 0},
+        {".5", 0.5, 0},             {"1e", 1, 1},                {"1e+", 1, 1},           {"2E3", 2000, 2000},
+        {"1e000005", 1e5, 100000},  {"1e-000002", 0.01, 0},      {"+7", 7, 7},            {"1e-400", 0, 0},
+        {"1e400", inf, std::nullopt}, {"-1e400", -inf, std::nullopt}, {"1e99999", inf, std::nullopt},
+        {"1e0000000000000000000400", inf, std::nullopt}, {"0e99999", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::Val(c.text), c.val) << c.text;
+        EXPECT_EQ(text::WholeNumberOf<int32_t>(c.text), c.asInt) << c.text;
+        EXPECT_EQ(text::FiniteNumberOf(c.text).has_value(), std::isfinite(c.val)) << c.text;
+    }
+    EXPECT_EQ(text::WholeNumberOf<long long>("1e400"), std::nullopt);
+    EXPECT_EQ(text::RoundHalfEven(text::Val("-1e400")), -9'200'000'000'000'000'000ll) << "saturates like -1e300, never 0";
+
+    // Whole numbers that must stand alone on their line or item.
+    const struct { const char* text; std::optional<int32_t> value; } alone[] = {
+        {" 42 \r", 42}, {"+5", 5}, {"-5", -5}, {"12abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {"1e3", std::nullopt}, {"2.0", std::nullopt}, {"2147483648", std::nullopt}, {"99999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : alone) EXPECT_EQ(text::WholeNumberAlone<int32_t>(c.text), c.value) << c.text;
+
+    // The item readers refuse such numbers and keep their targets.
+    text::Reader r("1e400 -1e99999 2.5 1e000003\r\n");
+    double d = 7;
+    EXPECT_FALSE(r.Read(d));
+    EXPECT_FALSE(r.Read(d));
+    EXPECT_EQ(d, 7);
+    EXPECT_TRUE(r.Read(d));
+    EXPECT_EQ(d, 2.5);
+    int32_t i = 0;
+    EXPECT_TRUE(r.Read(i));
+    EXPECT_EQ(i, 1000);
+    for (const char* item : {"1e400", "-1e400", "9.3e18"}) {
+        text::Reader in(item);
+        long long wide = 5;
+        EXPECT_EQ(fields::ReadNumber(in, wide), fields::FieldRead::Overflow) << item;
+        EXPECT_EQ(wide, 5) << item;
+    }
+}
+
 TEST(NumbersFromFiles, AnOutsideExportWithAnExponentLimitIsRefused) {
     const auto* preset = ExportPresets::Find("22");
     ASSERT_NE(preset, nullptr);
@@ -87,7 +136,8 @@ TEST(NumbersFromFiles, ArchiveLinesAndRankFilesWithExponents) {
 // fields: none converts out of range (the sanitizer build checks), none crashes.
 TEST(NumbersFromFiles, ReadersFuzzedWithOutOfRangeNumbers) {
     static const char* const kItems[] = {"9e9", "1e300", "-9e99", "2147483648", "-2147483649", "1e-300", "65536", "-32769",
-                                         "4294967296", "9.3e18", "1", "0", "14", "100", "-1", "x", "", "1e", "0.5"};
+                                         "4294967296", "9.3e18", "1", "0", "14", "100", "-1", "x", "", "1e", "0.5",
+                                         "1e400", "-1e400", "1e99999", "1e000005"};
     std::mt19937 random(5);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kItems) - 1);
     std::uniform_int_distribution<int> width(1, 20);

@@ -51,7 +51,9 @@ TEST(Encodings, Windows1252RoundTripAndUtf8Accepted) {
 
 TEST(ItalianNumbers, GroupingAndDecimalComma) {
     struct Case { double v; int d; const char* text; } cases[] = {
-        {797161.5, 2, "797.161,50"}, {0, 0, "0"}, {1234567, 0, "1.234.567"}, {-1234.5, 1, "-1.234,5"}, {0.33, 2, "0,33"}};
+        {797161.5, 2, "797.161,50"}, {0, 0, "0"}, {1234567, 0, "1.234.567"}, {-1234.5, 1, "-1.234,5"}, {0.33, 2, "0,33"},
+        // A figure past a long long is shown whole, not cut to the largest one.
+        {1e20, 2, "100.000.000.000.000.000.000,00"}, {-1e19, 0, "-10.000.000.000.000.000.000"}};
     for (auto c : cases) EXPECT_EQ(FormatItalian(c.v, c.d), c.text);
     EXPECT_EQ(GroupThousands(4782969), "4.782.969");
 }
