@@ -19,6 +19,7 @@ struct Parsed {
     QByteArray body;
     QString location;
     QString failure;  // empty when the answer was whole
+    bool endKnown = true;  // false when nothing but the connection's end closed the body
 };
 
 Parsed ParseAnswer(const QByteArray& raw, qint64 maxBody) {
@@ -46,11 +47,13 @@ Parsed ParseAnswer(const QByteArray& raw, qint64 maxBody) {
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
             bool ok = false;
-            length = value.toLongLong(&ok);
-            if (!ok || length < 0) {
+            const qint64 given = value.toLongLong(&ok);
+            // Two different lengths leave the body's end unknown: such an answer is refused.
+            if (!ok || given < 0 || (length >= 0 && given != length)) {
                 p.failure = QStringLiteral("Risposta del server non valida.");
                 return p;
             }
+            length = given;
         } else if (name == "transfer-encoding") {
             chunked = value.toLower().contains("chunked");
         } else if (name == "location") {
@@ -67,9 +70,11 @@ Parsed ParseAnswer(const QByteArray& raw, qint64 maxBody) {
             if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0) sizeText.truncate(semicolon);
             bool ok = false;
             const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
-            if (!ok || size < 0 || p.body.size() + size > maxBody) break;
+            // Sizes are compared with what is left, never added to: a huge size must not overflow.
+            if (!ok || size < 0 || size > maxBody - p.body.size()) break;
             if (size == 0) return p;  // the last chunk: the body is whole
-            if (lineEnd + 2 + size + 2 > rest.size() || rest.mid(lineEnd + 2 + size, 2) != "\r\n") break;
+            const qsizetype dataAt = lineEnd + 2;
+            if (rest.size() - dataAt < 2 || size > rest.size() - dataAt - 2 || rest.mid(dataAt + size, 2) != "\r\n") break;
             p.body += rest.mid(lineEnd + 2, size);
             at = lineEnd + 2 + size + 2;
         }
@@ -85,7 +90,14 @@ Parsed ParseAnswer(const QByteArray& raw, qint64 maxBody) {
         p.body = rest.left(length);
         return p;
     }
-    p.body = rest;  // no length given: the body ends with the connection
+    if (rest.size() > maxBody) {
+        p.failure = QStringLiteral("Risposta del server troppo grande.");
+        return p;
+    }
+    // No length given: the body ends with the connection, whether the server meant it to or the
+    // connection broke, so whoever needs the whole file must refuse it.
+    p.body = rest;
+    p.endKnown = false;
     return p;
 }
 
@@ -183,6 +195,7 @@ HttpResponse Http::Get(const QString& host, const QString& path) const {
         }
         response.status = p.status;
         response.body = p.body;
+        response.endKnown = p.endKnown;
         return response;
     }
     response.error = QNetworkReply::TooManyRedirectsError;
@@ -200,6 +213,7 @@ core::Collegamento::Fetcher Http::FetcherFor(const std::string& host) const {
         result.Body = r.body.toStdString();
         result.Error = r.error;
         result.ErrorText = r.errorText.toStdString();
+        result.EndKnown = r.endKnown;
         return result;
     };
 }

@@ -19,6 +19,9 @@ struct HttpResponse {
     QByteArray body;
     int error = 0;       // 0 when the transfer completed, else a QNetworkReply::NetworkError number
     QString errorText;
+    // False when the answer gave neither a length nor chunks: the body ran to the connection's
+    // end, which a break in the connection gives just as well as the server's own close.
+    bool endKnown = true;
 };
 
 class Http {

@@ -55,14 +55,25 @@ TEST(Http, BodiesCutShortAreErrors) {
     server.Set("/chunked.txt", Answer::InChunks(whole));
     server.Set("/chunked-cut.txt", Answer::InChunksCut(whole));
     server.Set("/garbage.txt", Answer::Garbage("not an answer\r\n\r\n"));
+    // A chunk size at the top of the signed range must be refused, not summed past it.
+    server.Set("/huge-chunk.txt", Answer::Verbatim("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n0123456\r\n"
+                                                   "7fffffffffffffff\r\nabc\r\n"));
+    server.Set("/two-lengths.txt", Answer::Verbatim("HTTP/1.1 200 OK\r\nContent-Length: 36\r\nContent-Length: 10\r\n\r\n" + whole));
+    server.Set("/same-length-twice.txt", Answer::Verbatim("HTTP/1.1 200 OK\r\nContent-Length: 36\r\nContent-Length: 36\r\n\r\n" + whole));
+    // No length and no chunks, closed at a line end: whole as far as anyone can tell, so marked.
+    server.Set("/no-length.txt", Answer::Verbatim("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + whole));
     const platform::Http http(2000);
-    struct Case { const char* path; bool failed; };
-    for (const Case& c : {Case{"/cut.txt", true}, Case{"/cut-empty.txt", true}, Case{"/chunked.txt", false},
-                          Case{"/chunked-cut.txt", true}, Case{"/garbage.txt", true}}) {
+    struct Case { const char* path; bool failed; bool endKnown; };
+    for (const Case& c : {Case{"/cut.txt", true, true}, Case{"/cut-empty.txt", true, true}, Case{"/chunked.txt", false, true},
+                          Case{"/chunked-cut.txt", true, true}, Case{"/garbage.txt", true, true}, Case{"/huge-chunk.txt", true, true},
+                          Case{"/two-lengths.txt", true, true}, Case{"/same-length-twice.txt", false, true},
+                          Case{"/no-length.txt", false, false}}) {
         const auto r = http.Get(server.Host(), QString::fromLatin1(c.path));
         EXPECT_EQ(r.error != 0, c.failed) << c.path << " " << r.errorText.toStdString();
         EXPECT_EQ(r.body, c.failed ? QByteArray() : whole) << c.path;
         EXPECT_EQ(r.status, c.failed ? 0 : 200) << c.path;
+        EXPECT_EQ(r.endKnown, c.endKnown) << c.path;
+        EXPECT_EQ(http.FetcherFor(server.Host().toStdString())(c.path).EndKnown, c.endKnown) << c.path;
     }
 }
 

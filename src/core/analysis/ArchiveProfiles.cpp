@@ -257,7 +257,7 @@ GroupFlags ParseScheda(std::string_view content) {
 
 GroupFlags ReadScheda(const Program& program, const std::string& name) {
     if (!SafeName(name)) return {};
-    const auto content = files::ReadText(SchedaPath(program, name));
+    const auto content = files::ReadText(SchedaPath(program, name), files::ReadBounds::SmallState);
     return content ? ParseScheda(*content) : GroupFlags{};
 }
 

@@ -22,6 +22,8 @@ constexpr std::string_view kTempMark = ".tmp";
 constexpr std::string_view kRecordExtension = ".commit";
 constexpr std::string_view kRecordHead = "vrel-commit 1";
 constexpr std::string_view kRecordTail = "fine";
+// Stands in a record where a temporary's name would, for a target the group removes.
+constexpr std::string_view kRemovedMark = "-";
 
 fs::path TempBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
@@ -133,21 +135,27 @@ std::string WriteFailureText(int errorNumber) {
     return std::generic_category().message(errorNumber);
 }
 
-std::optional<std::string> ReadBytes(const fs::path& path, std::uintmax_t limit) {
+std::optional<std::string> ReadBytes(const fs::path& path, const ReadBound& bound, std::string* problem) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     const auto size = fs::file_size(path, ec);
-    if (ec || size > limit) return std::nullopt;
+    if (ec) return refuse("il file non si puo leggere: " + path.filename().string());
+    if (size > bound.Bytes())
+        return refuse("il file e troppo grande (" + std::string(bound.What()) + "): " + path.filename().string());
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return refuse("il file non si puo leggere: " + path.filename().string());
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
-std::optional<std::string> ReadText(const fs::path& path, std::uintmax_t limit) {
-    auto bytes = ReadBytes(path, limit);
+std::optional<std::string> ReadText(const fs::path& path, const ReadBound& bound, std::string* problem) {
+    auto bytes = ReadBytes(path, bound, problem);
     if (!bytes) return std::nullopt;
     return text::DecodeFileText(*bytes);
 }
@@ -209,7 +217,8 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     std::vector<fs::path> temps;
     auto discard = [&](const std::string& why) {
         std::error_code ignored;
-        for (const auto& t : temps) fs::remove(t, ignored);
+        for (const auto& t : temps)
+            if (!t.empty()) fs::remove(t, ignored);
         if (!recordTemp.empty()) fs::remove(recordTemp, ignored);
         if (error) *error = why;
         return GroupResult::Failed;
@@ -222,6 +231,11 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     for (std::size_t i = 0; i < group.size(); ++i) {
         const std::string below = record.empty() ? group[i].target.filename().string() : BelowFolder(group[i].target, folder);
         if (below.empty()) return discard("file fuori dalla cartella del salvataggio: " + group[i].target.string());
+        if (group[i].remove) {
+            temps.emplace_back();
+            recordText += std::string(kRemovedMark) + "\n" + below + "\n";
+            continue;
+        }
         temps.push_back(TempBeside(group[i].target));
         const int e = group[i].from.empty() ? WriteSynced(temps.back(), group[i].bytes, fault, i) : LinkOrCopy(group[i].from, temps.back(), fault, i);
         if (e != 0) return discard("scrittura non riuscita (" + WriteFailureText(e) + "): " + group[i].target.string());
@@ -241,7 +255,13 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     // From here on the new group is the saved one: a failure leaves the record for the next start.
     Fault(fault, GroupStep::Committed, 0);
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if ((e = Rename(temps[i], group[i].target)) != 0) {
+        if (group[i].remove) {
+            std::error_code gone;
+            if (!fs::remove(group[i].target, gone) && gone) e = gone.value();
+        } else {
+            e = Rename(temps[i], group[i].target);
+        }
+        if (e != 0) {
             if (error) *error = "impossibile sostituire " + group[i].target.string() + ": " + WriteFailureText(e);
             return GroupResult::Pending;
         }
@@ -260,7 +280,7 @@ bool RecoverGroup(const fs::path& record) {
     std::error_code ec;
     if (!fs::exists(record, ec)) return true;
     const fs::path folder = record.parent_path();
-    const auto bytes = ReadBytes(record, 64 * 1024);
+    const auto bytes = ReadBytes(record, ReadBounds::CommitRecord);
     std::vector<std::string> lines;
     if (bytes) {
         std::size_t at = 0;
@@ -274,14 +294,20 @@ bool RecoverGroup(const fs::path& record) {
     bool whole = lines.size() >= 4 && lines.size() % 2 == 0 && lines.front() == kRecordHead && lines.back() == kRecordTail;
     // Every file named lies below the record's folder, its temporary beside it.
     for (std::size_t i = 1; whole && i + 1 < lines.size(); i += 2)
-        whole = IsPlainPath(lines[i]) && IsPlainPath(lines[i + 1]) && lines[i].starts_with(lines[i + 1] + std::string(kTempMark)) &&
-                lines[i].find('/', lines[i + 1].size()) == std::string::npos && OwnerOfTemp(lines[i]) != 0;
+        whole = IsPlainPath(lines[i + 1]) &&
+                (lines[i] == kRemovedMark || (IsPlainPath(lines[i]) && lines[i].starts_with(lines[i + 1] + std::string(kTempMark)) &&
+                                              lines[i].find('/', lines[i + 1].size()) == std::string::npos && OwnerOfTemp(lines[i]) != 0));
     if (whole) {
         std::vector<fs::path> folders;
         for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
-            const fs::path temp = folder / lines[i], target = folder / lines[i + 1];
-            // A temporary already gone was renamed before the kill.
-            if (fs::exists(temp, ec) && Rename(temp, target) != 0) return false;
+            const fs::path target = folder / lines[i + 1];
+            if (lines[i] == kRemovedMark) {
+                if (!fs::remove(target, ec) && ec) return false;
+            } else {
+                // A temporary already gone was renamed before the kill.
+                const fs::path temp = folder / lines[i];
+                if (fs::exists(temp, ec) && Rename(temp, target) != 0) return false;
+            }
             if (std::find(folders.begin(), folders.end(), target.parent_path()) == folders.end()) folders.push_back(target.parent_path());
         }
         for (const auto& f : folders) SyncFolder(f);
@@ -290,12 +316,15 @@ bool RecoverGroup(const fs::path& record) {
     return whole;
 }
 
-int TidyFolder(const fs::path& folder) {
+int TidyFolder(const fs::path& folder, TidyScope scope) {
     std::error_code ec;
     std::vector<fs::path> records, stale;
+    const std::string head = std::string(kRecordHead) + "\n";
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.ends_with(kRecordExtension) && entry.is_regular_file(ec)) records.push_back(entry.path());
+        if (!name.ends_with(kRecordExtension) || !entry.is_regular_file(ec)) continue;
+        if (scope == TidyScope::OtherFolder && !ReadBytes(entry.path(), ReadBounds::CommitRecord).value_or("").starts_with(head)) continue;
+        records.push_back(entry.path());
     }
     for (const auto& r : records) RecoverGroup(r);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {

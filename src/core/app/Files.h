@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/ReadBounds.h"
+
 namespace core::files {
 
-// Files larger than this are refused by the default readers: nothing the program reads is near it.
-inline constexpr std::uintmax_t kDefaultReadLimit = 256ull * 1024 * 1024;
-
-std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::uintmax_t limit = kDefaultReadLimit);
+// A whole file, when it is no larger than the bound of its kind. Nothing when it is missing,
+// unreadable or larger; `problem` (when given) then says which, in the user's words, for a file
+// that is there.
+std::optional<std::string> ReadBytes(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 // A text file decoded to UTF-8 (Windows-1252 or UTF-8 on disk).
-std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t limit = kDefaultReadLimit);
+std::optional<std::string> ReadText(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 
 // ---- files read a line at a time --------------------------------------------------------------
 // The bound of a kind of file, near the largest real file of that kind.
@@ -49,6 +51,9 @@ struct GroupFile {
     // When given, the new file is this existing file of the target's folder (linked, or copied
     // where a link is refused) and `bytes` is not used: a large file moves into a group unread.
     std::filesystem::path from = {};
+    // When set, the group removes the target instead (bytes and from unused): a file that the new
+    // group no longer holds goes with the commit, never before it nor left behind by a kill after it.
+    bool remove = false;
 };
 
 // The moments of a group save, in order, for tests that stop or fail a save at each of them.
@@ -82,7 +87,10 @@ bool RecoverGroup(const std::filesystem::path& record);
 // Completes every committed group save whose record lies in `folder`, then removes the temporaries of saves killed
 // before their commit point ("<file>.tmp<pid>_<n>" of processes no longer running). Returns the
 // number of files removed.
-int TidyFolder(const std::filesystem::path& folder);
+// In a folder of the user's own (TidyScope::OtherFolder) a file ending in ".commit" is taken for a
+// record only when it begins as this program's records do: any other is the user's and stays.
+enum class TidyScope { ProgramFolder, OtherFolder };
+int TidyFolder(const std::filesystem::path& folder, TidyScope scope = TidyScope::ProgramFolder);
 
 // The reason a write failed, in the user's words.
 std::string WriteFailureText(int errorNumber);

@@ -29,7 +29,7 @@ constexpr std::string_view kCedolina = "enal\\cedolina.txt";
 constexpr std::uintmax_t kSettingsReadLimit = 1024 * 1024;
 
 std::optional<std::string> ReadSettingsFile(const ProgramFolders& folders, std::string_view relative) {
-    return files::ReadText(folders.PathOf(relative), kSettingsReadLimit);
+    return files::ReadText(folders.PathOf(relative), files::ReadBounds::Settings);
 }
 
 bool SaveSettingsFile(const ProgramFolders& folders, std::string_view relative, const text::FileWriter& out,

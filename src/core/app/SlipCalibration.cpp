@@ -21,7 +21,7 @@ void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings,
     calibration.PrinterDiscrepancy = discrepancy;
     const auto file = CalibrationFileFor(settings.SlipLayout, settings.PrintOrientation);
     if (file.Name.empty()) return;
-    const auto text = files::ReadText(folders.PathOf("enal/" + std::string(file.Name)));
+    const auto text = files::ReadText(folders.PathOf("enal/" + std::string(file.Name)), files::ReadBounds::SmallState);
     if (!text) return;
     text::Reader in(*text);
     // Box by box, slip column by slip column, left then top.

@@ -24,7 +24,7 @@ std::string Trimmed(std::string_view s) {
 // An earlier export is three lines ending with the description; a user's system holds its
 // condition tables and much more.
 bool IsEarlierExport(const std::filesystem::path& sse) {
-    const auto text = files::ReadText(sse, 1 << 20);
+    const auto text = files::ReadText(sse, files::ReadBounds::SystemFile);
     if (!text) return false;
     auto lines = text::SplitLines(*text);
     while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();

@@ -24,7 +24,7 @@ bool IsValidArchiveName(std::string_view name) {
 }
 
 std::optional<std::string> ReadArchiveBytes(const fs::path& path) {
-    auto bytes = files::ReadBytes(path, static_cast<std::uintmax_t>(kMaxLines) * kMaxLineBytes);
+    auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
     if (!bytes || text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) return std::nullopt;
     return bytes;
 }

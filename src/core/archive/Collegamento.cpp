@@ -45,11 +45,16 @@ bool TwoTries(const RunCallbacks& cb, const std::string& status, const Attempt& 
 
 // Fetch plus the checks every download passes; the error number is the transfer's error, else
 // the HTTP status when it is not 200, else 0 for a body that fails its own check.
-std::string FetchChecked(const Fetcher& fetch, std::string_view path, std::string& body, int& error) {
+// `whole` asks for an answer whose end the server stated (a length or a last chunk).
+std::string FetchChecked(const Fetcher& fetch, std::string_view path, std::string& body, int& error, bool whole = false) {
     FetchResult r = fetch(path);
     if (std::string why = CheckResponse(r); !why.empty()) {
         error = r.Error != 0 ? r.Error : r.Status;
         return why;
+    }
+    if (whole && !r.EndKnown) {
+        error = kUnknownEndError;
+        return TransferErrorText(error, "il server non ha indicato la fine del file, che potrebbe essere arrivato a meta");
     }
     body = std::move(r.Body);
     return {};
@@ -66,13 +71,35 @@ Attempt VersionAttempt(const ProgramFolders& folders, const Fetcher& fetch, std:
     };
 }
 
+// A line of a published picchetto past its percentages (a team, the contest, the date), decoded to
+// UTF-8: printable ASCII, the accented letters of Western names and the typographic apostrophes.
+// A control character, a NUL or any other byte is damage in transit, refused as the archive is.
+bool IsCleanNameLine(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F) return false;
+            ++i;
+        } else if ((b == 0xC3 || b == 0xC4 || b == 0xC5) && i + 1 < line.size()) {
+            const char32_t cp = (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(line[i + 1]) & 0x3F);
+            if (cp < 0xC0 || cp > 0x17F || cp == 0xD7 || cp == 0xF7) return false;
+            i += 2;
+        } else if (line.substr(i, 3) == "\xE2\x80\x98" || line.substr(i, 3) == "\xE2\x80\x99") {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string KeyOf(const std::string& line) {
     return Trim(line.substr(0, std::min<std::size_t>(4, line.size()))) + "|" + (line.size() >= 14 ? line.substr(4, 10) : "");
 }
 }  // namespace
 
 void ReadServerSetting(const ProgramFolders& folders, ArchiveState& archiveState) {
-    const auto content = files::ReadText(folders.PathOf(kServerSettingFile), 4096);
+    const auto content = files::ReadText(folders.PathOf(kServerSettingFile), files::ReadBounds::SmallState);
     if (!content) return;
     const auto lines = text::SplitLines(*content);
     const std::string host = lines.empty() ? std::string() : Trim(lines.front());
@@ -152,6 +179,8 @@ std::optional<PublishedPicchetto> ParsePicchetto(std::string_view bytes, std::st
     const auto lines = text::SplitLines(text::DecodeFileText(bytes));
     constexpr std::size_t kLines = 3 * kPicchettoMatches + 2;
     if (lines.size() < kLines) return fail("Picchetto incompleto.");
+    for (std::size_t i = kPicchettoMatches; i < lines.size(); ++i)
+        if (!IsCleanNameLine(lines[i])) return fail("Riga " + std::to_string(i + 1) + " del picchetto non valida: carattere non ammesso.");
     PublishedPicchetto p;
     for (int r = 0; r < kPicchettoMatches; ++r) {
         std::string line = lines[static_cast<std::size_t>(r)];
@@ -221,9 +250,9 @@ bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& s
     const std::string& name = settings.ArchiveName;
     if (!archive::IsValidArchiveName(name) || archiveState.CreatedEmptyArchives.count(text::AsciiLower(name))) return false;
     const auto path = archive::ArchivePath(folders, name);
-    const auto bytes = files::ReadBytes(path);
+    const auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
     if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return false;
-    const auto spare = files::ReadBytes(folders.PathOf(std::string(paths::kEnal) + "/" + name + std::string(archive::kSpareExtension)));
+    const auto spare = files::ReadBytes(folders.PathOf(std::string(paths::kEnal) + "/" + name + std::string(archive::kSpareExtension)), files::ReadBounds::Archive);
     if (!spare || spare->empty() || !files::WriteAtomic(path, *spare)) return false;
     Multiuso::ArchiveToColumnSystem(folders, settings, system);
     return true;
@@ -286,7 +315,7 @@ bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, 
         cb, "Aggiornamento dell'archivio (Colonne vincenti) in corso...",
         [&](int& error) {
             std::string body;
-            if (auto why = FetchChecked(fetch, kArchivePath, body, error); !why.empty()) return why;
+            if (auto why = FetchChecked(fetch, kArchivePath, body, error, true); !why.empty()) return why;
             if (auto why = CheckArchiveUpdate(body); !why.empty()) return why;
             std::string err;
             if (!files::WriteAtomic(folders.PathOf(kUpdateFile), body, &err)) return err;
@@ -323,7 +352,7 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
             std::array<std::string, 3> bodies;
             for (std::size_t k = 0; k < 3; ++k) {
                 if (k > 0) Say(cb, status + "\"");
-                if (auto why = FetchChecked(fetch, kPicchettoPaths[k], bodies[k], error); !why.empty()) return why;
+                if (auto why = FetchChecked(fetch, kPicchettoPaths[k], bodies[k], error, true); !why.empty()) return why;
                 std::string why;
                 if (!ParsePicchetto(bodies[k], &why)) return "Picchetto " + std::to_string(k + 1) + ": " + why;
             }
@@ -344,7 +373,7 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
 
 bool InstallPicchetto(const ProgramFolders& folders, int k) {
     if (k < 1 || k > 3) return false;
-    const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)));
+    const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)), files::ReadBounds::Picchetto);
     if (!bytes || !ParsePicchetto(*bytes)) return false;
     return files::WriteAtomic(folders.PathOf(kInstalledPicchettoFile), *bytes);
 }

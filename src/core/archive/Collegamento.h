@@ -42,7 +42,13 @@ struct FetchResult {
     std::string Body;
     int Error = 0;
     std::string ErrorText;
+    // False when the answer gave no length and no chunks: its body ran to the connection's end,
+    // which a broken connection gives as well, so a file that must arrive whole is refused.
+    bool EndKnown = true;
 };
+// The error number of an answer refused because its end cannot be known (the network layer's
+// "protocol failure").
+inline constexpr int kUnknownEndError = 399;
 using Fetcher = std::function<FetchResult(std::string_view path)>;
 
 // A message for the user: caption and the four lines of the message box.

@@ -44,7 +44,7 @@ Result Backup(const ProgramFolders& folders, const ProgramSettings& settings, co
     const fs::path source = archive::ArchivePath(folders, settings.ArchiveName);
     std::error_code ec;
     if (fs::exists(r.path, ec) && fs::equivalent(source, r.path, ec)) return r;
-    const auto bytes = files::ReadBytes(source);
+    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive);
     if (!bytes || !files::WriteAtomic(r.path, *bytes)) return r;
     r.outcome = Outcome::Done;
     return r;
@@ -55,7 +55,7 @@ Result Restore(const ProgramFolders& folders, const ProgramSettings& settings, c
     if (!archive::IsValidArchiveName(settings.ArchiveName)) return r;
     const fs::path source = CopyIn(settings, folder);
     r.path = archive::ArchivePath(folders, settings.ArchiveName);
-    const auto bytes = files::ReadBytes(source);
+    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive);
     if (!bytes) return r;
     if (bytes->empty()) {
         r.outcome = Outcome::Empty;

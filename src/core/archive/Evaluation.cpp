@@ -14,7 +14,7 @@ long long Percent(const Picchetto& p, int match, int sign) {  // match 0-based, 
 
 namespace picchetto_tables {
 std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile) {
-    const auto content = files::ReadText(rankFile, 1 << 20);
+    const auto content = files::ReadText(rankFile, files::ReadBounds::RankFile);
     if (!content) return std::nullopt;
     text::Reader reader(*content);
     Choices choices{};

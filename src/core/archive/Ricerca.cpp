@@ -23,7 +23,7 @@ std::filesystem::path SettingsPath(const ProgramFolders& folders, const ProgramS
 }
 
 void LoadSearchSettings(const std::filesystem::path& path, SearchSettings& s) {
-    const auto content = files::ReadText(path, 1 << 16);
+    const auto content = files::ReadText(path, files::ReadBounds::SmallState);
     if (!content) return;
     text::Reader r(*content);
     for (auto& v : s.Months) if (!r.Read(v)) return;

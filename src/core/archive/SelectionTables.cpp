@@ -45,7 +45,7 @@ void ComputeArchiveSignDelays(const ProgramFolders& folders, SignDelayTable& del
 namespace MovimDeiForm {
 
 void CountArchiveContests(const ProgramFolders& folders, int32_t& contestCount) {
-    const auto bytes = files::ReadBytes(folders.PathOf("enal/archivio2.cn2"));
+    const auto bytes = files::ReadBytes(folders.PathOf("enal/archivio2.cn2"), files::ReadBounds::Archive);
     if (!bytes) return;
     std::size_t lines = 0;
     for (char c : *bytes)

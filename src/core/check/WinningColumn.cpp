@@ -162,7 +162,7 @@ DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCou
 std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount) {
     // The lines are only counted: a store holds a row of 15 digits a line.
     const std::size_t bound = static_cast<std::size_t>(std::max(storedCount, 0)) + 2;
-    const auto text = files::ReadBytes(file, bound * 64 + 64 * 1024);
+    const auto text = files::ReadBytes(file, files::ReadBounds::Store.AtMost(bound * 64 + 64 * 1024));
     if (!text) return std::nullopt;
     const std::size_t lines = text::CountLines(*text);
     if (lines > bound) return std::nullopt;

@@ -210,7 +210,7 @@ uint64_t MaxFileBytes(int n, ColumnFileFormat format) {
     if (format == ColumnFileFormat::Ntp) return (kColumnLimit + 2) * record + 15;
     if (format == ColumnFileFormat::Txt2) return kColumnLimit * record;
     // A line may carry blanks around its signs; the limit still bounds what is read.
-    return files::kDefaultReadLimit;
+    return files::ReadBounds::ColumnFile.Bytes();
 }
 
 ParsedFile ParseColumnFile(std::string_view bytes, int n, ColumnFileFormat format, int64_t held) {
@@ -276,7 +276,7 @@ ImportResult ImportColumnsFromText(Program& program, const std::filesystem::path
         return result;
     }
     const int64_t held = std::max<int32_t>(s.SystemColumnCount, 0);
-    const auto bytes = files::ReadBytes(path, MaxFileBytes(n, format));
+    const auto bytes = files::ReadBytes(path, files::ReadBounds::ColumnFile.AtMost(MaxFileBytes(n, format)));
     if (!bytes) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);

@@ -687,7 +687,7 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
     SystemText st;
     st.failure = Failure::Damaged;
     if (!paths::IsSafeFileName(name)) return st;
-    const auto sse = files::ReadText(paths::Resolve(qmr, name + ".sse"), 64ull << 20);
+    const auto sse = files::ReadText(paths::Resolve(qmr, name + ".sse"), files::ReadBounds::SystemFile);
     if (!sse) return st;
     if (sse->empty()) {
         st.failure = Failure::EmptyHeader;
@@ -702,7 +702,7 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
     st.sse = *sse;
     if (withColumns) {
         // A column file is never larger than a full system's lines with room to spare.
-        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), 160ull << 20);
+        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), files::ReadBounds::ColumnFile);
         if (!cna) return st;
         st.cna = std::move(*cna);
     }

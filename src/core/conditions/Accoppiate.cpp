@@ -278,8 +278,8 @@ WinningSigns FindWinningColumn(std::string_view archiveText, std::string_view ch
     return signs;
 }
 
-std::string LoadChosenName(const std::filesystem::path& programFolder) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kChosenNameFile));
+std::string LoadChosenName(const std::filesystem::path& programFolder, std::string* problem) {
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kChosenNameFile), files::ReadBounds::SmallState, problem);
     if (!bytes) return {};
     const auto lines = text::SplitLines(text::DecodeFileText(*bytes));
     return lines.empty() ? std::string() : lines.front();

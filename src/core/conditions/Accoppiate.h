@@ -102,7 +102,7 @@ std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, in
 WinningSigns FindWinningColumn(std::string_view archiveText, std::string_view chosen, int matches);
 
 // enal\Accoppiate.txt: the picchetto last confirmed with "OK".
-std::string LoadChosenName(const std::filesystem::path& programFolder);
+std::string LoadChosenName(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 bool SaveChosenName(const std::filesystem::path& programFolder, std::string_view name);
 
 }  // namespace core::Accoppiate

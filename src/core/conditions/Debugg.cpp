@@ -44,7 +44,7 @@ const char* CellText(EntryCode code) {
     }
 }
 
-Context LoadContext(Program& program) {
+Context LoadContext(Program& program, std::string* problem) {
     Context c;
     c.MatchCount = std::clamp(static_cast<int>(program.system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
     // The shared delays are rebuilt as at start-up, unless a run is reading them right now.
@@ -71,7 +71,7 @@ Context LoadContext(Program& program) {
 
     // ter.ter ranks the signs of matches 1..13; a fourteenth match is ranked from its percentages.
     int m = 1, k = 0;
-    if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(c.MatchCount) + "/ter.ter")))
+    if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(c.MatchCount) + "/ter.ter"), files::ReadBounds::Ter, problem))
         for (const auto& line : text::SplitLines(*text)) {
             if (m > 13) break;
             const int v = text::WholeNumberOf<int>(line).value_or(0);

@@ -38,7 +38,7 @@ struct Context {
 // start-up uses, and copied), the picchetto of the data folder with its ranks (the program's own
 // when the file cannot be read), the sign order of ter.ter for matches 1..13 and, for a fourteenth
 // match that file does not rank, the order of its own percentages.
-Context LoadContext(Program& program);
+Context LoadContext(Program& program, std::string* problem = nullptr);
 
 inline constexpr int kResultRows = 114;  // rows 0 and 113 stay empty
 struct ResultRow {

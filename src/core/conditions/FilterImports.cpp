@@ -150,7 +150,7 @@ int ReplaceSigns(FilterTarget& target, int da, int a, const SignRules& rules) {
 }
 
 int CountRecords(const std::filesystem::path& file, int cap) {
-    const auto bytes = files::ReadBytes(file);
+    const auto bytes = files::ReadBytes(file, files::ReadBounds::ColumnFile);
     if (!bytes) return 0;
     return static_cast<int>(std::min<std::size_t>(text::CountLines(*bytes), static_cast<std::size_t>(std::max(cap, 0))));
 }
@@ -160,7 +160,7 @@ ImportOutcome ImportSystemColumns(const std::filesystem::path& file, int da, int
     const int start = target.columnCount();
     if (count < 1) return {};
     if (start + count > target.capacity()) return {ImportOutcome::Kind::TooMany, 0, start + count};
-    const auto bytes = files::ReadBytes(file);
+    const auto bytes = files::ReadBytes(file, files::ReadBounds::ColumnFile);
     if (!bytes) return {};
     const int first = std::max(da, 1);
     const int n = target.matchCount();

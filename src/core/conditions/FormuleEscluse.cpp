@@ -146,9 +146,9 @@ void Session::restore() {
     s.ConditionLevels[kCondition] = openingLevel_;
 }
 
-std::vector<TopFormula> ReadTopFormulas(const std::filesystem::path& programFolder) {
+std::vector<TopFormula> ReadTopFormulas(const std::filesystem::path& programFolder, std::string* problem) {
     std::vector<TopFormula> out;
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, conditions::kTopFormulasFile));
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, conditions::kTopFormulasFile), files::ReadBounds::TopTables, problem);
     if (!bytes) return out;
     const auto lines = text::SplitLines(*bytes);
     for (std::size_t at = 1; at + 1 < lines.size() && out.size() < kTopRows + 1; at += 2)

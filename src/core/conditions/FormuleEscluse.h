@@ -88,6 +88,6 @@ struct TopFormula {
     std::string Share;    // "%Perc.", five characters at most
     std::string Formula;  // as written
 };
-std::vector<TopFormula> ReadTopFormulas(const std::filesystem::path& programFolder);
+std::vector<TopFormula> ReadTopFormulas(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
 }  // namespace core::FormuleEscluse

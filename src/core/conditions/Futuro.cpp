@@ -80,7 +80,7 @@ std::string SignLabel(int32_t code) {
 RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount) {
     RankTables t;
     for (int g = 1; g <= kGroups; ++g) t.Order[I(g)].assign(I(ShapeOf(g, matchCount).Size) + 1, 0);
-    const auto bytes = files::ReadText(terFile);
+    const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter);
     if (!bytes) return t;
     text::Reader r(*bytes);
     for (int i = 0; i < kSkippedValues; ++i)

@@ -61,7 +61,7 @@ Averaged AveragePicchetti(const Program& program, std::span<const bool> ticked) 
     for (int k = 1; k <= kPicchetti && I(k - 1) < ticked.size(); ++k) {
         if (!ticked[I(k - 1)]) continue;
         const auto path = DataFile(program, k == 1 ? "picchetto.qmg" : "PN" + std::to_string(k) + ".qm2");
-        if (auto t = files::ReadText(path)) texts.push_back(std::move(*t));
+        if (auto t = files::ReadText(path, files::ReadBounds::Picchetto)) texts.push_back(std::move(*t));
     }
     return AveragePicchetti(texts, program.system.MatchCount);
 }
@@ -273,7 +273,7 @@ bool WriteStateFile(const std::filesystem::path& file, const CurrentSystem& s) {
 }
 
 bool ReadStateFile(const std::filesystem::path& file, CurrentSystem& s) {
-    const auto bytes = files::ReadText(file);
+    const auto bytes = files::ReadText(file, files::ReadBounds::SmallState);
     if (!bytes) return false;
     text::Reader r(*bytes);
     std::vector<long long> v;
@@ -313,7 +313,7 @@ bool WriteDependentActivations(const std::filesystem::path& file, const CurrentS
 }
 
 bool ReadDependentActivations(const std::filesystem::path& file, CurrentSystem& s) {
-    const auto bytes = files::ReadText(file);
+    const auto bytes = files::ReadText(file, files::ReadBounds::SmallState);
     if (!bytes) return false;
     text::Reader r(*bytes);
     std::array<uint8_t, 8> v{};

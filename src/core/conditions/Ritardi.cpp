@@ -108,8 +108,8 @@ std::string TopPicchettiCaption(int measure) {
     }
 }
 
-bool LoadTopDelays(const std::filesystem::path& programFolder, int measure, TopDelays& out) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, conditions::kTopDelaysFile));
+bool LoadTopDelays(const std::filesystem::path& programFolder, int measure, TopDelays& out, std::string* problem) {
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, conditions::kTopDelaysFile), files::ReadBounds::TopTables, problem);
     if (!bytes) return false;
     if (measure < 1 || measure > kMeasures) return true;
     const auto lines = text::SplitLines(*bytes);

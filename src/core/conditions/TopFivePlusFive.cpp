@@ -181,7 +181,7 @@ RecordColumn RecordStatistics(const SavedRecord& record, const CurrentSystem& sy
 }
 
 std::string ReadContestLabel(const std::filesystem::path& picchettoFile, int matchCount) {
-    const auto bytes = files::ReadText(picchettoFile);
+    const auto bytes = files::ReadText(picchettoFile, files::ReadBounds::Picchetto);
     if (!bytes) return {};
     text::Reader r(*bytes);
     const int n = std::clamp(matchCount, 0, paths::kMaxMatchCount);
@@ -198,7 +198,7 @@ std::string ReadContestLabel(const std::filesystem::path& picchettoFile, int mat
 }
 
 std::optional<WindowState> ReadWindowState(const std::filesystem::path& programFolder) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kStateFile));
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kStateFile), files::ReadBounds::SmallState);
     if (!bytes) return std::nullopt;
     text::Reader r(*bytes);
     WindowState s;

@@ -269,9 +269,9 @@ void DeleteTopFiles(const std::filesystem::path& programFolder) {
 }
 
 TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::string_view relativePath, int first, int last,
-                              int32_t* header) {
+                              int32_t* header, std::string* problem) {
     TopRankingTexts out;
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, relativePath));
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, relativePath), files::ReadBounds::TopTables, problem);
     if (!bytes) return out;
     const auto lines = text::SplitLines(*bytes);
     std::size_t at = 0;
@@ -292,8 +292,9 @@ TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::s
     return out;
 }
 
-std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kTopConditionsFile));
+std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra,
+                                                              std::string* problem) {
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kTopConditionsFile), files::ReadBounds::TopTables, problem);
     if (!bytes) return std::nullopt;
     const auto lines = text::SplitLines(*bytes);
     std::vector<TopRankingTexts> rows;

@@ -110,10 +110,11 @@ struct TopRankingTexts {
 // Blocks first..last of a ranking file; each overwrites the lists, the last one read whole stays.
 // `header`, when given, gets that block's header. A missing file leaves them empty.
 TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::string_view relativePath, int first, int last,
-                              int32_t* header = nullptr);
+                              int32_t* header = nullptr, std::string* problem = nullptr);
 // Blocks firstSlot..firstSlot + extra of top5\top5cond.txt; nullopt when the file is missing or
 // short (the caller then shows the "Top Picchetti non Elaborata:" notice unless it is loading).
-std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra);
+std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra,
+                                                              std::string* problem = nullptr);
 
 // The file of a slot with a window of its own. The numbers are separated, so that no two slots or
 // windows share a name: slot 15, Passo 2, Da 1, A 13 gives "top5/top5cond15_2_1_13.txt".

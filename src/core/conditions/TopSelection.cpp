@@ -10,7 +10,7 @@ namespace core::Top5Picchetti {
 
 Selection LoadSelection(const std::filesystem::path& programFolder) {
     Selection s{};
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kSelectionFile));
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kSelectionFile), files::ReadBounds::SmallState);
     if (!bytes) return s;
     text::Reader r(*bytes);
     for (int i = 0; i < kBoxes; ++i) {
@@ -48,7 +48,7 @@ bool PicchettoAvailable(const std::filesystem::path& dataFolder, int box) {
 
 PicchettoTable ReadPicchettoFile(const std::filesystem::path& file, int matchCount) {
     PicchettoTable t{};
-    const auto bytes = files::ReadText(file);
+    const auto bytes = files::ReadText(file, files::ReadBounds::Picchetto);
     if (!bytes) return t;
     text::Reader r(*bytes);
     for (int m = 1; m <= std::clamp(matchCount, 0, paths::kMaxMatchCount); ++m)

@@ -319,7 +319,7 @@ SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picche
     SignOrderTable order{};
     const int n = std::clamp(matchCount, 0, paths::kMaxMatchCount);
     int read = 0;
-    if (const auto bytes = files::ReadText(rankFile)) {
+    if (const auto bytes = files::ReadText(rankFile, files::ReadBounds::RankFile)) {
         text::Reader r(*bytes);
         std::array<uint8_t, 3> codes{};
         for (int m = 1; m <= 13; ++m) {
@@ -589,7 +589,7 @@ std::string PrintDateText(int year, int month, int day) {
 // ---------------------------------------------------------------- debug column
 
 void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kDebugColumnFile));
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kDebugColumnFile), files::ReadBounds::SmallState);
     if (!bytes) return;
     text::Reader r(*bytes);
     for (int m = 1; m <= std::clamp(matchCount, 0, paths::kMaxMatchCount); ++m) {

@@ -279,7 +279,7 @@ int ApplyLayoutTemplate(std::string_view key, int doubles, int triples, Random& 
 // ---- insertion ----------------------------------------------------------------------------------
 
 std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder) {
-    const auto text = files::ReadText(paths::Resolve(programFolder, "Picchetto13/picchetto.qmg"), 1 << 20);
+    const auto text = files::ReadText(paths::Resolve(programFolder, "Picchetto13/picchetto.qmg"), files::ReadBounds::Picchetto);
     if (!text) return std::nullopt;
     const auto lines = text::SplitLines(*text);
     if (lines.size() < static_cast<std::size_t>(kMatches)) return std::nullopt;

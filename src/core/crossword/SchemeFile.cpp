@@ -134,11 +134,12 @@ bool SaveSchemeAs(const std::filesystem::path& programFolder, std::string_view f
     const std::string bytes = SchemeText(scheme);
     std::vector<files::GroupFile> group{{file, bytes}};
     const bool moves = !oldStore.empty() && oldStore != store && std::filesystem::is_regular_file(oldStore, ec);
-    if (moves) group.push_back({store, {}, oldStore});
-    if (files::WriteGroupAtomic(group, SchemeGroupRecord(programFolder), error, fault) == files::GroupResult::Failed) return false;
-    // The rows now stand under the new name; a kill before this leaves a copy under the old one.
-    if (moves) std::filesystem::remove(oldStore, ec);
-    return true;
+    // The rows move: the old name goes with the same commit, so no kill leaves them under both.
+    if (moves) {
+        group.push_back({store, {}, oldStore});
+        group.push_back({oldStore, {}, {}, true});
+    }
+    return files::WriteGroupAtomic(group, SchemeGroupRecord(programFolder), error, fault) != files::GroupResult::Failed;
 }
 
 SchemeRead LoadScheme(const std::filesystem::path& programFolder, std::string_view fileName) {
@@ -147,7 +148,7 @@ SchemeRead LoadScheme(const std::filesystem::path& programFolder, std::string_vi
     if (name.size() >= 4) name.remove_suffix(4);
     else name = {};
     const auto file = SchemeFile(programFolder, name);
-    const auto bytes = file.empty() ? std::nullopt : files::ReadBytes(file, 1 << 20);
+    const auto bytes = file.empty() ? std::nullopt : files::ReadBytes(file, files::ReadBounds::Scheme);
     if (!bytes) {
         result.problem = "il file non si puo leggere";
         return result;
@@ -191,7 +192,7 @@ std::vector<SchemeListEntry> ListSchemes(const std::filesystem::path& programFol
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return text::AsciiLower(a) < text::AsciiLower(b); });
     for (const auto& fileName : names) {
-        const auto bytes = files::ReadBytes(folder / fileName, 1 << 20);
+        const auto bytes = files::ReadBytes(folder / fileName, files::ReadBounds::Scheme);
         if (!bytes) continue;
         SchemeListEntry e;
         const std::string lower = text::AsciiLower(fileName);

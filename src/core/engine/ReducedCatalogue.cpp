@@ -240,7 +240,7 @@ int ReadReducedSystemFile(const std::filesystem::path& programFolder, std::strin
     };
     if (!paths::IsSafeFileName(fileName)) return fail("nome non valido");
     const auto text =
-        files::ReadText(paths::Resolve(programFolder, std::string(paths::kRidotti) + "/" + fileName), 4u << 20);
+        files::ReadText(paths::Resolve(programFolder, std::string(paths::kRidotti) + "/" + fileName), files::ReadBounds::ReadyReduced);
     if (!text) return fail("file mancante o illeggibile");
 
     auto [tripleRows, doubleRows] = SplitReducedSchemeLines(*text, triples, ReducedLineRule::Items);

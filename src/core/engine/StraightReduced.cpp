@@ -47,7 +47,7 @@ ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridotti
     // The catalogue's own order decides first, as the finder of ready-made systems does.
     if (const int slot = FindReducedCatalogueSlot(key); slot != 0) {
         const std::string_view listed = ReducedCatalogueSlot(slot);
-        if (const auto text = files::ReadText(paths::Resolve(ridottiFolder, listed))) {
+        if (const auto text = files::ReadText(paths::Resolve(ridottiFolder, listed), files::ReadBounds::ReadyReduced)) {
             ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
             scheme.fileName = std::string(listed);
             return scheme;
@@ -63,7 +63,7 @@ ReadyReducedScheme FindAndLoadReducedSystem(const std::filesystem::path& ridotti
     }
     if (names.empty()) return {};
     std::sort(names.begin(), names.end());
-    const auto text = files::ReadText(ridottiFolder / names.front());
+    const auto text = files::ReadText(ridottiFolder / names.front(), files::ReadBounds::ReadyReduced);
     if (!text) return {};
     ReadyReducedScheme scheme = ParseReducedScheme(*text, triples);
     scheme.fileName = names.front();

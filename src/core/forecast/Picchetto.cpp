@@ -87,7 +87,7 @@ ReadOutcome Parse(std::string_view content, Record& record, FormulaRowArray* for
 
 ReadOutcome Read(const std::filesystem::path& path, Record& record, FormulaRowArray* formulaRows) {
     // A picchetto file is a few hundred bytes; anything far larger is not one.
-    const auto content = files::ReadText(path, 1024 * 1024);
+    const auto content = files::ReadText(path, files::ReadBounds::Picchetto);
     if (!content) return {};
     return Parse(*content, record, formulaRows);
 }

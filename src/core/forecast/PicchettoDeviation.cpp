@@ -11,7 +11,7 @@ namespace core::Multiuso {
 void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount,
                                PicchettoDeviationTable& out) {
     out = PicchettoDeviationTable{};
-    const auto text = files::ReadText(rankFile, 1 << 20);
+    const auto text = files::ReadText(rankFile, files::ReadBounds::RankFile);
     if (!text) return;
     text::Reader reader(*text);
     std::array<uint8_t, paths::kMaxMatchCount + 1> base{};

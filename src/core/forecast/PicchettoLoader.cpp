@@ -71,7 +71,7 @@ std::string TeamName(const std::string& name) { return PicchettoFile::FitName(na
 // Reads as far as the file goes; returns the date label when the contest number and date were read.
 std::string ReadPicchettoFile(const ProgramFolders& folders, const CurrentSystem& system, Picchetto& p) {
     const int matches = std::clamp(system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
-    auto text = files::ReadText(folders.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"));
+    auto text = files::ReadText(folders.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"), files::ReadBounds::Picchetto);
     if (!text) return {};
     Items in(std::move(*text));
     for (int m = 0; m < matches; ++m)

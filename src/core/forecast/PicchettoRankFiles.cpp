@@ -43,7 +43,7 @@ bool BuildPicchettoRankFiles(const ProgramFolders& folders, const Picchetto& pic
 bool RankPicchettoSigns(const std::filesystem::path& picchettoFile, int matchCount, PicchettoRankTable& ranks,
                         Picchetto& names, std::span<int16_t, 21> formulaRows) {
     if (matchCount < 1 || matchCount > paths::kMaxMatchCount) return false;
-    const auto text = files::ReadText(picchettoFile);
+    const auto text = files::ReadText(picchettoFile, files::ReadBounds::Picchetto);
     if (!text) return false;
     text::Reader in(*text);
     std::vector<MatchPercentages> percentages(static_cast<std::size_t>(matchCount));

@@ -37,8 +37,8 @@ bool IsCategory(const std::string& name) {
     return std::any_of(Categories().begin(), Categories().end(), [&](const char* c) { return name == c; });
 }
 
-std::optional<SlipOrderFields> ReadSlipOrder(const fs::path& file) {
-    const auto bytes = files::ReadText(file);
+std::optional<SlipOrderFields> ReadSlipOrder(const fs::path& file, std::string* problem) {
+    const auto bytes = files::ReadText(file, files::ReadBounds::SmallState, problem);
     if (!bytes || bytes->empty()) return std::nullopt;
     const auto lines = text::SplitLines(*bytes);
     SlipOrderFields f;
@@ -110,9 +110,9 @@ ReceiptTexts FillReceiptTexts(const Program& program, const SlipOrderFields& ord
     return t;
 }
 
-ReceiptSettings LoadReceiptSettings(const Program& program) {
+ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem) {
     ReceiptSettings s;
-    const auto bytes = files::ReadText(program.PathOf(kSettingsFile));
+    const auto bytes = files::ReadText(program.PathOf(kSettingsFile), files::ReadBounds::SmallState, problem);
     if (!bytes) return s;
     const auto lines = text::SplitLines(*bytes);
     for (std::size_t i = 0; i < 13 && i < lines.size(); ++i)
@@ -160,8 +160,8 @@ fs::path CategoryFolder(const Program& program, const std::string& category) {
     return program.PathOf("Immagini/" + category);
 }
 
-std::string ReadCurrentCategory(const Program& program) {
-    const auto bytes = files::ReadText(program.PathOf(kCategoryFile));
+std::string ReadCurrentCategory(const Program& program, std::string* problem) {
+    const auto bytes = files::ReadText(program.PathOf(kCategoryFile), files::ReadBounds::SmallState, problem);
     if (!bytes) return "";
     const auto lines = text::SplitLines(*bytes);
     if (lines.empty()) return "";

@@ -29,7 +29,7 @@ struct SlipOrderFields {
     int32_t Doubles = 0, Triples = 0, Columns = 0;
     int32_t SystemNameCounter = 0, QuoteCount = 1, Il9ColumnCount = 0;
 };
-std::optional<SlipOrderFields> ReadSlipOrder(const std::filesystem::path& file);
+std::optional<SlipOrderFields> ReadSlipOrder(const std::filesystem::path& file, std::string* problem = nullptr);
 // The sign text of a forecast digit of the file: "1" "1  ", "2" "x  ", "4" "2 ", "3" "1x ", "5" "12 ",
 // "6" "x2 ", "7" "1x2"; any other character as it is.
 std::string SignTextOfDigit(char digit);
@@ -52,7 +52,7 @@ struct ReceiptSettings {
     std::array<std::string, 3> Adverts{};
 };
 // A missing file gives black everywhere and empty lines.
-ReceiptSettings LoadReceiptSettings(const Program& program);
+ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem = nullptr);
 bool SaveReceiptSettings(const Program& program, const ReceiptSettings& settings, std::string* error = nullptr);
 
 // Immagini\<category>\cartac.txt.
@@ -68,7 +68,7 @@ std::string PictureCatalogueText(const PictureCatalogue& catalogue);
 // The folder of a category below the program folder; empty for a name that is not a category.
 std::filesystem::path CategoryFolder(const Program& program, const std::string& category);
 // Immagini\Cartella.txt: the current category ("Natale\"), or empty when missing or no category.
-std::string ReadCurrentCategory(const Program& program);
+std::string ReadCurrentCategory(const Program& program, std::string* problem = nullptr);
 bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash);
 // The pictures of a folder: among its first 150 files in name order, those whose lower-cased name
 // ends in "gif" or "bmp" and has at most 20 characters, lower-cased.

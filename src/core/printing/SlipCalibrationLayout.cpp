@@ -138,7 +138,7 @@ std::string HeaderFileText(const SlipGeometry& g, const SlipHeader& h, const Cor
 }
 
 bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration) {
-    const auto text = files::ReadText(program.PathOf(BoxFilePath(g)));
+    const auto text = files::ReadText(program.PathOf(BoxFilePath(g)), files::ReadBounds::SmallState);
     if (!text) return false;
     text::Reader in(*text);
     for (int b = 1; b <= g.Boxes(); ++b)
@@ -149,7 +149,7 @@ bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration&
 }
 
 bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c) {
-    const auto text = files::ReadText(program.PathOf(HeaderFilePath(g)));
+    const auto text = files::ReadText(program.PathOf(HeaderFilePath(g)), files::ReadBounds::SmallState);
     if (!text) return false;
     text::Reader in(*text);
     for (int32_t* v : {&h.SignAxisPosition, &h.MatchAxisPosition, &h.MatchSpacing, &h.SignSpacing, &h.MarkerHeight, &h.CommentLeft,

@@ -117,7 +117,7 @@ std::filesystem::path SlipCounterFile(const std::filesystem::path& programFolder
 }
 
 int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber) {
-    const auto text = files::ReadText(SlipCounterFile(programFolder, contestNumber));
+    const auto text = files::ReadText(SlipCounterFile(programFolder, contestNumber), files::ReadBounds::SmallState);
     if (!text) return 1;
     text::Reader in(*text);
     int32_t counter = 1;

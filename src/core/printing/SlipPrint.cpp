@@ -23,12 +23,12 @@ void ReadInto(text::Reader& in, T& target) {
 }  // namespace
 
 void LoadPrintSettings(const Program& program, PrintSettings& settings) {
-    if (const auto text = files::ReadText(program.PathOf(kForeignRowsFile))) {
+    if (const auto text = files::ReadText(program.PathOf(kForeignRowsFile), files::ReadBounds::SmallState)) {
         text::Reader in(*text);
         for (int i = 1; i <= 18; ++i)
             if (fields::ReadNumber(in, settings.RowsInPlay[static_cast<std::size_t>(i)]) == fields::FieldRead::End) break;
     }
-    if (const auto text = files::ReadText(program.PathOf(kPrintSettingsFile))) {
+    if (const auto text = files::ReadText(program.PathOf(kPrintSettingsFile), files::ReadBounds::SmallState)) {
         text::Reader in(*text);
         ReadInto(in, settings.PrintSlipNumber);
         ReadInto(in, settings.ReceiptMode);
@@ -77,7 +77,7 @@ void CheckSlipHeader(SlipHeader& h) {
 }
 
 void LoadSlipHeader(const Program& program, SlipHeader& header) {
-    if (const auto text = files::ReadText(program.PathOf(HeaderFileFor(program.settings.SlipLayout, program.settings.PrintOrientation)))) {
+    if (const auto text = files::ReadText(program.PathOf(HeaderFileFor(program.settings.SlipLayout, program.settings.PrintOrientation)), files::ReadBounds::SmallState)) {
         text::Reader in(*text);
         for (int32_t* v : {&header.SignAxisPosition, &header.MatchAxisPosition, &header.MatchSpacing, &header.SignSpacing,
                            &header.MarkerHeight, &header.CommentLeft, &header.CommentTop, &header.MarkerWidth,

@@ -29,7 +29,7 @@ std::filesystem::path SettingsPath(const std::filesystem::path& programFolder) {
 
 WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount) {
     WindowSettings s;
-    const auto text = files::ReadText(file, 1u << 20);
+    const auto text = files::ReadText(file, files::ReadBounds::SmallState);
     if (!text) return s;
     const auto lines = text::SplitLines(*text);
     const int limit = std::min(matchCount, 9);

@@ -39,7 +39,7 @@ std::vector<ListedSystem> ListReducedSystems(const std::filesystem::path& progra
     });
     for (const auto& file : files) {
         // The head is four short lines: a file is read only as far as it needs.
-        const auto bytes = files::ReadText(file, 1u << 20);
+        const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem);
         if (!bytes) continue;
         const auto lines = text::SplitLines(*bytes);
         if (lines.size() < 5) continue;

@@ -199,7 +199,7 @@ bool ExpandFittedRows(std::span<const FittedRow> rows, int n, SystemColumnStore&
 
 StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder) {
     StoredPicks out;
-    const auto text = files::ReadText(paths::Resolve(programFolder, "enal/Rid.txt"), 1u << 16);
+    const auto text = files::ReadText(paths::Resolve(programFolder, "enal/Rid.txt"), files::ReadBounds::SmallState);
     if (!text) return out;
     text::Reader in(*text);
     auto readBlock = [&in](auto& target, int count, int low, int high) {
@@ -282,7 +282,11 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const Played
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
                             const SystemColumnStore& columns, int n) {
     const auto path = paths::Resolve(programFolder, "giocate/c" + std::to_string(contest) + ".cna");
-    std::string bytes = files::ReadText(path, 256u << 20).value_or(std::string());
+    std::string why;
+    auto read = files::ReadText(path, files::ReadBounds::PlayedRegister, &why);
+    // A register that is there but refused (too large, unreadable) is never replaced by this block alone.
+    if (!read && !why.empty()) return false;
+    std::string bytes = read ? std::move(*read) : std::string();
     if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     text::FileWriter block = Head(played, false);
     const int digits = std::max(13, n);

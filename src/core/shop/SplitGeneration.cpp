@@ -58,7 +58,7 @@ int UniformSource::Draw(int n) {
 }
 
 std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount) {
-    const auto bytes = files::ReadText(file, 1u << 20);
+    const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem);
     if (!bytes) return std::nullopt;
     const auto lines = text::SplitLines(*bytes);
     if (static_cast<int>(lines.size()) < matchCount) return std::nullopt;

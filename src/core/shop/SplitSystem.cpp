@@ -165,13 +165,13 @@ LoadOutcome ParseSplitSystem(std::string_view text, int matchCount) {
 
 LoadOutcome LoadSplitSystem(const fs::path& programFolder, std::string_view name, int matchCount) {
     const fs::path file = SplitSystemFile(programFolder, name);
-    const auto bytes = file.empty() ? std::nullopt : files::ReadText(file, 1u << 20);
+    const auto bytes = file.empty() ? std::nullopt : files::ReadText(file, files::ReadBounds::SplitSystem);
     if (!bytes) return {std::nullopt, "Il file non si puo leggere."};
     return ParseSplitSystem(*bytes, matchCount);
 }
 
 int ListedSisteminoCount(const fs::path& file) {
-    const auto bytes = files::ReadText(file, 1u << 20);
+    const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem);
     if (!bytes) return 0;
     const auto lines = text::SplitLines(*bytes);
     if (lines.empty()) return 0;

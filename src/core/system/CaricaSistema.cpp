@@ -340,7 +340,7 @@ bool ColumnsDueOnSave(const ProgramFolders& folders, const CurrentSystem& s, con
 
 std::optional<int32_t> ReadSystemHeader(const ProgramFolders& folders, const CurrentSystem& system) {
     if (!paths::IsSafeFileName(system.SystemName)) return std::nullopt;
-    auto text = files::ReadText(SystemPath(folders, system, ".sse"));
+    auto text = files::ReadText(SystemPath(folders, system, ".sse"), files::ReadBounds::SystemFile);
     if (!text) return std::nullopt;
     text::Reader reader(std::move(*text));
     std::optional<long long> value;
@@ -359,7 +359,7 @@ bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& s, SystemRun
         s.SystemColumns.Redim(StoreRows(s), kResetColumns);
         complete = true;
     } else if (paths::IsSafeFileName(s.SystemName) && s.SystemColumnCount <= SystemFile::kMaxSystemColumns) {
-        if (auto bytes = files::ReadBytes(SystemPath(folders, s, ".cna"))) {
+        if (auto bytes = files::ReadBytes(SystemPath(folders, s, ".cna"), files::ReadBounds::ColumnFile)) {
             complete = ColumnFile::Read(*bytes, s.SystemColumnCount, StoreRows(s), s.SystemColumns, [&](int32_t column) {
                 if (progress) progress(column);
                 return run.ProgressCancel != 0;
@@ -387,7 +387,7 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
     // A save killed after its commit point is completed first: the description and the columns
     // read below are then always those of one save.
     files::RecoverGroup(SystemPairRecord(folders, system.SystemName));
-    auto text = files::ReadText(SystemPath(folders, system, ".sse"));
+    auto text = files::ReadText(SystemPath(folders, system, ".sse"), files::ReadBounds::SystemFile);
     // The file is read into a copy, so that a refused file leaves the system as it was. The columns
     // in memory are not copied where the load replaces them anyway.
     SystemColumnStore columns;

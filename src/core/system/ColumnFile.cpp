@@ -78,7 +78,7 @@ ReworkRead ReadForRework(const std::filesystem::path& file, std::string& text) {
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) return ReworkRead::Missing;
     if (size > kLimit) return ReworkRead::TooLong;
-    auto bytes = files::ReadBytes(file, kLimit);
+    auto bytes = files::ReadBytes(file, files::ReadBounds::ColumnFile.AtMost(kLimit));
     if (!bytes) return ReworkRead::Missing;
     if (text::CountLines(*bytes) > static_cast<std::size_t>(SystemFile::kMaxSystemColumns)) return ReworkRead::TooLong;
     text = std::move(*bytes);

@@ -34,8 +34,6 @@ fs::path FileOf(const fs::path& folder, const std::string& name, std::string_vie
     return paths::Resolve(folder, name + std::string(extension));
 }
 
-// A text file of at most this size is a system file; larger ones are not read for the list.
-constexpr std::uintmax_t kListReadLimit = 64ull * 1024 * 1024;
 
 }  // namespace
 
@@ -45,7 +43,7 @@ std::vector<ListedSystem> ListSystems(const fs::path& qmrFolder) {
     std::vector<ListedSystem> systems;
     for (const auto& [name, path] : SystemFiles(qmrFolder)) {
         ListedSystem row{kUnknownSystem, name, 0};
-        if (auto text = files::ReadText(path, kListReadLimit)) {
+        if (auto text = files::ReadText(path, files::ReadBounds::SystemFile)) {
             const auto summary = SystemFile::ReadSummary(*text);
             if (summary.complete) {
                 if (!summary.description.empty()) row.description = summary.description;
@@ -103,7 +101,7 @@ std::vector<fs::path> ExistingTargets(const fs::path& to, const std::string& nam
     return existing;
 }
 
-bool CopySystem(const fs::path& from, const fs::path& to, const std::string& name, std::string* error) {
+bool CopySystem(const fs::path& from, const fs::path& to, const std::string& name, std::string* error, const files::GroupFault& fault) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
@@ -115,6 +113,10 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
     // two files land in the target as one group: the target never pairs a description with other
     // columns than its own.
     files::RecoverGroup(FileOf(from, name, ".commit"));
+    // Either folder may be one of the user's, which start-up never tidies: a copy killed there
+    // earlier is completed (committed) or its temporaries removed (not committed) now.
+    files::TidyFolder(from, files::TidyScope::OtherFolder);
+    files::TidyFolder(to, files::TidyScope::OtherFolder);
     std::optional<std::string> read[2];
     std::vector<files::GroupFile> pair;
     for (const char* extension : {".cna", ".sse"}) {
@@ -125,12 +127,12 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
             continue;  // a system saved without its columns has no column file
         }
         auto& bytes = read[required ? 1 : 0];
-        bytes = files::ReadBytes(source);
+        bytes = files::ReadBytes(source, required ? files::ReadBounds::SystemFile : files::ReadBounds::ColumnFile);
         if (!bytes) return fail("Lettura non riuscita: " + source.string());
         // The target keeps the spelling it already has on disk, or the lower-case name.
         pair.push_back({FileOf(to, name, extension), *bytes});
     }
-    return files::WriteGroupAtomic(pair, FileOf(to, name, ".commit"), error) == files::GroupResult::Written;
+    return files::WriteGroupAtomic(pair, FileOf(to, name, ".commit"), error, fault) == files::GroupResult::Written;
 }
 
 }  // namespace Importa

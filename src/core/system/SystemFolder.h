@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Files.h"
+
 namespace core {
 
 namespace GestioneSistemi {
@@ -47,7 +49,10 @@ std::vector<std::filesystem::path> ExistingTargets(const std::filesystem::path& 
 // one group (files::WriteGroupAtomic with the record <name>.commit of the target folder), after
 // completing a save of the source that a kill left committed. False with `error` when the name
 // would leave the folder, the system file is missing, or the copy failed (the target unchanged).
-bool CopySystem(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& name, std::string* error);
+// Copies that a kill interrupted in either folder are completed or removed first. `fault` is for
+// tests that stop the copy at each of its steps.
+bool CopySystem(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& name, std::string* error,
+                const files::GroupFault& fault = {});
 
 }  // namespace Importa
 }  // namespace core

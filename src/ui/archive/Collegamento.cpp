@@ -155,7 +155,7 @@ void Collegamento::ShowDownloadedPicchetti() {
         for (int r = 0; r < C::kPicchettoMatches; ++r)
             for (int c = 0; c < 5; ++c) MSFlPicche[static_cast<std::size_t>(k)]->setText(r, c, QString());
     for (int k = 1; k <= 3; ++k) {
-        const auto bytes = core::files::ReadBytes(program_.PathOf(C::PicchettoFile(k)), 1 << 20);
+        const auto bytes = core::files::ReadBytes(program_.PathOf(C::PicchettoFile(k)), core::files::ReadBounds::Picchetto);
         const auto p = bytes ? C::ParsePicchetto(*bytes) : std::nullopt;
         if (!p) {
             Frame2->setEnabled(false);

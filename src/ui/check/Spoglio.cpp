@@ -96,7 +96,7 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
 
     // Load, in the documented order.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
-    if (auto text = core::files::ReadText(program_.PathOf(core::Spoglio::kWinningColumnFile)))
+    if (auto text = core::files::ReadText(program_.PathOf(core::Spoglio::kWinningColumnFile), core::files::ReadBounds::SmallState))
         core::Spoglio::ParseWinningColumn(*text, program_.check.WinningColumn);
     else
         core::Spoglio::ParseWinningColumn("", program_.check.WinningColumn);
@@ -122,7 +122,7 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
         LoadMergedRows();
         ShowForecastGrid();
     }
-    if (auto archive = core::files::ReadText(program_.PathOf("enal/archivio.cna"))) {
+    if (auto archive = core::files::ReadText(program_.PathOf("enal/archivio.cna"), core::files::ReadBounds::Archive)) {
         Archive = core::Spoglio::LoadArchiveTail(*archive);
         if (Archive.ArchiveLineCount > 0)
             LabArch->setText("Del " + Q(core::Spoglio::ArchiveLineDate(Archive.Lines[static_cast<std::size_t>(Archive.ArchiveIndex)])));
@@ -547,7 +547,7 @@ void Spoglio::ClickSpoglioVai(int index) {
 void Spoglio::DrawWinningColumn() {
     const auto& sys = program_.system;
     std::string picchetto;
-    if (auto text = core::files::ReadText(program_.PathOf(core::paths::DataFolderName(sys.MatchCount) + "/picchetto.qmg"))) picchetto = *text;
+    if (auto text = core::files::ReadText(program_.PathOf(core::paths::DataFolderName(sys.MatchCount) + "/picchetto.qmg"), core::files::ReadBounds::Picchetto)) picchetto = *text;
     const auto percentages = core::Spoglio::ReadDrawPercentages(picchetto, sys.MatchCount);
     const auto outcome =
         core::Spoglio::DrawWinningColumn(sys.Forecast, sys.MatchCount, percentages, program_.check.MatchMarks, program_.check.WinningColumn, random_);

@@ -730,7 +730,7 @@ std::optional<PresetExport> FindPresetExport(core::Program& program, QWidget* ow
 
 std::optional<std::string> ReadPresetExport(const std::string& file) {
     const std::filesystem::path path(file);
-    return core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), 16u * 1024 * 1024);
+    return core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), core::files::ReadBounds::PresetExport);
 }
 
 void ColonneFiltro::PresetCommand(int list) {

@@ -265,7 +265,7 @@ void PicchettoEntryForm::Import(int kindIndex) {
     // The finder hands the name back in lower case: find the file whatever the case of its letters.
     if (file.is_relative()) file = program_.ProgramFolder / file;
     file = core::paths::Resolve(file.parent_path(), file.filename().string());
-    const auto text = core::files::ReadText(file, 4 * 1024 * 1024);
+    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import);
     if (!text) return;
     const auto imp = core::Pronostico3::ParseOutsidePicchetto(*text, kindIndex == 2 ? 0 : 1, rows_);
     if (!imp) return;

@@ -88,7 +88,7 @@ void PronosticoFreq::ComSegno_Click(int index) {
 
 void PronosticoFreq::ComputeSignStatistics() {
     Frame1->setTitle(core::PronosticoFreq::FrameCaption(mode_));
-    const auto text = core::files::ReadText(program_.PathOf("enal\\archivio2.cn2"));
+    const auto text = core::files::ReadText(program_.PathOf("enal\\archivio2.cn2"), core::files::ReadBounds::Archive);
     if (!text) return;  // the grid keeps what it showed
     const int count = program_.tables.ArchiveContestCount;
     const int n = program_.system.MatchCount;

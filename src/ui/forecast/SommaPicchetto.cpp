@@ -100,7 +100,7 @@ SommaPicchetto::SommaPicchetto(core::Program& program, QWidget* parent) : QDialo
         MSFlPicchetto3->setText(b + 1, 1, QString::number(bands[b].high));
         MSFlPicchetto3->setText(b + 1, 2, QString::number(counts[b]));
     }
-    if (const auto archive = core::files::ReadText(program_.PathOf("enal\\archivio.cna"))) {
+    if (const auto archive = core::files::ReadText(program_.PathOf("enal\\archivio.cna"), core::files::ReadBounds::Archive)) {
         const auto archiveCounts = core::SommaPicchetto::ArchiveBandCounts(*archive);
         for (int b = 0; b < 20; ++b) MSFlPicchetto->setText(b + 1, 0, QString::number(archiveCounts[b]));
     }

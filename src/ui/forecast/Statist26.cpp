@@ -282,7 +282,7 @@ void Statist26::LayOutGeneratedSystems() {
 
 void Statist26::BuildGeneratedSystems() {
     const int n = program_.system.MatchCount;
-    const auto ter = core::files::ReadText(program_.PathOf(program_.forecast.DataFolder + "ter.ter"), 1024 * 1024);
+    const auto ter = core::files::ReadText(program_.PathOf(program_.forecast.DataFolder + "ter.ter"), core::files::ReadBounds::Ter);
     const auto base = core::Statist26::BaseSignsFromRankFile(ter ? *ter : std::string(), n);
     const auto g = core::Statist26::BuildGeneratedSystems(PicchettoOf(program_));
     Grid& grid = *MSFlSistPicch;

@@ -19,7 +19,7 @@ std::filesystem::path FotoFile(const std::filesystem::path& programFolder) {
 }  // namespace
 
 QString ReadPicturePath(const std::filesystem::path& programFolder) {
-    const auto text = core::files::ReadText(FotoFile(programFolder), 64 * 1024);
+    const auto text = core::files::ReadText(FotoFile(programFolder), core::files::ReadBounds::SmallState);
     if (!text) return {};
     // The whole line: a folder name may hold a comma.
     const auto lines = core::text::SplitLines(*text);

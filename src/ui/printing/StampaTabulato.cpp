@@ -236,7 +236,7 @@ void StampaTabulato::OptionCarattere_Click(int index) {
 }
 
 void StampaTabulato::LoadFontOption() {
-    const auto bytes = core::files::ReadText(program_.PathOf(kFontOptionFile));
+    const auto bytes = core::files::ReadText(program_.PathOf(kFontOptionFile), core::files::ReadBounds::SmallState);
     int option = 1;
     if (bytes) {
         core::text::Reader reader(*bytes);

@@ -499,7 +499,7 @@ bool SpemiRid2::askToSaveFirst() {
 }
 
 void SpemiRid2::readWinningColumn() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/colvin.txt"), 64 * 1024);
+    const auto text = core::files::ReadText(program_.PathOf("giocate/colvin.txt"), core::files::ReadBounds::SmallState);
     if (!text) return;
     const auto lines = core::text::SplitLines(*text);
     for (int m = 1; m <= matchCount() && m <= static_cast<int>(lines.size()); ++m) {
@@ -930,7 +930,7 @@ void SpemiRid2::ImportSistemini() {
     }
     if (file.is_relative()) file = program_.ProgramFolder / file;
     file = core::paths::Resolve(file.parent_path(), file.filename().string());
-    const auto text = core::files::ReadText(file, 4 * 1024 * 1024);
+    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import);
     const auto imported = text ? split::ParseChampionshipExport(*text, matchCount()) : split::ImportedSistemini{};
     if (imported.sistemini.empty()) {
         askBox(113, {"", "Il file esportato non contiene", "i sistemini da inserire."}, "Avviso:");
@@ -1074,7 +1074,7 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
         askBox(113, {"", "Selezionare il sistema", "che si vuole visualizzare."}, "Avviso:");
         return std::nullopt;
     }
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
     auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
     // The chosen sistemino takes the current system's place for the hand-over; a user who keeps
     // his unsaved columns finds everything as it was.
@@ -1126,7 +1126,7 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
     }
     long long wins = 0, oneError = 0;
     if (index == 1) {
-        const auto text = core::files::ReadText(program_.PathOf("giocate/spoglio.txt"));
+        const auto text = core::files::ReadText(program_.PathOf("giocate/spoglio.txt"), core::files::ReadBounds::GeneratedPlay);
         if (!text) return;
         const auto blocks = split::ReadCheckRows(*text, n);
         if (blocks.empty()) return;

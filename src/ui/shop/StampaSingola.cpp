@@ -793,7 +793,7 @@ void StampaSingola::StampaGenera_Click() {
 }
 
 void StampaSingola::StampaSistemi_Click() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
     if (!text) return;
     SlipHandOver handOver;
     if (GeneratedKind == Q(ss::kSingleKind)) {
@@ -820,7 +820,7 @@ void StampaSingola::StampaSistemi_Click() {
 }
 
 void StampaSingola::ComTabulato_Click() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"));
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
     if (!text) return;
     const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
     if (!record || !MayDiscardCurrentColumns(program_, this, windowTitle())) return;

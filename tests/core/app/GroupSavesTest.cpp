@@ -35,7 +35,7 @@ struct Group {
 
 View ViewOf(const Program& program, const Group& group) {
     View v;
-    for (const auto& f : group.files) v[f] = files::ReadBytes(program.PathOf(f)).value_or("");
+    for (const auto& f : group.files) v[f] = files::ReadBytes(program.PathOf(f), files::ReadBounds::PlayedRegister).value_or("");
     return v;
 }
 
@@ -88,7 +88,7 @@ const Group kGroups[] = {
      [](Program& p, int g, const files::GroupFault& fault) {
          return ColonneFiltro::SaveAsColumnarSystem(p, Columns(g), 1, "colonne", fault).kind == ColonneFiltro::BuildOutcome::Kind::Written;
      }},
-    {"crossword scheme saved under a new name with its rows", {"andor/nuovo.sck", "qmr/nuovo.ss2"},
+    {"crossword scheme saved under a new name with its rows", {"andor/nuovo.sck", "qmr/nuovo.ss2", "qmr/vecchio.ss2"},
      [](Program& p, int g, const files::GroupFault& fault) {
          // The old generation is the scheme before the save: no scheme and no rows under the new name.
          if (g == 0) return files::WriteAtomic(p.PathOf("qmr/vecchio.ss2"), "righe sviluppate\r\n");
@@ -134,6 +134,7 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
         const View old = ViewOf(p, group);
         // Every step of the new save, as a save that runs to its end meets them.
         std::vector<std::pair<GroupStep, std::size_t>> moments;
+        View whole;  // the group after a save that nothing stopped
         {
             vrel_test::TempProgram scratch("group_new");
             scratch.program.system.MatchCount = 14;
@@ -142,10 +143,10 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
                 moments.emplace_back(s, f);
                 return 0;
             }));
-            ASSERT_NE(ViewOf(scratch.program, group), old) << group.name;
+            whole = ViewOf(scratch.program, group);
+            ASSERT_NE(whole, old) << group.name;
         }
         ASSERT_FALSE(moments.empty()) << group.name;
-        std::optional<View> fresh;
         for (const auto& [step, file] : moments) {
             const std::string at = std::string(group.name) + " at " + std::to_string(static_cast<int>(step)) + "/" + std::to_string(file);
             const pid_t child = ::fork();
@@ -162,9 +163,7 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
             const bool committed = step >= GroupStep::Committed;
             const View now = ViewOf(p, group);
             if (committed) {
-                if (!fresh) fresh = now;
-                EXPECT_EQ(now, *fresh) << at;
-                EXPECT_NE(now, old) << at;
+                EXPECT_EQ(now, whole) << at;
             } else {
                 EXPECT_EQ(now, old) << at;
             }

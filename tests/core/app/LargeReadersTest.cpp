@@ -26,6 +26,32 @@
 #include "core/shop/Poster.h"
 #include "core/system/ColumnFile.h"
 #include "core/system/SystemFile.h"
+#include "core/app/Paths.h"
+#include "core/app/SlipCalibration.h"
+#include "core/archive/ArchiveState.h"
+#include "core/archive/Collegamento.h"
+#include "core/archive/Evaluation.h"
+#include "core/conditions/Debugg.h"
+#include "core/conditions/FilterImports.h"
+#include "core/conditions/FormuleEscluse.h"
+#include "core/conditions/Futuro.h"
+#include "core/conditions/FuturoTre.h"
+#include "core/conditions/Ritardi.h"
+#include "core/conditions/TopPicchetti.h"
+#include "core/conditions/TopSelection.h"
+#include "core/conditions/ValueGrid.h"
+#include "core/crossword/Cruciverba.h"
+#include "core/forecast/Picchetto.h"
+#include "core/forecast/PicchettoDeviation.h"
+#include "core/forecast/PicchettoLoader.h"
+#include "core/forecast/PicchettoRankFiles.h"
+#include "core/printing/SlipOrder.h"
+#include "core/printing/SlipPrint.h"
+#include "core/printing/TabulatoReport.h"
+#include "core/shop/CounterSettings.h"
+#include "core/shop/SpemiRiduci.h"
+#include "core/system/CaricaSistema.h"
+#include "core/system/SystemFolder.h"
 
 using namespace core;
 
@@ -218,4 +244,198 @@ TEST(LargeReaders, RealFilesAtTheBoundsStillRead) {
     const auto reduced = ColonneOr::ReadReducedSystemFile(t.program.PathOf("Ridotti/r.cnp"), 14);
     EXPECT_EQ(reduced.kind, ColonneOr::ReducedSystem::Kind::Read);
     EXPECT_EQ(reduced.rows, (std::vector<std::string>{"1x2", "11x"}));
+}
+
+// Every whole-file read names the kind of file it reads (files::ReadBounds), and each kind is walked
+// here with each of its readers: given a file past the kind's bound, a reader refuses it before
+// reading a byte, says why where it has a way to, and takes no memory for it. A kind added to the
+// table without its readers here fails the test.
+TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
+    namespace fs = std::filesystem;
+    vrel_test::TempProgram t("bounded");
+    Program& p = t.program;
+    p.system.MatchCount = 14;
+    const fs::path folder = p.ProgramFolder;
+    const std::string data = paths::DataFolderName(14) + "/";
+    std::string why;
+    using files::ReadBounds;
+    struct Reader {
+        const files::ReadBound& kind;
+        std::string name;
+        std::string file;           // below the program folder
+        std::function<bool()> read;  // true when the reader gave what a refused file gives
+    };
+    // Readers that only a window calls are read here as the window reads them.
+    auto asWindow = [&](const files::ReadBound& kind, const std::string& file) {
+        return [&kind, &p, file] { return !files::ReadText(p.PathOf(file), kind).has_value(); };
+    };
+    const Reader readers[] = {
+        {ReadBounds::SmallState, "Accoppiate::LoadChosenName", "enal/Accoppiate.txt",
+         [&] { return Accoppiate::LoadChosenName(folder, &why).empty() && !why.empty(); }},
+        {ReadBounds::SmallState, "InposCedolina::ReadCurrentCategory", "Immagini/Cartella.txt",
+         [&] { return InposCedolina::ReadCurrentCategory(p, &why).empty() && !why.empty(); }},
+        {ReadBounds::SmallState, "InposCedolina::LoadReceiptSettings", "piramide/cedolag.txt", [&] {
+             InposCedolina::LoadReceiptSettings(p, &why);
+             return !why.empty();
+         }},
+        {ReadBounds::SmallState, "InposCedolina::ReadSlipOrder", "giocate/cedolina.txt",
+         [&] { return !InposCedolina::ReadSlipOrder(p.PathOf("giocate/cedolina.txt"), &why) && !why.empty(); }},
+        {ReadBounds::SmallState, "FuturoTre::ReadStateFile", "grande.txt",
+         [&] { return !FuturoTre::ReadStateFile(p.PathOf("grande.txt"), p.system); }},
+        {ReadBounds::SmallState, "FuturoTre::ReadDependentActivations", "grande.txt",
+         [&] { return !FuturoTre::ReadDependentActivations(p.PathOf("grande.txt"), p.system); }},
+        {ReadBounds::SmallState, "Top15::ReadWindowState", std::string(Top15::kStateFile), [&] { return !Top15::ReadWindowState(folder); }},
+        {ReadBounds::SmallState, "Top5Picchetti::LoadSelection", std::string(Top5Picchetti::kSelectionFile), [&] {
+             Top5Picchetti::LoadSelection(folder);
+             return true;
+         }},
+        {ReadBounds::SmallState, "conditions::LoadDebugColumn", std::string(conditions::kDebugColumnFile), [&] {
+             conditions::DebugColumn column{};
+             conditions::LoadDebugColumn(folder, 14, column);
+             return true;
+         }},
+        {ReadBounds::SmallState, "ImpostaStampa::LoadPrintSettings (rows)", "enal/StampTedes.txt", [&] {
+             ImpostaStampa::PrintSettings s;
+             ImpostaStampa::LoadPrintSettings(p, s);
+             return true;
+         }},
+        {ReadBounds::SmallState, "ImpostaStampa::LoadPrintSettings (settings)", "enal/variestampa.txt", [&] {
+             ImpostaStampa::PrintSettings s;
+             ImpostaStampa::LoadPrintSettings(p, s);
+             return true;
+         }},
+        {ReadBounds::SmallState, "MovimDeiForm::LoadSlipCounter", "giocate/7c.txt", [&] { return MovimDeiForm::LoadSlipCounter(folder, 7) == 1; }},
+        {ReadBounds::SmallState, "Collegamento::ReadServerSetting", std::string(Collegamento::kServerSettingFile), [&] {
+             ArchiveState a;
+             Collegamento::ReadServerSetting(p, a);
+             return a.download.ServerHost.empty();
+         }},
+        {ReadBounds::SmallState, "StampaSingola::LoadWindowSettings", "giocate/Finesta.txt", [&] {
+             StampaSingola::LoadWindowSettings(p.PathOf("giocate/Finesta.txt"), 14);
+             return true;
+         }},
+        {ReadBounds::SmallState, "the start-up picture (window)", "enal/foto.txt", asWindow(ReadBounds::SmallState, "enal/foto.txt")},
+        {ReadBounds::Settings, "the settings read at start-up (window)", "enal/opzioni.txt", asWindow(ReadBounds::Settings, "enal/opzioni.txt")},
+        {ReadBounds::CommitRecord, "files::TidyFolder", "rotto.commit", [&] {
+             files::TidyFolder(folder);
+             return true;
+         }},
+        {ReadBounds::Ter, "Futuro::ReadTerzineFile", data + "ter.ter", [&] {
+             Futuro::ReadTerzineFile(p.PathOf(data + "ter.ter"), 14);
+             return true;
+         }},
+        {ReadBounds::Ter, "Debugg::LoadContext", data + "ter.ter", [&] {
+             Debugg::LoadContext(p, &why);
+             return !why.empty();
+         }},
+        {ReadBounds::Ter, "StampaTabulato::ReadRankCodes", data + "ter.ter", [&] {
+             StampaTabulato::ReportContext context;
+             return !StampaTabulato::ReadRankCodes(p, context);
+         }},
+        {ReadBounds::Picchetto, "PicchettoFile::Read", data + "picchetto.qmg", [&] {
+             PicchettoFile::Record record(14);
+             return !PicchettoFile::Read(p.PathOf(data + "picchetto.qmg"), record).opened;
+         }},
+        {ReadBounds::Picchetto, "CaricaSistema::LoadPicchetto", data + "picchetto.qmg",
+         [&] { return CaricaSistema::LoadPicchetto(p, p.system, p.picchetto).empty(); }},
+        {ReadBounds::Picchetto, "FuturoTre::AveragePicchetti", data + "picchetto.qmg", [&] {
+             const bool ticked[] = {true};
+             FuturoTre::AveragePicchetti(p, ticked);
+             return true;
+         }},
+        {ReadBounds::Picchetto, "Top15::ReadContestLabel", data + "picchetto.qmg",
+         [&] { return Top15::ReadContestLabel(p.PathOf(data + "picchetto.qmg"), 14).empty(); }},
+        {ReadBounds::Picchetto, "Top5Picchetti::ReadPicchettoFile", data + "picchetto.qmg", [&] {
+             Top5Picchetti::ReadPicchettoFile(p.PathOf(data + "picchetto.qmg"), 14);
+             return true;
+         }},
+        {ReadBounds::Picchetto, "MovimDeiForm::RankPicchettoSigns", data + "picchetto.qmg", [&] {
+             PicchettoRankTable ranks{};
+             std::array<int16_t, 21> rows{};
+             return !MovimDeiForm::RankPicchettoSigns(p.PathOf(data + "picchetto.qmg"), 14, ranks, p.picchetto, rows);
+         }},
+        {ReadBounds::Picchetto, "Cruciverba::ReadPicchetto13", "Picchetto13/picchetto.qmg",
+         [&] { return !Cruciverba::ReadPicchetto13(folder).has_value(); }},
+        {ReadBounds::Picchetto, "Collegamento::InstallPicchetto", "Picchetto/cambia1.qmg", [&] { return !Collegamento::InstallPicchetto(p, 1); }},
+        {ReadBounds::RankFile, "conditions::ReadSignOrder", "rank.txt", [&] {
+             bool fromFile = true;
+             conditions::ReadSignOrder(p.PathOf("rank.txt"), p.picchetto, 14, &fromFile);
+             return !fromFile;
+         }},
+        {ReadBounds::RankFile, "Multiuso::ComputePicchettoDeviation", "rank.txt", [&] {
+             PicchettoDeviationTable out{};
+             Multiuso::ComputePicchettoDeviation(p.PathOf("rank.txt"), p.picchetto, 14, out);
+             return true;
+         }},
+        {ReadBounds::RankFile, "picchetto_tables::ReadRankFileChoices", "rank.txt",
+         [&] { return !picchetto_tables::ReadRankFileChoices(p.PathOf("rank.txt")).has_value(); }},
+        {ReadBounds::TopTables, "conditions::LoadTopBlocks", "top5/blocchi.txt", [&] {
+             conditions::LoadTopBlocks(folder, "top5/blocchi.txt", 1, 3, nullptr, &why);
+             return !why.empty();
+         }},
+        {ReadBounds::TopTables, "conditions::LoadTopConditions", std::string(conditions::kTopConditionsFile),
+         [&] { return !conditions::LoadTopConditions(folder, 1, 2, &why) && !why.empty(); }},
+        {ReadBounds::TopTables, "FormuleEscluse::ReadTopFormulas", std::string(conditions::kTopFormulasFile),
+         [&] { return FormuleEscluse::ReadTopFormulas(folder, &why).empty() && !why.empty(); }},
+        {ReadBounds::TopTables, "CondizRitardi::LoadTopDelays", std::string(conditions::kTopDelaysFile), [&] {
+             CondizRitardi::TopDelays delays{};
+             return !CondizRitardi::LoadTopDelays(folder, 1, delays, &why) && !why.empty();
+         }},
+        {ReadBounds::Archive, "archive::ReadArchive", "enal/archivio.cna", [&] { return !archive::ReadArchive(p.PathOf("enal/archivio.cna")); }},
+        {ReadBounds::Archive, "MovimDeiForm::CountArchiveContests", "enal/archivio2.cn2", [&] {
+             int32_t count = -1;
+             MovimDeiForm::CountArchiveContests(p, count);
+             return count == -1;
+         }},
+        {ReadBounds::SystemFile, "CaricaSistema::ReadSystemHeader", "qmr/grande.sse", [&] {
+             p.system.SystemName = "grande";
+             return !CaricaSistema::ReadSystemHeader(p, p.system).has_value();
+         }},
+        {ReadBounds::SystemFile, "GestioneSistemi::ListSystems", "qmr/grande.sse",
+         [&] { return GestioneSistemi::ListSystems(p.PathOf("qmr")).size() == 1; }},
+        {ReadBounds::ColumnFile, "FilterImports::CountRecords", "qmr/grande.cna",
+         [&] { return FilterImports::CountRecords(p.PathOf("qmr/grande.cna"), 10) == 0; }},
+        {ReadBounds::PlayedRegister, "SpemiRiduci::AppendToPlayedRegister, which keeps the register it cannot read", "giocate/c9.cna", [&] {
+             const auto size = fs::file_size(p.PathOf("giocate/c9.cna"));
+             return !SpemiRiduci::AppendToPlayedRegister(folder, 9, {}, p.system.SystemColumns, 14) &&
+                    fs::file_size(p.PathOf("giocate/c9.cna")) == size;
+         }},
+        {ReadBounds::GeneratedPlay, "the split system's columns (window)", "giocate/cprova.txt",
+         asWindow(ReadBounds::GeneratedPlay, "giocate/cprova.txt")},
+        {ReadBounds::ReadyReduced, "Multiuso::FindAndLoadReducedSystem", "Ridotti/grande.cna", asWindow(ReadBounds::ReadyReduced, "Ridotti/grande.cna")},
+        {ReadBounds::SplitSystem, "Pronostico::InsertReducedSystem", "Ridotti/grande.cnp", [&] {
+             const std::array<ForecastCode, 14> forecast{};
+             return Pronostico::InsertReducedSystem(p.PathOf("Ridotti/grande.cnp"), forecast, 14, 0).status ==
+                    Pronostico::ReducedInsert::Status::Tampered;
+         }},
+        {ReadBounds::Scheme, "Cruciverba::LoadScheme", "andor/grande.sck",
+         [&] { return !Cruciverba::LoadScheme(folder, "grande.sck").problem.empty(); }},
+        {ReadBounds::Store, "PerTutti::LoadSystemColumns", "qmr/grande.ss2",
+         [&] { return !PerTutti::LoadSystemColumns(p.PathOf("qmr/grande.ss2"), 1'000'000, false); }},
+        {ReadBounds::Store, "Spoglio::LoadMergedRows", "qmr/grande.ss2", [&] { return !Spoglio::LoadMergedRows(p.PathOf("qmr/grande.ss2"), 1'000'000); }},
+        {ReadBounds::Import, "an imported picchetto or export (window)", "grande.txt", asWindow(ReadBounds::Import, "grande.txt")},
+        {ReadBounds::PresetExport, "the filter columns' presets (window)", "grande.txt", asWindow(ReadBounds::PresetExport, "grande.txt")},
+    };
+    // Every kind has its readers here.
+    for (const auto& kind : ReadBounds::All)
+        EXPECT_TRUE(std::any_of(std::begin(readers), std::end(readers), [&](const Reader& r) { return r.kind.Name() == kind.Name(); }))
+            << "no reader of the kind " << kind.Name() << " is tested";
+    constexpr std::uintmax_t kLineEnds = 16u << 20;
+    for (const auto& r : readers) {
+        const fs::path file = p.PathOf(r.file);
+        fs::create_directories(file.parent_path());
+        // Line ends, the costliest file to split, where the bound is small; past a large bound the file
+        // is left sparse, since only its size is ever looked at.
+        const std::uintmax_t size = std::max(kLineEnds, r.kind.Bytes() + 1);
+        Fill(file, static_cast<std::size_t>(std::min(size, kLineEnds)));
+        fs::resize_file(file, size);
+        std::string problem;
+        EXPECT_FALSE(files::ReadBytes(file, r.kind, &problem).has_value()) << r.name;
+        EXPECT_NE(problem.find(file.filename().string()), std::string::npos) << r.name << ": " << problem;
+        why.clear();
+        const auto m = Measure([&] { return r.read() ? 1 : 0; });
+        EXPECT_EQ(m.answer, 1) << r.name;
+        if (!kAddressSanitizer) EXPECT_LT(m.growth, kSlack) << r.name;
+        fs::remove(file);
+    }
 }

@@ -54,11 +54,11 @@ TEST(Paths, ProgramFolderIsCreatedWithShippedDataWithoutOverwriting) {
     std::ofstream(shipped / "Ridotti" / "Sotto" / "r.rid") << "shipped";
     ASSERT_TRUE(paths::EnsureProgramFolder(root / "prog", shipped));
     for (const auto& f : paths::AllFolders()) EXPECT_TRUE(fs::is_directory(paths::Resolve(root / "prog", f))) << f;
-    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "varie.csv"), "user");
-    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "Tabella.TXT"), "user") << "the user's file whatever the case of its name";
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "varie.csv", files::ReadBounds::PlayedRegister), "user");
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "Tabella.TXT", files::ReadBounds::PlayedRegister), "user") << "the user's file whatever the case of its name";
     EXPECT_FALSE(fs::exists(root / "prog" / "ENAL" / "tabella.txt"));
-    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "nuovo.txt"), "shipped");
-    EXPECT_EQ(files::ReadText(paths::Resolve(root / "prog", "ridotti/sotto/r.rid")), "shipped");
+    EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "nuovo.txt", files::ReadBounds::PlayedRegister), "shipped");
+    EXPECT_EQ(files::ReadText(paths::Resolve(root / "prog", "ridotti/sotto/r.rid"), files::ReadBounds::PlayedRegister), "shipped");
     fs::remove_all(root);
     fs::remove_all(shipped);
 }
@@ -68,7 +68,7 @@ TEST(Files, AtomicSaveReplacesWholeOrNothing) {
     const auto target = root / "a.txt";
     ASSERT_TRUE(files::WriteAtomic(target, "one"));
     ASSERT_TRUE(files::WriteAtomic(target, "two"));
-    EXPECT_EQ(files::ReadBytes(target), "two");
+    EXPECT_EQ(files::ReadBytes(target, files::ReadBounds::PlayedRegister), "two");
     std::string error;
     EXPECT_FALSE(files::WriteAtomic(root / "missing" / "b.txt", "x", &error));
     EXPECT_FALSE(error.empty());

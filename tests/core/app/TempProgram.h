@@ -40,7 +40,7 @@ public:
         for (auto l : lines) (bytes += l) += "\r\n";
         Write(relative, bytes);
     }
-    std::string Read(std::string_view relative) const { return core::files::ReadBytes(program.PathOf(relative)).value_or("<missing>"); }
+    std::string Read(std::string_view relative) const { return core::files::ReadBytes(program.PathOf(relative), core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     std::vector<std::string> Lines(std::string_view relative) const { return core::text::SplitLines(Read(relative)); }
     bool Exists(std::string_view relative) const { return std::filesystem::exists(program.PathOf(relative)); }
     const std::filesystem::path& Root() const { return root_; }

@@ -27,7 +27,7 @@ struct ExportFolder {
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(program.ProgramFolder / relative, std::ios::binary) << text;
     }
-    std::string Read(const std::string& relative) { return core::files::ReadText(program.ProgramFolder / relative).value_or("<missing>"); }
+    std::string Read(const std::string& relative) { return core::files::ReadText(program.ProgramFolder / relative, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
 };
 
 const char* kArchive =

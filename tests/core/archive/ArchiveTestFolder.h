@@ -26,7 +26,7 @@ struct Folder {
     void Write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(Path(relative), std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& relative) const { return core::files::ReadBytes(Path(relative)).value_or("<missing>"); }
+    std::string Read(const std::string& relative) const { return core::files::ReadBytes(Path(relative), core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
 };
 
 // An archive line with `signs` (digits) from column 16 and nothing after them.

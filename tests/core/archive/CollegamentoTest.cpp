@@ -78,6 +78,8 @@ TEST(Collegamento, BadDownloadsTouchNothing) {
         {"broken line", {200, archive_test::Contests(1, 2) + "003 06-01-2008 11111\r\n", 0, ""}, "Riga 3"},
         {"empty", {200, "", 0, ""}, "vuoto"},
         {"time-out", {0, "", 5, "Tempo scaduto"}, "Tempo scaduto"},
+        // No length and no chunks: the connection's end closed the body, perhaps at a break.
+        {"end of the answer unknown", {200, archive_test::Contests(1, 3), 0, "", false}, "fine del file"},
     };
     for (const auto& c : cases) {
         archive_test::Folder f;
@@ -110,6 +112,36 @@ TEST(Collegamento, BadDownloadsTouchNothing) {
     EXPECT_EQ(f.Read("Picchetto/cambia1.qmg"), "vecchio") << "an incomplete picchetto keeps every file as it was";
     ASSERT_EQ(rec.notices.size(), 1u);
     EXPECT_EQ(rec.notices[0].Lines[3], "della schedina e del picchetto: Errore N°= 0");
+}
+
+// A picchetto damaged in transit, or whose end the server never stated, writes none of the three.
+TEST(Collegamento, DamagedPicchettiAreRefusedBeforeAnyIsWritten) {
+    std::string withNul = Picchetto20(), garbled = Picchetto20(), inContest = Picchetto20();
+    withNul.replace(withNul.find("Squadra7"), 8, std::string("Squa\0ra7", 8));
+    garbled.replace(garbled.find("Squadra30"), 9, "\x01\xFF\x90\x02\x8F\x11");
+    inContest.replace(inContest.rfind("12\r\n"), 2, "1\x1B");
+    std::string accented = Picchetto20();
+    accented.replace(accented.find("Squadra3"), 8, "Citt\xE0 d\x92Or");  // Windows-1252, as users' files are
+    struct Case { const char* name; C::FetchResult second; bool refused; };
+    const Case cases[] = {
+        {"NUL in a team's name", {200, withNul, 0, ""}, true},
+        {"garbled bytes in a team's name", {200, garbled, 0, ""}, true},
+        {"control character in the contest", {200, inContest, 0, ""}, true},
+        {"end of the answer unknown", {200, Picchetto20(), 0, "", false}, true},
+        {"accented letters and apostrophes", {200, accented, 0, ""}, false},
+    };
+    for (const auto& c : cases) {
+        archive_test::Folder f;
+        Server s;
+        s.Serve(C::kPicchettoPaths[0], Picchetto20());
+        s.answers[std::string(C::kPicchettoPaths[1])] = {c.second};
+        s.Serve(C::kPicchettoPaths[2], Picchetto20());
+        f.Write("Picchetto/cambia1.qmg", "vecchio");
+        Recorder rec;
+        EXPECT_EQ(C::DownloadPicchetti(f.program, s.fetcher(), rec.callbacks()), !c.refused) << c.name;
+        EXPECT_EQ(f.Read("Picchetto/cambia1.qmg") == "vecchio", c.refused) << c.name;
+        EXPECT_EQ(f.Read("Picchetto/cambia2.qmg") == "<missing>", c.refused) << c.name;
+    }
 }
 
 TEST(Collegamento, UpdateMergesContestsTypedByHand) {

@@ -166,7 +166,7 @@ TEST(ColonneOrClose, RestorePutsBackTheOpeningStateWithTheConditionFlag) {
     EXPECT_EQ(s.activeQuadro(), 2);
     // The restore point is on disk too, in the system file's layout.
     ASSERT_TRUE(s.SaveSnapshotFile());
-    const auto text = core::files::ReadText(f.temp.program.PathOf("andor/AndOr.txt"), 1 << 20);
+    const auto text = core::files::ReadText(f.temp.program.PathOf("andor/AndOr.txt"), core::files::ReadBounds::SmallState);
     ASSERT_TRUE(text.has_value());
     EXPECT_FALSE(text->empty());
 }

@@ -34,7 +34,7 @@ struct TopFolder {
     void Picchetto(double one, double draw) {
         for (auto& m : input.Fractions) m = {one, draw, 1.0 - one - draw};
     }
-    std::string Read(std::string_view relative) const { return core::files::ReadText(folder / relative).value_or("<missing>"); }
+    std::string Read(std::string_view relative) const { return core::files::ReadText(folder / relative, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     void Write(std::string_view relative, std::string_view text) const { std::ofstream(folder / relative, std::ios::binary) << text; }
 };
 

@@ -34,7 +34,7 @@ TEST(PrintSettings, SaveWritesTheDocumentedLinesAndLoadReadsThemBack) {
     s.InkLevel = 2;
     for (int r : {1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15}) s.RowsInPlay[r] = 1;
     ASSERT_TRUE(SavePrintSettings(f.program, s));
-    EXPECT_EQ(*core::files::ReadBytes(f.path / "enal/variestampa.txt"),
+    EXPECT_EQ(*core::files::ReadBytes(f.path / "enal/variestampa.txt", core::files::ReadBounds::PlayedRegister),
               " 1 \r\n 1 \r\n 0 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
     PrintSettings back;
     LoadPrintSettings(f.program, back);

@@ -198,7 +198,7 @@ TEST(CounterSettingsFile, SavedSettingsReloadAsSaved) {
     s.Accepted[0][2] = 1;
     s.Accepted[5][2] = 1;
     ASSERT_TRUE(ss::SaveWindowSettings(file, s, 13));
-    const auto lines = core::text::SplitLines(core::files::ReadText(file).value_or(""));
+    const auto lines = core::text::SplitLines(core::files::ReadText(file, core::files::ReadBounds::PlayedRegister).value_or(""));
     ASSERT_EQ(lines.size(), 92u);
     EXPECT_EQ(lines[2], " 8  1 ");
     EXPECT_EQ(lines[17 + 14 * 4 + 13], "-") << "match 14 past 13 matches is written empty";

@@ -158,7 +158,7 @@ TEST(GeneratedRecords, FilesAreWrittenWholeAndReadBack) {
     const auto a = ss::ColumnsEntry(s, ss::kIntegralKind, std::span(&col, 1), 0, 1);
     const auto b = ss::ColumnsEntry(s, ss::kIntegralKind, std::span(&col, 1), 0, 2);
     ASSERT_TRUE(ss::WriteGeneratedFiles(root, {a.Record, b.Record}, {"444", "444"})) << "giocate is made when missing";
-    const auto text = core::files::ReadText(root / "giocate/cprova.txt");
+    const auto text = core::files::ReadText(root / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister);
     ASSERT_TRUE(text);
     EXPECT_NE(text->find(" 0  0  1  0  0  2  300  0  1 \r\n"), std::string::npos) << "count line numbers blank-digits-blank";
     const auto back = core::SpemiRid2::ReadGeneratedRecord(*text, 2);

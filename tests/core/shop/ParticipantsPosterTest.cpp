@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { ASSERT_TRUE(core::files::WriteAtomic(root / rel, text)); }
-    std::string Read(const fs::path& p) { return core::files::ReadText(p).value_or("<missing>"); }
+    std::string Read(const fs::path& p) { return core::files::ReadText(p, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     fs::path root;
 };
 

@@ -143,14 +143,14 @@ TEST(SpemiRiduci, ReceiptAndRegister) {
     played.Time = "18:00:00";
     played.Doubles = 1, played.Triples = 1, played.Columns = 8, played.GuaranteeNumber = 12, played.NameNumber = 5, played.Shares = 2;
     ASSERT_TRUE(S::WriteSlipOrderFile(folder, played));
-    EXPECT_EQ(*core::files::ReadText(t.program.PathOf("giocate/cedolina.txt")),
+    EXPECT_EQ(*core::files::ReadText(t.program.PathOf("giocate/cedolina.txt"), core::files::ReadBounds::PlayedRegister),
               "***\r\n1374\r\nRidotto Garanzia 12\r\n4,00\r\n14/12/2026\r\n18:00:00\r\n 1  1  8  0  12  5  2  0  0 \r\n");
     core::SystemColumnStore columns;
     columns.AppendColumn(std::vector<uint8_t>{1, 2, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4});
     played.GuaranteeNumber = 11;
     ASSERT_TRUE(S::AppendToPlayedRegister(folder, 21, played, columns, 14));
     ASSERT_TRUE(S::AppendToPlayedRegister(folder, 21, played, columns, 12));
-    const auto text = *core::files::ReadText(t.program.PathOf("giocate/c21.cna"));
+    const auto text = *core::files::ReadText(t.program.PathOf("giocate/c21.cna"), core::files::ReadBounds::PlayedRegister);
     EXPECT_NE(text.find(" 1  1  8  0  11  5  2  0  0 \r\n12411111111114\r\n***"), std::string::npos) << text;
     EXPECT_NE(text.find("1241111111110\r\n"), std::string::npos) << "13 digits below 14 matches, 0 beyond the count";
 }

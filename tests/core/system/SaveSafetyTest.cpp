@@ -258,3 +258,46 @@ TEST(SaveSafety, CopyingASystemTakesOneWholeSave) {
     EXPECT_EQ(next.system.SystemColumnCount, 25);
     EXPECT_EQ(Leftovers(t), std::vector<std::string>{});
 }
+
+// A copy to a folder of the user's own, killed at each of its steps: the next copy that uses the
+// folder completes it (committed) or removes what it left (not committed), and leaves the user's
+// own files alone.
+TEST(SaveSafety, ACopyKilledInAnOtherFolderIsTidiedByTheNextCopy) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    const auto qmr = t.program.ProgramFolder / "qmr";
+    const auto stick = t.program.ProgramFolder / "chiavetta", elsewhere = t.program.ProgramFolder / "altrove";
+    std::filesystem::create_directories(stick);
+    std::filesystem::create_directories(elsewhere);
+    for (const char* ext : {".sse", ".cna"}) std::filesystem::copy_file(qmr / ("prova" + std::string(ext)), elsewhere / ("altro" + std::string(ext)));
+    ASSERT_TRUE(files::WriteAtomic(stick / "note.commit", "appunti dell'utente\n"));
+    ASSERT_TRUE(CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings));
+    const Pair newPair = OnDisk(t);
+    auto onStick = [&] { return Pair{files::ReadBytes(stick / "prova.sse", files::ReadBounds::PlayedRegister).value_or(""), files::ReadBytes(stick / "prova.cna", files::ReadBounds::PlayedRegister).value_or("")}; };
+    for (const auto& m : kMoments) {
+        const std::string at = std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
+        ASSERT_TRUE(files::WriteAtomic(stick / "prova.sse", oldPair.sse));
+        ASSERT_TRUE(files::WriteAtomic(stick / "prova.cna", oldPair.cna));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Importa::CopySystem(qmr, stick, "prova", nullptr, [&](GroupStep step, std::size_t file) {
+                if (step == m.step && file == m.file) ::_exit(9);
+                return 0;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+        std::string error;
+        ASSERT_TRUE(Importa::CopySystem(elsewhere, stick, "altro", &error)) << at << error;
+        EXPECT_EQ(onStick(), m.committed ? newPair : oldPair) << at;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(stick)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"altro.cna", "altro.sse", "note.commit", "prova.cna", "prova.sse"})) << at;
+    }
+    EXPECT_EQ(files::ReadBytes(stick / "note.commit", files::ReadBounds::PlayedRegister), "appunti dell'utente\n");
+}

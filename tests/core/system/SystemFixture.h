@@ -29,7 +29,7 @@ public:
         std::filesystem::remove_all(root_, ec);
     }
     std::filesystem::path Qmr(const std::string& file) const { return root_ / "qmr" / file; }
-    std::string Bytes(const std::string& file) const { return core::files::ReadBytes(Qmr(file)).value_or("<missing>"); }
+    std::string Bytes(const std::string& file) const { return core::files::ReadBytes(Qmr(file), core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     void Put(const std::string& file, const std::string& bytes) const { ASSERT_TRUE(core::files::WriteAtomic(Qmr(file), bytes)); }
 
     core::Program program;

@@ -96,7 +96,7 @@ TEST_F(CheckWindows, TypedWinningColumnIsCheckedAndListed) {
 
     // Closing stores the winning column.
     window.close();
-    const auto text = core::files::ReadText(program.PathOf("enal/colonnavincente.txt"));
+    const auto text = core::files::ReadText(program.PathOf("enal/colonnavincente.txt"), core::files::ReadBounds::PlayedRegister);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 5), " 1 \r\n");
 }
@@ -234,7 +234,7 @@ TEST_F(CheckWindows, AnnullaDuringTheMergeKeepsTheOldFileWhole) {
     // Pressed during the merging's first yield.
     QTimer::singleShot(0, &window, [&window] { window.ClickEsci(); });
     window.ClickSpoglioVai(5);
-    EXPECT_EQ(*core::files::ReadText(StoreFile()), "OLD\r\n");
+    EXPECT_EQ(*core::files::ReadText(StoreFile(), core::files::ReadBounds::PlayedRegister), "OLD\r\n");
     EXPECT_EQ(window.MergedMode, 0);
     EXPECT_EQ(window.SpoglioVai[5]->text(), "Colonnare");
     EXPECT_EQ(program.system.MergedRowCount, 0);
@@ -252,7 +252,7 @@ TEST_F(CheckWindows, ClosingDuringTheMergeStopsItFirst) {
     window.ClickSpoglioVai(5);
     Settle();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(*core::files::ReadText(StoreFile()), "OLD\r\n");
+    EXPECT_EQ(*core::files::ReadText(StoreFile(), core::files::ReadBounds::PlayedRegister), "OLD\r\n");
 }
 
 TEST_F(CheckWindows, ArchiveBrowserTakesTheWinningColumn) {

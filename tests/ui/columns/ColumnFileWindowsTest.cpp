@@ -28,7 +28,7 @@ using Menu = ui::QMRPelvano::Menu;
 
 class ColumnFileWindows : public test::ShellFixture {
 protected:
-    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f).value_or("<missing>"); }
+    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     void PutQmr(const std::string& f, const std::string& bytes) { ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / f, bytes)); }
     template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
         QTimer::singleShot(0, [action] {
@@ -119,12 +119,12 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     EXPECT_EQ(w.TexNome->text(), "qmr7.col");
     w.ComApriTesto->click();
     EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella=  "));
-    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.col").value_or(""),
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.col", core::files::ReadBounds::PlayedRegister).value_or(""),
               std::string("\x0e" "124" "\x0e" "441" "\x0e" "  2" "\x0e" "0             "));
     w.OptiTestoNTP[1]->click();
     EXPECT_EQ(w.TexNome->text(), "qmr7.asc");
     w.ComApriTesto->click();
-    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.asc").value_or(""), "1X2\r\n221\r\n");
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.asc", core::files::ReadBounds::PlayedRegister).value_or(""), "1X2\r\n221\r\n");
     w.TexNome->clear();
     QApplication::clipboard()->setText("../fuori.txt");
     w.TexNome->paste();
@@ -155,7 +155,7 @@ TEST_F(ColumnFileWindows, BookmakerExportRefusesAnUnexpandedSystemThenWritesItsL
     w.Command1[0]->click();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Conversione effettuata: ");
-    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "schedina.txt").value_or(""), "1,x,2\r\n2,2,1\r\n");
+    EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "schedina.txt", core::files::ReadBounds::PlayedRegister).value_or(""), "1,x,2\r\n2,2,1\r\n");
     QTest::keyClick(w.Text2, Qt::Key_End);
     for (int i = 0; i < 8; ++i) QTest::keyClick(w.Text2, Qt::Key_Backspace);
     EXPECT_FALSE(w.Command1[0]->isEnabled());

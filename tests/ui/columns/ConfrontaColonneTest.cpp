@@ -34,7 +34,7 @@ protected:
         // The system in memory is never touched by the window.
         systemtest::FillColumns(program.system, 12);
     }
-    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f).value_or("<missing>"); }
+    std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     static void Choose(QComboBox* list, const QString& text) {
         const int i = list->findText(text, Qt::MatchStartsWith);
         ASSERT_GE(i, 0) << text.toStdString();
@@ -87,7 +87,7 @@ TEST_F(ConfrontaWindow, RunsAnOperatorIntoANewSystemAndRefusesBadNames) {
     answers = {2};
     w.CommElimina[2]->click();
     EXPECT_EQ(boxes.back().lines[2], "Sostituire il file?");
-    EXPECT_EQ(Qmr("uno.cna").size(), core::files::ReadBytes(program.ProgramFolder / "qmr" / "uno.cna")->size());
+    EXPECT_EQ(Qmr("uno.cna").size(), core::files::ReadBytes(program.ProgramFolder / "qmr" / "uno.cna", core::files::ReadBounds::PlayedRegister)->size());
     EXPECT_EQ(core::text::CountLines(Qmr("uno.cna")), 30u);
     answers = {1};
     w.CommElimina[2]->click();

@@ -52,7 +52,7 @@ protected:
     }
     static QAction* Key(ui::Cruciverba& w, const char* key) { return w.Toolbar2->findChild<QAction*>(key); }
     std::string Read(const std::string& rel) const {
-        return core::files::ReadBytes(program.ProgramFolder / rel).value_or("<missing>");
+        return core::files::ReadBytes(program.ProgramFolder / rel, core::files::ReadBounds::PlayedRegister).value_or("<missing>");
     }
 };
 

@@ -443,7 +443,7 @@ TEST_F(MainWindow, BackgroundPictureIsTiledAndRemoved) {
     window->chooseBackgroundFile = [] { return QString(); };
     window->menuItem(Menu::MenuColVincenti, 2)->trigger();
     EXPECT_FALSE(window->hasBackground());
-    EXPECT_EQ(*core::files::ReadText(program.ProgramFolder / "enal/foto.txt"), "\r\n");
+    EXPECT_EQ(*core::files::ReadText(program.ProgramFolder / "enal/foto.txt", core::files::ReadBounds::PlayedRegister), "\r\n");
 
     // A folder where the choice cannot be written still shows the chosen picture.
     std::filesystem::remove(program.ProgramFolder / "enal/foto.txt");

@@ -236,7 +236,7 @@ TEST_F(ListingWindow, FontOptionFile) {
     w->OptionCarattere[2]->click();
     EXPECT_EQ(w->State().ListingWidthCode, 18);
     w->close();
-    EXPECT_EQ(core::files::ReadText(program.ProgramFolder / "andor/caratt.txt"), " 2 \r\n");
+    EXPECT_EQ(core::files::ReadText(program.ProgramFolder / "andor/caratt.txt", core::files::ReadBounds::PlayedRegister), " 2 \r\n");
     // Set from code on the option already chosen, the sizes still follow it.
     auto again = Window();
     again->State().ReportFontSize = 0;

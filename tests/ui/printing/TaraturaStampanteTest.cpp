@@ -50,7 +50,7 @@ protected:
         const int cx = (left + width / 2) / 20, cy = (top - 460 + height / 2) / 20;
         return DarkPixels(page, QRect(cx - 1, cy - 1, 3, 3));
     }
-    std::string Read(const char* rel) const { return core::files::ReadBytes(program.ProgramFolder / rel).value_or("<missing>"); }
+    std::string Read(const char* rel) const { return core::files::ReadBytes(program.ProgramFolder / rel, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
 
     std::unique_ptr<platform::printing::Printer> printer;
     std::vector<MessageRequest> messages;

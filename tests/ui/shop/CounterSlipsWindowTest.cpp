@@ -47,7 +47,7 @@ protected:
         return w;
     }
     int Records() {
-        const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt").value_or("");
+        const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister).value_or("");
         int n = 0;
         for (const auto& line : core::text::SplitLines(text)) n += line == "***";
         return n;
@@ -207,7 +207,7 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     w->MsCasualeDue->setText(0, 0, "");
     QTest::keyClick(w->MSFGestioneS, Qt::Key_A);
     EXPECT_EQ(w->MsCasualeDue->text(0, 0), shown);
-    const auto prono = core::text::SplitLines(core::files::ReadText(program.ProgramFolder / "giocate/prono.txt").value_or(""));
+    const auto prono = core::text::SplitLines(core::files::ReadText(program.ProgramFolder / "giocate/prono.txt", core::files::ReadBounds::PlayedRegister).value_or(""));
     EXPECT_EQ(prono.size(), 12u) << "one line per slip column of every slip";
 
     // The next run goes on with the numbers: nothing is given twice.
@@ -221,7 +221,7 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(Records(), 2);
     EXPECT_EQ(w->MSFGestioneS->text(1, 0), "N5");
     EXPECT_EQ(w->FrameS[18]->title(), "Ridotto Garanzia12");
-    const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt").value_or("");
+    const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister).value_or("");
     const auto record = core::SpemiRid2::ReadGeneratedRecord(text, 1);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->numbers[0], 3);
@@ -387,7 +387,7 @@ TEST_F(CounterWindow, AReadyMadeFileLargerThanItsNameIsListedAsWritten) {
     fs::create_directory(ridotti);
     for (const auto& e : fs::directory_iterator(fs::path(VREL_DATA) / "Ridotti"))
         if (e.path().filename() != "AT08D02E00N1728.cna") fs::create_symlink(e.path(), ridotti / e.path().filename());
-    auto lines = core::text::SplitLines(core::files::ReadText(fs::path(VREL_DATA) / "Ridotti" / "AT08D02E00N1728.cna").value_or(""));
+    auto lines = core::text::SplitLines(core::files::ReadText(fs::path(VREL_DATA) / "Ridotti" / "AT08D02E00N1728.cna", core::files::ReadBounds::PlayedRegister).value_or(""));
     ASSERT_EQ(lines.size(), 10u);
     std::set<std::string> columns;
     for (size_t c = 0; c < lines[0].size(); ++c) {

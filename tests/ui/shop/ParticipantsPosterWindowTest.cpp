@@ -39,7 +39,7 @@ protected:
         fs::create_directories((program.ProgramFolder / rel).parent_path());
         ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / rel, text));
     }
-    std::string ReadFile(const std::string& rel) { return core::files::ReadText(program.ProgramFolder / rel).value_or("<missing>"); }
+    std::string ReadFile(const std::string& rel) { return core::files::ReadText(program.ProgramFolder / rel, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     // Types a value into an empty register cell as a user does: the first key opens the editor and
     // is its first character, Enter stores.
     void Type(ui::DatiClienti& w, int row, int col, const QString& value) {

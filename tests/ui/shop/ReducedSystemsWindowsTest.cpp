@@ -168,11 +168,11 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     EXPECT_EQ(program.system.SystemColumnCount, 0) << "the stand-in's columns are discarded";
     EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 3);
     EXPECT_EQ(w.HScrNome->value(), 4);
-    const auto receipt = core::files::ReadText(program.PathOf("giocate/cedolina.txt"));
+    const auto receipt = core::files::ReadText(program.PathOf("giocate/cedolina.txt"), core::files::ReadBounds::PlayedRegister);
     ASSERT_TRUE(receipt);
     EXPECT_NE(receipt->find("\r\n7356511111111\r\nRidotto Garanzia 13\r\n"), std::string::npos) << *receipt;
     if (printed == 1) {
-        const auto reg = core::files::ReadText(program.PathOf("giocate/c21.cna"));
+        const auto reg = core::files::ReadText(program.PathOf("giocate/c21.cna"), core::files::ReadBounds::PlayedRegister);
         ASSERT_TRUE(reg);
         EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
     }

@@ -280,7 +280,7 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     EXPECT_FALSE(w->ComNormali[0]->isEnabled()) << "no other split may replace the sistemini handed over";
     EXPECT_EQ(w->MSFGestioneS->text(18, 4), " 8");
     EXPECT_TRUE(w->MSFGestioneS->text(18, 0).startsWith(QString::fromUtf8("N°Col Totali")));
-    const auto cprova = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt");
+    const auto cprova = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister);
     ASSERT_TRUE(cprova);
     const auto second = core::SpemiRid2::ReadGeneratedRecord(*cprova, 2);
     ASSERT_TRUE(second);

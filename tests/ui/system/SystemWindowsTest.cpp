@@ -43,7 +43,7 @@ using Menu = ui::QMRPelvano::Menu;
 
 class SystemWindows : public test::ShellFixture {
 protected:
-    std::string Bytes(const std::string& file) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / file).value_or("<missing>"); }
+    std::string Bytes(const std::string& file) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / file, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     // Saves a small system under `name` through the core, as an earlier session would have.
     void SaveSystem(const std::string& name, const std::string& description, int columns) {
         systemtest::SaveColumnSystem(program.ProgramFolder, name, description, columns);
@@ -574,8 +574,8 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
 
     copy.MSFGestioneS->setCurrentCell(1, 1);
     copy.CommApri->click();
-    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.sse"));
-    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.cna"), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.cna"));
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse", core::files::ReadBounds::PlayedRegister), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.sse", core::files::ReadBounds::PlayedRegister));
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.cna", core::files::ReadBounds::PlayedRegister), core::files::ReadBytes(program.ProgramFolder / "qmr" / "viaggio.cna", core::files::ReadBounds::PlayedRegister));
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, " Sistema trasferito:");
@@ -585,7 +585,7 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     std::ofstream(target / "viaggio.sse") << "mio";
     answers = {2};
     copy.CommApri->click();
-    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse"), "mio");
+    EXPECT_EQ(core::files::ReadBytes(target / "viaggio.sse", core::files::ReadBounds::PlayedRegister), "mio");
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(notices.size(), 1u);
 
