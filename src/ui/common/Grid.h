@@ -59,6 +59,8 @@ public:
     void setCurrent(int row, int col);
     // The current cell follows the mouse over the non-fixed cells.
     void setCurrentFollowsMouse(bool on);
+    // The fixed rows (a table's titles) stay at the top while the other rows scroll under them.
+    void setFixedRowsStayInSight(bool on);
 
     // Sorts the non-fixed rows by the numeric value of a column (text that is no number counts 0);
     // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
@@ -83,6 +85,8 @@ signals:
     void keyPressed(int key, const QString& text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -96,7 +100,10 @@ private:
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;
+    void placeFixedRows();
+
     bool followsMouse_ = false;
+    QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
 };
 
