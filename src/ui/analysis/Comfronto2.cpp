@@ -17,6 +17,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/PerAnteprima.h"
 
@@ -48,6 +49,11 @@ void Comfronto2::build() {
     MSFlexGrid2 = new Grid(Frame2);
     MSFlexGrid2->setObjectName("MSFlexGrid2");
     MSFlexGrid2->setStyleSheet("QTableWidget { gridline-color: rgb(192,192,192); }");
+    // The score captions stay over their columns however far the classes scroll.
+    MSFlexGrid2->setFixedRowsStayInSight(true);
+    // The classes and the totals all in sight as far as the screen allows: the totals row never
+    // opens half hidden under the grid's edge.
+    ShowEveryRowWithinScreen(MSFlexGrid2);
     gridBox->addWidget(MSFlexGrid2);
     layout->addWidget(Frame2, 1);
 

@@ -1,5 +1,6 @@
 #include "ui/common/Grid.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,11 +43,13 @@ void Grid::setShape(int rows, int cols, int fixedRows, int fixedCols) {
     fixedRows_ = std::clamp(fixedRows, 0, rows);
     fixedCols_ = std::clamp(fixedCols, 0, cols);
     paintFixed();
+    placeFixedRows();
 }
 
 void Grid::setFixedRows(int n) {
     fixedRows_ = std::clamp(n, 0, rowCount());
     paintFixed();
+    placeFixedRows();
 }
 
 void Grid::setFixedCols(int n) {
@@ -194,6 +197,87 @@ void Grid::setCurrentFollowsMouse(bool on) {
     followsMouse_ = on;
     setMouseTracking(on);
     viewport()->setMouseTracking(on);
+}
+
+void Grid::setFixedRowsStayInSight(bool on) {
+    if (!on) {
+        delete fixedRowsView_;
+        fixedRowsView_ = nullptr;
+        return;
+    }
+    if (fixedRowsView_) return;
+    // A second view of the same cells, as tall as the fixed rows, laid over the top of the grid's
+    // own rows: it follows the grid's column widths, fixed row heights and sideways scroll.
+    auto* titles = new QTableView(this);
+    fixedRowsView_ = titles;
+    titles->setObjectName(objectName() + "_titles");
+    titles->setModel(model());
+    titles->setFont(font());
+    titles->horizontalHeader()->hide();
+    titles->verticalHeader()->hide();
+    titles->setFrameShape(QFrame::NoFrame);
+    titles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titles->setHorizontalScrollMode(horizontalScrollMode());
+    titles->setSelectionMode(QAbstractItemView::NoSelection);
+    titles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    titles->setFocusPolicy(Qt::NoFocus);
+    titles->setWordWrap(wordWrap());
+    titles->setShowGrid(showGrid());
+    // The wheel over the titles scrolls the rows under them.
+    titles->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, titles, [this](int c, int, int width) {
+        fixedRowsView_->setColumnWidth(c, width);
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, titles, [this](int r, int, int height) {
+        fixedRowsView_->setRowHeight(r, height);
+        if (r < fixedRows_) placeFixedRows();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, titles, [this](int value) { fixedRowsView_->horizontalScrollBar()->setValue(value); });
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, titles, [this] {
+        fixedRowsView_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    });
+    connect(model(), &QAbstractItemModel::columnsInserted, titles, [this] { placeFixedRows(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, titles, [this] { placeFixedRows(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, titles, [this] { placeFixedRows(); });
+    placeFixedRows();
+    titles->show();
+}
+
+void Grid::placeFixedRows() {
+    QTableView* titles = fixedRowsView_;
+    if (!titles) return;
+    int tall = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        titles->setRowHeight(r, rowHeight(r));
+        if (r < fixedRows_) tall += rowHeight(r);
+    }
+    for (int c = 0; c < columnCount(); ++c) titles->setColumnWidth(c, columnWidth(c));
+    const QRect inside = viewport()->geometry();
+    titles->setGeometry(inside.left(), inside.top(), inside.width(), std::min(tall, inside.height()));
+    titles->setVisible(tall > 0);
+    titles->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (fixedRowsView_ && watched == fixedRowsView_->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            QCoreApplication::sendEvent(viewport(), event);
+            return true;
+        }
+        // A click on a title is a click on the grid's fixed cell.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QModelIndex at = fixedRowsView_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (at.isValid()) emit cellClickedAt(at.row(), at.column());
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void Grid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    placeFixedRows();
 }
 
 void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {

@@ -65,6 +65,8 @@ public:
     enum class GridLines { Flat, Inset };
     void setGridLines(GridLines lines);
     GridLines gridLines() const { return gridLines_; }
+    // The fixed rows (a table's titles) stay at the top while the other rows scroll under them.
+    void setFixedRowsStayInSight(bool on);
 
     // Sorts the non-fixed rows by the numeric value of a column (text that is no number counts 0);
     // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
@@ -89,6 +91,8 @@ signals:
     void keyPressed(int key, const QString& text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -103,8 +107,11 @@ private:
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;
+    void placeFixedRows();
+
     bool followsMouse_ = false;
     GridLines gridLines_ = GridLines::Flat;
+    QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
 };
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,8 +42,9 @@ int RowsTop(const QAbstractItemView* view) { return view->frameWidth() + ColumnH
 // Keeps a view's least size at all its rows, or all its columns, or both.
 class ShowWhole : public QObject {
 public:
-    ShowWhole(QAbstractItemView* view, Qt::Orientations whole) : QObject(view), view_(view), whole_(whole) {
-        if (whole & Qt::Vertical) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ShowWhole(QAbstractItemView* view, Qt::Orientations whole, bool withinScreen = false)
+        : QObject(view), view_(view), whole_(whole), withinScreen_(withinScreen) {
+        if ((whole & Qt::Vertical) && !withinScreen) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (whole & Qt::Horizontal) view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->installEventFilter(this);
         for (const QHeaderView* header : {ColumnHeader(view), RowHeader(view)}) {
@@ -67,7 +69,16 @@ public:
             // Without a vertical bar the columns have the whole width inside the frame.
             const Qt::ScrollBarPolicy policy = view_->horizontalScrollBarPolicy();
             const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && columns->length() > view_->width() - 2 * frame);
-            const int height = RowsTop(view_) + rows->length() + frame + (bar ? view_->horizontalScrollBar()->sizeHint().height() : 0);
+            int height = RowsTop(view_) + rows->length() + frame + (bar ? view_->horizontalScrollBar()->sizeHint().height() : 0);
+            if (withinScreen_) {
+                // No taller than leaves the whole window on the screen; the rest scrolls.
+                const QWidget* window = view_->window();
+                const QScreen* screen = window->screen();
+                if (screen && window != view_) {
+                    const int others = window->frameGeometry().height() - view_->height();
+                    height = std::max(0, std::min(height, screen->availableGeometry().height() - others));
+                }
+            }
             if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
         }
     }
@@ -90,6 +101,7 @@ protected:
 private:
     QAbstractItemView* view_;
     Qt::Orientations whole_;
+    bool withinScreen_;
 };
 
 void KeepWhole(QAbstractItemView* view, Qt::Orientation whole) {
@@ -216,6 +228,12 @@ private:
 void ShowEveryRow(QAbstractItemView* view) { KeepWhole(view, Qt::Vertical); }
 
 void ShowEveryColumn(QAbstractItemView* view) { KeepWhole(view, Qt::Horizontal); }
+
+void ShowEveryRowWithinScreen(QAbstractItemView* view) {
+    if (!view || view->property("vrelEveryRow").toBool()) return;
+    view->setProperty("vrelEveryRow", true);
+    new ShowWhole(view, Qt::Vertical, true);
+}
 
 int FirstRowTop(const QWidget* widget) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {

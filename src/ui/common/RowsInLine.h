@@ -14,6 +14,10 @@ namespace ui {
 // they change. With every row in sight the view needs, and shows, no vertical scroll bar.
 void ShowEveryRow(QAbstractItemView* view);
 
+// The same for a table that may be longer than the screen (one row per class of a result): the
+// view grows to hold every row as far as its window stays on the screen, and scrolls the rest.
+void ShowEveryRowWithinScreen(QAbstractItemView* view);
+
 // The same across: the view's least width holds its frame, its row header and every column, so
 // that no column stands behind a scroll bar (a table of a few columns, a statistics panel).
 void ShowEveryColumn(QAbstractItemView* view);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "../app/ShellFixture.h"
@@ -91,6 +93,28 @@ TEST_F(AnalysisWindows, DistributionRunsOnFirstShowCachesAndRestoresWithLabels) 
     EXPECT_EQ(again.MSFlexGrid2->backColour(1, 3), 0xFFFF00);
     EXPECT_EQ(again.MSFlexGrid2->rowHeight(4), again.MSFlexGrid2->rowHeight(1));  // the totals row as high as the bands
     EXPECT_GT(again.MSFlexGrid2->rowHeight(4), again.MSFlexGrid2->rowHeight(2));
+}
+
+// A system of scattered columns gives many classes: every class and the totals row open in sight
+// below the score captions, and the window stays on the screen.
+TEST_F(AnalysisWindows, DistributionShowsEveryClassAndTheTotalsWhole) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < 40; ++i) {
+        std::string c(7, '1');
+        for (int m = 0, v = i * 97 + 13; m < 7; ++m, v /= 3) c[static_cast<std::size_t>(m)] = "1X2"[(v + m * i) % 3];
+        columns.push_back(c);
+    }
+    SetSystem(std::vector<int>(7, 0), columns);
+    ui::Comfronto2 w(program);
+    w.show();
+    Settle();
+    ui::Grid& g = *w.MSFlexGrid2;
+    ASSERT_GT(g.rowCount(), 8);
+    ASSERT_EQ(g.text(g.rowCount() - 2, 0), "Per.%");
+    EXPECT_LE(w.frameGeometry().height(), w.screen()->availableGeometry().height());
+    const int totals = g.rowCount() - 2;
+    EXPECT_EQ(g.verticalScrollBar()->value(), 0);
+    EXPECT_LE(g.rowViewportPosition(totals) + g.rowHeight(totals), g.viewport()->height());
 }
 
 TEST_F(AnalysisWindows, DistributionAtFourteenMatchesFillsTheFourteenColumn) {

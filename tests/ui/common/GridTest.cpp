@@ -1,9 +1,11 @@
 // The grid as windows use it: colours in the program's byte order, colour 0 as the grid's own,
 // a numeric sort that keeps the totals row last, and clicks and keys reported by cell.
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -171,4 +173,39 @@ TEST(FormPosition, ChildComesBackNoSmallerThanItsLayoutNeeds) {
     frame->resize(250, 200);
     EXPECT_GE(child->height(), child->minimumSizeHint().height());
     EXPECT_GE(child->width(), child->minimumSizeHint().width());
+}
+
+TEST(Grid, FixedRowsStayInSightWhileTheRowsScroll) {
+    QWidget host;
+    ui::Grid grid(&host);
+    grid.setObjectName("table");
+    grid.setShape(40, 12, 1, 0);
+    for (int c = 0; c < 12; ++c) {
+        grid.setText(0, c, QString("Col %1").arg(c));
+        grid.setColumnWidth(c, 60);
+    }
+    grid.setRowHeight(0, 30);
+    grid.setFixedRowsStayInSight(true);
+    grid.setGeometry(0, 0, 300, 200);
+    host.show();
+    QApplication::processEvents();
+    auto* titles = grid.findChild<QTableView*>("table_titles");
+    ASSERT_NE(titles, nullptr);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    // The titles stand over the top of the rows, as tall as the title row, level with the columns.
+    EXPECT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->geometry().topLeft(), grid.viewport()->geometry().topLeft());
+    EXPECT_EQ(titles->height(), 30);
+    EXPECT_EQ(titles->columnViewportPosition(11), grid.columnViewportPosition(11));
+    EXPECT_EQ(titles->model()->index(0, 11).data().toString(), "Col 11");
+    // A wider column and a click on a title reach the titles and the grid's click.
+    grid.setColumnWidth(11, 90);
+    EXPECT_EQ(titles->columnWidth(11), 90);
+    QSignalSpy clicked(&grid, &ui::Grid::cellClickedAt);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titles->visualRect(titles->model()->index(0, 11)).center());
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 0);
+    EXPECT_EQ(clicked[0][1].toInt(), 11);
 }

@@ -1,5 +1,7 @@
 // Every text of the generic editor's rule frame reads whole at the default font: the row labels
 // ("Interruzioni", "Consecutivi") and the "----" of each level box.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -52,6 +54,30 @@ TEST_F(EditorTextsFit, RowLabelsAndLevelBoxesReadWhole) {
             EXPECT_NEAR(box->mapTo(&ed, QPoint(0, 0)).x(), cellLeft, 3) << "value " << v;
         }
     }
+}
+
+// The level boxes stand as narrow as their values' columns, in twips; their lists open wide enough
+// for every entry whatever the font, here a large one that no column of twips was made for.
+TEST_F(EditorTextsFit, LevelListsOpenWideEnoughForEveryEntry) {
+    core::CaricaSistema::ResetSystem(program.system);
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    {
+        ui::GenericConditionEditor ed(program, *cc::GenericKindFor(14));
+        ed.show();
+        for (int v : {0, 13}) {
+            QComboBox* box = ed.levelBox(0, v);
+            ASSERT_NE(box, nullptr);
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_LE(list->sizeHintForIndex(box->model()->index(i, 0)).width(), list->viewport()->width()) << box->itemText(i).toStdString();
+            box->hidePopup();
+        }
+    }
+    QApplication::setFont(before);
 }
 
 }  // namespace
