@@ -89,12 +89,13 @@ std::optional<PairBuild> BuildPairGroups(const Percentages& percent, int matches
     auto take = [&left](int m) {
         for (int s = 1; s <= 3; ++s) left[static_cast<std::size_t>(s)][static_cast<std::size_t>(m)] = 0;
     };
+    // A pick that finds nothing left keeps the match the same pick chose for the pair before, so
+    // every pair has two matches: with 13 matches the seventh pair takes the last one and the sixth
+    // pair's second again, and its signs then stand in the Colonne Tra at that match.
+    int first = 0, second = 0;
     for (int g = 1; g <= kPairs; ++g) {
-        const int first = PickMatch(left, n);
-        if (first == 0) break;
-        take(first);
-        const int second = PickMatch(left, n);
-        if (second != 0) take(second);
+        if (const int m = PickMatch(left, n); m != 0) take(first = m);
+        if (const int m = PickMatch(left, n); m != 0) take(second = m);
         build.Pairs[static_cast<std::size_t>(g)] = {first, second};
         const auto order = RankCombinations(percent, first, second);
         for (int r = 1; r <= kRanks; ++r) {
@@ -104,10 +105,8 @@ std::optional<PairBuild> BuildPairGroups(const Percentages& percent, int matches
             auto& tra = build.Tra[static_cast<std::size_t>(r)];
             group[static_cast<std::size_t>(first)] = a;
             tra[static_cast<std::size_t>(first)] = a;
-            if (second != 0) {
-                group[static_cast<std::size_t>(second)] = b;
-                tra[static_cast<std::size_t>(second)] = b;
-            }
+            group[static_cast<std::size_t>(second)] = b;
+            tra[static_cast<std::size_t>(second)] = b;
         }
     }
     return build;

@@ -47,8 +47,10 @@ struct PairBuild {
     std::array<std::array<uint8_t, kTableMatches + 1>, kRanks + 1> Tra{};
 };
 // Pairs matches 1..matches (at most 13). nullopt when fewer than two matches have a percentage
-// above 0: then no pair exists and nothing can be built. When the matches run out, a pair keeps
-// the one match it found (its groups can never be hit), and no match is ever taken twice.
+// above 0: then no pair exists and nothing can be built. When the matches run out, a pick keeps the
+// match that the same pick chose for the pair before (with 13 matches the seventh pair is the last
+// match and the sixth pair's second again), so every group holds two signs; a later pair's signs
+// overwrite an earlier one's in the Colonne Tra at a match they share.
 std::optional<PairBuild> BuildPairGroups(const Percentages& percent, int matches);
 
 // The signs of the contest's winning column as the window shows them: "1", "X", "2", "0" for a

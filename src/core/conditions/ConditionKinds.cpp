@@ -281,4 +281,12 @@ const std::vector<GenericKind>& GenericKinds() { return kKinds; }
 
 const std::array<std::string, 41>& LevelEntries() { return kLevels; }
 
+const std::array<std::string, 41>& PaddedLevelEntries() {
+    static const std::array<std::string, 41> items{
+        "----", " A", " B", " C", " D", " E", " F", " G", " H", " I", " L", " M", " N", " O",
+        " P",   " Q", " R", " S", " T ", " U", " V", "AA", "BB", "CC", "DD", "EE", "FF", "GG",
+        "HH",   " II", " LL", "MM", "NN", "OO", "PP", "QQ", "RR", "SS", "TT ", "UU", "VV"};
+    return items;
+}
+
 }  // namespace core::conditions

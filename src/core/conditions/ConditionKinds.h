@@ -109,5 +109,8 @@ const std::vector<GenericKind>& GenericKinds();
 
 // The 41 entries of every level box: "----", A..V, AA..VV.
 const std::array<std::string, 41>& LevelEntries();
+// The same entries as the lists that carry blanks show them: one before each single letter, " T "
+// and " II", " LL", "TT " among the doubled ones.
+const std::array<std::string, 41>& PaddedLevelEntries();
 
 }  // namespace core::conditions

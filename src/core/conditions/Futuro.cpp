@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/app/Files.h"
+#include "core/conditions/ConditionKinds.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -62,13 +63,7 @@ std::string TerzinaCaption(int group) {
     }
 }
 
-const std::array<std::string, 41>& LevelItems() {
-    static const std::array<std::string, 41> items{
-        "----", " A", " B", " C", " D", " E", " F", " G", " H", " I", " L", " M", " N", " O",
-        " P",   " Q", " R", " S", " T ", " U", " V", "AA", "BB", "CC", "DD", "EE", "FF", "GG",
-        "HH",   " II", " LL", "MM", "NN", "OO", "PP", "QQ", "RR", "SS", "TT ", "UU", "VV"};
-    return items;
-}
+const std::array<std::string, 41>& LevelItems() { return conditions::PaddedLevelEntries(); }
 
 std::string SignLabel(int32_t code) {
     const std::string digits = std::to_string(code);

@@ -230,6 +230,9 @@ void Session::Restore() {
         limit(1, g) = savedLimits_[1][U(g)];
     }
     RebuildDerived();
+}
+
+void Session::RestoreOverallRanges() {
     wrongMin() = savedWrongMin_;
     wrongMax() = savedWrongMax_;
     if (kind_ == Kind::Links) {

@@ -73,9 +73,11 @@ public:
     // "OK" at the close: packs, rebuilds the derived tables and tells whether anything differs from
     // the copies, the overall ranges included (the caller then marks the conditions modified).
     bool Keep();
-    // Every other close: the copies back, the overall ranges included, so the tables stay as they
-    // were at opening whatever way the window was left.
+    // Every other close: the groups, their limits and the derived tables back as they were at
+    // opening, whatever way the window was left. The overall ranges stay as last chosen.
     void Restore();
+    // "Annulla" alone: the overall ranges (wrong groups, and the total errors of the links) back.
+    void RestoreOverallRanges();
 
 private:
     std::pair<int, int> AcceptedSpan(int slot) const;

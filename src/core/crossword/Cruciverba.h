@@ -190,10 +190,20 @@ bool SplitRowsIntoColumns(std::vector<Row>& rows);
 // Sets the marks and returns the "il 9" columns: every row, or with once per equal columns the last
 // of every group of rows agreeing in matches 1..9.
 int MarkIl9Rows(std::span<Row> rows, bool oncePerEqualColumns);
+// Where the coupling of one system stands, for its progress bar: a neighbour pass shows the rows
+// 1..rows + 2 from 2; `value` is the row (from 1) last coupled in a neighbour pass or last scanned in
+// a pass over all later rows; `done` comes once, after the last pass.
+struct CouplingStep {
+    bool neighbours = true;
+    bool done = false;
+    std::size_t rows = 0;
+    std::size_t value = 2;
+};
+using CouplingPass = std::function<bool(const CouplingStep&)>;
 // Merges rows with equal marks that differ in one match, system by system; `pass` is called before
-// every pass and returns true to cancel (the rows are then as the last pass left them). False when
-// cancelled.
-bool CoupleRows(std::vector<Row>& rows, const std::function<bool()>& pass = {});
+// every pass and returns true to cancel (the rows are then as the last pass left them); its answer
+// to the final `done` step is not read. False when cancelled.
+bool CoupleRows(std::vector<Row>& rows, const CouplingPass& pass = {});
 
 // ---- the expansion run ------------------------------------------------------------------------
 struct RunInput {
@@ -213,12 +223,19 @@ struct RunResult {
     int32_t mergedRows = 0;       // MergedRowCount, the lines of the store
     std::string message;          // for Failed
 };
-// Called once per system (`system` from 0) before it is developed, and before every coupling pass;
-// returns true to cancel.
-using RunYield = std::function<bool(int system)>;
+// What the run tells its window; every member may be empty, and a true answer cancels.
+struct RunSink {
+    // Once per system (`system` from 0) before it is developed.
+    std::function<bool(int system)> system;
+    // Before every coupling pass of a system and once after its last (see CouplingStep).
+    std::function<bool(int system, const CouplingStep& step)> coupling;
+    // The columns to pay so far, line by line: with "il 9" once per equal columns as soon as the
+    // line's columns are marked, otherwise once its rows are counted.
+    std::function<void(long long payColumns)> counted;
+};
 // Develops every line and writes all rows to the store (written beside it and put in place at the
 // end; a cancelled or failed run leaves the store empty). Counts are 0 unless Done.
-RunResult ExpandCrossword(const RunInput& input, ReadyReducedSystem& reduced, const RunYield& yield = {});
+RunResult ExpandCrossword(const RunInput& input, ReadyReducedSystem& reduced, const RunSink& sink = {});
 
 // The cost of one share: the price text read in the program's number form ("." thousands, ","
 // decimals) divided by the shares, cut after two decimals, with a leading blank; the price text

@@ -183,12 +183,15 @@ int DifferingIn(const Row& a, const Row& b, std::size_t upTo, std::size_t* where
 }
 }  // namespace
 
-bool CoupleRows(std::vector<Row>& rows, const std::function<bool()>& pass) {
+bool CoupleRows(std::vector<Row>& rows, const CouplingPass& pass) {
     std::size_t n = rows.size();
+    CouplingStep step;
     const auto finish = [&rows, &n] { rows.resize(n); };
     // Neighbour passes.
     for (;;) {
-        if (pass && pass()) return finish(), false;
+        step.rows = n;
+        step.value = 2;
+        if (pass && pass(step)) return finish(), false;
         for (std::size_t l = 0; l < n; ++l) {
             while (l < n && Deleted(rows[l])) ++l;
             if (l + 1 >= n) break;
@@ -196,14 +199,17 @@ bool CoupleRows(std::vector<Row>& rows, const std::function<bool()>& pass) {
             if (rows[l][14] == rows[l + 1][14] && DifferingIn(rows[l], rows[l + 1], kMatches, &where) == 1) {
                 rows[l][where] |= rows[l + 1][where];
                 rows[l + 1][0] = 0;
+                step.value = l + 1;
                 ++l;  // the deleted row is passed over
             }
         }
         if (!Compact(rows, n)) break;
     }
     // Passes over all later rows; a scan stops at the first row differing in two of matches 1..8.
+    step.neighbours = false;
     for (;;) {
-        if (pass && pass()) return finish(), false;
+        step.rows = n;
+        if (pass && pass(step)) return finish(), false;
         for (std::size_t l = 0; l < n; ++l) {
             if (Deleted(rows[l])) continue;
             for (std::size_t m = l + 1; m < n; ++m) {
@@ -215,14 +221,18 @@ bool CoupleRows(std::vector<Row>& rows, const std::function<bool()>& pass) {
                     rows[m][0] = 0;
                 }
             }
+            step.value = l + 1;
         }
         if (!Compact(rows, n)) break;
     }
     finish();
+    step.rows = n;
+    step.done = true;
+    if (pass) pass(step);
     return true;
 }
 
-RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const RunYield& yield) {
+RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const RunSink& sink) {
     RunResult result;
     const bool il9 = in.Il9Participation == 2;
     const bool once = il9 && in.Il9OncePerEqualColumns == 2;
@@ -251,7 +261,7 @@ RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const
     int32_t stored = 0;
     std::string line;
     for (std::size_t j = 0; j < in.lines.size(); ++j) {
-        if (yield && yield(static_cast<int>(j))) {
+        if (sink.system && sink.system(static_cast<int>(j))) {
             out.close();
             emptyStore();
             return fail(RunResult::Outcome::Cancelled, {});
@@ -283,19 +293,25 @@ RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const
             if (once) {
                 systemTotal += static_cast<long long>(rows.size());
                 il9Total += marked;
+                if (sink.counted) sink.counted(systemTotal + il9Total);
             }
-            if (!CoupleRows(rows, yield ? std::function<bool()>([&yield, j] { return yield(static_cast<int>(j)); }) : std::function<bool()>())) {
+            const int system = static_cast<int>(j);
+            const CouplingPass pass = sink.coupling ? CouplingPass([&sink, system](const CouplingStep& step) { return sink.coupling(system, step); })
+                                                    : CouplingPass();
+            if (!CoupleRows(rows, pass)) {
                 out.close();
                 emptyStore();
                 return fail(RunResult::Outcome::Cancelled, {});
             }
         }
-        if (!once)
+        if (!once) {
             for (const Row& r : rows) {
                 const long long c = ColumnsOfRow(r);
                 systemTotal += c;
                 if (r[14] == 1) il9Total += c;
             }
+            if (sink.counted) sink.counted(systemTotal + (il9 ? il9Total : 0));
+        }
         for (const Row& r : rows) {
             auto plain = PerTutti::PlainLine(r, true);
             if (!plain) continue;

@@ -105,7 +105,7 @@ int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> ma
         switch (marks[static_cast<std::size_t>(m)]) {
             case 1: points += sign == 1 ? 2 : sign == 2 ? 1 : 0; break;
             case 2: points += sign == 4 ? 2 : sign == 2 ? 1 : 0; break;
-            case 3: points += 2; break;
+            case 3: points += sign != 0 ? 2 : 0; break;  // a void match (archive result 0) scores nothing
             default: break;
         }
     }

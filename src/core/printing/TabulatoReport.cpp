@@ -354,7 +354,7 @@ std::string RecoveryAndLevels(ReportState& s, const Program& program, std::strin
 void PrintMatrices(ReportState& s, const Program& program, const ReportContext&) {
     const auto& sys = program.system;
     PrintSeparator(s);
-    PrintLine(s, std::string(14, ' ') + "MATRICI");
+    PrintHeading(s, std::string(14, ' ') + "MATRICI");
     std::string ruler(5, ' ');
     for (int i = 1; i <= 40; ++i) ruler += static_cast<char>('0' + i % 10);
     PrintLine(s, ruler);
@@ -377,7 +377,7 @@ void PrintMatrices(ReportState& s, const Program& program, const ReportContext&)
 void PrintPersonalFormulas(ReportState& s, const Program& program, const ReportContext&) {
     const auto& sys = program.system;
     PrintSeparator(s);
-    PrintLine(s, std::string(20, ' ') + "FORMULE PERSONALI");
+    PrintHeading(s, std::string(20, ' ') + "FORMULE PERSONALI");
     for (int f = 1; f <= 40; ++f) {
         const auto fi = static_cast<std::size_t>(f);
         std::string line;
@@ -400,7 +400,7 @@ void PrintPersonalFormulas(ReportState& s, const Program& program, const ReportC
 void PrintPairs(ReportState& s, const Program& program, const ReportContext&) {
     const auto& limits = program.system.PairingLimits;
     PrintSeparator(s);
-    PrintLine(s, std::string(16, ' ') + "Accoppiate Vrelcampionato");
+    PrintHeading(s, std::string(16, ' ') + "Accoppiate Vrelcampionato");
     static constexpr int kGroups[3][4] = {{1, 2, 3, 10}, {4, 5, 6, 11}, {7, 8, 9, 12}};
     static constexpr const char* kHeads[3] = {"  Link gruppi    n.1         n.2         n.3         SLink A",
                                               "  Link gruppi    n.4         n.5         n.6         SLink B",
@@ -420,7 +420,7 @@ void PrintColonneTra(ReportState& s, const Program& program, const ReportContext
     const auto& limits = program.system.PairingLimits;
     auto cell = [&limits](std::size_t i, int g) { return Field(TrimmedText(static_cast<long long>(limits[i + 2][static_cast<std::size_t>(g)])), 6); };
     PrintSeparator(s);
-    PrintLine(s, std::string(16, ' ') + "(Accoppiate) Colonne Tra Vrelcampionato");
+    PrintHeading(s, std::string(16, ' ') + "(Accoppiate) Colonne Tra Vrelcampionato");
     PrintLine(s, "  Punti n.1   n.2   n.3   n.4   n.5   n.6   n.7   n.8   n.9");
     for (std::size_t i = 1; i <= 2; ++i) {
         std::string line = i == 1 ? "  Da      " : "   a      ";
@@ -441,7 +441,7 @@ void PrintTeamPoints(ReportState& s, const Program& program, const ReportContext
     s.ReportKeepLines = 19;
     PrintSeparator(s);
     s.ReportKeepLines = 0;
-    PrintLine(s, std::string(14, ' ') + "PUNTI SQUADRA");
+    PrintHeading(s, std::string(14, ' ') + "PUNTI SQUADRA");
     PrintLine(s, "        1  2  3  4  5  6  7  8  9  10 11 12 13 14 15");
     static constexpr const char* kMarks[] = {"-  ", "C  ", "F  ", "CF "};
     for (int m = 1; m <= 14; ++m) {
@@ -634,10 +634,11 @@ void PrintFuturo2(ReportState& s, const Program& program, const ReportContext&) 
             for (int k = 1; k <= matches; ++k) {
                 const int position = sys.FuturoTreLimits[sec][static_cast<std::size_t>(k)];
                 const int match = position >= 0 && position <= 14 ? sys.FuturoTreMatchFlags[static_cast<std::size_t>(position)] : 0;
-                std::string teams;
+                // Both names take their twelve places, empty or short, so the signs stand under the entry numbers.
+                std::string teams(24, ' ');
                 if (match >= 1 && match <= 14)
-                    teams = std::string(text::LeftChars(program.picchetto.HomeTeams[static_cast<std::size_t>(match - 1)], 12)) +
-                            std::string(text::LeftChars(program.picchetto.AwayTeams[static_cast<std::size_t>(match - 1)], 12));
+                    teams = Field(program.picchetto.HomeTeams[static_cast<std::size_t>(match - 1)], 12) +
+                            Field(program.picchetto.AwayTeams[static_cast<std::size_t>(match - 1)], 12);
                 PrintLine(s, teams + " " + rows[static_cast<std::size_t>(k)]);
             }
             header.clear();
@@ -1134,7 +1135,7 @@ std::vector<ReportSection>& ReportSections() {
     return sections;
 }
 
-int PrintSystemReport(ReportState& s, const Program& program, ReportContext& context) {
+int PrintSystemReport(ReportState& s, Program& program, ReportContext& context) {
     const auto& sys = program.system;
     context.ActiveQuadroList.fill(0);
     for (int q = 1; q <= 20; ++q)
@@ -1164,6 +1165,7 @@ int PrintSystemReport(ReportState& s, const Program& program, ReportContext& con
     top.ShopPhone = program.settings.ShopPhone;
     top.VersionText = context.VersionText;
     const std::string cost = PrintPageTop(s, top);
+    program.system.SystemCostText = cost;
 
     int coverageTest = sys.GuaranteePoints == 0 ? matches : sys.GuaranteePoints;
     if (coverageTest > matches + 6 || sys.SystemDescription == "Sistema Colonnare") coverageTest = 0;

@@ -56,8 +56,9 @@ ForecastCounts CountForecast(const Program& program);
 bool ReadRankCodes(const Program& program, ReportContext& context);
 
 // `PrintSystemReport`: the first page, then every chosen section. Returns 0, or the error number
-// that ended the report (the lines drawn so far stay in the document).
-int PrintSystemReport(ReportState& s, const Program& program, ReportContext& context);
+// that ended the report (the lines drawn so far stay in the document). The cost of the columns to
+// pay is left in the system's SystemCostText, the one shared field the report writes.
+int PrintSystemReport(ReportState& s, Program& program, ReportContext& context);
 
 // `MatchRowLabels` of the report: the numbers of the slip rows in play (FormulaRows), in order, for
 // the match lines 1..15; lines past the rows in play stay blank.

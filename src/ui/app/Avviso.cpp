@@ -315,9 +315,9 @@ int Avviso::Ask(QWidget* owner, int style, const QStringList& lines, std::option
     return box.code_;
 }
 
-void Avviso::ShowUnexpectedError(QWidget* owner, int errorNumber) {
+void Avviso::ShowUnexpectedError(QWidget* owner, int errorNumber, const QString& lead) {
     Ask(owner, 113,
-        {QStringLiteral("Errore  imprevisto  N° = %1").arg(errorNumber), QStringLiteral("Si prega di comunicare l'errore al programmatore"),
+        {lead + QString::number(errorNumber), QStringLiteral("Si prega di comunicare l'errore al programmatore"),
          QStringLiteral("con il numero dell'errore e il nome "), QStringLiteral("della finestra dove si e verificato grazie.")},
         QStringLiteral("Errore Imprevisto:"));
 }

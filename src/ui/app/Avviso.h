@@ -24,7 +24,8 @@ public:
     // Shows the box modally (or hands it to the answer provider) and returns `MessageBoxCode`.
     static int Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title = std::nullopt);
     // The unexpected-error box: the error number and the lines asking to report it, with "OK".
-    static void ShowUnexpectedError(QWidget* owner, int errorNumber);
+    // `lead` is the first line before the number; the report window writes it with a capital I.
+    static void ShowUnexpectedError(QWidget* owner, int errorNumber, const QString& lead = QStringLiteral("Errore  imprevisto  N° = "));
 
     // Set by tests; an empty function restores the modal box.
     static void SetAnswerProvider(AnswerProvider provider);

@@ -115,6 +115,10 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     Frame3_ = BuildSignStrip(contest.frame, "Frame3", n, 330, [this](int k) { ComCF_Click(k); }, ComCF_);
     model_ = new FilterSignModel(*session_, this);
     MSFleColFiltro_ = BuildSignGridView(contest.frame, model_, "MSFleColFiltro", 430, 340 + ExtraHeight(n));
+    // Filter columns 1..999 are narrower (390 twips) than those from 1000 on (430); each width grows
+    // only as far as the platform's font needs for its numbers and "1x2".
+    const int narrow = SignColumnWidth(MSFleColFiltro_, 390, "999");
+    for (int c = 0; c < 999 && c < model_->columnCount(); ++c) MSFleColFiltro_->horizontalHeader()->resizeSection(c, narrow);
     MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     MSFleColFiltro_->installEventFilter(this);
     MSFleColFiltro_->viewport()->installEventFilter(this);
@@ -197,6 +201,9 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               },
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
+    // The pointer moving without a button reaches the grid too: the cell under it becomes current.
+    MSFlCondizione_->setMouseTracking(true);
+    MSFlCondizione_->viewport()->setMouseTracking(true);
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
         if (suppressControlEvents_) return;
         session_->SetActive(on);
@@ -248,6 +255,12 @@ std::optional<QChar> SignGridKey(QEvent* event, const std::function<bool(QChar)>
     return std::nullopt;
 }
 
+int SignColumnWidth(const QTableView* view, int columnTwips, const QString& widestNumber) {
+    const QHeaderView* header = view->horizontalHeader();
+    const int number = header->fontMetrics().horizontalAdvance(widestNumber) + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    return std::max({Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10, number});
+}
+
 QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips) {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
@@ -257,10 +270,7 @@ QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const 
     // Fixed sizes keep the view from measuring thousands of columns.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // Wide enough for "1x2" in the grid's own font and for the last column's number in the header.
-    QHeaderView* header = view->horizontalHeader();
-    const int lastNumber = header->fontMetrics().horizontalAdvance(QString::number(model->columnCount())) +
-                           2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
-    header->setDefaultSectionSize(std::max({Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10, lastNumber}));
+    view->horizontalHeader()->setDefaultSectionSize(SignColumnWidth(view, columnTwips, QString::number(model->columnCount())));
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(Px(rowTwips));
     view->setMinimumWidth(Px(5000));
@@ -292,8 +302,22 @@ void ColonneFiltro::SetUpGrids() {
     const int n = session_->matchCount();
     const int extra = ExtraHeight(n);
     FillTeamsAndForecast(program_, *MSFlSquadrea_, *MSFlPicchetto_, n, 340 + extra);
-    // The sign buttons line up with the match rows.
-    for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(340 + extra) - 1);
+    // The sign buttons: from 4 to 13 matches their own height H at a step S from one match to the
+    // next; for the other counts they line up with the match rows.
+    struct Strip { int height, step; };
+    static constexpr Strip kStrips[] = {{1200, 1240}, {540, 1000}, {820, 820}, {690, 700}, {600, 610},
+                                        {540, 540},   {480, 490},  {420, 430}, {390, 400}, {370, 370}};
+    int height = Px(340 + extra) - 1, spacing = 1;
+    if (n >= 4 && n <= 13) {
+        const Strip& strip = kStrips[n - 4];
+        height = Px(strip.height);
+        spacing = Px(strip.step) - height;
+    }
+    for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(height);
+    if (auto* signs = qobject_cast<QGridLayout*>(Frame3_->layout())) {
+        signs->setVerticalSpacing(spacing);
+        signs->setRowStretch(14, 1);  // room left over goes below the buttons, never between them
+    }
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
     Frame3_->setContentsMargins(0, Px(330), 0, 0);
 }
@@ -439,7 +463,9 @@ void ColonneFiltro::typeValueKey(QChar key) {
 }
 
 void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) {
-    if (measure < 0 || measure > 1) return;
+    if (measure < 0 || measure > 1 || value < -1) return;
+    // The cell under the pointer is the current cell, so the statistics follow the row it is on.
+    MSFlCondizione_->setCurrent(measure, value + 1);
     if (measure != lastGridRow_) {
         lastGridRow_ = measure;
         RefreshAfterChange();
@@ -449,7 +475,6 @@ void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) 
         dragged_ = false;
         return;
     }
-    MSFlCondizione_->setCurrent(measure, value + 1);
     if (session_->PaintValue(currentColumn(), measure, value, buttons == Qt::LeftButton ? 1 : 0)) {
         dragged_ = true;
         paintValue(measure, value);

@@ -136,6 +136,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : 
 
     stats_ = new StatisticsPanel(program_, this);
     stats_->setValueRange(11, 15, true, false);
+    stats_->setGridTwips(320, 490);
     stats_->SetUpStatisticsGrid();
     stats_->hide();
     connect(stats_, &StatisticsPanel::countText, FramSviluppo_->countLabel(), &QLabel::setText);

@@ -67,7 +67,7 @@ QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int n, std::array<QCom
         for (int m = 0; m < 2; ++m) {
             auto* box = new QComboBox(parent);
             box->setObjectName(QString(m == 0 ? "CombLiv1_%1" : "CombLiv2_%1").arg(v));
-            for (const auto& e : core::conditions::LevelEntries()) box->addItem(QString::fromStdString(e));
+            for (const auto& e : core::conditions::PaddedLevelEntries()) box->addItem(QString::fromStdString(e));
             box->setFixedWidth(grid.columnWidth(std::min(v + 1, grid.columnCount() - 1)));
             OpenListWideEnough(box);
             box->setVisible(v <= n);

@@ -134,7 +134,9 @@ void GestioneColFiltro::deleteCurrent() {
 
 bool GestioneColFiltro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSFGestioneS_ && event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+        // In the list every key but Delete opens the current entry, Escape included.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) deleteCurrent();
+        else open();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -380,6 +380,8 @@ void LinkFramesWindow::RunRecalculation() {
 }
 
 void LinkFramesWindow::finish(bool keep) {
+    // Only "Annulla" gives the overall ranges back; any other close keeps them as chosen.
+    if (!keep) session_->RestoreOverallRanges();
     PressCloseButton(program_, keep, confirmed_);
     tryClose();
 }
@@ -401,8 +403,12 @@ void LinkFramesWindow::reject() { tryClose(); }
 
 bool LinkFramesWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == grid1_) lastFocusGrid_ = 1;
-        else if (watched == grid2_) lastFocusGrid_ = 2;
+        // The grid that loses the focus gives its current cell the default background.
+        for (auto [grid, number] : {std::pair{grid1_, 1}, std::pair{grid2_, 2}}) {
+            if (watched != grid) continue;
+            lastFocusGrid_ = number;
+            if (grid->row() >= 1) grid->setBackColour(grid->row(), std::max(grid->col(), 0), 0);
+        }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton) {

@@ -105,6 +105,8 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     auto* bottom = new QHBoxLayout;
     stats_ = new StatisticsPanel(program_, this);
     stats_->setValueRange(session_->lastSum() + 1, cs::kLargestSum + 1, false, true);
+    // A run shares the column registers with the statistics: the panel keeps its contents meanwhile.
+    stats_->setCountsKeptDuringRun(true);
     stats_->SetUpStatisticsGrid();
     stats_->hide();
     bottom->addWidget(stats_, 1);

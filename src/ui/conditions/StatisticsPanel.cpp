@@ -72,7 +72,7 @@ void StatisticsPanel::SetUpStatisticsGrid() {
         g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(c, Qt::AlignCenter);
     }
-    for (int r = 0; r <= shown_; ++r) g.setRowHeightTwips(r, 250);
+    for (int r = 0; r <= shown_; ++r) g.setRowHeightTwips(r, valueRowTwips_);
     for (int v = 0; v < shown_; ++v) {
         g.setText(v + 1, 1, QString::number(v));
         g.setBackColour(v + 1, 0, kCountBack);
@@ -94,7 +94,7 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     Grid& y = *MSFlexGrid1_;
     y.setShape(1, yearValues_ + 1, 1, 0);
     for (int c = 0; c <= yearValues_; ++c) {
-        y.setColWidthTwips(c, 500);
+        y.setColWidthTwips(c, yearColumnTwips_);
         y.setColAlignment(c, Qt::AlignCenter);
     }
     for (int v = 0; v < yearValues_; ++v) y.setText(0, v + 1, Count(v));
@@ -188,7 +188,7 @@ void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure,
 void StatisticsPanel::ComputeCountStatistics(const cc::ColumnMeasure& measure, int key) {
     if (program_.flags.CalculationInProgress != 0) {
         ClearSystemCache();
-        showCounts(std::vector<int32_t>{});
+        if (!countsKeptDuringRun_) showCounts(std::vector<int32_t>{});
         return;
     }
     core::EvaluatorRegisters registers = core::ColumnContextFor(program_.system, program_.tables);

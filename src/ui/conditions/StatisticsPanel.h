@@ -43,6 +43,9 @@ public:
     // A slot's per-year table with its own number of value columns (0: as many as its rows). Set
     // before SetUpStatisticsGrid.
     void setSlotYearValues(int values) { slotYearValues_ = values; }
+    // The value table's row height and the year table's column width in twips (250 and 500 unless
+    // an editor gives its own). Set before SetUpStatisticsGrid.
+    void setGridTwips(int valueRow, int yearColumn) { valueRowTwips_ = valueRow, yearColumnTwips_ = yearColumn; }
     // The archive columns of the per-value table and the whole per-year table; nothing while a
     // recount runs.
     void ComputeArchiveStatistics(int slot);
@@ -66,13 +69,15 @@ public:
     // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
     // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
     // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
-    // a recount is in progress: the archive columns stay, the count column shows zeros.
+    // a recount is in progress: the archive columns stay, the count column shows zeros (or keeps
+    // what it showed, for the editors that ask for it).
     // `neverSeenDivisor`: see WideFigureOptions::NeverSeenDivisor.
     void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key, int neverSeenDivisor = 1);
     void ComputeCountStatistics(const core::conditions::ColumnMeasure& measure, int key);
     // The count column and `countText` as plain digits ("Sistema57", "3") instead of a number with
     // its blank ("Sistema 57", " 3").
     void setPlainCounts(bool on) { plainCounts_ = on; }
+    void setCountsKeptDuringRun(bool kept) { countsKeptDuringRun_ = kept; }
     void ClearArchiveCache() { archiveCache_.clear(); }
 
 signals:
@@ -92,6 +97,9 @@ private:
     Grid* MSFlexGrid2_ = nullptr;
     Grid* MSFlexGrid1_ = nullptr;
     bool captionOnCount_ = false;
+    bool countsKeptDuringRun_ = false;
+    int valueRowTwips_ = 250;
+    int yearColumnTwips_ = 500;
     int shown_ = core::conditions::kShownValues;  // value rows: a slot's 0..13, and 14 at 14 matches
     int16_t sortOrder_ = 0;
     std::vector<core::conditions::YearRow> years_;

@@ -294,10 +294,7 @@ void ValueGridEditor::build() {
 
     Combos_ = new QComboBox(this);
     Combos_->setObjectName("Combos");
-    static const char* kLevels[41] = {"----", " A", " B", " C", " D", " E", " F", " G", " H", " I", " L", " M", " N", " O",
-                                      " P",   " Q", " R", " S", " T ", " U", " V", "AA", "BB", "CC", "DD", "EE", "FF", "GG",
-                                      "HH",   " II", " LL", "MM", "NN", "OO", "PP", "QQ", "RR", "SS", "TT ", "UU", "VV"};
-    for (const char* l : kLevels) Combos_->addItem(l);
+    for (const auto& l : core::conditions::PaddedLevelEntries()) Combos_->addItem(QString::fromStdString(l));
     Combos_->hide();
     connect(Combos_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index != session_->level(condition_)) {

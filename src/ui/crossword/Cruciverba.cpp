@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <system_error>
 
 #include "core/app/CostText.h"
@@ -248,7 +250,18 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     VScQuote = new QScrollBar(Qt::Vertical, share);
     VScQuote->setObjectName("VScQuote");
     VScQuote->setRange(1, 1000);
-    VScQuote->setInvertedAppearance(true);  // the up arrow raises the shares
+    // The top end is the most shares, and the arrows follow it: the up arrow (or a click above the
+    // handle) raises the value, which a plain vertical bar would lower.
+    VScQuote->setInvertedAppearance(true);
+    connect(VScQuote, &QAbstractSlider::actionTriggered, VScQuote, [bar = VScQuote](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: bar->setSliderPosition(bar->value() + bar->singleStep()); break;
+        case QAbstractSlider::SliderSingleStepAdd: bar->setSliderPosition(bar->value() - bar->singleStep()); break;
+        case QAbstractSlider::SliderPageStepSub: bar->setSliderPosition(bar->value() + bar->pageStep()); break;
+        case QAbstractSlider::SliderPageStepAdd: bar->setSliderPosition(bar->value() - bar->pageStep()); break;
+        default: break;
+        }
+    });
     LabQuota1 = new QLabel("1", share);
     LabQuota1->setObjectName("LabQuota1");
     LabQuota2 = new QLabel("1", share);
@@ -379,6 +392,7 @@ void Cruciverba::setSchemeButtonsEnabled(bool on) {
 
 void Cruciverba::ResetScheme() {
     SchemeState = 0;
+    SchemeReservedValue = 0;
     setSchemeButtonsEnabled(false);
     MSFlPicchetto->setColWidthTwips(0, 480);
     MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
@@ -472,6 +486,7 @@ bool Cruciverba::SaveScheme(const QString& name, const QString& rowsFrom) {
     s.MinDoubles = HScrDoppiaR->value();
     s.MinTriples = HScrTriplaR->value();
     s.Cells = Cells;
+    s.SchemeReservedValue = SchemeReservedValue;
     for (int r = 0; r < 13; ++r) s.Forecast[static_cast<std::size_t>(r)] = C::CodeOfText(ForecastText(r).toStdString());
     s.CrosswordShares = CrosswordShares;
     s.Lines = Lines;
@@ -518,6 +533,7 @@ void Cruciverba::LoadScheme(const QString& fileName) {
         for (int c = 0; c < 13; ++c) MsCruciv->setText(r, c, Q(C::SignText(Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
         MSFlPicchetto->setText(r, 0, Q(C::SignText(s.Forecast[static_cast<std::size_t>(r)])));
     }
+    SchemeReservedValue = s.SchemeReservedValue;
     program_.system.Il9Participation = s.Il9Participation;
     program_.system.Il9OncePerEqualColumns = s.Il9OncePerEqualColumns;
     setCaption();
@@ -624,13 +640,34 @@ void Cruciverba::ExpandCrossword() {
     in.Il9OncePerEqualColumns = s.Il9OncePerEqualColumns;
     in.programFolder = program_.ProgramFolder;
     in.storeFile = core::PerTutti::StoreFile(program_.ProgramFolder, name);
-    ProgrBar->setRange(1, static_cast<int>(lines.size()) + 1);
-    const auto result = C::ExpandCrossword(in, program_.readyReduced, [this](int system) {
-        ProgrBar->setValue(system + 1);
-        Label2->setText(QString::number(system + 1));
+    const bool il9 = in.Il9Participation == 2;
+    if (!il9 || in.Il9OncePerEqualColumns != 2) {
+        ProgrBar->setRange(1, 30);
+        ProgrBar->setValue(1);
+    }
+    const auto cancelled = [this] { return program_.flags.CancelRequested == 1 || closeAfterRun_; };
+    C::RunSink sink;
+    // Without "il 9" the run yields once a line; with it, at every coupling pass.
+    sink.system = [this, il9, cancelled](int system) {
+        if (!il9) {
+            ProgrBar->setValue(system + 1);
+            QApplication::processEvents();
+        }
+        return cancelled();
+    };
+    sink.coupling = [this, cancelled](int system, const C::CouplingStep& step) {
+        const int value = static_cast<int>(std::min<std::size_t>(step.value, INT_MAX));
+        if (step.neighbours && !step.done) {
+            Label2->setText(QString::number(system + 1));
+            ProgrBar->setRange(1, static_cast<int>(std::min<std::size_t>(step.rows, INT_MAX - 2)) + 2);
+        }
+        ProgrBar->setValue(value);
+        if (step.done) return false;
         QApplication::processEvents();
-        return program_.flags.CancelRequested == 1 || closeAfterRun_;
-    });
+        return cancelled();
+    };
+    sink.counted = [this](long long pay) { LabNumCol->setText(QString::number(pay)); };
+    const auto result = C::ExpandCrossword(in, program_.readyReduced, sink);
     running_ = false;
     Frame5->setEnabled(true);
     Frame2->hide();

@@ -89,6 +89,7 @@ public:
     int32_t GridComplete = 0;
     int32_t SchemeState = 0;
     int32_t CrosswordShares = 1;
+    int32_t SchemeReservedValue = 0;  // line 184 of the scheme file, written back as it was read
     QString TransferFileName;
 
     // ---- procedures ----

@@ -11,6 +11,7 @@
 
 #include "core/app/Files.h"
 #include "core/program/Program.h"
+#include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/SavedFileList.h"
@@ -167,6 +168,12 @@ void CruciverbaApri::CommGestione_Click() {
         SchemeListState = list_->state();
         rowChanged();
     }
+}
+
+void CruciverbaApri::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The pointer waits on the open button, where the choice usually ends.
+    platform::MoveCursorToCentre(CommApri);
 }
 
 void CruciverbaApri::done(int result) {

@@ -298,7 +298,8 @@ void StampaTabulato::HScroll1_Change() {
 void StampaTabulato::ReportPrinterError(int n) {
     if (n == 482 || n == 484) {
         const auto box = core::ImpostaStampa::PrinterErrorFor(n, "");
-        platform::printing::ShowStandardMessage(
+        // The button pressed is the window's MessageAnswer from now on, as for the other boxes.
+        request_ = platform::printing::ShowStandardMessage(
             {platform::printing::MessageRequest::Icon::Information, Q(box.Title), Q(box.Text), false, this});
     } else if (n == 483) {
         Avviso::Ask(this, 113, {"", "Il driver della stampante in uso non supportato dal programma.", "Stampante dos non supportata.",
@@ -306,7 +307,7 @@ void StampaTabulato::ReportPrinterError(int n) {
     } else if (n == 53 || n == 62) {
         Avviso::Ask(this, 113, {"", "Sistema non elaborato", "inesistente o manomesso."}, QString("File manomesso o inesistente:"));
     } else {
-        Avviso::ShowUnexpectedError(this, n);
+        Avviso::ShowUnexpectedError(this, n, QStringLiteral("Errore  Imprevisto  N° = "));
     }
 }
 

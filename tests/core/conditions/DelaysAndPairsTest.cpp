@@ -187,23 +187,40 @@ TEST(PairGroups, PickingTheNextMatch) {
     for (const auto& c : cases) EXPECT_EQ(ca::PickMatch(c.p, 13), c.pick) << c.name;
 }
 
-TEST(PairGroups, ThirteenMatchesNeverTakeAMatchTwice) {
+TEST(PairGroups, SeventhPairTakesTheSixthPairsSecondMatchAgain) {
     ca::Percentages p{};
     for (int m = 1; m <= 13; ++m) p[1][static_cast<std::size_t>(m)] = 40 + m, p[2][static_cast<std::size_t>(m)] = 30, p[3][static_cast<std::size_t>(m)] = 30 - m;
     const auto build = ca::BuildPairGroups(p, 13);
     ASSERT_TRUE(build);
     std::array<int, 14> seen{};
     for (int g = 1; g <= 7; ++g)
-        for (int m : build->Pairs[static_cast<std::size_t>(g)])
-            if (m) ++seen[static_cast<std::size_t>(m)];
-    for (int m = 1; m <= 13; ++m) EXPECT_EQ(seen[static_cast<std::size_t>(m)], 1) << m;
-    EXPECT_EQ(build->Pairs[7][1], 0);  // the seventh pair holds the last match alone
-    // The sixth pair's second match keeps its own signs in every Colonna Tra.
+        for (int m : build->Pairs[static_cast<std::size_t>(g)]) ++seen[static_cast<std::size_t>(m)];
     const int sixthSecond = build->Pairs[6][1];
-    const auto order = ca::RankCombinations(p, build->Pairs[6][0], sixthSecond);
+    EXPECT_EQ(build->Pairs[7][1], sixthSecond) << "nothing is left for the seventh pair's second pick";
+    for (int m = 1; m <= 13; ++m) EXPECT_EQ(seen[static_cast<std::size_t>(m)], m == sixthSecond ? 2 : 1) << m;
+    // Every group column holds two signs, every Colonna Tra thirteen.
+    for (int q = 1; q <= ca::kGroups; ++q) {
+        int signs = 0;
+        for (int m = 1; m <= 13; ++m) signs += build->Groups[static_cast<std::size_t>(q)][static_cast<std::size_t>(m)] != 0;
+        EXPECT_EQ(signs, 2) << "group " << q;
+    }
     for (int r = 1; r <= 9; ++r)
-        EXPECT_EQ(build->Tra[static_cast<std::size_t>(r)][static_cast<std::size_t>(sixthSecond)], (order[static_cast<std::size_t>(r - 1)] - 1) % 3 + 1);
+        for (int m = 1; m <= 13; ++m) EXPECT_NE(build->Tra[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)], 0) << r << " " << m;
+    // At the shared match the Colonne Tra carry the seventh pair's signs; the sixth pair's groups keep theirs.
+    const auto sixth = ca::RankCombinations(p, build->Pairs[6][0], sixthSecond);
+    const auto seventh = ca::RankCombinations(p, build->Pairs[7][0], sixthSecond);
+    for (int r = 1; r <= 9; ++r) {
+        const auto at = static_cast<std::size_t>(sixthSecond);
+        EXPECT_EQ(build->Tra[static_cast<std::size_t>(r)][at], (seventh[static_cast<std::size_t>(r - 1)] - 1) % 3 + 1);
+        EXPECT_EQ(build->Groups[static_cast<std::size_t>(7 * (r - 1) + 6)][at], (sixth[static_cast<std::size_t>(r - 1)] - 1) % 3 + 1);
+        EXPECT_EQ(build->Groups[static_cast<std::size_t>(7 * (r - 1) + 7)][at], (seventh[static_cast<std::size_t>(r - 1)] - 1) % 3 + 1);
+    }
     EXPECT_FALSE(ca::BuildPairGroups(Percent({{5, 50, 30, 20}}), 13));  // one match cannot be paired
+    // Fewer matches: the pairs after the last full one repeat it, two signs in every group.
+    const auto four = ca::BuildPairGroups(p, 4);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->Pairs[3], four->Pairs[2]);
+    EXPECT_EQ(four->Pairs[7], four->Pairs[2]);
 }
 
 TEST(PairGroups, WinningColumnScoresAndTheEngineAgrees) {
@@ -218,13 +235,13 @@ TEST(PairGroups, WinningColumnScoresAndTheEngineAgrees) {
     EXPECT_EQ(score.TraPoints[1], 13);
     EXPECT_EQ(score.Base, 13);
     EXPECT_EQ(score.Variant, 0);
-    EXPECT_EQ(score.BlockHits[1], 6);  // six full pairs; the seventh group has one match
+    EXPECT_EQ(score.BlockHits[1], 7);  // "1" leads every match: every pair's first group is (1,1)
 
     core::CurrentSystem s;
     ca::StoreTables(*build, s);
     ca::ResetLimits(s);
     s.PairingLimits[3][1] = 13;  // Colonna Tra 1 must be met at every match
-    s.PairingLimits[1][1] = 6;   // six groups of block 1
+    s.PairingLimits[1][1] = 7;   // all seven groups of block 1
     core::EvaluatorRegisters r;
     for (int m = 1; m <= 13; ++m) r.ColumnSingles[static_cast<std::size_t>(m)] = s.PairingSumTable[1][static_cast<std::size_t>(m)];
     const auto plan = core::CompilePairings(s);

@@ -128,7 +128,7 @@ TEST_F(LinkFrames, OkMarksOnlyRealChangesAndCountsTheOverallRanges) {
     }
 }
 
-TEST_F(LinkFrames, AnyOtherCloseRestoresGroupsAndOverallRanges) {
+TEST_F(LinkFrames, AnyOtherCloseRestoresGroupsAndAnnullaTheOverallRanges) {
     On({1, 2});
     s.LinkConditions[1][1] = 1;
     s.LinkOfCondition[1] = 1;
@@ -147,8 +147,19 @@ TEST_F(LinkFrames, AnyOtherCloseRestoresGroupsAndOverallRanges) {
     EXPECT_EQ(s.LinkConditions[1][2], 0);
     EXPECT_EQ(s.LinkOfCondition[2], 0);
     EXPECT_EQ(s.LinkErrorLimits[1][1], 0);
+    // The overall ranges stay as chosen unless "Annulla" puts them back.
+    EXPECT_EQ(s.WrongLinksMax, 4);
+    EXPECT_EQ(s.LinkTotalErrorsMax, 9);
+    links.RestoreOverallRanges();
     EXPECT_EQ(s.WrongLinksMax, 1);
     EXPECT_EQ(s.LinkTotalErrorsMax, 5);
+    s.WrongPointFramesMax = 2;
+    lf::Session frames(s, lf::Kind::Frames);
+    frames.wrongMax() = 6;
+    frames.Restore();
+    EXPECT_EQ(s.WrongPointFramesMax, 6);
+    frames.RestoreOverallRanges();
+    EXPECT_EQ(s.WrongPointFramesMax, 2);
 }
 
 TEST_F(LinkFrames, AFrameOffersItsReachablePointsAndClampsItsLimits) {

@@ -405,11 +405,16 @@ TEST(CrosswordRows, CouplingMergesRowsWithEqualMarksThatDifferInOneMatch) {
         r[14] = 1;
         rows.push_back(r);
     }
-    int passes = 0;
-    ASSERT_TRUE(C::CoupleRows(rows, [&passes] { ++passes; return false; }));
+    // The bar: each neighbour pass from 2 over its rows + 2, then the row last coupled or scanned.
+    std::vector<std::string> steps;
+    ASSERT_TRUE(C::CoupleRows(rows, [&steps](const C::CouplingStep& s) {
+        steps.push_back(std::string(s.done ? "done" : s.neighbours ? "neighbours" : "later") + " " + std::to_string(s.rows) + " " +
+                        std::to_string(s.value));
+        return false;
+    }));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][4], 7);
-    EXPECT_GE(passes, 3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"neighbours 3 2", "neighbours 2 2", "later 1 1", "done 1 1"}));
 
     // Marks differ: nothing merges.
     std::vector<C::Row> marked{C::RowOfLine(LineOf({})), C::RowOfLine(LineOf({}))};
@@ -420,7 +425,7 @@ TEST(CrosswordRows, CouplingMergesRowsWithEqualMarksThatDifferInOneMatch) {
 
     // A cancelled coupling says so.
     std::vector<C::Row> some{C::RowOfLine(LineOf({}))};
-    EXPECT_FALSE(C::CoupleRows(some, [] { return true; }));
+    EXPECT_FALSE(C::CoupleRows(some, [](const C::CouplingStep&) { return true; }));
 }
 
 // ---- expansion run -----------------------------------------------------------------------------
@@ -454,8 +459,17 @@ TEST(CrosswordRun, CountsRowsAndColumnsOfEveryLine) {
         in.programFolder = VREL_DATA;
         in.storeFile = f.path / "qmr" / "schema.ss2";
         core::ReadyReducedSystem reduced;
-        const auto r = C::ExpandCrossword(in, reduced);
+        C::RunSink sink;
+        std::vector<long long> counted;
+        sink.counted = [&counted](long long pay) { counted.push_back(pay); };
+        const auto r = C::ExpandCrossword(in, reduced, sink);
         ASSERT_EQ(r.outcome, C::RunResult::Outcome::Done) << c.name << r.message;
+        // The columns to pay grow line by line to the total.
+        ASSERT_EQ(counted.size(), c.lines.size()) << c.name;
+        EXPECT_EQ(counted.back(), c.pay) << c.name;
+        if (c.lines.size() > 1) {
+            EXPECT_EQ(counted[0] * static_cast<long long>(c.lines.size()), c.pay) << c.name;
+        }
         EXPECT_EQ(r.payColumns, c.pay) << c.name;
         EXPECT_EQ(r.systemColumns, c.system) << c.name;
         EXPECT_EQ(r.il9Columns, c.il9Columns) << c.name;
@@ -480,7 +494,9 @@ TEST(CrosswordRun, StoreLinesAreScrambledRowsAndFailuresLeaveItEmpty) {
     // Cancelled at the second system: empty store, no counts.
     in.lines.push_back(in.lines[0]);
     in.Il9Participation = 1;
-    auto r = C::ExpandCrossword(in, reduced, [](int system) { return system == 1; });
+    C::RunSink stopAtSecond;
+    stopAtSecond.system = [](int system) { return system == 1; };
+    auto r = C::ExpandCrossword(in, reduced, stopAtSecond);
     EXPECT_EQ(r.outcome, C::RunResult::Outcome::Cancelled);
     EXPECT_EQ(r.payColumns, 0);
     EXPECT_EQ(f.Read("qmr/s.ss2"), "");

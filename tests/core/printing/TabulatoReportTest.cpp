@@ -18,6 +18,15 @@ namespace {
 namespace T = core::StampaTabulato;
 
 using Lines = vrel_test::ReportLines;
+// Every heading of the report is bold and centred; the lines under it are plain.
+const Lines::Style kHeading{true, true, T::kBlack, 1};
+const Lines::Style kPlain{false, false, T::kBlack, 1};
+void ExpectHeadings(const Lines& c, std::initializer_list<std::string> headings) {
+    for (const auto& h : headings) {
+        ASSERT_TRUE(c.Has(h)) << h;
+        EXPECT_EQ(c.StyleOf(h), kHeading) << h;
+    }
+}
 
 struct Report {
     core::Program program;
@@ -66,6 +75,7 @@ TEST(SystemReport, FirstPageSummaryRows) {
     ASSERT_EQ(r.Run(), 0);
     const auto& c = r.canvas;
     EXPECT_TRUE(c.Has(std::string(21, ' ') + "€ 2,00"));
+    EXPECT_EQ(sys.SystemCostText, "2,00") << "the report leaves the cost in the shared text";
     EXPECT_TRUE(c.Has(T::BoxRow(" | Sistema in gioco:----- Fi.= 9 Dop.= 1 Tr.= 1")));
     EXPECT_TRUE(c.Has(T::BoxRow(" | Colonne integrali:---- 6")));
     EXPECT_TRUE(c.Has(T::BoxRow(" | Colonne condizionate:- 6")));
@@ -245,6 +255,9 @@ TEST(SystemReport, DifferentiatedRunsMatricesAndPersonalFormulas) {
     EXPECT_EQ(c.texts[f + 1], "");
     EXPECT_EQ(c.texts[f + 10], " 10) 11x---     ---3-----------");
     EXPECT_EQ(c.texts[f + 41], " " + std::string(82, '-'));  // the levels follow
+    ExpectHeadings(c, {"CONSECUTIVITA DIFFERENZIATA DEL SEGNO 1", "CONSECUTIVITA DIFFERENZIATA DEL SEGNO 2", std::string(14, ' ') + "MATRICI",
+                       std::string(20, ' ') + "FORMULE PERSONALI"});
+    EXPECT_EQ(c.styles[m + 2], kPlain);
 }
 
 TEST(SystemReport, EqualPointsExcludedFormulasAndPicchettoConditions) {
@@ -368,6 +381,9 @@ TEST(SystemReport, PairsColonneTraAndTeamPoints) {
     EXPECT_EQ(c.texts[p + 16], "");
     EXPECT_EQ(c.texts[p + 17], T::Field("   1 > ", 37) + T::Field("5", 28) + " Liv.=A ");
     EXPECT_EQ(c.texts[p + 18], "   2 > 01AS");
+    ExpectHeadings(c, {std::string(16, ' ') + "Accoppiate Vrelcampionato", std::string(16, ' ') + "(Accoppiate) Colonne Tra Vrelcampionato",
+                       std::string(14, ' ') + "PUNTI SQUADRA"});
+    EXPECT_EQ(c.styles[p + 2], kPlain);
 }
 
 TEST(SystemReport, EveryLinkAndPointsFrameIsListed) {
@@ -563,8 +579,9 @@ TEST(SystemReport, FuturoTwoSectionsLevelsAndSums) {
     const auto h = c.IndexOf("<<--  Futuro 2  -->>");
     ASSERT_LT(h, c.texts.size());
     EXPECT_EQ(c.texts[h + 1].rfind("      Sezione 1°         1  2433  4  ", 0), 0u);
-    EXPECT_EQ(c.texts[h + 2].rfind("Casa lunghisOspite 1  1  ", 0), 0u);
-    EXPECT_EQ(c.texts[h + 3].substr(0, 7), " x  x  ");  // a grid position with no match: no team names
+    // Each name takes twelve places, so the signs stand under the entry numbers.
+    EXPECT_EQ(c.texts[h + 2].rfind("Casa lunghisOspite       1  1  ", 0), 0u);
+    EXPECT_EQ(c.texts[h + 3].rfind(std::string(25, ' ') + "x  x  ", 0), 0u);  // a grid position with no match: blank names
     EXPECT_EQ(c.texts[h + 5], "");
     EXPECT_EQ(c.texts[h + 6], "      Sezione 1°         16 ");  // the 16th entry in a block of its own
     EXPECT_EQ(c.texts[h + 11], "<<--  Quadri Condizionamento Futuro 2 -->>");

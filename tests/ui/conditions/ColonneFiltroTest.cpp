@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "core/conditions/GenericEditor.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioniInGioco.h"
@@ -95,6 +97,13 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.show();
     EXPECT_EQ(w.signModel()->columnCount(), 10000);
     EXPECT_EQ(w.signModel()->rowCount(), 13);
+    // Columns 1..999 at 390 twips, from 1000 at 430, each only as wide as the font makes it need.
+    const auto* header = w.signGrid()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), ui::Px(390));
+    EXPECT_EQ(header->sectionSize(998), header->sectionSize(0));
+    EXPECT_GE(header->sectionSize(999), ui::Px(430));
+    EXPECT_LT(header->sectionSize(998), header->sectionSize(999));
+    EXPECT_EQ(header->sectionSize(9999), header->sectionSize(999));
     EXPECT_EQ(w.currentColumn(), 3);  // the last filter column is current
     EXPECT_EQ(w.signModel()->highlighted(), 3);
     EXPECT_EQ(Cell(w, 3, 3), "1  ");
@@ -194,6 +203,21 @@ TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
             EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
             expectInLine();
         }
+}
+
+TEST_F(ColonneFiltroWindow, SignButtonsTakeTheirHeightAndStepForTheMatchCount) {
+    struct Case { int matches, height, step; };
+    for (const Case c : {Case{5, 540, 1000}, Case{9, 540, 540}, Case{13, 370, 370}}) {
+        program.system.MatchCount = c.matches;
+        ui::ColonneFiltro w(program);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.signButton(1)->height(), ui::Px(c.height)) << c.matches;
+        EXPECT_EQ(w.signButton(4)->y() - w.signButton(1)->y(), ui::Px(c.step)) << c.matches;
+        EXPECT_EQ(w.signButton(3 * c.matches)->isVisibleTo(&w), true) << c.matches;
+        EXPECT_FALSE(w.signButton(3 * c.matches + 1)->isVisibleTo(&w)) << c.matches;
+        w.button(4)->click();
+    }
 }
 
 TEST_F(ColonneFiltroWindow, AcceptanceGridLevelsAndTheMissingLevelQuestion) {
@@ -314,6 +338,20 @@ TEST_F(ColonneFiltroWindow, StatisticsOverTheSystemFollowTheMeasure) {
     EXPECT_EQ(w.statisticsGrid()->text(1, 1), " 1");  // the column of draws scores 0
     EXPECT_EQ(w.statisticsGrid()->text(2, 1), " 1");  // the column of "1" scores 1
     EXPECT_EQ(w.columnLabel()->text(), "N° 1  Punti");
+    // The pointer alone, no button, onto the "Consecutivi" row: that cell becomes current and the panel shows runs.
+    auto* g = w.acceptanceGrid();
+    const QPoint runs = g->visualRect(g->model()->index(1, 3)).center();
+    QMouseEvent move(QEvent::MouseMove, runs, g->viewport()->mapToGlobal(runs), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &move);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), 3);
+    EXPECT_EQ(w.columnLabel()->text(), "N° 1  Consecutivi");
+    // The level lists carry their blanks.
+    EXPECT_EQ(w.levelList(0, 0)->itemText(1), " A");
+    EXPECT_EQ(w.levelList(1, 0)->itemText(18), " T ");
+    EXPECT_EQ(w.levelList(1, 0)->itemText(29), " II");
+    EXPECT_EQ(w.levelList(1, 0)->itemText(30), " LL");
+    EXPECT_EQ(w.levelList(1, 0)->itemText(38), "TT ");
     w.button(3)->click();
     EXPECT_TRUE(w.statisticsFrame()->isHidden());
     w.button(4)->click();
@@ -337,7 +375,9 @@ TEST_F(ColonneFiltroWindow, FileChooserListsOpensAndDeletes) {
     {
         ui::GestioneColFiltro d(program, ".cna");
         EXPECT_FALSE(d.deleteButton()->isEnabled());
-        d.open();
+        QTest::keyClick(d.list(), Qt::Key_Delete);  // no deletion in the systems mode
+        EXPECT_TRUE(Exists("qmr/Sis1.cna"));
+        QTest::keyClick(d.list(), Qt::Key_Escape);  // any other key in the list opens, Escape too
         EXPECT_EQ(d.chosen(), "sis1.cna");
     }
     {

@@ -240,12 +240,18 @@ TEST_F(PairWindow, OpensOnTheLastPicchettoScoresTheResultAndStoresTheTablesOnOk)
         // Neutral limits open ticked.
         EXPECT_TRUE(w->activationBox(0)->isChecked());
         EXPECT_TRUE(w->activationBox(1)->isChecked());
-        // All "1" won: Colonna Tra 1 scores 13, the base count is 13, block 1 has six full pairs.
+        // All "1" won: Colonna Tra 1 scores 13, the base count is 13, all seven pairs of block 1 are hit:
+        // the seventh pairs the last match with the sixth pair's second, two signs in every group column.
         EXPECT_EQ(w->traGrid()->text(19, 0), "13");
         EXPECT_EQ(w->picchettoGrid()->text(20, 4), "13");
         EXPECT_EQ(w->picchettoGrid()->text(1, 1), "CASA1");
         EXPECT_EQ(w->picchettoGrid()->text(1, 3), "1");
-        EXPECT_EQ(w->blocksGrid()->text(1, 0), "6");
+        EXPECT_EQ(w->blocksGrid()->text(1, 0), "7");
+        for (int column : {6, 8 * 8 + 6}) {
+            int signs = 0;
+            for (int row = 1; row <= 16; ++row) signs += !w->groupsGrid()->text(row, column).isEmpty();
+            EXPECT_EQ(signs, 2) << "group column " << column;
+        }
         EXPECT_EQ(w->blocksGrid()->text(1, 1), "-");
         EXPECT_EQ(w->groupsGrid()->text(0, 4), "1");
         w->ChooseLimit(2, 3, 3);  // block 3: at most three groups

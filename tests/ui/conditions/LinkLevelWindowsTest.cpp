@@ -92,7 +92,7 @@ TEST_F(LinkLevelWindows, LinksFromTheListGatherConditionsRecountAndKeepOnOk) {
     EXPECT_TRUE(s.SystemModified);
 }
 
-TEST_F(LinkLevelWindows, LinksCloseBoxPutsLinksAndRangesBackAndDropsTheRunsColumns) {
+TEST_F(LinkLevelWindows, LinksCloseBoxPutsLinksBackKeepsTheRangesAndDropsTheRunsColumns) {
     On({1});
     CountImmediateRuns();
     program.system.LinkConditions[1][1] = 1;
@@ -122,9 +122,40 @@ TEST_F(LinkLevelWindows, LinksCloseBoxPutsLinksAndRangesBackAndDropsTheRunsColum
     const auto& s = program.system;
     EXPECT_EQ(s.LinkConditions[1][1], 1);
     EXPECT_EQ(s.LinkActive[1], 1);
-    EXPECT_EQ(s.WrongLinksMax, 0);
-    EXPECT_EQ(s.LinkTotalErrorsMax, 0);
+    EXPECT_EQ(s.WrongLinksMax, 3) << "the title bar keeps the overall values chosen";
+    EXPECT_EQ(s.LinkTotalErrorsMax, 40);
     EXPECT_EQ(s.SystemColumnCount, 0);
+
+    // "Annulla" puts them back as well.
+    ui::Links again(program);
+    again.show();
+    again.chooseCombo(2, 1, 5);
+    again.chooseCombo(1, 1, 60);
+    again.CommOkAnn(0)->click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(s.WrongLinksMax, 3);
+    EXPECT_EQ(s.LinkTotalErrorsMax, 40);
+}
+
+TEST_F(LinkLevelWindows, FramesCloseBoxKeepsTheWrongFrameBoundsAndAGridLeavingTheFocusUnmarksItsCell) {
+    On({1, 7});
+    for (int c : {2, 3, 5}) program.system.ConditionTable[1][static_cast<std::size_t>(c)] = 1;
+    program.system.PointFramePoints[1][1] = 1;
+    ui::LinksPunti w(program);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.MSFLink1()->setFocus();
+    w.MSFLink1()->setCurrentCell(0, 0);
+    w.MSFLink1()->setCurrentCell(1, 0);
+    EXPECT_EQ(w.MSFLink1()->backColour(1, 0), 0xFFFF00);
+    w.MSFLink2()->setFocus();
+    EXPECT_EQ(w.MSFLink1()->backColour(1, 0), 0) << "focus gone: the default background";
+    EXPECT_EQ(w.lastFocusGrid(), 1);
+    w.chooseCombo(2, 1, 2);  // wrong frames A = 2
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(program.system.WrongPointFramesMax, 2);
+    EXPECT_EQ(program.system.PointFramePoints[1][1], 1);
 }
 
 TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorAndRefreshes) {

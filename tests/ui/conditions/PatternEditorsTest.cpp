@@ -25,6 +25,7 @@
 #include "ui/conditions/SignPatternEditor.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/conditions/Somma91.h"
+#include "ui/common/Twips.h"
 
 namespace cc = core::conditions;
 
@@ -178,6 +179,15 @@ TEST_F(PatternEditors, Somma91StatisticsFollowTheKindAndFourteenMatchesReach105)
     EXPECT_EQ(w.statisticsKind(), 2);
     EXPECT_EQ(g->text(1, 0), " 1");     // no "X" in the first column only
     EXPECT_EQ(g->text(92, 2), " 1");    // thirteen "X" in the second contest
+    // During a run none of the statistics runs: the pointer over another grid leaves the panel as it was.
+    QStringList before;
+    for (int r = 1; r < g->rowCount(); ++r) before << g->text(r, 0) + "|" + g->text(r, 2);
+    program.flags.CalculationInProgress = 1;
+    w.moveOver(1, 0, 0, Qt::NoButton);
+    QStringList during;
+    for (int r = 1; r < g->rowCount(); ++r) during << g->text(r, 0) + "|" + g->text(r, 2);
+    EXPECT_EQ(during, before);
+    program.flags.CalculationInProgress = 0;
     w.pressCell(1, 4, 9, Qt::LeftButton);  // sum 101
     EXPECT_EQ(SumCell(program, 101, 1), 1);
     w.button(3)->click();
@@ -274,6 +284,7 @@ TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatisti
         w.dragOver(2, 1, Qt::NoButton);  // the pointer onto "Consecutivi 4"
         auto* v = w.statistics()->perValueGrid();
         EXPECT_EQ(w.statistics()->caption(), "Consecutivi 4");
+        EXPECT_EQ(v->rowHeight(1), ui::Px(320));
         EXPECT_EQ(v->text(3, 0), " 1");  // value 2: the first column
         EXPECT_EQ(v->text(5, 0), " 1");  // value 4: four "1" in a row
         EXPECT_EQ(v->text(1, 0), " 1");  // value 0: two "1" only

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
+#include "platform/Cursor.h"
 #include "ui/common/Grid.h"
 #include "ui/crossword/Cruciverba.h"
 #include "ui/crossword/CruciverbaApri.h"
@@ -94,6 +97,86 @@ TEST_F(CrosswordWindow, FilledByHandDevelopedSavedAndReopened) {
     EXPECT_EQ(again.MsCruciv->text(12, 12), "1");
     EXPECT_EQ(again.LabQuota2->text(), "4");
     EXPECT_TRUE(Key(again, "Salva")->isEnabled());
+}
+
+// The run's bar and column count, as each change of the bar finds them.
+struct RunTrace {
+    std::vector<int> values, maxima;
+    std::vector<QString> shown;
+    void Watch(ui::Cruciverba& w) {
+        QObject::connect(w.ProgrBar, &QProgressBar::valueChanged, w.ProgrBar, [this, &w](int v) {
+            values.push_back(v);
+            maxima.push_back(w.ProgrBar->maximum());
+            shown.push_back(w.LabNumCol->text());
+        });
+    }
+};
+
+TEST_F(CrosswordWindow, RunShowsItsProgressLineByLine) {
+    {
+        // Without "il 9": one step of a 1..30 bar per line, the columns counted as each line ends.
+        ui::Cruciverba w(program);
+        FillByHand(w);
+        RunTrace trace;
+        trace.Watch(w);
+        Key(w, "SviluppaCruciverba")->trigger();
+        ASSERT_EQ(trace.values.size(), 28u);
+        for (std::size_t i = 0; i < trace.values.size(); ++i) {
+            EXPECT_EQ(trace.values[i], static_cast<int>(i) + 1);
+            EXPECT_EQ(trace.maxima[i], 30);
+        }
+        EXPECT_EQ(trace.shown.front(), "0");
+        EXPECT_EQ(trace.shown[1], "3") << "the first vertical holds the 1x2: three columns";
+        EXPECT_EQ(trace.shown[2], "4");
+        EXPECT_EQ(w.LabNumCol->text(), "34");
+    }
+    {
+        // "il 9" once per equal columns: each coupling shows its rows + 2, and the count grows as
+        // each line's columns are marked.
+        program.tables.TransferFileName.clear();
+        program.system.Il9Participation = 2;
+        program.system.Il9OncePerEqualColumns = 2;
+        ui::Cruciverba w(program);
+        FillByHand(w);
+        RunTrace trace;
+        trace.Watch(w);
+        Key(w, "SviluppaCruciverba")->trigger();
+        ASSERT_FALSE(trace.values.empty());
+        EXPECT_NE(std::find(trace.maxima.begin(), trace.maxima.end(), 5), trace.maxima.end()) << "three columns: 1..5";
+        EXPECT_NE(std::find(trace.maxima.begin(), trace.maxima.end(), 3), trace.maxima.end()) << "one column: 1..3";
+        EXPECT_NE(std::find(trace.shown.begin(), trace.shown.end(), "6"), trace.shown.end()) << "3 columns, all 3 marked";
+        EXPECT_EQ(w.LabNumCol->text(), "68");
+    }
+}
+
+TEST_F(CrosswordWindow, ShareBarRisesWithItsUpArrowAndReservedLineIsKept) {
+    C::Scheme scheme;
+    for (auto& row : scheme.Cells) row.fill(1);
+    scheme.SchemeReservedValue = 7;
+    ASSERT_TRUE(C::SaveScheme(program.ProgramFolder, "riserva", scheme));
+    program.tables.TransferFileName = "riserva";
+    ui::Cruciverba w(program);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.VScQuote->setValue(500);
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, 2));
+    EXPECT_EQ(w.VScQuote->value(), 501);
+    EXPECT_EQ(w.LabQuota2->text(), "501");
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, w.VScQuote->height() - 3));
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, w.VScQuote->height() - 3));
+    EXPECT_EQ(w.LabQuota2->text(), "499");
+    // Saved again, line 184 keeps what the file held.
+    Key(w, "Salva")->trigger();
+    const auto lines = core::text::SplitLines(Read("andor/riserva.sck"));
+    ASSERT_GE(lines.size(), 185u);
+    EXPECT_EQ(lines[183], " 7 ");
+    EXPECT_EQ(lines[184], " 499 ");
+    // A new scheme is made in the window: 0.
+    Key(w, "Nuovo")->trigger();
+    for (int r = 0; r < 13; ++r)
+        for (int c = 0; c < 13; ++c) w.MsCruciv->setCurrent(r, c), QTest::mouseClick(w.ComSegniScedina[0], Qt::LeftButton);
+    Key(w, "Salva")->trigger();
+    EXPECT_EQ(core::text::SplitLines(Read("andor/qmr0.sck")).at(183), " 0 ");
 }
 
 TEST_F(CrosswordWindow, InsertionFromThePicchettoRepeatsAtEveryOpening) {
@@ -243,6 +326,8 @@ TEST_F(CrosswordWindow, BrowserListsPreviewsDeletesAndOpens) {
     b.MinDoubles = 3;
     ASSERT_TRUE(C::SaveScheme(program.ProgramFolder, "Beta", b));
     ui::CruciverbaApri browser(program);
+    browser.show();
+    EXPECT_EQ(QCursor::pos(), platform::CentreOnScreen(browser.CommApri)) << "the pointer waits on the open button";
     ASSERT_EQ(browser.MSFGestioneS->rowCount(), 2);
     EXPECT_EQ(browser.MSFGestioneS->text(1, 1), "beta");
     EXPECT_EQ(browser.MSFGestioneS->text(1, 2), " 3   x   0");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -225,6 +226,23 @@ TEST_F(ListingWindow, ListingWithoutColumnsIsRefusedAndTheWindowCloses) {
     EXPECT_EQ(boxes[0].lines[0], "Il sistema = prova");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(previews, 0);
+}
+
+TEST_F(ListingWindow, ReportErrorsSpeakInTheirOwnWordsAndKeepTheAnswer) {
+    auto w = Window();
+    QString title;
+    const auto previous = platform::printing::SetStandardBoxProvider([&title](const platform::printing::MessageRequest& r, QMessageBox&) {
+        title = r.title;
+        return platform::printing::kAnswerOk;
+    });
+    w->ReportPrinterError(482);
+    platform::printing::SetStandardBoxProvider(previous);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(w->Request(), platform::printing::kAnswerOk) << "the button pressed is the MessageAnswer";
+    w->ReportPrinterError(7);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_EQ(boxes[0].lines[0], "Errore  Imprevisto  N° = 7");
 }
 
 TEST_F(ListingWindow, FontOptionFile) {
