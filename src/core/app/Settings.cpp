@@ -26,7 +26,6 @@ constexpr std::string_view kCedolina = "enal\\cedolina.txt";
 
 // The largest of these files holds a few hundred short lines. A file far beyond that is not one the
 // program wrote: it counts as unreadable, and the start-up goes on with defaults instead of parsing it.
-constexpr std::uintmax_t kSettingsReadLimit = 1024 * 1024;
 
 std::optional<std::string> ReadSettingsFile(const ProgramFolders& folders, std::string_view relative) {
     return files::ReadText(folders.PathOf(relative), files::ReadBounds::Settings);

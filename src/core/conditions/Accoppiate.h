@@ -103,7 +103,8 @@ std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, in
 // number (characters 1-3), "-" and date (5-14) equal `chosen`'s first 14 characters.
 WinningSigns FindWinningColumn(std::string_view archiveText, std::string_view chosen, int matches);
 
-// enal\Accoppiate.txt: the picchetto last confirmed with "OK".
+// enal\Accoppiate.txt: the picchetto last confirmed with "OK"; empty when missing or refused as
+// larger than any, which `problem` (when given) tells.
 std::string LoadChosenName(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 bool SaveChosenName(const std::filesystem::path& programFolder, std::string_view name);
 

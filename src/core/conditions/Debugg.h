@@ -37,7 +37,8 @@ struct Context {
 // The opening: the sign delays of the archive selection (rebuilt in the shared table by the routine
 // start-up uses, and copied), the picchetto of the data folder with its ranks (the program's own
 // when the file cannot be read), the sign order of ter.ter for matches 1..13 and, for a fourteenth
-// match that file does not rank, the order of its own percentages.
+// match that file does not rank, the order of its own percentages. `problem` (when given) says why
+// a ter.ter that is there was refused (larger than any).
 Context LoadContext(Program& program, std::string* problem = nullptr);
 
 inline constexpr int kResultRows = 114;  // rows 0 and 113 stay empty

@@ -88,6 +88,7 @@ struct TopFormula {
     std::string Share;    // "%Perc.", five characters at most
     std::string Formula;  // as written
 };
+// top5\escluse.txt; empty when missing, or refused as larger than any, which `problem` (when given) tells.
 std::vector<TopFormula> ReadTopFormulas(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
 }  // namespace core::FormuleEscluse

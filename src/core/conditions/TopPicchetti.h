@@ -108,11 +108,13 @@ struct TopRankingTexts {
 };
 
 // Blocks first..last of a ranking file; each overwrites the lists, the last one read whole stays.
-// `header`, when given, gets that block's header. A missing file leaves them empty.
+// `header`, when given, gets that block's header. A missing file leaves them empty, and so does one
+// refused as larger than any, which `problem` (when given) tells.
 TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::string_view relativePath, int first, int last,
                               int32_t* header = nullptr, std::string* problem = nullptr);
 // Blocks firstSlot..firstSlot + extra of top5\top5cond.txt; nullopt when the file is missing or
-// short (the caller then shows the "Top Picchetti non Elaborata:" notice unless it is loading).
+// short (the caller then shows the "Top Picchetti non Elaborata:" notice unless it is loading), or
+// refused as larger than any, which `problem` (when given) tells.
 std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra,
                                                               std::string* problem = nullptr);
 

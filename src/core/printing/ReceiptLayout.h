@@ -29,6 +29,8 @@ struct SlipOrderFields {
     int32_t Doubles = 0, Triples = 0, Columns = 0;
     int32_t SystemNameCounter = 0, QuoteCount = 1, Il9ColumnCount = 0;
 };
+// giocate\cedolina.txt; nothing when missing, empty, or refused as larger than any, which `problem`
+// (when given) tells.
 std::optional<SlipOrderFields> ReadSlipOrder(const std::filesystem::path& file, std::string* problem = nullptr);
 // The sign text of a forecast digit of the file: "1" "1  ", "2" "x  ", "4" "2 ", "3" "1x ", "5" "12 ",
 // "6" "x2 ", "7" "1x2"; any other character as it is.
@@ -51,7 +53,8 @@ struct ReceiptSettings {
     std::array<uint32_t, 14> Colours{};  // 1..13
     std::array<std::string, 3> Adverts{};
 };
-// A missing file gives black everywhere and empty lines.
+// A missing file gives black everywhere and empty lines, and so does one refused as larger than
+// any, which `problem` (when given) tells.
 ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem = nullptr);
 bool SaveReceiptSettings(const Program& program, const ReceiptSettings& settings, std::string* error = nullptr);
 
@@ -67,7 +70,8 @@ bool ReadPictureCatalogue(const std::filesystem::path& file, PictureCatalogue& c
 std::string PictureCatalogueText(const PictureCatalogue& catalogue);
 // The folder of a category below the program folder; empty for a name that is not a category.
 std::filesystem::path CategoryFolder(const Program& program, const std::string& category);
-// Immagini\Cartella.txt: the current category ("Natale\"), or empty when missing or no category.
+// Immagini\Cartella.txt: the current category ("Natale\"), or empty when missing or no category, or
+// refused as larger than any, which `problem` (when given) tells.
 std::string ReadCurrentCategory(const Program& program, std::string* problem = nullptr);
 bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash);
 // The pictures of a folder: among its first 150 files in name order, those whose lower-cased name

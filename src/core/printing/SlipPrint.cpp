@@ -8,6 +8,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/system/StoreRows.h"
+#include "core/system/SystemFile.h"
 
 namespace core::ImpostaStampa {
 namespace {
@@ -125,6 +126,11 @@ bool SlipRowReader::Open(const std::filesystem::path& file, int columnsOnSlip) {
     rows_ = 0;
     columnsOnSlip_ = std::max(1, columnsOnSlip);
     if (file.empty()) return false;
+    // The index takes a few bytes a row whatever the rows look like: a store past its bound, or with
+    // more rows than any system has columns, is refused rather than indexed.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > files::ReadBounds::Store.Bytes()) return false;
     in_.open(file, std::ios::binary);
     if (!in_) return false;
     // One pass over the lines: where every slip starts. A blank last line ends the file.
@@ -133,6 +139,12 @@ bool SlipRowReader::Open(const std::filesystem::path& file, int columnsOnSlip) {
         const std::streamoff next = in_.tellg();
         const bool blank = line_.find_first_not_of(" \r") == std::string::npos;
         if (blank && in_.peek() == std::ifstream::traits_type::eof()) break;
+        if (rows_ == SystemFile::kMaxSystemColumns) {
+            slipStarts_.clear();
+            rows_ = 0;
+            in_ = std::ifstream();
+            return false;
+        }
         if (rows_ % columnsOnSlip_ == 0) slipStarts_.push_back(at);
         ++rows_;
         at = next;

@@ -69,7 +69,8 @@ std::string SlipComment(const std::string& systemName, int64_t slipNumber, const
 // each slip begins (one offset a slip), so any slip is read by its number with no other in memory.
 class SlipRowReader {
 public:
-    // False when the file cannot be opened.
+    // False when the file cannot be opened, is larger than a store can be (files::ReadBounds::Store)
+    // or holds more rows than any system has columns.
     bool Open(const std::filesystem::path& file, int columnsOnSlip);
     int64_t Rows() const { return rows_; }
     int64_t Slips() const { return static_cast<int64_t>(slipStarts_.size()); }

@@ -412,6 +412,8 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
          [&] { return !Cruciverba::LoadScheme(folder, "grande.sck").problem.empty(); }},
         {ReadBounds::Store, "PerTutti::LoadSystemColumns", "qmr/grande.ss2",
          [&] { return !PerTutti::LoadSystemColumns(p.PathOf("qmr/grande.ss2"), 1'000'000, false); }},
+        {ReadBounds::Store, "ImpostaStampa::SlipRowReader::Open", "qmr/grande.ss2",
+         [&] { return !ImpostaStampa::SlipRowReader().Open(p.PathOf("qmr/grande.ss2"), 1); }},
         {ReadBounds::Store, "Spoglio::LoadMergedRows", "qmr/grande.ss2", [&] { return !Spoglio::LoadMergedRows(p.PathOf("qmr/grande.ss2"), 1'000'000); }},
         {ReadBounds::Import, "an imported picchetto or export (window)", "grande.txt", asWindow(ReadBounds::Import, "grande.txt")},
         {ReadBounds::PresetExport, "the filter columns' presets (window)", "grande.txt", asWindow(ReadBounds::PresetExport, "grande.txt")},
@@ -438,4 +440,14 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
         if (!kAddressSanitizer) EXPECT_LT(m.growth, kSlack) << r.name;
         fs::remove(file);
     }
+    // The slip rows' index holds an offset a slip: a store of more rows than any system has columns
+    // is refused, short as it may be.
+    const fs::path store = p.PathOf("qmr/righe.ss2");
+    // (A blank last line ends the rows.)
+    Fill(store, static_cast<std::size_t>(SystemFile::kMaxSystemColumns) + 2);
+    EXPECT_FALSE(ImpostaStampa::SlipRowReader().Open(store, 1));
+    Fill(store, static_cast<std::size_t>(SystemFile::kMaxSystemColumns) + 1);
+    ImpostaStampa::SlipRowReader reader;
+    ASSERT_TRUE(reader.Open(store, 2));
+    EXPECT_EQ(reader.Rows(), SystemFile::kMaxSystemColumns);
 }

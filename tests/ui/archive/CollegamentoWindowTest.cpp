@@ -52,8 +52,12 @@ constexpr int kN = 5;  // published contests
 }  // namespace
 
 TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
-    struct Case { const char* name; int archiveLines; bool rebuilt; };
-    const Case cases[] = {{"A = N + 2349 rebuilds", kN + 2349, true}, {"A = N + 2350 is up to date", kN + 2350, false}};
+    struct Case { const char* name; int archiveLines; bool rebuilt; bool endUnknown = false; };
+    // The last: an answer with no length, which the server (or a break) closed at a line end half
+    // way, is refused although every line it brought is well formed.
+    const Case cases[] = {{"A = N + 2349 rebuilds", kN + 2349, true},
+                          {"A = N + 2350 is up to date", kN + 2350, false},
+                          {"an answer of unknown end is refused", kN + 2349, false, true}};
     for (const auto& c : cases) {
         archive_test::Folder f;
         auto& p = f.program;
@@ -64,7 +68,10 @@ TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
         f.Write("enal/archivio.cna", old);
         test_http::LocalHttpServer server;
         server.Set("/archivi/prelvrels/versione.txt", Answer::Ok("100\r\n2355\r\n  Ciao a tutti  \r\n"));
-        server.Set("/archivi/prelvrels/archivio.txt", Answer::Ok(QByteArray::fromStdString(archive_test::Contests(2351, kN))));
+        server.Set("/archivi/prelvrels/archivio.txt",
+                   c.endUnknown ? Answer::Verbatim("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                                   QByteArray::fromStdString(archive_test::Contests(2351, kN / 2)))
+                                : Answer::Ok(QByteArray::fromStdString(archive_test::Contests(2351, kN))));
         LinkSeen seen;
         int selections = 0;
         {
@@ -81,10 +88,13 @@ TEST(CollegamentoWindow, UpdateRuleAgainstTheLocalServer) {
             EXPECT_EQ(w.TextInf->toPlainText(), "Ciao a tutti");
             w.Command1->click();
         }
-        const QStringList expected = {"/archivi/prelvrels/versione.txt", "/archivi/prelvrels/archivio.txt", "/archivi/prelvrels/versione.txt"};
+        QStringList expected = {"/archivi/prelvrels/versione.txt", "/archivi/prelvrels/archivio.txt", "/archivi/prelvrels/versione.txt"};
+        if (c.endUnknown) expected.insert(2, "/archivi/prelvrels/archivio.txt");  // the one retry
         EXPECT_EQ(server.Requests(), expected) << c.name;
         EXPECT_EQ(f.Read("enal/archivio.cna"), c.rebuilt ? archive_test::Contests(1, 2350 + kN) : old) << c.name;
-        EXPECT_EQ(seen.Saw("Aggiornamento non disponibile."), !c.rebuilt) << c.name;
+        EXPECT_EQ(seen.Saw("Aggiornamento non disponibile."), !c.rebuilt && !c.endUnknown) << c.name;
+        EXPECT_EQ(seen.Saw("Aggiornamento archivio fallito."), c.endUnknown) << c.name;
+        EXPECT_EQ(f.Read("enal/cambiasn.qmg"), c.endUnknown ? "<missing>" : archive_test::Contests(2351, kN)) << c.name;
         EXPECT_EQ(selections, c.rebuilt ? 1 : 0) << c.name << ": the selection opens after an applied update";
         EXPECT_EQ(f.Read("enal/mio.cna"), archive_test::Contests(900, 1)) << c.name;
         EXPECT_EQ(p.archive.download.ServerHost, server.Host().toStdString());
