@@ -23,6 +23,11 @@ bool IsValidArchiveName(std::string_view name) {
     return name.find_first_of(",\"") == std::string_view::npos && name.front() != ' ' && name.back() != ' ';
 }
 
+bool ArchiveExists(const ProgramFolders& folders, std::string_view name) {
+    std::error_code ec;
+    return IsValidArchiveName(name) && fs::is_regular_file(ArchivePath(folders, name), ec);
+}
+
 std::optional<std::string> ReadArchiveBytes(const fs::path& path) {
     auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
     if (!bytes || text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) return std::nullopt;

@@ -23,6 +23,9 @@ inline constexpr std::string_view kSpareExtension = ".cnn";
 std::filesystem::path ArchivePath(const ProgramFolders& folders, std::string_view name);
 // True when `name` can name an archive of enal\: a safe file name without commas or quotes.
 bool IsValidArchiveName(std::string_view name);
+// True when enal\<name>.cna is there. The archive in use may have been deleted (or never chosen):
+// its readers then say so and write nothing in its place.
+bool ArchiveExists(const ProgramFolders& folders, std::string_view name);
 
 // The bytes of an archive file; nullopt when it cannot be read or is larger than any archive
 // (more than kMaxLines lines or kMaxLines * kMaxLineBytes bytes).

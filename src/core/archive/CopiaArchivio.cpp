@@ -39,7 +39,10 @@ fs::path CopyIn(const ProgramSettings& settings, const fs::path& folder) {
 
 Result Backup(const ProgramFolders& folders, const ProgramSettings& settings, const fs::path& folder) {
     Result r;
-    if (!archive::IsValidArchiveName(settings.ArchiveName)) return r;
+    if (!archive::ArchiveExists(folders, settings.ArchiveName)) {
+        r.outcome = Outcome::Missing;
+        return r;
+    }
     r.path = folder / (settings.ArchiveName + std::string(archive::kArchiveExtension));
     const fs::path source = archive::ArchivePath(folders, settings.ArchiveName);
     std::error_code ec;

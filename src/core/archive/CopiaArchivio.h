@@ -14,7 +14,8 @@ namespace CopiaArchivio {
 // or 14 signs, with or without the evaluation block, or a personal archive line of fewer signs.
 bool PassesArchiveTest(std::string_view firstLine);
 
-enum class Outcome { Done, Empty, Refused, Failed };
+// Missing: the archive in use is not there to copy (it was deleted, or none was chosen).
+enum class Outcome { Done, Empty, Refused, Failed, Missing };
 struct Result {
     Outcome outcome = Outcome::Failed;
     std::filesystem::path path;  // the file written

@@ -52,8 +52,6 @@ Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, 
 Outcome DeleteArchive(const ProgramFolders& folders, const ProgramSettings& settings, std::string_view name, std::string* why) {
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
-    if (text::AsciiLower(name) == text::AsciiLower(settings.ArchiveName))
-        return Fail(why, "L'archivio in uso non puo essere eliminato.");
     std::error_code ec;
     if (!fs::remove(archive::ArchivePath(folders, name), ec)) return Outcome::Failed;
     return Outcome::Done;

@@ -17,7 +17,8 @@ enum class Outcome { Done, Nothing, Refused, Failed };
 Outcome CreateArchive(const ProgramFolders& folders, ArchiveState& archiveState, std::string_view name, std::string* why = nullptr);
 // Puts `name` in use and writes it into enal\Archivi.txt.
 Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, std::string_view name, std::string* why = nullptr);
-// Deletes enal\<name>.cna. An empty name does nothing; the archive in use is refused.
+// Deletes enal\<name>.cna. An empty name does nothing. The archive in use may go too: ArchiveName
+// then names a missing archive until another is chosen, and its readers say so.
 Outcome DeleteArchive(const ProgramFolders& folders, const ProgramSettings& settings, std::string_view name, std::string* why = nullptr);
 
 }  // namespace ProArchivio

@@ -103,16 +103,18 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n) {
 
 bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
                     const SearchSettings& settings) {
+    // An archive that is missing or cannot be read leaves the selection as it was: the statistics
+    // keep their contests until another archive is chosen.
     const auto records = archive::ReadArchive(archive::ArchivePath(folders, programSettings.ArchiveName));
+    if (!records) return false;
     std::vector<std::string> chosen;
-    if (records)
-        for (std::size_t i : Select(*records, settings).Indices) chosen.push_back((*records)[i]);
+    for (std::size_t i : Select(*records, settings).Indices) chosen.push_back((*records)[i]);
     return archive::WriteSelection(folders, tables, chosen);
 }
 
 bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables) {
     const auto records = archive::ReadArchive(archive::ArchivePath(folders, settings.ArchiveName));
-    return archive::WriteSelection(folders, tables, records ? *records : std::vector<std::string>{});
+    return records && archive::WriteSelection(folders, tables, *records);
 }
 
 bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name) {

@@ -50,7 +50,8 @@ struct RangeEnd {
 };
 RangeEnd RangeLabel(const std::vector<std::string>& years, long long n);
 
-// The three writers of the selection file; each sets ArchiveContestCount.
+// The three writers of the selection file; each sets ArchiveContestCount. The first two write
+// nothing (false) when the archive in use is missing or unreadable.
 bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
                     const SearchSettings& settings);
 bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables);

@@ -66,12 +66,21 @@ void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& 
     }
 }
 
-void StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration) {
+bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration) {
+    // The model comes from 32-bit header values: far inside what RoundHalfEven takes.
+    auto fits = [](double v) {
+        const long long r = text::RoundHalfEven(v);
+        return r >= kStoredMin && r <= kStoredMax;
+    };
+    for (int K = 1; K <= g.SlipColumns; ++K)
+        for (int b = 1; b <= g.Boxes(); ++b)
+            if (!fits(model[U(K)][U(b)].Left) || !fits(model[U(K)][U(b)].Top)) return false;
     for (int K = 1; K <= g.SlipColumns; ++K)
         for (int b = 1; b <= g.Boxes(); ++b) {
             calibration.SlipBoxLeft[U(K)][U(b)] = static_cast<int32_t>(text::RoundHalfEven(model[U(K)][U(b)].Left));
             calibration.SlipBoxTop[U(K)][U(b)] = static_cast<int32_t>(text::RoundHalfEven(model[U(K)][U(b)].Top));
         }
+    return true;
 }
 
 void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingola2::MarksMatrix& marks, BoxFlags& shown) {
@@ -170,7 +179,7 @@ void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, Sl
     c = Corrections{};
     BoxModel model{};
     LayoutBoxes(g, h, c, model);
-    StoreBoxCoordinates(g, model, boxes);
+    [[maybe_unused]] const bool stored = StoreBoxCoordinates(g, model, boxes);  // the factory layouts fit
 }
 
 bool SaveCalibration(const Program& program, const SlipGeometry& g, const SlipCalibration& calibration, const SlipHeader& h,

@@ -42,11 +42,14 @@ struct Corrections {
 };
 inline constexpr int kShiftMin = -4000, kShiftMax = 4000, kGapMin = -100, kGapMax = 7000;
 
-// Bounds the windows' controls keep, so that nothing set on screen is reset by the next opening.
-inline constexpr int kPositionMin = -1000, kPositionMax = 20000;
-inline constexpr int kSpacingMin = 1, kSpacingMax = 4000;
-inline constexpr int kMarkerMin = 1, kMarkerMax = 500;
-inline constexpr int kCommentLeftMax = 6500, kCommentTopMax = 22000;
+// Bounds of the windows' controls: a position never goes below -1000 and a spacing below 0 on a
+// decrease, with no highest; the marker sizes have no bounds; the comment sliders run 1..6800 and
+// 1..23500. The header reader keeps what these set (ImpostaStampa::CheckSlipHeader); a layout
+// whose boxes leave the 16-bit coordinates is refused at the store.
+inline constexpr int kPositionMin = -1000;
+inline constexpr int kSpacingMin = 0;
+inline constexpr int kCommentLeftMax = 6800, kCommentTopMax = 23500;
+inline constexpr int kStoredMin = -32768, kStoredMax = 32767;
 
 // The skew multiple of sign column p (1..39): p / 2 up to 19, then (p + 1) / 2.
 double DiscrepancyFactor(int p);
@@ -60,8 +63,9 @@ using BoxModel = std::array<std::array<BoxPlace, SlipCalibration::kBoxes + 1>, S
 // Every box of the layout's slip columns, recomputed from the header and corrections.
 void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& c, BoxModel& out);
 // The box model into the calibration, rounded to the nearest whole unit (halves to even); slip
-// columns and boxes the layout does not have are left alone.
-void StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration);
+// columns and boxes the layout does not have are left alone. False, with nothing written, when a
+// coordinate would leave kStoredMin..kStoredMax (the box files hold 16-bit values).
+[[nodiscard]] bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration);
 
 // The test pattern for `columns` slip columns in use: every box, or with `outline` the edges of the
 // slip. The screen shows sign line 1 of slip column 1, sign line 3 of the last one and sign line 1

@@ -63,21 +63,33 @@ std::string HeaderFileFor(int slipLayout, int printOrientation) {
 }
 
 void CheckSlipHeader(SlipHeader& h) {
-    auto keep = [](int32_t& v, int32_t lo, int32_t hi, int32_t otherwise) {
-        if (v < lo || v > hi) v = otherwise;
+    // The windows set positions from -1000 up, spacings from 0 up, marker sizes without bounds and
+    // the comment on sliders to 6800 and 23500; nothing stored beyond 32767 can be saved (a box
+    // coordinate has 16 bits). What the windows save is read back as it was saved.
+    auto keep = [](int32_t& v, int32_t lo, int32_t hi, int32_t otherwise, int32_t unread) {
+        if (v == kUnreadHeaderValue) v = unread;
+        else if (v < lo || v > hi) v = otherwise;
     };
-    keep(h.PrinterDiscrepancy, -50, 50, 0);
-    keep(h.SignAxisPosition, -2000, 20000, 1);
-    keep(h.MatchAxisPosition, -2000, 20000, 1);
-    keep(h.MatchSpacing, 1, 4000, 30);
-    keep(h.SignSpacing, 1, 4000, 30);
-    keep(h.MarkerHeight, 1, 500, 500);
-    keep(h.MarkerWidth, 1, 500, 500);
-    keep(h.CommentLeft, 0, 6500, 1);
-    keep(h.CommentTop, 0, 22000, 1);
+    constexpr int32_t kMost = 32767;
+    keep(h.PrinterDiscrepancy, -50, 50, 0, 0);
+    keep(h.SignAxisPosition, -2000, kMost, 1, 0);
+    keep(h.MatchAxisPosition, -2000, kMost, 1, 0);
+    keep(h.MatchSpacing, 0, kMost, 30, 30);
+    keep(h.SignSpacing, 0, kMost, 30, 30);
+    keep(h.MarkerHeight, 1, kMost, 500, 500);
+    keep(h.MarkerWidth, 1, kMost, 500, 500);
+    keep(h.CommentLeft, 0, 6800, 1, 0);
+    keep(h.CommentTop, 0, 23500, 1, 0);
+}
+
+void MarkHeaderUnread(SlipHeader& h) {
+    for (int32_t* v : {&h.SignAxisPosition, &h.MatchAxisPosition, &h.MatchSpacing, &h.SignSpacing, &h.MarkerHeight, &h.CommentLeft,
+                       &h.CommentTop, &h.MarkerWidth})
+        *v = kUnreadHeaderValue;
 }
 
 void LoadSlipHeader(const Program& program, SlipHeader& header) {
+    MarkHeaderUnread(header);
     if (const auto text = files::ReadText(program.PathOf(HeaderFileFor(program.settings.SlipLayout, program.settings.PrintOrientation)), files::ReadBounds::SmallState)) {
         text::Reader in(*text);
         for (int32_t* v : {&header.SignAxisPosition, &header.MatchAxisPosition, &header.MatchSpacing, &header.SignSpacing,

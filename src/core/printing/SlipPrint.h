@@ -48,10 +48,19 @@ struct SlipHeader {
 };
 // enal\generic.txt, genericori.txt, genericT.txt or genericoriT.txt.
 std::string HeaderFileFor(int slipLayout, int printOrientation);
-// Reads the header (missing values keep `header`'s), then holds every value to the calibration's
-// ranges, so a missing or damaged file never gives marks of no size.
+// Reads the header (values the file does not reach take the values of a missing file; the
+// discrepancy keeps `header`'s), then holds every value to the calibration's ranges, so a missing
+// or damaged file never gives marks of no size.
 void LoadSlipHeader(const Program& program, SlipHeader& header);
+// The ranges take every value the calibration windows can set and store (a box coordinate has 16
+// bits): positions -2000..32767 (else 1), spacings 0..32767 (else 30), marker sizes 1..32767 (else
+// 500: a mark needs a size), comment place 0..6800 and 0..23500 (else 1), discrepancy -50..50 (else
+// 0). A value marked unread (MarkHeaderUnread) takes the value of a missing file instead: positions
+// 0, spacings 30, marker sizes 500, comment place 0.
 void CheckSlipHeader(SlipHeader& header);
+inline constexpr int32_t kUnreadHeaderValue = INT32_MIN;
+// Every value but the discrepancy marked unread, before a read that may not reach it.
+void MarkHeaderUnread(SlipHeader& header);
 
 // Slip columns on one slip: the setting of the layout, held to what a slip holds (1..12 domestic,
 // 1..13 foreign); a setting never written (0) takes the usual 8 and 13.

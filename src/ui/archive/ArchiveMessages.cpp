@@ -17,6 +17,13 @@ QString Message::Text() const {
     return shown.join(QLatin1Char('\n'));
 }
 
+Message MissingArchive(const QString& name) {
+    return {"Archivio mancante:",
+            {"", "L'archivio in uso " + (name.isEmpty() ? QString("(nessuno)") : "\"" + name + "\"") + " non esiste.",
+             "Scegliere un altro archivio in ''Impostazione Archivio''.", "Nulla e stato cambiato."},
+            kOk};
+}
+
 void SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
 
 int Show(QWidget* parent, const Message& message) {

@@ -26,6 +26,10 @@ struct Message {
 // Every text is shown as plain text.
 int Show(QWidget* parent, const Message& message);
 
+// The archive in use is not there (deleted, or never chosen): what reads it says so and changes
+// nothing.
+Message MissingArchive(const QString& name);
+
 // Tests answer the boxes here; an empty provider shows real boxes again.
 using AnswerProvider = std::function<int(const Message&)>;
 void SetAnswerProvider(AnswerProvider provider);

@@ -103,6 +103,9 @@ void CopiaArchivio::Copy() {
         case CA::Outcome::Refused:
             archive_ui::Show(this, {"Errore:", {"", "Ripristino non effettuato:", "L'archivio in questione non è del Morvellina.", ""}, archive_ui::kOk});
             return;
+        case CA::Outcome::Missing:
+            archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
+            return;
         case CA::Outcome::Failed:
             archive_ui::Show(this, {"Copia Fallita", {"", "Copia Non effettuata:", "Riprova:", ""}, archive_ui::kOk});
             return;

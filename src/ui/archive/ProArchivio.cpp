@@ -86,11 +86,7 @@ void ProArchivio::Change() {
 
 void ProArchivio::Delete() {
     const QString name = ComboS2->currentText();
-    if (!name.isEmpty() && name.compare(QString::fromStdString(program_.settings.ArchiveName), Qt::CaseInsensitive) == 0) {
-        archive_ui::Show(this, {"Elimina Archivio = ", {"", "L'archivio in uso non puo essere eliminato:", name, ""}, archive_ui::kOk});
-        return;
-    }
-    // With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
+    // Any archive may go, the one in use too: its name stays until another is chosen. With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
     if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != 1) return;
     if (name.isEmpty()) return;
     core::ProArchivio::DeleteArchive(program_, program_.settings, name.toStdString());

@@ -160,6 +160,8 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
     });
 
     countAtOpening_ = program_.tables.ArchiveContestCount;
+    if (!core::archive::ArchiveExists(program_, program_.settings.ArchiveName))
+        archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
     loading_ = true;
     LoadArchiveYears();
     LoadSearchSettings();
@@ -287,6 +289,12 @@ void Ricerca::ListPersonalArchives() {
 
 void Ricerca::Ok() {
     marker_ = false;
+    if (!core::archive::ArchiveExists(program_, program_.settings.ArchiveName)) {
+        // Nothing to select from: the selection in play stays as it is.
+        archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
+        close();
+        return;
+    }
     const auto s = CurrentSettings();
     core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s);
     if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);

@@ -392,8 +392,7 @@ void Ricercapersonale::Save(const QString& typed) {
 }
 
 void Ricercapersonale::DeleteArchive() {
-    if (shownName_ == "archivio" || shownName_ == "archivio2" ||
-        shownName_.compare(QString::fromStdString(program_.settings.ArchiveName), Qt::CaseInsensitive) == 0) {
+    if (shownName_ == "archivio" || shownName_ == "archivio2") {
         archive_ui::Show(this, {"Avviso:", {"", "Non e possibile eliminare l'archivio delle colonne vincenti.", "", ""}, archive_ui::kOk});
         return;
     }

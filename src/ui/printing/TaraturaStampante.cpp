@@ -189,7 +189,7 @@ void SlipCalibrationWindow::Build() {
     root->addLayout(right);
     right->addWidget(scroll, 1);
 
-    // Sliders: comment place, ink, discrepancy; each bounded to what the next opening keeps.
+    // Sliders: comment place, ink, discrepancy; the next opening keeps any value they give.
     auto slider = [&](int index, int lo, int hi) {
         Slider1[U(index)] = new QSlider(Qt::Horizontal, this);
         Slider1[U(index)]->setRange(lo, hi);
@@ -200,9 +200,9 @@ void SlipCalibrationWindow::Build() {
         auto* box = new QGroupBox("Posizione Commento:", this);
         auto* g = new QGridLayout(box);
         g->addWidget(new QLabel("Orizzontale", box), 0, 0);
-        g->addWidget(slider(2, 0, cal::kCommentLeftMax), 0, 1);
+        g->addWidget(slider(2, 1, cal::kCommentLeftMax), 0, 1);
         g->addWidget(new QLabel("Verticale", box), 1, 0);
-        g->addWidget(slider(3, 0, cal::kCommentTopMax), 1, 1);
+        g->addWidget(slider(3, 1, cal::kCommentTopMax), 1, 1);
         right->addWidget(box);
     }
     {
@@ -312,6 +312,8 @@ void SlipCalibrationWindow::LoadCalibration() {
         InkLevel = settings.InkLevel;
         cal::Corrections read = Corrections;
         Header.PrinterDiscrepancy = program_.calibration.PrinterDiscrepancy;
+        // Values the file does not reach take those of a missing file (the range rules below).
+        core::ImpostaStampa::MarkHeaderUnread(Header);
         cal::ReadHeaderFile(program_, geometry_, Header, read);
         for (int K = 1; K <= geometry_.SlipColumns; ++K) {
             SetCorrection(HHShap3[U(K)], read.Shift[U(K)], K, true);
@@ -383,7 +385,8 @@ int32_t& SlipCalibrationWindow::SpacingOnScreenAxis(bool vertical) {
 void SlipCalibrationWindow::ComPosStampa_Click(int index) {
     int32_t& v = PositionOnScreenAxis(index <= 2);
     const bool down = index == 1 || index == 3;
-    v = std::clamp(v + (down ? -10 : 10), cal::kPositionMin, cal::kPositionMax);
+    // Lowest -1000 on a decrease, no highest: a place the boxes cannot take is refused at "OK".
+    v = down ? std::max(v - 10, cal::kPositionMin) : v + 10;
     ShowLabels();
     Relayout();
 }
@@ -392,10 +395,11 @@ void SlipCalibrationWindow::ComSpazAB_Click(int index) {
     if (index >= 1 && index <= 4) {
         int32_t& v = SpacingOnScreenAxis(index <= 2);
         const bool down = index == 1 || index == 3;
-        v = std::clamp(v + (down ? -1 : 1), cal::kSpacingMin, cal::kSpacingMax);
+        v = down ? std::max(v - 1, cal::kSpacingMin) : v + 1;
     } else if (index >= 5 && index <= 8) {
+        // The marker sizes have no bounds; a size of 0 or less is read back as 500.
         int32_t& v = index == 5 || index == 7 ? Header.MarkerHeight : Header.MarkerWidth;
-        v = std::clamp(v + (index <= 6 ? -1 : 1), cal::kMarkerMin, cal::kMarkerMax);
+        v += index <= 6 ? -1 : 1;
     } else {
         return;
     }
@@ -460,7 +464,7 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     // The test slip shows the boxes as the screen has them, and leaves the calibration in memory
     // alone: only "OK" changes what later slips print with.
     core::SlipCalibration boxes = program_.calibration;
-    cal::StoreBoxCoordinates(geometry_, Boxes, boxes);
+    if (!cal::StoreBoxCoordinates(geometry_, Boxes, boxes)) return;  // refused by the caller first
     std::array<int16_t, 21> everyRow{};
     everyRow.fill(1);
     core::StampaSingola2::SlipMarkSettings s;
@@ -480,11 +484,22 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     t.ShowReport();
 }
 
+bool SlipCalibrationWindow::BoxesFitThePage() {
+    core::SlipCalibration trial;
+    if (cal::StoreBoxCoordinates(geometry_, Boxes, trial)) return true;
+    if (ShowMessage)
+        ShowMessage({platform::printing::MessageRequest::Icon::Exclamation, "Taratura Stampante",
+                     "Posizioni e distanze portano le caselle fuori dal foglio (oltre 32767):\n"
+                     "ridurle prima di salvare o provare la stampa. Nulla e stato salvato."});
+    return false;
+}
+
 void SlipCalibrationWindow::CommChiudi_Click(int index) {
     switch (index) {
     case 0: close(); return;
     case 1: {
-        cal::StoreBoxCoordinates(geometry_, Boxes, program_.calibration);
+        if (!BoxesFitThePage()) return;
+        if (!cal::StoreBoxCoordinates(geometry_, Boxes, program_.calibration)) return;
         std::string error;
         if (!cal::SaveCalibration(program_, geometry_, program_.calibration, Header, Corrections, InkLevel, &error)) {
             if (ShowMessage)
@@ -497,6 +512,7 @@ void SlipCalibrationWindow::CommChiudi_Click(int index) {
     }
     case 2:
     case 3: {
+        if (!BoxesFitThePage()) return;
         ShowColumnsInUse();
         SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);

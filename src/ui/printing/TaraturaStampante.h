@@ -75,6 +75,8 @@ public:
     // The test slip drawn on `target` from the boxes on screen.
     void DrawTestSlip(platform::printing::cPrinterPreview& target);
     void CommChiudi_Click(int index);
+    // False, with a message, when the boxes as laid out would leave the 16-bit page coordinates.
+    bool BoxesFitThePage();
     void ComPosStampa_Click(int index);
     void ComSpazAB_Click(int index);
 

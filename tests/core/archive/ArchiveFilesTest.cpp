@@ -5,6 +5,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/CopiaArchivio.h"
 #include "core/archive/ProArchivio.h"
+#include "core/archive/Ricerca.h"
 #include "core/app/Settings.h"
 
 namespace PA = core::ProArchivio;
@@ -38,11 +39,37 @@ TEST(ProArchivio, CreateChangeDelete) {
     EXPECT_EQ(p.settings.ArchiveName, "mio");
 
     EXPECT_EQ(PA::DeleteArchive(p, p.settings, ""), PA::Outcome::Nothing);
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "MIO"), PA::Outcome::Refused) << "the archive in use stays";
-    EXPECT_TRUE(std::filesystem::exists(f.Path("enal/mio.cna")));
     EXPECT_EQ(PA::DeleteArchive(p, p.settings, "../enal/mio"), PA::Outcome::Refused);
+    EXPECT_TRUE(std::filesystem::exists(f.Path("enal/mio.cna")));
     EXPECT_EQ(PA::DeleteArchive(p, p.settings, "archivio"), PA::Outcome::Done);
     EXPECT_EQ(core::archive::ListArchives(p), (std::vector<std::string>{"mio"}));
+    // The archive in use goes too; its name stays until another is chosen.
+    EXPECT_TRUE(core::archive::ArchiveExists(p, "mio"));
+    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "MIO"), PA::Outcome::Done);
+    EXPECT_FALSE(core::archive::ArchiveExists(p, "mio"));
+    EXPECT_EQ(p.settings.ArchiveName, "mio");
+    EXPECT_TRUE(core::archive::ListArchives(p).empty());
+}
+
+// After the archive in use was deleted its readers write nothing in its place: the selection of
+// the statistics and any copy stay as they were.
+TEST(ProArchivio, AMissingArchiveInUseLosesNothing) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    const std::string selection = Line("001", "06-01-2008", "1111111111111") + "  \r\n";
+    f.Write("enal/archivio2.cn2", selection);
+    p.tables.ArchiveContestCount = 1;
+    p.settings.ArchiveName = "andato";
+    EXPECT_FALSE(core::Ricerca::SelectContests(p, p.settings, p.tables, {}));
+    EXPECT_FALSE(core::Ricerca::CopyAllContests(p, p.settings, p.tables));
+    EXPECT_EQ(f.Read("enal/archivio2.cn2"), selection);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 1);
+    std::filesystem::create_directories(f.Path("copia"));
+    f.Write("copia/andato.cna", selection);
+    EXPECT_EQ(CA::Backup(p, p.settings, f.Path("copia")).outcome, CA::Outcome::Missing);
+    EXPECT_EQ(f.Read("copia/andato.cna"), selection);
+    p.settings.ArchiveName = "";
+    EXPECT_EQ(CA::Backup(p, p.settings, f.Path("copia")).outcome, CA::Outcome::Missing);
 }
 
 TEST(CopiaArchivio, RestoreAcceptsWhatTheProgramWrites) {

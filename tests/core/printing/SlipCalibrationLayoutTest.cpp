@@ -21,7 +21,7 @@ SlipCalibration Laid(const SlipGeometry& g, const SlipHeader& h, const Correctio
     BoxModel model{};
     LayoutBoxes(g, h, c, model);
     SlipCalibration cal;
-    StoreBoxCoordinates(g, model, cal);
+    EXPECT_TRUE(StoreBoxCoordinates(g, model, cal));
     return cal;
 }
 

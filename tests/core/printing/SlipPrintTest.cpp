@@ -58,19 +58,30 @@ TEST(PrintSettings, DamagedValuesAreHeldToWhatTheDialogOffers) {
 
 TEST(SlipHeader, ReadsTheCurrentLayoutsFileAndChecksIt) {
     Folder f;
-    f.Write("enal/genericori.txt", " 25000 \r\n 300 \r\n 0 \r\n 40 \r\n 0 \r\n 6600 \r\n 900 \r\n 600 \r\n 60 \r\n");
+    // What the calibration windows can set and store is read as it stands (a spacing of 0, a
+    // position past 20000, a marker past 500, the comment up to the sliders' 6800 and 23500);
+    // beyond the 16-bit page and the sliders, and a mark of no size, take the replacements.
+    f.Write("enal/genericori.txt", " 25000 \r\n 300 \r\n 0 \r\n 40 \r\n 0 \r\n 6800 \r\n 23501 \r\n 600 \r\n 60 \r\n");
     f.program.settings.PrintOrientation = 1;
     SlipHeader h;
     LoadSlipHeader(f.program, h);
-    EXPECT_EQ(h.SignAxisPosition, 1);
+    EXPECT_EQ(h.SignAxisPosition, 25000);
     EXPECT_EQ(h.MatchAxisPosition, 300);
-    EXPECT_EQ(h.MatchSpacing, 30);
+    EXPECT_EQ(h.MatchSpacing, 0);
     EXPECT_EQ(h.SignSpacing, 40);
     EXPECT_EQ(h.MarkerHeight, 500);
-    EXPECT_EQ(h.CommentLeft, 1);
-    EXPECT_EQ(h.CommentTop, 900);
-    EXPECT_EQ(h.MarkerWidth, 500);
+    EXPECT_EQ(h.CommentLeft, 6800);
+    EXPECT_EQ(h.CommentTop, 1);
+    EXPECT_EQ(h.MarkerWidth, 600);
     EXPECT_EQ(h.PrinterDiscrepancy, 0);
+    f.Write("enal/genericori.txt", " 32768 \r\n -2001 \r\n -1 \r\n 32768 \r\n");
+    LoadSlipHeader(f.program, h);
+    EXPECT_EQ(h.SignAxisPosition, 1);
+    EXPECT_EQ(h.MatchAxisPosition, 1);
+    EXPECT_EQ(h.MatchSpacing, 30);
+    EXPECT_EQ(h.SignSpacing, 30);
+    EXPECT_EQ(h.MarkerHeight, 500) << "a value the file does not reach";
+    EXPECT_EQ(h.CommentLeft, 0);
     // No header at all still gives marks of a size.
     f.program.settings.SlipLayout = 1;
     SlipHeader none;

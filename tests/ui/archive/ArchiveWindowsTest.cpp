@@ -251,12 +251,6 @@ TEST(ProArchivio, CreateChooseAndDelete) {
     EXPECT_EQ(answers.seen.back().style, msg::kOk) << "a name leaving enal\\ is refused";
     EXPECT_EQ(w.ComboS1->count(), 2);
 
-    w.ComboS2->setCurrentText("archivio");
-    const auto before = answers.seen.size();
-    w.Cancella[3]->click();
-    EXPECT_EQ(answers.seen.size(), before + 1);
-    EXPECT_TRUE(std::filesystem::exists(f.Path("enal/archivio.cna"))) << "the archive in use stays";
-
     w.ComboS1->setCurrentText("serie b");
     w.Cancella[1]->click();
     EXPECT_EQ(p.settings.ArchiveName, "serie b");
@@ -267,6 +261,45 @@ TEST(ProArchivio, CreateChooseAndDelete) {
     w.Cancella[3]->click();
     EXPECT_FALSE(std::filesystem::exists(f.Path("enal/archivio.cna")));
     EXPECT_EQ(w.ComboS2->count(), 1);
+
+    // The archive in use goes after the question, like any other: no entry is preselected then.
+    w.ComboS2->setCurrentText("serie b");
+    const auto before = answers.seen.size();
+    w.Cancella[3]->click();
+    ASSERT_EQ(answers.seen.size(), before + 1);
+    EXPECT_EQ(answers.seen.back().lines[2], "Eliminare l'archivio..? serie b");
+    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/serie b.cna")));
+    EXPECT_EQ(p.settings.ArchiveName, "serie b");
+    EXPECT_EQ(w.ComboS1->currentIndex(), -1);
+}
+
+// What reads the deleted archive in use next says it is missing, and loses nothing: the selection
+// of the statistics stays, the editor starts empty without writing.
+TEST(ProArchivio, TheDeletedArchiveInUseIsToldMissing) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    f.Write("enal/archivio2.cn2", kWindowsArchive);
+    p.tables.ArchiveContestCount = 2;
+    p.settings.ArchiveName = "andato";
+    Answers answers;
+    {
+        ui::Ricerca w(p);
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_EQ(answers.seen[0].caption, "Archivio mancante:");
+        EXPECT_TRUE(answers.seen[0].lines[1].contains("andato"));
+        w.show();
+        w.Cancella[0]->click();
+        EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
+    }
+    EXPECT_EQ(f.Read("enal/archivio2.cn2"), kWindowsArchive);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 2);
+    {
+        const auto seen = answers.seen.size();
+        ui::ColonneUscite w(p, {});
+        ASSERT_EQ(answers.seen.size(), seen + 1);
+        EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/andato.cna")));
 }
 
 TEST(CopiaArchivio, TheChosenFolderIsInView) {
@@ -364,6 +397,16 @@ TEST(Ricercapersonale, MarkByCountsAndSave) {
     EXPECT_EQ(w.ShownName(), "mio");
     w.Save("archivio");
     EXPECT_EQ(answers.seen.back().caption, "Avviso:");
+
+    // A personal archive in use can be deleted after the question; only the two main ones are refused.
+    p.settings.ArchiveName = "mio";
+    w.DataSchede->setCurrentText("mio");
+    ASSERT_EQ(w.ShownName(), "mio");
+    answers.script = {1};
+    w.Cancella[3]->click();
+    EXPECT_EQ(answers.seen.back().caption, "Conferma eliminazione. Nome Archivio = mio.cna");
+    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/mio.cna")));
+    EXPECT_EQ(w.ShownName(), "archivio");
 }
 
 TEST(ArchiveMenu, MainWindowOpensTheArchiveWindows) {

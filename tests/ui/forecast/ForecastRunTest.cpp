@@ -199,8 +199,8 @@ TEST_F(ForecastRun, CountersFollowARunADiscardAResetAndALoad) {
     EXPECT_EQ(Labba(7), matches);
     EXPECT_EQ(Labba(4), " 0");
     EXPECT_EQ(Labba(12), "");
-    // No columns in memory: the cost is the reset forecast's.
-    EXPECT_EQ(Labba(2), QString::fromStdString(core::Midi::FormatCost(program.system.FullColumnCount, program.settings.ColumnPrice)));
+    // No columns in memory: nothing to pay.
+    EXPECT_EQ(Labba(2), QString::fromStdString(core::Midi::FormatCost(0, program.settings.ColumnPrice)));
     EXPECT_EQ(Status(), "Colonne finali =  0 + 0");
 
     // Opening a system with columns shows them and their cost.

@@ -102,15 +102,21 @@ TEST_F(Calibration, DomesticArrowsFollowTheScreenAxesAndStopAtTheKeptBounds) {
         EXPECT_EQ(orientation == 0 ? h.MatchAxisPosition : h.SignAxisPosition, (orientation == 0 ? match : sign) + 10);
         EXPECT_EQ(w->LabFinestre[1]->text().toInt(), h.SignAxisPosition);
         EXPECT_EQ(w->LabFinestre[2]->text().toInt(), h.MatchAxisPosition);
-        // Down to the bounds that the next opening keeps.
+        // Spacings stop at 0; the marker sizes have no bounds.
         h.SignSpacing = 1;
         h.MatchSpacing = 1;
         for (int i = 1; i <= 4; ++i) w->ComSpazAB_Click(i % 2 == 1 ? i : i - 1);
-        EXPECT_EQ(h.SignSpacing, 1);
-        EXPECT_EQ(h.MatchSpacing, 1);
+        for (int i = 1; i <= 4; ++i) w->ComSpazAB_Click(i % 2 == 1 ? i : i - 1);
+        EXPECT_EQ(h.SignSpacing, 0);
+        EXPECT_EQ(h.MatchSpacing, 0);
         h.MarkerHeight = 1;
         w->ComSpazAB[5]->click();
-        EXPECT_EQ(h.MarkerHeight, 1);
+        w->ComSpazAB[5]->click();
+        EXPECT_EQ(h.MarkerHeight, -1);
+        EXPECT_EQ(w->LabFinestre[5]->text(), "-1");
+        h.MarkerWidth = 500;
+        w->ComSpazAB[8]->click();
+        EXPECT_EQ(h.MarkerWidth, 501);
         h.SignAxisPosition = -995;
         w->ComPosStampa_Click(orientation == 0 ? 1 : 3);
         w->ComPosStampa_Click(orientation == 0 ? 1 : 3);
@@ -156,7 +162,7 @@ TEST_F(Calibration, TestSlipShowsTheScreenAndAnnullaKeepsNothing) {
 
 TEST_F(Calibration, ADamagedHeaderOpensWithTheKeptReplacements) {
     core::text::FileWriter header;
-    for (int v : {25000, -2500, 0, 4001, 0, 6600, -1, 600, 60, 9000, 7000, -4000, -101}) header.Num(v);
+    for (int v : {32768, -2500, 0, 40000, 0, 6900, -1, 600, 60, 9000, 7000, -4000, -101}) header.Num(v);
     ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/genericT.txt", header.Bytes()));
     core::text::FileWriter options;
     for (int v : {1, 0, 0, 4}) options.Num(v);
@@ -165,9 +171,9 @@ TEST_F(Calibration, ADamagedHeaderOpensWithTheKeptReplacements) {
     EXPECT_EQ(w->LabFinestre[1]->text(), "1");
     EXPECT_EQ(w->LabFinestre[2]->text(), "1");
     EXPECT_EQ(w->LabFinestre[3]->text(), "30");
-    EXPECT_EQ(w->LabFinestre[4]->text(), "30");
+    EXPECT_EQ(w->LabFinestre[4]->text(), "0") << "a spacing of 0, as the window sets it";
     EXPECT_EQ(w->LabFinestre[5]->text(), "500");
-    EXPECT_EQ(w->LabFinestre[6]->text(), "500");
+    EXPECT_EQ(w->LabFinestre[6]->text(), "600") << "a marker past 500, as the window sets it";
     EXPECT_EQ(w->LabFinestre[0]->text(), "0");
     EXPECT_EQ(w->Slider1[2]->value(), 1);
     EXPECT_EQ(w->Slider1[3]->value(), 1);
@@ -178,6 +184,56 @@ TEST_F(Calibration, ADamagedHeaderOpensWithTheKeptReplacements) {
     EXPECT_EQ(w->HHLabel[2]->text(), "-4000");
     EXPECT_EQ(w->SShap3[2]->value(), 0);
     EXPECT_EQ(w->Corrections.Gap[1], 7000);
+}
+
+// Corrections that carry the boxes past the 16-bit page coordinates are refused at "OK" and at the
+// test slip, with a message; nothing is stored or written.
+TEST_F(Calibration, BoxesBeyondTheStoredCoordinatesAreRefused) {
+    auto w = Open(1, 0, 13);
+    const auto boxes = Read("enal/stampaverT.txt");
+    const auto before = program.calibration;
+    for (int K = 1; K <= 13; ++K) w->SShap3[K]->setValue(7000);
+    w->CommChiudi[1]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_EQ(Read("enal/stampaverT.txt"), boxes);
+    EXPECT_EQ(program.calibration.SlipBoxTop, before.SlipBoxTop);
+    w->CommChiudi[2]->click();
+    EXPECT_EQ(messages.size(), 2u);
+    // Back within the page, "OK" stores and saves.
+    for (int K = 2; K <= 13; ++K) w->SShap3[K]->setValue(0);
+    w->CommChiudi[1]->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(program.calibration.SlipBoxTop[1][1], 3024 + 7000);
+}
+
+// What the controls set and "OK" saves opens again as it was saved: a spacing of 0, a marker past
+// 500, a position past 20000, the comment near the ends of its sliders.
+TEST_F(Calibration, WhatTheControlsSetOpensAgainAsSaved) {
+    {
+        auto w = Open(1, 0, 13);
+        auto& h = w->Header;
+        h.MatchSpacing = 1;
+        w->ComSpazAB_Click(3);
+        w->ComSpazAB_Click(3);
+        h.MarkerWidth = 500;
+        w->ComSpazAB_Click(8);
+        h.SignAxisPosition = 20000;
+        h.SignSpacing = 1;
+        w->ComPosStampa_Click(2);
+        w->Slider1[2]->setValue(6800);
+        w->Slider1[3]->setValue(23500);
+        w->CommChiudi[1]->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted);
+    }
+    auto w = Open(1, 0, 13);
+    EXPECT_EQ(w->Header.MatchSpacing, 0);
+    EXPECT_EQ(w->LabFinestre[4]->text(), "0");
+    EXPECT_EQ(w->Header.MarkerWidth, 501);
+    EXPECT_EQ(w->Header.SignAxisPosition, 20010);
+    EXPECT_EQ(w->Slider1[2]->value(), 6800);
+    EXPECT_EQ(w->Slider1[3]->value(), 23500);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Calibration, OkStoresAndWritesAndAFailedSaveSaysSo) {

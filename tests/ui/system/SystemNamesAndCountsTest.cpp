@@ -49,9 +49,9 @@ TEST_F(SystemNamesAndCounts, ASystemSavedWithoutColumnsNeverClaimsThem) {
     ui::Pronostico* forecast = window.forecastWindow();
     ASSERT_NE(forecast, nullptr);
     auto& s = program.system;
-    // A fresh start: 14 triples, and the cost is the forecast's from the first paint.
-    const QString fullCost = QString::fromStdString(core::Midi::FormatCost(4'782'969, program.settings.ColumnPrice));
-    EXPECT_EQ(forecast->Labba[2]->text(), fullCost);
+    // A fresh start: 14 triples and no columns, so nothing to pay.
+    const QString noCost = QString::fromStdString(core::Midi::FormatCost(0, program.settings.ColumnPrice));
+    EXPECT_EQ(forecast->Labba[2]->text(), noCost);
     EXPECT_FALSE(forecast->LabNonSalvate->isVisible());
 
     // 1248 conditioned columns in memory, saved under a name without them (the default).
@@ -80,7 +80,7 @@ TEST_F(SystemNamesAndCounts, ASystemSavedWithoutColumnsNeverClaimsThem) {
     EXPECT_TRUE(forecast->LabNonSalvate->isVisible());
     EXPECT_TRUE(forecast->LabNonSalvate->text().contains("1248"));
     EXPECT_TRUE(forecast->LabNonSalvate->text().contains("Sviluppo"));
-    EXPECT_EQ(forecast->Labba[2]->text(), fullCost) << "the cost is the forecast's, not 0";
+    EXPECT_EQ(forecast->Labba[2]->text(), noCost) << "the columns not in memory cost nothing";
 
     // A change of the forecast discards the record with the columns: the notice goes.
     forecast->ClearFinalColumns();
