@@ -11,7 +11,8 @@
 namespace core {
 
 namespace {
-long long Value(std::string_view s) { return text::RoundHalfEven(text::Val(s)); }
+// A box's value; a text that holds no number a field takes ("1e400") counts as no number, 0.
+long long Value(std::string_view s) { return text::WholeNumberOf<long long>(s).value_or(0); }
 std::string Plain(long long v) { return std::to_string(v); }
 
 // Names of the files of a folder, in a fixed order (the file list's order is by name).

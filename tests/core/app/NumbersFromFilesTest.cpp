@@ -17,6 +17,8 @@
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopPicchetti.h"
 #include "core/forecast/Picchetto.h"
+#include "core/forecast/PicchettoEntry.h"
+#include "core/forecast/PicchettoForecasts.h"
 #include "core/printing/ReceiptLayout.h"
 #include "core/system/SystemFile.h"
 
@@ -103,6 +105,27 @@ TEST(NumbersFromFiles, ValEdgesAndTheConversionsThatRefuseThem) {
         long long wide = 5;
         EXPECT_EQ(fields::ReadNumber(in, wide), fields::FieldRead::Overflow) << item;
         EXPECT_EQ(wide, 5) << item;
+    }
+}
+
+// Texts typed into the picchetto entry's boxes reach its rules whole: a figure past any field is
+// capped or refused there, never converted out of range (the sanitizer build checks).
+TEST(NumbersFromFiles, TypedFiguresReachThePicchettoEntryRulesSafely) {
+    for (const char* typed : {"99999999999", "9e9", "-1e400", "1e400", "1e000005"}) {
+        // A figure too large is capped; one past any number counts as no number, as an empty box.
+        const bool number = std::isfinite(text::Val(typed));
+        const auto one = Pronostico3::FixPercentBoxes({typed, "30", ""}, false);
+        EXPECT_EQ(one.one, number ? "99" : typed) << typed;
+        EXPECT_EQ(one.draw, number ? "1" : "30") << typed;
+        EXPECT_EQ(one.two, number ? "0" : "70") << typed;
+        const auto draw = Pronostico3::FixPercentBoxes({"30", typed, ""}, true);
+        EXPECT_EQ(draw.draw, number ? "100" : typed) << typed;
+        EXPECT_EQ(draw.one, number ? "0" : "30") << typed;
+        const auto saved = Pronostico3::NormaliseSaveFields({typed, typed, typed, typed});
+        EXPECT_EQ(saved.day, "00") << typed;
+        EXPECT_EQ(saved.month, "00") << typed;
+        EXPECT_EQ(saved.contest, number ? typed : "000") << typed;
+        EXPECT_EQ(Statist26::CoverageTarget(text::Val(typed)), text::Val(typed) > 0 ? 100 : 1) << typed;
     }
 }
 
