@@ -10,6 +10,7 @@
 #include "core/app/Text.h"
 #include "core/engine/RunEnd.h"
 #include "core/shop/SwiluppoRid.h"
+#include "core/system/ForecastDisplay.h"
 #include "core/system/SystemColumnStore.h"
 
 namespace {
@@ -198,6 +199,28 @@ TEST(RunReduction, ReplacesTheColumnsAndShowsCountsFactorAndCost) {
     EXPECT_EQ(d.acceptedText, " 576");
     EXPECT_EQ(d.factorText, core::CondizioniSvil2::ReductionFactorText(576.0f / static_cast<float>(s.ReducedColumnCount)));
     EXPECT_EQ(s.XSignCounts[1], 0) << "statistics describe the reduced columns, collected only when asked";
+}
+
+TEST(RunReduction, PartialCoverageRepresentsTheCoveredColumnsAtTheEndAndOnEveryRecount) {
+    // The factor the run shows and the one the forecast window shows again later (a recount, a
+    // reload) come from the same two counts: the columns covered and the columns chosen.
+    std::mt19937 rng(14);
+    const auto columns = RandomExpansion(rng, 13, 4, 2, 0.75);
+    for (bool optimised : {false, true}) {
+        RunCase f(columns, 13);
+        auto& s = f.program.system;
+        s.CoveragePercent = 80;
+        s.OptimizedReduction = optimised ? 1 : 0;
+        const auto d = R::RunReduction(f.program);
+        const auto expected = optimised ? R::ReduceOptimised(columns, {13, 2, 80, false}) : R::ReduceInBatches(columns, {13, 2, 80, false});
+        EXPECT_EQ(s.RepresentedColumnCount, expected.CoveredCount) << optimised;
+        EXPECT_LT(s.RepresentedColumnCount, s.AcceptedColumnCount) << optimised;
+        EXPECT_EQ(d.representedText, core::text::Str(static_cast<long long>(expected.CoveredCount))) << optimised;
+        const auto recount = core::Avvio::ShowColumnCounts(s, f.program.settings);
+        EXPECT_EQ(recount.representedText, d.representedText) << optimised;
+        EXPECT_EQ(recount.factorText, d.factorText) << optimised;
+        EXPECT_EQ(d.factorText, core::Avvio::ReductionFactorText(expected.CoveredCount, static_cast<int32_t>(expected.Chosen.size()))) << optimised;
+    }
 }
 
 TEST(RunReduction, OptimisedOptionOnlyChoosesTheAlgorithm) {

@@ -226,6 +226,8 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     auto& s = program.system;
     s.SystemName = "mio";
     for (auto& code : s.Forecast) code = core::ForecastCode::One;
+    s.ConditionActive[8] = 1;
+    s.ConditionTable[8][3] = 1;
     ui::SpemiRiduci w(program, window.get());
     int checks = 0;
     std::set<std::string> names;
@@ -238,6 +240,9 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
         EXPECT_EQ(s.SystemName.substr(0, 1), "N");
         EXPECT_GT(s.SystemColumnCount, 0);
         EXPECT_GT(s.MergedRowCount, 0);
+        // Only the forecast is lent: the winning column is measured against the system's own conditions.
+        EXPECT_EQ(s.ConditionActive[8], 1);
+        EXPECT_EQ(s.ConditionTable[8][3], 1);
     };
     // The graph and the distribution see the fitted columns, never the results cached for the old ones.
     int graphs = 0, distributions = 0;
