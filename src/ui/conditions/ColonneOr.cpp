@@ -357,7 +357,8 @@ void ColonneOr::typeSignKey(QChar key) {
 }
 
 bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
+    // Events reach the filter while the window is still being built, before the box list exists.
+    if (MSFlQuadri_ && watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
         MSFlQuadri_->setFocus(Qt::MouseFocusReason);
     if (watched == MSFGrande_) {
         if (const auto typed = SignGridKey(event, [](QChar c) { return QString("1xX32 +-Cc").contains(c); })) {
