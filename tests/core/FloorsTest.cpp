@@ -25,6 +25,8 @@ const std::vector<std::string> kFloors = {
     "core/columns",
     // The aggregate of every area's state, with start-up and exit, which fill and store all of it.
     "core/program",
+    // The runs: they call the expansion, the reduction and the estimate directly.
+    "core/runs",
     "platform", "platform/printing",
     // The ground of the windows: grids, twips and first-show helpers, then the message box, help,
     // the shell that the main window offers every window, and the modal-run helpers.

@@ -18,6 +18,7 @@
 #include "core/app/Text.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
@@ -458,7 +459,7 @@ void Top15::RequestRecalculation() {
         if (program_.settings.RecalcMode != 2) expandedHere_ = true;
     };
     w.RestoreSlots = [this, &s] { s.TopFivePlusFiveActive = CheckCol_->isChecked() ? 1 : 0; };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
 bool Top15::tryClose() {

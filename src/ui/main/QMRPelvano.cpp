@@ -19,6 +19,7 @@
 #include "core/program/StartUp.h"
 #include "core/app/Text.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "platform/Desktop.h"
 #include "platform/UserSettings.h"
 #include "ui/app/Addresses.h"
@@ -200,8 +201,13 @@ QMRPelvano::~QMRPelvano() {
     // The engine outlives the window: nothing may call back into it.
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = nullptr;
-    hooks.ExpansionWorker = nullptr;
-    hooks.GuaranteeReduction = nullptr;
+    hooks.ShowStatus = nullptr;
+    hooks.ShowRunStart = nullptr;
+    hooks.ShowProgress = nullptr;
+    hooks.ShowForecastLabel = nullptr;
+    hooks.Finished = nullptr;
+    hooks.HideProgress = nullptr;
+    hooks.ShowError = nullptr;
 }
 
 void QMRPelvano::buildMenus() {
@@ -479,9 +485,9 @@ void QMRPelvano::openForecastWindow() {
     };
     hooks.openSettings = [this] { program_.engine.PendingName = ShowSviluppatore(this, program_).toStdString(); };
     hooks.runImmediateExpansion = [this] {
-        core::Multiuso::RunImmediateExpansion(program_.engine, program_.system, program_.flags, program_.settings);
+        core::Multiuso::RunImmediateExpansion(program_);
     };
-    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_.engine, program_.system, program_.flags); };
+    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
     hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings); };
     hooks.reloadVideo = [this] {
         if (ReloadVideo) ReloadVideo();

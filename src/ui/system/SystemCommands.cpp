@@ -10,6 +10,7 @@
 #include "core/program/Program.h"
 #include "core/app/SlipCalibration.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "core/forecast/PicchettoLoader.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ForecastDisplay.h"
@@ -136,7 +137,7 @@ void ImpostaSistema(Shell& window, core::Program& program) {
         ui.ConditionsWindowEnabled = false;
         notify();
         program.engine.PendingName = "Blocca";
-        core::Multiuso::RunImmediateExpansion(program.engine, program.system, program.flags, program.settings);
+        core::Multiuso::RunImmediateExpansion(program);
         program.engine.PendingName.clear();
         ui.ConditionsWindowEnabled = true;
         notify();

@@ -42,7 +42,7 @@ protected:
         program.settings.ImmediateCalculation = 1;
         program.settings.RecalcMode = 1;
         program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, worker, &p = program]() {
+        program.engine.Workers.Expansion = [this, worker, &p = program]() {
             ++runs;
             p.flags.StopCalculation = 0;
             if (worker) worker(p);
@@ -352,7 +352,7 @@ TEST_F(SecondGroup, ForecastModeShowsTheEstimateInTheEditor) {
     program.settings.ImmediateCalculation = 1;
     program.settings.RecalcMode = 2;
     program.flags.ForecastComplete = 1;
-    program.engine.Hooks.ColumnForecast = [&p = program]() {
+    program.engine.Workers.ColumnForecast = [&p = program]() {
         p.flags.StopCalculation = 0;
         p.engine.ForecastColumnCount = 5;
         core::CalcoloPrevisione::ShowForecastProgress(p.engine, p.flags);

@@ -47,7 +47,7 @@ protected:
         program.settings.ImmediateCalculation = 1;
         program.settings.RecalcMode = 1;
         program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
+        program.engine.Workers.Expansion = [this, &p = program]() {
             ++runs;
             p.flags.StopCalculation = 0;
         };
