@@ -16,6 +16,7 @@
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
+#include "core/printing/SlipCalibrationLayout.h"
 #include "core/program/StartUp.h"
 #include "core/app/Text.h"
 #include "core/engine/Runner.h"
@@ -436,7 +437,11 @@ void QMRPelvano::startUp() {
     step([&] { core::QMRPelvano::ApplyStartValues(program_); });
     step([&] { core::QMRPelvano::TidyInterruptedSaves(program_.ProgramFolder); });
     QApplication::restoreOverrideCursor();
-    step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
+    step([&] {
+        // A first start finds no calibration: the factory one puts the marks on the boxes of every slip.
+        core::TaraturaStampante::WriteMissingFactoryFiles(program_);
+        state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_);
+    });
     setCrosswordVisible(state.CrosswordVisible);
     setMenuAllowed(Menu::Condizioni, 4, state.PicchettoOnSystemEnabled);
     step([&] { openConditionsList(); });
