@@ -14,7 +14,7 @@
 #include "core/forecast/PicchettoRankFiles.h"
 #include "core/system/CaricaSistema.h"
 
-namespace core::QMRPelvano {
+namespace core::StartUp {
 namespace fs = std::filesystem;
 
 std::string DefaultSystemName(const fs::path& programFolder) {
@@ -109,4 +109,4 @@ bool WriteExitFiles(Program& program, std::string* error) {
     return written;
 }
 
-}  // namespace core::QMRPelvano
+}  // namespace core::StartUp

@@ -11,7 +11,7 @@
 namespace core {
 struct Program;
 
-namespace QMRPelvano {
+namespace StartUp {
 
 // `CeilFileSi`: "qmr" followed by the first N from 0 for which qmr\qmrN.sse cannot be opened.
 std::string DefaultSystemName(const std::filesystem::path& programFolder);
@@ -70,5 +70,5 @@ void ResetSystem(Program& program);
 // False (with `error`) when a settings file could not be written.
 bool WriteExitFiles(Program& program, std::string* error);
 
-}  // namespace QMRPelvano
+}  // namespace StartUp
 }  // namespace core

@@ -108,7 +108,7 @@ QString ShowSviluppatore(Shell* window, core::Program& program) {
         pending = dialog.pendingName();
     }
     // Slips print at the calibrated places of the orientation now chosen.
-    if (applied.OrientationChanged) core::QMRPelvano::TaratStampa(program, program.settings, program.calibration);
+    if (applied.OrientationChanged) core::Settings::TaratStampa(program, program.settings, program.calibration);
     // Without columns there is nothing the conditions were modified against: the conditions
     // list's mark goes with them.
     if (applied.ColumnsDiscarded && program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged();
