@@ -54,18 +54,7 @@ protected:
             if (ed->isVisible()) ed->button(3)->click();
         });
     }
-    // Immediate real calculation on, a complete forecast, and a worker that only counts its runs.
-    void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Workers.Expansion = [this, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-        };
-    }
     QString opened;
-    int runs = 0;
 };
 
 TEST_F(ConditionWindows, ListShowsCaptionsColoursAndRefusesToClose) {
