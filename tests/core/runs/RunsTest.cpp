@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/app/Text.h"
+#include "core/engine/RunEnd.h"
 #include "core/program/Program.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Runner.h"
@@ -148,6 +150,42 @@ TEST(RunImmediateExpansion, EveryMatchCountHasAWorkerButOrthogonalModeRunsNone) 
     EXPECT_EQ(f.workerRuns, 0);
     EXPECT_EQ(f.program.engine.Interface.StatusPanel4, "Colonne finali =  0 + 0");
     EXPECT_FALSE(f.program.engine.Interface.SequeleButtonVisible);
+}
+
+// The program's own reduction after an expansion shows on the run display: its progress, its end,
+// and then the bar leaves the forecast window's panel.
+TEST(RunImmediateExpansion, TheReductionShowsOnTheRunDisplay) {
+    FakeRun f;
+    auto& s = f.program.system;
+    s.MatchCount = 4;
+    s.ExpansionMode = 2;
+    f.program.engine.Workers.GuaranteeReduction = nullptr;
+    f.program.engine.Workers.Expansion = [&f, &s] {
+        f.program.flags.StopCalculation = 0;
+        s.SystemColumns.Redim(15, 0);
+        for (uint32_t c = 0; c < 81; ++c) {  // every column of four matches
+            uint32_t packed = 0, rest = c;
+            for (int m = 0; m < 4; ++m, rest /= 3) packed |= (rest % 3 + 1) << (2 * m);
+            s.SystemColumns.Append(packed);
+        }
+        s.SystemColumnCount = s.AcceptedColumnCount = 81;
+    };
+    std::vector<std::string> shown;
+    auto& display = f.program.engine.Hooks;
+    display.ShowProgress = [&](const core::ExpansionProgress& p) {
+        if (p.shown) shown.push_back("progress");
+    };
+    display.Finished = [&](const core::FinishDisplay& finish) { shown.push_back("finished: " + finish.statusText); };
+    display.HideProgress = [&] { shown.push_back("hidden"); };
+    M::RunImmediateExpansion(f.program);
+    ASSERT_GT(s.ReducedColumnCount, 0);
+    ASSERT_LT(s.ReducedColumnCount, 81);
+    const std::string status = "Colonne finali = " + core::text::Str(static_cast<long long>(s.ReducedColumnCount)) + " + 0";
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "progress");
+    EXPECT_EQ(shown[shown.size() - 2], "finished: " + status);
+    EXPECT_EQ(shown.back(), "hidden");
+    EXPECT_EQ(f.program.engine.Interface.StatusPanel4, status);
 }
 
 TEST(RecalculationLoop, AChangeDuringTheRunRunsAgainWithTheNewConditions) {
