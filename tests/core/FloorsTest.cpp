@@ -19,12 +19,14 @@ const std::vector<std::string> kFloors = {
     // The ground: services every area uses, and the values of the settings.
     "core/app",
     "core/system", "core/forecast", "core/archive", "core/engine",
-    // The program's operations. They take the whole Program, so their .cpp files reach up to it
-    // (see kReachesUpToTheProgram); their headers never do.
-    "core/check", "core/printing", "core/conditions", "core/analysis", "core/shop", "core/crossword",
-    "core/columns",
     // The aggregate of every area's state, with start-up and exit, which fill and store all of it.
     "core/program",
+    // The program's operations. They work on the program as a whole (a run reads the system, the
+    // conditions, the archive and the flags together), so they stand above it and take the Program.
+    "core/check", "core/printing", "core/conditions", "core/analysis", "core/shop", "core/crossword",
+    "core/columns",
+    // The runs: they call the expansion, the reduction and the estimate directly.
+    "core/runs",
     "platform", "platform/printing",
     // The ground of the windows: grids, twips and first-show helpers, then the message box, help,
     // the shell that the main window offers every window, and the modal-run helpers.
@@ -34,13 +36,6 @@ const std::vector<std::string> kFloors = {
     "ui/columns", "ui/shop", "ui/crossword",
     // The main window and its menus: the only place that knows every window.
     "ui/main",
-};
-
-// The areas whose .cpp files may include core/program: each of their functions works on the program
-// as a whole (a run reads the system, the conditions, the archive and the flags together), while their
-// headers forward-declare it, so nothing below core/program sees its definition through them.
-const std::vector<std::string> kReachesUpToTheProgram = {
-    "core/check", "core/printing", "core/conditions", "core/analysis", "core/shop", "core/crossword", "core/columns",
 };
 
 // "core/engine/Runner.h" -> "core/engine"; a file straight in platform/ belongs to "platform".
@@ -55,10 +50,6 @@ std::string FolderOf(const std::string& path) {
 int FloorOf(const std::string& folder) {
     const auto it = std::find(kFloors.begin(), kFloors.end(), folder);
     return it == kFloors.end() ? -1 : static_cast<int>(it - kFloors.begin());
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 TEST(Floors, EveryIncludeRunsDownwards) {
@@ -88,7 +79,6 @@ TEST(Floors, EveryIncludeRunsDownwards) {
             if (to == from) continue;
             const int toFloor = FloorOf(to);
             if (toFloor >= 0 && toFloor < fromFloor) continue;
-            if (to == "core/program" && ext == ".cpp" && Contains(kReachesUpToTheProgram, from)) continue;
             upwards.push_back(file + " -> " + target);
         }
     }

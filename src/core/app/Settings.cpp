@@ -247,7 +247,7 @@ bool SaveSettings(const ProgramFolders& folders, const WindowPositionTable& posi
 
 // ---- the main window's settings files ------------------------------------------------------------
 
-namespace QMRPelvano {
+namespace Settings {
 
 void LoadMatchCount(const ProgramFolders& folders, int32_t& matchCount) {
     const auto text = ReadSettingsFile(folders, kNumInGioco);
@@ -397,6 +397,6 @@ bool SavePicchettoPercentages(const ProgramFolders& folders, const ProgramSettin
     return SaveSettingsFile(folders, kToopp5, out, error);
 }
 
-}  // namespace QMRPelvano
+}  // namespace Settings
 
 }  // namespace core

@@ -91,7 +91,7 @@ void LoadShopData(const ProgramFolders& folders, ProgramSettings& settings);
 bool SaveShopData(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 }  // namespace MovimDeiForm
 
-namespace QMRPelvano {
+namespace Settings {
 // enal\numingioco.txt. A count outside 3 to 14 (0 included) becomes 14; a missing file keeps `matchCount`.
 void LoadMatchCount(const ProgramFolders& folders, int32_t& matchCount);
 bool SaveMatchCount(const ProgramFolders& folders, int32_t matchCount, std::string* error = nullptr);
@@ -107,6 +107,6 @@ bool SaveSavedFilesFolder(const ProgramFolders& folders, const ProgramSettings& 
 // enal\toopp5.txt, 42 lines.
 void LoadPicchettoPercentages(const ProgramFolders& folders, ProgramSettings& settings);
 bool SavePicchettoPercentages(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
-}  // namespace QMRPelvano
+}  // namespace Settings
 
 }  // namespace core

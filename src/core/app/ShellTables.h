@@ -25,7 +25,7 @@ struct ShellTables {
     std::array<std::string, 51> LevelLabels;
 };
 
-namespace QMRPelvano {
+namespace Settings {
 // The level labels of the current system (LevelLabels): 0 "--", 1 to 20 "A " to "V ", 21 to 40
 // "AA" to "VV"; 41 to 50 are left alone.
 void FillLevelLabels(std::array<std::string, 51>& labels);

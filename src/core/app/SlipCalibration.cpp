@@ -5,7 +5,7 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 
-namespace core::QMRPelvano {
+namespace core::Settings {
 
 CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation) {
     if (slipLayout == 0 && printOrientation == 0) return {"stampaver.txt", 60, 12};
@@ -40,4 +40,4 @@ void FillLevelLabels(std::array<std::string, 51>& labels) {
     }
 }
 
-}  // namespace core::QMRPelvano
+}  // namespace core::Settings

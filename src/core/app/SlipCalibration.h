@@ -21,7 +21,7 @@ struct SlipCalibration {
     int32_t PrinterDiscrepancy = 0;
 };
 
-namespace QMRPelvano {
+namespace Settings {
 struct CalibrationFile {
     std::string_view Name;  // below enal\; empty when the layout or orientation has no file
     int Boxes = 0;
@@ -34,6 +34,6 @@ CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation);
 // the settings' slip layout and print orientation. A missing or short file leaves the positions not
 // read at 0.
 void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings, SlipCalibration& calibration);
-}  // namespace QMRPelvano
+}  // namespace Settings
 
 }  // namespace core

@@ -41,7 +41,7 @@ Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, 
     const std::string previous = settings.ArchiveName;
     settings.ArchiveName = text::AsciiLower(name);
     std::string error;
-    if (!QMRPelvano::SaveArchiveName(folders, settings, &error)) {
+    if (!Settings::SaveArchiveName(folders, settings, &error)) {
         settings.ArchiveName = previous;
         if (why) *why = error;
         return Outcome::Failed;

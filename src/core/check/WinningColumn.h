@@ -22,14 +22,6 @@ namespace core {
 // 7 through ("1x", "12", "x2", "1x2"), which score as written (Spoglio::WinningBitsOf).
 enum class WinningSign : uint8_t { None = 0, One = 1, Draw = 2, Two = 3 };
 
-// Shared by every opening of the result check while the program runs.
-struct ResultCheckState {
-    // Index m - 1 holds the WinningSign code of match m; index 14 is never used.
-    std::array<uint8_t, 15> WinningColumn{};
-    // 1 = the match keeps its sign when a column is drawn. Never stored in a file.
-    std::array<uint8_t, 15> MatchMarks{};
-};
-
 namespace Spoglio {
 
 inline constexpr std::string_view kWinningColumnFile = "enal/colonnavincente.txt";

@@ -10,16 +10,6 @@
 
 namespace core::conditions {
 
-// The hand-over from the conditions list to an editor: the first slot of the kind's run (or, for the
-// delay editor, its first delay kind).
-struct ConditionsListState {
-    int32_t ConditionToEdit = 0;
-    // The stop word between the Top Picchetti elaboration and the condition editors: 100 while an
-    // editor loads its default rankings (no notice for a missing file), 0 while a run goes on, above
-    // 0 stops a run at its next check, 1 after a stop or a failure, 5 once an editor has closed.
-    int32_t TopPicchettiState = 0;
-};
-
 inline constexpr int kListRows = 23;
 inline constexpr int kListCols = 2;
 inline constexpr int kNoHandOver = -1;  // the cell sets no ConditionToEdit

@@ -223,8 +223,7 @@ struct ExpansionRunParts {
     const Picchetto& picchetto;
 };
 // The whole run at `MatchCount`: clears the old columns, prepares, walks with the fast worker,
-// stores the kept columns and their statistics and ends the run. Installed as the engine's
-// ExpansionWorker hook.
+// stores the kept columns and their statistics and ends the run. The runs of core/runs call it.
 void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks& hooks);
 
 }  // namespace core

@@ -1,9 +1,7 @@
 #pragma once
-// Every expansion and every column-count estimate starts here: the runners lock the interface,
-// call the worker through one hook, report the final count and unlock; the recalculation loop that
-// the condition windows and the forecast window run after a change stops a run in progress and
-// starts it again with the new conditions. The controls the runner switches are state in
-// RunInterface that the windows mirror through InterfaceChanged.
+// What every run shares: the controls a run switches (RunInterface, which the windows mirror through
+// InterfaceChanged), the run display the windows install, the workers a run calls and what the last
+// run left. The runs themselves are led from core/runs.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +13,11 @@
 
 namespace core {
 struct CurrentSystem;
+struct ExpansionErrorBox;
+struct ExpansionProgress;
+struct FinishDisplay;
 struct ProgramSettings;
+struct RunStartDisplay;
 struct ShellTables;
 struct WindowProgress;
 
@@ -45,20 +47,13 @@ struct RunInterface {
     std::string StatusPanel4;              // QMRPelvano.StatusBar1 panel 4
 };
 
-// Whoever installs a hook captures the state it works on.
+// The run display: what the window that shows the runs (the main window, with the forecast window
+// and the status bar) puts in. Every member only shows; none calls back into core, which leads a run
+// from core/runs and calls its workers directly. Whoever installs a hook captures what it draws on.
 struct EngineHooks {
-    // The expansion of the forecast at the match count in play (every count 3 to 14): discards the
-    // old columns, tests each column, keeps those that pass. It sets StopCalculation to 0 when it
-    // starts, yields every 50,000 units of work (columns plus the weight of the heavy tests) and
-    // ends early at a yield that finds StopCalculation above 0.
-    std::function<void()> ExpansionWorker;
-    // The reduction of the expanded columns to the guarantee (the batch or the optimised algorithm,
-    // as OptimizedReduction chooses).
-    std::function<void()> GuaranteeReduction;
-    // The sampled estimate of the final column count.
-    std::function<void()> ColumnForecast;
     // The windows apply RunInterface.
     std::function<void()> InterfaceChanged;
+    // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
     std::function<void()> PlayNotifySound;
     // AttCondizione.RefreshConditionsGrid: the conditions list repaints.
     std::function<void()> RefreshConditionsGrid;
@@ -66,6 +61,30 @@ struct EngineHooks {
     // at the worker's rhythm. The condition windows install it while they are open; the worker's
     // yield then lets them repaint.
     std::function<void(const WindowProgress&)> ConditionWindowProgress;
+    // The forecast window's panel as a run starts, at each progress point and at its end.
+    std::function<void(const RunStartDisplay&)> ShowRunStart;
+    std::function<void(const ExpansionProgress&)> ShowProgress;
+    std::function<void(const FinishDisplay&)> Finished;
+    // The forecast window's bar and its label leave the panel.
+    std::function<void()> HideProgress;
+    // Labba(index) of the forecast window.
+    std::function<void(int index, const std::string&)> ShowForecastLabel;
+    // A panel of the main window's status bar.
+    std::function<void(int panel, const std::string&)> ShowStatus;
+    // The yield of a run: the event loop runs once. The stop button and every change that stops the
+    // run arrive here; the run reads the stop flag right after.
+    std::function<void()> Yield;
+    // A run that failed says so in the program's message box.
+    std::function<void(const ExpansionErrorBox&)> ShowError;
+};
+
+// The workers a run calls (core/runs): the expansion of the forecast at the match count in play, the
+// reduction of its columns to the guarantee, the sampled estimate of the final column count. Left
+// empty, a run calls the program's own; a test puts in its own to watch the runner alone.
+struct RunWorkers {
+    std::function<void()> Expansion;
+    std::function<void()> GuaranteeReduction;
+    std::function<void()> ColumnForecast;
 };
 
 // What the runners share besides the CalculationFlags and the immediate-calculation settings
@@ -77,6 +96,7 @@ struct EngineState {
     std::string MessageText;
     RunInterface Interface;
     EngineHooks Hooks;
+    RunWorkers Workers;
     // The penalty table of the picchetto-distance condition.
     PicchettoDeviationTable PicchettoDeviation;
     // What the last column-count estimate left: its forecast of the final columns and the sample of
@@ -93,37 +113,16 @@ namespace Multiuso {
 
 inline constexpr int kQuadroUnlimited = 10000;
 
-// One expansion run. Does nothing while the forecast is incomplete.
-void RunImmediateExpansion(EngineState& engine, CurrentSystem& system, CalculationFlags& flags, const ProgramSettings& settings);
-// One column-count estimate. Does nothing while the forecast is incomplete.
-void RunColumnForecast(EngineState& engine, CurrentSystem& system, CalculationFlags& flags);
-
 // A change that no immediate real calculation follows: marks the system modified and, when it
 // holds columns, the conditions as changed since they were made.
 void MarkConditionsModified(EngineState& engine, CurrentSystem& system, const ProgramSettings& settings);
 
-// The window that runs a recalculation loop.
-struct RecalculationWindow {
-    ConditionForm FormCode = ConditionForm::Pronostico;  // ActiveConditionForm while its run is in progress
-    bool IsForecastWindow = false;  // the forecast window's loop differs in a few steps
-    // One pass only: a change during the run is stored and waits for the next change.
-    bool SinglePass = false;
-    std::function<void()> PrepareSlots;     // its own slots for the run
-    std::function<void()> RestoreSlots;     // activation back from its "Attivazione" boxes
-    std::function<void()> ResetProgress;    // its PictCalcolo to 30 twips
-};
-// Runs after a condition (or the forecast) changed: stops a run in progress and, when immediate
-// calculation is on, runs again while a change came in during the run.
-void ImmediateRecalculationLoop(EngineState& engine, CurrentSystem& system, CalculationFlags& flags, ProgramSettings& settings,
-                                const RecalculationWindow& window);
-
 // The stop button of the forecast window and the cancel of a condition window.
 void RequestStop(CalculationFlags& flags);
 
-// A direct run from the main window ("Sviluppo", its toolbar key) or the forecast window's button:
-// locks with "Blocca". True when the sign statistics window should be loaded again to show the new
-// columns (picchetto display on, run not stopped, orthogonal expansion off).
-bool RunDirectExpansion(EngineState& engine, CurrentSystem& system, CalculationFlags& flags, const ProgramSettings& settings);
+// The picchetto display is on (ShowPicchettoMode 1 or 3).
+bool ShowsPicchetto(const ProgramSettings& settings);
+
 // After a direct run: the sign statistics window shows the new columns only when the picchetto
 // display is on, the run was not stopped and the orthogonal expansion is off.
 bool VideoReloadDue(const CurrentSystem& system, const CalculationFlags& flags, const ProgramSettings& settings);

@@ -124,7 +124,7 @@ void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingo
 }
 
 std::string BoxFilePath(const SlipGeometry& g) {
-    return "enal/" + std::string(QMRPelvano::CalibrationFileFor(g.SlipLayout, g.PrintOrientation).Name);
+    return "enal/" + std::string(Settings::CalibrationFileFor(g.SlipLayout, g.PrintOrientation).Name);
 }
 
 std::string HeaderFilePath(const SlipGeometry& g) { return ImpostaStampa::HeaderFileFor(g.SlipLayout, g.PrintOrientation); }

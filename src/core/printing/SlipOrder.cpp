@@ -31,7 +31,7 @@ bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std
 
 }  // namespace
 
-namespace QMRPelvano {
+namespace SlipHandOver {
 
 std::string SlipDigits(std::span<const ForecastCode> forecast) {
     std::string digits;
@@ -108,7 +108,7 @@ bool WriteSlipOrderFile(Program& program, std::string* error) {
     return WriteSlipOrderFile(program, order, error);
 }
 
-}  // namespace QMRPelvano
+}  // namespace SlipHandOver
 
 namespace MovimDeiForm {
 

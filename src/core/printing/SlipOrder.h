@@ -10,7 +10,7 @@
 namespace core {
 struct Program;
 
-namespace QMRPelvano {
+namespace SlipHandOver {
 
 // What the hand-over file says of the current system.
 struct SlipOrder {
@@ -40,7 +40,7 @@ SlipOrder SlipOrderOf(const Program& program);
 // Writes the current system's hand-over file (the menu item and button that print the slips).
 bool WriteSlipOrderFile(Program& program, std::string* error = nullptr);
 
-}  // namespace QMRPelvano
+}  // namespace SlipHandOver
 
 namespace MovimDeiForm {
 // giocate\<contest>c.txt, for example giocate\1234c.txt.

@@ -9,16 +9,16 @@
 namespace core::Settings {
 
 void ReadAll(Program& program) {
-    QMRPelvano::LoadMatchCount(program, program.system.MatchCount);
+    Settings::LoadMatchCount(program, program.system.MatchCount);
     MovimDeiForm::LoadSettings(program, program.positions, program.settings);
-    QMRPelvano::LoadRunSettings(program, program.settings, program.system.MatchCount);
-    QMRPelvano::LoadArchiveName(program, program.settings);
+    Settings::LoadRunSettings(program, program.settings, program.system.MatchCount);
+    Settings::LoadArchiveName(program, program.settings);
     MovimDeiForm::RankPicchettoSigns(program, program.system, program.picchetto, program.tables.PicchettoRanks);
-    QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
-    QMRPelvano::LoadSavedFilesFolder(program, program.settings);
-    QMRPelvano::LoadPicchettoPercentages(program, program.settings);
+    Settings::FillLevelLabels(program.tables.LevelLabels);
+    Settings::LoadSavedFilesFolder(program, program.settings);
+    Settings::LoadPicchettoPercentages(program, program.settings);
     PerTutti::ComputeArchiveSignDelays(program, program.tables.SignDelays);
-    QMRPelvano::TaratStampa(program, program.settings, program.calibration);
+    Settings::TaratStampa(program, program.settings, program.calibration);
 }
 
 bool WriteAll(const Program& program, std::string* error) {
@@ -32,10 +32,10 @@ bool WriteAll(const Program& program, std::string* error) {
             *error += why;
         }
     };
-    run([&](std::string* why) { return QMRPelvano::SaveRunSettings(program, program.settings, why); });
+    run([&](std::string* why) { return Settings::SaveRunSettings(program, program.settings, why); });
     run([&](std::string* why) { return MovimDeiForm::SaveSettings(program, program.positions, program.settings, why); });
-    run([&](std::string* why) { return QMRPelvano::SavePicchettoPercentages(program, program.settings, why); });
-    run([&](std::string* why) { return QMRPelvano::SaveMatchCount(program, program.system.MatchCount, why); });
+    run([&](std::string* why) { return Settings::SavePicchettoPercentages(program, program.settings, why); });
+    run([&](std::string* why) { return Settings::SaveMatchCount(program, program.system.MatchCount, why); });
     return ok;
 }
 

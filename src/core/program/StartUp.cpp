@@ -12,10 +12,9 @@
 #include "core/archive/SelectionTables.h"
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoRankFiles.h"
-#include "core/printing/SlipCalibrationLayout.h"
 #include "core/system/CaricaSistema.h"
 
-namespace core::QMRPelvano {
+namespace core::StartUp {
 namespace fs = std::filesystem;
 
 std::string DefaultSystemName(const fs::path& programFolder) {
@@ -64,8 +63,6 @@ bool PicchettoOnSystemEnabled(int showPicchettoMode) { return showPicchettoMode 
 bool CrosswordVisible(int matchCount) { return matchCount >= 13; }
 
 StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
-    // A first start finds no calibration: the factory one puts the marks on the boxes of every slip.
-    TaraturaStampante::WriteMissingFactoryFiles(program);
     Settings::ReadAll(program);
     int& count = program.system.MatchCount;
     if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) count = paths::kDefaultMatchCount;
@@ -112,4 +109,4 @@ bool WriteExitFiles(Program& program, std::string* error) {
     return written;
 }
 
-}  // namespace core::QMRPelvano
+}  // namespace core::StartUp

@@ -11,7 +11,7 @@
 namespace core {
 struct Program;
 
-namespace QMRPelvano {
+namespace StartUp {
 
 // `CeilFileSi`: "qmr" followed by the first N from 0 for which qmr\qmrN.sse cannot be opened.
 std::string DefaultSystemName(const std::filesystem::path& programFolder);
@@ -38,7 +38,8 @@ struct StartUpState {
 // The start values given before any file is read (flags, counters, tables).
 void ApplyStartValues(Program& program);
 // Reads the settings files, then applies the match count (0 or out of range reads as 14) and what
-// depends on it. Returns the menu decisions.
+// depends on it. Returns the menu decisions. The start-up writes the missing factory calibration
+// files (TaraturaStampante, above the program) just before.
 StartUpState ReadSettingsAndApplyMatchCount(Program& program);
 // `Condizioni(4)` and the button "Videos" are enabled while `ShowPicchettoMode` is 1 or 3.
 bool PicchettoOnSystemEnabled(int showPicchettoMode);
@@ -69,5 +70,5 @@ void ResetSystem(Program& program);
 // False (with `error`) when a settings file could not be written.
 bool WriteExitFiles(Program& program, std::string* error);
 
-}  // namespace QMRPelvano
+}  // namespace StartUp
 }  // namespace core

@@ -256,7 +256,7 @@ void ImportaDaTesto::ComApriTesto_Click() {
             proceed = false;
         } else {
             main_->CeilFileSi();
-            core::QMRPelvano::ResetSystem(program_);
+            core::StartUp::ResetSystem(program_);
             ShowSystemReset(*main_);
             main_->CapitoloNome();
             program_.systemRun.ExpandFromColumnFile = 0;
@@ -264,7 +264,7 @@ void ImportaDaTesto::ComApriTesto_Click() {
         }
     } else if (!add) {
         core::CaricaSistema::ResetSystem(program_.system);
-        program_.system.SystemName = core::QMRPelvano::DefaultSystemName(program_.ProgramFolder);
+        program_.system.SystemName = core::StartUp::DefaultSystemName(program_.ProgramFolder);
         program_.systemRun.ExpandFromColumnFile = 0;
     }
     if (proceed) {

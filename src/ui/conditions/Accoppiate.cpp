@@ -15,6 +15,7 @@
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/forecast/Picchetto.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
@@ -400,7 +401,7 @@ void Accoppiate::RunRecalculation() {
         if (program_.settings.RecalcMode != 2) expandedHere_ = true;
     };
     w.ResetProgress = [this] { FramSviluppo_->resetBar(); };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
     refreshBoxes();  // the pass set both bytes from the limits
 }
 

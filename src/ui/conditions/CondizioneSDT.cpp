@@ -19,6 +19,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -486,7 +487,7 @@ void CondizioneSDT::RunImmediateCalculation() {
             sys.ConditionActive[static_cast<std::size_t>(figureBase_ + r)] = CheckCol_[static_cast<std::size_t>(r)]->isChecked() ? 1 : 0;
     };
     w.ResetProgress = [this] { FramSviluppo_->resetBar(); };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
 void CondizioneSDT::finish(bool keep) {

@@ -19,6 +19,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -632,7 +633,7 @@ void GenericConditionEditor::RecalculateSystem() {
         if (MSFlexGrid5_) MSFlexGrid5_->setEnabled(true);
     };
     w.ResetProgress = [this] { FramSviluppo_->resetBar(); };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
     // "OK", "Annulla" or "Ann.Calcolo" stopped the expansion part-way: what it left is no system's
     // final columns, so none are kept and none are counted.
     if (expanded && program_.flags.StopCalculation == 1 && program_.flags.ForecastComplete == 1) {

@@ -1,6 +1,7 @@
 // The engine's headers come before Qt's: Qt defines `slots` as a macro.
 #include "core/analysis/InsCondizione.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "ui/conditions/InsCondizione.h"
 
 #include <QApplication>
@@ -366,7 +367,7 @@ void InsCondizione::ReExpandSystem() {
             p.flags.CalculationInProgress = 0;
         }
     } restore{program_, kept};
-    core::Multiuso::RunImmediateExpansion(program_.engine, program_.system, program_.flags, program_.settings);
+    core::Multiuso::RunImmediateExpansion(program_);
 }
 
 void InsCondizione::RemoveSelectedValue() {

@@ -7,6 +7,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/engine/RunEnd.h"
+#include "core/runs/Runs.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -79,7 +80,7 @@ void ProgressFrame::Recalculate(std::function<void()> prepare, std::function<voi
     w.PrepareSlots = std::move(prepare);
     w.RestoreSlots = std::move(restore);
     w.ResetProgress = [this] { resetBar(); };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
 void ProgressFrame::RecalculateInPlace(std::function<void()> prepare, bool& columnsProduced) {

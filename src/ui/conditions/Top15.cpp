@@ -18,6 +18,7 @@
 #include "core/app/Text.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"

@@ -29,6 +29,7 @@
 #include "core/conditions/TopPicchetti.h"
 #include "core/engine/RunEnd.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
@@ -682,7 +683,7 @@ void ValueGridEditor::RunImmediateCalculation() {
         }
     };
     w.ResetProgress = [this] { FramSviluppo_->resetBar(); };
-    core::Multiuso::ImmediateRecalculationLoop(program_.engine, program_.system, program_.flags, program_.settings, w);
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
 bool ValueGridEditor::statisticsShown() const { return !Frame1_->isHidden() && !stats_->isHidden(); }

@@ -716,10 +716,10 @@ void Cruciverba::handOver(const std::function<void()>& open, const std::string& 
 }
 
 bool Cruciverba::WriteSlipHandOver() {
-    auto order = core::QMRPelvano::SlipOrderOf(program_);
+    auto order = core::SlipHandOver::SlipOrderOf(program_);
     order.ShareCount = CrosswordShares;
     std::string error;
-    if (core::QMRPelvano::WriteSlipOrderFile(program_.ProgramFolder, order, &error)) return true;
+    if (core::SlipHandOver::WriteSlipOrderFile(program_.ProgramFolder, order, &error)) return true;
     Warn(this, {"", "Impossibile scrivere il file della schedina:", "giocate\\cedolina.txt", Q(error)});
     return false;
 }

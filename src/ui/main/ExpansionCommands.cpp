@@ -1,9 +1,8 @@
 // The engine's headers come before Qt's: Qt defines `slots` as a macro, and the Top 5+5 plan has a
 // member of that name.
-#include "core/analysis/ColumnForecast.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/RunEnd.h"
-#include "core/shop/SwiluppoRid.h"
+#include "core/runs/Runs.h"
 #include "ui/main/ExpansionCommands.h"
 
 #include <QApplication>
@@ -23,77 +22,39 @@ namespace ui {
 void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
     QMRPelvano* w = &window;
     core::Program* p = &program;
-    program.engine.Hooks.ExpansionWorker = [w, &prog = program]() {
-        // The forecast window shows the run; without it the run still yields and ends.
-        const QPointer<Pronostico> forecast = w->forecastWindow();
-        // The run discards the last run's columns at once: their count leaves the status bar with them.
-        if (QLabel* panel = w->statusPanel(4)) panel->setText("Colonne finali = 0");
-        core::ExpansionRunHooks hooks;
-        hooks.ShowRunStart = [forecast](const core::RunStartDisplay& start) {
-            if (forecast) forecast->ShowRunStart(start);
-        };
-        hooks.ShowProgress = [forecast](const core::ExpansionProgress& progress) {
-            if (forecast) forecast->ShowExpansionProgress(progress);
-        };
-        // The stop button and every change that stops the run arrive here; the walk reads the stop
-        // flag right after.
-        hooks.Yield = [](int64_t) { QApplication::processEvents(); };
-        hooks.Finished = [forecast, w](const core::FinishDisplay& display) {
-            if (forecast) forecast->ShowFinish(display);
-            else w->statusPanel(4)->setText(QString::fromStdString(display.statusText));
-        };
-        hooks.ShowError = [w](const core::ExpansionErrorBox& error) {
-            QStringList lines;
-            for (const std::string& line : error.Lines) lines << QString::fromStdString(line.c_str());
-            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
-        };
-        core::RunExpansionWorker({prog, prog.system, prog.systemRun, prog.flags, prog.engine, prog.settings, prog.tables, prog.picchetto},
-                                 hooks);
+    // The run display: the forecast window's panel when it is open, the status bar and the message box.
+    // A run started from any window shows here; core leads it and calls its workers itself.
+    core::EngineHooks& display = program.engine.Hooks;
+    display.ShowStatus = [w](int panel, const std::string& text) {
+        if (QLabel* label = w->statusPanel(panel)) label->setText(QString::fromStdString(text));
     };
-    // The estimate of immediate calculation: panel 1 and the forecast window's "Col. condizionate".
-    program.engine.Hooks.ColumnForecast = [w, &prog = program]() {
-        const QPointer<Pronostico> forecast = w->forecastWindow();
-        core::CalcoloPrevisione::ForecastHooks hooks;
-        hooks.ShowStatus = [w](core::Program&, const std::string& text) {
-            if (QLabel* panel = w->statusPanel(1)) panel->setText(QString::fromStdString(text));
-        };
-        hooks.Yield = [](core::Program&) { QApplication::processEvents(); };
-        hooks.ShowError = [w](core::Program&, const core::ExpansionErrorBox& error) {
-            QStringList lines;
-            for (const std::string& line : error.Lines) lines << QString::fromStdString(line);
-            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption));
-        };
-        hooks.ShowProgress = [forecast](core::Program& p) {
-            if (forecast && forecast->Labba[4])
-                forecast->Labba[4]->setText(QString::fromStdString(core::text::Str(static_cast<long long>(p.engine.ForecastColumnCount))));
-        };
-        core::CalcoloPrevisione::EstimateColumns(prog, hooks);
+    display.ShowRunStart = [w](const core::RunStartDisplay& start) {
+        if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowRunStart(start);
     };
-    // The reduction to the guarantee right after the expansion, shown on the same panel.
-    program.engine.Hooks.GuaranteeReduction = [w, &prog = program]() {
+    display.ShowProgress = [w](const core::ExpansionProgress& progress) {
+        if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowExpansionProgress(progress);
+    };
+    display.ShowForecastLabel = [w](int index, const std::string& text) {
         const QPointer<Pronostico> forecast = w->forecastWindow();
-        core::SwiluppoRid::ReductionDisplayHooks hooks;
-        hooks.Progress = [forecast, w](core::Program& p, const core::SwiluppoRid::ReductionProgress& at) {
-            const core::ExpansionProgress shown = core::SwiluppoRid::ShowReductionProgress(p, at);
-            if (forecast) forecast->ShowExpansionProgress(shown);
-            if (at.CountsToo) {
-                if (forecast) forecast->Labba[3]->setText(QString::fromStdString(core::text::Str(static_cast<long long>(at.ReducedColumnCount))));
-                if (QLabel* panel = w->statusPanel(4))
-                    panel->setText(QString::fromStdString("Colonne finali = " + core::text::Str(static_cast<long long>(at.ReducedColumnCount)) +
-                                                          " +" + core::text::Str(static_cast<long long>(p.system.Il9ColumnCount))));
-            }
-        };
-        hooks.Yield = [](core::Program&) { QApplication::processEvents(); };
-        hooks.Finished = [forecast, w](core::Program&, const core::FinishDisplay& display) {
-            if (forecast) {
-                forecast->ShowFinish(display);
-                forecast->Label1[2]->hide();
-                forecast->PictCalcolo->hide();
-            } else if (QLabel* panel = w->statusPanel(4)) {
-                panel->setText(QString::fromStdString(display.statusText));
-            }
-        };
-        core::SwiluppoRid::RunReduction(prog, hooks);
+        if (forecast && forecast->Labba[index]) forecast->Labba[index]->setText(QString::fromStdString(text));
+    };
+    // The stop button and every change that stops the run arrive here; the run reads the stop flag
+    // right after.
+    display.Yield = [] { QApplication::processEvents(); };
+    display.Finished = [w](const core::FinishDisplay& finish) {
+        if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowFinish(finish);
+        else if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(finish.statusText));
+    };
+    display.HideProgress = [w] {
+        if (const QPointer<Pronostico> forecast = w->forecastWindow()) {
+            forecast->Label1[2]->hide();
+            forecast->PictCalcolo->hide();
+        }
+    };
+    display.ShowError = [w](const core::ExpansionErrorBox& error) {
+        QStringList lines;
+        for (const std::string& line : error.Lines) lines << QString::fromStdString(line);
+        Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption));
     };
     // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
     program.engine.Hooks.PlayNotifySound = [&prog = program]() {
@@ -103,7 +64,7 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
         if (p->flags.ExpansionRunning) return;
         const QPointer<Pronostico> forecast = w->forecastWindow();
         if (forecast) forecast->SetDirectRun(true);
-        const bool reload = core::Multiuso::RunDirectExpansion(p->engine, p->system, p->flags, p->settings);
+        const bool reload = core::Multiuso::RunDirectExpansion(*p);
         if (forecast) forecast->SetDirectRun(false);
         if (reload && w->ReloadVideo) w->ReloadVideo();
     });

@@ -16,9 +16,11 @@
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
+#include "core/printing/SlipCalibrationLayout.h"
 #include "core/program/StartUp.h"
 #include "core/app/Text.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "platform/Desktop.h"
 #include "platform/UserSettings.h"
 #include "ui/app/Addresses.h"
@@ -200,8 +202,13 @@ QMRPelvano::~QMRPelvano() {
     // The engine outlives the window: nothing may call back into it.
     auto& hooks = program_.engine.Hooks;
     hooks.InterfaceChanged = nullptr;
-    hooks.ExpansionWorker = nullptr;
-    hooks.GuaranteeReduction = nullptr;
+    hooks.ShowStatus = nullptr;
+    hooks.ShowRunStart = nullptr;
+    hooks.ShowProgress = nullptr;
+    hooks.ShowForecastLabel = nullptr;
+    hooks.Finished = nullptr;
+    hooks.HideProgress = nullptr;
+    hooks.ShowError = nullptr;
 }
 
 void QMRPelvano::buildMenus() {
@@ -426,21 +433,25 @@ void QMRPelvano::startUp() {
         } catch (...) {
         }
     };
-    core::QMRPelvano::StartUpState state;
-    step([&] { core::QMRPelvano::ApplyStartValues(program_); });
-    step([&] { core::QMRPelvano::TidyInterruptedSaves(program_.ProgramFolder); });
+    core::StartUp::StartUpState state;
+    step([&] { core::StartUp::ApplyStartValues(program_); });
+    step([&] { core::StartUp::TidyInterruptedSaves(program_.ProgramFolder); });
     QApplication::restoreOverrideCursor();
-    step([&] { state = core::QMRPelvano::ReadSettingsAndApplyMatchCount(program_); });
+    step([&] {
+        // A first start finds no calibration: the factory one puts the marks on the boxes of every slip.
+        core::TaraturaStampante::WriteMissingFactoryFiles(program_);
+        state = core::StartUp::ReadSettingsAndApplyMatchCount(program_);
+    });
     setCrosswordVisible(state.CrosswordVisible);
     setMenuAllowed(Menu::Condizioni, 4, state.PicchettoOnSystemEnabled);
     step([&] { openConditionsList(); });
     step([&] { CeilFileSi(); });
     step([&] { openForecastWindow(); });
     step([&] { CapitoloNome(); });
-    step([&] { core::QMRPelvano::CountArchiveContests(program_); });
-    step([&] { core::QMRPelvano::DeleteTildeFiles(program_.ProgramFolder); });
-    step([&] { core::QMRPelvano::BuildMissingRankFiles(program_); });
-    step([&] { core::QMRPelvano::ComputePicchettoDeviation(program_); });
+    step([&] { core::StartUp::CountArchiveContests(program_); });
+    step([&] { core::StartUp::DeleteTildeFiles(program_.ProgramFolder); });
+    step([&] { core::StartUp::BuildMissingRankFiles(program_); });
+    step([&] { core::StartUp::ComputePicchettoDeviation(program_); });
     setEnabled(true);
     // The forecast window, opened after the conditions list, is where the user starts; focus set
     // while the main window was disabled does not hold, so it is given here.
@@ -479,9 +490,9 @@ void QMRPelvano::openForecastWindow() {
     };
     hooks.openSettings = [this] { program_.engine.PendingName = ShowSviluppatore(this, program_).toStdString(); };
     hooks.runImmediateExpansion = [this] {
-        core::Multiuso::RunImmediateExpansion(program_.engine, program_.system, program_.flags, program_.settings);
+        core::Multiuso::RunImmediateExpansion(program_);
     };
-    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_.engine, program_.system, program_.flags); };
+    hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
     hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings); };
     hooks.reloadVideo = [this] {
         if (ReloadVideo) ReloadVideo();
@@ -519,12 +530,12 @@ void QMRPelvano::openForecastWindow() {
     setMenuHandler(Menu::MenuColVincenti, 4, [this] { forecast_->OpenMusicPanel(); });
 }
 
-void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::QMRPelvano::DefaultSystemName(program_.ProgramFolder); }
+void QMRPelvano::CeilFileSi() { program_.system.SystemName = core::StartUp::DefaultSystemName(program_.ProgramFolder); }
 
 void QMRPelvano::CapitoloNome() {
-    setWindowTitle(QString::fromStdString(core::QMRPelvano::MainCaption(program_.system.SystemName)));
+    setWindowTitle(QString::fromStdString(core::StartUp::MainCaption(program_.system.SystemName)));
     if (forecast_) {
-        forecast_->setWindowTitle(QString::fromStdString(core::QMRPelvano::ForecastCaption(program_.system.SystemName)));
+        forecast_->setWindowTitle(QString::fromStdString(core::StartUp::ForecastCaption(program_.system.SystemName)));
         // A system opened or made new: the forecast window follows its match count and forecast.
         forecast_->SystemLoaded();
     }
@@ -550,7 +561,7 @@ int QMRPelvano::SalvareIlFile() {
             // A save that failed keeps the system and its mark: the caller's action is dropped.
             if (!saveSystem()) return 1;
             break;
-        case 2: core::QMRPelvano::DeleteTempSystemFile(program_.ProgramFolder); break;
+        case 2: core::StartUp::DeleteTempSystemFile(program_.ProgramFolder); break;
         case 3: return 1;
         default: break;  // closed without a button: neither saved nor deleted
         }
@@ -590,7 +601,7 @@ void QMRPelvano::closeEvent(QCloseEvent* event) {
     Forum::SetWaitDisplay(false);
     mdi_->closeAllSubWindows();
     std::string error;
-    if (!core::QMRPelvano::WriteExitFiles(program_, &error)) qWarning("Uscita: %s", error.c_str());
+    if (!core::StartUp::WriteExitFiles(program_, &error)) qWarning("Uscita: %s", error.c_str());
     exited_ = true;
     event->accept();
     emit exitFinished();
@@ -604,7 +615,7 @@ void QMRPelvano::newSystem() {
         return;
     }
     CeilFileSi();
-    core::QMRPelvano::ResetSystem(program_);
+    core::StartUp::ResetSystem(program_);
     ShowSystemReset(*this);
     CapitoloNome();
     program_.systemRun.ExpandFromColumnFile = 0;

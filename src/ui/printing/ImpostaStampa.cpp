@@ -225,7 +225,7 @@ bool ImpostaStampa::Load() {
     KeepPlace(this, program_, "ImpostaStampa");
     // The foreign slip carries 13 matches only; its boxes are never used for the domestic slip.
     if (sys.MatchCount != 13 && set.SlipLayout != 0) set.SlipLayout = 0;
-    core::QMRPelvano::TaratStampa(program_, program_.settings, program_.calibration);
+    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
     ColumnsOnSlip = core::ImpostaStampa::ColumnsOnSlip(set.SlipLayout, set.ColumnsPerSlip, set.ForeignColumnsPerSlip);
     Frame1->setVisible(set.SlipLayout == 1);
     PulsanteGiu[0]->setEnabled(static_cast<bool>(OpenReceiptWindow));
@@ -347,13 +347,13 @@ void ImpostaStampa::OpCedola_Click(int index) {
 void ImpostaStampa::OpOriz_Click() {
     program_.settings.PrintOrientation = 0;
     LoadPrintSettings();
-    core::QMRPelvano::TaratStampa(program_, program_.settings, program_.calibration);
+    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
 }
 
 void ImpostaStampa::OpVert_Click() {
     program_.settings.PrintOrientation = 1;
     LoadPrintSettings();
-    core::QMRPelvano::TaratStampa(program_, program_.settings, program_.calibration);
+    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
 }
 
 void ImpostaStampa::PulsanteGiu_Click(int index) {
@@ -382,7 +382,7 @@ void ImpostaStampa::PulsanteGiu_Click(int index) {
         OpenCalibration();
         LoadPrintSettings();
         // What the calibration stored, and nothing a cancelled calibration left in memory.
-        core::QMRPelvano::TaratStampa(program_, program_.settings, program_.calibration);
+        core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
         return;
     default: return;
     }

@@ -28,7 +28,7 @@ void OpenSlipPrintingDialog(QWidget* owner, core::Program& program, const std::f
 void PrintSlipsFromMain(Shell& main, core::Program& program, void (*prepare)(ImpostaStampa&)) {
     const int32_t kept = program.tables.QuoteCount;
     program.tables.QuoteCount = program.system.ShareCount;
-    core::QMRPelvano::WriteSlipOrderFile(program);
+    core::SlipHandOver::WriteSlipOrderFile(program);
     OpenSlipPrintingDialog(&main, program, [&main, prepare](ImpostaStampa& dialog) {
         // While the merge runs the dialog is not yet modal: the main window is locked by hand.
         dialog.LockMain = [&main](bool locked) {

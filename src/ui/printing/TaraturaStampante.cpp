@@ -559,7 +559,7 @@ ImpostaVrel18Austria::ImpostaVrel18Austria(core::Program& program, platform::pri
 std::unique_ptr<SlipCalibrationWindow> MakeCalibrationWindow(core::Program& program, platform::printing::Printer* printer,
                                                              QWidget* parent) {
     const auto& s = program.settings;
-    const std::string name = core::QMRPelvano::CalibrationWindowFor(s.SlipLayout, s.PrintOrientation);
+    const std::string name = core::StartUp::CalibrationWindowFor(s.SlipLayout, s.PrintOrientation);
     if (name == "ImpostaVrel14VerEst") return std::make_unique<ImpostaVrel14VerEst>(program, 0, printer, parent);
     if (name == "ImpostaVrel14OriEst") return std::make_unique<ImpostaVrel14VerEst>(program, 1, printer, parent);
     if (name == "ImpostaVrel14VerT") return std::make_unique<ImpostaVrel14VerT>(program, printer, parent);
@@ -572,7 +572,7 @@ void OpenSlipCalibration(core::Program& program, QWidget* parent) {
     if (!window) return;
     RunModal(*window);
     // What "OK" stored, or the files as they were: nothing a closed window left half-done.
-    core::QMRPelvano::TaratStampa(program, program.settings, program.calibration);
+    core::Settings::TaratStampa(program, program.settings, program.calibration);
 }
 
 void InstallSlipCalibration(Shell& main, core::Program& program) {

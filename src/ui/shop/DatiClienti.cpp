@@ -512,7 +512,7 @@ void DatiClienti::ComStampa_Click(int index) {
     const std::string title = index == 0 ? std::string(dc::kRegisterTitle) : std::string(dc::kSheetTitle) + S(DataSchede->currentText());
     std::vector<std::array<std::string, 3>> rows;
     for (int r = 1; r < grid.rowCount(); ++r) rows.push_back({S(grid.text(r, 1)), S(grid.text(r, 2)), S(grid.text(r, 3))});
-    const auto printed = dc::Printout(title, core::QMRPelvano::TodayText(), {S(grid.text(0, 1)), S(grid.text(0, 2)), S(grid.text(0, 3))}, rows);
+    const auto printed = dc::Printout(title, core::SlipHandOver::TodayText(), {S(grid.text(0, 1)), S(grid.text(0, 2)), S(grid.text(0, 3))}, rows);
     std::vector<platform::printing::TextLine> lines;
     for (const auto& l : printed) lines.push_back({Q(l.Text), l.Size, l.Bold});
     QString error;

@@ -988,8 +988,8 @@ void SpemiRid2::StampaGenera_Click() {
     in.quoteCount = HScrQuoteS->value();
     in.il9ColumnCount = program_.system.Il9ColumnCount;
     in.columnPrice = program_.settings.ColumnPrice;
-    in.date = core::QMRPelvano::TodayText();
-    in.time = core::QMRPelvano::NowText();
+    in.date = core::SlipHandOver::TodayText();
+    in.time = core::SlipHandOver::NowText();
     g.setEnabled(false);
     ComAttesa->setVisible(true);
     setRunning(true);

@@ -19,6 +19,7 @@
 #include "core/printing/SlipOrder.h"
 #include "core/app/Text.h"
 #include "core/printing/Tabulato.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
 #include "ui/analysis/Comfronto.h"
@@ -568,7 +569,7 @@ void InstallReducedSystemsWindow(Shell& main, core::Program& program) {
         }
         if (program.settings.RecalcMode == 1) {
             QApplication::processEvents();
-            core::Multiuso::RunColumnForecast(program.engine, program.system, program.flags);
+            core::Multiuso::RunColumnForecast(program);
         }
     });
 }

@@ -753,8 +753,8 @@ void StampaSingola::StampaGenera_Click() {
         s.QuoteCount = HScrQuoteS->value();
         s.Il9ColumnCount = 0;  // a run starts with no il 9 columns
         s.ColumnPrice = program_.settings.ColumnPrice;
-        s.Date = core::QMRPelvano::TodayText();
-        s.Time = core::QMRPelvano::NowText();
+        s.Date = core::SlipHandOver::TodayText();
+        s.Time = core::SlipHandOver::NowText();
         Entries = ss::MakeEntries(s, run, first);
     }
     std::vector<core::SpemiRid2::GeneratedRecord> records;

@@ -10,6 +10,7 @@
 #include "core/program/Program.h"
 #include "core/app/SlipCalibration.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "core/forecast/PicchettoLoader.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ForecastDisplay.h"
@@ -107,7 +108,7 @@ QString ShowSviluppatore(Shell* window, core::Program& program) {
         pending = dialog.pendingName();
     }
     // Slips print at the calibrated places of the orientation now chosen.
-    if (applied.OrientationChanged) core::QMRPelvano::TaratStampa(program, program.settings, program.calibration);
+    if (applied.OrientationChanged) core::Settings::TaratStampa(program, program.settings, program.calibration);
     // Without columns there is nothing the conditions were modified against: the conditions
     // list's mark goes with them.
     if (applied.ColumnsDiscarded && program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged();
@@ -136,7 +137,7 @@ void ImpostaSistema(Shell& window, core::Program& program) {
         ui.ConditionsWindowEnabled = false;
         notify();
         program.engine.PendingName = "Blocca";
-        core::Multiuso::RunImmediateExpansion(program.engine, program.system, program.flags, program.settings);
+        core::Multiuso::RunImmediateExpansion(program);
         program.engine.PendingName.clear();
         ui.ConditionsWindowEnabled = true;
         notify();

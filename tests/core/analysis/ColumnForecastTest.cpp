@@ -9,6 +9,7 @@
 #include "../engine/RandomSystems.h"
 #include "core/analysis/ColumnForecast.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 
 using namespace core;
 namespace cp = core::CalcoloPrevisione;
@@ -138,10 +139,14 @@ TEST(ColumnForecast, EstimateThroughTheRunner) {
     cp::ForecastHooks hooks;
     hooks.ShowStatus = [&](Program&, const std::string& text) { status.push_back(text); };
     hooks.ShowError = [&](Program&, const ExpansionErrorBox& box) { errors.push_back(box); };
-    p.engine.Hooks.ColumnForecast = [&, &prog = p]() { cp::EstimateColumns(prog, hooks); };
+    // The runner calls the estimate itself and shows its status on panel 1.
+    p.engine.Hooks.ShowStatus = [&](int panel, const std::string& text) {
+        if (panel == 1) status.push_back(text);
+    };
+    p.engine.Hooks.ShowError = [&](const ExpansionErrorBox& box) { errors.push_back(box); };
 
     // Every column passes: the estimate is the full size and the sample is kept from row 1.
-    Multiuso::RunColumnForecast(p.engine, p.system, p.flags);
+    Multiuso::RunColumnForecast(p);
     EXPECT_EQ(p.engine.ForecastColumnCount, 81);
     EXPECT_EQ(status.back(), "Previsione Colonne =  81");
     ASSERT_EQ(p.engine.ForecastSampleColumns.size(), 5003u);

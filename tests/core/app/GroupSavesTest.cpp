@@ -159,7 +159,7 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
                 ::_exit(0);
             }
             ASSERT_EQ(ExitCode(child), 9) << at << ": the save never reached this step";
-            QMRPelvano::TidyInterruptedSaves(p.ProgramFolder);
+            core::StartUp::TidyInterruptedSaves(p.ProgramFolder);
             const bool committed = step >= GroupStep::Committed;
             const View now = ViewOf(p, group);
             if (committed) {

@@ -8,7 +8,6 @@
 
 using core::ProgramSettings;
 using vrel_test::TempProgram;
-namespace QMRPelvano = core::QMRPelvano;
 namespace MovimDeiForm = core::MovimDeiForm;
 
 namespace {
@@ -92,7 +91,7 @@ TEST(Settings, RunSettingsRules) {
         s.RecalcMode = 3;
         s.ColumnsPerSlip = 5;
         t.Write("enal/varie.csv", c.file);
-        QMRPelvano::LoadRunSettings(t.program, t.program.settings, t.program.system.MatchCount);
+        core::Settings::LoadRunSettings(t.program, t.program.settings, t.program.system.MatchCount);
         c.check(s);
     }
 }
@@ -104,7 +103,7 @@ TEST(Settings, MissingRunSettingsGiveTheFailureDefaults) {
     s.ShowPicchettoMode = 3;
     s.SlipLayout = 1;
     s.NotifySound = 1;
-    QMRPelvano::LoadRunSettings(t.program, t.program.settings, t.program.system.MatchCount);
+    core::Settings::LoadRunSettings(t.program, t.program.settings, t.program.system.MatchCount);
     EXPECT_EQ(s.ColumnPrice, 0.5);
     EXPECT_EQ(s.ShowPicchettoMode, 0);
     EXPECT_EQ(s.SlipLayout, 0);
@@ -120,12 +119,12 @@ TEST(Settings, MatchCountIsAlwaysPlayable) {
         TempProgram t("count");
         t.program.system.MatchCount = 9;
         t.Write("enal/numingioco.txt", file);
-        QMRPelvano::LoadMatchCount(t.program, t.program.system.MatchCount);
+        core::Settings::LoadMatchCount(t.program, t.program.system.MatchCount);
         EXPECT_EQ(t.program.system.MatchCount, expected) << file;
     }
     TempProgram t("count_missing");
     t.program.system.MatchCount = 9;
-    QMRPelvano::LoadMatchCount(t.program, t.program.system.MatchCount);
+    core::Settings::LoadMatchCount(t.program, t.program.system.MatchCount);
     EXPECT_EQ(t.program.system.MatchCount, 9);
 }
 
@@ -167,7 +166,7 @@ TEST(Settings, PicchettoPercentagesFromAShortFile) {
     for (auto& m : cells) m = {-1, -1, -1};
     // Line 2 is no number (kept), line 3 uses the decimal comma of an Italian machine.
     t.WriteLines("enal/toopp5.txt", {" 40 ", "n.d.", " 33,5 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 6 ", " 7.5 "});
-    QMRPelvano::LoadPicchettoPercentages(t.program, t.program.settings);
+    core::Settings::LoadPicchettoPercentages(t.program, t.program.settings);
     EXPECT_EQ(cells[0][0], 40.0f);
     EXPECT_EQ(cells[0][1], -1.0f);
     EXPECT_EQ(cells[0][2], 33.5f);
@@ -179,17 +178,17 @@ TEST(Settings, PicchettoPercentagesFromAShortFile) {
 TEST(Settings, ArchiveNameAndSavedFilesFolder) {
     TempProgram t("names");
     t.WriteLines("enal/Archivi.txt", {"..\\..\\etc\\passwd"});
-    QMRPelvano::LoadArchiveName(t.program, t.program.settings);
+    core::Settings::LoadArchiveName(t.program, t.program.settings);
     EXPECT_EQ(t.program.settings.ArchiveName, "archivio");  // a name that leaves enal\ is refused
     t.WriteLines("enal/Archivi.txt", {"storico, vecchio"});
-    QMRPelvano::LoadArchiveName(t.program, t.program.settings);
+    core::Settings::LoadArchiveName(t.program, t.program.settings);
     EXPECT_EQ(t.program.settings.ArchiveName, "storico");
 
     t.WriteLines("enal/vrelcampionato.txt", {"D:\\Campionato, 2019\\"});
-    QMRPelvano::LoadSavedFilesFolder(t.program, t.program.settings);
+    core::Settings::LoadSavedFilesFolder(t.program, t.program.settings);
     EXPECT_EQ(t.program.settings.SavedFilesFolder, "D:\\Campionato, 2019\\");  // the whole line
     t.Write("enal/vrelcampionato.txt", "");
-    QMRPelvano::LoadSavedFilesFolder(t.program, t.program.settings);
+    core::Settings::LoadSavedFilesFolder(t.program, t.program.settings);
     EXPECT_EQ(t.program.settings.SavedFilesFolder, "C:\\vrelcamp\\VC_Utente\\");
 }
 

@@ -43,16 +43,16 @@ TEST(DefaultSystemName, FirstFreeNumber) {
     for (const auto& c : cases) {
         TempFolder folder;
         for (const auto& f : c.files) folder.Touch(f);
-        EXPECT_EQ(core::QMRPelvano::DefaultSystemName(folder.path), c.expected) << c.name;
+        EXPECT_EQ(core::StartUp::DefaultSystemName(folder.path), c.expected) << c.name;
     }
 }
 
 TEST(StartUp, CaptionsAndMenuDecisions) {
-    EXPECT_EQ(core::QMRPelvano::MainCaption("qmr0"), "Programma del Morvellina   ...Nome sistema = qmr0.cna");
-    EXPECT_EQ(core::QMRPelvano::ForecastCaption("qmr2"), "Pronostico   ...Nome sistema = qmr2.cna");
-    for (int count = 3; count <= 14; ++count) EXPECT_EQ(core::QMRPelvano::CrosswordVisible(count), count >= 13) << count;
+    EXPECT_EQ(core::StartUp::MainCaption("qmr0"), "Programma del Morvellina   ...Nome sistema = qmr0.cna");
+    EXPECT_EQ(core::StartUp::ForecastCaption("qmr2"), "Pronostico   ...Nome sistema = qmr2.cna");
+    for (int count = 3; count <= 14; ++count) EXPECT_EQ(core::StartUp::CrosswordVisible(count), count >= 13) << count;
     const bool shown[] = {false, true, false, true, false};
-    for (int mode = 0; mode <= 4; ++mode) EXPECT_EQ(core::QMRPelvano::PicchettoOnSystemEnabled(mode), shown[mode]) << mode;
+    for (int mode = 0; mode <= 4; ++mode) EXPECT_EQ(core::StartUp::PicchettoOnSystemEnabled(mode), shown[mode]) << mode;
 }
 
 TEST(StartUp, CalibrationWindowFollowsLayoutAndOrientation) {
@@ -63,7 +63,7 @@ TEST(StartUp, CalibrationWindowFollowsLayoutAndOrientation) {
         {2, 0, "ImpostaVrel14VerT"},   {0, 2, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(core::QMRPelvano::CalibrationWindowFor(c.layout, c.orientation), c.window) << c.layout << "/" << c.orientation;
+        EXPECT_EQ(core::StartUp::CalibrationWindowFor(c.layout, c.orientation), c.window) << c.layout << "/" << c.orientation;
 }
 
 TEST(StartUp, MatchCountOutOfRangeBecomesFourteenAndStopFlagIsSet) {
@@ -72,8 +72,8 @@ TEST(StartUp, MatchCountOutOfRangeBecomesFourteenAndStopFlagIsSet) {
         core::Program program;
         program.ProgramFolder = folder.path;
         program.system.MatchCount = bad;
-        core::QMRPelvano::ApplyStartValues(program);
-        core::QMRPelvano::ReadSettingsAndApplyMatchCount(program);
+        core::StartUp::ApplyStartValues(program);
+        core::StartUp::ReadSettingsAndApplyMatchCount(program);
         EXPECT_EQ(program.system.MatchCount, 14) << bad;
         EXPECT_EQ(program.flags.StopCalculation, 1);
     }
@@ -85,16 +85,16 @@ TEST(StartUp, LeftOverPagesAreDeletedAndNothingElse) {
     folder.Touch("~Pagina2.emf");
     folder.Touch("notes.txt");
     folder.Touch("qmr/~kept.txt");  // only the program folder itself is cleaned
-    core::QMRPelvano::DeleteTildeFiles(folder.path);
+    core::StartUp::DeleteTildeFiles(folder.path);
     EXPECT_FALSE(fs::exists(folder.path / "~EMF1.emf"));
     EXPECT_FALSE(fs::exists(folder.path / "~Pagina2.emf"));
     EXPECT_TRUE(fs::exists(folder.path / "notes.txt"));
     EXPECT_TRUE(fs::exists(folder.path / "qmr/~kept.txt"));
 
     folder.Touch("qmr/qmr.qmr");
-    core::QMRPelvano::DeleteTempSystemFile(folder.path);
+    core::StartUp::DeleteTempSystemFile(folder.path);
     EXPECT_FALSE(fs::exists(folder.path / "qmr/qmr.qmr"));
-    core::QMRPelvano::DeleteTempSystemFile(folder.path);  // missing: no error
+    core::StartUp::DeleteTempSystemFile(folder.path);  // missing: no error
 }
 
 TEST(MessageBoxRule, WidthIs240MoreThanTheWiderOfLineAnd4800) {

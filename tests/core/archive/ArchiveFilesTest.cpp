@@ -35,7 +35,7 @@ TEST(ProArchivio, CreateChangeDelete) {
     EXPECT_EQ(p.settings.ArchiveName, "mio");
     EXPECT_EQ(f.Read("enal/Archivi.txt"), "mio\r\n");
     p.settings.ArchiveName = "";
-    core::QMRPelvano::LoadArchiveName(p, p.settings);
+    core::Settings::LoadArchiveName(p, p.settings);
     EXPECT_EQ(p.settings.ArchiveName, "mio");
 
     EXPECT_EQ(PA::DeleteArchive(p, p.settings, ""), PA::Outcome::Nothing);

@@ -213,7 +213,7 @@ TEST(SlipCalibrationLayout, FilesHoldTheDocumentedLinesAndReadBack) {
     // Start-up reads the factory boxes of the current layout.
     t.program.settings.SlipLayout = 0;
     t.program.settings.PrintOrientation = 0;
-    core::QMRPelvano::TaratStampa(t.program, t.program.settings, t.program.calibration);
+    core::Settings::TaratStampa(t.program, t.program.settings, t.program.calibration);
     EXPECT_EQ(t.program.calibration.SlipBoxLeft[1][1], 7058);
     EXPECT_EQ(t.program.calibration.SlipBoxTop[12][60], 954 + 36 * 423);
 

@@ -7,18 +7,17 @@
 
 using core::ForecastCode;
 using vrel_test::TempProgram;
-namespace QMRPelvano = core::QMRPelvano;
 namespace MovimDeiForm = core::MovimDeiForm;
 
 TEST(SlipOrderFile, SevenLinesForTheReceipt) {
     const ForecastCode forecast[] = {ForecastCode::One,    ForecastCode::Draw,    ForecastCode::Two,
                                      ForecastCode::OneDraw, ForecastCode::OneTwo, ForecastCode::DrawTwo,
                                      ForecastCode::Triple};
-    EXPECT_EQ(QMRPelvano::SlipDigits(forecast), "1243567");
+    EXPECT_EQ(core::SlipHandOver::SlipDigits(forecast), "1243567");
 
     TempProgram t("slip");
     t.program.tables.SystemNameCounter = 9;
-    QMRPelvano::SlipOrder order;
+    core::SlipHandOver::SlipOrder order;
     order.Forecast = forecast;
     order.SystemDescription = "Sistema di prova";
     order.SystemColumnCount = 1000;
@@ -26,13 +25,13 @@ TEST(SlipOrderFile, SevenLinesForTheReceipt) {
     order.Il9ColumnCount = 12;
     order.Date = "14/12/2026";
     order.Time = "08:30:05";
-    ASSERT_TRUE(QMRPelvano::WriteSlipOrderFile(t.program, order));
+    ASSERT_TRUE(core::SlipHandOver::WriteSlipOrderFile(t.program, order));
     EXPECT_EQ(t.Read("giocate/cedolina.txt"),
               "***\r\n1243567\r\nSistema di prova\r\n500,00\r\n14/12/2026\r\n08:30:05\r\n"
               " 3  1  1000  0  7  0  4  12  0 \r\n");
     EXPECT_EQ(t.program.tables.OpeningMode, "Cedolina");
     EXPECT_EQ(t.program.tables.SystemNameCounter, 0);
-    EXPECT_EQ(QMRPelvano::TodayText().size(), 10u);
+    EXPECT_EQ(core::SlipHandOver::TodayText().size(), 10u);
 }
 
 TEST(SlipOrderFile, FromTheCurrentSystem) {
@@ -46,7 +45,7 @@ TEST(SlipOrderFile, FromTheCurrentSystem) {
     s.Il9ColumnCount = 0;
     t.program.tables.QuoteCount = 1;
     t.program.settings.ColumnPrice = 1;
-    ASSERT_TRUE(QMRPelvano::WriteSlipOrderFile(t.program));
+    ASSERT_TRUE(core::SlipHandOver::WriteSlipOrderFile(t.program));
     const auto lines = t.Lines("giocate/cedolina.txt");
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1], "572");  // three matches only

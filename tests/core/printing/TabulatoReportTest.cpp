@@ -40,7 +40,7 @@ struct Report {
         std::filesystem::remove_all(program.ProgramFolder);
         std::filesystem::create_directories(program.ProgramFolder);
         program.system.MatchCount = 11;  // no rank file needed
-        core::QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
+        core::Settings::FillLevelLabels(program.tables.LevelLabels);
         state.ReportPreview = &canvas;
         context.VersionText = "0.1.0";
     }

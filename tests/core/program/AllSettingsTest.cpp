@@ -10,7 +10,6 @@
 using core::Program;
 using vrel_test::TempProgram;
 namespace Settings = core::Settings;
-namespace QMRPelvano = core::QMRPelvano;
 
 namespace {
 
@@ -92,8 +91,8 @@ TEST(AllSettings, EveryFileReadsBackWhatWasWritten) {
     std::string error;
     ASSERT_TRUE(Settings::WriteAll(t.program, &error)) << error;
     // The choosers of the archive and of the saved-files folder write these two.
-    ASSERT_TRUE(QMRPelvano::SaveArchiveName(t.program, t.program.settings));
-    ASSERT_TRUE(QMRPelvano::SaveSavedFilesFolder(t.program, t.program.settings));
+    ASSERT_TRUE(core::Settings::SaveArchiveName(t.program, t.program.settings));
+    ASSERT_TRUE(core::Settings::SaveSavedFilesFolder(t.program, t.program.settings));
 
     Program back;
     back.ProgramFolder = t.Root();

@@ -96,7 +96,7 @@ TEST(SaveSafety, AKillAtAnyStepLeavesTheWholeOldOrTheWholeNewPair) {
         Program next;
         next.ProgramFolder = t.program.ProgramFolder;
         next.system.SystemName = "prova";
-        QMRPelvano::TidyInterruptedSaves(next.ProgramFolder);
+        core::StartUp::TidyInterruptedSaves(next.ProgramFolder);
         const auto loaded = CaricaSistema::LoadSystem(next, next.system, next.systemRun);
         EXPECT_TRUE(loaded.columnsLoaded) << at;
         EXPECT_EQ(OnDisk(t), m.committed ? newPair : oldPair) << at;
@@ -219,7 +219,7 @@ TEST(SaveSafety, KilledAtRandomMomentsOfRepeatedSaves) {
         Program next;
         next.ProgramFolder = t.program.ProgramFolder;
         next.system.SystemName = "prova";
-        QMRPelvano::TidyInterruptedSaves(next.ProgramFolder);
+        core::StartUp::TidyInterruptedSaves(next.ProgramFolder);
         EXPECT_TRUE(CaricaSistema::LoadSystem(next, next.system, next.systemRun).columnsLoaded) << round;
         const Pair now = OnDisk(t);
         EXPECT_TRUE(now == pairs[0] || now == pairs[1]) << round;

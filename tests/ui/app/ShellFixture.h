@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -75,6 +76,18 @@ protected:
         std::ofstream f(folder / name);
         for (int i = 0; i < count; ++i) f << " " << (1 << (i % 3)) << " \n";
     }
+    // Immediate real calculation on, a complete forecast, and an expansion worker that only counts
+    // its runs in `runs` and then calls `worker`, when given.
+    void CountImmediateRuns(std::function<void(core::Program&)> worker = {}) {
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 1;
+        program.flags.ForecastComplete = 1;
+        program.engine.Workers.Expansion = [this, worker, &p = program]() {
+            ++runs;
+            p.flags.StopCalculation = 0;
+            if (worker) worker(p);
+        };
+    }
     void WriteRankFiles(int matches) {
         WriteRankFile("ter.ter", 39 + 81, matches);
         WriteRankFile("terf3.ter", 13 * 27, matches);
@@ -96,6 +109,7 @@ protected:
     std::vector<SeenBox> boxes;  // every box shown
     std::vector<QUrl> opened;    // everything handed to the desktop
     bool desktopAnswers = true;
+    int runs = 0;                // expansions run (CountImmediateRuns)
 };
 
 }  // namespace test

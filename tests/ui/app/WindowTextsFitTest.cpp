@@ -21,6 +21,7 @@
 
 #include "ShellFixture.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "ui/analysis/Comfronto2.h"
 #include "ui/archive/ColonneUscite.h"
 #include "ui/check/Spoglio.h"
@@ -217,7 +218,7 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
              for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
              WriteRankFiles(4);
              program.flags.ForecastComplete = 1;
-             core::Multiuso::RunImmediateExpansion(program.engine, program.system, program.flags, program.settings);
+             core::Multiuso::RunImmediateExpansion(program);
              return std::make_unique<ui::InsCondizione>(program);
          }},
     };

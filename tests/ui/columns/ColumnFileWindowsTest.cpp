@@ -53,7 +53,7 @@ TEST_F(ColumnFileWindows, ImportIntoANewSystemSavesItForReprocessing) {
     program.settings.SaveColumnsWithSystem = 0;
     PutQmr("prima.txt", "1X2\r\n1X2\r\n211\r\n");
     PutQmr("altre.col", std::string("\x0e") + "711" + "\x0e" + "  1" + "\x0e" + "0             ");
-    const std::string name = core::QMRPelvano::DefaultSystemName(program.ProgramFolder);
+    const std::string name = core::StartUp::DefaultSystemName(program.ProgramFolder);
     answers = {1};  // "Sì": one more file
     WhenShown<ui::ImportaDaTesto>([&](ui::ImportaDaTesto& w) {
         EXPECT_EQ(program.settings.SaveColumnsWithSystem, 1);

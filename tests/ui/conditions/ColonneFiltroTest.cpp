@@ -525,7 +525,7 @@ TEST_F(ColonneFiltroWindow, EqualPointsLimitsRunAndAreKeptOrPutBack) {
     program.flags.ForecastComplete = 1;
     int runs = 0;
     int32_t maximumSeen = 0;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         maximumSeen = p.system.EqualPointsTable2[5];
         p.flags.StopCalculation = 0;
@@ -585,7 +585,7 @@ TEST_F(ColonneFiltroWindow, AnImmediateRunWithoutAFirstFilterColumnLeavesTheCond
     program.settings.RecalcMode = 1;
     program.flags.ForecastComplete = 1;
     std::vector<int> activeSeen;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         activeSeen.push_back(p.system.ConditionActive[100]);
         p.flags.StopCalculation = 0;
     };
@@ -719,7 +719,7 @@ TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
     program.flags.ForecastComplete = 1;
     int runs = 0;
     uint8_t seen = 0;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         seen = p.system.FilterColumns[2][4];
         p.flags.StopCalculation = 0;

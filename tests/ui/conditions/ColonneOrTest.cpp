@@ -125,7 +125,7 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     int runs = 0;
     uint8_t seen = 0;
     int32_t count = -1;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         seen = p.system.QuadroColumns[1].size() > 3 ? p.system.QuadroColumns[1][3][4] : 0;
         count = p.system.QuadroColumnCount[1];

@@ -54,18 +54,7 @@ protected:
             if (ed->isVisible()) ed->button(3)->click();
         });
     }
-    // Immediate real calculation on, a complete forecast, and a worker that only counts its runs.
-    void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-        };
-    }
     QString opened;
-    int runs = 0;
 };
 
 TEST_F(ConditionWindows, ListShowsCaptionsColoursAndRefusesToClose) {
@@ -177,7 +166,7 @@ TEST_F(ConditionWindows, AnnullaRestoresTheRuleAndDropsColumnsExpandedMeanwhile)
 
 TEST_F(ConditionWindows, ImmediateCalculationOffNeverRuns) {
     program.flags.ForecastComplete = 1;
-    program.engine.Hooks.ExpansionWorker = [this]() { ++runs; };
+    program.engine.Workers.Expansion = [this]() { ++runs; };
     ui::GenericConditionEditor ed(program, *cc::GenericKindFor(5));
     EXPECT_FALSE(ed.windowBox(0, 0)->isEnabled());
     EXPECT_FALSE(ed.windowBox(0, 2)->isEnabled());
@@ -505,7 +494,7 @@ TEST_F(EditorPanels, ForecastModeCountsTheSampleAndShowsTheEstimate) {
     one[1] = 2;  // one interruption
     program.engine.ForecastSampleColumns = {none, flat, one, none};
     program.engine.ForecastColumnCount = 5;  // two whole passes and one more column
-    program.engine.Hooks.ColumnForecast = [&p = program]() {
+    program.engine.Workers.ColumnForecast = [&p = program]() {
         p.flags.StopCalculation = 0;
         core::CalcoloPrevisione::ShowForecastProgress(p.engine, p.flags);
     };

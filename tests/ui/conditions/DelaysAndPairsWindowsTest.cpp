@@ -42,14 +42,7 @@ protected:
         std::ofstream(program.ProgramFolder / rel, std::ios::binary) << text;
     }
     void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
-            ++runs;
-            activeDuringRun = p.system.ConditionActive;
-            p.flags.StopCalculation = 0;
-        };
+        ShellFixture::CountImmediateRuns([this](core::Program& p) { activeDuringRun = p.system.ConditionActive; });
     }
     // top5\ritardo.txt: measure k ranks 100k, 100k + 1, ... at 1,5% each.
     void WriteDelayRanking() {
@@ -61,7 +54,6 @@ protected:
         WriteFile("top5/ritardo.txt", text);
     }
     std::array<uint8_t, 251> activeDuringRun{};
-    int runs = 0;
 };
 
 TEST_F(DelaysAndPairs, DelayWindowFromTheListMarksTheReachableTotalAndKeepsOnOk) {

@@ -284,7 +284,7 @@ TEST_F(Formula13Window, AnEditWithForecastsOnGivesAnEstimate) {
     program.system.QuadroLogic[1] = 1;
     int runs = 0;
     core::CalcoloPrevisione::ForecastOutcome last;
-    program.engine.Hooks.ColumnForecast = [&, &p = program]() {
+    program.engine.Workers.ColumnForecast = [&, &p = program]() {
         ++runs;
         core::CalcoloPrevisione::ForecastHooks hooks;
         hooks.Yield = [](core::Program&) { QApplication::processEvents(); };

@@ -85,7 +85,7 @@ TEST_F(FuturoSectionsWindows, SezioniCondizionateAnnullaAfterAnImmediateRun) {
     program.flags.ForecastComplete = 1;
     int runs = 0;
     int32_t storedDuringRun = -1;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         storedDuringRun = p.system.SectionMaxima[6];
         p.system.SystemColumnCount = 4;

@@ -60,7 +60,7 @@ TEST_F(FuturoTre4Window, MinAndMaxStayOrderedAndEachEditRunsOnce) {
     program.settings.RecalcMode = 1;
     program.flags.ForecastComplete = 1;
     int runs = 0;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         p.flags.StopCalculation = 0;
     };

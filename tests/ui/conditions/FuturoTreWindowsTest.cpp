@@ -167,7 +167,7 @@ TEST_F(FuturoTreWindows, ImmediateExpansionAndAnnullaDiscardsItsColumns) {
     program.flags.ForecastComplete = 1;
     int runs = 0;
     std::size_t listed = 0;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         listed = p.system.FuturoTreLists[1].size();
         p.system.SystemColumnCount = 3;

@@ -189,7 +189,7 @@ TEST_F(FuturoWindows, ImmediateExpansionRunsAndAnnullaDiscardsItsColumns) {
     program.settings.RecalcMode = 1;
     program.flags.ForecastComplete = 1;
     std::vector<uint8_t> activeDuringRun;
-    program.engine.Hooks.ExpansionWorker = [&, &p = program]() {
+    program.engine.Workers.Expansion = [&, &p = program]() {
         ++runs;
         activeDuringRun.push_back(p.system.ConditionActive[112]);
         p.system.SystemColumnCount = 5;

@@ -37,7 +37,7 @@ protected:
         ShellFixture::SetUp();
         auto& s = program.system;
         core::CaricaSistema::ResetSystem(s);
-        core::QMRPelvano::FillLevelLabels(program.tables.LevelLabels);
+        core::Settings::FillLevelLabels(program.tables.LevelLabels);
         s.MatchCount = 5;
         for (int m = 0; m < 5; ++m) s.Forecast[static_cast<std::size_t>(m)] = core::ForecastCode::Triple;
         // Each sign count accepts every value; 1 and 2 are recoveries on level A (six cells).

@@ -30,20 +30,9 @@ protected:
         core::CaricaSistema::ResetSystem(program.system);
         program.system.MatchCount = 13;
     }
-    // Immediate real calculation on, a complete forecast, and a worker that only counts its runs.
-    void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-        };
-    }
     void On(std::initializer_list<int> ids) {
         for (int id : ids) program.system.ConditionActive[static_cast<std::size_t>(id)] = 1;
     }
-    int runs = 0;
 };
 
 TEST_F(LinkLevelWindows, LinksFromTheListGatherConditionsRecountAndKeepOnOk) {

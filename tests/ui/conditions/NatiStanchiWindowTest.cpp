@@ -10,6 +10,7 @@
 
 #include "../app/ShellFixture.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/InsCondizione.h"
@@ -29,7 +30,7 @@ protected:
         for (auto& code : program.system.Forecast) code = core::ForecastCode::Triple;
         WriteRankFiles(matches);
         program.flags.ForecastComplete = 1;
-        core::Multiuso::RunImmediateExpansion(program.engine, program.system, program.flags, program.settings);
+        core::Multiuso::RunImmediateExpansion(program);
         program.system.SystemModified = false;
     }
     // `count` contests whose winning column is `signs` (digits 1, 2 = X, 4 = 2).

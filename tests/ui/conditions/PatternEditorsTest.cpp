@@ -54,15 +54,6 @@ protected:
         list.grid()->setCurrent(row, col);
         list.OpenConditionEditor();
     }
-    void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-        };
-    }
     // Contests whose winning columns are given as sign digits (1, 2 = X, 4 = 2).
     void WriteArchive(const std::vector<std::string>& signs) {
         std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
@@ -82,7 +73,6 @@ protected:
         sys.SystemColumnCount = static_cast<int32_t>(columns.size());
     }
     QString opened;
-    int runs = 0;
 };
 
 uint8_t& SumCell(core::Program& p, int sum, int kind) { return p.system.Sum91Cells[static_cast<std::size_t>(sum)][static_cast<std::size_t>(kind)]; }

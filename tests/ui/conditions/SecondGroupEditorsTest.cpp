@@ -38,16 +38,6 @@ protected:
         program.system.PrintResult = subRule;
         return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(firstSlot));
     }
-    void ImmediateRuns(std::function<void(core::Program&)> worker) {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, worker, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-            if (worker) worker(p);
-        };
-    }
     // `count` contests of 2020 whose winning column is `signs` (digits 1, 2 = X, 4 = 2).
     void WriteArchive(const char* signs, int count) {
         std::ofstream f(program.ProgramFolder / "enal" / "archivio2.cn2", std::ios::binary);
@@ -58,7 +48,6 @@ protected:
         }
         program.tables.ArchiveContestCount = count;
     }
-    int runs = 0;
 };
 
 // Every cell of the list that belongs to these editors opens its editor on its first sub-rule.
@@ -214,7 +203,7 @@ TEST_F(SecondGroup, VortexRunsKeepTheActivationOfSlotsNotOnDisplay) {
     bool listEnabledDuringRun = true;
     std::array<uint8_t, 8> activeDuringRun{};
     ui::GenericConditionEditor* editor = nullptr;
-    ImmediateRuns([&](core::Program& p) {
+    CountImmediateRuns([&](core::Program& p) {
         listEnabledDuringRun = editor->subRuleList()->isEnabled();
         for (int o = 0; o < 8; ++o) activeDuringRun[static_cast<size_t>(o)] = p.system.ConditionActive[static_cast<size_t>(24 + o)];
     });
@@ -247,7 +236,7 @@ TEST_F(SecondGroup, VortexRunsKeepTheActivationOfSlotsNotOnDisplay) {
 // "OK" and "Ann.Calcolo" while the expansion runs stop it: its part-way columns are not kept.
 TEST_F(SecondGroup, AStoppedRunLeavesNoPartialColumns) {
     ui::GenericConditionEditor* editor = nullptr;
-    ImmediateRuns([&](core::Program& p) {
+    CountImmediateRuns([&](core::Program& p) {
         p.system.SystemColumnCount = 50;
         p.system.ColumnsPresent = true;
         editor->stopButton()->click();  // the worker sees the stop at its next yield and returns
@@ -336,7 +325,7 @@ TEST_F(SecondGroup, ClickOnARecoveryCellRecountsOnce) {
     row(39)[4] = cc::kRecovery;
     program.system.LinkTable[39][4] = 3;
     std::vector<int> seen;
-    ImmediateRuns([&](core::Program& p) { seen.push_back(p.system.ConditionTable[39][4]); });
+    CountImmediateRuns([&](core::Program& p) { seen.push_back(p.system.ConditionTable[39][4]); });
     auto ed = Open(38, 1);
     EXPECT_EQ(ed->levelBox(0, 4)->currentIndex(), 3);
     ed->clickCell(0, ed->columnOf(4));
@@ -352,7 +341,7 @@ TEST_F(SecondGroup, ForecastModeShowsTheEstimateInTheEditor) {
     program.settings.ImmediateCalculation = 1;
     program.settings.RecalcMode = 2;
     program.flags.ForecastComplete = 1;
-    program.engine.Hooks.ColumnForecast = [&p = program]() {
+    program.engine.Workers.ColumnForecast = [&p = program]() {
         p.flags.StopCalculation = 0;
         p.engine.ForecastColumnCount = 5;
         core::CalcoloPrevisione::ShowForecastProgress(p.engine, p.flags);

@@ -47,17 +47,7 @@ protected:
         std::filesystem::create_directories((program.ProgramFolder / rel).parent_path());
         std::ofstream(program.ProgramFolder / rel, std::ios::binary) << text;
     }
-    void CountImmediateRuns() {
-        program.settings.ImmediateCalculation = 1;
-        program.settings.RecalcMode = 1;
-        program.flags.ForecastComplete = 1;
-        program.engine.Hooks.ExpansionWorker = [this, &p = program]() {
-            ++runs;
-            p.flags.StopCalculation = 0;
-        };
-    }
     const cc::ValueGridKind& Kind(const char* name) { return *cc::ValueGridKindFor(name); }
-    int runs = 0;
 };
 
 TEST_F(ValueGridWindows, PicchettoSumFromTheListFillsTheReachableValuesAndKeepsOnOk) {

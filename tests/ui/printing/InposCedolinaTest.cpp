@@ -31,7 +31,7 @@ protected:
         sys.ShareCount = 2;
         sys.SystemDescription = "Sistema di prova";
         program.picchetto.HomeTeams[13] = "Quattordicesima";
-        core::QMRPelvano::WriteSlipOrderFile(program);
+        core::SlipHandOver::WriteSlipOrderFile(program);
         printer = PdfPrinter("receipt.pdf");
     }
     std::unique_ptr<platform::printing::Printer> printer;

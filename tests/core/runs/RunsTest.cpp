@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include "core/app/Text.h"
+#include "core/engine/RunEnd.h"
 #include "core/program/Program.h"
 #include "core/engine/Evaluators.h"
 #include "core/engine/Runner.h"
+#include "core/runs/Runs.h"
 
 namespace M = core::Multiuso;
 
@@ -29,7 +32,7 @@ struct FakeRun {
         program.settings.ImmediateCalculation = 1;
         program.settings.RecalcMode = 1;
         program.system.MatchCount = 13;
-        e.Hooks.ExpansionWorker = [this, &p = program]() {
+        e.Workers.Expansion = [this, &p = program]() {
             ++workerRuns;
             p.flags.StopCalculation = 0;
             conditionSeen.push_back(p.system.ConditionTable[8][3]);
@@ -41,7 +44,7 @@ struct FakeRun {
             }
             p.system.AcceptedColumnCount = 100 + workerRuns;
         };
-        e.Hooks.GuaranteeReduction = [this, &p = program]() {
+        e.Workers.GuaranteeReduction = [this, &p = program]() {
             ++reductions;
             p.system.ReducedColumnCount = 40;
         };
@@ -63,7 +66,7 @@ TEST(RunImmediateExpansion, LocksReportsAndUnlocks) {
     f.program.system.ConditionsModified = 1;
     f.program.engine.Interface.ConditionsModifiedVisible = true;
     f.program.settings.NotifyAtEnd = 1;
-    M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
+    M::RunImmediateExpansion(f.program);
 
     ASSERT_EQ(f.workerRuns, 1);
     const core::RunInterface& during = f.interfaceDuringRun[0];
@@ -94,7 +97,7 @@ TEST(RunImmediateExpansion, LocksReportsAndUnlocks) {
 TEST(RunImmediateExpansion, WithoutBloccaTheMenusStayButAreEnabledAfter) {
     FakeRun f;
     f.program.engine.Interface.StopButtonVisible = true;
-    M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
+    M::RunImmediateExpansion(f.program);
     EXPECT_TRUE(f.interfaceDuringRun[0].MainMenusEnabled);
     EXPECT_TRUE(f.interfaceDuringRun[0].StopButtonVisible) << "untouched without Blocca";
     EXPECT_FALSE(f.interfaceDuringRun[0].ToolbarEnabled) << "the toolbar is always locked";
@@ -105,8 +108,8 @@ TEST(RunImmediateExpansion, IncompleteForecastChangesNothing) {
     FakeRun f;
     f.program.flags.ForecastComplete = 0;
     f.program.system.QuadroGuessedMax[1] = 0;
-    M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
-    M::RunColumnForecast(f.program.engine, f.program.system, f.program.flags);
+    M::RunImmediateExpansion(f.program);
+    M::RunColumnForecast(f.program);
     EXPECT_EQ(f.workerRuns, 0);
     EXPECT_EQ(f.program.engine.Interface.EliminatedColumnsText, "");
     EXPECT_EQ(f.program.engine.Interface.StatusPanel4, "");
@@ -126,7 +129,7 @@ TEST(RunImmediateExpansion, ReductionAndStatusCounts) {
         f.program.system.Il9ColumnCount = 3;
         f.program.engine.MessageText = c.messageText;
         if (c.stop) f.onYield = [&f](int, int) { f.program.flags.StopCalculation = 1; };
-        M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
+        M::RunImmediateExpansion(f.program);
         EXPECT_EQ(f.reductions, c.reductions) << c.name;
         EXPECT_EQ(f.program.engine.Interface.StatusPanel4, c.status) << c.name;
         EXPECT_EQ(f.program.engine.MessageText, c.messageAfter) << c.name;
@@ -137,16 +140,52 @@ TEST(RunImmediateExpansion, EveryMatchCountHasAWorkerButOrthogonalModeRunsNone) 
     for (int n = 3; n <= 14; ++n) {
         FakeRun f;
         f.program.system.MatchCount = n;
-        M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
+        M::RunImmediateExpansion(f.program);
         EXPECT_EQ(f.workerRuns, 1) << n;
     }
     FakeRun f;
     f.program.system.OrthogonalMode = 1;
     f.program.settings.ShowPicchettoMode = 1;
-    M::RunImmediateExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings);
+    M::RunImmediateExpansion(f.program);
     EXPECT_EQ(f.workerRuns, 0);
     EXPECT_EQ(f.program.engine.Interface.StatusPanel4, "Colonne finali =  0 + 0");
     EXPECT_FALSE(f.program.engine.Interface.SequeleButtonVisible);
+}
+
+// The program's own reduction after an expansion shows on the run display: its progress, its end,
+// and then the bar leaves the forecast window's panel.
+TEST(RunImmediateExpansion, TheReductionShowsOnTheRunDisplay) {
+    FakeRun f;
+    auto& s = f.program.system;
+    s.MatchCount = 4;
+    s.ExpansionMode = 2;
+    f.program.engine.Workers.GuaranteeReduction = nullptr;
+    f.program.engine.Workers.Expansion = [&f, &s] {
+        f.program.flags.StopCalculation = 0;
+        s.SystemColumns.Redim(15, 0);
+        for (uint32_t c = 0; c < 81; ++c) {  // every column of four matches
+            uint32_t packed = 0, rest = c;
+            for (int m = 0; m < 4; ++m, rest /= 3) packed |= (rest % 3 + 1) << (2 * m);
+            s.SystemColumns.Append(packed);
+        }
+        s.SystemColumnCount = s.AcceptedColumnCount = 81;
+    };
+    std::vector<std::string> shown;
+    auto& display = f.program.engine.Hooks;
+    display.ShowProgress = [&](const core::ExpansionProgress& p) {
+        if (p.shown) shown.push_back("progress");
+    };
+    display.Finished = [&](const core::FinishDisplay& finish) { shown.push_back("finished: " + finish.statusText); };
+    display.HideProgress = [&] { shown.push_back("hidden"); };
+    M::RunImmediateExpansion(f.program);
+    ASSERT_GT(s.ReducedColumnCount, 0);
+    ASSERT_LT(s.ReducedColumnCount, 81);
+    const std::string status = "Colonne finali = " + core::text::Str(static_cast<long long>(s.ReducedColumnCount)) + " + 0";
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "progress");
+    EXPECT_EQ(shown[shown.size() - 2], "finished: " + status);
+    EXPECT_EQ(shown.back(), "hidden");
+    EXPECT_EQ(f.program.engine.Interface.StatusPanel4, status);
 }
 
 TEST(RecalculationLoop, AChangeDuringTheRunRunsAgainWithTheNewConditions) {
@@ -158,12 +197,12 @@ TEST(RecalculationLoop, AChangeDuringTheRunRunsAgainWithTheNewConditions) {
         if (run == 1 && yield == 2) {
             // The user edits the condition: the window's handler re-enters the loop.
             f.program.system.ConditionTable[8][3] = 0;
-            M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, window);
+            M::ImmediateRecalculationLoop(f.program, window);
             EXPECT_EQ(f.program.flags.CalculationInProgress, 1);
             EXPECT_EQ(f.program.flags.ActiveConditionForm, 1) << "progress shows on the condition window";
         }
     };
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, window);
+    M::ImmediateRecalculationLoop(f.program, window);
     ASSERT_EQ(f.workerRuns, 2);
     EXPECT_EQ(f.conditionSeen, (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(f.program.engine.Interface.StatusPanel4, "Colonne finali =  102 + 0") << "the second run's count stays";
@@ -181,7 +220,7 @@ TEST(RecalculationLoop, TheStopButtonEndsTheLoopWithoutANewRun) {
     f.onYield = [&](int, int yield) {
         if (yield == 1) M::RequestStop(f.program.flags);
     };
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, ConditionWindow());
+    M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(f.workerRuns, 1);
     EXPECT_EQ(f.reductions, 0);
     EXPECT_EQ(f.program.flags.AbortRequest, 0);
@@ -194,26 +233,26 @@ TEST(RecalculationLoop, ARunWithoutWorkerRunsOnceMoreAndStops) {
     int runs = 0;
     M::RecalculationWindow w = ConditionWindow();
     w.PrepareSlots = [&runs] { ++runs; };
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, w);
+    M::ImmediateRecalculationLoop(f.program, w);
     EXPECT_EQ(runs, 2);
 }
 
 TEST(RecalculationLoop, EstimateModeAndImmediateCalculationOff) {
     FakeRun f;
     int estimates = 0;
-    f.program.engine.Hooks.ColumnForecast = [&estimates, &p = f.program]() {
+    f.program.engine.Workers.ColumnForecast = [&estimates, &p = f.program]() {
         ++estimates;
         EXPECT_EQ(p.system.QuadroPointsMax[20], 10000);
         p.flags.StopCalculation = 0;
     };
     f.program.settings.RecalcMode = 2;
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, ConditionWindow());
+    M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(estimates, 1);
     EXPECT_EQ(f.workerRuns, 0);
     EXPECT_EQ(f.program.system.QuadroPointsMax[20], 0);
 
     f.program.settings.ImmediateCalculation = 0;
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, ConditionWindow());
+    M::ImmediateRecalculationLoop(f.program, ConditionWindow());
     EXPECT_EQ(estimates, 1);
     EXPECT_EQ(f.program.flags.StopCalculation, 1);
 }
@@ -222,7 +261,7 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
     FakeRun f;
     M::RecalculationWindow w;
     w.IsForecastWindow = true;
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, w);
+    M::ImmediateRecalculationLoop(f.program, w);
     ASSERT_EQ(f.workerRuns, 1);
     EXPECT_FALSE(f.interfaceDuringRun[0].MainMenusEnabled) << "the forecast window's run passes Blocca";
     EXPECT_EQ(f.program.engine.PendingName, "");
@@ -230,7 +269,7 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
     f.program.settings.ImmediateCalculation = 0;
     f.program.system.ColumnsPresent = true;
     f.program.system.SystemModified = false;
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, w);
+    M::ImmediateRecalculationLoop(f.program, w);
     EXPECT_EQ(f.workerRuns, 1);
     EXPECT_TRUE(f.program.system.SystemModified);
     EXPECT_EQ(f.program.system.ConditionsModified, 1);
@@ -238,7 +277,7 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
 
     f.program.flags.ForecastComplete = 0;
     f.program.settings.ImmediateCalculation = 1;
-    M::ImmediateRecalculationLoop(f.program.engine, f.program.system, f.program.flags, f.program.settings, w);
+    M::ImmediateRecalculationLoop(f.program, w);
     EXPECT_EQ(f.workerRuns, 1);
     EXPECT_EQ(f.program.flags.StopCalculation, 0);
 }
@@ -271,11 +310,11 @@ TEST(MarkConditionsModified, DependsOnImmediateRealCalculationAndColumns) {
 TEST(RunDirectExpansion, AsksForTheStatisticsWindowOnlyAfterAFullRun) {
     FakeRun f;
     f.program.settings.ShowPicchettoMode = 3;
-    EXPECT_TRUE(M::RunDirectExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings));
+    EXPECT_TRUE(M::RunDirectExpansion(f.program));
     EXPECT_FALSE(f.interfaceDuringRun[0].MainMenusEnabled);
     EXPECT_EQ(f.program.engine.PendingName, "");
     f.onYield = [&f](int, int) { M::RequestStop(f.program.flags); };
-    EXPECT_FALSE(M::RunDirectExpansion(f.program.engine, f.program.system, f.program.flags, f.program.settings));
+    EXPECT_FALSE(M::RunDirectExpansion(f.program));
 }
 
 }  // namespace
