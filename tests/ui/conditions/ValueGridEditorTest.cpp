@@ -382,7 +382,7 @@ TEST_F(Top15Window, AnEstimateShowsItsProgressInTheWindow) {
     program.flags.ForecastComplete = 1;
     program.engine.ForecastColumnCount = 77;
     int runs = 0;
-    program.engine.Hooks.ColumnForecast = [&runs, &p = program]() {
+    program.engine.Workers.ColumnForecast = [&runs, &p = program]() {
         ++runs;
         p.flags.StopCalculation = 0;
         p.engine.ForecastColumnCount = 4321;
