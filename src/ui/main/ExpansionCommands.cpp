@@ -45,7 +45,7 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
         hooks.ShowError = [w](const core::ExpansionErrorBox& error) {
             QStringList lines;
             for (const std::string& line : error.Lines) lines << QString::fromStdString(line.c_str());
-            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption.c_str()));
+            Avviso::Ask(w, Avviso::OkWarning, lines, QString::fromStdString(error.Caption.c_str()));
         };
         core::RunExpansionWorker({prog, prog.system, prog.systemRun, prog.flags, prog.engine, prog.settings, prog.tables, prog.picchetto},
                                  hooks);
@@ -61,7 +61,7 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
         hooks.ShowError = [w](core::Program&, const core::ExpansionErrorBox& error) {
             QStringList lines;
             for (const std::string& line : error.Lines) lines << QString::fromStdString(line);
-            Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption));
+            Avviso::Ask(w, Avviso::OkWarning, lines, QString::fromStdString(error.Caption));
         };
         hooks.ShowProgress = [forecast](core::Program& p) {
             if (forecast && forecast->Labba[4])
