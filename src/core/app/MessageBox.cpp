@@ -23,25 +23,25 @@ Style StyleOf(int code) {
         s.FocusButton = 2;
         s.Image = icon;
     };
-    switch (code) {
-    case 100:
+    switch (static_cast<StyleCode>(code)) {
+    case StyleCode::YesNoCancelQuestion:
         s.Places = {L, C, R};
         s.EscButton = 3;
         s.FocusButton = 1;
         s.Image = Icon::Question;
         break;
-    case 101: yesNo(2, 1, Icon::Question); break;
-    case 114: yesNo(2, 1, Icon::Danger); break;
-    case 103: ok(Icon::Danger); break;
-    case 113: ok(Icon::Warning); break;
+    case StyleCode::YesNoQuestion: yesNo(2, 1, Icon::Question); break;
+    case StyleCode::YesNoDanger: yesNo(2, 1, Icon::Danger); break;
+    case StyleCode::OkDanger: ok(Icon::Danger); break;
+    case StyleCode::OkWarning: ok(Icon::Warning); break;
     // A notice that something went well: "OK" without the warning sign.
-    case 116: ok(Icon::None); break;
-    case 105: ok(Icon::Question); s.Title = "Il sistema non è Sviluppato:"; break;
-    case 109: ok(Icon::Warning); s.Title = "Colonna filtro mancante:"; break;
-    case 106: yesNo(2, 1, Icon::Warning); s.Title = "Recupero Senza Livello:"; break;
-    case 111: yesNo(2, 2, Icon::Warning); s.Title = "Salvataggiò colonne + picchetto per Internet:"; break;
-    case 112: yesNo(2, 2, Icon::Warning); s.Title = "procedere all'accoppamento?"; break;
-    case 115:
+    case StyleCode::OkPlain: ok(Icon::None); break;
+    case StyleCode::OkQuestionNotDeveloped: ok(Icon::Question); s.Title = "Il sistema non è Sviluppato:"; break;
+    case StyleCode::OkWarningMissingFilter: ok(Icon::Warning); s.Title = "Colonna filtro mancante:"; break;
+    case StyleCode::YesNoWarningNoLevel: yesNo(2, 1, Icon::Warning); s.Title = "Recupero Senza Livello:"; break;
+    case StyleCode::YesNoWarningInternet: yesNo(2, 2, Icon::Warning); s.Title = "Salvataggiò colonne + picchetto per Internet:"; break;
+    case StyleCode::YesNoWarningPairing: yesNo(2, 2, Icon::Warning); s.Title = "procedere all'accoppamento?"; break;
+    case StyleCode::YesCancelWarning:
         s.Captions[1] = "Annulla";
         yesNo(2, 1, Icon::Warning);
         break;

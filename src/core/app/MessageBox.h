@@ -17,6 +17,29 @@ inline constexpr int kButtonTop = 1700;
 inline constexpr int kClientHeight = 2385;
 inline constexpr int kLineTops[4] = {0, 360, 720, 1080};
 
+// The style codes a caller gives the box, named by the buttons and the icon they show (`StyleOf`).
+// A code with no row of its own shows no button and no icon. Plain (unscoped), as `Answer` below:
+// a box closed without a button answers its style code.
+enum StyleCode : int {
+    YesNoCancelQuestion = 100,     // "Sì" "No" "Annulla", question mark; Esc = "Annulla"
+    YesNoQuestion = 101,           // "Sì" "No", question mark; focus on "Sì"
+    OkDanger = 103,                // "OK", danger sign
+    OkQuestionNotDeveloped = 105,  // "OK", question mark, title "Il sistema non è Sviluppato:"
+    YesNoWarningNoLevel = 106,     // "Sì" "No", warning sign, title "Recupero Senza Livello:"
+    OkWarningMissingFilter = 109,  // "OK", warning sign, title "Colonna filtro mancante:"
+    YesNoWarningInternet = 111,    // "Sì" "No", warning sign, focus on "No", title of the Internet save
+    YesNoWarningPairing = 112,     // "Sì" "No", warning sign, focus on "No", title "procedere all'accoppamento?"
+    OkWarning = 113,               // "OK", warning sign: the common notice
+    YesNoDanger = 114,             // "Sì" "No", danger sign
+    YesCancelWarning = 115,        // "Sì" "Annulla", warning sign
+    OkPlain = 116,                 // "OK" without an icon: something went well
+};
+
+// What the box answers: the pressed button 1..3 ("Sì", then "No" or "OK" or the "Annulla" of
+// `YesCancelWarning`, then "Annulla"). A box closed without a button answers its style code.
+// The desktop's own question box answers `StandardYes` / `StandardNo`.
+enum Answer : int { Yes = 1, No = 2, Ok = 2, Cancel = 3, StandardYes = 6, StandardNo = 7 };
+
 enum class Placement { Hidden, Left, Centre, Right };
 enum class Icon { None = -1, Question = 0, Warning = 1, Danger = 2 };
 
@@ -32,6 +55,7 @@ struct Style {
 
 // The style of a code; codes without a row of their own show no button and no icon.
 Style StyleOf(int code);
+inline Style StyleOf(StyleCode code) { return StyleOf(static_cast<int>(code)); }
 
 // Box width: 240 more than the larger of 4800 and the widest line (line widths rounded to whole twips).
 int BoxWidth(std::span<const double> lineWidths);

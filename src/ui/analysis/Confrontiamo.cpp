@@ -263,11 +263,11 @@ void Confrontiamo::Esci_Click(int index) {
             platform::printing::Printer printer(program_.ProgramFolder);
             if (preparePrinter) preparePrinter(printer);
             printer.Select(Q(program_.settings.LastUsedPrinter));
-            const int answer = Avviso::Ask(this, 115,
+            const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                            {"", "Accettarsi che la carta sia", "inserita nella stampante.",
                                             "Premere 'Sì' Per Procedere con la Stampa.:"},
                                            "Stampante in corso... " + printer.DeviceName());
-            if (answer != 1) return;
+            if (answer != Avviso::Yes) return;
             LastPrintedLines.clear();
             PrintListing();
             break;

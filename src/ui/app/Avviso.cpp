@@ -13,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "core/app/MessageBox.h"
 #include "platform/printing/Printer.h"
@@ -315,8 +316,12 @@ int Avviso::Ask(QWidget* owner, int style, const QStringList& lines, std::option
     return box.code_;
 }
 
+int Avviso::Ask(QWidget* owner, StyleCode style, const QStringList& lines, std::optional<QString> title) {
+    return Ask(owner, static_cast<int>(style), lines, std::move(title));
+}
+
 void Avviso::ShowUnexpectedError(QWidget* owner, int errorNumber, const QString& lead) {
-    Ask(owner, 113,
+    Ask(owner, OkWarning,
         {lead + QString::number(errorNumber), QStringLiteral("Si prega di comunicare l'errore al programmatore"),
          QStringLiteral("con il numero dell'errore e il nome "), QStringLiteral("della finestra dove si e verificato grazie.")},
         QStringLiteral("Errore Imprevisto:"));

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/app/MessageBox.h"
+
 class QLabel;
 class QPushButton;
 
@@ -20,8 +22,16 @@ class Avviso : public QDialog {
     Q_OBJECT
 public:
     using AnswerProvider = std::function<void(Avviso&)>;
+    // The style codes and answers by name, for callers: `Avviso::OkWarning`, `Avviso::Yes`.
+    using StyleCode = core::Avviso::StyleCode;
+    using Answer = core::Avviso::Answer;
+    using enum core::Avviso::StyleCode;
+    using enum core::Avviso::Answer;
 
-    // Shows the box modally (or hands it to the answer provider) and returns `MessageBoxCode`.
+    // Shows the box modally (or hands it to the answer provider) and returns `MessageBoxCode`: an
+    // `Answer`, or the style code when the box was closed without a button.
+    static int Ask(QWidget* owner, StyleCode style, const QStringList& lines, std::optional<QString> title = std::nullopt);
+    // For a style code that comes computed from the rules (a notice's code).
     static int Ask(QWidget* owner, int style, const QStringList& lines, std::optional<QString> title = std::nullopt);
     // The unexpected-error box: the error number and the lines asking to report it, with "OK".
     // `lead` is the first line before the number; the report window writes it with a capital I.
@@ -31,7 +41,7 @@ public:
     static void SetAnswerProvider(AnswerProvider provider);
 
     // The desktop's own question box with "Sì" and "No" and the warning icon, for the few questions
-    // that do not go through this box; answers 6 for Yes and 7 for No.
+    // that do not go through this box; answers `StandardYes` or `StandardNo`.
     static int AskStandardYesNo(QWidget* owner, const QString& title, const QString& text);
     // The desktop's information box with "OK"; the standard answer provider sees it too.
     static void ShowStandardInformation(QWidget* owner, const QString& title, const QString& text);

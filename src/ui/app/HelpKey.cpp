@@ -97,7 +97,7 @@ bool ShowHelp(const core::Program& program, int topic) {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     if (page.isEmpty()) {
-        Avviso::Ask(owner, 113, {"", "La guida non si trova nella cartella del programma."}, QString("Help:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "La guida non si trova nella cartella del programma."}, QString("Help:"));
         return false;
     }
     if (platform::OpenDocument(page)) return true;

@@ -11,9 +11,9 @@ bool OpenAddress(QWidget* owner, const QString& address) {
     if (mail) {
         // The bare address is what the user copies into a mail program of their own.
         const QString to = address.mid(7).section('?', 0, 0);
-        Avviso::Ask(owner, 113, {"", "Nessun programma di posta elettronica disponibile.", "Scrivere a: " + to}, QString("Avviso:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "Nessun programma di posta elettronica disponibile.", "Scrivere a: " + to}, QString("Avviso:"));
     } else {
-        Avviso::Ask(owner, 113, {"", "Nessun programma disponibile per aprire la pagina:", address}, QString("Avviso:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "Nessun programma disponibile per aprire la pagina:", address}, QString("Avviso:"));
     }
     return false;
 }

@@ -7,13 +7,21 @@
 #include <array>
 #include <functional>
 
+#include "core/app/MessageBox.h"
+
 class QWidget;
 
 namespace ui::archive_ui {
 
-// Styles of the program's message box: 100 "Sì" (1) "No" (2) "Annulla" (3); 101 "Sì" (1) "No" (2);
-// 113 one "OK" (2) under the warning sign; 116 one "OK" (2) without it, for a success.
-enum Style { kYesNoCancel = 100, kYesNo = 101, kOk = 113, kDone = 116 };
+// The styles of the program's message box that the archive windows use.
+enum Style {
+    kYesNoCancel = core::Avviso::YesNoCancelQuestion,
+    kYesNo = core::Avviso::YesNoQuestion,
+    kOk = core::Avviso::OkWarning,
+    kDone = core::Avviso::OkPlain,  // a success
+};
+// The answers by name: `archive_ui::Yes`, `archive_ui::No`, `archive_ui::Cancel`.
+using enum core::Avviso::Answer;
 
 struct Message {
     QString caption;

@@ -296,7 +296,7 @@ void ColonneUscite::DeleteLastContest() {
     archiveModified_ = true;
     MSFlColVinc->setCurrent(rowCount_, 1);
     const int answer = archive_ui::Show(this, {"Informazione:", {"Eliminare la colonna N° " + QString::number(rowCount_), "", "", ""}, archive_ui::kYesNo});
-    if (answer != 1) return;
+    if (answer != archive_ui::Yes) return;
     MSFlColVinc->removeRow(rowCount_);
     --rowCount_;
     if (rowCount_ > 0) MSFlColVinc->setCurrent(rowCount_, 1);
@@ -349,8 +349,8 @@ bool ColonneUscite::ConfirmClose() {
         const int answer = archive_ui::Show(
             this, {"Archivio colonne vincenti:", {"", "Salvare le modifiche ", "all'archivio delle", "colonne vincenti?"}, archive_ui::kYesNoCancel});
         // The window stays as it was: a later close box still asks before the changes are dropped.
-        if (answer == 3) return false;
-        const bool saved = answer == 1 && SaveArchive();
+        if (answer == archive_ui::Cancel) return false;
+        const bool saved = answer == archive_ui::Yes && SaveArchive();
         core::MovimDeiForm::CountArchiveContests(program_, program_.tables.ArchiveContestCount);
         closing_ = true;
         if (saved && openSelection_) openSelection_();

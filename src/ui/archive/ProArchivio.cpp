@@ -66,7 +66,7 @@ void ProArchivio::Create() {
     const QString name = Text1->text().trimmed();
     Text1->setText(name);
     if (name.isEmpty()) return;
-    if (archive_ui::Show(this, {"Creazione Archivio = ", {"", "", "Creare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != 1) return;
+    if (archive_ui::Show(this, {"Creazione Archivio = ", {"", "", "Creare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != archive_ui::Yes) return;
     std::string why;
     if (core::ProArchivio::CreateArchive(program_, program_.archive, name.toStdString(), &why) == core::ProArchivio::Outcome::Refused)
         archive_ui::Show(this, {"Creazione Archivio = ", {"", QString::fromStdString(why), name, ""}, archive_ui::kOk});
@@ -78,7 +78,7 @@ void ProArchivio::Change() {
     const QString current = QString::fromStdString(program_.settings.ArchiveName);
     if (chosen.isEmpty() || chosen == current) return;
     if (archive_ui::Show(this, {"Cambio Archivio " + current, {"", "", "Cambiare l'archivio " + current + " con l'archivio " + chosen, ""},
-                                archive_ui::kYesNo}) != 1)
+                                archive_ui::kYesNo}) != archive_ui::Yes)
         return;
     if (core::ProArchivio::ChangeArchive(program_, program_.settings, chosen.toStdString()) == core::ProArchivio::Outcome::Done && openSelection_)
         openSelection_();
@@ -87,7 +87,7 @@ void ProArchivio::Change() {
 void ProArchivio::Delete() {
     const QString name = ComboS2->currentText();
     // Any archive may go, the one in use too: its name stays until another is chosen. With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
-    if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != 1) return;
+    if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != archive_ui::Yes) return;
     if (name.isEmpty()) return;
     core::ProArchivio::DeleteArchive(program_, program_.settings, name.toStdString());
     Refill();

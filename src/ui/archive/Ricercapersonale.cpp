@@ -370,7 +370,7 @@ void Ricercapersonale::Save(const QString& typed) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         const int answer = archive_ui::Show(this, {"Nome sistema = " + name + ".cna", {"File gia esistente  = " + name + ".cna", "Sostituire il file?", "", ""}, archive_ui::kYesNo});
-        if (answer != 1) return;
+        if (answer != archive_ui::Yes) return;
     }
     std::optional<Busy> busy(std::in_place, *this);
     std::vector<std::string> lines;
@@ -398,7 +398,7 @@ void Ricercapersonale::DeleteArchive() {
     }
     const int answer = archive_ui::Show(this, {"Conferma eliminazione. Nome Archivio = " + shownName_ + ".cna",
                                                {"", "Eliminare L'archivio col nome.. = " + shownName_ + ".cna", "", ""}, archive_ui::kYesNo});
-    if (answer != 1 || !core::archive::IsValidArchiveName(shownName_.toStdString())) return;
+    if (answer != archive_ui::Yes || !core::archive::IsValidArchiveName(shownName_.toStdString())) return;
     std::error_code ec;
     std::filesystem::remove(core::archive::ArchivePath(program_, shownName_.toStdString()), ec);
     ListPersonalArchives();

@@ -80,7 +80,7 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     if (sys.SystemColumnCount >= core::ColonneAVideo::RowLimit(program_.settings.CouplingMode)) {
         sys.UseMergedRows = 0;
         Esci[1]->setEnabled(false);
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"Troppe colonne! Max 532000 colonne.", "Per visualizzare tutte le colonne mettere il",
                      "segno di spunta nella casella Accoppamento", "che si trova nella finestra''Imposta Sistema''"},
                     "Colonne N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(sys.SystemColumnCount))));

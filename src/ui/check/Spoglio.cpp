@@ -553,7 +553,7 @@ void Spoglio::DrawWinningColumn() {
         core::Spoglio::DrawWinningColumn(sys.Forecast, sys.MatchCount, percentages, program_.check.MatchMarks, program_.check.WinningColumn, random_);
     if (!outcome.Drawn) {
         // A double that no percentage lets through would be drawn again for ever: say why instead.
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", QString("Partita %1: il picchetto non lascia nessun segno").arg(outcome.RefusedMatch),
                      "estraibile per il pronostico della partita.", "Nessuna colonna estratta."},
                     QString("Colonna casuale:"));
@@ -686,8 +686,8 @@ void Spoglio::ToggleMergedMode() {
         RunCheck();
         return;
     }
-    const int answer = Avviso::Ask(this, 112, {"", "Per poter procedere alla spoglio,", "bisogna accoppare prima il sistema,", "procedere all'accoppamento?"});
-    if (answer == 2) {
+    const int answer = Avviso::Ask(this, Avviso::YesNoWarningPairing, {"", "Per poter procedere alla spoglio,", "bisogna accoppare prima il sistema,", "procedere all'accoppamento?"});
+    if (answer == Avviso::No) {
         SpoglioVai[5]->setText("Colonnare");
         MergedMode = 0;
         program_.flags.CancelRequested = 1;
@@ -849,11 +849,11 @@ void Spoglio::ClickComStampaDebug(int index) {
     const QString wanted = Q(program_.settings.LastUsedPrinter);
     if (!printer.Select(wanted) && !printer.Installed().isEmpty()) printer.Select(printer.Installed().back());
     printer.SetPaperSize(platform::printing::kPaperA4);
-    const int answer = Avviso::Ask(this, 115,
+    const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
                                     "Premere 'Sì' Per Procedere con la Stampa."},
                                    "Stampante in corso... " + printer.DeviceName());
-    if (answer != 1) return;
+    if (answer != Avviso::Yes) return;
     std::vector<core::Spoglio::GridRowForPrint> rows;
     const int tested = std::max(0, MSFlCondizion->col());
     for (int r = 0; r < MSFlCondizion->rowCount(); ++r)

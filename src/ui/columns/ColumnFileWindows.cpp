@@ -39,7 +39,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 void Tell(QWidget* owner, const core::ComDialog::Message& m) {
     QStringList lines{""};
     for (const auto& l : m.lines) lines << Q(l);
-    Avviso::Ask(owner, 113, lines, Q(m.caption));
+    Avviso::Ask(owner, Avviso::OkWarning, lines, Q(m.caption));
 }
 
 QStringList DrivesOr(const QStringList& drives) { return drives.isEmpty() ? AvailableDrives() : drives; }
@@ -80,7 +80,7 @@ FolderLists::FolderLists(QWidget* owner, const QStringList& drives, bool withFil
 void FolderLists::driveChanged() {
     const QString drive = Drive1->currentText();
     if (!QDir(drive).isReadable()) {
-        Avviso::Ask(owner_, 113, {"", "Unita non Valida: = " + drive}, QString("Unita non Valida:"));
+        Avviso::Ask(owner_, Avviso::OkWarning, {"", "Unita non Valida: = " + drive}, QString("Unita non Valida:"));
         return;
     }
     setFolder(drive);
@@ -299,7 +299,7 @@ void ImportaDaTesto::ComApriTesto_Click() {
         const QString name = Q(program_.system.SystemName) + ".cna";
         const QStringList lines = add ? QStringList{"", "Colonne aggiunte al sistema", "In corso.. " + name, "Vuoi aggiugere o caricare altro Sistema??"}
                                       : QStringList{"", "Colonne caricate e salvate", "Col Nome.. " + name, "Vuoi aggiugere o caricare altro Sistema??"};
-        if (Avviso::Ask(this, 101, lines, QString("Avviso = ")) == 2) {
+        if (Avviso::Ask(this, Avviso::YesNoQuestion, lines, QString("Avviso = ")) == Avviso::No) {
             Frame1->setEnabled(true);
             ComAttesa->hide();
             Command2->hide();
@@ -477,7 +477,7 @@ Unibet::Unibet(core::Program& program, QWidget* parent, const QStringList& drive
 void Unibet::ExportBookmakerText() {
     const auto& s = program_.system;
     if (s.SystemColumnCount == 0) {
-        Avviso::Ask(this, 113, {"", "Il sistema in coso", "non e stato sviluppato", "sviluppare il sistema prima.."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema in coso", "non e stato sviluppato", "sviluppare il sistema prima.."},
                     QString("Impossibile effettuare la Conversione"));
         return;
     }
@@ -488,10 +488,10 @@ void Unibet::ExportBookmakerText() {
         written = core::files::WriteAtomic(path, core::ComDialog::BookmakerText(s.SystemColumns, s.SystemColumnCount, s.MatchCount));
     }
     if (written)
-        Avviso::Ask(this, 113, {"", "Conversione effettuata con successo!", "il file txt SuperVrel,", "e stato salvato nella cartella scelta"},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Conversione effettuata con successo!", "il file txt SuperVrel,", "e stato salvato nella cartella scelta"},
                     QString("Conversione effettuata: "));
     else
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", "La Conversione non e stata effettuata!!", "un errore nella conversione!! ", "non e stato possibile effettuare la conversione."},
                     QString("Conversione non effettuata: "));
 }

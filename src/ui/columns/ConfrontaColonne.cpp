@@ -690,22 +690,22 @@ void ConfrontaColonne::ConfirmOverwrite() {
     const auto file = program_.PathOf(std::string(core::paths::kQmr) + "/" + DestinationName + ".cna");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        OverwriteAnswer = 1;
+        OverwriteAnswer = Avviso::Yes;
         return;
     }
     const QString name = Q(DestinationName) + ".cna";
-    OverwriteAnswer = Avviso::Ask(this, 100, {"", "File gia esistente  = " + name, "Sostituire il file?"}, "Nome sistema = " + name);
+    OverwriteAnswer = Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "File gia esistente  = " + name, "Sostituire il file?"}, "Nome sistema = " + name);
 }
 
 void ConfrontaColonne::RunButton() {
     if (engineActive_) return;
     if (SingleSystemOperator == 0 && (FirstSystemName.empty() || SecondSystemName.empty())) {
-        Avviso::Ask(this, 113, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
         if (FirstSystemName.empty() && SecondSystemName.empty()) ResetOutput();
         return;
     }
     if (SingleSystemOperator == 1 && FirstSystemName.empty()) {
-        Avviso::Ask(this, 113, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "", "Apri prima i sistemi da voler confrontare."}, QString("Unisci sistemi:"));
         return;
     }
     const QString typed = Text2->text();
@@ -714,12 +714,12 @@ void ConfrontaColonne::RunButton() {
     DestinationName = typed.toStdString();
     const std::string lower = core::text::AsciiLower(DestinationName);
     if (lower == "archivio") {
-        Avviso::Ask(this, 113, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
                     QString("Avviso:"));
         return;
     }
     if (lower == core::text::AsciiLower(FirstSystemName) || (ComboS1[1]->isVisible() && lower == core::text::AsciiLower(SecondSystemName))) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"Non e possibile cambiare con", "lo stesso nome di uno dei due sistemi,", "Immettere un nome diverso dai",
                      "due sistemi da voler confrontare!"},
                     QString("Unisci sistemi:"));
@@ -732,7 +732,7 @@ void ConfrontaColonne::RunButton() {
     PictCalcolo->setValue(0);
     setFramesEnabled(false);
     QApplication::processEvents();
-    if (OverwriteAnswer == 1) RunOperation();
+    if (OverwriteAnswer == Avviso::Yes) RunOperation();
     setFramesEnabled(true);
     LabelCarica->hide();
     PictCalcolo->hide();
@@ -805,15 +805,15 @@ void ConfrontaColonne::RunOperation() {
     switch (r.failure) {
     case F::None: break;
     case F::EmptyHeader:
-        Avviso::Ask(this, 113, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
                     QString("Un sistema non e stato elaborato:"));
         break;
     case F::Substitution:
-        Avviso::Ask(this, 113, {"", "Controllare la sostituzione dei segni.", "inserire nella casella accanto il segno", "che si vuole scambiare"},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Controllare la sostituzione dei segni.", "inserire nella casella accanto il segno", "che si vuole scambiare"},
                     QString("Segno Mancante o Uguale"));
         break;
     case F::Damaged:
-        Avviso::Ask(this, 113, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
         break;
     case F::Cancelled: break;
     }
@@ -901,7 +901,7 @@ void ConfrontaColonne::ComputeStatistics() {
     cc::SystemText other;
     if (SingleSystemOperator == 0 && one.failure == cc::Failure::None) other = cc::ReadSystem(qmr, SecondSystemName, true);
     if (one.failure == cc::Failure::EmptyHeader || other.failure == cc::Failure::EmptyHeader) {
-        Avviso::Ask(this, 113, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
                     QString("Un sistema non e stato elaborato:"));
         return;
     }

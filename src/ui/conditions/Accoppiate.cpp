@@ -288,7 +288,7 @@ void Accoppiate::ChoosePicchetto(const QString& name) {
     }
     auto built = ca::BuildPairGroups(read->Percent, matches);
     if (!built) {
-        Avviso::Ask(this, 103, {"Il picchetto scelto ha meno di due partite con le percentuali:", "le accoppiate non si possono formare."},
+        Avviso::Ask(this, Avviso::OkDanger, {"Il picchetto scelto ha meno di due partite con le percentuali:", "le accoppiate non si possono formare."},
                     QString("Accoppiate:"));
         return;
     }

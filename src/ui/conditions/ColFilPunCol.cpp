@@ -411,7 +411,7 @@ bool ColFilPunCol::validate() {
             case tp::Problem::MissingScores:
                 MSFlCondizione_->setCurrent(0, 0);
                 MSFlCondizione_->setFocus();
-                Avviso::Ask(this, 113, {"", number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler conseguire."},
+                Avviso::Ask(this, Avviso::OkWarning, {"", number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler conseguire."},
                             QString("Colonna filtro mancante:"));
                 return false;
             case tp::Problem::MissingMarks:
@@ -420,7 +420,7 @@ bool ColFilPunCol::validate() {
                 return false;
             default:
                 MSFleColFiltro_->setFocus();
-                if (AskMissingLevelInColumn(this, v.column) == 1) {
+                if (AskMissingLevelInColumn(this, v.column) == Avviso::Yes) {
                     CombRec_->setFocus();
                     return false;
                 }

@@ -514,7 +514,7 @@ void ColonneFiltro::DeleteFilterColumns() {
         last = std::max(last, i.column() + 1);
     }
     const QString line = first == last ? "Eliminare la colonne N°= " + Num(first) : "Eliminare le colonne dalla= " + Num(first) + " Alla= " + Num(last);
-    if (Avviso::Ask(this, 101, {"", line, "", ""}, QString("Elimina Colonne:")) == 2) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", line, "", ""}, QString("Elimina Colonne:")) == Avviso::No) return;
     session_->DeleteColumns(first, last);
     afterEdit(first);
 }
@@ -522,7 +522,7 @@ void ColonneFiltro::DeleteFilterColumns() {
 void ColonneFiltro::InsertFilterColumn() {
     if (session_->count() == 0) return;
     if (!session_->InsertColumn(currentColumn())) {
-        Avviso::Ask(this, 113, {"", "Non e possibile aggiungere piu colonne Max 10000", "", ""}, QString("Colonne Inserite 10000:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Non e possibile aggiungere piu colonne Max 10000", "", ""}, QString("Colonne Inserite 10000:"));
         return;
     }
     model_->cellsChanged(currentColumn(), cf::kMaxColumns);
@@ -550,13 +550,13 @@ void ColonneFiltro::RankSigns(int rank) {
 
 QString AskFilterSaveName(QWidget* owner, bool anyColumns, const std::function<QString()>& askName) {
     if (!anyColumns) {
-        Avviso::Ask(owner, 113, {"", "Non ci sono colonne filtro", "inserite nel quadro!", ""}, QString("Colonne filtro mancanti:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "Non ci sono colonne filtro", "inserite nel quadro!", ""}, QString("Colonne filtro mancanti:"));
         return {};
     }
     const QString name = askName ? askName() : GestioneSalva::Ask(owner, QString());
     if (name.isEmpty()) return {};
     if (!core::paths::IsSafeFileName(name.toStdString())) {
-        Avviso::Ask(owner, 113, {"", "Nome non valido:", name, ""}, QString("Nome file:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "Nome non valido:", name, ""}, QString("Nome file:"));
         return {};
     }
     return name;
@@ -571,7 +571,7 @@ void ColonneFiltro::SaveAs(const char* extension) {
     // A columnar system is two files: either one already there is worth the question.
     const bool exists = std::filesystem::exists(path) ||
                         (ext == ".cna" && std::filesystem::exists(cf::SavedFilePath(program_, bare, ".sse")));
-    if (exists && Avviso::AskStandardYesNo(this, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != 6)
+    if (exists && Avviso::AskStandardYesNo(this, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != Avviso::StandardYes)
         return;
     std::string error;
     bool written = true;
@@ -582,22 +582,22 @@ void ColonneFiltro::SaveAs(const char* extension) {
         using K = cf::BuildOutcome::Kind;
         switch (out.kind) {
             case K::UnevenRows:
-                Avviso::Ask(this, 113, {"per creare un ridotto personale con le", "colonne filtro, le caselle in lunghezza orizzontale", "devono essere riempite tutte.", ""},
+                Avviso::Ask(this, Avviso::OkWarning, {"per creare un ridotto personale con le", "colonne filtro, le caselle in lunghezza orizzontale", "devono essere riempite tutte.", ""},
                             QString("Ridotto personale non creato:"));
                 return;
             case K::EmptyCell:
-                Avviso::Ask(this, 113, {"per creare un sistema colonnare", "con le colonne filtro, si devono riempire", "tutte le caselle della colonna filtro.", ""},
+                Avviso::Ask(this, Avviso::OkWarning, {"per creare un sistema colonnare", "con le colonne filtro, si devono riempire", "tutte le caselle della colonna filtro.", ""},
                             QString("sistema colonnare non creato:"));
                 return;
             case K::TooLarge:
-                Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.columns), "Max " + QString::number(cf::kMaxCoveredColumns) + " colonne", ""},
+                Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.columns), "Max " + QString::number(cf::kMaxCoveredColumns) + " colonne", ""},
                             QString("Sistema non creato:"));
                 return;
             case K::WriteFailed: written = false, error = out.error; break;
             default: break;
         }
     }
-    if (!written) Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
+    if (!written) Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
 cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file) {
@@ -656,14 +656,14 @@ void ColonneFiltro::LoadMatrix() {
 void ColonneFiltro::showLoad(const cf::LoadOutcome& out, const QString& name, const QString& damagedCaption) {
     using K = cf::LoadOutcome::Kind;
     if (out.kind == K::TooLong) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", "questo ridotto e di lunghezza =" + Num(out.total), "la schedina e di lunghezza inferiore = " + Num(session_->matchCount()),
                      "non e possibile inserire questo ridotto:"},
                     QString("Matrice non compatibile:"));
     } else if (out.kind == K::TooMany) {
-        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
     } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
-        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
                     damagedCaption);
     } else if (out.kind == K::Loaded) {
         takeNewTotal();
@@ -765,7 +765,7 @@ void ColonneFiltro::PresetCommand(int list) {
     const ep::Preset* preset = chosen->preset;
     const int columns = preset->columns[list];
     if (session_->count() + columns > cf::kMaxColumns) {
-        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(session_->count() + columns), "Max  10000  colonne", ""},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(session_->count() + columns), "Max  10000  colonne", ""},
                     QString("Colonne filtro Max  10000:"));
         return;
     }
@@ -776,7 +776,7 @@ void ColonneFiltro::PresetCommand(int list) {
     const auto lines = ep::QuestionLines(*preset, read);
     QStringList question;
     for (const auto& l : lines) question << QString::fromStdString(l);
-    if (Avviso::Ask(this, 101, question) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, question) != Avviso::Yes) return;
     const int start = session_->count();
     for (int c = 0; c < columns; ++c) {
         core::FilterImports::Choices choices;
@@ -940,13 +940,13 @@ bool ColonneFiltro::validate() {
             case cf::Problem::NoAcceptance:
                 MSFlCondizione_->setCurrent(0, 1);
                 MSFlCondizione_->setFocus();
-                Avviso::Ask(this, 113,
+                Avviso::Ask(this, Avviso::OkWarning,
                             {number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro N°" + Num(v.column)},
                             QString("Colonna filtro mancante:"));
                 return false;
             default:
                 MSFleColFiltro_->setFocus();
-                if (AskMissingLevelInColumn(this, v.column) == 1) {
+                if (AskMissingLevelInColumn(this, v.column) == Avviso::Yes) {
                     levelList(v.measure, v.value)->setFocus();
                     return false;
                 }

@@ -158,7 +158,7 @@ void ColonneFiltroUguali::pressOk() {
     const auto fault = cf::CheckEqualPointsLimits(program_.system, reachable_, n_);
     if (fault.measure >= 0) {
         confirmed_ = false;
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"Il valore minimo che si e inserito e superiore alla", "somma del singolo punteggio! o superiore al massimo",
                      "punteggio inserito. Inserire un punteggio inferiore,", "o uguale al massimo punteggio inseribile."},
                     QString("Errore:"));

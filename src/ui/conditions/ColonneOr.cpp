@@ -436,7 +436,7 @@ void ColonneOr::afterEdit() {
 
 void ColonneOr::DeleteColumn() {
     const int c = currentColumn();
-    if (Avviso::Ask(this, 101, {"", "Eliminare la colonne N°= " + Num(c), "", ""}, QString("Elimina Colonne:")) == 2) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", "Eliminare la colonne N°= " + Num(c), "", ""}, QString("Elimina Colonne:")) == Avviso::No) return;
     session_->deleteColumns(c, c);
     model_->cellsChanged(c, co::kMaxColumns);
     afterEdit();
@@ -495,11 +495,11 @@ void ColonneOr::LoadMatrix() {
     const auto out = session_->LoadMatrixFile(program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString()));
     using K = co::LoadOutcome::Kind;
     if (out.kind == K::TooMany) {
-        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max 500 colonne", ""}, QString("Troppe colonne filtro: Max 500"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.total), "Max 500 colonne", ""}, QString("Troppe colonne filtro: Max 500"));
         return;
     }
     if (out.kind == K::Damaged) {
-        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere stata", "manomessa sara meglio che sia Eliminata:", "Nome Matrice" + name},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice in questione deve essere stata", "manomessa sara meglio che sia Eliminata:", "Nome Matrice" + name},
                     QString("Matrice manomessa:"));
         return;
     }
@@ -515,11 +515,11 @@ void ColonneOr::SaveMatrix() {
     if (name.isEmpty()) return;
     const auto path = program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString() + ".car");
     if (std::filesystem::exists(path) &&
-        Avviso::AskStandardYesNo(this, "Nome sistema = " + name + ".car", "File gia esistente  = " + name + ".car\nSostituire il file?") != 6)
+        Avviso::AskStandardYesNo(this, "Nome sistema = " + name + ".car", "File gia esistente  = " + name + ".car\nSostituire il file?") != Avviso::StandardYes)
         return;
     std::string error;
     if (!session_->SaveMatrixFile(path, &error))
-        Avviso::Ask(this, 113, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
 void ColonneOr::runRangeDialog(int index) {
@@ -569,16 +569,16 @@ bool ColonneOr::showProblem(const co::Validation& v) {
     switch (v.problem) {
         case co::Problem::NoPoints:
             MSFlCondizione_->setCurrent(0, 1);
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"Nella colonna filtro N°" + number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro."},
                         QString("Punti colonna Mancanti:"));
             break;
         case co::Problem::NoSigns:
-            Avviso::Ask(this, 113, {"Nella colonna N°" + number, "Non e inserito alcun segno.", "Bisogna inserire almeno un segno", "nella colonna filtro."},
+            Avviso::Ask(this, Avviso::OkWarning, {"Nella colonna N°" + number, "Non e inserito alcun segno.", "Bisogna inserire almeno un segno", "nella colonna filtro."},
                         QString("Segni mancanti:"));
             break;
         default:
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"Nella colonna N°" + number, "Non e inserito nessuna colonna filtro.", "Non si devono lasciare spazi vuoti", "tra una colonna filtro e l'altra."},
                         QString("Segni mancanti:"));
             break;
@@ -600,7 +600,7 @@ bool ColonneOr::tryClose() {
             for (int i = 0; i <= co::kQuadri; ++i) MSFQuadro_->setBackColour(0, i, i <= check.orQuadri ? kYellow : kBlack);
             MSFQuadro_->setCurrent(0, 0);
             MSFQuadro_->setFocus();
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"Bisogna inserire un valore al", "(Quadri in OR da indovinare:)", "bisogna inserire quanti dei", "quadri in OR bisogna indovinarne!"},
                         "Quadri in OR Inseriti:" + Num(check.orQuadri));
             return false;

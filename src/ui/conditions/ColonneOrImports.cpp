@@ -22,7 +22,7 @@ QString Digits(long long n) { return QString::number(n); }
 }  // namespace
 
 void ColonneOr::ShowTooManyColumns(int total) {
-    Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(total), "Max  500  colonne", ""}, QString("Colonne filtro Max  500:"));
+    Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(total), "Max  500  colonne", ""}, QString("Colonne filtro Max  500:"));
 }
 
 // Buttons 11 (list 0) and 17 (list 1): a preset of the outside program's newest export.
@@ -42,7 +42,7 @@ void ColonneOr::PresetCommand(int list) {
     if (!read.ok) return;
     QStringList question;
     for (const auto& l : ep::QuestionLines(*preset, read)) question << QString::fromStdString(l);
-    if (Avviso::Ask(this, 101, question) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, question) != Avviso::Yes) return;
     if (co::AppendPresetColumns(*session_, read) == 0) return;
     model_->cellsChanged(1, co::kMaxColumns);
     selectCell(1, std::max(session_->count(), 1));
@@ -58,7 +58,7 @@ void ColonneOr::InsertPersonalReduced() {
     switch (reduced.kind) {
         case K::Ignored: return;
         case K::TooLong:
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"", "questo ridotto e di lunghezza =" + Digits(reduced.length),
                          "la schedina e di lunghezza inferiore = " + Digits(session_->matchCount()), "non e possibile inserire questo ridotto:"},
                         QString("Matrice non compatibile:"));
@@ -68,13 +68,13 @@ void ColonneOr::InsertPersonalReduced() {
     // The room is told before any fault of the rows, which only a full reading finds.
     const int start = session_->count();
     if (reduced.columns > 0 && start + reduced.columns > co::kMaxColumns) {
-        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Digits(start + reduced.columns), "Max 500 colonne", ""},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Digits(start + reduced.columns), "Max 500 colonne", ""},
                     QString("Troppe colonne filtro: Max 500"));
         return;
     }
     if (reduced.kind != K::Read) {
         // Nothing of a damaged file reaches the grid.
-        Avviso::Ask(this, 113, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
                     QString("Ridotti Personali:"));
         return;
     }

@@ -516,11 +516,11 @@ bool CondizioneSDT::tryClose() {
                 ShowFigureSize(i / 4);
                 if (QComboBox* box = levelBox(i % 4, missing->value)) box->setFocus();
                 const int answer = AskMissingLevel(this);
-                if (answer == 1) {
+                if (answer == Avviso::Yes) {
                     accept_ = false;  // a later close box keeps nothing
                     return false;
                 }
-                if (answer == 2) break;  // the rest of this slot counts as accepted
+                if (answer == Avviso::No) break;  // the rest of this slot counts as accepted
                 after = missing->value;
             }
         }

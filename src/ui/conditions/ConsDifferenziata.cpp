@@ -23,6 +23,7 @@
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -297,7 +298,7 @@ bool ConsDifferenziata::tryClose() {
         while (const auto missing = session_->missingLevel(fromSign, fromRow)) {
             if (missing->sign != sign_) ChangeSign(missing->sign);
             CombRec_->setFocus();
-            if (AskMissingLevel(this) == 1) return false;
+            if (AskMissingLevel(this) == Avviso::Yes) return false;
             fromSign = missing->sign;
             fromRow = missing->row + 1;
         }

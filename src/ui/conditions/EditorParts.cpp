@@ -248,7 +248,7 @@ int AskMissingLevel(QWidget* owner) {
 }
 
 int AskMissingLevelInColumn(QWidget* owner, int column) {
-    return Avviso::Ask(owner, 106,
+    return Avviso::Ask(owner, Avviso::YesNoWarningNoLevel,
                        {"Si e inserito un recupero (Casella Rossa), nella colonna N°" + QString::fromStdString(core::text::Str(static_cast<long long>(column))),
                         "ma si e dimenticato di inserire un livello se non si inserisce un",
                         "livello la condizione verra processata come se fosse stata",
@@ -256,7 +256,7 @@ int AskMissingLevelInColumn(QWidget* owner, int column) {
 }
 
 void AskFilterColumnGap(QWidget* owner, const QString& column, const QString& noColumn) {
-    Avviso::Ask(owner, 113, {column, noColumn, "Non si devono lasciare spazi vuoti tra", "una colonna filtro e l'altra:"}, QString("Colonna filtro mancante:"));
+    Avviso::Ask(owner, Avviso::OkWarning, {column, noColumn, "Non si devono lasciare spazi vuoti tra", "una colonna filtro e l'altra:"}, QString("Colonna filtro mancante:"));
 }
 
 void ShowSearchSettings(core::Program& program, QWidget* owner, const std::function<void(QWidget*)>& replacement) {

@@ -120,11 +120,11 @@ core::conditions::CellAction ActionOf(TypedKey key);
 // "Ann.Calcolo": stops the running calculation for good; hidden until the window shows it.
 QPushButton* BuildStopButton(QWidget* parent, core::Program& program);
 
-// The notice of a recovery without a level (style 106); the answer: 1 "Sì", 2 "No".
+// The notice of a recovery without a level (`Avviso::YesNoWarningNoLevel`); the answer: `Avviso::Yes` or `Avviso::No`.
 int AskMissingLevel(QWidget* owner);
 // The same question for a filter column, naming it ("nella colonna N°" and its number).
 int AskMissingLevelInColumn(QWidget* owner, int column);
-// The notice (style 113) of a filter column left empty before others: `column` names it, `noColumn`
+// The notice (`Avviso::OkWarning`) of a filter column left empty before others: `column` names it, `noColumn`
 // says it has none, as each window words it.
 void AskFilterColumnGap(QWidget* owner, const QString& column, const QString& noColumn);
 // The archive selection window `Ricerca`, or the test's replacement.

@@ -206,7 +206,7 @@ void FilterImportDialog::SetUpRange() {
     // More records than the target holds: said once, and the range stops at the target's size.
     const auto offered = [this](int records) {
         if (records > target_.capacity())
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"", "Sistema con troppe colonne" + Num(records), "Verranno Caricate le prime = " + QString::number(target_.capacity()) + " Colonne", ""},
                         QString("Troppe Colonne :"));
         return std::min(records, target_.capacity());
@@ -309,7 +309,7 @@ void FilterImportDialog::pressOk() {
         if (kind_ == Kind::Random)
             Avviso::ShowStandardInformation(this, "Colonne Random:", "Inserisci le presenze da voler conseguire.!");
         else
-            Avviso::Ask(this, 113, {"", "Inserisci le presenze", "da voler conseguire.!", ""},
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Inserisci le presenze", "da voler conseguire.!", ""},
                         QString(variant_ == Variant::Quadro ? "Colonne filtro And Or:" : "Colonne filtro And:"));
         return;
     }
@@ -335,7 +335,7 @@ void FilterImportDialog::pressOk() {
                                                : fi::ImportArchiveColumns(program_, da, a, choices_, target_);
         if (out.kind == fi::ImportOutcome::Kind::TooMany) {
             const QString cap = QString::number(target_.capacity());
-            Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + Num(out.total), "Max  " + cap + "  colonne", ""},
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.total), "Max  " + cap + "  colonne", ""},
                         "Colonne filtro Max  " + cap + ":");
             // The editor's saved-system import stays open so that the range can be narrowed; the
             // winning-column imports close.

@@ -214,7 +214,7 @@ void Formula13::CommTrasf_Click(int i) {
     CommTrasf_[static_cast<std::size_t>(i)]->setEnabled(false);
     if (out.limitReached) {
         const QString max = QString::number(target_.capacity());
-        Avviso::Ask(this, 113, {"", "Troppe colonne  N°=" + QString::fromStdString(core::text::Str(static_cast<long long>(out.wanted))), "Max  " + max + "  colonne", ""},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + QString::fromStdString(core::text::Str(static_cast<long long>(out.wanted))), "Max  " + max + "  colonne", ""},
                     "Colonne filtro Max  " + max + ":");
     }
 }

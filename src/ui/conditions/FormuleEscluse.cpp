@@ -403,7 +403,7 @@ bool FormuleEscluse::tryClose() {
     if (keepChanges_) {
         if (session_->missingLevel()) {
             CombRec_->setFocus();
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"Si e inserito un recupero (Casella Rossa),", "ma si e dimenticato di inserire un livello.", "Inserire un Livello,",
                          "o deselezionare la casella rossa."},
                         QString("Recupero Senza Livello:"));

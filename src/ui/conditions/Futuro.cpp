@@ -598,7 +598,7 @@ bool Futuro::tryClose() {
     if (refuseCloseDuringRun()) return false;
     if (keepChanges_) {
         if (const auto group = session_->missingLevelGroup()) {
-            if (AskMissingLevel(this) == 1) {
+            if (AskMissingLevel(this) == Avviso::Yes) {
                 showGroup(*group);
                 CombLivello_->setFocus();
                 return false;

@@ -93,11 +93,11 @@ std::optional<ct::OutsideLayout> ImportOutsideOrdering(core::Program& program, Q
     const QStringList lines = {"Inserimento ordinamento di Vrelcampionato!", "Attenzione verrà inserito solo l'ordinamento di Vrelcampionato",
                                "Le Ter. Quart. ecc.  le svilupperà il programma. ASSICURARSI CHE IL PICCHETTO",
                                "INSERITO SIA UGUALE AL PICCHETTO DI VRELCAMPIONATO. Del concorso N°" + QString::fromStdString(*contest)};
-    if (Avviso::Ask(owner, 101, lines) != 1) return std::nullopt;
+    if (Avviso::Ask(owner, Avviso::YesNoQuestion, lines) != Avviso::Yes) return std::nullopt;
     std::string problem;
     auto layout = ct::ReadOutsideOrdering(*bytes, code->Preset, program.system.MatchCount, &problem);
     if (!layout) {
-        Avviso::Ask(owner, 113,
+        Avviso::Ask(owner, Avviso::OkWarning,
                     {"Il file di Vrelcampionato non si può usare:", "ogni partita deve avere un numero da 1 a " + QString::number(program.system.MatchCount),
                      "e comparire una sola volta (" + QString::fromStdString(problem) + ").", ""},
                     QString("Avviso:"));

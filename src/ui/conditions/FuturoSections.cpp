@@ -109,7 +109,7 @@ void FuturoSectionDialog::addWindowButtons(QBoxLayout* outer, int helpTopic, cor
     connect(Cancella_[6], &QPushButton::clicked, this, [this] { finish(true); });
     connect(Cancella_[0], &QPushButton::clicked, this, [this, clearAll] {
         loading_ = true;
-        const bool yes = Avviso::Ask(this, 115, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) == 1;
+        const bool yes = Avviso::Ask(this, Avviso::YesCancelWarning, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) == Avviso::Yes;
         loading_ = false;
         if (!yes) return;
         clearAll();
@@ -313,7 +313,7 @@ bool FuturoTre2::confirm() {
     for (int j = 1; j <= kLivelli; ++j) {
         if (!session_->hasRecovery(j) || program_.system.ConditionLevels[I(c2::KindOf(j))] != 0) continue;
         CombRec_[I(j)]->setFocus();
-        if (AskMissingLevel(this) == 1) return false;
+        if (AskMissingLevel(this) == Avviso::Yes) return false;
     }
     storeBoxes();
     return true;

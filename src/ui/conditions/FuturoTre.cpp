@@ -238,7 +238,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     connect(Cancella_[2], &QPushButton::clicked, this, [this] { importOutsideOrdering(); });
     connect(Cance_[0], &QPushButton::clicked, this, [this] {
         busy_ = 1;
-        if (Avviso::Ask(this, 115, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) != 1) {
+        if (Avviso::Ask(this, Avviso::YesCancelWarning, {"", "", "Procedere alla Cancellazione dei dati inseriti?", ""}, QString("Avviso:")) != Avviso::Yes) {
             busy_ = 0;
             return;
         }

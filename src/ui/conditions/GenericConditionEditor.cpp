@@ -667,9 +667,9 @@ bool GenericConditionEditor::tryClose() {
             SelectSubRule(missing->row / kind_.rows);
             if (QComboBox* box = levelBox(missing->row % kind_.rows, missing->value)) box->setFocus();
             const int answer = AskMissingLevel();
-            if (answer == 1) return false;  // the user picks the level in the focused box
-            row = missing->row + (answer == 2 ? 1 : 0);
-            after = answer == 2 ? -1 : missing->value;
+            if (answer == Avviso::Yes) return false;  // the user picks the level in the focused box
+            row = missing->row + (answer == Avviso::No ? 1 : 0);
+            after = answer == Avviso::No ? -1 : missing->value;
         }
         if (session_->keep()) core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
     } else if (keepChanges_) {
@@ -678,8 +678,8 @@ bool GenericConditionEditor::tryClose() {
             QComboBox* box = levelBox(missing->row, missing->value);
             if (box) box->setFocus();
             const int answer = AskMissingLevel();
-            if (answer == 1) return false;  // the user picks the level in the focused box
-            if (answer == 2) break;
+            if (answer == Avviso::Yes) return false;  // the user picks the level in the focused box
+            if (answer == Avviso::No) break;
             after = missing->value;
         }
         if (session_->keep()) core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);

@@ -102,7 +102,7 @@ private:
     void fitHeight();
     void finish(bool keep);
     bool tryClose();
-    int AskMissingLevel();  // message box 106; 1 "Sì", 2 "No"
+    int AskMissingLevel();  // box `YesNoWarningNoLevel`; answers `Avviso::Yes` or `Avviso::No`
     int valueAt(int col) const { return col - valueColumn0_; }
 
     core::Program& program_;

@@ -114,7 +114,7 @@ void GestioneColFiltro::deleteCurrent() {
     const int r = MSFGestioneS_->row();
     if (r >= 0 && r < static_cast<int>(entries_.size())) {
         const QString name = QString::fromStdString(entries_[static_cast<std::size_t>(r)].shown);
-        if (Avviso::AskStandardYesNo(this, "Nome matrice  = " + name, "Eliminare la matrice? = " + name) != 6) return;
+        if (Avviso::AskStandardYesNo(this, "Nome matrice  = " + name, "Eliminare la matrice? = " + name) != Avviso::StandardYes) return;
     }
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (r < 0 || r >= static_cast<int>(entries_.size())) return;

@@ -81,7 +81,7 @@ InsCondizione::InsCondizione(core::Program& program, QWidget* parent) : QDialog(
     FramSviluppo->show();
     FramSviluppo->showProgress(-1, "Sistema " + QString::number(program_.system.SystemColumnCount));
     if (!ci::MayOpen(program_)) {
-        Avviso::Ask(parent, 113,
+        Avviso::Ask(parent, Avviso::OkWarning,
                     {"Sistema non sviluppato.", "Per avere queste statistiche, il sistema",
                      "deve essere un sistema condizionato, e non un sistema", "Ortogonale, o differenza tra colonne"},
                     QString("Sistema non Sviluppato"));

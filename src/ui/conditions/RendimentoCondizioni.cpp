@@ -185,7 +185,7 @@ void RendimentoCondizioni::lockForRun(bool locked) {
 void RendimentoCondizioni::StartArchiveProfiles() {
     if (running_) return;
     if (program_.tables.ArchiveContestCount > rc::kMostArchiveRecords) {
-        Avviso::Ask(this, 113, {"", "Troppe colonne.. Memoria non abbastanza", "Max colonne archivio 5000 colonne"}, QString("Troppe colonne."));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne.. Memoria non abbastanza", "Max colonne archivio 5000 colonne"}, QString("Troppe colonne."));
         return;
     }
     running_ = true;
@@ -254,8 +254,8 @@ void RendimentoCondizioni::InsertColumnConditions() {
     const int col = g.col();
     if (col < 1 || col > static_cast<int>(table_.Profiles.size())) return;
     paintInsertedColumn(col, kLightGreen);
-    const int answer = Avviso::Ask(this, 101, {"", "Inserire le condizioni della", "colonna evidenziata."}, QString("Inserimento Condizioni:"));
-    if (answer != 1) {
+    const int answer = Avviso::Ask(this, Avviso::YesNoQuestion, {"", "Inserire le condizioni della", "colonna evidenziata."}, QString("Inserimento Condizioni:"));
+    if (answer != Avviso::Yes) {
         paintInsertedColumn(col, 0);
         return;
     }
@@ -297,17 +297,17 @@ bool RendimentoCondizioni::SaveScheda() { return rc::SaveScheda(program_, Scheda
 
 bool RendimentoCondizioni::askSaveScheda() {
     const QString name = QString::fromStdString(SchedaName_);
-    const int answer = Avviso::Ask(this, 100, {"", "", "Salvare il sistema?  " + name}, "Nome sistema = " + name);
-    if (answer == 3) return false;
+    const int answer = Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "", "Salvare il sistema?  " + name}, "Nome sistema = " + name);
+    if (answer == Avviso::Cancel) return false;
     // A save that was asked for and failed keeps the window and the scheda as they are.
-    if (answer == 1 && !SaveScheda()) return false;
+    if (answer == Avviso::Yes && !SaveScheda()) return false;
     return true;
 }
 
 bool RendimentoCondizioni::confirmOverwrite() {
     if (!rc::SchedaExists(program_, SchedaName_)) return true;
     const QString name = QString::fromStdString(SchedaName_);
-    return Avviso::Ask(this, 115, {"", "File gia esistente  = " + name, "Sostituire il file?"}, "Nome sistema = " + name) == 1;
+    return Avviso::Ask(this, Avviso::YesCancelWarning, {"", "File gia esistente  = " + name, "Sostituire il file?"}, "Nome sistema = " + name) == Avviso::Yes;
 }
 
 void RendimentoCondizioni::ShowStateChooser() {
@@ -554,7 +554,7 @@ void GestioneCondiz::Delete() {
     if (r < 0) return;
     const QString name = g.text(r, 1);
     if (!name.isEmpty() &&
-        Avviso::Ask(this, 114, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != 1)
+        Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != Avviso::Yes)
         return;
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (!name.isEmpty()) core::RendimentoCondizioni::DeleteScheda(program_, name.toStdString());

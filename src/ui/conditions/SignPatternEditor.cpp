@@ -486,22 +486,22 @@ bool SignPatternEditor::refuse(const cc::Refusal& r) {
             showPattern(r.pattern);
             MSFlCondizione_->setCurrent(0, matrices_ ? 0 : 1);
             MSFlCondizione_->setFocus();
-            Avviso::Ask(this, 113,
+            Avviso::Ask(this, Avviso::OkWarning,
                         {"", "Nella colonna N°" + Str(r.pattern), "Non e inserito alcun valore.", "Bisogna inserire i punti da voler conseguire."},
                         QString("Punti colonna o consecutivi mancanti:"));
             return true;
         case R::MissingMatrix:
             showPattern(1);
             patterns_->setFocus();
-            Avviso::Ask(this, 109, {"Matrici Mancanti:", "non e inserito nessun segno.", "Non si devono lasciare spazi vuoti", "tra una colonna e l'altra:"});
+            Avviso::Ask(this, Avviso::OkWarningMissingFilter, {"Matrici Mancanti:", "non e inserito nessun segno.", "Non si devono lasciare spazi vuoti", "tra una colonna e l'altra:"});
             return true;
         case R::EmptyColumns:
-            Avviso::Ask(this, 113, {"", "non si devono lasciare colonne vuote", "tra una colonna e l'altra."}, QString("Colonne vuote:"));
+            Avviso::Ask(this, Avviso::OkWarning, {"", "non si devono lasciare colonne vuote", "tra una colonna e l'altra."}, QString("Colonne vuote:"));
             return true;
         case R::MissingSigns:
             showPattern(r.pattern);
             patterns_->setFocus();
-            Avviso::Ask(this, 109,
+            Avviso::Ask(this, Avviso::OkWarningMissingFilter,
                         {"Nella colonna N°" + Str(r.pattern), "non e inserito nessun segno.", "Non si devono lasciare spazi vuoti",
                          "tra una colonna e l'altra:"});
             return true;
@@ -535,7 +535,7 @@ bool SignPatternEditor::tryClose() {
                                             "ma si e dimenticato di inserire un livello se non si inserisce un",
                                             "livello la condizione verra processata come se fosse stata",
                                             "inserita normalmente,    (di Colore blu).   Inserire il Livello?"};
-                if (Avviso::Ask(this, 106, lines) != 1) {
+                if (Avviso::Ask(this, Avviso::YesNoWarningNoLevel, lines) != Avviso::Yes) {
                     answered.insert(r.pattern);
                     continue;
                 }

@@ -20,6 +20,7 @@
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -264,7 +265,7 @@ bool Somma91::tryClose() {
     if (keepChanges_) {
         int from = 1;
         while (const auto kind = session_->firstMissingLevel(from)) {
-            if (AskMissingLevel(this) == 1) {
+            if (AskMissingLevel(this) == Avviso::Yes) {
                 CombLiv_[static_cast<std::size_t>(*kind)]->setFocus();
                 return false;
             }

@@ -262,12 +262,12 @@ void Top15::LayOutGrids() {
         showRanks(percentages_);
     });
     connect(Cancella_[6], &QPushButton::clicked, this, [this] {
-        const int answer = Avviso::Ask(this, 101,
+        const int answer = Avviso::Ask(this, Avviso::YesNoQuestion,
                                        {"Questa funzione salva il risultato ottenuto dalla", "Colonna vincente, che abbiamo inserito 'CV'",
                                         "In questo modo possiamo ottenere le statistiche della Top5+5",
                                         "di tutte le statistiche che avremo salvato. Salvare le Statistiche?"},
                                        QStringLiteral("Avviso:"));
-        if (answer != 1) return;
+        if (answer != Avviso::Yes) return;
         t15::SavedRecord record;
         for (int f = 1; f <= t15::kFeatures; ++f)
             record.Ranks[static_cast<std::size_t>(f)] = TypedNumber<int32_t>(MSFCondiz_->text(f, 11)).value_or(0);
@@ -277,11 +277,11 @@ void Top15::LayOutGrids() {
     });
     connect(Cancella_[7], &QPushButton::clicked, this, [this] {
         const int k = MSStatistiche_->col();
-        const int answer = Avviso::Ask(this, 101,
+        const int answer = Avviso::Ask(this, Avviso::YesNoQuestion,
                                        {"", "Eliminare definitivamente dall'archivio di Top10",
                                         "il concorso N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(std::max(k, 0)))), ""},
                                        QStringLiteral("Avviso:"));
-        if (answer != 1 || MSStatistiche_->columnCount() < 2 || k < 1) return;
+        if (answer != Avviso::Yes || MSStatistiche_->columnCount() < 2 || k < 1) return;
         t15::DeleteSavedRecord(program_.ProgramFolder, k);
         ShowSavedStatistics();
     });

@@ -22,11 +22,11 @@
 namespace ui {
 
 void ShowNotElaboratedNotice(core::Program& program, QWidget* owner, const std::function<void()>& open) {
-    const int answer = Avviso::Ask(owner, 101,
+    const int answer = Avviso::Ask(owner, Avviso::YesNoQuestion,
                                    {"Per poter avere la Top Picchetti si deve mandare", "la finestra della Top Picchetti allo sviluppo.",
                                     "Aprire la finestra della Top Picchetti?"},
                                    QStringLiteral("Top Picchetti non Elaborata:"));
-    if (answer == 2) return;
+    if (answer == Avviso::No) return;
     if (open) {
         open();
         return;

@@ -904,7 +904,7 @@ bool ValueGridEditor::tryClose() {
             if (kindGrid_) selectKind(*missing);
             setMode(true);
             Combos_->setFocus();
-            if (AskMissingLevel(this) == 1) {
+            if (AskMissingLevel(this) == Avviso::Yes) {
                 keepChanges_ = false;  // the close box after this keeps nothing unless "OK" again
                 return false;
             }

@@ -82,7 +82,7 @@ constexpr ToolDef kTools[] = {
 // The keys that need a complete grid.
 constexpr std::array<int, 13> kSchemeButtons = {3, 4, 6, 7, 8, 9, 10, 11, 13, 14, 15, 17, 20};
 
-void Warn(QWidget* owner, const QStringList& lines) { Avviso::Ask(owner, 113, lines, QString("Cruciverba:")); }
+void Warn(QWidget* owner, const QStringList& lines) { Avviso::Ask(owner, Avviso::OkWarning, lines, QString("Cruciverba:")); }
 }  // namespace
 
 Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
@@ -558,11 +558,11 @@ void Cruciverba::ShowShareCost() {
 
 int Cruciverba::AskSaveScheme() {
     if (SchemeState != 1 || GridComplete != 1) return 0;
-    const int answer = Avviso::Ask(this, 100, {"", "Salvare le modifiche al File     =  " + TransferFileName, "", ""},
+    const int answer = Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "Salvare le modifiche al File     =  " + TransferFileName, "", ""},
                                    "Nome sistema = " + TransferFileName);
-    if (answer == 2) return 2;
+    if (answer == Avviso::No) return 2;
     // A save that failed is as good as "Annulla": nothing of the scheme may be lost.
-    if (answer == 1 && SaveScheme(TransferFileName)) return 1;
+    if (answer == Avviso::Yes && SaveScheme(TransferFileName)) return 1;
     SchemeState = 5;
     SchemeState = 1;
     return 3;
@@ -572,11 +572,11 @@ bool Cruciverba::mayDiscardSystemColumns() {
     auto& s = program_.system;
     if (columnsDiscardAsked_ || kept_.SystemColumnCount <= 0 || !(s.ColumnsUnsaved || s.SystemModified)) return true;
     const QString name = Q(kept_.SystemName);
-    const int answer = Avviso::Ask(this, 100,
+    const int answer = Avviso::Ask(this, Avviso::YesNoCancelQuestion,
                                    {"", "Lo sviluppo del cruciverba elimina le colonne del sistema", "Salvare il sistema?  " + name + ".cna", ""},
                                    "Nome sistema = " + name + ".cna");
-    if (answer == 3 || answer == 100) return false;
-    if (answer == 1) {
+    if (answer == Avviso::Cancel || answer == Avviso::YesNoCancelQuestion) return false;
+    if (answer == Avviso::Yes) {
         // The system is saved as it was: its own fields go back for the save.
         const auto swapFields = [this, &s] {
             std::swap(s.SystemName, kept_.SystemName);
@@ -749,7 +749,7 @@ void Cruciverba::ButtonClick(const QString& key) {
     } else if (key == "SalvaColNome") {
         QString name = AskSaveAsName ? AskSaveAsName(TransferFileName).trimmed() : QString();
         if (!name.isEmpty() && C::SchemeExists(program_.ProgramFolder, name.toStdString()) &&
-            Avviso::Ask(this, 100, {"", "File gia esistente     =  " + name, "Sostituire il file?", ""}, "Nome sistema = " + name) != 1)
+            Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "File gia esistente     =  " + name, "Sostituire il file?", ""}, "Nome sistema = " + name) != Avviso::Yes)
             name.clear();
         if (!name.isEmpty() && C::SystemNameTaken(program_.ProgramFolder, name.toStdString())) {
             Warn(this, {"", "Il nome  = " + name, "e gia di un sistema salvato:", "scegliere un altro nome."});

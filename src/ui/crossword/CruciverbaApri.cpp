@@ -158,7 +158,7 @@ void CruciverbaApri::CommApri_Click() {
 void CruciverbaApri::CommGestione_Click() {
     const QString name = list_->currentName();
     if (!name.isEmpty() &&
-        Avviso::AskStandardYesNo(this, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != 6)
+        Avviso::AskStandardYesNo(this, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != Avviso::StandardYes)
         return;
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto file = C::SchemeFile(program_.ProgramFolder, name.toStdString());

@@ -91,7 +91,7 @@ void InsePiccVrelcampionato::Drive1_Change() {
         const auto notice = core::InsePiccVrelcampionato::InvalidDriveNotice(drive.toStdString());
         QStringList lines{""};
         for (const auto& line : notice.lines) lines << QString::fromStdString(line);
-        Avviso::Ask(this, 113, lines, QString::fromStdString(notice.caption));
+        Avviso::Ask(this, Avviso::OkWarning, lines, QString::fromStdString(notice.caption));
         // Back to the drive of the folder list.
         const QString folder = Dir1->currentIndex().isValid() ? model_->filePath(Dir1->currentIndex()) : QDir::rootPath();
         for (int i = 0; i < Drive1->count(); ++i)
@@ -116,7 +116,7 @@ void InsePiccVrelcampionato::Dir1_Change() {
 bool InsePiccVrelcampionato::SaveExportFolder() {
     std::string error;
     if (core::InsePiccVrelcampionato::SaveExportFolder(program_, program_.settings, Text1->text().toStdString(), &error)) return true;
-    Avviso::Ask(this, 113, {"", "La cartella non è stata salvata:", QString::fromStdString(error)}, QString("Errore:"));
+    Avviso::Ask(this, Avviso::OkWarning, {"", "La cartella non è stata salvata:", QString::fromStdString(error)}, QString("Errore:"));
     return false;
 }
 

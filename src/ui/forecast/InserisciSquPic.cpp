@@ -77,7 +77,7 @@ bool InserisciSquPic::SaveSequence() {
                                                               TextNumUsc[3]->text().toStdString());
     if (!date) {
         SaveOnClose = false;
-        Avviso::Ask(this, 113, {"Inserire nel campo data la data", "del Concorso = Esempio 16  6  2002"}, QString("Informazione:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"Inserire nel campo data la data", "del Concorso = Esempio 16  6  2002"}, QString("Informazione:"));
         return false;
     }
     SaveOnClose = true;
@@ -86,13 +86,13 @@ bool InserisciSquPic::SaveSequence() {
     ContestPrefix = core::PicchettoFile::ContestPrefix(record.Contest);
     if (core::InserisciSquPic::SavedPicchettoExists(program_, program_.forecast, record.Contest, *date)) {
         const std::string name = ContestPrefix + *date;
-        if (Avviso::Ask(this, 101, {"", Q("Picchetto gia esistente con questa Data = " + name), "sostituire il Picchetto?"},
-                        Q("Avviso = " + name)) != 1)
+        if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", Q("Picchetto gia esistente con questa Data = " + name), "sostituire il Picchetto?"},
+                        Q("Avviso = " + name)) != Avviso::Yes)
             return false;
     }
     const auto out = core::InserisciSquPic::SavePicchetto(program_, program_.forecast, program_.picchetto, record, *date, TextNumUsc[4]->text().toStdString());
     if (!out.saved) {
-        Avviso::Ask(this, 113, {"", "Il picchetto non è stato salvato:", Q(out.error)}, QString("Errore:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non è stato salvato:", Q(out.error)}, QString("Errore:"));
         return true;  // reported; the window may close
     }
     if (forecastWindow_) {

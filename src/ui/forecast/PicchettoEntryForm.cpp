@@ -269,7 +269,7 @@ void PicchettoEntryForm::Import(int kindIndex) {
     if (!text) return;
     const auto imp = core::Pronostico3::ParseOutsidePicchetto(*text, kindIndex == 2 ? 0 : 1, rows_);
     if (!imp) return;
-    if (Avviso::Ask(this, 101, {"", "Vuoi inserire il Picchetto di Vrelcampionato", Q("Del concorso N°" + imp->confirmText)}) != 1)
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", "Vuoi inserire il Picchetto di Vrelcampionato", Q("Del concorso N°" + imp->confirmText)}) != Avviso::Yes)
         return;
     TextNumUsc[2]->setText(Q(imp->contest));
     TextNumUsc[0]->setText(Q(imp->day));
@@ -287,7 +287,7 @@ void PicchettoEntryForm::Import(int kindIndex) {
 
 void PicchettoEntryForm::Delete() {
     const std::string text = core::PicchettoFile::TrimBlanks(CambiaPicchetto->currentText().toStdString());
-    if (Avviso::Ask(this, 115, {"", "", Q("Eliminare il Picchetto. del: " + text)}, QString("Avviso... ")) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesCancelWarning, {"", "", Q("Eliminare il Picchetto. del: " + text)}, QString("Avviso... ")) != Avviso::Yes) return;
     if (const auto name = core::PicchettoFile::SavedNameFromText(text)) {
         std::error_code ec;
         std::filesystem::remove(core::paths::Resolve(folder(), *name), ec);

@@ -583,7 +583,7 @@ void Pronostico::switchTo(int n, bool trimConditions, int columnsCount) {
     if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);
     Label3->setText(Q(fx.contestLabel));
     if (!fx.rankFilesError.empty())
-        Avviso::Ask(this, 113, {"", "File delle classifiche del picchetto non salvato:", Q(fx.rankFilesError)}, QString("Errore:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "File delle classifiche del picchetto non salvato:", Q(fx.rankFilesError)}, QString("Errore:"));
     layOutGrids();
 }
 
@@ -811,7 +811,7 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
     if (result.status == Status::Refused) return refuse();
     ClearFinalColumns();
     if (result.status == Status::Tampered) {
-        Avviso::Ask(this, 114,
+        Avviso::Ask(this, Avviso::YesNoDanger,
                     {"Ridotto manomesso, o valore cambiato con un numero non valido,", "Comunicare alla QMR-Pelvanor il nome del ridotto,",
                      "Ho provare a reinstallare il programma.", Q("Nome ridotto = " + name)},
                     QString("Ridotto manomesso:"));
@@ -821,7 +821,7 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
     Labba[2]->setText(Q(program_.system.SystemCostText));
     if (result.status == Status::Truncated) {
         // The columns read so far stand; the user learns that the file was short.
-        Avviso::Ask(this, 113, {"", "Il ridotto finisce prima del previsto:", Q("Nome ridotto = " + name)}, QString("Ridotto incompleto:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il ridotto finisce prima del previsto:", Q("Nome ridotto = " + name)}, QString("Ridotto incompleto:"));
         return 1;
     }
     Labba[7]->setText(Counter(n));

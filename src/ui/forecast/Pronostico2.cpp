@@ -238,7 +238,7 @@ void Pronostico2::ComPosStampa_Click() {
         if (rowChosen(r)) chosen.push_back(r);
     const auto out = core::Pronostico2::WriteFormulaPicchetto(program_, program_.system, program_.forecast, program_.picchetto, twenty_, pos, chosen);
     if (!out.error.empty())
-        Avviso::Ask(this, 113, {"", "Il picchetto della formula non è stato salvato:", Q(out.error)}, QString("Errore:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto della formula non è stato salvato:", Q(out.error)}, QString("Errore:"));
     const int n = core::Pronostico2::kFormulas[pos].matches;
     // The switch must run even at the same count: it reads the picchetto just written back.
     const int columnsCount = program_.system.MatchCount;

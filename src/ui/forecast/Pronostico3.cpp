@@ -100,7 +100,7 @@ bool Pronostico3::SaveTwentyRowPicchetto() {
     PicchettoDate = shown.day + "-" + shown.month + "-" + shown.year;
     ContestPrefix = core::PicchettoFile::ContestPrefix(record.Contest);
     if (!error.empty()) {
-        Avviso::Ask(this, 113, {"", "Il picchetto non è stato salvato:", Q(error)}, QString("Errore:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non è stato salvato:", Q(error)}, QString("Errore:"));
         return false;
     }
     return true;

@@ -54,7 +54,7 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
     display.ShowError = [w](const core::ExpansionErrorBox& error) {
         QStringList lines;
         for (const std::string& line : error.Lines) lines << QString::fromStdString(line);
-        Avviso::Ask(w, 113, lines, QString::fromStdString(error.Caption));
+        Avviso::Ask(w, Avviso::OkWarning, lines, QString::fromStdString(error.Caption));
     };
     // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
     program.engine.Hooks.PlayNotifySound = [&prog = program]() {

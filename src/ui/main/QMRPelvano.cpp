@@ -549,7 +549,7 @@ bool QMRPelvano::saveSystem() { return SaveCurrentSystem(this, program_); }
 
 namespace {
 int AskSave(QWidget* owner, const std::string& name) {
-    return Avviso::Ask(owner, 100, {"", "", QString::fromStdString("Salvare il sistema?  " + name + ".cna")},
+    return Avviso::Ask(owner, Avviso::YesNoCancelQuestion, {"", "", QString::fromStdString("Salvare il sistema?  " + name + ".cna")},
                        QString::fromStdString("Nome sistema = " + name + ".cna"));
 }
 }  // namespace
@@ -557,12 +557,12 @@ int AskSave(QWidget* owner, const std::string& name) {
 int QMRPelvano::SalvareIlFile() {
     if (program_.system.SystemModified) {
         switch (AskSave(this, program_.system.SystemName)) {
-        case 1:
+        case Avviso::Yes:
             // A save that failed keeps the system and its mark: the caller's action is dropped.
             if (!saveSystem()) return 1;
             break;
-        case 2: core::StartUp::DeleteTempSystemFile(program_.ProgramFolder); break;
-        case 3: return 1;
+        case Avviso::No: core::StartUp::DeleteTempSystemFile(program_.ProgramFolder); break;
+        case Avviso::Cancel: return 1;
         default: break;  // closed without a button: neither saved nor deleted
         }
     }
@@ -573,10 +573,10 @@ int QMRPelvano::SalvareIlFile() {
 void QMRPelvano::AskSaveOnExit(int& cancelMark) {
     if (!program_.system.SystemModified) return;
     switch (AskSave(this, program_.system.SystemName)) {
-    case 1:
+    case Avviso::Yes:
         if (!saveSystem()) cancelMark = 1;
         break;
-    case 3: cancelMark = 1; break;
+    case Avviso::Cancel: cancelMark = 1; break;
     default: break;
     }
 }
@@ -632,7 +632,7 @@ bool QMRPelvano::ConfirmOverwrite() {
     }
     const int answer = Avviso::AskStandardYesNo(this, QString::fromStdString("Nome sistema = " + name + ".cna"),
                                                 QString::fromStdString("File gia esistente  = " + name + ".cna\nSostituire il file?"));
-    OverwriteConfirmed = answer == 6 ? 1 : 0;
+    OverwriteConfirmed = answer == Avviso::StandardYes ? 1 : 0;
     return OverwriteConfirmed == 1;
 }
 
@@ -641,20 +641,20 @@ void QMRPelvano::saveUnderAnotherName(const QString& chosen) {
     std::string name = chosen.toStdString();
     if (name == "archivio") {
         name.clear();
-        Avviso::Ask(this, 113, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Non e possibile salvare un sistema col nome ''archivio''", "Cambiare nome a questo sistema.. grazie!!"},
                     QString("Avviso:"));
     }
     if (name.empty() || (name == oldName && !program_.system.SystemModified)) return;
     // Nothing is written under a name the file system would refuse: the user is told the cause.
     if (chosen.size() > core::paths::kMaxSavedNameLength) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", "Nome di sistema troppo lungo:",
                      QString("al massimo %1 caratteri. Il sistema non è stato salvato.").arg(core::paths::kMaxSavedNameLength)},
                     QString("Avviso:"));
         return;
     }
     if (!core::paths::IsSafeFileName(name + ".sse")) {
-        Avviso::Ask(this, 113, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Nome di sistema non valido:", chosen}, QString("Avviso:"));
         return;
     }
     program_.system.SystemName = name;
@@ -767,16 +767,16 @@ void QMRPelvano::sendMail() {
     std::error_code ec;
     // A system never saved has no file to send yet: the same question as for unsaved changes.
     if (program_.system.SystemModified || !std::filesystem::is_regular_file(file, ec)) {
-        const int answer = Avviso::Ask(this, 101,
+        const int answer = Avviso::Ask(this, Avviso::YesNoQuestion,
                                        {"", "Prima di inviare E-Mail", QString::fromStdString("Salvare prima il Sistema  = " + name)},
                                        QString("Invio E-Mail = "));
-        if (answer != 1) return;
+        if (answer != Avviso::Yes) return;
         if (!saveSystem()) return;
     }
     const QString subject = QString::fromStdString("Sistema " + name + ".cna");
     const QString body = QString::fromStdString("File del sistema: " + file.string());
     if (!platform::OpenMail(platform::UserSettings::MailAddress(), subject, body)) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", "Nessun programma di posta elettronica disponibile.",
                      QString::fromStdString("Il sistema si trova in " + file.string())},
                     QString("Invio E-Mail = "));

@@ -201,7 +201,7 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
 ImpostaStampa::~ImpostaStampa() = default;
 
 void ImpostaStampa::Message(const QString& title, const QStringList& lines) {
-    Avviso::Ask(this, 113, lines, title);
+    Avviso::Ask(this, Avviso::OkWarning, lines, title);
 }
 
 void ImpostaStampa::CloseDialog() {
@@ -525,7 +525,7 @@ void ImpostaStampa::PulsStampa_Click(int index) {
     if (set.SlipLayout == 1) {
         CollectRowsInPlay();
         if (RowsInPlayCount() < program_.system.MatchCount) {
-            Avviso::Ask(this, 113, {"", "Selezionare tanti numeri", "quanti se ne sono giocati", "Nella stampa Estera."});
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Selezionare tanti numeri", "quanti se ne sono giocati", "Nella stampa Estera."});
             return;
         }
     }
@@ -565,11 +565,11 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         return;
     }
     const QString device = printer_->PrintsToPdf() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
-    const int answer = Avviso::Ask(this, 115,
+    const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"Accettarsi che le schedine siano inserite", "nella stampante nel verso che si e selezionato.",
                                     "(Orizzontale o Verticale).", "Premere 'Sì' Per Procedere con la Stampa.:"},
                                    "Stampante in corso... " + device);
-    if (answer != 1) return;
+    if (answer != Avviso::Yes) return;
     auto& mode = program_.tables.OpeningMode;
     if (mode == "Cedolina" || mode == "Stampato") mode = "Stampato";
     preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);

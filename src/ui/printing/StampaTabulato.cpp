@@ -302,10 +302,10 @@ void StampaTabulato::ReportPrinterError(int n) {
         request_ = platform::printing::ShowStandardMessage(
             {platform::printing::MessageRequest::Icon::Information, Q(box.Title), Q(box.Text), false, this});
     } else if (n == 483) {
-        Avviso::Ask(this, 113, {"", "Il driver della stampante in uso non supportato dal programma.", "Stampante dos non supportata.",
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il driver della stampante in uso non supportato dal programma.", "Stampante dos non supportata.",
                                 "Usare una stampante che usa la memoria di Windows"}, QString("Errore dalla stampante:"));
     } else if (n == 53 || n == 62) {
-        Avviso::Ask(this, 113, {"", "Sistema non elaborato", "inesistente o manomesso."}, QString("File manomesso o inesistente:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato", "inesistente o manomesso."}, QString("File manomesso o inesistente:"));
     } else {
         Avviso::ShowUnexpectedError(this, n, QStringLiteral("Errore  Imprevisto  N° = "));
     }
@@ -344,7 +344,7 @@ bool StampaTabulato::prepareRows() {
                                   : core::PerTutti::SaveSystemColumns(file, rows_, &error);
         sys.MergedRowCount = sys.StoredMergedRowCount = saved ? static_cast<int32_t>(rows_.size()) : 0;
         if (!saved)
-            Avviso::Ask(this, 113, {"", "Le righe del sistema non sono state salvate:", Q(error), "Il tabulato usa quelle in memoria."},
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", Q(error), "Il tabulato usa quelle in memoria."},
                         QString("Avviso:"));
     };
     // Runs a merge with its progress frame and the "Sospendi" caption; false when suspended, which
@@ -482,7 +482,7 @@ void StampaTabulato::AnteprimaStampa_Click() {
     state_.ReportLineStyle = 0;
     const bool listing = state_.SectionChosen[4] == 1;
     if (listing && sys.SystemColumnCount == 0 && !(request_ == 98 && sys.MergedRowCount > 0)) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {Q("Il sistema = " + sys.SystemName), "Non contiene nessuna colonna !", "bisogna andare allo sviluppo prima di",
                      "poter stampare le colonne."},
                     QString("Colonne inesistenti:"));
@@ -561,11 +561,11 @@ void StampaTabulato::PulsanteGiu_Click(int index) {
     if (index == 0) {
         SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
         const QString device = printer_->DeviceName().isEmpty() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
-        const int answer = Avviso::Ask(this, 115,
+        const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                        {"", "Accettarsi che la carta sia inserita", " a sufficienza nella stampante.",
                                         "Premere 'Sì' Per Procedere con la Stampa.:"},
                                        "Stampante in corso... " + device);
-        if (answer != 1) return;
+        if (answer != Avviso::Yes) return;
         program_.system.PrintResult = 999;
         AnteprimaStampa_Click();
     } else if (index == 1) {

@@ -276,16 +276,16 @@ bool DatiClienti::SaveSheet() {
 }
 
 void DatiClienti::WriteFailed(const QString& what, const std::string& error) {
-    Avviso::Ask(this, 113, {"", what, Q(error), "Le modifiche non sono state salvate."}, QString("Avviso:"));
+    Avviso::Ask(this, Avviso::OkWarning, {"", what, Q(error), "Le modifiche non sono state salvate."}, QString("Avviso:"));
 }
 
 bool DatiClienti::ConfirmReplacingRefused(const QString& what) {
-    return Avviso::Ask(this, 114, {"", what, "il file sul disco sara sostituito da quello in vista.", "Sostituire il file?"},
-                       QString("Avviso:")) == 1;
+    return Avviso::Ask(this, Avviso::YesNoDanger, {"", what, "il file sul disco sara sostituito da quello in vista.", "Sostituire il file?"},
+                       QString("Avviso:")) == Avviso::Yes;
 }
 
 void DatiClienti::ReadRefused(const QString& what, const std::string& problem) {
-    Avviso::Ask(this, 113, {"", what, Q(problem), "Salvando, il file sara sostituito."}, QString("Avviso:"));
+    Avviso::Ask(this, Avviso::OkWarning, {"", what, Q(problem), "Salvando, il file sara sostituito."}, QString("Avviso:"));
 }
 
 void DatiClienti::ScrollSheetToEnd() {
@@ -387,7 +387,7 @@ void DatiClienti::DeleteRegisterRow() {
     Grid& g = *MSFlNomiClienti;
     if (g.row() < 1) return;
     const QString line = Q(dc::DeleteQuestionLine(S(g.text(g.row(), 0))));
-    if (Avviso::Ask(this, 101, {"", "", line}, QString("Eliminazione:")) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", "", line}, QString("Eliminazione:")) != Avviso::Yes) return;
     const bool single = g.rowCount() == 2;
     RemoveRow(g);
     if (!single) ShowCellEditor();
@@ -398,7 +398,7 @@ void DatiClienti::DeleteSheetRow() {
     Grid& g = *MSFlPartec;
     if (g.row() < 1) return;
     const QString line = Q(dc::DeleteQuestionLine(S(g.text(g.row(), 0))));
-    if (Avviso::Ask(this, 101, {"", "", line}, QString("Eliminazione:")) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", "", line}, QString("Eliminazione:")) != Avviso::Yes) return;
     SheetModified = 1;
     RemoveRow(g);
 }
@@ -413,9 +413,9 @@ void DatiClienti::ComInserisci_Click() {
         for (int s = 1; s < sheet.rowCount(); ++s) {
             const auto row = RowOf(sheet, s);
             if (!std::equal(row.begin() + 1, row.end(), source.begin() + 1)) continue;
-            const int answer = Avviso::Ask(this, 101, {"", "E stato gia inserito questo partecipante,", "Si desidera inserirlo un'altra volta."},
+            const int answer = Avviso::Ask(this, Avviso::YesNoQuestion, {"", "E stato gia inserito questo partecipante,", "Si desidera inserirlo un'altra volta."},
                                            QString("Partecipante fià inserito:"));
-            if (answer != 1) return;
+            if (answer != Avviso::Yes) return;
         }
         if (!sheet.text(sheet.rowCount() - 1, 1).isEmpty()) sheet.setRowCount(sheet.rowCount() + 1);
         const int target = sheet.rowCount() - 1;
@@ -440,9 +440,9 @@ void DatiClienti::SortGrid(Grid& grid, int column) {
 }
 
 bool DatiClienti::AskSaveSheet() {
-    const int answer = Avviso::Ask(this, 101, {"", "La scheda col nome = " + SheetName, "E stata modificata.", "Salvare le modifiche apportate."},
+    const int answer = Avviso::Ask(this, Avviso::YesNoQuestion, {"", "La scheda col nome = " + SheetName, "E stata modificata.", "Salvare le modifiche apportate."},
                                    QString("Scheda Modificata:"));
-    return answer != 1 || SaveSheet();
+    return answer != Avviso::Yes || SaveSheet();
 }
 
 void DatiClienti::DataSchede_Click(int index) {
@@ -466,20 +466,20 @@ void DatiClienti::DataSchede_Click(int index) {
 
 bool DatiClienti::QueryUnload() {
     if (RegisterModified == 1) {
-        const int answer = Avviso::Ask(this, 100, {"", "Il database e stata modificata.", "Salvare le modifiche apportate."},
+        const int answer = Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "Il database e stata modificata.", "Salvare le modifiche apportate."},
                                        QString("Database Modificatato:"));
-        if (answer == 1) {
+        if (answer == Avviso::Yes) {
             if (!SaveRegister()) return false;
-        } else if (answer != 2) {
+        } else if (answer != Avviso::No) {
             return false;
         }
     }
     if (SheetModified == 1) {
-        const int answer = Avviso::Ask(this, 100, {"", "La scheda col nome = " + SheetName, "E stata modificata.", "Salvare le modifiche apportate."},
+        const int answer = Avviso::Ask(this, Avviso::YesNoCancelQuestion, {"", "La scheda col nome = " + SheetName, "E stata modificata.", "Salvare le modifiche apportate."},
                                        QString("Scheda Modificata:"));
-        if (answer == 1) {
+        if (answer == Avviso::Yes) {
             if (!SaveSheet()) return false;
-        } else if (answer != 2) {
+        } else if (answer != Avviso::No) {
             return false;
         }
     }
@@ -497,16 +497,16 @@ void DatiClienti::ComStampa_Click(int index) {
     const QString wanted = Q(program_.settings.LastUsedPrinter);
     if (!wanted.isEmpty() && !SelectPrinterByName(*printer_, wanted) && !printer_->Installed().isEmpty()) {
         // A printer that is gone never gets its list printed on another one unasked.
-        Avviso::Ask(this, 113, {"", "La stampante ''" + wanted + "''", "non e installata:", "sceglierla in Imposta stampante."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La stampante ''" + wanted + "''", "non e installata:", "sceglierla in Imposta stampante."},
                     QString("Stampante non trovata:"));
         return;
     }
     const QString device = printer_->PrintsToPdf() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
-    const int answer = Avviso::Ask(this, 115,
+    const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
                                     "Premere 'Sì' Per Procedere con la Stampa."},
                                    "Stampante in corso... " + device);
-    if (answer != 1) return;
+    if (answer != Avviso::Yes) return;
     printer_->SetOrientation(1);
     printer_->SetPaperSize(platform::printing::kPaperA4);
     const std::string title = index == 0 ? std::string(dc::kRegisterTitle) : std::string(dc::kSheetTitle) + S(DataSchede->currentText());
@@ -517,7 +517,7 @@ void DatiClienti::ComStampa_Click(int index) {
     for (const auto& l : printed) lines.push_back({Q(l.Text), l.Size, l.Bold});
     QString error;
     if (!platform::printing::PrintTextLines(*printer_, lines, "Courier New", &error))
-        Avviso::Ask(this, 113, {"", "La stampa non e riuscita:", error}, QString("Avviso:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La stampa non e riuscita:", error}, QString("Avviso:"));
 }
 
 void OpenParticipants(core::Program& program, QWidget* parent) {

@@ -96,7 +96,7 @@ void Montepremi::Form_Load() {
     mp::LoadPoster(mp::PosterPath(program_.ProgramFolder), texts, &problem);
     // A refused file leaves the texts as they start: the user must know before "OK" replaces it.
     if (!problem.empty())
-        Avviso::Ask(this, 113, {"", "Il prospetto non e stato letto:", Q(problem), "Con OK il file sara sostituito."}, QString("Avviso:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il prospetto non e stato letto:", Q(problem), "Con OK il file sara sostituito."}, QString("Avviso:"));
     for (int i = 0; i < 3; ++i) Text1[i]->setText(Q(texts.Text1[i]));
     for (int k = 1; k <= 6; ++k) {
         TextQ[k]->setText(Q(texts.TextQ[k - 1]));
@@ -129,7 +129,7 @@ void Montepremi::closeEvent(QCloseEvent* event) {
         if (!mp::SavePoster(mp::PosterPath(program_.ProgramFolder), Texts(), &error)) {
             // The window stays open with its texts, so nothing typed is lost to a failed write.
             SavePosterOnClose = 0;
-            Avviso::Ask(this, 113, {"", "Il prospetto non e stato salvato:", Q(error)}, QString("Avviso:"));
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il prospetto non e stato salvato:", Q(error)}, QString("Avviso:"));
             event->ignore();
             return;
         }

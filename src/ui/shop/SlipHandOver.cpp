@@ -58,13 +58,13 @@ bool MayDiscardCurrentColumns(core::Program& program, QWidget* parent, const QSt
     const auto& s = program.system;
     if (!(s.ColumnsUnsaved && s.SystemColumnCount > 0)) return true;
     if (confirm) return confirm();
-    return Avviso::AskStandardYesNo(parent, title, "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?") == 6;
+    return Avviso::AskStandardYesNo(parent, title, "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?") == Avviso::StandardYes;
 }
 
 void AskResetSlipCounter(core::Program& program, QWidget* parent) {
-    const int answer = Avviso::Ask(parent, 115, {"", "Azzerare L'incrementatore dei nomi,", "che vengono dati ad ogni sistema.?"},
+    const int answer = Avviso::Ask(parent, Avviso::YesCancelWarning, {"", "Azzerare L'incrementatore dei nomi,", "che vengono dati ad ogni sistema.?"},
                                    QString("Azzera Nomi Sistemi..?:"));
-    if (answer != 1) return;
+    if (answer != Avviso::Yes) return;
     program.tables.SystemNameCounter = 0;
     const long long contest = core::text::WholeNumberOf<long long>(program.picchetto.PicchettoContestNumber).value_or(0);
     core::MovimDeiForm::SaveSlipCounter(program, contest);

@@ -91,7 +91,7 @@ SpemiRid2::SpemiRid2(core::Program& program, QWidget* parent) : QDialog(parent),
 
 int SpemiRid2::matchCount() const { return std::clamp(program_.system.MatchCount, 3, 14); }
 
-int SpemiRid2::askBox(int style, const QStringList& lines, const QString& title) { return Avviso::Ask(this, style, lines, title); }
+int SpemiRid2::askBox(Avviso::StyleCode style, const QStringList& lines, const QString& title) { return Avviso::Ask(this, style, lines, title); }
 
 void SpemiRid2::runDialog(QDialog& dialog) {
     if (RunDialog) RunDialog(dialog);
@@ -441,14 +441,14 @@ bool SpemiRid2::forecastFilled() const {
 int SpemiRid2::CheckForecastComplete(int mode) {
     if (forecastFilled()) return 0;
     if (mode == 20) return 100;
-    askBox(113, {"", "Il Sistema non puo essere salvato.", "Per salvare un sistema inserire il pronostico"}, "Avviso:");
+    askBox(Avviso::OkWarning, {"", "Il Sistema non puo essere salvato.", "Per salvare un sistema inserire il pronostico"}, "Avviso:");
     return 1000;
 }
 
 bool SpemiRid2::SaveSplitSystem() {
     std::string error;
     if (split::SaveSplitSystem(program_.ProgramFolder, TransferFileName.toStdString(), Current(), &error)) return true;
-    askBox(113, {"", "Il sistema non e stato salvato:", Q(error)}, "Avviso:");
+    askBox(Avviso::OkWarning, {"", "Il sistema non e stato salvato:", Q(error)}, "Avviso:");
     return false;
 }
 
@@ -456,7 +456,7 @@ bool SpemiRid2::LoadSplitSystem(const QString& name) {
     const auto loaded = split::LoadSplitSystem(program_.ProgramFolder, name.toStdString(), matchCount());
     if (!loaded.split) {
         // The window keeps what it showed, so no later save can write a fragment over the file.
-        askBox(113, {"", "Il sistema  " + name + "  non si puo aprire:", Q(loaded.message)}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", "Il sistema  " + name + "  non si puo aprire:", Q(loaded.message)}, "Avviso:");
         return false;
     }
     Show(*loaded.split);
@@ -472,19 +472,19 @@ void SpemiRid2::ConfirmOverwrite() {
     const auto file = split::SplitSystemFile(program_.ProgramFolder, PendingName.toStdString());
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    const int answer = askBox(100, {"", "File gia esistente     =  " + PendingName, "Sostituire il file?"}, "Nome sistema = " + PendingName);
-    if (answer != 1) PendingName.clear();
+    const int answer = askBox(Avviso::YesNoCancelQuestion, {"", "File gia esistente     =  " + PendingName, "Sostituire il file?"}, "Nome sistema = " + PendingName);
+    if (answer != Avviso::Yes) PendingName.clear();
 }
 
 void SpemiRid2::AskSaveChanges() {
     if (CheckForecastComplete(20) == 100) return;
     if (TransferFileName.isEmpty()) NewSplitSystemName();
-    const int answer = askBox(100, {"", "Salvare le modifiche al File     =  " + TransferFileName}, "Nome sistema = " + TransferFileName);
-    if (answer == 1) {
+    const int answer = askBox(Avviso::YesNoCancelQuestion, {"", "Salvare le modifiche al File     =  " + TransferFileName}, "Nome sistema = " + TransferFileName);
+    if (answer == Avviso::Yes) {
         // A save that failed leaves the question open: the caller must not go on and lose the work.
         if (SaveSplitSystem()) EditState = 0;
         else EditState = 5;
-    } else if (answer == 3) {
+    } else if (answer == Avviso::Cancel) {
         EditState = 5;
     }
 }
@@ -607,7 +607,7 @@ void SpemiRid2::ComNormali_Click(int index) {
         case 5: {
             BusyMarker = 1;
             if (!forecastFilled()) {
-                askBox(113, {"", "inserire il Pronostico", "prima di avviare l'espansione.."}, "Pronostico non Inserito:");
+                askBox(Avviso::OkWarning, {"", "inserire il Pronostico", "prima di avviare l'espansione.."}, "Pronostico non Inserito:");
                 MSFGestioneS->setFocus();
                 BusyMarker = 0;
                 return;
@@ -756,7 +756,7 @@ void SpemiRid2::ShowCellPicker() {
     Grid& g = *MSFGestioneS;
     const int row = g.row(), col = g.col();
     if (Frame1->isVisible() && col != 3) {
-        askBox(113, {"", "Non e possibile modificare le schedine", "quando sono state gia generare",
+        askBox(Avviso::OkWarning, {"", "Non e possibile modificare le schedine", "quando sono state gia generare",
                      "per modificare le schedine premere il tasto ''Return''"},
                QString::fromUtf8("Schedine già generate:"));
         return;
@@ -844,9 +844,9 @@ void SpemiRid2::DeleteSisteminoColumn() {
     scrollToColumn(b);
     for (int m = 1; m <= matchCount(); ++m) g.setBackColour(m, b, kLightGreen);
     BusyMarker = 1;
-    const int answer = askBox(115, {"", "Eliminare il sistema N° " + StrQ(b - 3)}, "Avviso:");
+    const int answer = askBox(Avviso::YesCancelWarning, {"", "Eliminare il sistema N° " + StrQ(b - 3)}, "Avviso:");
     for (int m = 1; m <= 14; ++m) g.setBackColour(m, b, kPlain);
-    if (answer == 1) {
+    if (answer == Avviso::Yes) {
         Grid::BulkUpdate hold(g);
         g.removeColumn(b);
         --SisteminoCount;
@@ -875,7 +875,7 @@ void SpemiRid2::GenerateSistemini() {
     // The week's picchetto is needed in both modes, though only the picchetto mode draws from it.
     const auto bounds = split::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
     if (!bounds) {
-        askBox(113, {"", "Il picchetto della settimana manca", "o non e completo."}, "Picchetto non trovato:");
+        askBox(Avviso::OkWarning, {"", "Il picchetto della settimana manca", "o non e completo."}, "Picchetto non trovato:");
         MSFGestioneS->setEnabled(true);
         return;
     }
@@ -910,12 +910,12 @@ void SpemiRid2::GenerateSistemini() {
     }
     MSFGestioneS->setEnabled(true);
     if (result.end == End::Exhausted)
-        askBox(113, {"", "Alcune colonne del pronostico", "restano scoperte alla garanzia scelta.", "Abbassare la garanzia o cambiare i limiti."},
+        askBox(Avviso::OkWarning, {"", "Alcune colonne del pronostico", "restano scoperte alla garanzia scelta.", "Abbassare la garanzia o cambiare i limiti."},
                "Copertura incompleta:");
     else if (result.end == End::TooMany)
-        askBox(113, {"", "Troppi sistemini da generare", "Max 2000 sistemini:"}, "Troppi sistemini:");
+        askBox(Avviso::OkWarning, {"", "Troppi sistemini da generare", "Max 2000 sistemini:"}, "Troppi sistemini:");
     else if (result.end == End::Refused)
-        askBox(113, {"", Q(result.message)}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", Q(result.message)}, "Avviso:");
 }
 
 // ---- import -----------------------------------------------------------------------------------------
@@ -933,7 +933,7 @@ void SpemiRid2::ImportSistemini() {
     const auto text = core::files::ReadText(file, core::files::ReadBounds::Import);
     const auto imported = text ? split::ParseChampionshipExport(*text, matchCount()) : split::ImportedSistemini{};
     if (imported.sistemini.empty()) {
-        askBox(113, {"", "Il file esportato non contiene", "i sistemini da inserire."}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", "Il file esportato non contiene", "i sistemini da inserire."}, "Avviso:");
         return;
     }
     const int n = matchCount();
@@ -964,7 +964,7 @@ void SpemiRid2::ImportSistemini() {
 
 void SpemiRid2::StampaGenera_Click() {
     if (SisteminoCount == 0) {
-        askBox(113, {"", "Non ce nessun sistemino inserito", "per sviluppare le schedine devi creare", "prima i sistemini!"}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", "Non ce nessun sistemino inserito", "per sviluppare le schedine devi creare", "prima i sistemini!"}, "Avviso:");
         return;
     }
     EditState = 1;
@@ -973,7 +973,7 @@ void SpemiRid2::StampaGenera_Click() {
     for (int c = kFirstSistemino; c < SisteminoCount + kFirstSistemino; ++c)
         for (int m = 1; m <= n; ++m)
             if (g.text(m, c).trimmed().isEmpty()) {
-                askBox(113, {"", "Manca o mancano alcuni", "pronostici ai sistemini."}, "Avviso:");
+                askBox(Avviso::OkWarning, {"", "Manca o mancano alcuni", "pronostici ai sistemini."}, "Avviso:");
                 g.setCurrent(m, c);
                 g.setFocus();
                 scrollToColumn(c);
@@ -1010,14 +1010,14 @@ void SpemiRid2::StampaGenera_Click() {
     setRunning(false);
     g.setEnabled(true);
     if (!out.error.empty()) {
-        askBox(113, {"", Q(out.error), out.failedRow == 15 ? "Correggere la garanzia del sistemino." : "pronostici ai sistemini."}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", Q(out.error), out.failedRow == 15 ? "Correggere la garanzia del sistemino." : "pronostici ai sistemini."}, "Avviso:");
         g.setCurrent(out.failedRow, out.failedColumn);
         scrollToColumn(out.failedColumn);
         g.setFocus();
         return;
     }
     if (!written) {
-        askBox(113, {"", "Le schedine non sono state scritte:", Q(error)}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", "Le schedine non sono state scritte:", Q(error)}, "Avviso:");
         return;
     }
     for (std::size_t i = 0; i < out.sistemini.size(); ++i)
@@ -1071,7 +1071,7 @@ void SpemiRid2::ComTabulato_Click() {
 std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool forSlips) {
     const int col = MSFGestioneS->col();
     if (col < kFirstSistemino) {
-        askBox(113, {"", "Selezionare il sistema", "che si vuole visualizzare."}, "Avviso:");
+        askBox(Avviso::OkWarning, {"", "Selezionare il sistema", "che si vuole visualizzare."}, "Avviso:");
         return std::nullopt;
     }
     const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
@@ -1114,7 +1114,7 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
     const int n = matchCount();
     for (int m = 1; m <= n; ++m)
         if (g.text(m, 3).trimmed().isEmpty()) {
-            askBox(113, {"", "inserire la colonna vincente", "prima di avviare lo spoglio."}, "Colonna non Inserita:");
+            askBox(Avviso::OkWarning, {"", "inserire la colonna vincente", "prima di avviare lo spoglio."}, "Colonna non Inserita:");
             g.setCurrent(m, 3);
             g.setFocus();
             return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/app/MessageBox.h"
 #include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitSystem.h"
 
@@ -121,7 +122,7 @@ private:
     void buildControls();
     void refreshTitle();
     int matchCount() const;
-    int askBox(int style, const QStringList& lines, const QString& title);
+    int askBox(core::Avviso::StyleCode style, const QStringList& lines, const QString& title);
     void runDialog(QDialog& dialog);
     void setBar(QScrollBar* bar, int value);
     void paintRows(int col);

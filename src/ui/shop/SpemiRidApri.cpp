@@ -101,7 +101,7 @@ void SpemiRidApri::CommApri_Click() {
     const bool readable = !name.isEmpty() &&
                           core::SpemiRid2::LoadSplitSystem(program_.ProgramFolder, name.toStdString(), program_.system.MatchCount).split;
     if (MSFGestioneS->text(list_->currentRow(), 2).toInt() <= 0 && !readable) {
-        Avviso::Ask(this, 103,
+        Avviso::Ask(this, Avviso::OkDanger,
                     {"Sistema salvato senza colonne", "Per caricare un sistema in questa finesta.", "Il sistema deve essere sviluppato, e salvato",
                      "assieme alle colonne!"},
                     "Avviso:");
@@ -114,7 +114,7 @@ void SpemiRidApri::CommApri_Click() {
 void SpemiRidApri::CommGestione_Click() {
     const QString name = list_->currentName();
     if (name.isEmpty()) return;
-    if (Avviso::Ask(this, 114, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != Avviso::Yes) return;
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto file = core::SpemiRid2::SplitSystemFile(program_.ProgramFolder, name.toStdString());
     std::error_code ec;

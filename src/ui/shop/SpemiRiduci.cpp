@@ -323,7 +323,7 @@ int SpemiRiduci::takeFreeNameNumber() {
         k = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contestNumber(), 1, &error);
         if (k <= 0) {
             // Without a stored counter the next hand-over would reuse this name and its files.
-            Avviso::Ask(this, 113, {"", "Il contatore dei nomi non e stato salvato:", QString::fromStdString(error)}, QString("Avviso:"));
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il contatore dei nomi non e stato salvato:", QString::fromStdString(error)}, QString("Avviso:"));
             return 0;
         }
         std::error_code ec;
@@ -343,7 +343,7 @@ bool SpemiRiduci::mayDiscardColumns() { return MayDiscardCurrentColumns(program_
 bool SpemiRiduci::standIn(int nameNumber) {
     auto& s = program_.system;
     if (S::ExpandedCount(fitted_, n_) > S::kMaxExpandedColumns) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"", "Il ridotto adattato al pronostico supera", "518.101 colonne: non puo essere sviluppato.", ""},
                     QString("Ridotti immediati:"));
         return false;
@@ -438,7 +438,7 @@ void SpemiRiduci::CommRid_Click(int index) {
     if (index == 1) {
         if (!mayDiscardColumns()) return;
         if (S::ExpandedCount(fitted_, n_) > S::kMaxExpandedColumns) {
-            Avviso::Ask(this, 113, {"", "Il ridotto adattato al pronostico supera", "518.101 colonne: non puo essere sviluppato.", ""},
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il ridotto adattato al pronostico supera", "518.101 colonne: non puo essere sviluppato.", ""},
                         QString("Ridotti immediati:"));
             return;
         }

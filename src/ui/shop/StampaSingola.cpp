@@ -680,14 +680,14 @@ void StampaSingola::StampaGenera_Click() {
     ss::RunInput in = MakeRunInput();
     // A box without a usable combination would make the run step for ever: refused before it starts.
     if (tab != 0 && !ss::HasUsableCombination(in.Range, tab == 1 ? 3 : 1, n)) {
-        Avviso::Ask(this, 113, {"", "Nessuna combinazione di doppie e triple utilizzabile:", "la somma deve stare tra " +
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Nessuna combinazione di doppie e triple utilizzabile:", "la somma deve stare tra " +
                                 QString::number(tab == 1 ? 3 : 1) + " e " + QString::number(n) + ".", ""},
                     QString("Doppie e Triple:"));
         return;
     }
     const auto bounds = core::SpemiRid2::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
     if (!bounds) {
-        Avviso::Ask(this, 113, {"", "Il picchetto del concorso in gioco", "manca o e incompleto."}, QString("Picchetto:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto del concorso in gioco", "manca o e incompleto."}, QString("Picchetto:"));
         return;
     }
     for (int m = 0; m < n; ++m) {
@@ -728,7 +728,7 @@ void StampaSingola::StampaGenera_Click() {
     GeneratedKind = Q(run.Kind);
 
     if (run.Exhausted) {
-        Avviso::Ask(this, 113, {"", "Presenze non Sufficienti:", "Aumentare qualche valore nelle", "colonne filtro che avete inserito."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Presenze non Sufficienti:", "Aumentare qualche valore nelle", "colonne filtro che avete inserito."},
                     QString("Presenze non Sufficienti:"));
         ShowResults(false);
         return;
@@ -742,7 +742,7 @@ void StampaSingola::StampaGenera_Click() {
         std::string error;
         const int first = core::MovimDeiForm::TakeNextSlipNumber(program_.ProgramFolder, contest, count, &error);
         if (first <= 0) {
-            Avviso::Ask(this, 113, {"", "Il contatore dei nomi non e stato salvato:", Q(error)}, QString("Avviso:"));
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il contatore dei nomi non e stato salvato:", Q(error)}, QString("Avviso:"));
             ShowResults(false);
             return;
         }
@@ -761,7 +761,7 @@ void StampaSingola::StampaGenera_Click() {
     for (const auto& e : Entries) records.push_back(e.Record);
     std::string error;
     if (!ss::WriteGeneratedFiles(program_.ProgramFolder, records, PronoLines, &error))
-        Avviso::Ask(this, 113, {"", "I sistemi generati non sono stati scritti:", Q(error)}, QString("Avviso:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "I sistemi generati non sono stati scritti:", Q(error)}, QString("Avviso:"));
     else
         ComTabulato->setEnabled(tab == 1 && !Entries.empty());
 
@@ -775,11 +775,11 @@ void StampaSingola::StampaGenera_Click() {
     if (!run.MissingSystems.empty()) {
         QString combos;
         for (const auto& [d, t] : run.MissingSystems) combos += QString(" %1D+%2T").arg(d).arg(t);
-        Avviso::Ask(this, 113, {"", "Ridotti non trovati in archivio:", combos.trimmed(), "queste combinazioni non sono state generate."},
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Ridotti non trovati in archivio:", combos.trimmed(), "queste combinazioni non sono state generate."},
                     QString("Ridotti mancanti:"));
     }
     if (tab != 0 && !run.Stopped && count != SystemsToGenerate) {
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"Presenze non Sufficienti sistemi generati " + QString::number(count) + " Su " + QString::number(SystemsToGenerate),
                      tab == 1 ? "Per poter generare tutti i sistemi" : "Per poter stampare tutti i sistemi",
                      "Aumentate qualche valore nelle colonne filtro.", "che avete inserito."},

@@ -230,7 +230,7 @@ bool GestioneSistemi::Load() {
         QApplication::processEvents();
     });
     if (outcome.refused) {
-        Avviso::Ask(this, 113, {"", "Il sistema non è stato aperto:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non è stato aperto:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
         return false;
     }
     if (ShowLoadDisplay) ShowLoadDisplay(outcome);
@@ -247,11 +247,11 @@ void GestioneSistemi::OpenSelected() {
     const QString name = MSFGestioneS->text(row, 1).trimmed();
     if (name.isEmpty()) return;
     if (name == "archivio") {
-        const int answer = Avviso::Ask(this, 115,
+        const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                        {"La copia dell'archivio può essere caricato", "solo nella modalità ''Rielabora Sistema''",
                                         "Caricare la copia dell'archivio in modalità ''Rielabora Sistema''?"},
                                        QString("Avviso:"));
-        if (answer != 1) return;
+        if (answer != Avviso::Yes) return;
         CheckRical->setChecked(true);
         SetWide(true);
     }
@@ -322,7 +322,7 @@ void GestioneSistemi::DeleteSelected() {
     if (MSFGestioneS->col() == 2) MSFGestioneS->setCurrent(row, 1);
     const QString name = MSFGestioneS->text(row, 1).trimmed();
     if (name.isEmpty()) return;
-    if (Avviso::Ask(this, 114, {"", "", "Eliminare questo sistema = " + name, ""}, "Elimina sistema  = " + name) != 1) return;
+    if (Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name, ""}, "Elimina sistema  = " + name) != Avviso::Yes) return;
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto qmr = program_.PathOf(core::paths::kQmr);
     core::GestioneSistemi::DeleteSystemFiles(qmr, name.toStdString());
@@ -333,8 +333,8 @@ void GestioneSistemi::DeleteSelected() {
 void GestioneSistemi::AskDeleteParticipantsSheet(const std::string& name) {
     const auto qmr = program_.PathOf(core::paths::kQmr);
     if (!core::GestioneSistemi::HasParticipantsSheet(qmr, name)) return;
-    if (Avviso::Ask(this, 114, {"Il sistema che si e eliminato a una scheda", "con partecipanti inseriti.", "Si vuole eliminare anche la scheda..?"},
-                    QString("Scheda Partecipanti:")) == 1)
+    if (Avviso::Ask(this, Avviso::YesNoDanger, {"Il sistema che si e eliminato a una scheda", "con partecipanti inseriti.", "Si vuole eliminare anche la scheda..?"},
+                    QString("Scheda Partecipanti:")) == Avviso::Yes)
         core::GestioneSistemi::DeleteParticipantsSheet(qmr, name);
 }
 

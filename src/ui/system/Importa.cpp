@@ -172,8 +172,8 @@ void Importa::Action() {
     const auto& to = exporting ? drive : qmr;
 
     if (!core::Importa::ExistingTargets(to, name.toStdString()).empty() &&
-        Avviso::Ask(this, 114, {"", "Sostituire il file?", QString::fromStdString((to / (name.toStdString() + ".sse")).string()), ""},
-                    QString(" Sistema esistente:")) != 1)
+        Avviso::Ask(this, Avviso::YesNoDanger, {"", "Sostituire il file?", QString::fromStdString((to / (name.toStdString() + ".sse")).string()), ""},
+                    QString(" Sistema esistente:")) != Avviso::Yes)
         return;
 
     CommVisInv->move(60, CommVisInv->y());

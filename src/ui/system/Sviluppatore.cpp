@@ -260,7 +260,7 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
             work_.SlipLayout = 1;
             return;
         }
-        Avviso::Ask(this, 113,
+        Avviso::Ask(this, Avviso::OkWarning,
                     {"Per potere stampare queste schedine ", "selezionare (Partite in Gioco 13)    ",
                      QString::fromUtf8("Um diese Gutscheine ausdrucken zu können"), QString::fromUtf8("wähle (Spiel in Spiel 13)")},
                     QString(" Informazion"));
@@ -363,7 +363,7 @@ void Sviluppatore::RecalcOptionClicked(int index) {
 
 void Sviluppatore::WarnForecastCalculation() {
     if (LoadingControls || !OptImmediato[2]->isChecked()) return;
-    Avviso::Ask(this, 113,
+    Avviso::Ask(this, Avviso::OkWarning,
                 {"fare attenzione fra Previsione e Calcolo Reale!!!", "Previsione non dara quasi mai il numero esatto delle colonne",
                  "ma in compenso dara subito la previsione del numero delle colonne.",
                  "Solamente premendo il tasto ''Avvia Sviluppo'' dara l'esatto numero delle colonne."},

@@ -77,9 +77,9 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
     switch (outcome.result) {
     case Result::Saved: return true;
     case Result::Cancelled: return false;
-    case Result::Refused: Avviso::Ask(owner, 113, Lines(outcome.message), QString("Avviso:")); return false;
+    case Result::Refused: Avviso::Ask(owner, Avviso::OkWarning, Lines(outcome.message), QString("Avviso:")); return false;
     case Result::Failed:
-        Avviso::Ask(owner, 113, {"", "Il sistema non è stato salvato:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
+        Avviso::Ask(owner, Avviso::OkWarning, {"", "Il sistema non è stato salvato:", QString::fromStdString(outcome.message)}, QString("Avviso:"));
         return false;
     }
     return false;
