@@ -1,3 +1,4 @@
+#include "core/engine/RunErrors.h"
 #include "core/analysis/ColumnForecast.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ ForecastOutcome EstimateColumns(Program& program, const ForecastHooks& hooks, in
         Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", program.picchetto, n, env.Deviation);
         // The inputs hold their own copies of the limits the run opens: the system keeps the user's.
         const ExpansionInputs in = BuildExpansionInputs(s, env);
-        if (!in.Quadro.error.empty()) throw std::runtime_error("9");
+        if (!in.Quadro.error.empty()) throw RunFailure(RunError::Subscript);
         outcome.Sampled = true;
         sample = DrawSample(in);
         const YieldFn yield = [&] {

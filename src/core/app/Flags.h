@@ -6,12 +6,17 @@
 
 namespace core {
 
+// The words of `AbortRequest`.
+inline constexpr uint8_t kNoAbort = 0;
+inline constexpr uint8_t kAbortClosing = 100;  // the program is closing: the permanent windows may close
+inline constexpr uint8_t kAbortStop = 200;     // stop the run and do not start it again
+
 struct CalculationFlags {
     // 1 when every match in play has a sign; both runners do nothing while it is 0.
     uint8_t ForecastComplete = 0;
     // 200 = stop and do not start again; 100 = the program is closing: the forecast window and the
     // conditions list refuse to close without it.
-    uint8_t AbortRequest = 0;
+    uint8_t AbortRequest = core::kNoAbort;
     // 1 while a recalculation loop's run is in progress.
     uint8_t CalculationInProgress = 0;
     // The window that started the run and shows its progress (0 = forecast or main window).

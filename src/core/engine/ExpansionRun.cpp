@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/engine/RunErrors.h"
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/ShellTables.h"
@@ -43,17 +44,16 @@ ExpansionErrorBox ErrorBoxFor(int number, const ExpansionWorkerSettings& setting
 int ErrorNumberOf(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const RunFailure& e) {
+        return static_cast<int>(e.error());
     } catch (const std::bad_alloc&) {
-        return 7;
+        return static_cast<int>(RunError::OutOfMemory);
     } catch (const std::system_error& e) {
-        if (e.code() == std::errc::no_space_on_device) return 61;
-        if (e.code() == std::errc::no_such_file_or_directory) return 53;
-        return 5;
-    } catch (const std::exception& e) {
-        const long long n = std::atoll(e.what());
-        return n > 0 ? static_cast<int>(n) : 5;
+        if (e.code() == std::errc::no_space_on_device) return static_cast<int>(RunError::DiskFull);
+        if (e.code() == std::errc::no_such_file_or_directory) return static_cast<int>(RunError::FileNotFound);
+        return static_cast<int>(RunError::IllegalCall);
     } catch (...) {
-        return 5;
+        return static_cast<int>(RunError::IllegalCall);
     }
 }
 
@@ -138,7 +138,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks&
         ExpansionInputs in = BuildExpansionInputs(s, env);
         // A box of more filter columns than its table holds (only a damaged file has one) cannot be
         // tested: the run ends with the error of an index out of its bounds.
-        if (!in.Quadro.error.empty()) throw std::runtime_error("9");
+        if (!in.Quadro.error.empty()) throw RunFailure(RunError::Subscript);
         if (in.Prep.ActiveLinkCount == 0) {
             s.LinkTotalErrorsMin = s.LinkTotalErrorsMax = s.WrongLinksMin = s.WrongLinksMax = 0;
             s.LinkOfCondition.fill(0);
@@ -153,7 +153,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks&
 
         in.FileMode = parts.systemRun.ExpandFromColumnFile == 1;
         if (in.FileMode) {
-            if (!paths::IsSafeFileName(s.SystemName)) throw std::runtime_error("53");
+            if (!paths::IsSafeFileName(s.SystemName)) throw RunFailure(RunError::FileNotFound);
             const auto path = folders.PathOf("qmr/" + s.SystemName + ".cna");
             // The store holds at most kMaxSystemColumns columns: a longer file is refused, never cut.
             const auto read = ColumnFile::ReadForRework(path, in.FileText);
@@ -166,7 +166,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks&
         } else if (s.CoveragePercent == 100 && s.ExpansionMode > 1) {
             const auto straight = CondizioniSvil2::ExpandReducedWithoutConditions(parts.engine, s, flags, parts.settings, folders, 0, 0,
                                                                                   CondizioniSvil2::ProgramSchemeLoader(folders));
-            if (straight.failed) throw std::runtime_error("5");
+            if (straight.failed) throw RunFailure(RunError::IllegalCall);
             if (straight.result == 100) {
                 finished(straight.display);
                 return;
@@ -192,7 +192,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks&
     } catch (...) {
         const int number = ErrorNumberOf(std::current_exception());
         flags.StopCalculation = 1;
-        flags.AbortRequest = 200;
+        flags.AbortRequest = core::kAbortStop;
         if (!folders.ProgramFolder.empty()) files::WriteAtomic(folders.PathOf("qmr/qmr.qmr"), "");
         showError(ErrorBoxFor(number, settings));
         flags.StopCalculation = 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/engine/RunErrors.h"
 #include "core/app/Files.h"
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Text.h"
@@ -21,7 +22,7 @@ bool Active(const CurrentSystem& s, int kind) { return At(s.ConditionActive, kin
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw std::runtime_error("53");  // file not found
+    if (f == nullptr) throw RunFailure(RunError::FileNotFound);
     std::string text;
     char buffer[65536];
     std::size_t n = 0;
@@ -58,7 +59,7 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
     auto next = [&most](text::Reader& r, auto& target) {
         auto v = r.Int();
         if (!v) return false;
-        if (*v < 0 || *v > most) throw std::runtime_error("6");  // overflow
+        if (*v < 0 || *v > most) throw RunFailure(RunError::Overflow);
         target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
         return true;
     };

@@ -38,7 +38,7 @@ void MarkConditionsModified(EngineState& engine, CurrentSystem& system, const Pr
 }
 
 void RequestStop(CalculationFlags& flags) {
-    flags.AbortRequest = 200;
+    flags.AbortRequest = core::kAbortStop;
     flags.StopCalculation = 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/app/Flags.h"
 #include "core/engine/ArchiveStatistics.h"
@@ -89,6 +90,11 @@ struct RunWorkers {
 
 // What the runners share besides the CalculationFlags and the immediate-calculation settings
 // (ProgramSettings::ImmediateCalculation, RecalcMode).
+// The words the windows leave for a run in `EngineState::PendingName` and `MessageText`.
+inline constexpr std::string_view kLockMenus = "Blocca";       // PendingName: lock the menus and buttons while it runs
+inline constexpr std::string_view kSettingsChanged = "Ok";     // PendingName: the run settings were changed and applied
+inline constexpr std::string_view kReadyMadeBuilt = "OK";      // MessageText: the expansion built a ready-made reduced system
+
 struct EngineState {
     // "Blocca" asks the expansion runner to lock the menus and the forecast window's buttons.
     std::string PendingName;

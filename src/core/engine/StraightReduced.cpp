@@ -315,7 +315,7 @@ StraightExpansion ExpandReducedWithoutConditions(EngineState& engine, CurrentSys
     out.examined = static_cast<int32_t>(full);
     out.display = FinishExpansion(engine, s, flags, settings, folders);
     out.result = 100;
-    engine.MessageText = "OK";
+    engine.MessageText = core::kReadyMadeBuilt;
     return out;
 }
 

@@ -118,7 +118,7 @@ void RunImmediateExpansion(Program& program) {
     if (flags.ForecastComplete == 0) return;
     OpenQuadroLimits(s);
     ui.EliminatedColumnsText = "0";
-    if (engine.PendingName == "Blocca") {
+    if (engine.PendingName == core::kLockMenus) {
         ui.MainMenusEnabled = false;
         ui.RunButtonsEnabled = false;
         ui.PicchettoButtonVisible = false;
@@ -139,7 +139,7 @@ void RunImmediateExpansion(Program& program) {
         // One worker serves every match count in play.
         if (s.MatchCount >= paths::kMinMatchCount && s.MatchCount <= paths::kMaxMatchCount) Expand(program);
         if (s.ExpansionMode > 1 && flags.StopCalculation == 0) {
-            if (engine.MessageText != "OK") Reduce(program);
+            if (engine.MessageText != core::kReadyMadeBuilt) Reduce(program);
             engine.MessageText.clear();
         }
         ui.SequeleButtonVisible = false;
@@ -189,7 +189,7 @@ void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& w) 
         if (settings.RecalcMode == 2) {
             RunColumnForecast(program);
         } else {
-            if (w.IsForecastWindow) engine.PendingName = "Blocca";
+            if (w.IsForecastWindow) engine.PendingName = core::kLockMenus;
             RunImmediateExpansion(program);
             if (w.IsForecastWindow) engine.PendingName.clear();
         }
@@ -200,8 +200,8 @@ void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& w) 
             engine.Interface.ConditionsWindowEnabled = true;
             Notify(engine.Hooks.InterfaceChanged);
         }
-        if (flags.AbortRequest == 200) {
-            flags.AbortRequest = 0;
+        if (flags.AbortRequest == core::kAbortStop) {
+            flags.AbortRequest = core::kNoAbort;
             if (w.IsForecastWindow) flags.StopCalculation = 0;
             break;
         }
@@ -212,7 +212,7 @@ void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& w) 
 
 bool RunDirectExpansion(Program& program) {
     program.flags.ActiveConditionForm = 0;
-    program.engine.PendingName = "Blocca";
+    program.engine.PendingName = core::kLockMenus;
     RunImmediateExpansion(program);
     program.engine.PendingName.clear();
     return VideoReloadDue(program.system, program.flags, program.settings);

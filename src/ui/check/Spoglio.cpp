@@ -763,7 +763,7 @@ void Spoglio::ConditionGridKeyUp() {
 }
 
 void Spoglio::OpenConditionEditor() {
-    program_.flags.AbortRequest = 0;
+    program_.flags.AbortRequest = core::kNoAbort;
     if (ConditionGridAction == 1) return;
     const int row = MSFlCondizion->row();
     if (row >= 0 && static_cast<std::size_t>(row) < ConditionRowCodes.size()) {

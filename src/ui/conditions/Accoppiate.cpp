@@ -408,7 +408,7 @@ void Accoppiate::RunRecalculation() {
 bool Accoppiate::tryClose() {
     auto& flags = program_.flags;
     if (flags.CalculationInProgress != 0) {
-        flags.AbortRequest = 200;
+        flags.AbortRequest = core::kAbortStop;
         flags.StopCalculation = 1;
         return false;
     }

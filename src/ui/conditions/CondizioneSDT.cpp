@@ -492,7 +492,7 @@ void CondizioneSDT::RunImmediateCalculation() {
 
 void CondizioneSDT::finish(bool keep) {
     accept_ = keep;
-    program_.flags.AbortRequest = 200;
+    program_.flags.AbortRequest = core::kAbortStop;
     if (program_.flags.CalculationInProgress == 1) program_.flags.StopCalculation = 1;
     tryClose();
 }
@@ -504,7 +504,7 @@ bool CondizioneSDT::tryClose() {
         return false;
     }
     if (flags.CalculationInProgress != 0) {
-        flags.AbortRequest = 200;
+        flags.AbortRequest = core::kAbortStop;
         flags.StopCalculation = 1;
         return false;
     }

@@ -119,7 +119,7 @@ void CondizioniInGioco::applyInterface() {
 void CondizioniInGioco::OpenConditionEditor() {
     auto& flags = program_.flags;
     program_.system.PrintResult = 0;
-    flags.AbortRequest = 0;
+    flags.AbortRequest = core::kNoAbort;
     flags.ActiveConditionForm = 0;
     const int row = grid_->row(), col = grid_->col();
     if (row < 0 || col < 0) return;
@@ -154,7 +154,7 @@ void CondizioniInGioco::OpenConditionEditor() {
 }
 
 void CondizioniInGioco::closeEvent(QCloseEvent* event) {
-    if (program_.flags.AbortRequest != 100) {
+    if (program_.flags.AbortRequest != core::kAbortClosing) {
         event->ignore();  // lives until the exit
         return;
     }

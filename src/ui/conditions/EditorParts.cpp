@@ -233,7 +233,7 @@ QPushButton* BuildStopButton(QWidget* parent, core::Program& program) {
     b->hide();
     QObject::connect(b, &QPushButton::clicked, b, [&program] {
         if (program.flags.CalculationInProgress == 1) {
-            program.flags.AbortRequest = 200;
+            program.flags.AbortRequest = core::kAbortStop;
             program.flags.StopCalculation = 1;
         }
     });
@@ -396,7 +396,7 @@ void FilterColumnEditor::RefreshStatistics() {
 }
 
 void PressCloseButton(core::Program& program, bool keep, bool& confirmed) {
-    program.flags.AbortRequest = 200;
+    program.flags.AbortRequest = core::kAbortStop;
     confirmed = keep;
     if (program.flags.CalculationInProgress == 1) program.flags.StopCalculation = 1;
 }
@@ -404,7 +404,7 @@ void PressCloseButton(core::Program& program, bool keep, bool& confirmed) {
 bool StopRunningCalculation(core::Program& program) {
     auto& flags = program.flags;
     if (flags.CalculationInProgress == 0) return false;
-    flags.AbortRequest = 200;
+    flags.AbortRequest = core::kAbortStop;
     flags.StopCalculation = 1;
     return true;
 }

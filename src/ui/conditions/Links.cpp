@@ -353,7 +353,7 @@ void LinkFramesWindow::OpenConditionEditor(int entry) {
     if (!links() && entry > 97) return;  // the frames hold the slot-by-slot conditions only
     const auto handOver = lf::EditorForEntry(entry);
     if (!handOver) return;
-    program_.flags.AbortRequest = 0;
+    program_.flags.AbortRequest = core::kNoAbort;
     program_.system.PrintResult = 0;
     program_.conditions.ConditionToEdit = handOver->conditionToEdit;
     program_.system.PrintResult = handOver->printResult;

@@ -514,7 +514,7 @@ bool SignPatternEditor::tryClose() {
     if (flags.CalculationInProgress != 0) {
         // The run stops and does not start again; the user closes once it has ended. A refused "OK"
         // is no "OK": the next close of any kind decides afresh.
-        flags.AbortRequest = 200;
+        flags.AbortRequest = core::kAbortStop;
         flags.StopCalculation = 1;
         keepChanges_ = false;
         return false;
@@ -544,7 +544,7 @@ bool SignPatternEditor::tryClose() {
                 refuse(r);
             }
             keepChanges_ = false;
-            flags.AbortRequest = 0;  // nothing runs: a leftover stop word would cut the next run short
+            flags.AbortRequest = core::kNoAbort;  // nothing runs: a leftover stop word would cut the next run short
             return false;
         }
         session_->keep(CheckCol_->isChecked());
@@ -553,7 +553,7 @@ bool SignPatternEditor::tryClose() {
         session_->restore();
         discardColumns(session_->expandedHere);
     }
-    flags.AbortRequest = 0;
+    flags.AbortRequest = core::kNoAbort;
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }

@@ -396,16 +396,16 @@ void Pronostico::RunImmediateCalculation() {
         if (program_.settings.RecalcMode == 2) {
             if (hooks_.runColumnForecast) hooks_.runColumnForecast();
         } else {
-            program_.engine.PendingName = "Blocca";
+            program_.engine.PendingName = core::kLockMenus;
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
             program_.engine.PendingName.clear();
         }
         program_.settings.ImmediateCalculation = 1;
         flags.CalculationInProgress = 0;
         if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(true);
-        if (flags.AbortRequest == 200) {
+        if (flags.AbortRequest == core::kAbortStop) {
             flags.StopCalculation = 0;
-            flags.AbortRequest = 0;
+            flags.AbortRequest = core::kNoAbort;
             return;
         }
         if (flags.StopCalculation != 1) return;
@@ -710,7 +710,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
     switch (index) {
     case 0:
         flags.ActiveConditionForm = 0;
-        program_.engine.PendingName = "Blocca";
+        program_.engine.PendingName = core::kLockMenus;
         if (!(program_.settings.ImmediateCalculation == 1 && program_.settings.RecalcMode == 1)) {
             setRunning(true);
             if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
@@ -731,7 +731,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
         break;
     }
     case 2:
-        flags.AbortRequest = 200;
+        flags.AbortRequest = core::kAbortStop;
         flags.StopCalculation = 1;
         break;
     case 3:
@@ -749,7 +749,7 @@ void Pronostico::CalcSviluppo_Click(int index) {
             }
             Allarme::MoveCursorToStatButton(this);
         }
-        if (program_.settings.ImmediateCalculation == 1 && program_.engine.PendingName == "Ok" && program_.settings.RecalcMode == 1) {
+        if (program_.settings.ImmediateCalculation == 1 && program_.engine.PendingName == core::kSettingsChanged && program_.settings.RecalcMode == 1) {
             RecalcPending = 1;
             RecalculateIfPending();
         }
@@ -923,7 +923,7 @@ void Pronostico::toggleMusicPanel() {
 }
 
 void Pronostico::closeEvent(QCloseEvent* event) {
-    if (program_.flags.AbortRequest != 100) {
+    if (program_.flags.AbortRequest != core::kAbortClosing) {
         event->ignore();
         return;
     }

@@ -307,14 +307,14 @@ void Statist26::MSFlSistPicch_Click() {
 void Statist26::CommAdatta_Click() {
     if (TableMode == 3) {
         AddFilterColumn();
-        program_.engine.PendingName = "Ok";
+        program_.engine.PendingName = core::kSettingsChanged;
     } else {
         ApplyForecast();
         program_.system.SystemModified = true;
         // The applied forecast is a plain one: any re-working of a column system ends here.
         program_.systemRun.ExpandFromColumnFile = 0;
         if (forecastWindow_) forecastWindow_->ShowReworkMode(false);
-        program_.engine.PendingName = "Ok";
+        program_.engine.PendingName = core::kSettingsChanged;
     }
     QApplication::processEvents();
     if (program_.settings.RecalcMode == 1 && forecastWindow_ && forecastWindow_->hooks().runColumnForecast)

@@ -597,7 +597,7 @@ void QMRPelvano::closeEvent(QCloseEvent* event) {
         return;
     }
     // Every window is unloaded; the two permanent child windows close only with this mark.
-    program_.flags.AbortRequest = 100;
+    program_.flags.AbortRequest = core::kAbortClosing;
     Forum::SetWaitDisplay(false);
     mdi_->closeAllSubWindows();
     std::string error;

@@ -416,7 +416,7 @@ void Sviluppatore::closeEvent(QCloseEvent* event) {
         if (!rule::CoverageAccepted(core::text::Val(work_.CoverageText))) Text1->setText("100");
         work_.CurrencyName = Text2->text().toStdString();
         applied_ = rule::Apply(program_, program_.system, program_.settings, work_);
-        if (applied_.SettingsChanged) PendingName = "Ok";
+        if (applied_.SettingsChanged) PendingName = QString::fromStdString(std::string(core::kSettingsChanged));
     }
     event->accept();
     done(OkChosen ? QDialog::Accepted : QDialog::Rejected);

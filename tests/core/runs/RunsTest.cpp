@@ -60,7 +60,7 @@ M::RecalculationWindow ConditionWindow() {
 
 TEST(RunImmediateExpansion, LocksReportsAndUnlocks) {
     FakeRun f;
-    f.program.engine.PendingName = "Blocca";
+    f.program.engine.PendingName = core::kLockMenus;
     f.program.system.QuadroGuessedMax[4] = 0;
     f.program.system.QuadroPointsMax[5] = 10000;  // a user's 10000 reads as no limit afterwards
     f.program.system.ConditionsModified = 1;

@@ -80,7 +80,7 @@ TEST_F(ConditionWindows, ListShowsCaptionsColoursAndRefusesToClose) {
 
     list.close();
     EXPECT_TRUE(list.isVisible());
-    program.flags.AbortRequest = 100;
+    program.flags.AbortRequest = core::kAbortClosing;
     list.close();
     EXPECT_FALSE(list.isVisible());
 }
@@ -90,7 +90,7 @@ TEST_F(ConditionWindows, TheEmptyCellOpensNothingAndRendimentoOpensItsWindow) {
     std::vector<std::string> asked;
     list.openOtherEditor = [&](const cc::ListCell& cell) { asked.push_back(cell.window); };
     program.conditions.ConditionToEdit = 77;
-    program.flags.AbortRequest = 200;
+    program.flags.AbortRequest = core::kAbortStop;
     list.grid()->setCurrent(21, 1);
     list.OpenConditionEditor();
     EXPECT_TRUE(asked.empty());

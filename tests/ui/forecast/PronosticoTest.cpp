@@ -169,7 +169,7 @@ TEST_F(PronosticoWindow, RefusesToCloseUntilTheExit) {
     auto w = Open();
     w->close();
     EXPECT_TRUE(w->isVisible());
-    program.flags.AbortRequest = 100;
+    program.flags.AbortRequest = core::kAbortClosing;
     w->close();
     EXPECT_FALSE(w->isVisible());
 }

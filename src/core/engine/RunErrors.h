@@ -1,0 +1,27 @@
+#pragma once
+// The error numbers a run reports in its error box, by name: the numbers themselves are what the
+// box shows and what the user reports, so they stay as they are.
+#include <stdexcept>
+#include <string>
+
+namespace core {
+
+enum class RunError : int {
+    IllegalCall = 5,     // a step the run cannot take (a failed ready-made expansion)
+    Overflow = 6,        // a number of a file past its field
+    OutOfMemory = 7,
+    Subscript = 9,       // a table or box outside its bounds (a damaged quadro)
+    FileNotFound = 53,
+    DiskFull = 61,
+};
+
+// What a run throws to end with one of those numbers.
+class RunFailure : public std::runtime_error {
+public:
+    explicit RunFailure(RunError error) : std::runtime_error(std::to_string(static_cast<int>(error))), error_(error) {}
+    RunError error() const { return error_; }
+private:
+    RunError error_;
+};
+
+}  // namespace core
