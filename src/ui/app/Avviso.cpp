@@ -320,6 +320,12 @@ int Avviso::Ask(QWidget* owner, StyleCode style, const QStringList& lines, std::
     return Ask(owner, static_cast<int>(style), lines, std::move(title));
 }
 
+void ReportRefusedFile(QWidget* owner, const std::string& problem) {
+    if (problem.empty()) return;
+    Avviso::Ask(owner, Avviso::OkWarning, {"", QStringLiteral("Il file non e stato letto:"), QString::fromStdString(problem), ""},
+                QStringLiteral("Avviso:"));
+}
+
 void Avviso::ShowUnexpectedError(QWidget* owner, int errorNumber, const QString& lead) {
     Ask(owner, OkWarning,
         {lead + QString::number(errorNumber), QStringLiteral("Si prega di comunicare l'errore al programmatore"),

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/app/MessageBox.h"
 
@@ -85,6 +86,10 @@ private:
 // Where a box of `box` size opens: centred on its owner's window `owner`, yet whole on `screen`
 // (an empty screen rectangle leaves it centred).
 QPoint BoxPlace(const QRect& owner, const QSize& box, const QRect& screen);
+
+// Tells the user that a file which is there was refused when read (too large or unreadable), with the
+// reader's reason; says nothing when `problem` is empty (a missing file is no news).
+void ReportRefusedFile(QWidget* owner, const std::string& problem);
 
 // Runs a menu or button handler; an exception shows the unexpected-error box and the program goes on.
 void RunGuarded(QWidget* owner, const QString& where, const std::function<void()>& handler);

@@ -72,7 +72,9 @@ Accoppiate::Accoppiate(core::Program& program, QWidget* parent) : ConditionDialo
     ShowLimits();
     refreshBoxes();
     // The last confirmed picchetto, worked out again when the list still holds it.
-    const QString last = QString::fromStdString(ca::LoadChosenName(program_.ProgramFolder)).left(15);
+    std::string problem;
+    const QString last = QString::fromStdString(ca::LoadChosenName(program_.ProgramFolder, &problem)).left(15);
+    ReportRefusedFile(this, problem);
     if (const int i = CombPic_->findText(last); i >= 0 && !last.isEmpty()) {
         CombPic_->setCurrentIndex(i);
         ChoosePicchetto(last);

@@ -15,6 +15,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 namespace dbg = core::Debugg;
@@ -77,7 +78,9 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     setFixedWidth(Px(kWidthTwips));
     setMinimumHeight(Px(kMinHeightTwips));
     resize(Px(kWidthTwips), Px(kMinHeightTwips));
-    context_ = dbg::LoadContext(program_);
+    std::string problem;
+    context_ = dbg::LoadContext(program_, &problem);
+    ReportRefusedFile(this, problem);
     const int n = context_.MatchCount;
     MSFLStatistiche_->setShape(dbg::kResultRows, 2, 1, 0);
     MSFLStatistiche_->setColWidthTwips(0, 1740);

@@ -384,7 +384,9 @@ void FormuleEscluse::sortStatistics(int column) {
 
 void FormuleEscluse::ShowTopFormulas() {
     Frame2_->setTitle("Top Picchetti: Formule Più Probabili");
-    const auto top = fe::ReadTopFormulas(program_.ProgramFolder);
+    std::string problem;
+    const auto top = fe::ReadTopFormulas(program_.ProgramFolder, &problem);
+    ReportRefusedFile(this, problem);
     Grid& t = *MSFToPicc_;
     Grid::BulkUpdate hold(t);
     for (int i = 0; i < fe::kTopRows; ++i) {

@@ -10,6 +10,7 @@
 #include "core/program/Program.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/Top5Picchetti.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 namespace cc = core::conditions;
@@ -112,9 +113,11 @@ bool TopPicchettiPanel::defaultWindow() const {
 void TopPicchettiPanel::loadDefaults(bool quiet) {
     auto& state = program_.conditions.TopPicchettiState;
     if (quiet) state = kLoadingState;
-    const auto rows = cc::LoadTopConditions(program_.ProgramFolder, firstSlot_, count_ - 1);
+    std::string problem;
+    const auto rows = cc::LoadTopConditions(program_.ProgramFolder, firstSlot_, count_ - 1, &problem);
     defaults_ = rows.value_or(std::vector<cc::TopRankingTexts>{});
     if (!rows && state < kLoadingState) {
+        ReportRefusedFile(this, problem);
         ShowNotElaboratedNotice(program_, this, openWindow_);
     }
     if (quiet) state = 0;

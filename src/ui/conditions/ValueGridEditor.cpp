@@ -970,7 +970,9 @@ void ValueGridEditor::buildTopFrame(QBoxLayout* where) {
 }
 
 void ValueGridEditor::LoadTopPicchettiDelays() {
-    core::CondizRitardi::LoadTopDelays(program_.ProgramFolder, condition_ + 1, topDelays_[static_cast<std::size_t>(condition_)]);
+    std::string problem;
+    core::CondizRitardi::LoadTopDelays(program_.ProgramFolder, condition_ + 1, topDelays_[static_cast<std::size_t>(condition_)], &problem);
+    ReportRefusedFile(this, problem);
 }
 
 void ValueGridEditor::ShowTopPicchettiDelays() {

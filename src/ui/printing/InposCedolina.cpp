@@ -25,6 +25,7 @@
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/PerAnteprima.h"
+#include "ui/app/Avviso.h"
 
 namespace ui {
 namespace {
@@ -241,7 +242,9 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
 InposCedolina::~InposCedolina() = default;
 
 void InposCedolina::ReadSlipOrder() {
-    const auto order = core::InposCedolina::ReadSlipOrder(program_.PathOf("giocate/cedolina.txt"));
+    std::string problem;
+    const auto order = core::InposCedolina::ReadSlipOrder(program_.PathOf("giocate/cedolina.txt"), &problem);
+    ReportRefusedFile(this, problem);
     if (!order) return;
     order_ = *order;
     program_.system.SystemCostText = order_.CostText;
@@ -296,7 +299,9 @@ void InposCedolina::FillReceiptTexts() {
 
 void InposCedolina::LoadCategories() {
     for (const char* c : core::InposCedolina::Categories()) List3->addItem(c);
-    ReceiptCategory = core::InposCedolina::ReadCurrentCategory(program_);
+    std::string problem;
+    ReceiptCategory = core::InposCedolina::ReadCurrentCategory(program_, &problem);
+    ReportRefusedFile(this, problem);
     if (!ReceiptCategory.empty()) {
         const auto found = List3->findItems(Q(ReceiptCategory.substr(0, ReceiptCategory.size() - 1)), Qt::MatchExactly);
         if (!found.isEmpty()) List3->setCurrentItem(found.front());
@@ -432,7 +437,9 @@ void InposCedolina::ApplyChosenColour(int row, int column) {
 }
 
 void InposCedolina::LoadReceiptSettings() {
-    const auto s = core::InposCedolina::LoadReceiptSettings(program_);
+    std::string problem;
+    const auto s = core::InposCedolina::LoadReceiptSettings(program_, &problem);
+    ReportRefusedFile(this, problem);
     for (int line = 1; line <= 13; ++line) SetGroupColour(line, s.Colours[static_cast<std::size_t>(line)]);
     for (int i = 0; i < 3; ++i) TextPublicita[i]->setText(Q(s.Adverts[static_cast<std::size_t>(i)]));
 }

@@ -112,6 +112,16 @@ TEST_F(ReceiptWindow, PictureWithCapitalsInItsNameLoads) {
     EXPECT_FALSE(w.ImagCheVoglio->pixmap().isNull());
 }
 
+// A small state file grown past its bound (here megabytes of line ends) is refused when read, and the
+// window says so instead of opening as if it were missing.
+TEST_F(ReceiptWindow, AStateFileTooLargeToReadIsReported) {
+    ASSERT_TRUE(core::files::WriteAtomic(program.PathOf("Immagini/Cartella.txt"), std::string(2 << 20, '\n')));
+    ui::InposCedolina w(program, printer.get());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+    EXPECT_NE(boxes[0].lines[2].indexOf("Cartella.txt"), -1) << boxes[0].lines[2].toStdString();
+}
+
 TEST(ReceiptCatalogue, FolderScanFittingAndSafeNames) {
     EXPECT_TRUE(core::InposCedolina::IsSafePictureName("disegno1.bmp"));
     EXPECT_FALSE(core::InposCedolina::IsSafePictureName("../x.bmp"));
