@@ -456,10 +456,10 @@ std::optional<EditorChoice> EditorForRow(int number) {
         const int k = number - e.first;
         switch (e.row) {
             case Row::None: case Row::Zero: break;
-            case Row::Pair: choice.PrintResult = k / 2; break;
-            case Row::Single: choice.PrintResult = k; break;
-            case Row::Figure: choice.PrintResult = k / 4; break;
-            case Row::FromOne: choice.PrintResult = k + 1; break;
+            case Row::Pair: choice.FirstRow = k / 2; break;
+            case Row::Single: choice.FirstRow = k; break;
+            case Row::Figure: choice.FirstRow = k / 4; break;
+            case Row::FromOne: choice.FirstRow = k + 1; break;
         }
         return choice;
     }

@@ -127,7 +127,7 @@ NoticeText RankFileNotice();
 struct EditorChoice {
     std::string_view Window;
     std::optional<int> ConditionToEdit;  // nullopt leaves it as it was
-    int PrintResult = 0;                 // the rule row the editor selects first
+    int FirstRow = 0;                    // the rule row the editor selects first
 };
 // Nothing for a number without an editor here: 0, 98, 99, 100, 124 to 134 (125 included), and the
 // other numbers without a name.

@@ -19,8 +19,8 @@ struct ConditionEditor {
     std::optional<int> ConditionToEdit;  // the first slot of the kind; nullopt leaves it unchanged
     // After the levels window the caller sets ConditionToEdit to 120 and repaints the conditions list.
     bool AfterLevels = false;
-    // The editor shows first the sister condition that PrintResult names (its sub-rule 0, 1, 2...):
-    // the condition check hands each row's place within its kind there.
+    // The editor shows first the sister condition that the opener names (its sub-rule 0, 1, 2...):
+    // the condition check hands each row's place within its kind.
     bool SelectsValueRow = false;
 };
 // nullopt for a code that opens nothing (0, 6, 7, 98, 99, 124, 125, 127 to 134, 137 to 141, 152 up).

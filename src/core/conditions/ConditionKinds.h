@@ -92,7 +92,7 @@ struct GenericKind {
 // The kind an opener hands in ConditionToEdit, or nullptr when the generic editor has none.
 const GenericKind* GenericKindFor(int conditionToEdit);
 // The kind that owns a slot, for the windows that open an editor on a given slot; with the sub-rule
-// row to show first (`PrintResult`).
+// row to show first.
 const GenericKind* GenericKindOfSlot(int slot);
 int SubRuleOfSlot(const GenericKind& kind, int slot);
 const std::vector<GenericKind>& GenericKinds();

@@ -277,10 +277,10 @@ std::optional<EditorHandOver> EditorForEntry(int entry) {
         h.window = r.window;
         h.conditionToEdit = r.toEdit == 0 ? entry : r.toEdit;
         switch (r.row) {
-            case Row::None: h.printResult = 0; break;
-            case Row::Pair: h.printResult = (entry - r.first) / 2; break;
-            case Row::Offset: h.printResult = entry - r.first; break;
-            case Row::Fixed: h.printResult = r.fixed; break;
+            case Row::None: h.firstRow = 0; break;
+            case Row::Pair: h.firstRow = (entry - r.first) / 2; break;
+            case Row::Offset: h.firstRow = entry - r.first; break;
+            case Row::Fixed: h.firstRow = r.fixed; break;
         }
         return h;
     }

@@ -91,11 +91,11 @@ private:
 };
 
 // The editor a right click on a member or a condition in play opens: its window, the first number of
-// what it edits (ConditionToEdit) and the row of its list of variants (PrintResult).
+// what it edits (ConditionToEdit) and the row of its list of variants to show first.
 struct EditorHandOver {
     const char* window = "";
     int conditionToEdit = 0;
-    int printResult = 0;
+    int firstRow = 0;
 };
 // Nothing for 148, 150, an empty row (0) and any other number.
 std::optional<EditorHandOver> EditorForEntry(int entry);

@@ -194,6 +194,9 @@ struct CurrentSystem {
     // ---- no part of the system, but cleared by its reset ---------------------------------------
     std::string DialogExchange;
     std::string PrintingMarker;
+    // The printing's own word while it draws: 1 stops the slip dialog's loop, 999 prints the
+    // listing's copies at once, 100 marks its drawing suspended. The condition editors take the row
+    // they show first as an argument, never here.
     int32_t PrintResult = 0;
 };
 

@@ -5,10 +5,10 @@
 
 namespace ui::check {
 
-bool OpenConditionEditor(core::Program& program, const core::Spoglio::ConditionEditor& editor, QWidget* parent) {
+bool OpenConditionEditor(core::Program& program, const core::Spoglio::ConditionEditor& editor, int firstRow, QWidget* parent) {
     if (!HasConditionEditorWindow(editor.Window)) return false;
     if (editor.ConditionToEdit) program.conditions.ConditionToEdit = *editor.ConditionToEdit;
-    const auto closed = OpenConditionEditorWindow(program, editor.Window, parent);
+    const auto closed = OpenConditionEditorWindow(program, editor.Window, parent, firstRow);
     if (closed && editor.AfterLevels) {
         program.conditions.ConditionToEdit = 120;
         if (program.engine.Hooks.RefreshConditionsGrid) program.engine.Hooks.RefreshConditionsGrid();

@@ -10,9 +10,9 @@ namespace core { struct Program; }
 
 namespace ui::check {
 
-// Hands the row's slot over in ConditionToEdit and opens its editor; false (and nothing changed)
-// when the table has no row for that window yet. After the levels editor ConditionToEdit becomes
-// 120 and the conditions list repaints.
-bool OpenConditionEditor(core::Program& program, const core::Spoglio::ConditionEditor& editor, QWidget* parent);
+// Hands the row's slot over in ConditionToEdit and opens its editor on `firstRow` of its list of
+// variants; false (and nothing changed) when the table has no row for that window yet. After the
+// levels editor ConditionToEdit becomes 120 and the conditions list repaints.
+bool OpenConditionEditor(core::Program& program, const core::Spoglio::ConditionEditor& editor, int firstRow, QWidget* parent);
 
 }  // namespace ui::check

@@ -91,7 +91,9 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
     SetHelpTopic(this, kHelpTopic, &program_);
     // A row of the condition grid opens its editor wherever one exists (the opener table grows with
     // the editors).
-    openEditor = [this](const core::Spoglio::ConditionEditor& editor) { return check::OpenConditionEditor(program_, editor, this); };
+    openEditor = [this](const core::Spoglio::ConditionEditor& editor, int firstRow) {
+        return check::OpenConditionEditor(program_, editor, firstRow, this);
+    };
     checkConditions = [](Spoglio& w) { w.ShowConditionCheck(); };
 
     // Load, in the documented order.
@@ -767,9 +769,9 @@ void Spoglio::OpenConditionEditor() {
     if (ConditionGridAction == 1) return;
     const int row = MSFlCondizion->row();
     if (row >= 0 && static_cast<std::size_t>(row) < ConditionRowCodes.size()) {
-        program_.system.PrintResult = row < static_cast<int>(ConditionRowValues.size()) ? ConditionRowValues[static_cast<std::size_t>(row)] : 0;
+        const int firstRow = row < static_cast<int>(ConditionRowValues.size()) ? ConditionRowValues[static_cast<std::size_t>(row)] : 0;
         if (const auto editor = core::Spoglio::EditorOfCondition(ConditionRowCodes[static_cast<std::size_t>(row)]); editor && openEditor)
-            openEditor(*editor);
+            openEditor(*editor, firstRow);
     }
     auto& sys = program_.system;
     if (sys.UseMergedRows == 0) {

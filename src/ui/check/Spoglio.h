@@ -42,9 +42,10 @@ public:
     // The condition check of the winning column fills the condition grid (ShowConditionCheck unless
     // a test replaces it). It writes ConditionRowCodes and ConditionRowValues.
     std::function<void(Spoglio&)> checkConditions;
-    // Opens the editor of a condition row modally; false when that editor does not exist yet. Set
-    // to the opener table (check::OpenConditionEditor) when the window is built; tests replace it.
-    std::function<bool(const core::Spoglio::ConditionEditor&)> openEditor;
+    // Opens the editor of a condition row modally on the row's value (its place within its kind);
+    // false when that editor does not exist yet. Set to the opener table (check::OpenConditionEditor)
+    // when the window is built; tests replace it.
+    std::function<bool(const core::Spoglio::ConditionEditor&, int firstRow)> openEditor;
 
     // Set up the printer before the printout of the check (tests choose a PDF file here).
     std::function<void(platform::printing::Printer&)> preparePrinter;
@@ -101,9 +102,9 @@ public:
     core::Spoglio::CheckResult LastResult;
     std::array<int32_t, 13> GridEntryCounts{};
     core::Spoglio::ArchiveTail Archive;
-    // Per grid row: the code of the editor a click opens and the value handed to it in PrintResult,
-    // the row's place within its kind (sub-rule, figure page, sign, picchetto kind), which is how
-    // every editor reads PrintResult. As long as the grid: never cut at 150 rows.
+    // Per grid row: the code of the editor a click opens and the value handed to it as the row to
+    // show first, the row's place within its kind (sub-rule, figure page, sign, picchetto kind).
+    // As long as the grid: never cut at 150 rows.
     std::vector<int32_t> ConditionRowCodes;
     std::vector<int32_t> ConditionRowValues;
     core::Spoglio::ConditionCheckResult LastConditionCheck;

@@ -29,55 +29,63 @@
 namespace ui {
 namespace {
 
-using Opener = EditorClosed (*)(core::Program&, QWidget*);
+using Opener = EditorClosed (*)(core::Program&, QWidget*, int firstRow);
 
-EditorClosed OpenGeneric(core::Program& program, QWidget* parent) {
+EditorClosed OpenGeneric(core::Program& program, QWidget* parent, int firstRow) {
     const auto* kind = core::conditions::GenericKindFor(program.conditions.ConditionToEdit);
     if (!kind) return {};
-    GenericConditionEditor editor(program, *kind, parent);
+    GenericConditionEditor editor(program, *kind, parent, firstRow);
     editor.exec();
     return {editor.columnsDiscarded()};
 }
 
 // "Nati stanchi" refuses a system that it cannot measure: the notice was shown, the window never is.
-EditorClosed OpenInsCondizione(core::Program& program, QWidget* parent) {
+EditorClosed OpenInsCondizione(core::Program& program, QWidget* parent, int) {
     InsCondizione window(program, parent);
     if (window.loaded()) window.exec();
     return {};
 }
 
 template <class Window>
-EditorClosed OpenWindow(core::Program& program, QWidget* parent) {
+EditorClosed OpenWindow(core::Program& program, QWidget* parent, int) {
     Window editor(program, parent);
     editor.exec();
     return {editor.columnsDiscarded()};
 }
 
-EditorClosed OpenTop15(core::Program& program, QWidget* parent) {
+// The editors with a list of variants open on the one the opener names.
+template <class Window>
+EditorClosed OpenOnRow(core::Program& program, QWidget* parent, int firstRow) {
+    Window editor(program, parent, firstRow);
+    editor.exec();
+    return {editor.columnsDiscarded()};
+}
+
+EditorClosed OpenTop15(core::Program& program, QWidget* parent, int) {
     Top15 editor(program, parent);
     if (!editor.loaded()) return {};  // no ranking: the notice was shown, the window never is
     editor.exec();
     return {editor.columnsDiscarded()};
 }
 
-EditorClosed OpenFuturoTre(core::Program& program, QWidget* parent) {
+EditorClosed OpenFuturoTre(core::Program& program, QWidget* parent, int) {
     FuturoTre editor(program, parent);
     if (!editor.loaded()) return {};  // its opening state could not be kept: the window never shows
     editor.exec();
     return {editor.columnsDiscarded()};
 }
 
-EditorClosed OpenValueGrid(core::Program& program, QWidget* parent, std::string_view window) {
+EditorClosed OpenValueGrid(core::Program& program, QWidget* parent, int firstRow, std::string_view window) {
     const auto* kind = core::conditions::ValueGridKindFor(window);
     if (!kind) return {};
-    ValueGridEditor editor(program, *kind, parent);
+    ValueGridEditor editor(program, *kind, parent, firstRow);
     editor.exec();
     return {editor.columnsDiscarded()};
 }
 
 template <const char* Window>
-EditorClosed OpenValueGridWindow(core::Program& program, QWidget* parent) {
-    return OpenValueGrid(program, parent, Window);
+EditorClosed OpenValueGridWindow(core::Program& program, QWidget* parent, int firstRow) {
+    return OpenValueGrid(program, parent, firstRow, Window);
 }
 constexpr char kCondizPicchetto[] = "CondizPicchetto";
 constexpr char kCondizPiccDue[] = "CondizPiccDue";
@@ -93,10 +101,10 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {"Links", OpenWindow<Links>},
     {"LinksPunti", OpenWindow<LinksPunti>},
     {"livellazione", OpenWindow<livellazione>},
-    {"CondizioneSDT", OpenWindow<CondizioneSDT>},
+    {"CondizioneSDT", OpenOnRow<CondizioneSDT>},
     {"Somma91", OpenWindow<Somma91>},
     {"FormuleEscluse", OpenWindow<FormuleEscluse>},
-    {"ConsDifferenziata", OpenWindow<ConsDifferenziata>},
+    {"ConsDifferenziata", OpenOnRow<ConsDifferenziata>},
     {"ColFilPunCol", OpenWindow<ColFilPunCol>},
     {"ColonneFiltro", OpenWindow<ColonneFiltro>},
     {"ColonneOr", OpenWindow<ColonneOr>},
@@ -127,10 +135,11 @@ Opener Find(std::string_view window) {
 
 }  // namespace
 
-std::optional<EditorClosed> OpenConditionEditorWindow(core::Program& program, std::string_view window, QWidget* parent) {
+std::optional<EditorClosed> OpenConditionEditorWindow(core::Program& program, std::string_view window, QWidget* parent,
+                                                      int firstRow) {
     const Opener opener = Find(window);
     if (!opener) return std::nullopt;
-    return opener(program, parent);
+    return opener(program, parent, firstRow);
 }
 
 bool HasConditionEditorWindow(std::string_view window) { return Find(window) != nullptr; }

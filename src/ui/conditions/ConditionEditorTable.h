@@ -18,9 +18,12 @@ struct EditorClosed {
     bool columnsDiscarded = false;
 };
 
-// Shows the editor `window` modally, after the caller has set ConditionToEdit and PrintResult, and
-// returns when it closes; nothing (and nothing shown) when no editor of that name is built.
-std::optional<EditorClosed> OpenConditionEditorWindow(core::Program& program, std::string_view window, QWidget* parent);
+// Shows the editor `window` modally, after the caller has set ConditionToEdit, and returns when it
+// closes; nothing (and nothing shown) when no editor of that name is built. `firstRow` is the row of
+// the editor's list of variants to show first (the condition's place within its kind); the editors
+// with one variant ignore it.
+std::optional<EditorClosed> OpenConditionEditorWindow(core::Program& program, std::string_view window, QWidget* parent,
+                                                      int firstRow = 0);
 bool HasConditionEditorWindow(std::string_view window);
 
 }  // namespace ui

@@ -100,7 +100,7 @@ private:
 };
 }  // namespace
 
-CondizioneSDT::CondizioneSDT(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+CondizioneSDT::CondizioneSDT(core::Program& program, QWidget* parent, int firstRow) : QDialog(parent), program_(program) {
     setObjectName("CondizioneSDT");
     setWindowTitle("Figure dei segni:");
     setModal(true);
@@ -111,7 +111,7 @@ CondizioneSDT::CondizioneSDT(core::Program& program, QWidget* parent) : QDialog(
         sessions_[static_cast<std::size_t>(i)] = std::make_unique<cc::GenericEditorSession>(program_, SlotKinds()[static_cast<std::size_t>(i)]);
     build();
     KeepPlace(this, program_, "CondizioneSDT");
-    const int size = std::clamp(program_.system.PrintResult, 0, 2);
+    const int size = std::clamp(firstRow, 0, 2);
     ShowFigureSize(size);
     MSFlCondizione_->setCurrent(0, 1);
 

@@ -28,7 +28,8 @@ public:
     static constexpr int kFirstSlot = 86;
     static constexpr int kSlots = 12;
 
-    explicit CondizioneSDT(core::Program& program, QWidget* parent = nullptr);
+    // `firstRow`: the figure size shown first (0 single, 1 doubles, 2 triples).
+    explicit CondizioneSDT(core::Program& program, QWidget* parent = nullptr, int firstRow = 0);
     ~CondizioneSDT() override;
 
     Grid* sizeGrid() const { return MSFlexGrid5_; }

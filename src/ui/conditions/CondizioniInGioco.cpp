@@ -118,6 +118,8 @@ void CondizioniInGioco::applyInterface() {
 
 void CondizioniInGioco::OpenConditionEditor() {
     auto& flags = program_.flags;
+    // Every editor opens from here on the first variant of its kind (its firstRow argument left at 0);
+    // the print word is cleared with the other hand-over values all the same.
     program_.system.PrintResult = 0;
     flags.AbortRequest = core::kNoAbort;
     flags.ActiveConditionForm = 0;

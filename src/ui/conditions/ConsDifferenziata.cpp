@@ -41,10 +41,10 @@ QString RowLabel(int row) { return QString("Consecutivi %1").arg(row + 2); }
 
 }  // namespace
 
-ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent) : ConditionDialog(program, parent) {
+ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, int firstRow) : ConditionDialog(program, parent) {
     setWindowTitle("Consecutivita Differenziata:");
     session_ = std::make_unique<cd::Session>(program_);
-    sign_ = std::clamp(program_.conditions.ConditionToEdit + program_.system.PrintResult - cd::kFirstKind, 0, cd::kSigns - 1);
+    sign_ = std::clamp(program_.conditions.ConditionToEdit + firstRow - cd::kFirstKind, 0, cd::kSigns - 1);
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
 

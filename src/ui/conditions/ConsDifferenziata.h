@@ -20,7 +20,8 @@ class StatisticsPanel;
 class ConsDifferenziata : public ConditionDialog {
     Q_OBJECT
 public:
-    ConsDifferenziata(core::Program& program, QWidget* parent = nullptr);
+    // `firstRow`: the kind's place in its run (0 for 103, 1 for 104, 2 for 105), the sign shown first.
+    ConsDifferenziata(core::Program& program, QWidget* parent = nullptr, int firstRow = 0);
     ~ConsDifferenziata() override;
 
     Grid* grid() const { return MSFlCondizione_; }

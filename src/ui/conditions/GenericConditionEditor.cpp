@@ -125,7 +125,7 @@ private:
 };
 }  // namespace
 
-GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc::GenericKind& kind, QWidget* parent)
+GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc::GenericKind& kind, QWidget* parent, int firstRow)
     : QDialog(parent), program_(program), kind_(kind) {
     setWindowTitle(kind.caption);
     setModal(true);
@@ -140,8 +140,7 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     top_->setKinds(kind_.firstSlot, kind_.slotCount());
     top_->setBusy(true);
     if (MSFlexGrid5_) {
-        // The opener names the sub-rule to show first.
-        SelectSubRule(std::clamp(program_.system.PrintResult, 0, kind_.subRules - 1));
+        SelectSubRule(std::clamp(firstRow, 0, kind_.subRules - 1));
     } else {
         loadingGrid_ = true;
         for (int r = 0; r < kind_.rows; ++r) paintRow(r);

@@ -27,7 +27,9 @@ class TopPicchettiPanel;
 class GenericConditionEditor : public QDialog {
     Q_OBJECT
 public:
-    GenericConditionEditor(core::Program& program, const core::conditions::GenericKind& kind, QWidget* parent = nullptr);
+    // `firstRow`: the row of the sub-rule list the opener wants shown first (0 from the conditions list).
+    GenericConditionEditor(core::Program& program, const core::conditions::GenericKind& kind, QWidget* parent = nullptr,
+                           int firstRow = 0);
     ~GenericConditionEditor() override;
 
     Grid* grid() const { return grid_; }

@@ -354,11 +354,8 @@ void LinkFramesWindow::OpenConditionEditor(int entry) {
     const auto handOver = lf::EditorForEntry(entry);
     if (!handOver) return;
     program_.flags.AbortRequest = core::kNoAbort;
-    program_.system.PrintResult = 0;
     program_.conditions.ConditionToEdit = handOver->conditionToEdit;
-    program_.system.PrintResult = handOver->printResult;
-    const auto closed = OpenConditionEditorWindow(program_, handOver->window, this);
-    program_.system.PrintResult = 0;
+    const auto closed = OpenConditionEditorWindow(program_, handOver->window, this, handOver->firstRow);
     if (!closed) return;
     // A condition the editor switched off leaves the group shown; the limits follow the new cells.
     PressButton(4);

@@ -240,13 +240,9 @@ void RendimentoCondizione::OpenConditionEditor(int conditionNumber) {
     Grid* g = MSFLStatistiche1;
     const int row = g->row(), col = g->col();
     const int top = g->rowAt(0);
-    auto& system = program_.system;
-    system.PrintResult = 0;
     if (const auto choice = rc::EditorForRow(conditionNumber)) {
         if (choice->ConditionToEdit) program_.conditions.ConditionToEdit = *choice->ConditionToEdit;
-        system.PrintResult = choice->PrintResult;
-        const auto closed = OpenConditionEditorWindow(program_, choice->Window, this);
-        system.PrintResult = 0;
+        const auto closed = OpenConditionEditorWindow(program_, choice->Window, this, choice->FirstRow);
         if (closed && closed->columnsDiscarded) columnsDiscarded_ = true;
     }
     ReplayConditionsOnArchive();

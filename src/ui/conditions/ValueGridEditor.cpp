@@ -143,24 +143,23 @@ bool ShownAsMeasure(const cc::ValueGridKind& k) {
 }
 }  // namespace
 
-ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind& kind, QWidget* parent)
+ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind& kind, QWidget* parent, int firstRow)
     : QDialog(parent), program_(program), kind_(kind) {
     setWindowTitle(kind.caption);
     setObjectName(kind.window);
     setModal(true);
     if (kind.helpTopic) SetHelpTopic(this, kind.helpTopic, &program_);
     auto& conditions = program_.conditions;
-    // The opener hands the condition's first id; the picchetto sum picks its kind row from PrintResult.
+    // The opener hands the condition's first id; the picchetto sum picks its kind row from firstRow.
     if (kind_.id == cc::ValueGridId::CondizPicchetto) {
-        const int row = program_.system.PrintResult;
-        condition_ = row >= 0 && row < kind_.conditions ? row
+        condition_ = firstRow >= 0 && firstRow < kind_.conditions ? firstRow
                      : conditions.ConditionToEdit >= 107 && conditions.ConditionToEdit <= 110 ? conditions.ConditionToEdit - 107
                                                                                                : 0;
     } else if (kind_.id == cc::ValueGridId::CondizRitardi) {
-        // The measure comes 1..4 in PrintResult (0 from the conditions list), or as ConditionToEdit
+        // The measure comes 1..4 in firstRow (0 from the conditions list), or as ConditionToEdit
         // from the result check; anything else shows the total.
-        const int first = program_.system.PrintResult, toEdit = conditions.ConditionToEdit;
-        condition_ = first >= 1 && first <= kind_.conditions ? first - 1 : toEdit >= 1 && toEdit <= kind_.conditions ? toEdit - 1 : 0;
+        const int toEdit = conditions.ConditionToEdit;
+        condition_ = firstRow >= 1 && firstRow <= kind_.conditions ? firstRow - 1 : toEdit >= 1 && toEdit <= kind_.conditions ? toEdit - 1 : 0;
     }
     conditions.ConditionToEdit = ShownAsMeasure(kind_) ? condition_ + 1 : kind_.firstCondition;
     session_ = std::make_unique<cc::ValueGridSession>(program_, kind_);

@@ -34,7 +34,9 @@ class ProgressFrame;
 class ValueGridEditor : public QDialog {
     Q_OBJECT
 public:
-    ValueGridEditor(core::Program& program, const core::conditions::ValueGridKind& kind, QWidget* parent = nullptr);
+    // `firstRow`: the row of the kind list the opener wants shown first (see the constructor).
+    ValueGridEditor(core::Program& program, const core::conditions::ValueGridKind& kind, QWidget* parent = nullptr,
+                    int firstRow = 0);
     ~ValueGridEditor() override;
 
     const core::conditions::ValueGridSession& session() const { return *session_; }

@@ -319,7 +319,7 @@ TEST(ConditionReplay, EditorOfEachRow) {
         ASSERT_TRUE(choice) << c.number;
         EXPECT_EQ(choice->Window, c.window) << c.number;
         EXPECT_EQ(choice->ConditionToEdit, c.toEdit) << c.number;
-        EXPECT_EQ(choice->PrintResult, c.row) << c.number;
+        EXPECT_EQ(choice->FirstRow, c.row) << c.number;
     }
     for (int none : {0, 98, 100, 124, 125, 134, 144, 149, 504}) EXPECT_FALSE(replay::EditorForRow(none)) << none;
 }

@@ -193,7 +193,7 @@ TEST(LinkEditors, EachEntryOpensItsKindOnItsOwnRow) {
         ASSERT_TRUE(h) << c.entry;
         EXPECT_STREQ(h->window, c.window) << c.entry;
         EXPECT_EQ(h->conditionToEdit, c.toEdit) << c.entry;
-        EXPECT_EQ(h->printResult, c.row) << c.entry;
+        EXPECT_EQ(h->firstRow, c.row) << c.entry;
     }
     for (int none : {0, 106, 117, 148, 150, 166, 260}) EXPECT_FALSE(lf::EditorForEntry(none)) << none;
 }

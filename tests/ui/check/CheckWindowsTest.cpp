@@ -310,8 +310,10 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
         w.ConditionRowValues = {0, 4};
     };
     std::vector<std::pair<std::string, std::optional<int>>> opened;
-    window.openEditor = [&](const core::Spoglio::ConditionEditor& e) {
+    int firstRow = -1;
+    window.openEditor = [&](const core::Spoglio::ConditionEditor& e, int row) {
         opened.emplace_back(std::string(e.Window), e.ConditionToEdit);
+        firstRow = row;
         return true;
     };
     window.ClickSpoglioVai(1);
@@ -323,7 +325,7 @@ TEST_F(CheckWindows, ConditionGridOpensTheEditorAndChecksAgain) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, "CondiziVortice");
     EXPECT_EQ(opened[0].second, 16);
-    EXPECT_EQ(program.system.PrintResult, 4);
+    EXPECT_EQ(firstRow, 4);
     EXPECT_EQ(window.MSFlQuanti->text(13, 1), " 1  N°= 1") << "the check ran again";
     EXPECT_EQ(window.MSFlCondizion->row(), 1);
     window.MSFlCondizion->setCurrent(0, 1);
@@ -540,7 +542,7 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
             modal->close();
         }
     });
-    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(113), &window));
+    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(113), 0, &window));
     EXPECT_EQ(futuro, "Futuro:");
     EXPECT_EQ(program.conditions.ConditionToEdit, 113);
     // The pair rows open the pairs window.
@@ -551,7 +553,7 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
             modal->close();
         }
     });
-    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(136), &window));
+    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(136), 0, &window));
     EXPECT_EQ(pairs, "Le accoppiate:");
     // The AND/OR row opens the boxes' editor.
     QString boxes;
@@ -561,7 +563,7 @@ TEST_F(CheckWindows, ConditionGridRowsOpenTheEditorsThatExist) {
             modal->close();
         }
     });
-    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(126), &window));
+    EXPECT_TRUE(ui::check::OpenConditionEditor(program, *core::Spoglio::EditorOfCondition(126), 0, &window));
     EXPECT_TRUE(boxes.startsWith("Quadro")) << boxes.toStdString();
     // A code with no editor of its own opens nothing.
     program.conditions.ConditionToEdit = 4;

@@ -31,8 +31,10 @@ TEST_F(ConditionCheckWindow, CheckListsTheConditionsMarksTheFailedAndOpensTheEdi
     }
     ui::Spoglio window(program);
     std::vector<std::string> opened;
-    window.openEditor = [&](const core::Spoglio::ConditionEditor& e) {
+    int firstRow = -1;
+    window.openEditor = [&](const core::Spoglio::ConditionEditor& e, int row) {
         opened.emplace_back(e.Window);
+        firstRow = row;
         return true;
     };
     window.ClickSpoglioVai(1);
@@ -52,7 +54,7 @@ TEST_F(ConditionCheckWindow, CheckListsTheConditionsMarksTheFailedAndOpensTheEdi
     window.ConditionGridMouseUp(Qt::RightButton);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "CondizioneDoppio");
-    EXPECT_EQ(program.system.PrintResult, 1) << "the editor opens on the X sister of the sign conditions";
+    EXPECT_EQ(firstRow, 1) << "the editor opens on the X sister of the sign conditions";
 
     window.ClickSpoglioVai(9);  // failed rows only: row 0, the failed row, one empty row
     ASSERT_EQ(g.rowCount(), 3);
@@ -77,7 +79,7 @@ TEST_F(ConditionCheckWindow, TwelveMatchesRankTheLastTripleFromTheRankFile) {
     sys.ConditionActive[114] = 1;
     sys.FuturoCells4[1] = 1;  // the most probable triple: "1" everywhere
     ui::Spoglio window(program);
-    window.openEditor = [](const core::Spoglio::ConditionEditor&) { return true; };
+    window.openEditor = [](const core::Spoglio::ConditionEditor&, int) { return true; };
     window.ClickSpoglioVai(1);
     ASSERT_GE(window.MSFlCondizion->rowCount(), 2);
     EXPECT_EQ(window.MSFlCondizion->text(1, 0), "Futuro cinquina finale");

@@ -94,8 +94,7 @@ TEST_F(DelaysAndPairs, DelayWindowFromTheListMarksTheReachableTotalAndKeepsOnOk)
 TEST_F(DelaysAndPairs, DelayWindowShowsTheTopRankingOfTheShownMeasureAndAnnullaRestores) {
     WriteDelayRanking();
     program.system.DelayConditionCells[3][140] = 2;  // the cell past the window stays as it was
-    program.system.PrintResult = 3;
-    ui::ValueGridEditor ed(program, *cc::ValueGridKindFor("CondizRitardi"));
+    ui::ValueGridEditor ed(program, *cc::ValueGridKindFor("CondizRitardi"), nullptr, 3);
     EXPECT_EQ(ed.condition(), 2);
     EXPECT_EQ(ed.topFrame()->title(), "Top Picchetti: Ritardo Segni x");
     EXPECT_EQ(ed.topGrid()->text(1, 1), "300");

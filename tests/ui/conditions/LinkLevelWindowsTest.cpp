@@ -147,25 +147,33 @@ TEST_F(LinkLevelWindows, FramesCloseBoxKeepsTheWrongFrameBoundsAndAGridLeavingTh
     EXPECT_EQ(program.system.PointFramePoints[1][1], 1);
 }
 
-TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorAndRefreshes) {
-    On({1, 148});
+// A right click on a condition of the list opens its editor on the condition's own sub-rule:
+// slot 11 is the second pair of the sign conditions; 148 opens nothing.
+TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorOnItsOwnSubRule) {
+    On({1, 11, 148});
     ui::Links w(program);
     w.show();
-    EXPECT_EQ(w.MSFLink1()->text(2, 0), "Distanza Picchetto");
-    w.rightClickRow(1, 2);  // 148 opens nothing
+    ASSERT_EQ(w.MSFLink1()->text(3, 0), "Distanza Picchetto");
+    w.rightClickRow(1, 3);
     EXPECT_EQ(QApplication::activeModalWidget(), &w);
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        auto* ed = qobject_cast<ui::GenericConditionEditor*>(QApplication::activeModalWidget());
-        ASSERT_NE(ed, nullptr);
-        opened = ed->windowTitle();
-        EXPECT_EQ(program.conditions.ConditionToEdit, 1);
-        ed->button(3)->click();
-    });
-    const QPoint row1 = w.MSFLink1()->visualItemRect(w.MSFLink1()->item(1, 0)).center();
-    QTest::mouseRelease(w.MSFLink1()->viewport(), Qt::RightButton, {}, row1);
-    EXPECT_EQ(opened, "Consecutivi Totali");
-    EXPECT_EQ(program.system.PrintResult, 0);
+    struct Case { int row; const char* title; int conditionToEdit, subRule; };
+    for (const Case c : {Case{1, "Consecutivi Totali", 1, 0}, Case{2, "Segni", 8, 1}}) {
+        QString opened;
+        int toEdit = -1, subRule = -1;
+        QTimer::singleShot(0, [&] {
+            auto* ed = qobject_cast<ui::GenericConditionEditor*>(QApplication::activeModalWidget());
+            ASSERT_NE(ed, nullptr);
+            opened = ed->windowTitle();
+            toEdit = program.conditions.ConditionToEdit;
+            subRule = ed->subRule();
+            ed->button(3)->click();
+        });
+        const QPoint at = w.MSFLink1()->visualItemRect(w.MSFLink1()->item(c.row, 0)).center();
+        QTest::mouseRelease(w.MSFLink1()->viewport(), Qt::RightButton, {}, at);
+        EXPECT_EQ(opened, c.title) << c.row;
+        EXPECT_EQ(toEdit, c.conditionToEdit) << c.row;
+        EXPECT_EQ(subRule, c.subRule) << c.row;
+    }
 }
 
 TEST_F(LinkLevelWindows, PointsFramesOfferTheReachablePoints) {

@@ -35,8 +35,7 @@ protected:
     auto& active(int slot) { return program.system.ConditionActive[static_cast<size_t>(slot)]; }
     // An editor as an opener shows it: the kind's first slot and the sub-rule row to show first.
     std::unique_ptr<ui::GenericConditionEditor> Open(int firstSlot, int subRule = 0) {
-        program.system.PrintResult = subRule;
-        return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(firstSlot));
+        return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(firstSlot), nullptr, subRule);
     }
     // `count` contests of 2020 whose winning column is `signs` (digits 1, 2 = X, 4 = 2).
     void WriteArchive(const char* signs, int count) {

@@ -200,8 +200,7 @@ TEST_F(ValueGridWindows, OrderingSnapshotRecordsOneLandscapePageAndRestoresTheWi
 }
 
 TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
-    program.system.PrintResult = 1;  // doubles
-    ui::CondizioneSDT ed(program);
+    ui::CondizioneSDT ed(program, nullptr, 1);  // doubles
     ed.show();
     EXPECT_EQ(ed.figureBase(), 90);
     EXPECT_EQ(ed.grid()->text(1, 0), "Doppie x");
