@@ -39,6 +39,22 @@ int ColumnHeaderHeight(const QAbstractItemView* view) {
 // Where the rows start: below the frame and the column header.
 int RowsTop(const QAbstractItemView* view) { return view->frameWidth() + ColumnHeaderHeight(view); }
 
+// The events after which a view's rows may stand elsewhere or need other room.
+bool MayMoveRows(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+        case QEvent::ContentsRectChange:
+        case QEvent::LayoutRequest:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Keeps a view's least size at all its rows, or all its columns, or both.
 class ShowWhole : public QObject {
 public:
@@ -60,15 +76,18 @@ public:
         const QHeaderView* columns = ColumnHeader(view_);
         if (!rows || !columns) return;
         const int frame = view_->frameWidth();
+        const int rowHeader = rows->isHidden() ? 0 : rows->sizeHint().width();
         if (whole_ & Qt::Horizontal) {
             const int vbar = view_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : view_->verticalScrollBar()->sizeHint().width();
-            const int width = 2 * frame + (rows->isHidden() ? 0 : rows->sizeHint().width()) + columns->length() + vbar;
+            const int width = 2 * frame + rowHeader + columns->length() + vbar;
             if (view_->minimumWidth() != width) view_->setMinimumWidth(width);
         }
         if (whole_ & Qt::Vertical) {
-            // Without a vertical bar the columns have the whole width inside the frame.
+            // Without a vertical bar the columns have the whole width inside the frame beside the
+            // row header.
             const Qt::ScrollBarPolicy policy = view_->horizontalScrollBarPolicy();
-            const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && columns->length() > view_->width() - 2 * frame);
+            const bool bar = policy == Qt::ScrollBarAlwaysOn ||
+                             (policy == Qt::ScrollBarAsNeeded && columns->length() > view_->width() - 2 * frame - rowHeader);
             int height = RowsTop(view_) + rows->length() + frame + (bar ? view_->horizontalScrollBar()->sizeHint().height() : 0);
             if (withinScreen_) {
                 // No taller than leaves the whole window on the screen; the rest scrolls.
@@ -85,16 +104,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::StyleChange:
-            case QEvent::FontChange:
-                update();
-                break;
-            default:
-                break;
-        }
+        if (MayMoveRows(event)) update();
         return false;
     }
 
@@ -104,11 +114,12 @@ private:
     bool withinScreen_;
 };
 
-void KeepWhole(QAbstractItemView* view, Qt::Orientation whole) {
+// Once per view and direction: a second call (a window laying out its grids again) adds nothing.
+void KeepWhole(QAbstractItemView* view, Qt::Orientation whole, bool withinScreen = false) {
     const char* mark = whole == Qt::Vertical ? "vrelEveryRow" : "vrelEveryColumn";
     if (!view || view->property(mark).toBool()) return;
     view->setProperty(mark, true);
-    new ShowWhole(view, whole);
+    new ShowWhole(view, whole, withinScreen);
 }
 
 // One group of widgets kept row for row.
@@ -135,18 +146,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::Resize:
-            case QEvent::ContentsRectChange:
-            case QEvent::LayoutRequest:
-            case QEvent::StyleChange:
-                level();
-                break;
-            default:
-                break;
-        }
+        if (MayMoveRows(event)) level();
         return false;
     }
 
@@ -229,11 +229,7 @@ void ShowEveryRow(QAbstractItemView* view) { KeepWhole(view, Qt::Vertical); }
 
 void ShowEveryColumn(QAbstractItemView* view) { KeepWhole(view, Qt::Horizontal); }
 
-void ShowEveryRowWithinScreen(QAbstractItemView* view) {
-    if (!view || view->property("vrelEveryRow").toBool()) return;
-    view->setProperty("vrelEveryRow", true);
-    new ShowWhole(view, Qt::Vertical, true);
-}
+void ShowEveryRowWithinScreen(QAbstractItemView* view) { KeepWhole(view, Qt::Vertical, true); }
 
 int FirstRowTop(const QWidget* widget) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {

@@ -104,4 +104,23 @@ TEST(RowsInLine, EveryRowInSightAndFirstRowsLevel) {
     ExpectEveryRowInSight(w.titled);
 }
 
+// A table whose row header takes the room its columns needed: its columns fit inside the frame
+// but not beside the header, so it shows a horizontal bar, and its last row stays above that bar.
+TEST(RowsInLine, TheBarThatARowHeaderBringsIsCounted) {
+    QStandardItemModel model(kRows, 3);
+    QTableView table;
+    table.setObjectName("headed");
+    table.setModel(&model);
+    for (int c = 0; c < 3; ++c) table.setColumnWidth(c, 100);
+    ui::ShowEveryRow(&table);
+    const int header = table.verticalHeader()->sizeHint().width();
+    ASSERT_GT(header, 4);
+    table.resize(300 + 2 * table.frameWidth() + header / 2, 100);
+    table.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(table.horizontalScrollBar()->isVisible());
+    ExpectEveryRowInSight(&table);
+    EXPECT_FALSE(table.verticalScrollBar()->isVisible());
+}
+
 }  // namespace
