@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +124,8 @@ void Pronostico::buildControls() {
     f1->addWidget(MSFlSquadrea, 1, 0);
     f1->addWidget(MSFlPicchetto, 1, 1);
     KeepRowsInLine({MSFlSquadrea, MSFlPicchetto});
+    // The match numbers and both names in sight: a click on an away team never scrolls them away.
+    ShowEveryColumn(MSFlSquadrea);
     CalcSviluppo[1] = new QPushButton("Stat.", Frame2[1]);
     CalcSviluppo[1]->setToolTip("  Statistiche sull'archivio delle colonne vincenti  ");
     f1->addWidget(CalcSviluppo[1], 2, 1);
@@ -625,8 +626,6 @@ void Pronostico::layOutGrids() {
     MSFlSquadrea->setColWidthTwips(0, 300);
     MSFlSquadrea->setColWidthTwips(1, 1440);
     MSFlSquadrea->setColWidthTwips(2, 1440);
-    // The match numbers and both names in sight: a click on an away team never scrolls them away.
-    MSFlSquadrea->setMinimumWidth(MSFlSquadrea->horizontalHeader()->length() + 2 * MSFlSquadrea->frameWidth());
 }
 
 // ---- buttons ------------------------------------------------------------------------------
