@@ -229,8 +229,7 @@ void Grid::setFixedRowsStayInSight(bool on) {
     connect(horizontalHeader(), &QHeaderView::sectionResized, titles, [this](int c, int, int width) {
         fixedRowsView_->setColumnWidth(c, width);
     });
-    connect(verticalHeader(), &QHeaderView::sectionResized, titles, [this](int r, int, int height) {
-        fixedRowsView_->setRowHeight(r, height);
+    connect(verticalHeader(), &QHeaderView::sectionResized, titles, [this](int r) {
         if (r < fixedRows_) placeFixedRows();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, titles, [this](int value) { fixedRowsView_->horizontalScrollBar()->setValue(value); });
@@ -247,10 +246,11 @@ void Grid::setFixedRowsStayInSight(bool on) {
 void Grid::placeFixedRows() {
     QTableView* titles = fixedRowsView_;
     if (!titles) return;
+    // Only the fixed rows show in the titles: the rows below them stand under the titles' edge.
     int tall = 0;
-    for (int r = 0; r < rowCount(); ++r) {
+    for (int r = 0; r < fixedRows_; ++r) {
         titles->setRowHeight(r, rowHeight(r));
-        if (r < fixedRows_) tall += rowHeight(r);
+        tall += rowHeight(r);
     }
     for (int c = 0; c < columnCount(); ++c) titles->setColumnWidth(c, columnWidth(c));
     const QRect inside = viewport()->geometry();
