@@ -200,6 +200,12 @@ TEST(Grid, FixedRowsStayInSightWhileTheRowsScroll) {
     EXPECT_EQ(titles->height(), 30);
     EXPECT_EQ(titles->columnViewportPosition(11), grid.columnViewportPosition(11));
     EXPECT_EQ(titles->model()->index(0, 11).data().toString(), "Col 11");
+    // A taller title row takes the titles with it; a taller row under them leaves them as they are.
+    grid.setRowHeight(0, 36);
+    EXPECT_EQ(titles->height(), 36);
+    EXPECT_EQ(titles->rowHeight(0), 36);
+    grid.setRowHeight(5, 50);
+    EXPECT_EQ(titles->height(), 36);
     // A wider column and a click on a title reach the titles and the grid's click.
     grid.setColumnWidth(11, 90);
     EXPECT_EQ(titles->columnWidth(11), 90);
