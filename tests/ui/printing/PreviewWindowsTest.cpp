@@ -142,6 +142,7 @@ TEST_F(PrintWindows, SlipPreviewScrollsThePageUnderTheToolbarAndBars) {
     w.show();
     for (int i = 0; i < 5; ++i) w.ButtonClick("ZoomPiu");
     ASSERT_TRUE(w.HS->isVisible() && w.VS->isVisible());
+    const QImage toolbarAtStart = w.grab(w.Bar->geometry()).toImage();
     w.SetVSValue(-1000000);
     w.SetHSValue(-1000000);
     ASSERT_LT(w.PCT->y(), 0) << "the box's top lies above the window";
@@ -157,6 +158,7 @@ TEST_F(PrintWindows, SlipPreviewScrollsThePageUnderTheToolbarAndBars) {
     EXPECT_EQ(w.childAt(w.HS->geometry().center()), w.HS);
     const QImage window = w.grab().toImage();
     EXPECT_EQ(printing_test::DarkPixels(window, QRect(corner - QPoint(2, 2), QSize(5, 5))), 0) << "the page shows through the corner";
+    EXPECT_EQ(w.grab(w.Bar->geometry()).toImage(), toolbarAtStart) << "the page shows through the toolbar";
 }
 
 // A document recorded across the sheet shows across the sheet, in a window made while the printer
