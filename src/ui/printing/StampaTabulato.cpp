@@ -560,7 +560,7 @@ void StampaTabulato::finishBuild() {
 void StampaTabulato::PulsanteGiu_Click(int index) {
     if (index == 0) {
         SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
-        const QString device = printer_->DeviceName().isEmpty() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
+        const QString device = platform::printing::CurrentPrinterChoice(*printer_);
         const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                        {"", "Accettarsi che la carta sia inserita", " a sufficienza nella stampante.",
                                         "Premere 'Sì' Per Procedere con la Stampa.:"},

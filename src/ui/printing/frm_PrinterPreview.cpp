@@ -120,6 +120,11 @@ frm_PrinterPreview::frm_PrinterPreview(core::Program& program, platform::printin
     shape_Rettangolo = new QFrame(this);
     shape_Rettangolo->setObjectName("shape_Rettangolo");
     shape_Rettangolo->setFrameShape(QFrame::Box);
+    // The page box scrolls under the toolbar, the scroll bars and their corner, never over them: a box
+    // scrolled to its far end would otherwise hide the keys that zoom, page and close.
+    Bar->setAutoFillBackground(true);
+    shape_Rettangolo->setAutoFillBackground(true);
+    PCT->lower();
     Command1 = new QPushButton(this);
     Command1->setObjectName("Command1");
     Command1->hide();  // Escape closes the dialog as its cancel button would

@@ -128,6 +128,39 @@ TEST_F(PrintWindows, SlipPreviewPagesZoomsAndPrints) {
     EXPECT_FALSE(w.HasPreview()) << "closing releases the surface";
 }
 
+// A page scrolled to its far end slides under the toolbar and the scroll bars: the keys that zoom,
+// page and close stay in reach, and the corner between the bars stays the window's own.
+TEST_F(PrintWindows, SlipPreviewScrollsThePageUnderTheToolbarAndBars) {
+    ui::frm_PrinterPreview w(program, printer);
+    auto& s = w.Preview();
+    s.StartDoc();
+    s.ScaleMode(0, 0, 100, 100);
+    s.DrawRect(true, 0, 0, 100, 100, {}, 0);  // ink over the whole printable area
+    s.EndDoc();
+    s.ShowReport();
+    w.resize(800, 600);
+    w.show();
+    for (int i = 0; i < 5; ++i) w.ButtonClick("ZoomPiu");
+    ASSERT_TRUE(w.HS->isVisible() && w.VS->isVisible());
+    const QImage toolbarAtStart = w.grab(w.Bar->geometry()).toImage();
+    w.SetVSValue(-1000000);
+    w.SetHSValue(-1000000);
+    ASSERT_LT(w.PCT->y(), 0) << "the box's top lies above the window";
+    for (int key : {1, 4, 10, 11, 13}) {
+        QWidget* button = w.Bar->widgetForAction(w.BarButton(key));
+        ASSERT_NE(button, nullptr);
+        const QPoint centre = button->mapTo(&w, button->rect().center());
+        QWidget* top = w.childAt(centre);
+        EXPECT_TRUE(top == button || (top && button->isAncestorOf(top))) << "key " << key << " is covered";
+    }
+    const QPoint corner = w.shape_Rettangolo->geometry().center();
+    EXPECT_EQ(w.childAt(corner), w.shape_Rettangolo);
+    EXPECT_EQ(w.childAt(w.HS->geometry().center()), w.HS);
+    const QImage window = w.grab().toImage();
+    EXPECT_EQ(printing_test::DarkPixels(window, QRect(corner - QPoint(2, 2), QSize(5, 5))), 0) << "the page shows through the corner";
+    EXPECT_EQ(w.grab(w.Bar->geometry()).toImage(), toolbarAtStart) << "the page shows through the toolbar";
+}
+
 // A document recorded across the sheet shows across the sheet, in a window made while the printer
 // still stood upright: the box takes the recorded sheet, with its margins where they print.
 TEST_F(PrintWindows, SlipPreviewShowsTheSheetTheDocumentWasRecordedFor) {

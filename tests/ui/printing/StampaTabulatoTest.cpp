@@ -237,7 +237,7 @@ TEST_F(ListingWindow, ReportErrorsSpeakInTheirOwnWordsAndKeepTheAnswer) {
     });
     w->ReportPrinterError(482);
     platform::printing::SetStandardBoxProvider(previous);
-    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(title, " Errore dalla stampante:");
     EXPECT_EQ(w->Request(), platform::printing::kAnswerOk) << "the button pressed is the MessageAnswer";
     w->ReportPrinterError(7);
     ASSERT_EQ(boxes.size(), 1u);
