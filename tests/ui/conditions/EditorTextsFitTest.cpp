@@ -3,6 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -10,7 +14,18 @@
 #include "core/conditions/ConditionKinds.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
+#include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/FuturoSections.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/Somma91.h"
+#include "ui/conditions/ValueGridEditor.h"
+#include "ui/conditions/livellazione.h"
 
 namespace {
 
@@ -81,3 +96,62 @@ TEST_F(EditorTextsFit, LevelListsOpenWideEnoughForEveryEntry) {
 }
 
 }  // namespace
+
+namespace {
+// Every list of `window` that shows opens wide enough for its widest entry, with a character's room
+// on either side, in the list's own font; the lists cut short, named.
+QStringList ListsCutShort(QWidget& window) {
+    QStringList cut;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        QString which;
+        for (int i = 0; i < box->count(); ++i)
+            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) widest = w, which = box->itemText(i);
+        const int room = list->viewport()->width();
+        box->hidePopup();
+        if (room < widest) cut << box->objectName() + " \"" + which + QString("\": %1 < %2").arg(room).arg(widest);
+    }
+    return cut;
+}
+}  // namespace
+
+TEST_F(EditorTextsFit, EveryEditorsListsOpenWideEnough) {
+    core::CaricaSistema::ResetSystem(program.system);
+    program.system.MatchCount = 14;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
+        {"Somma91", [this] { return std::make_unique<ui::Somma91>(program); }},
+        {"ConsDifferenziata", [this] { return std::make_unique<ui::ConsDifferenziata>(program); }},
+        {"FormuleEscluse", [this] { return std::make_unique<ui::FormuleEscluse>(program); }},
+        {"ColFilPunCol", [this] { return std::make_unique<ui::ColFilPunCol>(program); }},
+        {"FuturoTre2", [this] { return std::make_unique<ui::FuturoTre2>(program); }},
+        {"FuturoTre3", [this] { return std::make_unique<ui::FuturoTre3>(program); }},
+        {"livellazione", [this] { return std::make_unique<ui::livellazione>(program); }},
+        {"CondizioneSDT", [this] { return std::make_unique<ui::CondizioneSDT>(program); }},
+        {"Matrici", [this] { return std::make_unique<ui::Matrici>(program); }},
+        {"LinksPunti", [this] { return std::make_unique<ui::LinksPunti>(program); }},
+        {"ColonneFiltroUguali", [this] { return std::make_unique<ui::ColonneFiltroUguali>(program); }},
+        {"CondizPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPicchetto")); }},
+        {"CondizPiccDue", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPiccDue")); }},
+        {"DistanzaPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("DistanzaPicchetto")); }},
+        {"CondizioneDoppio", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(8)); }},
+        {"CondizioneDue", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(38)); }},
+        {"CondiziVortice", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(16)); }},
+    };
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(ListsCutShort(*w).join("\n").toStdString(), "");
+        if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
+    }
+    QApplication::setFont(before);
+}
