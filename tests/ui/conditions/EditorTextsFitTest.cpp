@@ -1,5 +1,6 @@
 // Every text of the generic editor's rule frame reads whole at the default font: the row labels
-// ("Interruzioni", "Consecutivi") and the "----" of each level box.
+// ("Interruzioni", "Consecutivi") and the "----" of each level box; every condition editor's lists
+// open wide enough and its level lists hold the texts its window writes.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -95,9 +96,6 @@ TEST_F(EditorTextsFit, LevelListsOpenWideEnoughForEveryEntry) {
     QApplication::setFont(before);
 }
 
-}  // namespace
-
-namespace {
 // Every list of `window` that shows opens wide enough for its widest entry, with a character's room
 // on either side, in the list's own font; the lists cut short, named.
 QStringList ListsCutShort(QWidget& window) {
@@ -117,41 +115,80 @@ QStringList ListsCutShort(QWidget& window) {
     }
     return cut;
 }
-}  // namespace
 
-TEST_F(EditorTextsFit, EveryEditorsListsOpenWideEnough) {
-    core::CaricaSistema::ResetSystem(program.system);
-    program.system.MatchCount = 14;
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
-        {"Somma91", [this] { return std::make_unique<ui::Somma91>(program); }},
-        {"ConsDifferenziata", [this] { return std::make_unique<ui::ConsDifferenziata>(program); }},
-        {"FormuleEscluse", [this] { return std::make_unique<ui::FormuleEscluse>(program); }},
-        {"ColFilPunCol", [this] { return std::make_unique<ui::ColFilPunCol>(program); }},
-        {"FuturoTre2", [this] { return std::make_unique<ui::FuturoTre2>(program); }},
-        {"FuturoTre3", [this] { return std::make_unique<ui::FuturoTre3>(program); }},
-        {"livellazione", [this] { return std::make_unique<ui::livellazione>(program); }},
-        {"CondizioneSDT", [this] { return std::make_unique<ui::CondizioneSDT>(program); }},
-        {"Matrici", [this] { return std::make_unique<ui::Matrici>(program); }},
-        {"LinksPunti", [this] { return std::make_unique<ui::LinksPunti>(program); }},
-        {"ColonneFiltroUguali", [this] { return std::make_unique<ui::ColonneFiltroUguali>(program); }},
-        {"CondizPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPicchetto")); }},
-        {"CondizPiccDue", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPiccDue")); }},
-        {"DistanzaPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("DistanzaPicchetto")); }},
-        {"CondizioneDoppio", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(8)); }},
-        {"CondizioneDue", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(38)); }},
-        {"CondiziVortice", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(16)); }},
+class ConditionEditors : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 14;
+    }
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        enum Levels { None, Padded, Bare } levels;  // its level lists: blanks (" A", " T ", " II", "TT ") or bare letters
     };
+    // The condition editors that the whole program's text check does not open, and the generic
+    // editors of both groups.
+    std::vector<Editor> Editors() {
+        return {
+            {"Somma91", [this] { return std::make_unique<ui::Somma91>(program); }, Editor::Padded},
+            {"ConsDifferenziata", [this] { return std::make_unique<ui::ConsDifferenziata>(program); }, Editor::Padded},
+            {"FormuleEscluse", [this] { return std::make_unique<ui::FormuleEscluse>(program); }, Editor::Padded},
+            {"ColFilPunCol", [this] { return std::make_unique<ui::ColFilPunCol>(program); }, Editor::Padded},
+            {"FuturoTre2", [this] { return std::make_unique<ui::FuturoTre2>(program); }, Editor::Padded},
+            {"FuturoTre3", [this] { return std::make_unique<ui::FuturoTre3>(program); }, Editor::Padded},
+            {"livellazione", [this] { return std::make_unique<ui::livellazione>(program); }, Editor::None},
+            {"CondizioneSDT", [this] { return std::make_unique<ui::CondizioneSDT>(program); }, Editor::Padded},
+            {"Matrici", [this] { return std::make_unique<ui::Matrici>(program); }, Editor::Bare},
+            {"MatriciDue", [this] { return std::make_unique<ui::MatriciDue>(program); }, Editor::Padded},
+            {"LinksPunti", [this] { return std::make_unique<ui::LinksPunti>(program); }, Editor::None},
+            {"ColonneFiltroUguali", [this] { return std::make_unique<ui::ColonneFiltroUguali>(program); }, Editor::None},
+            {"CondizPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPicchetto")); }, Editor::Padded},
+            {"CondizPiccDue", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPiccDue")); }, Editor::Padded},
+            {"DistanzaPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("DistanzaPicchetto")); }, Editor::Padded},
+            {"CondizioneDoppio", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(8)); }, Editor::Padded},
+            {"CondizioneDue", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(38)); }, Editor::Padded},
+            {"CondiziVortice", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(16)); }, Editor::Padded},
+            {"Condizione", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(14)); }, Editor::Padded},
+        };
+    }
+    template <class Check>
+    void ForEachEditor(Check check) {
+        for (const Editor& e : Editors()) {
+            SCOPED_TRACE(e.name);
+            auto w = e.open();
+            w->show();
+            QApplication::processEvents();
+            check(e, *w);
+            if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
+        }
+    }
+};
+
+TEST_F(ConditionEditors, EveryListOpensWideEnough) {
     const QFont before = QApplication::font();
     QFont large = before;
     large.setPointSizeF(before.pointSizeF() * 1.6);
     QApplication::setFont(large);
-    for (const auto& [name, open] : windows) {
-        SCOPED_TRACE(name);
-        auto w = open();
-        w->show();
-        QApplication::processEvents();
-        EXPECT_EQ(ListsCutShort(*w).join("\n").toStdString(), "");
-        if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
-    }
+    ForEachEditor([](const Editor&, QWidget& w) { EXPECT_EQ(ListsCutShort(w).join("\n").toStdString(), ""); });
     QApplication::setFont(before);
 }
+
+// The level lists hold "----" and the forty levels, with the blanks their windows write.
+TEST_F(ConditionEditors, LevelListsCarryTheirWindowsTexts) {
+    ForEachEditor([](const Editor& e, QWidget& w) {
+        int lists = 0;
+        for (QComboBox* box : w.findChildren<QComboBox*>()) {
+            if (box->count() != 41 || box->itemText(0) != "----") continue;
+            ++lists;
+            SCOPED_TRACE(box->objectName().toStdString());
+            const std::pair<int, const char*> padded[] = {{1, " A"}, {18, " T "}, {20, " V"}, {21, "AA"}, {29, " II"}, {30, " LL"}, {38, "TT "}, {40, "VV"}};
+            const std::pair<int, const char*> bare[] = {{1, "A"}, {18, "T"}, {20, "V"}, {21, "AA"}, {29, "II"}, {30, "LL"}, {38, "TT"}, {40, "VV"}};
+            for (const auto& [index, text] : e.levels == Editor::Padded ? padded : bare) EXPECT_EQ(box->itemText(index), text) << index;
+        }
+        EXPECT_EQ(lists > 0, e.levels != Editor::None);
+    });
+}
+
+}  // namespace
