@@ -57,7 +57,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     auto* controls = new QHBoxLayout;
     CombRec_ = new QComboBox(this);
     CombRec_->setObjectName("CombRec");
-    for (const auto& e : cc::LevelEntries()) CombRec_->addItem(QString::fromStdString(e));
+    for (const auto& e : cc::PaddedLevelEntries()) CombRec_->addItem(QString::fromStdString(e));
     auto* Framc = new QGroupBox(this);
     CheckCol_ = new QCheckBox("Attivazione", Framc);
     (new QVBoxLayout(Framc))->addWidget(CheckCol_);

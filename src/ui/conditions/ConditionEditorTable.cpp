@@ -46,6 +46,13 @@ EditorClosed OpenInsCondizione(core::Program& program, QWidget* parent, int) {
     return {};
 }
 
+// An insertion of a profile keeps the system's expanded columns: it marks the conditions changed.
+EditorClosed OpenRendimentoCondizioni(core::Program& program, QWidget* parent, int) {
+    RendimentoCondizioni window(program, parent);
+    window.exec();
+    return {};
+}
+
 template <class Window>
 EditorClosed OpenWindow(core::Program& program, QWidget* parent, int) {
     Window editor(program, parent);
@@ -122,7 +129,7 @@ const std::pair<std::string_view, Opener> kEditors[] = {
     {kCondizRitardi, OpenValueGridWindow<kCondizRitardi>},
     {"Accoppiate", OpenWindow<Accoppiate>},
     {"InsCondizione", OpenInsCondizione},
-    {"RendimentoCondizioni", OpenWindow<RendimentoCondizioni>},
+    {"RendimentoCondizioni", OpenRendimentoCondizioni},
     // The conditions list opens the performance window by its name too.
     {"RendimentoCondizione", OpenWindow<RendimentoCondizione>},
 };

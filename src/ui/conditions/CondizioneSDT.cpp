@@ -189,7 +189,7 @@ void CondizioneSDT::build() {
     rule->addWidget(MSFlCondizione_);
 
     QStringList entries;
-    for (const auto& s : cc::LevelEntries()) entries << QString::fromStdString(s);
+    for (const auto& s : cc::PaddedLevelEntries()) entries << QString::fromStdString(s);
     const QStringList steps = {" 1", " 2", " 3", " 4"};
     QStringList positions;
     for (int i = 1; i <= mc; ++i) positions << (i < 10 ? QString(" %1").arg(i) : QString::number(i));

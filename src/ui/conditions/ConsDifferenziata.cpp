@@ -78,7 +78,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
     }
     CombRec_ = new QComboBox(this);
     CombRec_->setObjectName("CombRec");
-    for (const auto& e : cc::LevelEntries()) CombRec_->addItem(QString::fromStdString(e));
+    for (const auto& e : cc::PaddedLevelEntries()) CombRec_->addItem(QString::fromStdString(e));
     left->addWidget(CombRec_);
     left->addWidget(new QLabel("^ Livello", this));
     connect(CombRec_, &QComboBox::activated, this, [this](int index) {

@@ -75,7 +75,7 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     (new QVBoxLayout(Framc))->addWidget(CheckCol_);
     CombRec_ = new QComboBox(Frame3);
     CombRec_->setObjectName("CombRec");
-    for (const auto& e : cc::LevelEntries()) CombRec_->addItem(QString::fromStdString(e));
+    for (const auto& e : cc::PaddedLevelEntries()) CombRec_->addItem(QString::fromStdString(e));
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(Framc);
     boxes->addWidget(CombRec_);

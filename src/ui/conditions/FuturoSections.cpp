@@ -74,7 +74,7 @@ void FuturoSectionDialog::addFrameFooter(QWidget* frame, QGridLayout* layout, in
     CheckCol_[I(index)]->setObjectName(QString("CheckCol%1").arg(index));
     CombRec_[I(index)] = new QComboBox(frame);
     CombRec_[I(index)]->setObjectName(QString("CombRec%1").arg(index));
-    for (const auto& e : cc::LevelEntries()) CombRec_[I(index)]->addItem(QString::fromStdString(e));
+    for (const auto& e : cc::PaddedLevelEntries()) CombRec_[I(index)]->addItem(QString::fromStdString(e));
     auto* button = new QPushButton("Cancella", frame);
     button->setObjectName(QString("Cancella%1").arg(index));
     button->setAutoDefault(false);

@@ -219,7 +219,7 @@ void GenericConditionEditor::build() {
     for (int i = 1; i <= mc; ++i) positions << (i < 10 ? QString(" %1").arg(i) : QString::number(i));
     const QStringList entries = [] {
         QStringList e;
-        for (const auto& s : cc::LevelEntries()) e << QString::fromStdString(s);
+        for (const auto& s : cc::PaddedLevelEntries()) e << QString::fromStdString(s);
         return e;
     }();
     for (int r = 0; r < kind_.rows; ++r) {

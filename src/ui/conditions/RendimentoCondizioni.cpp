@@ -21,7 +21,6 @@
 
 #include "core/program/Program.h"
 #include "core/engine/Runner.h"
-#include "core/system/CaricaSistema.h"
 #include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"

@@ -28,9 +28,6 @@ class RendimentoCondizioni : public QDialog {
 public:
     explicit RendimentoCondizioni(core::Program& program, QWidget* parent = nullptr);
 
-    // An insertion keeps the system's expanded columns (it marks the conditions changed instead).
-    bool columnsDiscarded() const { return false; }
-
     void StartArchiveProfiles();
     void BuildArchiveProfiles();
     void InsertColumnConditions();

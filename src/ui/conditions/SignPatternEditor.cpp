@@ -169,7 +169,9 @@ void SignPatternEditor::BuildWindow() {
     for (int v = 0; v < values; ++v) {
         auto* list = new QComboBox(frame);
         list->setObjectName(QString("CombLiv1%1").arg(v));
-        for (const auto& e : cc::LevelEntries()) list->addItem(QString::fromStdString(e));
+        // The matrices' lists carry the blanks of the other level lists; the personal formulas' name
+        // their levels by the bare letters.
+        for (const auto& e : matrices_ ? cc::PaddedLevelEntries() : cc::LevelEntries()) list->addItem(QString::fromStdString(e));
         list->setFixedWidth(cellWidth);
         OpenListWideEnough(list);
         connect(list, &QComboBox::activated, this, [this, v](int position) { chooseLevel(v, position); });

@@ -42,7 +42,7 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     auto* upper = new QHBoxLayout;
     auto* kinds = new QVBoxLayout;
     QStringList entries;
-    for (const auto& e : cc::LevelEntries()) entries << QString::fromStdString(e);
+    for (const auto& e : cc::PaddedLevelEntries()) entries << QString::fromStdString(e);
     const int rows = cs::GridRows(program_.system.MatchCount);
     for (int k = 1; k <= kKinds; ++k) {
         const auto i = static_cast<std::size_t>(k);

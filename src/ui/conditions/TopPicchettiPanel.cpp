@@ -116,10 +116,10 @@ void TopPicchettiPanel::loadDefaults(bool quiet) {
     std::string problem;
     const auto rows = cc::LoadTopConditions(program_.ProgramFolder, firstSlot_, count_ - 1, &problem);
     defaults_ = rows.value_or(std::vector<cc::TopRankingTexts>{});
-    if (!rows && state < kLoadingState) {
-        ReportRefusedFile(this, problem);
-        ShowNotElaboratedNotice(program_, this, openWindow_);
-    }
+    // A file refused as unreadable or too large is said at once, also while an editor opens; only
+    // the offer for a ranking never elaborated waits for the user's own reload.
+    ReportRefusedFile(this, problem);
+    if (!rows && state < kLoadingState) ShowNotElaboratedNotice(program_, this, openWindow_);
     if (quiet) state = 0;
 }
 

@@ -555,4 +555,29 @@ TEST_F(EditorPanels, TopPicchettiOfAWindowOfItsOwnComputesAndStops) {
     EXPECT_EQ(ed.result(), QDialog::Accepted);
 }
 
+// A ranking file too large to read is said so when an editor opens, not taken for a missing one
+// (which opens quietly); the ranking shows alike either way.
+TEST_F(EditorPanels, ATopRankingFileTooLargeToReadIsReportedAtOpening) {
+    std::filesystem::create_directories(program.ProgramFolder / "top5");
+    {
+        std::ofstream f(program.ProgramFolder / "top5" / "top5cond.txt", std::ios::binary);
+        f << std::string((2u << 20), '\n');
+    }
+    QString refusedCell;
+    {
+        ui::GenericConditionEditor ed(program, *cc::GenericKindFor(14));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+        EXPECT_NE(boxes[0].lines[2].indexOf("top5cond.txt"), -1) << boxes[0].lines[2].toStdString();
+        refusedCell = Cell(ed.topPicchetti()->grid(), 1, 1);
+        ed.button(3)->click();
+    }
+    boxes.clear();
+    std::filesystem::remove(program.ProgramFolder / "top5" / "top5cond.txt");
+    ui::GenericConditionEditor quiet(program, *cc::GenericKindFor(14));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Cell(quiet.topPicchetti()->grid(), 1, 1), refusedCell);
+    quiet.button(3)->click();
+}
+
 }  // namespace

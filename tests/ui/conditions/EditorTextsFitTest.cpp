@@ -1,8 +1,13 @@
 // Every text of the generic editor's rule frame reads whole at the default font: the row labels
-// ("Interruzioni", "Consecutivi") and the "----" of each level box.
+// ("Interruzioni", "Consecutivi") and the "----" of each level box; every condition editor's lists
+// open wide enough and its level lists hold the texts its window writes.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -10,7 +15,18 @@
 #include "core/conditions/ConditionKinds.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
+#include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/FuturoSections.h"
 #include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/Links.h"
+#include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/Somma91.h"
+#include "ui/conditions/ValueGridEditor.h"
+#include "ui/conditions/livellazione.h"
 
 namespace {
 
@@ -78,6 +94,101 @@ TEST_F(EditorTextsFit, LevelListsOpenWideEnoughForEveryEntry) {
         }
     }
     QApplication::setFont(before);
+}
+
+// Every list of `window` that shows opens wide enough for its widest entry, with a character's room
+// on either side, in the list's own font; the lists cut short, named.
+QStringList ListsCutShort(QWidget& window) {
+    QStringList cut;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        QString which;
+        for (int i = 0; i < box->count(); ++i)
+            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) widest = w, which = box->itemText(i);
+        const int room = list->viewport()->width();
+        box->hidePopup();
+        if (room < widest) cut << box->objectName() + " \"" + which + QString("\": %1 < %2").arg(room).arg(widest);
+    }
+    return cut;
+}
+
+class ConditionEditors : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = 14;
+    }
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        enum Levels { None, Padded, Bare } levels;  // its level lists: blanks (" A", " T ", " II", "TT ") or bare letters
+    };
+    // The condition editors that the whole program's text check does not open, and the generic
+    // editors of both groups.
+    std::vector<Editor> Editors() {
+        return {
+            {"Somma91", [this] { return std::make_unique<ui::Somma91>(program); }, Editor::Padded},
+            {"ConsDifferenziata", [this] { return std::make_unique<ui::ConsDifferenziata>(program); }, Editor::Padded},
+            {"FormuleEscluse", [this] { return std::make_unique<ui::FormuleEscluse>(program); }, Editor::Padded},
+            {"ColFilPunCol", [this] { return std::make_unique<ui::ColFilPunCol>(program); }, Editor::Padded},
+            {"FuturoTre2", [this] { return std::make_unique<ui::FuturoTre2>(program); }, Editor::Padded},
+            {"FuturoTre3", [this] { return std::make_unique<ui::FuturoTre3>(program); }, Editor::Padded},
+            {"livellazione", [this] { return std::make_unique<ui::livellazione>(program); }, Editor::None},
+            {"CondizioneSDT", [this] { return std::make_unique<ui::CondizioneSDT>(program); }, Editor::Padded},
+            {"Matrici", [this] { return std::make_unique<ui::Matrici>(program); }, Editor::Bare},
+            {"MatriciDue", [this] { return std::make_unique<ui::MatriciDue>(program); }, Editor::Padded},
+            {"LinksPunti", [this] { return std::make_unique<ui::LinksPunti>(program); }, Editor::None},
+            {"ColonneFiltroUguali", [this] { return std::make_unique<ui::ColonneFiltroUguali>(program); }, Editor::None},
+            {"CondizPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPicchetto")); }, Editor::Padded},
+            {"CondizPiccDue", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("CondizPiccDue")); }, Editor::Padded},
+            {"DistanzaPicchetto", [this] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor("DistanzaPicchetto")); }, Editor::Padded},
+            {"CondizioneDoppio", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(8)); }, Editor::Padded},
+            {"CondizioneDue", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(38)); }, Editor::Padded},
+            {"CondiziVortice", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(16)); }, Editor::Padded},
+            {"Condizione", [this] { return std::make_unique<ui::GenericConditionEditor>(program, *cc::GenericKindFor(14)); }, Editor::Padded},
+        };
+    }
+    template <class Check>
+    void ForEachEditor(Check check) {
+        for (const Editor& e : Editors()) {
+            SCOPED_TRACE(e.name);
+            auto w = e.open();
+            w->show();
+            QApplication::processEvents();
+            check(e, *w);
+            if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
+        }
+    }
+};
+
+TEST_F(ConditionEditors, EveryListOpensWideEnough) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    ForEachEditor([](const Editor&, QWidget& w) { EXPECT_EQ(ListsCutShort(w).join("\n").toStdString(), ""); });
+    QApplication::setFont(before);
+}
+
+// The level lists hold "----" and the forty levels, with the blanks their windows write.
+TEST_F(ConditionEditors, LevelListsCarryTheirWindowsTexts) {
+    ForEachEditor([](const Editor& e, QWidget& w) {
+        int lists = 0;
+        for (QComboBox* box : w.findChildren<QComboBox*>()) {
+            if (box->count() != 41 || box->itemText(0) != "----") continue;
+            ++lists;
+            SCOPED_TRACE(box->objectName().toStdString());
+            const std::pair<int, const char*> padded[] = {{1, " A"}, {18, " T "}, {20, " V"}, {21, "AA"}, {29, " II"}, {30, " LL"}, {38, "TT "}, {40, "VV"}};
+            const std::pair<int, const char*> bare[] = {{1, "A"}, {18, "T"}, {20, "V"}, {21, "AA"}, {29, "II"}, {30, "LL"}, {38, "TT"}, {40, "VV"}};
+            for (const auto& [index, text] : e.levels == Editor::Padded ? padded : bare) EXPECT_EQ(box->itemText(index), text) << index;
+        }
+        EXPECT_EQ(lists > 0, e.levels != Editor::None);
+    });
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST_F(LinkLevelWindows, RightClickOpensTheConditionsEditorOnItsOwnSubRule) {
         EXPECT_EQ(opened, c.title) << c.row;
         EXPECT_EQ(toEdit, c.conditionToEdit) << c.row;
         EXPECT_EQ(subRule, c.subRule) << c.row;
+        EXPECT_EQ(program.system.PrintResult, 0) << c.row;
     }
 }
 

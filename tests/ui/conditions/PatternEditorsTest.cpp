@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -291,6 +292,40 @@ TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatisti
     EXPECT_EQ(cells[0][2][2], 2);
     EXPECT_EQ(program.system.ConditionActive[103], 1);
     EXPECT_EQ(program.system.ConditionActive[105], 0);
+}
+
+// The teams, their forecast and the marks of the filter columns stand row for row at every match
+// count: every match in sight, and a click on a match's cell scrolls nothing away.
+TEST_F(PatternEditors, ColFilPunColTeamsAndMarksStandRowForRow) {
+    for (int n : {3, 13, 14}) {
+        SCOPED_TRACE(n);
+        program.system.MatchCount = n;
+        ui::ColFilPunCol w(program);
+        w.show();
+        QApplication::processEvents();
+        ui::Grid* marks = w.filterGrid();
+        // Match m is row m - 1 of the teams and the forecast, row m of the marks under their header.
+        auto top = [&](QAbstractItemView* v, int row) {
+            return v->viewport()->mapTo(&w, v->visualRect(v->model()->index(row, 0)).topLeft()).y();
+        };
+        auto expectInLine = [&] {
+            for (int m = 1; m <= n; ++m) {
+                SCOPED_TRACE(m);
+                const QRect cell = marks->visualRect(marks->model()->index(m, 1));
+                EXPECT_GE(cell.top(), 0);
+                EXPECT_LE(cell.bottom(), marks->viewport()->height() - 1);
+                EXPECT_EQ(top(w.teamsGrid(), m - 1), top(marks, m));
+                EXPECT_EQ(top(w.forecastGrid(), m - 1), top(marks, m));
+            }
+        };
+        expectInLine();
+        for (int m = 1; m <= n; ++m)
+            QTest::mouseClick(marks->viewport(), Qt::LeftButton, {}, marks->visualRect(marks->model()->index(m, 1)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(marks->verticalScrollBar()->value(), 0);
+        expectInLine();
+        w.button(3)->click();
+    }
 }
 
 TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {

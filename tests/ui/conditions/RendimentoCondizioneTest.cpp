@@ -121,6 +121,7 @@ TEST_F(Rendimento, RightClickOpensTheEditorOnItsRuleAndReplays) {
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_EQ(subRule, 1);  // the "x" rule of the signs editor
     EXPECT_EQ(program.conditions.ConditionToEdit, 8);
+    EXPECT_EQ(program.system.PrintResult, 0) << "the row goes to the editor as an argument: the print word stays clear";
     EXPECT_EQ(Column(results, 1), (QStringList{"1", "1"}));
     EXPECT_EQ(results->row(), 2);
 

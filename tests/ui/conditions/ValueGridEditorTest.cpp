@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionKinds.h"
@@ -17,7 +18,10 @@
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
 #include "ui/common/Grid.h"
+#include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/TopPicchettiPanel.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -213,6 +217,39 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
     EXPECT_EQ(program.system.ConditionTable[91][17], 13);
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+// Every editor with a list of variants, opened by name, shows first the row its opener hands it
+// (the result check, the links and the performance window open them so); the kind's first slot
+// alone would show row 0.
+TEST_F(ValueGridWindows, EditorsOpenedByNameShowTheRowTheyAreHanded) {
+    struct Case {
+        const char* window;
+        int conditionToEdit, firstRow, shown;
+        std::function<int(QWidget*)> row;
+    };
+    const Case cases[] = {
+        {"CondizioneDoppio", 8, 2, 2, [](QWidget* w) { return qobject_cast<ui::GenericConditionEditor*>(w)->subRule(); }},
+        {"CondizioneSDT", 86, 1, 90, [](QWidget* w) { return qobject_cast<ui::CondizioneSDT*>(w)->figureBase(); }},
+        {"ConsDifferenziata", 103, 2, 2, [](QWidget* w) { return qobject_cast<ui::ConsDifferenziata*>(w)->chosenSign(); }},
+        {"CondizPicchetto", 107, 3, 3, [](QWidget* w) { return qobject_cast<ui::ValueGridEditor*>(w)->condition(); }},
+        {"CondizRitardi", 1, 4, 3, [](QWidget* w) { return qobject_cast<ui::ValueGridEditor*>(w)->condition(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        program.conditions.ConditionToEdit = c.conditionToEdit;
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* ed = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(ed, nullptr);
+            shown = c.row(ed);
+            ed->reject();
+        });
+        ASSERT_TRUE(ui::OpenConditionEditorWindow(program, c.window, nullptr, c.firstRow));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(program.system.PrintResult, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the editor closed";
+    }
 }
 
 // A first row with a window of its own opens on the notice alone; selecting another row and back
