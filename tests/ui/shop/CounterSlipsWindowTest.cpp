@@ -62,6 +62,7 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_TRUE(w->FrameS[4]->isVisibleTo(w.get()));
     EXPECT_FALSE(w->FrameS[5]->isVisibleTo(w.get())) << "only the slip columns of a slip";
     EXPECT_EQ(w->FrameS[1]->title(), "N°  1:");
+    EXPECT_EQ(w->FrameS[0]->title(), "Schedine da Generare:") << "the caption the window opens with";
 
     w->HScrDoppia[1]->setValue(7);
     w->HScrTripla[1]->setValue(2);
@@ -92,6 +93,12 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(w->HScrTriplaR[0], &leave);
     EXPECT_EQ(w->HScrTriplaR[1]->value(), 5) << "leaving the minimum raised the maximum";
+    // A jump of several steps is corrected by one step: the maximum doubles give way once.
+    w->HScrDoppiaR[1]->setValue(5);
+    w->HScrTriplaR[1]->setValue(8);
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 4);
+    EXPECT_EQ(w->TexDoppiaR[1]->text(), "4");
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 8) << "the moved bar keeps its value";
 
     w->TabStrip1->setCurrentIndex(2);
     EXPECT_TRUE(w->Frame2[2]->isVisibleTo(w.get()));
