@@ -243,6 +243,9 @@ void SpemiRid2::buildControls() {
     HScrQuoteS->setObjectName("HScrQuoteS");
     HScrQuoteS->setRange(1, split::kMaxShares);
     HScrQuoteS->setMinimumWidth(120);
+    // Leaving the bar hands its value on too, even unchanged from the 1 it starts at.
+    HScrQuoteS->setFocusPolicy(Qt::StrongFocus);
+    HScrQuoteS->installEventFilter(this);
     Quotes = new QLabel("1", shares);
     Quotes->setObjectName("Quotes");
     shl->addWidget(HScrQuoteS);
@@ -712,6 +715,7 @@ bool SpemiRid2::eventFilter(QObject* watched, QEvent* event) {
             if (watched == HScrTriplaR[static_cast<std::size_t>(i)]) HScrTriplaR_LostFocus(i);
         }
         if (watched == List3 && List3->isVisible()) List3->hide();
+        if (watched == HScrQuoteS) program_.tables.QuoteCount = HScrQuoteS->value();
     }
     if (watched == MSFGestioneS->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
