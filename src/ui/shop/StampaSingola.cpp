@@ -567,11 +567,12 @@ void StampaSingola::ShowRangeLabels() {
 
 bool StampaSingola::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum.
+        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum. The bar so
+        // set runs its own handler, which may make its frame's other kind give way.
         for (auto* bars : {&HScrDoppiaR, &HScrTriplaR, &HScrDoppiaI, &HScrTriplaI}) {
             auto& b = *bars;
-            if (watched == b[0] && b[1]->value() < b[0]->value()) SetQuietly(b[1], b[0]->value());
-            if (watched == b[1] && b[0]->value() > b[1]->value()) SetQuietly(b[0], b[1]->value());
+            if (watched == b[0] && b[1]->value() < b[0]->value()) b[1]->setValue(b[0]->value());
+            if (watched == b[1] && b[0]->value() > b[1]->value()) b[0]->setValue(b[1]->value());
         }
         ShowRangeLabels();
     }

@@ -99,6 +99,14 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_EQ(w->HScrDoppiaR[1]->value(), 4);
     EXPECT_EQ(w->TexDoppiaR[1]->text(), "4");
     EXPECT_EQ(w->HScrTriplaR[1]->value(), 8) << "the moved bar keeps its value";
+    // A bar set on leaving another runs its own correction: the raised maximum doubles make the
+    // maximum triples give way.
+    w->HScrDoppiaR[0]->setValue(6);
+    EXPECT_EQ(w->HScrTriplaR[0]->value(), 4);
+    QApplication::sendEvent(w->HScrDoppiaR[0], &leave);
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 6);
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 7);
+    EXPECT_EQ(w->TexTriplaR[1]->text(), "7");
 
     w->TabStrip1->setCurrentIndex(2);
     EXPECT_TRUE(w->Frame2[2]->isVisibleTo(w.get()));
