@@ -146,16 +146,20 @@ TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {
 
 // Switching tabs gives each tab its own height: no empty band grows under the grids or the frames.
 TEST_F(CounterWindow, SwitchingTabsLeavesNoEmptyBand) {
-    auto w = Open();
-    QApplication::processEvents();
-    std::map<int, int> heights;  // each tab's height the first time it is shown
-    for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
-        w->TabStrip1->setCurrentIndex(tab);
+    // With the slip columns of a default slip and with all twelve, the tallest single-slip tab.
+    for (int perSlip : {program.settings.ColumnsPerSlip, 12}) {
+        program.settings.ColumnsPerSlip = perSlip;
+        auto w = Open();
         QApplication::processEvents();
-        EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab;
-        EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab;
+        std::map<int, int> heights;  // each tab's height the first time it is shown
+        for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
+            w->TabStrip1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab << ", " << perSlip << " slip columns";
+            EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab << ", " << perSlip << " slip columns";
+        }
+        EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab, " << perSlip << " slip columns";
     }
-    EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab";
 }
 
 TEST_F(CounterWindow, FilterCellsPresencesAndTheForecastFromThePicchetto) {
