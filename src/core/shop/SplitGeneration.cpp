@@ -80,6 +80,16 @@ std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std:
     return bounds;
 }
 
+RangeBars CorrectRange(RangeBars bars, int frame, bool movedTriples, int limit) {
+    const std::size_t f = frame == 0 ? 0 : 1;
+    auto& other = movedTriples ? bars.doubles : bars.triples;
+    if (bars.doubles[f] + bars.triples[f] > limit) {
+        if (other[f] > 0) --other[f];
+        if (other[1] < other[0]) other[0] = other[1];
+    }
+    return bars;
+}
+
 CountBounds FitBounds(const GenerationInput& in) {
     CountBounds b;
     for (int m = 0; m < in.matchCount; ++m) {

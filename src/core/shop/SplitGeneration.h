@@ -43,6 +43,16 @@ struct GenerationInput {
 // line); nullopt when the file is missing, shorter or holds something else.
 std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount);
 
+// The doubles and triples bars of a range box: [0] the minimums, [1] the maximums.
+struct RangeBars {
+    std::array<int, 2> doubles{}, triples{};
+};
+// The bars after one of frame `frame` (0 minimum, 1 maximum) moved: when the frame's doubles and
+// triples together pass `limit`, the other kind of the frame gives way by one step if above 0, and
+// that kind's minimum then comes down to its maximum when it stands above it. The moved bar keeps
+// its value, so a jump of several steps, or a partner already at 0, leaves the sum as it was set.
+RangeBars CorrectRange(RangeBars bars, int frame, bool movedTriples, int limit);
+
 // The bounds the count draws use, after the window's bars were fitted to the forecast.
 struct CountBounds {
     int dMin = 0, dMax = 0, tMin = 0, tMax = 0, doubles = 0, triples = 0;

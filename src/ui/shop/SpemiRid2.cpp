@@ -51,6 +51,7 @@ constexpr int kOrange = 0x80C0FF;
 constexpr int kRed = 0xFF;
 constexpr int kRows = 19;
 constexpr int kFirstSistemino = 4;
+constexpr int kMaxRangeSum = 10;  // doubles and triples of one bounds frame together
 const char* const kOpenMarker = "ApriScomposto";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -242,6 +243,9 @@ void SpemiRid2::buildControls() {
     HScrQuoteS->setObjectName("HScrQuoteS");
     HScrQuoteS->setRange(1, split::kMaxShares);
     HScrQuoteS->setMinimumWidth(120);
+    // Leaving the bar hands its value on too, even unchanged from the 1 it starts at.
+    HScrQuoteS->setFocusPolicy(Qt::StrongFocus);
+    HScrQuoteS->installEventFilter(this);
     Quotes = new QLabel("1", shares);
     Quotes->setObjectName("Quotes");
     shl->addWidget(HScrQuoteS);
@@ -668,11 +672,9 @@ void SpemiRid2::HScrTriplaR_Change(int i) {
     if (BusyMarker == 20) return;
     EditState = 1;
     BusyMarker = 10;
-    // One step down only, even after a jump of several steps.
-    if (HScrTriplaR[si]->value() + HScrDoppiaR[si]->value() > 10) {
-        if (HScrDoppiaR[si]->value() > 0) setBar(HScrDoppiaR[si], HScrDoppiaR[si]->value() - 1);
-        if (HScrDoppiaR[1]->value() < HScrDoppiaR[0]->value()) setBar(HScrDoppiaR[0], HScrDoppiaR[1]->value());
-    }
+    const auto bars = split::CorrectRange(rangeBars(), i, true, kMaxRangeSum);
+    setBar(HScrDoppiaR[si], bars.doubles[si]);
+    setBar(HScrDoppiaR[0], bars.doubles[0]);
     BusyMarker = 0;
 }
 
@@ -682,11 +684,14 @@ void SpemiRid2::HScrDoppiaR_Change(int i) {
     if (BusyMarker == 10) return;
     EditState = 1;
     BusyMarker = 20;
-    if (HScrTriplaR[si]->value() + HScrDoppiaR[si]->value() > 10) {
-        if (HScrTriplaR[si]->value() > 0) setBar(HScrTriplaR[si], HScrTriplaR[si]->value() - 1);
-        if (HScrTriplaR[1]->value() < HScrTriplaR[0]->value()) setBar(HScrTriplaR[0], HScrTriplaR[1]->value());
-    }
+    const auto bars = split::CorrectRange(rangeBars(), i, false, kMaxRangeSum);
+    setBar(HScrTriplaR[si], bars.triples[si]);
+    setBar(HScrTriplaR[0], bars.triples[0]);
     BusyMarker = 0;
+}
+
+split::RangeBars SpemiRid2::rangeBars() const {
+    return {{HScrDoppiaR[0]->value(), HScrDoppiaR[1]->value()}, {HScrTriplaR[0]->value(), HScrTriplaR[1]->value()}};
 }
 
 void SpemiRid2::HScrDoppiaR_LostFocus(int i) {
@@ -710,6 +715,7 @@ bool SpemiRid2::eventFilter(QObject* watched, QEvent* event) {
             if (watched == HScrTriplaR[static_cast<std::size_t>(i)]) HScrTriplaR_LostFocus(i);
         }
         if (watched == List3 && List3->isVisible()) List3->hide();
+        if (watched == HScrQuoteS) program_.tables.QuoteCount = HScrQuoteS->value();
     }
     if (watched == MSFGestioneS->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);

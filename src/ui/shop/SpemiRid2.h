@@ -11,6 +11,7 @@
 
 #include "core/app/MessageBox.h"
 #include "core/shop/SplitExpansion.h"
+#include "core/shop/SplitGeneration.h"
 #include "core/shop/SplitSystem.h"
 
 class QGroupBox;
@@ -125,6 +126,7 @@ private:
     int askBox(core::Avviso::StyleCode style, const QStringList& lines, const QString& title);
     void runDialog(QDialog& dialog);
     void setBar(QScrollBar* bar, int value);
+    core::SpemiRid2::RangeBars rangeBars() const;
     void paintRows(int col);
     void scrollToColumn(int c);
     void readWinningColumn();

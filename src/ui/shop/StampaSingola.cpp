@@ -117,6 +117,8 @@ StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
     HScrQuoteS->setValue(std::clamp(program_.tables.QuoteCount, 1, 1000));
     Quotes->setText(QString::number(HScrQuoteS->value()));
     TabStrip1_Click(0);
+    // The tabs name the count "da Generare" bare; the window opens with the colon.
+    FrameS[0]->setTitle("Schedine da Generare:");
 }
 
 StampaSingola::~StampaSingola() = default;
@@ -543,17 +545,12 @@ void StampaSingola::SlipBarMoved(int k, bool triples) {
 }
 
 void StampaSingola::RangeBarMoved(std::array<QScrollBar*, 2>& doubles, std::array<QScrollBar*, 2>& triples, int i, bool movedTriples) {
-    QScrollBar* other = movedTriples ? doubles[i] : triples[i];
-    const int limit = std::min(MatchCount(), 10);
-    // The other bar of the pair gives way; the moved bar keeps what the user set.
-    bool gaveWay = false;
-    while (doubles[i]->value() + triples[i]->value() > limit && other->value() > 0) {
-        SetQuietly(other, other->value() - 1);
-        gaveWay = true;
-    }
-    if (gaveWay) {
-        auto& pair = movedTriples ? doubles : triples;
-        if (pair[1]->value() < pair[0]->value()) SetQuietly(pair[0], pair[1]->value());
+    // The other bar of the pair gives way by one step; the moved bar keeps what the user set.
+    const auto bars = core::SpemiRid2::CorrectRange({{doubles[0]->value(), doubles[1]->value()}, {triples[0]->value(), triples[1]->value()}}, i,
+                                                    movedTriples, std::min(MatchCount(), 10));
+    for (std::size_t j = 0; j < 2; ++j) {
+        SetQuietly(doubles[j], bars.doubles[j]);
+        SetQuietly(triples[j], bars.triples[j]);
     }
     ShowRangeLabels();
 }
@@ -570,11 +567,12 @@ void StampaSingola::ShowRangeLabels() {
 
 bool StampaSingola::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum.
+        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum. The bar so
+        // set runs its own handler, which may make its frame's other kind give way.
         for (auto* bars : {&HScrDoppiaR, &HScrTriplaR, &HScrDoppiaI, &HScrTriplaI}) {
             auto& b = *bars;
-            if (watched == b[0] && b[1]->value() < b[0]->value()) SetQuietly(b[1], b[0]->value());
-            if (watched == b[1] && b[0]->value() > b[1]->value()) SetQuietly(b[0], b[1]->value());
+            if (watched == b[0] && b[1]->value() < b[0]->value()) b[1]->setValue(b[0]->value());
+            if (watched == b[1] && b[0]->value() > b[1]->value()) b[0]->setValue(b[1]->value());
         }
         ShowRangeLabels();
     }

@@ -256,6 +256,35 @@ TEST(SplitGeneration, BoundsAndLimits) {
     }
 }
 
+// The range boxes of the split and counter windows: the other kind gives way one step, whatever
+// the jump, and its minimum follows its maximum down.
+TEST(RangeBars, TheOtherKindGivesWayOneStepAndItsMinimumFollows) {
+    struct Case {
+        const char* what;
+        RangeBars before;
+        int frame;
+        bool movedTriples;
+        int limit;
+        RangeBars after;
+    };
+    const Case cases[] = {
+        {"minimum triples 7 to 8 beside 3 doubles", {{3, 5}, {8, 8}}, 0, true, 10, {{2, 5}, {8, 8}}},
+        {"a jump of maximum triples 5 to 8 lowers maximum doubles 5 once", {{0, 5}, {0, 8}}, 1, true, 10, {{0, 4}, {0, 8}}},
+        {"minimum 6 + 5 with maximum doubles 5", {{6, 5}, {5, 8}}, 0, true, 10, {{5, 5}, {5, 8}}},
+        {"minimum 6 + 5 with maximum doubles 4", {{6, 4}, {5, 8}}, 0, true, 10, {{4, 4}, {5, 8}}},
+        {"a lowered maximum pulls its minimum down", {{5, 5}, {0, 6}}, 1, true, 10, {{4, 4}, {0, 6}}},
+        {"the moved bar never steps back itself", {{0, 3}, {8, 8}}, 0, true, 5, {{0, 3}, {8, 8}}},
+        {"doubles moved: maximum triples 8 to 7, the minimum with it", {{0, 10}, {8, 8}}, 1, false, 10, {{0, 10}, {7, 7}}},
+        {"ten together is allowed", {{5, 5}, {5, 5}}, 1, true, 10, {{5, 5}, {5, 5}}},
+        {"the match count is the limit below ten", {{0, 4}, {0, 4}}, 1, true, 7, {{0, 3}, {0, 4}}},
+    };
+    for (const auto& c : cases) {
+        const RangeBars got = CorrectRange(c.before, c.frame, c.movedTriples, c.limit);
+        EXPECT_EQ(got.doubles, c.after.doubles) << c.what;
+        EXPECT_EQ(got.triples, c.after.triples) << c.what;
+    }
+}
+
 TEST(SplitGeneration, StopEndsTheRunWithoutAResult) {
     const GenerationInput in = Input(9, {"1x", "12", "x2", "1x2", "1", "1x", "x", "1x2", "12"}, 6, 0);
     int calls = 0;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
@@ -149,6 +151,24 @@ TEST_F(CrosswordWindow, RunShowsItsProgressLineByLine) {
     }
 }
 
+// The centre of a vertical bar's upper or lower arrow where the style in use draws it (a style may
+// put both arrows at the foot).
+QPoint ArrowCentre(const QScrollBar& bar, bool upper) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.orientation = bar.orientation();
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    opt.upsideDown = bar.invertedAppearance();
+    const QRect sub = bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSubLine, &bar);
+    const QRect add = bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar);
+    return ((sub.top() < add.top()) == upper ? sub : add).center();
+}
+
 TEST_F(CrosswordWindow, ShareBarRisesWithItsUpArrowAndReservedLineIsKept) {
     C::Scheme scheme;
     for (auto& row : scheme.Cells) row.fill(1);
@@ -159,11 +179,15 @@ TEST_F(CrosswordWindow, ShareBarRisesWithItsUpArrowAndReservedLineIsKept) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.VScQuote->setValue(500);
-    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, 2));
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, ArrowCentre(*w.VScQuote, true));
     EXPECT_EQ(w.VScQuote->value(), 501);
     EXPECT_EQ(w.LabQuota2->text(), "501");
-    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, w.VScQuote->height() - 3));
-    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, QPoint(w.VScQuote->width() / 2, w.VScQuote->height() - 3));
+    QTest::keyClick(w.VScQuote, Qt::Key_Up);
+    EXPECT_EQ(w.VScQuote->value(), 502) << "the Up key as the upper arrow";
+    QTest::keyClick(w.VScQuote, Qt::Key_Down);
+    EXPECT_EQ(w.VScQuote->value(), 501);
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, ArrowCentre(*w.VScQuote, false));
+    QTest::mouseClick(w.VScQuote, Qt::LeftButton, {}, ArrowCentre(*w.VScQuote, false));
     EXPECT_EQ(w.LabQuota2->text(), "499");
     // Saved again, line 184 keeps what the file held.
     Key(w, "Salva")->trigger();

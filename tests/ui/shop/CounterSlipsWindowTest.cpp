@@ -62,6 +62,7 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_TRUE(w->FrameS[4]->isVisibleTo(w.get()));
     EXPECT_FALSE(w->FrameS[5]->isVisibleTo(w.get())) << "only the slip columns of a slip";
     EXPECT_EQ(w->FrameS[1]->title(), "N°  1:");
+    EXPECT_EQ(w->FrameS[0]->title(), "Schedine da Generare:") << "the caption the window opens with";
 
     w->HScrDoppia[1]->setValue(7);
     w->HScrTripla[1]->setValue(2);
@@ -92,6 +93,20 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(w->HScrTriplaR[0], &leave);
     EXPECT_EQ(w->HScrTriplaR[1]->value(), 5) << "leaving the minimum raised the maximum";
+    // A jump of several steps is corrected by one step: the maximum doubles give way once.
+    w->HScrDoppiaR[1]->setValue(5);
+    w->HScrTriplaR[1]->setValue(8);
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 4);
+    EXPECT_EQ(w->TexDoppiaR[1]->text(), "4");
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 8) << "the moved bar keeps its value";
+    // A bar set on leaving another runs its own correction: the raised maximum doubles make the
+    // maximum triples give way.
+    w->HScrDoppiaR[0]->setValue(6);
+    EXPECT_EQ(w->HScrTriplaR[0]->value(), 4);
+    QApplication::sendEvent(w->HScrDoppiaR[0], &leave);
+    EXPECT_EQ(w->HScrDoppiaR[1]->value(), 6);
+    EXPECT_EQ(w->HScrTriplaR[1]->value(), 7);
+    EXPECT_EQ(w->TexTriplaR[1]->text(), "7");
 
     w->TabStrip1->setCurrentIndex(2);
     EXPECT_TRUE(w->Frame2[2]->isVisibleTo(w.get()));
@@ -131,16 +146,20 @@ TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {
 
 // Switching tabs gives each tab its own height: no empty band grows under the grids or the frames.
 TEST_F(CounterWindow, SwitchingTabsLeavesNoEmptyBand) {
-    auto w = Open();
-    QApplication::processEvents();
-    std::map<int, int> heights;  // each tab's height the first time it is shown
-    for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
-        w->TabStrip1->setCurrentIndex(tab);
+    // With the slip columns of a default slip and with all twelve, the tallest single-slip tab.
+    for (int perSlip : {program.settings.ColumnsPerSlip, 12}) {
+        program.settings.ColumnsPerSlip = perSlip;
+        auto w = Open();
         QApplication::processEvents();
-        EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab;
-        EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab;
+        std::map<int, int> heights;  // each tab's height the first time it is shown
+        for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
+            w->TabStrip1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab << ", " << perSlip << " slip columns";
+            EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab << ", " << perSlip << " slip columns";
+        }
+        EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab, " << perSlip << " slip columns";
     }
-    EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab";
 }
 
 TEST_F(CounterWindow, FilterCellsPresencesAndTheForecastFromThePicchetto) {

@@ -248,6 +248,13 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     auto w = Open();
     EXPECT_EQ(w->HScrQuoteS->value(), 1);
     EXPECT_EQ(w->Quotes->text(), "1");
+    EXPECT_EQ(program.tables.QuoteCount, 5) << "opening the window leaves the shares as they were";
+    {
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(w->HScrQuoteS, &leave);
+        EXPECT_EQ(program.tables.QuoteCount, 1) << "leaving the bar hands its value on";
+        program.tables.QuoteCount = 5;
+    }
     TypeForecast(*w);
     answers = {1};  // "Genera Schedine" with no sistemino says so
     w->StampaGenera->click();
