@@ -1,4 +1,3 @@
-#include "core/engine/RunErrors.h"
 #include "core/analysis/ColumnForecast.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "core/app/Text.h"
 #include "core/engine/ReferenceWalk.h"
 #include "core/engine/RunEnd.h"
+#include "core/engine/RunErrors.h"
 
 namespace core::CalcoloPrevisione {
 namespace {

@@ -52,15 +52,10 @@ ArchiveTail LoadArchiveTail(std::string_view archiveText) {
     constexpr std::size_t kMaxCounted = 100'000, kKept = 1'000, kMaxRead = 5'100, kMaxLines = 5'000;
     // The lines as the sequential reader sees them: a last line without an end still counts.
     std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < archiveText.size() && lines.size() < kMaxCounted) {
-        std::size_t end = archiveText.find('\n', pos);
-        if (end == std::string_view::npos) end = archiveText.size();
-        std::string_view line = archiveText.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    text::ForEachLine(archiveText, [&lines](std::string_view line) {
         lines.push_back(line);
-        pos = end + 1;
-    }
+        return lines.size() < kMaxCounted;
+    });
     ArchiveTail tail;
     tail.Lines.emplace_back(30, ' ');
     const std::size_t skip = lines.size() > kKept ? lines.size() - kKept : 0;

@@ -136,11 +136,12 @@ ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contes
         out.Years.push_back(std::move(media));
     }
     out.Values.resize(size);
+    const auto neverSeenDelay =
+        static_cast<int32_t>(text::RoundHalfEven(static_cast<double>(contestCount) / std::max(options.NeverSeenDivisor, 1)));
     for (std::size_t i = 0; i < size; ++i) {
         ValueFigures& f = out.Values[i];
         f.Outings = outings[i];
-        f.Delay = f.Outings == 0 ? static_cast<int32_t>(text::RoundHalfEven(static_cast<double>(contestCount) / std::max(options.NeverSeenDivisor, 1)))
-                                 : lastPosition[i];
+        f.Delay = f.Outings == 0 ? neverSeenDelay : lastPosition[i];
         f.LongestDelay = longest[i];
         const auto format = options.PlainFrequency ? FormatRatioPlain : FormatRatio;
         if (f.Outings == 0) {

@@ -74,6 +74,17 @@ TEST(ArchiveTail, KeepsTheNewestThousandLines) {
 
     EXPECT_EQ(S::LoadArchiveTail(archive.substr(0, 600 * 34)).ArchiveLineCount, 600);
     EXPECT_EQ(S::LoadArchiveTail("").ArchiveLineCount, 0);
+    // Lines end at LF with or without CR; a last line without an end still counts.
+    const auto short3 = S::LoadArchiveTail("0001\r\n0002\n0003");
+    EXPECT_EQ(short3.ArchiveLineCount, 3);
+    EXPECT_EQ(short3.Lines[2].substr(0, 5), "0002 ");
+    EXPECT_EQ(short3.Lines[3].substr(0, 5), "0003 ");
+    // Only the first 100,000 lines are counted: the tail ends at line 100,000.
+    std::string huge;
+    for (int i = 1; i <= 100'010; ++i) huge += std::to_string(1'000'000 + i) + "\n";
+    const auto counted = S::LoadArchiveTail(huge);
+    EXPECT_EQ(counted.ArchiveLineCount, 1000);
+    EXPECT_EQ(counted.Lines[1000].substr(0, 7), "1100000");
     EXPECT_EQ(S::WinningColumnOfArchiveLine("0001xx-xx-xxxx 9 ")[0], 0) << "a digit above 7 is no sign";
 }
 

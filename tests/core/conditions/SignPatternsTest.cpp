@@ -362,4 +362,31 @@ TEST(PersonalFormulaMeasure, ArchiveFiguresOfTheDocumentedThreeContests) {
     EXPECT_EQ(figures.Values[5].Delay, 3) << "a value never seen: the number of contests";
 }
 
+// The matrices' "Ritardo" of a value never seen is the contests over the matrices listed, rounded
+// half to even; the matrix session names the divisor, at least 1 for an empty list.
+TEST(MatrixMeasure, NeverSeenValueIsTheContestsOverTheMatrices) {
+    struct Case { int contests, divisor, delay; };
+    const Case cases[] = {{3, 2, 2}, {5, 2, 2}, {7, 2, 4}, {9, 6, 2}, {4, 3, 1}, {3, 1, 3}, {3, 0, 3}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 1; i <= c.contests; ++i) text += std::to_string(i) + "   01-01-2003 1111111111111\r\n";
+        core::Multiuso::ArchiveFile file(text);
+        enginetest::Column col("1111111111111");
+        const cc::ColumnMeasure alwaysZero = [](core::EvaluatorRegisters&) { return 0; };
+        const auto figures = cc::ComputeArchiveFigures(file, c.contests, col.r, alwaysZero, {15, false, false, 14, c.divisor});
+        ASSERT_EQ(figures.Values.size(), 15u);
+        EXPECT_EQ(figures.Values[0].Delay, 0) << "value 0 came out at the last contest";
+        for (std::size_t v = 1; v < figures.Values.size(); ++v)
+            EXPECT_EQ(figures.Values[v].Delay, c.delay) << c.contests << " contests over " << c.divisor << ", value " << v;
+    }
+
+    PatternFixture f(13);
+    cc::PatternSession session(*f.program, PatternCondition::Matrices);
+    EXPECT_EQ(session.listedMatrices(), 1) << "an empty list counts as one";
+    PatternFixture::Draw(session, 1, "1");
+    PatternFixture::Draw(session, 2, "2");
+    PatternFixture::Draw(session, 4, "1");  // after a gap: not listed, as the measure ignores it
+    EXPECT_EQ(session.listedMatrices(), 2);
+}
+
 }  // namespace
