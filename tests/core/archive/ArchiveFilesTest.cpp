@@ -40,14 +40,14 @@ TEST(ProArchivio, CreateChangeDelete) {
     core::Settings::LoadArchiveName(p, p.settings);
     EXPECT_EQ(p.settings.ArchiveName, "mio");
 
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, ""), PA::Outcome::Nothing);
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "../enal/mio"), PA::Outcome::Refused);
+    EXPECT_EQ(PA::DeleteArchive(p, ""), PA::Outcome::Nothing);
+    EXPECT_EQ(PA::DeleteArchive(p, "../enal/mio"), PA::Outcome::Refused);
     EXPECT_TRUE(std::filesystem::exists(f.Path("enal/mio.cna")));
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "archivio"), PA::Outcome::Done);
+    EXPECT_EQ(PA::DeleteArchive(p, "archivio"), PA::Outcome::Done);
     EXPECT_EQ(core::archive::ListArchives(p), (std::vector<std::string>{"mio"}));
     // The archive in use goes too; its name stays until another is chosen.
     EXPECT_TRUE(core::archive::ArchiveExists(p, "mio"));
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "MIO"), PA::Outcome::Done);
+    EXPECT_EQ(PA::DeleteArchive(p, "MIO"), PA::Outcome::Done);
     EXPECT_FALSE(core::archive::ArchiveExists(p, "mio"));
     EXPECT_EQ(p.settings.ArchiveName, "mio");
     EXPECT_TRUE(core::archive::ListArchives(p).empty());
