@@ -22,9 +22,10 @@ std::string Trimmed(std::string_view s) {
 }
 
 // An earlier export is three lines ending with the description; a user's system holds its
-// condition tables and much more.
+// condition tables and much more. Three short lines fit in a few kilobytes: a larger file is no
+// export, and is not split into lines only to learn that.
 bool IsEarlierExport(const std::filesystem::path& sse) {
-    const auto text = files::ReadText(sse, files::ReadBounds::SystemFile);
+    const auto text = files::ReadText(sse, files::ReadBounds::SystemFile.AtMost(64 << 10));
     if (!text) return false;
     auto lines = text::SplitLines(*text);
     while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();

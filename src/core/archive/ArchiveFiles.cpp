@@ -13,6 +13,8 @@ namespace core {
 namespace archive {
 namespace fs = std::filesystem;
 
+// The table of read bounds stands below the archive and cannot name its limits: they are held equal here.
+static_assert(files::ReadBounds::Archive.Bytes() == static_cast<std::uintmax_t>(kMaxLines) * kMaxLineBytes);
 
 fs::path ArchivePath(const ProgramFolders& folders, std::string_view name) {
     return folders.PathOf(std::string(paths::kEnal) + "/" + std::string(name) + std::string(kArchiveExtension));

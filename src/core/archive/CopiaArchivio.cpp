@@ -47,6 +47,9 @@ Result Backup(const ProgramFolders& folders, const ProgramSettings& settings, co
     const fs::path source = archive::ArchivePath(folders, settings.ArchiveName);
     std::error_code ec;
     if (fs::exists(r.path, ec) && fs::equivalent(source, r.path, ec)) return r;
+    // The folder is the user's, which start-up never tidies: the temporary of a backup killed there
+    // before its rename goes now, as the copy's own temporary would.
+    files::TidyFolder(folder, files::TidyScope::OtherFolder);
     const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive);
     if (!bytes || !files::WriteAtomic(r.path, *bytes)) return r;
     r.outcome = Outcome::Done;

@@ -49,7 +49,7 @@ Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, 
     return Outcome::Done;
 }
 
-Outcome DeleteArchive(const ProgramFolders& folders, const ProgramSettings& settings, std::string_view name, std::string* why) {
+Outcome DeleteArchive(const ProgramFolders& folders, std::string_view name, std::string* why) {
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
     std::error_code ec;

@@ -19,7 +19,7 @@ Outcome CreateArchive(const ProgramFolders& folders, ArchiveState& archiveState,
 Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, std::string_view name, std::string* why = nullptr);
 // Deletes enal\<name>.cna. An empty name does nothing. The archive in use may go too: ArchiveName
 // then names a missing archive until another is chosen, and its readers say so.
-Outcome DeleteArchive(const ProgramFolders& folders, const ProgramSettings& settings, std::string_view name, std::string* why = nullptr);
+Outcome DeleteArchive(const ProgramFolders& folders, std::string_view name, std::string* why = nullptr);
 
 }  // namespace ProArchivio
 }  // namespace core

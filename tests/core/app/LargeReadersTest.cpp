@@ -11,6 +11,7 @@
 #include "TempProgram.h"
 #include "core/app/PerTutti.h"
 #include "core/archive/SelectionTables.h"
+#include "core/archive/ArchiveExport.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/check/WinningColumn.h"
@@ -183,6 +184,10 @@ TEST(LargeReaders, ReadersOfFewLinesReadOnlyWhatTheyNeed) {
     constexpr std::size_t kBytes = 16u << 20;
     Fill(file, kBytes);
     Fill(t.program.PathOf(std::string(Top15::kSavedFile)), kBytes);
+    // The archive's copy as a columnar system looks at the system in its place, here all line ends.
+    t.program.settings.ArchiveName = "grande";
+    t.Write("enal/grande.cna", "000105-01-2025 12412412412412\r\n");
+    Fill(t.program.PathOf("qmr/grande.sse"), kBytes);
     std::string problem;
     const struct {
         const char* name;
@@ -211,6 +216,10 @@ TEST(LargeReaders, ReadersOfFewLinesReadOnlyWhatTheyNeed) {
          }},
         {"saved picchetto of the pairs", [&] { return !Accoppiate::ReadPicchetto(file, 14, 14).has_value(); }},
         {"merged rows of the .ss2", [&] { return !Spoglio::LoadMergedRows(file, 1000).has_value(); }},
+        {"the archive's copy: whether the system in its place is an earlier copy", [&] {
+             return Multiuso::ArchiveToColumnSystem(t.program, t.program.settings, t.program.system).Status ==
+                    Multiuso::ArchiveExportStatus::WouldOverwrite;
+         }},
     };
     for (const auto& c : cases) {
         problem.clear();
@@ -437,7 +446,9 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
         why.clear();
         const auto m = Measure([&] { return r.read() ? 1 : 0; });
         EXPECT_EQ(m.answer, 1) << r.name;
-        if (!kAddressSanitizer) EXPECT_LT(m.growth, kSlack) << r.name;
+        if (!kAddressSanitizer) {
+            EXPECT_LT(m.growth, kSlack) << r.name;
+        }
         fs::remove(file);
     }
     // The slip rows' index holds an offset a slip: a store of more rows than any system has columns

@@ -1,5 +1,7 @@
 // Choice, creation and deletion of archives, backup and restore.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
@@ -38,14 +40,14 @@ TEST(ProArchivio, CreateChangeDelete) {
     core::Settings::LoadArchiveName(p, p.settings);
     EXPECT_EQ(p.settings.ArchiveName, "mio");
 
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, ""), PA::Outcome::Nothing);
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "../enal/mio"), PA::Outcome::Refused);
+    EXPECT_EQ(PA::DeleteArchive(p, ""), PA::Outcome::Nothing);
+    EXPECT_EQ(PA::DeleteArchive(p, "../enal/mio"), PA::Outcome::Refused);
     EXPECT_TRUE(std::filesystem::exists(f.Path("enal/mio.cna")));
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "archivio"), PA::Outcome::Done);
+    EXPECT_EQ(PA::DeleteArchive(p, "archivio"), PA::Outcome::Done);
     EXPECT_EQ(core::archive::ListArchives(p), (std::vector<std::string>{"mio"}));
     // The archive in use goes too; its name stays until another is chosen.
     EXPECT_TRUE(core::archive::ArchiveExists(p, "mio"));
-    EXPECT_EQ(PA::DeleteArchive(p, p.settings, "MIO"), PA::Outcome::Done);
+    EXPECT_EQ(PA::DeleteArchive(p, "MIO"), PA::Outcome::Done);
     EXPECT_FALSE(core::archive::ArchiveExists(p, "mio"));
     EXPECT_EQ(p.settings.ArchiveName, "mio");
     EXPECT_TRUE(core::archive::ListArchives(p).empty());
@@ -111,4 +113,24 @@ TEST(CopiaArchivio, BackupAndRestore) {
     EXPECT_EQ(CA::Restore(p, p.settings, f.Path("enal")).outcome, CA::Outcome::Failed) << "copy onto itself";
     EXPECT_EQ(CA::Backup(p, p.settings, f.Path("enal")).outcome, CA::Outcome::Failed);
     EXPECT_EQ(f.Read("enal/archivio.cna"), content);
+}
+
+// A backup killed before its rename left its temporary in the user's folder, which start-up never
+// tidies: the next backup there removes it and leaves the user's own files alone.
+TEST(CopiaArchivio, ABackupKilledInTheUsersFolderIsTidiedByTheNext) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    const std::string content = Line("037", "14-09-2008", "1241124421112") + "  \r\n";
+    f.Write("enal/archivio.cna", content);
+    std::filesystem::create_directories(f.Path("chiavetta"));
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string killed = "chiavetta/archivio.cna.tmp" + std::to_string(child) + "_0";
+    f.Write(killed, content.substr(0, 10));
+    f.Write("chiavetta/appunti.txt", "dell'utente");
+    ASSERT_EQ(CA::Backup(p, p.settings, f.Path("chiavetta")).outcome, CA::Outcome::Done);
+    EXPECT_FALSE(std::filesystem::exists(f.Path(killed)));
+    EXPECT_EQ(f.Read("chiavetta/appunti.txt"), "dell'utente");
+    EXPECT_EQ(f.Read("chiavetta/archivio.cna"), content);
 }
