@@ -4,12 +4,14 @@
 
 #include <clocale>
 
+#include "platform/printing/PrintFonts.h"
 #include "platform/printing/Printer.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // as the program's own application does
+    platform::printing::UseShippedFaceInWindows();  // windows measure as the users see them, whatever fonts are installed
     // No test waits on the desktop's own box: a notice is taken as read, a question answered No.
     // Tests that check a box install a provider of their own.
     platform::printing::SetStandardBoxProvider([](const platform::printing::MessageRequest& request, auto&) {

@@ -1,5 +1,6 @@
 #include "platform/printing/PrintFonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -43,5 +44,13 @@ QFont PrintFont(const QString& face) {
 }
 
 bool PrintFacesLoaded() { return LoadFaces(); }
+
+void UseShippedFaceInWindows() {
+    QFont font = PrintFont(QString::fromLatin1(kSans));
+    font.setPointSize(kWindowPointSize);
+    // Set without a class name, the font also replaces the ones a desktop theme gives to single
+    // kinds of widget (menus, headers, item views), and no later theme change overrides it.
+    QApplication::setFont(font);
+}
 
 }  // namespace platform::printing

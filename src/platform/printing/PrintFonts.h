@@ -19,4 +19,13 @@ QFont PrintFont(const QString& face);
 // True when the shipped faces are registered with the application's font database (they load on first use).
 bool PrintFacesLoaded();
 
+// The windows are laid out in fixed pixels for the stock sans-serif face at this size; the size Qt
+// gives every window when the desktop names no font of its own.
+constexpr int kWindowPointSize = 9;
+// Makes the shipped sans-serif face, at kWindowPointSize, the font of every window. Left to the
+// machine, the default face is whatever its font set-up prefers: a taller one makes grids refuse their
+// row heights and widens the captions past their boxes, so the same window would come out in other
+// sizes from one machine to the next. Called once, right after the application is made.
+void UseShippedFaceInWindows();
+
 }  // namespace platform::printing

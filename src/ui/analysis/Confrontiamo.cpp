@@ -15,6 +15,7 @@
 #include "core/analysis/ArchiveComparison.h"
 #include "core/program/Program.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "platform/printing/PrintFonts.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
@@ -37,7 +38,7 @@ Grid* MakeGrid(QWidget* parent, const char* name, bool fixedPitch) {
     auto* grid = new Grid(parent);
     grid->setObjectName(name);
     if (fixedPitch) {
-        QFont font("Courier New");
+        QFont font = platform::printing::PrintFont("Courier New");
         font.setStyleHint(QFont::Monospace);
         font.setPointSizeF(8.25);
         grid->setFont(font);

@@ -1,8 +1,14 @@
 #include "ui/app/Application.h"
 
+#include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
 
 namespace ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    std::setlocale(LC_NUMERIC, "C");
+    platform::printing::UseShippedFaceInWindows();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

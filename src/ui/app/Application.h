@@ -12,7 +12,8 @@ public:
     // QApplication takes the machine's locale for the C library too; under an Italian one strtod
     // would read "3.5" as 3 and printf write "0,5" into files. The program's numbers follow their
     // own rules whatever the locale, so the C library keeps the point.
-    Application(int& argc, char** argv) : QApplication(argc, argv) { std::setlocale(LC_NUMERIC, "C"); }
+    // The windows show the program's own face whatever fonts the machine has (UseShippedFaceInWindows).
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -24,6 +24,7 @@
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
+#include "platform/printing/PrintFonts.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -47,7 +48,7 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
 
     MSFlColVinc = new Grid(this);
     MSFlColVinc->setObjectName("MSFlColVinc");
-    MSFlColVinc->setFont(QFont("Courier New"));
+    MSFlColVinc->setFont(platform::printing::PrintFont("Courier New"));
     MSFlColVinc->setShape(1, 9, 1, 1);
     const int widths[8] = {580, 1350, 700, 2110, 400, 400, 400, 400};
     for (int c = 0; c < 8; ++c) MSFlColVinc->setColWidthTwips(c, widths[c]);

@@ -1,6 +1,7 @@
 #include "ui/archive/Ricercapersonale.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
+#include "platform/printing/PrintFonts.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
@@ -54,7 +56,7 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
 
     MSFlColVinc = new Grid(this);
     MSFlColVinc->setObjectName("MSFlColVinc");
-    MSFlColVinc->setFont(QFont("Courier New"));
+    MSFlColVinc->setFont(platform::printing::PrintFont("Courier New"));
     MSFlColVinc->setShape(1, 9, 1, 1);
     MSFlColVinc->setCurrentFollowsMouse(true);
     const int widths[9] = {580, 1350, 700, 2110, 400, 400, 400, 400, 9000};
@@ -71,11 +73,16 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         for (int j = 0; j < 4; ++j) MSFlCondizione->setText(j, k, QString::number(k));
         MSFlCondizione->setColAlignment(k, Qt::AlignCenter);
     }
+    // The two-figure values widen their columns past the rest; every column takes the widest one's
+    // width, so the values stand evenly spaced.
+    int valueWidth = 0;
+    for (int k = 0; k <= matchCount; ++k) valueWidth = std::max(valueWidth, MSFlCondizione->columnWidth(k));
+    for (int k = 0; k <= matchCount; ++k) MSFlCondizione->setColumnWidth(k, valueWidth);
     for (int j = 0; j < 4; ++j) MSFlCondizione->setRowHeightTwips(j, 380);
     // Every value of the four measures in view, each row level with its label.
     MSFlCondizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlCondizione->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFlCondizione->setFixedSize((matchCount + 1) * MSFlCondizione->columnWidth(0) + 2 * MSFlCondizione->frameWidth(),
+    MSFlCondizione->setFixedSize((matchCount + 1) * valueWidth + 2 * MSFlCondizione->frameWidth(),
                                  4 * MSFlCondizione->rowHeight(0) + 2 * MSFlCondizione->frameWidth());
     // The contest grid shows its measures beside the column; the text block after them may scroll.
     int contestWidth = 2 * MSFlColVinc->frameWidth() + MSFlColVinc->verticalScrollBar()->sizeHint().width();

@@ -14,6 +14,7 @@
 #include "core/app/Text.h"
 #include "core/check/ColumnViewer.h"
 #include "core/check/MergeRows.h"
+#include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -66,7 +67,7 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     // Each cell holds lines of four-character sign texts, one per row of the block: a fixed pitch keeps
     // the rows in columns, and a row grows past its documented height when the font needs it, so that
     // no line is cut.
-    QFont fixed("Courier New");
+    QFont fixed = platform::printing::PrintFont("Courier New");
     fixed.setStyleHint(QFont::Monospace);
     fixed.setPointSize(9);
     MSFleColFiltro->setFont(fixed);

@@ -69,14 +69,25 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     MSFlPicchetto->setShape(boxRows, 1, 0, 0);
     MSFlPicchetto->setColWidthTwips(0, 380);
     MSFlPicchetto->setColAlignment(0, Qt::AlignCenter);
-    table->addWidget(MSFlPicchetto, 0, 0, boxRows, 1);
+    // Each row number stands level with its boxes: the grid's frame takes a layout row of its own
+    // above and below, every row between is one grid row high with no spacing, and whatever height
+    // the window has to spare goes below the table.
+    const int rowHeight = Px(340), frame = MSFlPicchetto->frameWidth();
+    table->setVerticalSpacing(0);
+    table->setRowMinimumHeight(0, frame);
+    for (int r = 1; r <= boxRows; ++r) {
+        MSFlPicchetto->setRowHeight(r - 1, rowHeight);
+        table->setRowMinimumHeight(r, rowHeight);
+    }
+    table->setRowMinimumHeight(boxRows + 1, frame);
+    table->setRowStretch(boxRows + 2, 1);
+    table->addWidget(MSFlPicchetto, 0, 0, boxRows + 2, 1);
     TexSquadre.assign(2 * rows + 1, nullptr);
     TexPicche.assign(rows + 1, nullptr);
     TexPicche2.assign(rows + 1, nullptr);
     TexPicche3.assign(rows + 1, nullptr);
     for (int r = 1; r <= rows; ++r) {
         MSFlPicchetto->setText(r - 1, 0, QString::number(r) + (r <= 9 ? " " : ""));
-        MSFlPicchetto->setRowHeightTwips(r - 1, 340);
         auto box = [&](const QString& name, int col, bool numeric) {
             auto* e = new QLineEdit(this);
             e->setObjectName(name);
@@ -85,7 +96,8 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
             } else {
                 e->setMaxLength(core::PicchettoFile::kNameWidth);
             }
-            table->addWidget(e, r - 1, col);
+            e->setFixedHeight(rowHeight);
+            table->addWidget(e, r, col);
             return e;
         };
         TexSquadre[r] = box(QString("TexSquadre_%1").arg(r), 1, false);

@@ -378,6 +378,32 @@ TEST_F(ForecastDialogs, TwentyRowSaveThatFailsSaysSo) {
     EXPECT_EQ(boxes.back().lines[1], QString::fromUtf8("Il picchetto non è stato salvato:"));
 }
 
+// Each row number of the entry windows stands level with its row's boxes, from the first row to the
+// last, in the twenty-row window and in the one of the count in play, whose grid keeps 14 rows.
+TEST_F(ForecastDialogs, EntryRowNumbersStandLevelWithTheirBoxes) {
+    ui::Pronostico forecast(program);
+    forecast.SetMatchCountText(9);
+    ui::Pronostico3 twenty(program);
+    ui::InserisciSquPic inPlay(program, &forecast);
+    for (ui::PicchettoEntryForm* form : {static_cast<ui::PicchettoEntryForm*>(&twenty), static_cast<ui::PicchettoEntryForm*>(&inPlay)}) {
+        form->show();
+        QApplication::processEvents();
+        const auto* grid = form->MSFlPicchetto;
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "every number in sight";
+        for (int r = 1; r <= form->rows(); ++r) {
+            EXPECT_EQ(grid->text(r - 1, 0).trimmed(), QString::number(r));
+            const int top = grid->viewport()->mapToGlobal(QPoint(0, grid->rowViewportPosition(r - 1))).y();
+            for (const QLineEdit* box : {form->TexSquadre[static_cast<std::size_t>(r)], form->TexPicche3[static_cast<std::size_t>(r)]}) {
+                const int middle = box->mapToGlobal(box->rect().center()).y();
+                EXPECT_GE(middle, top) << "row " << r;
+                EXPECT_LT(middle, top + grid->rowHeight(r - 1)) << "row " << r;
+                EXPECT_LE(std::abs(box->mapToGlobal(QPoint(0, 0)).y() - top), 1) << "row " << r;
+            }
+        }
+        form->hide();
+    }
+}
+
 TEST_F(ForecastDialogs, InPlayEntryChecksTheDateAsksBeforeReplacingAndSaves) {
     ui::Pronostico forecast(program);
     forecast.SetMatchCountText(9);
