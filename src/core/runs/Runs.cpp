@@ -13,10 +13,6 @@
 namespace core::Multiuso {
 namespace {
 
-void Notify(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 std::string Count(int32_t count) { return text::Str(static_cast<long long>(count)); }
 
 // A limit of 0 (no limit in the editor) must not stop a box during the run.
