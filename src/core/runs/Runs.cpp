@@ -214,4 +214,18 @@ bool RunDirectExpansion(Program& program) {
     return VideoReloadDue(program.system, program.flags, program.settings);
 }
 
+bool RunAfterSettingsChanged(Program& program) {
+    EngineState& engine = program.engine;
+    const ProgramSettings& settings = program.settings;
+    if (settings.ImmediateCalculation != 1 || engine.PendingName != core::kSettingsChanged || settings.RecalcMode != 1) return false;
+    engine.Interface.ConditionsWindowEnabled = false;
+    Notify(engine.Hooks.InterfaceChanged);
+    engine.PendingName = core::kLockMenus;
+    RunImmediateExpansion(program);
+    engine.PendingName.clear();
+    engine.Interface.ConditionsWindowEnabled = true;
+    Notify(engine.Hooks.InterfaceChanged);
+    return VideoReloadDue(program.system, program.flags, settings);
+}
+
 }  // namespace core::Multiuso
