@@ -38,13 +38,7 @@ void Expand(Program& p) {
     const EngineHooks& display = p.engine.Hooks;
     // The run discards the last run's columns at once: their count leaves the status bar with them.
     if (display.ShowStatus) display.ShowStatus(4, "Colonne finali = 0");
-    ExpansionRunHooks hooks;
-    hooks.ShowRunStart = display.ShowRunStart;
-    hooks.ShowProgress = display.ShowProgress;
-    hooks.Yield = [&display](int64_t) { Notify(display.Yield); };
-    hooks.Finished = display.Finished;
-    hooks.ShowError = display.ShowError;
-    RunExpansionWorker({p, p.system, p.systemRun, p.flags, p.engine, p.settings, p.tables, p.picchetto}, hooks);
+    RunExpansionWorker({p, p.system, p.systemRun, p.flags, p.engine, p.settings, p.tables, p.picchetto});
 }
 
 // The reduction of the expanded columns to the guarantee (the batch or the optimised algorithm, as
