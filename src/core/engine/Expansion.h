@@ -200,16 +200,6 @@ ExpansionErrorBox UnexpectedErrorBox(const std::exception_ptr& failure, const Ex
 // The forecast window's panel as a run starts (RunEnd.h).
 RunStartDisplay RunStartDisplayOf(const CurrentSystem& system, int matchCount);
 
-struct ExpansionRunHooks {
-    std::function<void(const RunStartDisplay&)> ShowRunStart;
-    // What the forecast window's panel shows at each progress point (and once more at the end).
-    std::function<void(const ExpansionProgress&)> ShowProgress;
-    // The yield: let the event loop run once.
-    std::function<void(int64_t examined)> Yield;
-    // The end-of-run texts, on every run that reached its end display.
-    std::function<void(const FinishDisplay&)> Finished;
-    std::function<void(const ExpansionErrorBox&)> ShowError;
-};
 // What a run reads and changes: the system and its run state, the flags, the run's interface
 // state, and what it only reads (the files, the settings, the rank and delay tables, the picchetto).
 struct ExpansionRunParts {
@@ -223,7 +213,9 @@ struct ExpansionRunParts {
     const Picchetto& picchetto;
 };
 // The whole run at `MatchCount`: clears the old columns, prepares, walks with the fast worker,
-// stores the kept columns and their statistics and ends the run. The runs of core/runs call it.
-void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks& hooks);
+// stores the kept columns and their statistics and ends the run. It shows on the run display the
+// windows installed (`engine.Hooks`: the panel as it starts, each progress point, the yield, the end
+// texts, an error box). The runs of core/runs call it.
+void RunExpansionWorker(const ExpansionRunParts& parts);
 
 }  // namespace core

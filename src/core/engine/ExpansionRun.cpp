@@ -92,7 +92,8 @@ RunStartDisplay RunStartDisplayOf(const CurrentSystem& s, int n) {
     return d;
 }
 
-void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks& hooks) {
+void RunExpansionWorker(const ExpansionRunParts& parts) {
+    const EngineHooks& hooks = parts.engine.Hooks;
     CurrentSystem& s = parts.system;
     auto& flags = parts.flags;
     const ProgramFolders& folders = parts.folders;
@@ -180,7 +181,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts, const ExpansionRunHooks&
             const ExpansionProgress shown =
                 CondizioniSvil2::ShowExpansionProgress(parts.engine, s, parts.systemRun, flags, static_cast<int32_t>(done));
             if (hooks.ShowProgress) hooks.ShowProgress(shown);
-            if (hooks.Yield) hooks.Yield(done);
+            if (hooks.Yield) hooks.Yield();
         };
         ExpansionOutcome outcome = FastExpand(in, progress, &flags.StopCalculation);
         examined = outcome.Examined;

@@ -1,7 +1,5 @@
 #include "core/engine/RunEnd.h"
 
-#include <charconv>
-
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
@@ -52,21 +50,6 @@ ProgressTarget ProgressTargetOf(int code) {
 }
 
 namespace CondizioniSvil2 {
-
-std::string ReductionFactorText(float factor) {
-    // The shortest decimal form with at most seven significant digits, '.' as separator.
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::general, 7).ptr;
-    std::string s(buffer, end);
-    s.resize(6, ' ');
-    std::string out;
-    if (factor < 10) out = s.substr(0, 1) + "," + s.substr(2, 2);
-    else if (factor < 100) out = s.substr(0, 2) + "," + s.substr(3, 2);
-    else if (factor < 1000) out = s.substr(0, 3) + "," + s.substr(4, 2);
-    else out = s;
-    out.resize(6, ' ');
-    return out;
-}
 
 ExpansionProgress ShowExpansionProgress(EngineState& engine, const CurrentSystem& s, const SystemRunState& systemRun,
                                         const CalculationFlags& flags, int32_t examined) {
@@ -131,8 +114,7 @@ FinishDisplay FinishExpansion(EngineState& engine, CurrentSystem& s, const Calcu
     if (s.ReducedColumnCount > 0) {
         s.RepresentedColumnCount = s.AcceptedColumnCount;
         d.representedText = Signed(s.RepresentedColumnCount);
-        const auto factor = static_cast<float>(static_cast<double>(s.RepresentedColumnCount) / s.ReducedColumnCount);
-        d.factorText = ReductionFactorText(factor);
+        d.factorText = Avvio::ReductionFactorText(s.RepresentedColumnCount, s.ReducedColumnCount);
         costed = s.ReducedColumnCount;
     }
     s.SystemCostText = Midi::FormatCost(costed, settings.ColumnPrice);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/engine/Runner.h"
+#include "core/system/ForecastDisplay.h"
 
 namespace core {
 struct CurrentSystem;
@@ -66,8 +67,9 @@ struct FinishDisplay {
 
 namespace CondizioniSvil2 {
 
-// The reduction factor as Labba(8) shows it: two decimals cut, six characters.
-std::string ReductionFactorText(float factor);
+// The reduction factor as Labba(8) shows it: two decimals cut, six characters (the one formatter
+// of the forecast display).
+using Avvio::ReductionFactorText;
 
 // A refresh at the worker's rhythm; also writes the forecast window's eliminated count and bar
 // visibility into the run's interface state, and hands each condition window's part to the

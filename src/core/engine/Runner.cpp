@@ -17,13 +17,6 @@ EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTabl
 }  // namespace core
 
 namespace core::Multiuso {
-namespace {
-
-void Notify(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
-}  // namespace
 
 bool ShowsPicchetto(const ProgramSettings& settings) { return settings.ShowPicchettoMode == 1 || settings.ShowPicchettoMode == 3; }
 

@@ -88,13 +88,13 @@ struct RunWorkers {
     std::function<void()> ColumnForecast;
 };
 
-// What the runners share besides the CalculationFlags and the immediate-calculation settings
-// (ProgramSettings::ImmediateCalculation, RecalcMode).
 // The words the windows leave for a run in `EngineState::PendingName` and `MessageText`.
 inline constexpr std::string_view kLockMenus = "Blocca";       // PendingName: lock the menus and buttons while it runs
 inline constexpr std::string_view kSettingsChanged = "Ok";     // PendingName: the run settings were changed and applied
 inline constexpr std::string_view kReadyMadeBuilt = "OK";      // MessageText: the expansion built a ready-made reduced system
 
+// What the runners share besides the CalculationFlags and the immediate-calculation settings
+// (ProgramSettings::ImmediateCalculation, RecalcMode).
 struct EngineState {
     // "Blocca" asks the expansion runner to lock the menus and the forecast window's buttons.
     std::string PendingName;
@@ -118,6 +118,11 @@ EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTabl
 namespace Multiuso {
 
 inline constexpr int kQuadroUnlimited = 10000;
+
+// Calls a run-display hook or a window's slot that may not be installed.
+inline void Notify(const std::function<void()>& hook) {
+    if (hook) hook();
+}
 
 // A change that no immediate real calculation follows: marks the system modified and, when it
 // holds columns, the conditions as changed since they were made.

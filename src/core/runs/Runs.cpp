@@ -13,10 +13,6 @@
 namespace core::Multiuso {
 namespace {
 
-void Notify(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 std::string Count(int32_t count) { return text::Str(static_cast<long long>(count)); }
 
 // A limit of 0 (no limit in the editor) must not stop a box during the run.
@@ -42,13 +38,7 @@ void Expand(Program& p) {
     const EngineHooks& display = p.engine.Hooks;
     // The run discards the last run's columns at once: their count leaves the status bar with them.
     if (display.ShowStatus) display.ShowStatus(4, "Colonne finali = 0");
-    ExpansionRunHooks hooks;
-    hooks.ShowRunStart = display.ShowRunStart;
-    hooks.ShowProgress = display.ShowProgress;
-    hooks.Yield = [&display](int64_t) { Notify(display.Yield); };
-    hooks.Finished = display.Finished;
-    hooks.ShowError = display.ShowError;
-    RunExpansionWorker({p, p.system, p.systemRun, p.flags, p.engine, p.settings, p.tables, p.picchetto}, hooks);
+    RunExpansionWorker({p, p.system, p.systemRun, p.flags, p.engine, p.settings, p.tables, p.picchetto});
 }
 
 // The reduction of the expanded columns to the guarantee (the batch or the optimised algorithm, as
@@ -216,6 +206,20 @@ bool RunDirectExpansion(Program& program) {
     RunImmediateExpansion(program);
     program.engine.PendingName.clear();
     return VideoReloadDue(program.system, program.flags, program.settings);
+}
+
+bool RunAfterSettingsChanged(Program& program) {
+    EngineState& engine = program.engine;
+    const ProgramSettings& settings = program.settings;
+    if (settings.ImmediateCalculation != 1 || engine.PendingName != core::kSettingsChanged || settings.RecalcMode != 1) return false;
+    engine.Interface.ConditionsWindowEnabled = false;
+    Notify(engine.Hooks.InterfaceChanged);
+    engine.PendingName = core::kLockMenus;
+    RunImmediateExpansion(program);
+    engine.PendingName.clear();
+    engine.Interface.ConditionsWindowEnabled = true;
+    Notify(engine.Hooks.InterfaceChanged);
+    return VideoReloadDue(program.system, program.flags, settings);
 }
 
 }  // namespace core::Multiuso

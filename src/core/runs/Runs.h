@@ -39,4 +39,10 @@ void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& win
 // columns (picchetto display on, run not stopped, orthogonal expansion off).
 bool RunDirectExpansion(Program& program);
 
+// "Imposta sistema" (F11) once its dialog has closed: only with immediate real calculation on and
+// the settings changed (PendingName "Ok") the conditions list is locked around a run that locks with
+// "Blocca"; otherwise nothing runs. True when the sign statistics window should be loaded again, as
+// after a direct run.
+bool RunAfterSettingsChanged(Program& program);
+
 }  // namespace core::Multiuso

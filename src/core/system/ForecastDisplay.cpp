@@ -1,7 +1,7 @@
 #include "core/system/ForecastDisplay.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "core/app/CostText.h"
@@ -35,20 +35,25 @@ std::string GuaranteeText(const CurrentSystem& s) {
     return text::Str(static_cast<long long>(s.MatchCount));
 }
 
+std::string ReductionFactorText(float factor) {
+    // The shortest decimal form with at most seven significant digits, '.' as separator, whatever
+    // the locale.
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::general, 7).ptr;
+    std::string t(buffer, end);
+    t.resize(6, ' ');
+    std::string out;
+    if (factor < 10) out = t.substr(0, 1) + "," + t.substr(2, 2);
+    else if (factor < 100) out = t.substr(0, 2) + "," + t.substr(3, 2);
+    else if (factor < 1000) out = t.substr(0, 3) + "," + t.substr(4, 2);
+    else out = t;
+    out.resize(6, ' ');
+    return out;
+}
+
 std::string ReductionFactorText(int32_t represented, int32_t reduced) {
     if (reduced == 0) return "0";
-    const float factor = static_cast<float>(static_cast<double>(represented) / reduced);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(factor));
-    auto fit = [](std::string t) {
-        t.resize(6, ' ');
-        return t;
-    };
-    const std::string t = fit(buf);
-    if (factor < 10) return fit(t.substr(0, 1) + "," + t.substr(2, 2));
-    if (factor < 100) return fit(t.substr(0, 2) + "," + t.substr(3, 2));
-    if (factor < 1000) return fit(t.substr(0, 3) + "," + t.substr(4, 2));
-    return t;
+    return ReductionFactorText(static_cast<float>(static_cast<double>(represented) / reduced));
 }
 
 int32_t MissingColumnCount(const CurrentSystem& s) {

@@ -19,9 +19,11 @@ ForecastSummary CountForecast(const CurrentSystem& system);
 
 // `Labba(7)`: the match count with its blank; a guarantee above 0 trimmed; "0" above MatchCount + 6.
 std::string GuaranteeText(const CurrentSystem& system);
-// `Labba(8)`: represented / reduced columns, at most two decimals after a comma, cut not rounded,
-// always six characters.
+// `Labba(8)`: represented / reduced columns (the quotient worked out in double precision and kept
+// in a float), at most two decimals after a comma, cut not rounded, always six characters. Every
+// place that shows the factor (run end, reduction, recount) writes it through these.
 std::string ReductionFactorText(int32_t represented, int32_t reduced);
+std::string ReductionFactorText(float factor);
 // The columns the system's counts record but memory does not hold: a system saved without its
 // columns and opened again. 0 while memory holds what the counts say.
 int32_t MissingColumnCount(const CurrentSystem& system);
@@ -34,8 +36,8 @@ std::string MissingColumnsNote(const CurrentSystem& system);
 std::string FinalColumnsText(const CurrentSystem& system);
 
 // What `Avvio.ShowColumnCounts` paints after the forecast: the column counts, the factor, the cost of
-// the system's columns (of the forecast's full columns while memory holds none) and the "il 9" totals. Sets `ColumnsGenerated` when the system holds columns
-// and leaves the cost (with the "il 9" columns when there are any) in `SystemCostText`.
+// the system's columns (none held costs "0") and the "il 9" totals. Sets `ColumnsGenerated` when the
+// system holds columns and leaves the cost (with the "il 9" columns when there are any) in `SystemCostText`.
 struct ColumnCountsDisplay {
     std::string fullColumnsText;   // Labba(1)
     std::string acceptedText;      // Labba(4)

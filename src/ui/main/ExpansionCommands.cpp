@@ -11,7 +11,6 @@
 #include <QProgressBar>
 
 #include "core/program/Program.h"
-#include "core/app/Text.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/forecast/Pronostico.h"

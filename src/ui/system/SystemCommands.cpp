@@ -129,20 +129,8 @@ void ImpostaSistema(Shell& window, core::Program& program) {
     program.flags.ActiveConditionForm = 0;
     const QPointer<Pronostico> forecast = window.forecastWindow();
     if (forecast) forecast->FreezeForecast(true);
-    if (program.settings.ImmediateCalculation == 1 && program.engine.PendingName == core::kSettingsChanged && program.settings.RecalcMode == 1) {
-        auto& ui = program.engine.Interface;
-        auto notify = [&program] {
-            if (program.engine.Hooks.InterfaceChanged) program.engine.Hooks.InterfaceChanged();
-        };
-        ui.ConditionsWindowEnabled = false;
-        notify();
-        program.engine.PendingName = core::kLockMenus;
-        core::Multiuso::RunImmediateExpansion(program);
-        program.engine.PendingName.clear();
-        ui.ConditionsWindowEnabled = true;
-        notify();
-        if (core::Multiuso::VideoReloadDue(program.system, program.flags, program.settings) && window.ReloadVideo) window.ReloadVideo();
-    }
+    // With immediate real calculation on, changed settings are expanded at once.
+    if (core::Multiuso::RunAfterSettingsChanged(program) && window.ReloadVideo) window.ReloadVideo();
     if (forecast) forecast->FreezeForecast(false);
 }
 

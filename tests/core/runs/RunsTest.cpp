@@ -317,6 +317,41 @@ TEST(RunDirectExpansion, AsksForTheStatisticsWindowOnlyAfterAFullRun) {
     EXPECT_FALSE(M::RunDirectExpansion(f.program));
 }
 
+// "Imposta sistema" expands at once only when immediate real calculation is on and the dialog left
+// changed settings; the run then locks the menus and the conditions list, and unlocks them.
+TEST(RunAfterSettingsChanged, RunsOnlyForChangedSettingsUnderImmediateRealCalculation) {
+    struct Case { const char* name; uint8_t immediate; std::string_view pending; int32_t mode; int runs; };
+    const Case cases[] = {
+        {"changed, immediate real calculation", 1, core::kSettingsChanged, 1, 1},
+        {"nothing changed", 1, "", 1, 0},
+        {"immediate calculation off", 0, core::kSettingsChanged, 1, 0},
+        {"immediate estimate", 1, core::kSettingsChanged, 2, 0},
+    };
+    for (const auto& c : cases) {
+        FakeRun f;
+        f.program.settings.ShowPicchettoMode = 3;
+        f.program.settings.ImmediateCalculation = c.immediate;
+        f.program.settings.RecalcMode = c.mode;
+        f.program.engine.PendingName = c.pending;
+        const bool reload = M::RunAfterSettingsChanged(f.program);
+        EXPECT_EQ(f.workerRuns, c.runs) << c.name;
+        EXPECT_EQ(reload, c.runs == 1) << c.name;
+        EXPECT_EQ(f.program.engine.PendingName, c.runs == 1 ? "" : std::string(c.pending)) << c.name;
+        EXPECT_TRUE(f.program.engine.Interface.ConditionsWindowEnabled) << c.name;
+        if (c.runs == 1) {
+            EXPECT_FALSE(f.interfaceDuringRun[0].MainMenusEnabled) << "the run passes Blocca";
+            EXPECT_FALSE(f.interfaceDuringRun[0].ConditionsWindowEnabled);
+        }
+    }
+    // A stopped run shows no new columns.
+    FakeRun f;
+    f.program.settings.ShowPicchettoMode = 3;
+    f.program.engine.PendingName = core::kSettingsChanged;
+    f.onYield = [&f](int, int) { M::RequestStop(f.program.flags); };
+    EXPECT_FALSE(M::RunAfterSettingsChanged(f.program));
+    EXPECT_EQ(f.workerRuns, 1);
+}
+
 }  // namespace
 
 namespace {
