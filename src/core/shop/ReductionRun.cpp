@@ -107,7 +107,7 @@ FinishDisplay RunReduction(Program& program, const ReductionDisplayHooks& displa
         s.RepresentedColumnCount = result.CoveredCount;
         d.representedText = Signed(s.RepresentedColumnCount);
         if (reduced > 0)
-            d.factorText = CondizioniSvil2::ReductionFactorText(static_cast<float>(s.RepresentedColumnCount) / static_cast<float>(reduced));
+            d.factorText = CondizioniSvil2::ReductionFactorText(s.RepresentedColumnCount, reduced);
     } else if (expanded == 0) {
         s.InterruptionCounts = {};
         s.XSignCounts = {};
