@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "ListsFit.h"
 #include "ShellFixture.h"
 #include "core/engine/Runner.h"
 #include "core/runs/Runs.h"
@@ -123,24 +124,8 @@ QStringList CutTexts(QWidget& window) {
             if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
         }
     }
-    // An open list reads whole, however narrow its box: the widest entry in the list's own font,
-    // with a character's room on either side, fits the list as it opens.
-    for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        const QFontMetrics fm(list->font());
-        int widest = 0;
-        QString which;
-        for (int i = 0; i < box->count(); ++i)
-            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) {
-                widest = w;
-                which = box->itemText(i);
-            }
-        const int room = list->viewport()->width();
-        box->hidePopup();
-        if (room < widest) cut << Where(box, which) + QString(" in its list: %1 < %2").arg(room).arg(widest);
-    }
+    // An open list reads whole, however narrow its box.
+    cut << test::ListsCutShort(window);
     // A grid without a scroll bar in one direction shows all it holds that way: nothing cut at its
     // edge with no means to reach it.
     for (ui::Grid* g : window.findChildren<ui::Grid*>()) {

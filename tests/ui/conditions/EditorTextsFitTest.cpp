@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "../app/ListsFit.h"
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/system/CaricaSistema.h"
@@ -96,26 +97,6 @@ TEST_F(EditorTextsFit, LevelListsOpenWideEnoughForEveryEntry) {
     QApplication::setFont(before);
 }
 
-// Every list of `window` that shows opens wide enough for its widest entry, with a character's room
-// on either side, in the list's own font; the lists cut short, named.
-QStringList ListsCutShort(QWidget& window) {
-    QStringList cut;
-    for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        const QFontMetrics fm(list->font());
-        int widest = 0;
-        QString which;
-        for (int i = 0; i < box->count(); ++i)
-            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) widest = w, which = box->itemText(i);
-        const int room = list->viewport()->width();
-        box->hidePopup();
-        if (room < widest) cut << box->objectName() + " \"" + which + QString("\": %1 < %2").arg(room).arg(widest);
-    }
-    return cut;
-}
-
 class ConditionEditors : public test::ShellFixture {
 protected:
     void SetUp() override {
@@ -171,7 +152,7 @@ TEST_F(ConditionEditors, EveryListOpensWideEnough) {
     QFont large = before;
     large.setPointSizeF(before.pointSizeF() * 1.6);
     QApplication::setFont(large);
-    ForEachEditor([](const Editor&, QWidget& w) { EXPECT_EQ(ListsCutShort(w).join("\n").toStdString(), ""); });
+    ForEachEditor([](const Editor&, QWidget& w) { EXPECT_EQ(test::ListsCutShort(w).join("\n").toStdString(), ""); });
     QApplication::setFont(before);
 }
 

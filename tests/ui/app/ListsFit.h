@@ -1,0 +1,35 @@
+#pragma once
+// Shared by the tests that check texts fit: every list of a window, as it opens, reads whole.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QStringList>
+#include <QWidget>
+
+namespace test {
+
+// Every visible, enabled list of `window` that opens narrower than its widest entry in the list's own
+// font, with a character's room on either side; one line each, naming the box and the entry.
+inline QStringList ListsCutShort(QWidget& window) {
+    QStringList cut;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QFontMetrics fm(list->font());
+        int widest = 0;
+        QString which;
+        for (int i = 0; i < box->count(); ++i)
+            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) {
+                widest = w;
+                which = box->itemText(i);
+            }
+        const int room = list->viewport()->width();
+        box->hidePopup();
+        if (room < widest)
+            cut << box->metaObject()->className() + QString(" ") + box->objectName() + " '" + which + QString("' in its list: %1 < %2").arg(room).arg(widest);
+    }
+    return cut;
+}
+
+}  // namespace test
