@@ -156,17 +156,18 @@ void ImmediateRecalculationLoop(Program& program, const RecalculationWindow& w) 
     CalculationFlags& flags = program.flags;
     ProgramSettings& settings = program.settings;
     flags.StopCalculation = 1;  // a run in progress ends at its next yield
-    if (w.IsForecastWindow) {
-        if (flags.ForecastComplete == 0) {
+    for (;;) {
+        if (settings.ImmediateCalculation != 1) {
+            // The forecast window marks the change instead; so does a change of the forecast while
+            // its own run is in progress, which leaves the stop set so that the run ends.
+            if (w.IsForecastWindow) MarkConditionsModified(engine, system, settings);
+            return;
+        }
+        // An incomplete forecast has nothing to expand, also when it became so during the last run.
+        if (w.IsForecastWindow && flags.ForecastComplete == 0) {
             flags.StopCalculation = 0;
             return;
         }
-        if (settings.ImmediateCalculation != 1) {
-            MarkConditionsModified(engine, system, settings);
-            return;
-        }
-    }
-    while (settings.ImmediateCalculation == 1) {
         Notify(w.PrepareSlots);
         Notify(w.ResetProgress);
         if (w.IsForecastWindow) {

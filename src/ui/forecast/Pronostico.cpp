@@ -31,6 +31,7 @@
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
+#include "core/runs/Runs.h"
 #include "core/app/Text.h"
 #include "core/forecast/ExportFolder.h"
 #include "core/forecast/Picchetto.h"
@@ -287,7 +288,6 @@ void Pronostico::buildControls() {
         connect(CalcSviluppo[i], &QPushButton::clicked, this, [this, i] { RunGuarded(this, "Pronostico", [&] { CalcSviluppo_Click(i); }); });
     }
     // Buttons that hand over to an area not yet wired stay disabled.
-    CalcSviluppo[0]->setEnabled(static_cast<bool>(hooks_.runImmediateExpansion));
     CalcSviluppo[3]->setEnabled(static_cast<bool>(hooks_.openSystemList));
     CalcSviluppo[4]->setEnabled(static_cast<bool>(hooks_.openSettings));
 
@@ -378,41 +378,11 @@ void Pronostico::RecalculateIfPending() {
 }
 
 void Pronostico::RunImmediateCalculation() {
-    auto& flags = program_.flags;
-    flags.StopCalculation = 1;
-    while (true) {
-        if (program_.settings.ImmediateCalculation != 1) {
-            if (hooks_.markConditionsModified) hooks_.markConditionsModified();
-            return;
-        }
-        if (flags.ForecastComplete == 0) {
-            flags.StopCalculation = 0;
-            return;
-        }
-        if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(false);
-        PictCalcolo->setValue(kProgressStartTwips);
-        flags.ActiveConditionForm = 0;
-        flags.CalculationInProgress = 1;
-        program_.settings.ImmediateCalculation = 0;
-        if (program_.settings.RecalcMode == 2) {
-            if (hooks_.runColumnForecast) hooks_.runColumnForecast();
-        } else {
-            program_.engine.PendingName = core::kLockMenus;
-            if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
-            program_.engine.PendingName.clear();
-        }
-        program_.settings.ImmediateCalculation = 1;
-        flags.CalculationInProgress = 0;
-        if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(true);
-        if (flags.AbortRequest == core::kAbortStop) {
-            flags.StopCalculation = 0;
-            flags.AbortRequest = core::kNoAbort;
-            return;
-        }
-        if (flags.StopCalculation != 1) return;
-        // Another change asked for a new run while this one ran.
-        flags.StopCalculation = 0;
-    }
+    core::Multiuso::RecalculationWindow w;
+    w.FormCode = core::ConditionForm::Pronostico;
+    w.IsForecastWindow = true;
+    w.ResetProgress = [this] { PictCalcolo->setValue(kProgressStartTwips); };
+    core::Multiuso::ImmediateRecalculationLoop(program_, w);
 }
 
 void Pronostico::toggleCell(int row, int col) {
@@ -646,7 +616,7 @@ void Pronostico::ShowGuarantee(const QString& text) { Labba[7]->setText(text); }
 
 void Pronostico::ApplyRunInterface() {
     const auto& ui = program_.engine.Interface;
-    CalcSviluppo[0]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.runImmediateExpansion));
+    CalcSviluppo[0]->setEnabled(ui.RunButtonsEnabled);
     CalcSviluppo[3]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.openSystemList));
     CalcSviluppo[4]->setEnabled(ui.RunButtonsEnabled && static_cast<bool>(hooks_.openSettings));
     // The personal reduced system and the formula and picchetto windows replace the columns, the
@@ -697,7 +667,8 @@ void Pronostico::ShowFinish(const core::FinishDisplay& d) {
 
 void Pronostico::setRunning(bool running) {
     directRun_ = running;
-    if (hooks_.setConditionsWindowEnabled) hooks_.setConditionsWindowEnabled(!running);
+    program_.engine.Interface.ConditionsWindowEnabled = !running;
+    core::Multiuso::Notify(program_.engine.Hooks.InterfaceChanged);
     FreezeForecast(running);
     CombInGioco->setEnabled(!running && program_.engine.Interface.RunButtonsEnabled);
     if (running) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -707,20 +678,23 @@ void Pronostico::setRunning(bool running) {
 void Pronostico::CalcSviluppo_Click(int index) {
     auto& flags = program_.flags;
     switch (index) {
-    case 0:
-        flags.ActiveConditionForm = 0;
-        program_.engine.PendingName = core::kLockMenus;
+    case 0: {
+        bool reload = false;
         if (!(program_.settings.ImmediateCalculation == 1 && program_.settings.RecalcMode == 1)) {
             setRunning(true);
-            if (hooks_.runImmediateExpansion) hooks_.runImmediateExpansion();
+            reload = core::Multiuso::RunDirectExpansion(program_);
             setRunning(false);
         } else {
+            flags.ActiveConditionForm = 0;
+            program_.engine.PendingName = core::kLockMenus;
             RecalcPending = 1;
             RecalculateIfPending();
+            program_.engine.PendingName.clear();
+            reload = core::Multiuso::VideoReloadDue(program_.system, program_.flags, program_.settings);
         }
-        program_.engine.PendingName.clear();
-        if (core::Multiuso::VideoReloadDue(program_.system, program_.flags, program_.settings) && hooks_.reloadVideo) hooks_.reloadVideo();
+        if (reload && hooks_.reloadVideo) hooks_.reloadVideo();
         break;
+    }
     case 1: {
         if (freq_) break;  // already open
         freq_ = new PronosticoFreq(program_);

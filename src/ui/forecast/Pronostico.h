@@ -41,10 +41,7 @@ public:
     // What the window asks of areas that are not its own; an empty function does nothing (and the
     // buttons that need one stay disabled).
     struct Hooks {
-        std::function<void()> runImmediateExpansion;  // Multiuso.RunImmediateExpansion
-        std::function<void()> runColumnForecast;      // Multiuso.RunColumnForecast
-        std::function<void()> markConditionsModified; // Multiuso.MarkConditionsModified
-        std::function<void(bool)> setConditionsWindowEnabled;
+        std::function<void()> runColumnForecast;      // Multiuso.RunColumnForecast, after Statist26 applied a forecast
         std::function<void()> openSystemList;         // button 3, GestioneSistemi
         std::function<void()> openSettings;           // button 4, Sviluppatore
         std::function<void()> reloadVideo;            // the sign statistics window Video

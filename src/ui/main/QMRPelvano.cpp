@@ -489,19 +489,11 @@ void QMRPelvano::openForecastWindow() {
         if (QAction* open = menuItem(Menu::MenuFile, 2); open && open->isEnabled()) open->trigger();
     };
     hooks.openSettings = [this] { program_.engine.PendingName = ShowSviluppatore(this, program_).toStdString(); };
-    hooks.runImmediateExpansion = [this] {
-        core::Multiuso::RunImmediateExpansion(program_);
-    };
     hooks.runColumnForecast = [this] { core::Multiuso::RunColumnForecast(program_); };
-    hooks.markConditionsModified = [this] { core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings); };
     hooks.reloadVideo = [this] {
         if (ReloadVideo) ReloadVideo();
     };
     hooks.showFinalColumns = [this](const QString& text) { statusPanel(4)->setText(text); };
-    hooks.setConditionsWindowEnabled = [this](bool enabled) {
-        program_.engine.Interface.ConditionsWindowEnabled = enabled;
-        if (program_.engine.Hooks.InterfaceChanged) program_.engine.Hooks.InterfaceChanged();
-    };
     forecast_ = new Pronostico(program_, std::move(hooks));
     forecast_->ShowCurrency();
     QMdiSubWindow* sub = mdi_->addSubWindow(forecast_);

@@ -282,6 +282,32 @@ TEST(RecalculationLoop, ForecastWindowLocksAndMarksWhenOff) {
     EXPECT_EQ(f.program.flags.StopCalculation, 0);
 }
 
+// An edit that leaves the forecast incomplete during the forecast window's own run re-enters the
+// loop: it marks the change and stops the run, and the loop ends without running again.
+TEST(RecalculationLoop, ForecastMadeIncompleteDuringTheRunStopsItWithoutANewRun) {
+    FakeRun f;
+    int marks = 0, passes = 0;
+    f.program.engine.Hooks.RefreshConditionsGrid = [&marks] { ++marks; };
+    M::RecalculationWindow w;
+    w.IsForecastWindow = true;
+    w.ResetProgress = [&passes] { ++passes; };
+    f.onYield = [&](int run, int yield) {
+        if (run != 1 || yield != 1) return;
+        f.program.flags.ForecastComplete = 0;
+        M::ImmediateRecalculationLoop(f.program, w);
+        EXPECT_EQ(f.program.flags.StopCalculation, 1) << "the run in progress stops";
+        EXPECT_EQ(marks, 1);
+    };
+    M::ImmediateRecalculationLoop(f.program, w);
+    EXPECT_EQ(f.workerRuns, 1);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(f.program.system.AcceptedColumnCount, 0) << "the run ended at its first yield";
+    EXPECT_EQ(f.program.flags.StopCalculation, 0);
+    EXPECT_EQ(f.program.flags.CalculationInProgress, 0);
+    EXPECT_EQ(f.program.settings.ImmediateCalculation, 1);
+    EXPECT_TRUE(f.program.engine.Interface.ConditionsWindowEnabled);
+}
+
 TEST(MarkConditionsModified, DependsOnImmediateRealCalculationAndColumns) {
     struct Case { const char* name; uint8_t immediate; int32_t mode; bool columns; uint8_t before; uint8_t after; bool label; };
     const Case cases[] = {

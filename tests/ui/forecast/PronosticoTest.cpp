@@ -82,10 +82,9 @@ TEST_F(PronosticoWindow, SignsByClickAndKeyGiveTheCountersAndTheCost) {
 }
 
 TEST_F(PronosticoWindow, DragsPaintAndClearAndEndInOneRecalculation) {
-    int marks = 0;
-    ui::Pronostico::Hooks hooks;
-    hooks.markConditionsModified = [&] { ++marks; };
-    auto w = Open(std::move(hooks));
+    int marks = 0;  // the conditions marked as changed repaint the conditions list
+    program.engine.Hooks.RefreshConditionsGrid = [&] { ++marks; };
+    auto w = Open();
     // Clear match 2 with the right button dragged over its cells.
     auto* vp = w->MSFlPicchetto->viewport();
     for (int c = 0; c < 3; ++c) {
