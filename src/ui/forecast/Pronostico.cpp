@@ -52,7 +52,6 @@
 #include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Pronostico3.h"
 #include "ui/forecast/PronosticoFreq.h"
-#include "ui/forecast/SommaPicchetto.h"
 #include "ui/forecast/Statist26.h"
 #include "ui/common/DigitBox.h"
 
@@ -302,15 +301,7 @@ void Pronostico::buildControls() {
     Slider1->installEventFilter(this);
     connect(MSFlSquadrea, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
-            InserisciSquPic form(program_, this);
-            form.openTopPicchetti = hooks_.openTopPicchetti;
-            RunModal(form);
-        });
-        menu.addAction("Percentuale Picchetto...", this, [this] {
-            SommaPicchetto form(program_, this);
-            RunModal(form);
-        });
+        FillTeamGridMenu(menu);
         menu.exec(MSFlSquadrea->viewport()->mapToGlobal(at));
     });
     connect(MSFGestioneS, &Grid::cellClickedAt, this, [this](int, int) { playCurrentMidi(); });
@@ -318,6 +309,15 @@ void Pronostico::buildControls() {
     connect(Slider1, &QSlider::valueChanged, this, [this](int v) {
         Text1->setText(QString::number(v));
         SetVolume();
+    });
+}
+
+// The picchetto sum distribution window (SommaPicchetto) stays built but has no way in.
+void Pronostico::FillTeamGridMenu(QMenu& menu) {
+    menu.addAction("Inserimento Squadre, Picchetto...", this, [this] {
+        InserisciSquPic form(program_, this);
+        form.openTopPicchetti = hooks_.openTopPicchetti;
+        RunModal(form);
     });
 }
 

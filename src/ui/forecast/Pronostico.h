@@ -17,6 +17,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -109,6 +110,8 @@ public:
     // The main window's "Musica midi": opens the panel (button 11 closes it again).
     void OpenMusicPanel() { if (!musicOpen_) toggleMusicPanel(); }
     const Hooks& hooks() const { return hooks_; }
+    // The right-click menu of the team grid.
+    void FillTeamGridMenu(QMenu& menu);
     platform::Music& music() { return *music_; }
 
     // ---- controls ----

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -171,6 +172,16 @@ TEST_F(PronosticoWindow, RefusesToCloseUntilTheExit) {
     program.flags.AbortRequest = core::kAbortClosing;
     w->close();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(PronosticoWindow, TeamGridMenuOffersOnlyTheTeamAndPicchettoEntry) {
+    auto w = Open();
+    QMenu menu;
+    w->FillTeamGridMenu(menu);
+    QStringList items;
+    for (QAction* a : menu.actions()) items << a->text();
+    // The picchetto sum distribution window is not reachable from here.
+    EXPECT_EQ(items, QStringList{"Inserimento Squadre, Picchetto..."});
 }
 
 TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
