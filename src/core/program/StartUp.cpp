@@ -66,6 +66,11 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     Settings::ReadAll(program);
     int& count = program.system.MatchCount;
     if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) count = paths::kDefaultMatchCount;
+    // The "il 9" options belong to the 14-match slip: below it a system starts without them.
+    if (count < paths::kMaxMatchCount) {
+        program.system.Il9Participation = 0;
+        program.system.Il9OncePerEqualColumns = 0;
+    }
     StartUpState state;
     state.CrosswordVisible = CrosswordVisible(count);
     state.PicchettoOnSystemEnabled = PicchettoOnSystemEnabled(program.settings.ShowPicchettoMode);

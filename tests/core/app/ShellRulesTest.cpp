@@ -79,6 +79,23 @@ TEST(StartUp, MatchCountOutOfRangeBecomesFourteenAndStopFlagIsSet) {
     }
 }
 
+TEST(StartUp, IlNoveOptionsStartOffBelowFourteenMatches) {
+    struct Case { const char* file; int count; int32_t il9; };
+    const Case cases[] = {{" 13 \r\n", 13, 0}, {" 3 \r\n", 3, 0}, {" 14 \r\n", 14, 1}, {" 0 \r\n", 14, 1}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        fs::create_directories(folder.path / "enal");
+        std::ofstream(folder.path / "enal" / "numingioco.txt", std::ios::binary) << c.file;
+        core::Program program;
+        program.ProgramFolder = folder.path;
+        core::StartUp::ApplyStartValues(program);
+        core::StartUp::ReadSettingsAndApplyMatchCount(program);
+        EXPECT_EQ(program.system.MatchCount, c.count) << c.file;
+        EXPECT_EQ(program.system.Il9Participation, c.il9) << c.file;
+        EXPECT_EQ(program.system.Il9OncePerEqualColumns, c.il9) << c.file;
+    }
+}
+
 TEST(StartUp, LeftOverPagesAreDeletedAndNothingElse) {
     TempFolder folder;
     folder.Touch("~EMF1.emf");
