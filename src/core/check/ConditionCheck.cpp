@@ -542,10 +542,12 @@ ConditionCheckResult CheckConditions(const ConditionCheckInput& input) {
         try {
             write(run, slot);
         } catch (const std::exception& e) {
-            // The row says why it could not be judged; the conditions after it are still checked.
+            // A row that could not be judged fails; the conditions after it are still checked. A value
+            // measured before the failure (a delay past the table) stays in view; a row left without
+            // one says "Errore".
             auto& row = run.Row();
             if (row.Caption.empty() && slot <= 97) row.Caption = kGeneric[slot].caption;
-            row.Value = "Errore";
+            if (row.Value.empty()) row.Value = "Errore";
             run.MarkFailed(row);
             run.Step(slot, 0, 0);
         }

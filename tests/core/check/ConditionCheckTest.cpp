@@ -117,7 +117,7 @@ TEST(ConditionCheck, SumAndDelayRowsJudgeOnTheirOwnTables) {
     const auto lateResult = late.Run();
     ASSERT_EQ(lateResult.Rows.size(), 4u);
     EXPECT_EQ(lateResult.Rows[2].Caption, "Ritardo Totale");
-    EXPECT_EQ(lateResult.Rows[2].Value, "Errore");
+    EXPECT_EQ(lateResult.Rows[2].Value, " 170");  // the measured delay, not a word over it
     EXPECT_TRUE(lateResult.Rows[2].Failed);
     EXPECT_EQ(lateResult.Rows[2].SubIndex, 1);
     EXPECT_EQ(lateResult.Rows[3].Caption, "Ritardo X");
