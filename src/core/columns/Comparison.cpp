@@ -18,6 +18,8 @@ namespace core::ConfrontaColonne {
 namespace {
 
 constexpr int64_t kRefreshWork = 5'000'000;
+// The seed "Scegli dal sistema Numero colonne" restarts from: the same picks at every run.
+constexpr std::mt19937::result_type kFixedSeed = 5489u;
 
 // Runs f(begin, end) over [0, count) split among the cores, each part on its own thread.
 template <class F> void ParallelFor(std::size_t count, F&& f) {
@@ -538,8 +540,11 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
         const bool random = p.op == Operator::ScegliRandom;
         if (random && !strict(lines1, count1)) return fail(Failure::Damaged);
         std::vector<std::string_view> held(lines1.begin(), lines1.end());
-        std::mt19937 fixed(5489u);
-        std::mt19937& rng = random && p.random ? *p.random : fixed;
+        // The repeatable pick restarts the window's own generator, so the random draws that follow
+        // in the same opening continue its fixed sequence.
+        std::mt19937 own;
+        std::mt19937& rng = p.random ? *p.random : own;
+        if (!random) rng.seed(kFixedSeed);
         int64_t available = 0;
         for (auto l : held) available += !l.empty();
         // No more can be drawn than there are lines to draw: the draw always ends.
@@ -765,14 +770,17 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
     return r;
 }
 
-std::vector<std::array<int64_t, 3>> SignCounts(std::span<const std::string_view> lines, int n) {
+std::vector<std::array<int64_t, 3>> SignCounts(std::span<const std::string_view> lines, int n, const std::function<void(int64_t)>& every101) {
     std::vector<std::array<int64_t, 3>> counts(static_cast<std::size_t>(n));
-    for (auto l : lines)
+    int64_t read = 0;
+    for (auto l : lines) {
         for (int m = 0; m < n && m < static_cast<int>(l.size()); ++m) {
             if (l[m] == '1') ++counts[m][0];
             else if (l[m] == '2') ++counts[m][1];
             else if (l[m] == '4') ++counts[m][2];
         }
+        if (++read % 101 == 0 && every101) every101(read);
+    }
     return counts;
 }
 

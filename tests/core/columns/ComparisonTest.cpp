@@ -292,6 +292,24 @@ TEST(ComparisonOperators, ConcatenationPicksShufflesAndSubstitution) {
     EXPECT_EQ(a, Texts(Apply(pick, Views(s1), 5, {}, 0)));  // the same every run
     pick.pickCount = 50;                                     // more than there are: all of them, and the draw ends
     EXPECT_EQ(Apply(pick, Views(s1), 5, {}, 0).resultCount, 5);
+    {
+        // The repeatable pick restarts the window's generator: whatever two openings drew before,
+        // their random draws after it run the same sequence.
+        Lines many;
+        for (int i = 0; i < 200; ++i) many.push_back(std::to_string(100 + i));
+        std::mt19937 one(11), two(22);
+        auto afterPick = [&](std::mt19937& g) {
+            auto p = Params(Operator::ScegliDalSistema, 3);
+            p.random = &g;
+            p.pickCount = 4;
+            Apply(p, Views(many), 200, {}, 0);
+            auto r = Params(Operator::ScegliRandom, 3);
+            r.random = &g;
+            r.pickCount = 20;
+            return Texts(Apply(r, Views(many), 200, {}, 0));
+        };
+        EXPECT_EQ(afterPick(one), afterPick(two));
+    }
     auto random = Params(Operator::ScegliRandom, 3);
     random.random = &rng;
     random.pickCount = 40000;
