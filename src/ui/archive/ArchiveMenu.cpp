@@ -2,12 +2,15 @@
 
 #include <QAction>
 
+#include <filesystem>
+
 #include "core/program/Program.h"
 #include "core/archive/SelectionTables.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/Collegamento.h"
 #include "ui/app/Modal.h"
 #include "ui/app/Shell.h"
+#include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/CollegamentoAgg.h"
 #include "ui/archive/Collegamento.h"
 #include "ui/archive/ColonneUscite.h"
@@ -23,6 +26,12 @@ void OpenContestSelection(QWidget* parent, core::Program& program, bool fromEdit
 }
 
 void OpenArchiveEditor(QWidget* parent, core::Program& program) {
+    // Without its file the editor would only show an empty archive under a name that is gone.
+    std::error_code ec;
+    if (!std::filesystem::exists(core::archive::ArchivePath(program, program.settings.ArchiveName), ec)) {
+        archive_ui::Show(parent, archive_ui::MissingArchive(QString::fromStdString(program.settings.ArchiveName)));
+        return;
+    }
     {
         ColonneUscite window(program, [parent, &program] { OpenContestSelection(parent, program, true); }, parent);
         window.exec();

@@ -18,9 +18,11 @@ QString Message::Text() const {
 }
 
 Message MissingArchive(const QString& name) {
+    // The choice of archive opens only after a change of the matches in play: the box names that way.
     return {"Archivio mancante:",
-            {"", "L'archivio in uso " + (name.isEmpty() ? QString("(nessuno)") : "\"" + name + "\"") + " non esiste.",
-             "Scegliere un altro archivio in ''Impostazione Archivio''.", "Nulla e stato cambiato."},
+            {"L'archivio in uso " + (name.isEmpty() ? QString("(nessuno)") : "\"" + name + "\"") + " non esiste.",
+             "Scegliere un altro archivio in \"Impostazione Archivio:\",",
+             "che si apre cambiando \"Partite in gioco:\" nel Pronostico.", "Nulla e stato cambiato."},
             kOk};
 }
 

@@ -18,6 +18,7 @@
 #include "../../core/archive/ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
+#include "ui/archive/ArchiveMenu.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/ColonneUscite.h"
 #include "ui/archive/CopiaArchivio.h"
@@ -286,7 +287,11 @@ TEST(ProArchivio, TheDeletedArchiveInUseIsToldMissing) {
         ui::Ricerca w(p);
         ASSERT_EQ(answers.seen.size(), 1u);
         EXPECT_EQ(answers.seen[0].caption, "Archivio mancante:");
-        EXPECT_TRUE(answers.seen[0].lines[1].contains("andato"));
+        // The name in quotation marks, and a way to another archive that the program has.
+        EXPECT_EQ(answers.seen[0].lines[0], "L'archivio in uso \"andato\" non esiste.");
+        EXPECT_EQ(answers.seen[0].lines[1], "Scegliere un altro archivio in \"Impostazione Archivio:\",");
+        EXPECT_EQ(answers.seen[0].lines[2], "che si apre cambiando \"Partite in gioco:\" nel Pronostico.");
+        for (const QString& line : answers.seen[0].lines) EXPECT_FALSE(line.contains("''")) << line.toStdString();
         w.show();
         w.Cancella[0]->click();
         EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
@@ -300,6 +305,38 @@ TEST(ProArchivio, TheDeletedArchiveInUseIsToldMissing) {
         EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
     }
     EXPECT_FALSE(std::filesystem::exists(f.Path("enal/andato.cna")));
+}
+
+// F9 with the archive in use deleted says so and opens no empty editor.
+TEST(ArchiveMenu, EditorIsNotOpenedOnAMissingArchive) {
+    archive_test::Folder f;
+    f.program.settings.ArchiveName = "andato";
+    Answers answers;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    ui::OpenArchiveEditor(nullptr, f.program);
+    QApplication::processEvents();
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Archivio mancante:");
+    EXPECT_EQ(opened, "");
+    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/andato.cna")));
+
+    // The archive there: the editor opens.
+    f.Write("enal/andato.cna", kWindowsArchive);
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    ui::OpenArchiveEditor(nullptr, f.program);
+    EXPECT_EQ(opened, "ColonneUscite");
+    EXPECT_EQ(answers.seen.size(), 1u);
 }
 
 TEST(CopiaArchivio, TheChosenFolderIsInView) {
