@@ -117,8 +117,10 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
 std::string ResultHeader(Operator op, std::string_view firstSse, const std::string* secondSse, int64_t resultCount, int matchCount);
 
 // ---- "Mostra Segni:" ---------------------------------------------------------------------------
-// Per match 1..n the counts of "1", "X" and "2" over the lines.
-std::vector<std::array<int64_t, 3>> SignCounts(std::span<const std::string_view> lines, int matchCount);
+// Per match 1..n the counts of "1", "X" and "2" over the lines. `every101`, when given, hears the
+// number of lines counted after each 101 of them (101, 202, ...): the window's progress and yield.
+std::vector<std::array<int64_t, 3>> SignCounts(std::span<const std::string_view> lines, int matchCount,
+                                               const std::function<void(int64_t)>& every101 = {});
 
 // ---- the statistics ------------------------------------------------------------------------------
 struct StatisticsInput {

@@ -117,17 +117,18 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     layout->addWidget(dest, 0, 2);
 
     auto* result = new QGroupBox("Nuovo Sistema Elaborato:", this);
-    auto* rf = new QGridLayout(result);
+    // The result on one line across the window: the panels below keep their height.
+    auto* rf = new QHBoxLayout(result);
     for (int i : {2, 3, 4, 5}) {
         Labnome[i] = new QLabel(result);
         Labnome[i]->setObjectName(QString("Labnome_%1").arg(i));
     }
     Labnome[4]->setText("Colonne Eliminate =");
-    rf->addWidget(Labnome[2], 0, 0, 1, 2);
-    rf->addWidget(Labnome[3], 1, 0, 1, 2);
-    rf->addWidget(Labnome[4], 2, 0);
-    rf->addWidget(Labnome[5], 2, 1);
-    layout->addWidget(result, 1, 2);
+    Labnome[2]->setMinimumWidth(Px(2400));
+    Labnome[3]->setMinimumWidth(Px(1500));
+    for (int i : {2, 3, 4, 5}) rf->addWidget(Labnome[i]);
+    rf->addStretch(1);
+    layout->addWidget(result, 1, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
     const std::array<const char*, 7> captions{"<-- Avvia Statistiche", "", "", "Chiudi", "", "Annulla", "Nuovo Calcolo"};
@@ -181,6 +182,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     Frame7 = new QGroupBox("Sostituzione Segni:", this);
     Frame7->setObjectName("Frame7");
     auto* f7 = new QGridLayout(Frame7);
+    f7->setVerticalSpacing(1);  // fourteen rows of boxes, close together like those of "Punti da Realizzare:"
     f7->addWidget(new QLabel("il segno: con il segno:", Frame7), 0, 0, 1, 3);
     for (int m = 1; m <= 14; ++m) {
         f7->addWidget(new QLabel(QString::number(m), Frame7), m, 0);
@@ -218,23 +220,20 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
             if (Value(TextColUsc2[i]) < 1) TextColUsc2[i]->setText("0");
         });
     }
-    f24->addWidget(new QLabel("Sistema N° 1", Frame2[4]), 0, 0);
-    f24->addWidget(new QLabel("Da:", Frame2[4]), 0, 1);
-    f24->addWidget(TextColUsc2[0], 0, 2);
-    f24->addWidget(new QLabel("A:", Frame2[4]), 0, 3);
-    f24->addWidget(TextColUsc2[1], 0, 4);
-    f24->addWidget(new QLabel("Sistema N° 2", Frame2[4]), 1, 0);
-    f24->addWidget(new QLabel("Da:", Frame2[4]), 1, 1);
-    f24->addWidget(TextColUsc2[2], 1, 2);
-    f24->addWidget(new QLabel("A:", Frame2[4]), 1, 3);
-    f24->addWidget(TextColUsc2[3], 1, 4);
+    // Each system's range under its name: the frame stands narrow beside the statistics it bounds.
+    for (int sys = 0; sys < 2; ++sys) {
+        f24->addWidget(new QLabel(sys == 0 ? "Sistema N° 1" : "Sistema N° 2", Frame2[4]), 2 * sys, 0, 1, 4);
+        f24->addWidget(new QLabel("Da:", Frame2[4]), 2 * sys + 1, 0);
+        f24->addWidget(TextColUsc2[2 * sys], 2 * sys + 1, 1);
+        f24->addWidget(new QLabel("A:", Frame2[4]), 2 * sys + 1, 2);
+        f24->addWidget(TextColUsc2[2 * sys + 1], 2 * sys + 1, 3);
+    }
     CombSegni = new QComboBox(Frame2[4]);
     CombSegni->setObjectName("CombSegni");
     CombSegni->addItem("Tutti");
     for (int i = 1; i <= 14; ++i) CombSegni->addItem(QString::number(i));
-    f24->addWidget(CombSegni, 2, 0, 1, 2);
-    f24->addWidget(new QLabel("<-- Segni Uguali?", Frame2[4]), 2, 2, 1, 3);
-    layout->addWidget(Frame2[4], 4, 0);
+    f24->addWidget(CombSegni, 4, 0, 1, 2);
+    f24->addWidget(new QLabel("<-- Segni Uguali?", Frame2[4]), 4, 2, 1, 2);
 
     Frame9 = new QGroupBox(this);
     Frame9->setObjectName("Frame9");
@@ -247,7 +246,11 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     MSFLStatistiche = new Grid(Frame9);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
     f9->addWidget(MSFLStatistiche);
-    layout->addWidget(Frame9, 5, 0, 1, 2);
+    auto* statsRow = new QHBoxLayout;
+    statsRow->addWidget(Frame9);
+    statsRow->addWidget(Frame2[4], 0, Qt::AlignTop);
+    statsRow->addStretch(1);
+    layout->addLayout(statsRow, 5, 0, 1, 2);
 
     Frame6 = new QGroupBox("Punti da Realizzare:", this);
     Frame6->setObjectName("Frame6");
@@ -444,6 +447,8 @@ void ConfrontaColonne::OperatorChange(int source) {
     ComboS1[1]->show();
     Labnome[8]->show();
     const int64_t count1 = CountOf(ComboS1[0]), count2 = CountOf(ComboS1[1]);
+    // Each operator's window size, in twips; the toolkit keeps it no smaller than its panels need.
+    QSize twips(11085, 8500);
     auto single = [&] {
         SingleSystemOperator = 1;
         ComboS1[1]->hide();
@@ -481,6 +486,7 @@ void ConfrontaColonne::OperatorChange(int source) {
         }
         break;
     case O::Sostituzione:
+        twips.setWidth(14595);
         single();
         Frame7->show();
         if (count1 >= 0) {
@@ -491,6 +497,7 @@ void ConfrontaColonne::OperatorChange(int source) {
     case O::Confronta:
         Frame2[4]->show();
         Frame9->show();
+        twips = QSize(14595, 9600);
         Frame6->show();
         if (count2 >= 0) {
             if (source == 1 || source == 3)
@@ -512,6 +519,8 @@ void ConfrontaColonne::OperatorChange(int source) {
         break;
     default: break;
     }
+    layout()->activate();  // the minimum follows the panels just shown or hidden
+    resize(PxSize(twips.width(), twips.height()));
     ParseSystemNames();
 }
 
@@ -866,6 +875,13 @@ void ConfrontaColonne::SetupStatisticsGrid() {
         MSFLStatistiche->setRowHeightTwips(r, 210);
     }
     MSFLStatistiche->fitColumnsToFixedRows();
+    // Every score and every column in sight: the grid takes the room of its cells, no more.
+    MSFLStatistiche->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFLStatistiche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = 2 * MSFLStatistiche->frameWidth(), height = 2 * MSFLStatistiche->frameWidth();
+    for (int c = 0; c < MSFLStatistiche->columnCount(); ++c) width += MSFLStatistiche->columnWidth(c);
+    for (int r = 0; r < MSFLStatistiche->rowCount(); ++r) height += MSFLStatistiche->rowHeight(r);
+    MSFLStatistiche->setFixedSize(width, height);
     CombSegni->setCurrentIndex(0);
 }
 
@@ -944,11 +960,16 @@ void ConfrontaColonne::ShowSignCounts() {
     PictCalcolo->show();
     setEnabled(false);
     ComAttesa->show();
+    PictCalcolo->setValue(1);
     QApplication::processEvents();
     const auto one = cc::ReadSystem(program_.PathOf(core::paths::kQmr), FirstSystemName, true);
     if (one.failure == cc::Failure::None) {
         FirstSystemColumnCount = one.count;
-        const auto counts = cc::SignCounts(cc::ColumnLines(one.cna, one.count), ComparisonMatchCount);
+        // The bar grows and the window breathes every 101 lines; the count itself cannot be stopped.
+        const auto counts = cc::SignCounts(cc::ColumnLines(one.cna, one.count), ComparisonMatchCount, [this](int64_t read) {
+            ShowProgress(read);
+            QApplication::processEvents();
+        });
         for (int m = 0; m < static_cast<int>(counts.size()) && m < MSFSegni->rowCount(); ++m)
             for (int c = 0; c < 3; ++c) MSFSegni->setText(m, c, QString::number(counts[m][c]));
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "core/app/Text.h"
 #include "ui/columns/ConfrontaColonne.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 
 namespace {
@@ -253,6 +255,56 @@ TEST_F(ConfrontaWindow, RangeBoxesBoundTheirOperators) {
     w.CommElimina[2]->click();
     EXPECT_EQ(w.Labnome[3]->text(), "12");
     EXPECT_EQ(core::text::CountLines(Qmr("caso.cna")), 12u);
+}
+
+// Each operator sets the window's size (no smaller than what its panels need on this screen).
+TEST_F(ConfrontaWindow, OperatorsSetTheWindowSize) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    const auto sized = [&](int width, int height) { return ui::PxSize(width, height).expandedTo(w.minimumSize()); };
+    EXPECT_EQ(w.size(), sized(14595, 9600)) << "opened on \"Confronta Colonne\"";
+    Choose(w.ComboS1[3], "Sostituzione di Segni");
+    EXPECT_EQ(w.size(), sized(14595, 8500));
+    Choose(w.ComboS1[3], "OR");
+    EXPECT_EQ(w.size(), sized(11085, 8500));
+    EXPECT_LT(w.width(), ui::Px(14595)) << "the wide panels gone, the window narrows again";
+    Choose(w.ComboS1[3], "Confronta Colonne");
+    EXPECT_EQ(w.size(), sized(14595, 9600));
+}
+
+// At 14 matches the statistics grid shows every score, 0 to 14, and its cells take all of it.
+TEST_F(ConfrontaWindow, StatisticsGridShowsEveryScoreWhole) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    QApplication::processEvents();
+    const ui::Grid* g = w.MSFLStatistiche;
+    ASSERT_EQ(g->rowCount(), 16);
+    EXPECT_EQ(g->text(15, 0), " 14");
+    const int last = g->rowCount() - 1;
+    EXPECT_LE(g->rowViewportPosition(last) + g->rowHeight(last), g->viewport()->height());
+    EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    int cells = 0;
+    for (int c = 0; c < g->columnCount(); ++c) cells += g->columnWidth(c);
+    EXPECT_GE(cells, g->viewport()->width()) << "no empty room to the right of the columns";
+}
+
+// "Mostra Segni:" moves the bar after every 101 lines: twice for a system of 250 columns.
+TEST_F(ConfrontaWindow, SignCountsAdvanceTheBarEvery101Lines) {
+    systemtest::SaveColumnSystem(program.ProgramFolder, "zgrande", "c", 250);
+    ui::ConfrontaColonne w(program);
+    w.show();
+    Choose(w.ComboS1[3], "Sostituzione di Segni");
+    Choose(w.ComboS1[0], "zgrande");
+    std::vector<int> bar;
+    QObject::connect(w.PictCalcolo, &QProgressBar::valueChanged, [&](int v) { bar.push_back(v); });
+    w.ComMostra[0]->click();
+    // Width done x 0.29 / 250 x 13300 twips after 101 and 202 lines, from the 1-twip start.
+    EXPECT_EQ(bar, (std::vector<int>{1, 1558, 3116}));
+    int64_t total = 0, played = 0;
+    for (int c = 0; c < 3; ++c) total += w.MSFSegni->text(0, c).toLongLong();
+    for (int c = 1; c <= 250; ++c) played += (c * 5 + 3) % 7 != 3;  // the saved columns leave match 1 blank now and then
+    EXPECT_EQ(total, played);
+    EXPECT_TRUE(w.isEnabled());
 }
 
 TEST_F(ConfrontaWindow, OpensFromTheUtilitiesMenu) {
