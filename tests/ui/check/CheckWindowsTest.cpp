@@ -668,6 +668,48 @@ TEST_F(CheckWindows, PrintoutColumnsCountCharactersNotBytes) {
     EXPECT_EQ(line.substr(0, line.find("   \\")), "Probabilità N° partite" + std::string(14, ' '));
 }
 
+// The stored winning column of a 14-match check still holds a sign for match 14: below 14 matches
+// that row, which the 13-match slip does not have, is never marked; the slip's own rows are.
+TEST_F(CheckWindows, AFourteenthWinningSignIsNotMarkedBelowFourteenMatches) {
+    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1}));
+    struct Case { int matches; int points; int markedRow; };
+    for (const Case c : {Case{13, 12, 13}, Case{3, 3, 4}}) {
+        SCOPED_TRACE(c.matches);
+        SetColumns(c.matches, {std::string(static_cast<std::size_t>(c.matches), '1')});
+        ui::Spoglio window(program);
+        window.show();
+        Settle();
+        window.ClickSpoglioVai(1);
+        const ui::Grid* g = window.MSFleColFiltro[static_cast<std::size_t>(c.points)];
+        ASSERT_EQ(g->text(0, 0), "1") << "the column is listed";
+        EXPECT_NE(g->backColour(c.markedRow, 0), 0);
+        EXPECT_EQ(g->backColour(14, 0), 0);
+        window.close();
+    }
+}
+
+// "Inizia spoglio" fills the grids and keeps the window's size and its buttons' places.
+TEST_F(CheckWindows, TheCheckKeepsTheWindowAndItsButtonsInPlace) {
+    SetFullSystem(13, 5);
+    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    ui::Spoglio window(program);
+    window.show();
+    Settle();
+    const QSize size = window.size();
+    std::vector<QRect> places;
+    const auto buttons = window.findChildren<QPushButton*>();
+    for (const QPushButton* b : buttons) places.push_back(b->isVisible() ? QRect(b->mapTo(&window, QPoint(0, 0)), b->size()) : QRect());
+    window.ClickSpoglioVai(1);
+    Settle();
+    ASSERT_FALSE(window.MSFlQuanti->text(13, 1).isEmpty());
+    EXPECT_EQ(window.size(), size);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const QPushButton* b = buttons[i];
+        EXPECT_EQ(b->isVisible() ? QRect(b->mapTo(&window, QPoint(0, 0)), b->size()) : QRect(), places[i]) << b->text().toStdString();
+    }
+    window.close();
+}
+
 TEST_F(CheckWindows, MergedModeDoesNotResizeTheWindow) {
     SetColumns(13, {"1111111111111"});
     ui::Spoglio window(program);
