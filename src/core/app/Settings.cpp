@@ -266,6 +266,16 @@ bool SaveMatchCount(const ProgramFolders& folders, int32_t matchCount, std::stri
     return SaveSettingsFile(folders, kNumInGioco, out, error);
 }
 
+namespace {
+// A slip has at least one column: 0 stands for the default, on every way out of the reader, so the
+// shop's slip counts, the slip print and the calibration agree from the first start on, whether
+// the file is there or not.
+void SlipColumnDefaults(ProgramSettings& s) {
+    if (s.ForeignColumnsPerSlip == 0) s.ForeignColumnsPerSlip = 13;
+    if (s.ColumnsPerSlip == 0) s.ColumnsPerSlip = 8;
+}
+}  // namespace
+
 void LoadRunSettings(const ProgramFolders& folders, ProgramSettings& s, int32_t matchCount) {
     auto failureDefaults = [&s] {
         s.SlipLayout = 0;
@@ -274,13 +284,17 @@ void LoadRunSettings(const ProgramFolders& folders, ProgramSettings& s, int32_t 
         s.ShowPicchettoMode = 0;
         s.SaveColumnsWithSystem = 0;
         s.RecalcMode = 0;
+        SlipColumnDefaults(s);
     };
     const auto text = ReadSettingsFile(folders, kVarie);
     if (!text) {
         failureDefaults();
         return;
     }
-    if (text->empty()) return;
+    if (text->empty()) {
+        SlipColumnDefaults(s);
+        return;
+    }
     text::Reader in(*text);
 
     // Lines 1 to 3 are held as texts and assigned only at the end.
@@ -310,8 +324,7 @@ void LoadRunSettings(const ProgramFolders& folders, ProgramSettings& s, int32_t 
     }
 
     // A complete file and a short one are treated alike: what was read stays, then every fix runs.
-    if (s.ForeignColumnsPerSlip == 0) s.ForeignColumnsPerSlip = 13;
-    if (s.ColumnsPerSlip == 0) s.ColumnsPerSlip = 8;
+    SlipColumnDefaults(s);
     if (s.RecalcMode > 2) s.RecalcMode = 1;
     if (s.PrintAlignment < 0 || s.PrintAlignment > 1) s.PrintAlignment = 0;
     if (s.SlipLayout < 0 || s.SlipLayout > 1) s.SlipLayout = 0;

@@ -206,4 +206,17 @@ bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::
     return files::WriteGroupAtomic(group, SpemiRid2::PlayedGroupRecord(programFolder), error, fault) != files::GroupResult::Failed;
 }
 
+std::optional<std::vector<std::string>> ForecastLinesOfRow(std::string_view prono, int row, int linesPerRow) {
+    if (row < 1 || linesPerRow < 1) return std::nullopt;
+    const long long first = static_cast<long long>(row - 1) * linesPerRow;
+    long long at = 0;
+    std::vector<std::string> lines;
+    text::ForEachLine(prono, [&](std::string_view line) {
+        if (at++ >= first) lines.emplace_back(line);
+        return static_cast<long long>(lines.size()) < linesPerRow;
+    });
+    if (static_cast<int>(lines.size()) < linesPerRow) return std::nullopt;
+    return lines;
+}
+
 }  // namespace core::StampaSingola

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,5 +89,10 @@ std::string ForecastDigits(std::span<const uint8_t> codes, int matchCount);
 // false with `error` when nothing could be written.
 bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::vector<SpemiRid2::GeneratedRecord>& records,
                          const std::vector<std::string>& forecasts, std::string* error = nullptr, const files::GroupFault& fault = {});
+
+// The forecast view's lines of list row `row` (1 for the first) in the text of giocate\prono.txt,
+// where every list row stands for `linesPerRow` lines (the slip columns of a slip, 1 for a system):
+// nothing when the file ends before the row's last line, and then the view stays hidden.
+std::optional<std::vector<std::string>> ForecastLinesOfRow(std::string_view prono, int row, int linesPerRow);
 
 }  // namespace core::StampaSingola

@@ -1,6 +1,7 @@
 #include "core/shop/SplitExpansion.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
@@ -154,28 +155,99 @@ void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& r) {
     for (const auto& row : r.rows) out.Line(row);
 }
 
+namespace {
+
+// The lines of a text from a position on, cut as text::ForEachLine cuts them; a copy of the cursor
+// reads ahead without moving the original.
+struct LineCursor {
+    std::string_view text;
+    std::size_t pos = 0;
+    bool Next(std::string_view& line) {
+        if (pos >= text.size()) return false;
+        std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > pos && text[end - 1] == '\r') --end;
+        line = text.substr(pos, end - pos);
+        pos = next;
+        return true;
+    }
+};
+
+std::string_view TrimView(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool IsRecordMark(std::string_view line) { return TrimView(line) == "***"; }
+
+// One pass over the file: record k starts at the k-th "***" line and takes the six lines after it as
+// its head, whatever they hold, then its rows up to the next "***". Records before `first` are only
+// located. A "***" inside a head still starts the next record, so the walk goes back to it then.
+void WalkGeneratedRecords(std::string_view text, int first, const std::function<bool(int, GeneratedRecord&&)>& take) {
+    LineCursor at{text};
+    std::string_view line;
+    const auto seekMark = [&line](LineCursor& c) {
+        while (c.Next(line))
+            if (IsRecordMark(line)) return true;
+        return false;
+    };
+    bool found = seekMark(at);
+    for (int k = 1; found; ++k) {
+        LineCursor cursor = at;
+        std::array<std::string_view, 6> head;
+        int got = 0;
+        bool markInHead = false;
+        for (; got < 6 && cursor.Next(head[static_cast<std::size_t>(got)]); ++got) markInHead |= IsRecordMark(head[static_cast<std::size_t>(got)]);
+        if (got < 6) return;  // this record and every later one lack their count line
+        const bool wanted = k >= first;
+        GeneratedRecord r;
+        bool endedAtMark = false;
+        while (cursor.Next(line)) {
+            if (IsRecordMark(line)) {
+                endedAtMark = true;
+                break;
+            }
+            if (wanted) r.rows.emplace_back(TrimView(line));
+        }
+        if (wanted) {
+            r.forecastDigits = std::string(TrimView(head[0]));
+            r.kind = std::string(head[1]);
+            r.cost = std::string(head[2]);
+            r.date = std::string(head[3]);
+            r.time = std::string(head[4]);
+            text::Reader numbers{std::string(head[5])};
+            for (auto& v : r.numbers) {
+                const auto x = numbers.Int();
+                if (!x) break;
+                v = *x;
+            }
+            if (!take(k, std::move(r))) return;
+        }
+        if (markInHead) {
+            found = seekMark(at);
+        } else {
+            at = cursor;
+            found = endedAtMark;
+        }
+    }
+}
+
+}  // namespace
+
+void ForEachGeneratedRecord(std::string_view text, const std::function<bool(int, GeneratedRecord&&)>& take) {
+    WalkGeneratedRecords(text, 1, take);
+}
+
 std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k) {
     if (k < 1) return std::nullopt;
-    const std::vector<std::string> lines = text::SplitLines(text);
-    std::size_t i = 0;
-    int seen = 0;
-    for (; i < lines.size(); ++i)
-        if (Trim(lines[i]) == "***" && ++seen == k) break;
-    if (seen < k || i + 6 >= lines.size()) return std::nullopt;
-    GeneratedRecord r;
-    r.forecastDigits = Trim(lines[i + 1]);
-    r.kind = lines[i + 2];
-    r.cost = lines[i + 3];
-    r.date = lines[i + 4];
-    r.time = lines[i + 5];
-    text::Reader numbers(lines[i + 6]);
-    for (auto& v : r.numbers) {
-        const auto x = numbers.Int();
-        if (!x) break;
-        v = *x;
-    }
-    for (std::size_t j = i + 7; j < lines.size() && Trim(lines[j]) != "***"; ++j) r.rows.push_back(Trim(lines[j]));
-    return r;
+    std::optional<GeneratedRecord> found;
+    WalkGeneratedRecords(text, k, [&found](int, GeneratedRecord&& r) {
+        found = std::move(r);
+        return false;
+    });
+    return found;
 }
 
 SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount) {

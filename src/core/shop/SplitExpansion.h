@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,8 +77,12 @@ struct GeneratedRecord {
 };
 // Appends one whole record: "***", the five text lines, the count line of nine numbers, the rows.
 void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& record);
-// Record k (1 for the first); nullopt when the file has fewer.
+// Record k (1 for the first); nullopt when the file has fewer. Reads up to the record, never the
+// whole file into memory.
 std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);
+// Every record in file order, in one pass over the text: `take(k, record)` for k = 1, 2, ... until
+// it returns false or the records end. Reading all records costs what reading the file once costs.
+void ForEachGeneratedRecord(std::string_view text, const std::function<bool(int, GeneratedRecord&&)>& take);
 
 // ---- result check ---------------------------------------------------------------------------------
 // The winning column: SignBits 1, 2 or 4 per match, 0 where none.

@@ -17,6 +17,7 @@
 #include "core/archive/Collegamento.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/ShellOpen.h"
 #include "ui/archive/ArchiveMessages.h"
@@ -155,7 +156,9 @@ void Collegamento::ShowDownloadedPicchetti() {
         for (int r = 0; r < C::kPicchettoMatches; ++r)
             for (int c = 0; c < 5; ++c) MSFlPicche[static_cast<std::size_t>(k)]->setText(r, c, QString());
     for (int k = 1; k <= 3; ++k) {
-        const auto bytes = core::files::ReadBytes(program_.PathOf(C::PicchettoFile(k)), core::files::ReadBounds::Picchetto);
+        std::string problem;
+        const auto bytes = core::files::ReadBytes(program_.PathOf(C::PicchettoFile(k)), core::files::ReadBounds::Picchetto, &problem);
+        if (!bytes) ReportRefusedFile(this, problem);
         const auto p = bytes ? C::ParsePicchetto(*bytes) : std::nullopt;
         if (!p) {
             Frame2->setEnabled(false);

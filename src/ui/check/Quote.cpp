@@ -14,6 +14,7 @@
 #include "core/app/Text.h"
 #include "core/check/Shares.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/DigitBox.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
@@ -83,16 +84,17 @@ void Quote::ShowShareCost() {
         Quotes->setText("1");  // shows the cost through the change
         return;
     }
-    if (const auto text = core::Quote::ShareCostText(systemCostUnits_, Quotes->text().toLongLong()))
-        Labba[4]->setText(QString::fromStdString(*text));
+    const auto shares = TypedNumber<int64_t>(Quotes->text());
+    if (!shares) return;
+    if (const auto text = core::Quote::ShareCostText(systemCostUnits_, *shares)) Labba[4]->setText(QString::fromStdString(*text));
 }
 
 void Quote::ClickCommQuote(int index) {
     if (index == 0) {
         ShowShareCost();
-        bool ok = false;
-        const int value = Quotes->text().toInt(&ok);
-        if (ok) program_.system.ShareCount = value;
+        // A text that is no share count (an empty box) leaves the stored one as it was.
+        const auto value = Quotes->text().trimmed().isEmpty() ? std::nullopt : TypedNumber<int32_t>(Quotes->text());
+        if (value) program_.system.ShareCount = *value;
     }
     close();
 }

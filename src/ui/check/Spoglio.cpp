@@ -98,10 +98,13 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
 
     // Load, in the documented order.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
-    if (auto text = core::files::ReadText(program_.PathOf(core::Spoglio::kWinningColumnFile), core::files::ReadBounds::SmallState))
+    std::string refused;
+    if (auto text = core::files::ReadText(program_.PathOf(core::Spoglio::kWinningColumnFile), core::files::ReadBounds::SmallState, &refused)) {
         core::Spoglio::ParseWinningColumn(*text, program_.check.WinningColumn);
-    else
+    } else {
+        ReportRefusedFile(this, refused);
         core::Spoglio::ParseWinningColumn("", program_.check.WinningColumn);
+    }
     ColourGrids();
     ShowForecastGrid();
     FitCountColumn();
@@ -124,10 +127,13 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
         LoadMergedRows();
         ShowForecastGrid();
     }
-    if (auto archive = core::files::ReadText(program_.PathOf("enal/archivio.cna"), core::files::ReadBounds::Archive)) {
+    std::string archiveRefused;
+    if (auto archive = core::files::ReadText(program_.PathOf("enal/archivio.cna"), core::files::ReadBounds::Archive, &archiveRefused)) {
         Archive = core::Spoglio::LoadArchiveTail(*archive);
         if (Archive.ArchiveLineCount > 0)
             LabArch->setText("Del " + Q(core::Spoglio::ArchiveLineDate(Archive.Lines[static_cast<std::size_t>(Archive.ArchiveIndex)])));
+    } else {
+        ReportRefusedFile(this, archiveRefused);
     }
     for (int r = sys.MatchCount; r < kMatchRows; ++r) {
         MSFlPicchetto->setText(r, 0, {});
@@ -551,8 +557,12 @@ void Spoglio::ClickSpoglioVai(int index) {
 
 void Spoglio::DrawWinningColumn() {
     const auto& sys = program_.system;
-    std::string picchetto;
-    if (auto text = core::files::ReadText(program_.PathOf(core::paths::DataFolderName(sys.MatchCount) + "/picchetto.qmg"), core::files::ReadBounds::Picchetto)) picchetto = *text;
+    std::string picchetto, refused;
+    if (auto text = core::files::ReadText(program_.PathOf(core::paths::DataFolderName(sys.MatchCount) + "/picchetto.qmg"), core::files::ReadBounds::Picchetto, &refused)) {
+        picchetto = *text;
+    } else if (!refused.empty()) {
+        return ReportRefusedFile(this, refused);
+    }
     const auto percentages = core::Spoglio::ReadDrawPercentages(picchetto, sys.MatchCount);
     const auto outcome =
         core::Spoglio::DrawWinningColumn(sys.Forecast, sys.MatchCount, percentages, program_.check.MatchMarks, program_.check.WinningColumn, random_);

@@ -753,9 +753,12 @@ std::optional<PresetExport> FindPresetExport(core::Program& program, QWidget* ow
     return PresetExport{preset, std::move(found)};
 }
 
-std::optional<std::string> ReadPresetExport(const std::string& file) {
+std::optional<std::string> ReadPresetExport(const std::string& file, QWidget* owner) {
     const std::filesystem::path path(file);
-    return core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), core::files::ReadBounds::PresetExport);
+    std::string problem;
+    auto text = core::files::ReadText(core::paths::Resolve(path.parent_path(), path.filename().string()), core::files::ReadBounds::PresetExport, &problem);
+    if (!text) ReportRefusedFile(owner, problem);
+    return text;
 }
 
 void ColonneFiltro::PresetCommand(int list) {
@@ -769,7 +772,7 @@ void ColonneFiltro::PresetCommand(int list) {
                     QString("Colonne filtro Max  10000:"));
         return;
     }
-    const auto text = ReadPresetExport(chosen->file);
+    const auto text = ReadPresetExport(chosen->file, this);
     if (!text) return;
     const auto read = ep::Read(*text, *preset, columns, session_->matchCount());
     if (!read.ok) return;

@@ -68,7 +68,8 @@ std::optional<PresetExport> FindPresetExport(core::Program& program, QWidget* ow
                                              const std::function<void(QDialog&)>& runDialog,
                                              const std::function<bool(const core::ExportPresets::Preset&)>& usable = {});
 // The export's text; the finder hands back the name in lower case, so it is opened under its own spelling.
-std::optional<std::string> ReadPresetExport(const std::string& file);
+// A file that is there but refused is reported to `owner`.
+std::optional<std::string> ReadPresetExport(const std::string& file, QWidget* owner);
 // The character a key press on a sign grid types: Backspace as '\b', else its first character when
 // `accepts` takes it; none for any other event or key.
 std::optional<QChar> SignGridKey(QEvent* event, const std::function<bool(QChar)>& accepts);

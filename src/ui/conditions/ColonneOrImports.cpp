@@ -36,7 +36,7 @@ void ColonneOr::PresetCommand(int list) {
         ShowTooManyColumns(session_->count() + columns);
         return;
     }
-    const auto text = ReadPresetExport(chosen->file);
+    const auto text = ReadPresetExport(chosen->file, this);
     if (!text) return;
     const auto read = ep::Read(*text, *preset, columns, session_->matchCount(), ep::Target::Quadro);
     if (!read.ok) return;

@@ -86,8 +86,12 @@ std::optional<ct::OutsideLayout> ImportOutsideOrdering(core::Program& program, Q
     program.system.DialogExchange = code->Preset == 2 ? "3335" : "3344";
     // The search hands back the name lower-cased: the file on disk may spell it otherwise.
     const std::filesystem::path found(file);
-    const auto bytes = core::files::ReadText(core::paths::Resolve(found.parent_path(), found.filename().string()), core::files::ReadBounds::Import);
-    if (!bytes) return std::nullopt;
+    std::string refused;
+    const auto bytes = core::files::ReadText(core::paths::Resolve(found.parent_path(), found.filename().string()), core::files::ReadBounds::Import, &refused);
+    if (!bytes) {
+        ReportRefusedFile(owner, refused);
+        return std::nullopt;
+    }
     const auto contest = ct::OutsideContest(*bytes);
     if (!contest) return std::nullopt;
     const QStringList lines = {"Inserimento ordinamento di Vrelcampionato!", "Attenzione verrà inserito solo l'ordinamento di Vrelcampionato",

@@ -18,6 +18,7 @@
 #include "core/conditions/GenericEditor.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/DigitBox.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -38,7 +39,7 @@ QLineEdit* NumberBox(QWidget* parent, const QString& name, int digits, const QSt
     box->setObjectName(name);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QString("[0-9]{0,%1}").arg(digits)), box));
     QObject::connect(box, &QLineEdit::editingFinished, box, [box, blank] {
-        const long long v = box->text().toLongLong();
+        const long long v = TypedNumber<long long>(box->text()).value_or(0);
         box->setText(v > 0 ? QString::number(v) : blank);
         box->selectAll();
     });
@@ -281,8 +282,8 @@ void FuturoTre2::storeBoxes() {
     session_->tidy();
     auto& s = program_.system;
     for (int i = 1; i <= 20; ++i) {
-        s.SectionMinima[I(i)] = TextS1_[I(i)]->text().toInt();
-        s.SectionMaxima[I(i)] = TextSS1_[I(i)]->text().toInt();
+        s.SectionMinima[I(i)] = TypedNumber<int32_t>(TextS1_[I(i)]->text()).value_or(0);
+        s.SectionMaxima[I(i)] = TypedNumber<int32_t>(TextSS1_[I(i)]->text()).value_or(0);
     }
 }
 
@@ -424,12 +425,12 @@ void FuturoTre3::showAdmittedRanges() {
 void FuturoTre3::storeBoxes() {
     auto& s = program_.system;
     for (int i = 1; i <= 8; ++i) {
-        s.PositionSumMinima[I(i)] = TextSP1_[I(i)]->text().toInt();
-        s.PositionSumMaxima[I(i)] = TextSP2_[I(i)]->text().toInt();
+        s.PositionSumMinima[I(i)] = TypedNumber<int32_t>(TextSP1_[I(i)]->text()).value_or(0);
+        s.PositionSumMaxima[I(i)] = TypedNumber<int32_t>(TextSP2_[I(i)]->text()).value_or(0);
     }
     for (int k = 1; k <= kSums; ++k) {
-        s.PositionSumLow[I(k)] = static_cast<double>(TextPX1_[I(k)]->text().toLongLong());
-        s.PositionSumHigh[I(k)] = static_cast<double>(TextPX2_[I(k)]->text().toLongLong());
+        s.PositionSumLow[I(k)] = static_cast<double>(TypedNumber<long long>(TextPX1_[I(k)]->text()).value_or(0));
+        s.PositionSumHigh[I(k)] = static_cast<double>(TypedNumber<long long>(TextPX2_[I(k)]->text()).value_or(0));
     }
     session_->tidy();
 }

@@ -277,8 +277,9 @@ void PicchettoEntryForm::Import(int kindIndex) {
     // The finder hands the name back in lower case: find the file whatever the case of its letters.
     if (file.is_relative()) file = program_.ProgramFolder / file;
     file = core::paths::Resolve(file.parent_path(), file.filename().string());
-    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import);
-    if (!text) return;
+    std::string problem;
+    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import, &problem);
+    if (!text) return ReportRefusedFile(this, problem);
     const auto imp = core::Pronostico3::ParseOutsidePicchetto(*text, kindIndex == 2 ? 0 : 1, rows_);
     if (!imp) return;
     if (Avviso::Ask(this, Avviso::YesNoQuestion, {"", "Vuoi inserire il Picchetto di Vrelcampionato", Q("Del concorso N°" + imp->confirmText)}) != Avviso::Yes)

@@ -8,6 +8,7 @@
 
 #include "core/app/Files.h"
 #include "core/program/Program.h"
+#include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
 #include "ui/archive/Ricerca.h"
@@ -88,8 +89,9 @@ void PronosticoFreq::ComSegno_Click(int index) {
 
 void PronosticoFreq::ComputeSignStatistics() {
     Frame1->setTitle(core::PronosticoFreq::FrameCaption(mode_));
-    const auto text = core::files::ReadText(program_.PathOf("enal\\archivio2.cn2"), core::files::ReadBounds::Archive);
-    if (!text) return;  // the grid keeps what it showed
+    std::string problem;
+    const auto text = core::files::ReadText(program_.PathOf("enal\\archivio2.cn2"), core::files::ReadBounds::Archive, &problem);
+    if (!text) return ReportRefusedFile(this, problem);  // the grid keeps what it showed
     const int count = program_.tables.ArchiveContestCount;
     const int n = program_.system.MatchCount;
     const auto contests = core::ReadArchiveSelection(*text, count);

@@ -12,6 +12,7 @@
 #include "core/app/Text.h"
 #include "core/forecast/Forecast.h"
 #include "core/forecast/Statistics.h"
+#include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
 
 namespace ui {
@@ -100,9 +101,12 @@ SommaPicchetto::SommaPicchetto(core::Program& program, QWidget* parent) : QDialo
         MSFlPicchetto3->setText(b + 1, 1, QString::number(bands[b].high));
         MSFlPicchetto3->setText(b + 1, 2, QString::number(counts[b]));
     }
-    if (const auto archive = core::files::ReadText(program_.PathOf("enal\\archivio.cna"), core::files::ReadBounds::Archive)) {
+    std::string problem;
+    if (const auto archive = core::files::ReadText(program_.PathOf("enal\\archivio.cna"), core::files::ReadBounds::Archive, &problem)) {
         const auto archiveCounts = core::SommaPicchetto::ArchiveBandCounts(*archive);
         for (int b = 0; b < 20; ++b) MSFlPicchetto->setText(b + 1, 0, QString::number(archiveCounts[b]));
+    } else {
+        ReportRefusedFile(this, problem);
     }
 }
 

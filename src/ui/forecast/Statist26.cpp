@@ -282,7 +282,9 @@ void Statist26::LayOutGeneratedSystems() {
 
 void Statist26::BuildGeneratedSystems() {
     const int n = program_.system.MatchCount;
-    const auto ter = core::files::ReadText(program_.PathOf(program_.forecast.DataFolder + "ter.ter"), core::files::ReadBounds::Ter);
+    std::string problem;
+    const auto ter = core::files::ReadText(program_.PathOf(program_.forecast.DataFolder + "ter.ter"), core::files::ReadBounds::Ter, &problem);
+    if (!ter) ReportRefusedFile(this, problem);  // the base signs then come from no ranking, as for a missing file
     const auto base = core::Statist26::BaseSignsFromRankFile(ter ? *ter : std::string(), n);
     const auto g = core::Statist26::BuildGeneratedSystems(PicchettoOf(program_));
     Grid& grid = *MSFlSistPicch;

@@ -16,6 +16,7 @@
 
 #include "core/app/Text.h"
 #include "platform/printing/PrinterList.h"
+#include "ui/common/DigitBox.h"
 #include "ui/printing/F_SelPagine.h"
 #include "ui/printing/PerAnteprima.h"
 
@@ -395,11 +396,11 @@ bool F_Anteprima::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Backspace || (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128))
         return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const int value = TxtPag->text().toInt();
-        if (value <= 0 || !recorder_ || value > recorder_->PagineTotAnteprima()) {
+        const auto value = TypedNumber<int>(TxtPag->text());
+        if (!value || *value <= 0 || !recorder_ || *value > recorder_->PagineTotAnteprima()) {
             Message("Numero di pagina non valido");
         } else {
-            currentPage_ = value;
+            currentPage_ = *value;
             VisualizzaPagina();
         }
         return true;

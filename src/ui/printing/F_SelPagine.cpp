@@ -10,10 +10,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
+
+#include "ui/common/DigitBox.h"
 
 namespace ui {
 
 using platform::printing::MessageRequest;
+
+namespace {
+// The page a box names; a number no page number holds reads as beyond every page, never as 0.
+int PageOf(const QLineEdit* box) { return TypedNumber<int>(box->text()).value_or(std::numeric_limits<int>::max()); }
+}  // namespace
 
 F_SelPagine::F_SelPagine(QWidget* parent) : QDialog(parent) {
     setObjectName("F_SelPagine");
@@ -128,7 +136,7 @@ bool F_SelPagine::VerificaCoerenza() {
     QString problem;
     const int total = easy_ ? easy_->PagineTotAnteprima() : 0;
     if (Option1[0]->isChecked()) {
-        const int from = Text1[0]->text().toInt(), to = Text1[1]->text().toInt();
+        const int from = PageOf(Text1[0]), to = PageOf(Text1[1]);
         if (from <= 0) problem = "Pagina DA non valida";
         else if (to < from) problem = QString::fromUtf8("Pagina DA non può essere maggiore di Pagina A");
         else if (from > total) problem = QString("Pagina DA non valida le pagine totali sono %1").arg(total);
@@ -153,7 +161,7 @@ void F_SelPagine::Confirm() {
 
 void F_SelPagine::StampaRange() {
     if (!VerificaCoerenza()) return;
-    const int from = Text1[0]->text().toInt(), to = Text1[1]->text().toInt();
+    const int from = PageOf(Text1[0]), to = PageOf(Text1[1]);
     for (int p = from; p <= to; ++p) {
         easy_->StampaPaginaAnteprima(p, offX_, offY_);
         if (p < to) easy_->PrinterDevice().NewPage();

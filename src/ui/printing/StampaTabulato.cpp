@@ -30,6 +30,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Shell.h"
+#include "ui/common/DigitBox.h"
 #include "ui/common/FormPosition.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/frm_PrinterPreview.h"
@@ -276,9 +277,8 @@ void StampaTabulato::ChStampaSelez_Click() {
 
 void StampaTabulato::TextCopie_Change() {
     const QString t = TextCopie->text();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (t.isEmpty() || !ok || n <= 0) {
+    const auto n = TypedNumber<int32_t>(t);
+    if (t.isEmpty() || !n || *n <= 0) {
         state_.CopyCount = 1;
         if (t != "1") {
             const QSignalBlocker block(TextCopie);
@@ -286,7 +286,7 @@ void StampaTabulato::TextCopie_Change() {
         }
         return;
     }
-    state_.CopyCount = n;
+    state_.CopyCount = *n;
 }
 
 void StampaTabulato::HScroll1_Change() {

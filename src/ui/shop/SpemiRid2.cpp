@@ -503,8 +503,9 @@ bool SpemiRid2::askToSaveFirst() {
 }
 
 void SpemiRid2::readWinningColumn() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/colvin.txt"), core::files::ReadBounds::SmallState);
-    if (!text) return;
+    std::string problem;
+    const auto text = core::files::ReadText(program_.PathOf("giocate/colvin.txt"), core::files::ReadBounds::SmallState, &problem);
+    if (!text) return ReportRefusedFile(this, problem);
     const auto lines = core::text::SplitLines(*text);
     for (int m = 1; m <= matchCount() && m <= static_cast<int>(lines.size()); ++m) {
         const QString v = Q(lines[static_cast<std::size_t>(m - 1)]).trimmed().toLower();
@@ -936,7 +937,9 @@ void SpemiRid2::ImportSistemini() {
     }
     if (file.is_relative()) file = program_.ProgramFolder / file;
     file = core::paths::Resolve(file.parent_path(), file.filename().string());
-    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import);
+    std::string problem;
+    const auto text = core::files::ReadText(file, core::files::ReadBounds::Import, &problem);
+    if (!text && !problem.empty()) return ReportRefusedFile(this, problem);
     const auto imported = text ? split::ParseChampionshipExport(*text, matchCount()) : split::ImportedSistemini{};
     if (imported.sistemini.empty()) {
         askBox(Avviso::OkWarning, {"", "Il file esportato non contiene", "i sistemini da inserire."}, "Avviso:");
@@ -1080,7 +1083,12 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
         askBox(Avviso::OkWarning, {"", "Selezionare il sistema", "che si vuole visualizzare."}, "Avviso:");
         return std::nullopt;
     }
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
+    std::string problem;
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+    if (!text && !problem.empty()) {
+        ReportRefusedFile(this, problem);
+        return std::nullopt;
+    }
     auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
     // The chosen sistemino takes the current system's place for the hand-over; a user who keeps
     // his unsaved columns finds everything as it was.
@@ -1132,8 +1140,9 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
     }
     long long wins = 0, oneError = 0;
     if (index == 1) {
-        const auto text = core::files::ReadText(program_.PathOf("giocate/spoglio.txt"), core::files::ReadBounds::GeneratedPlay);
-        if (!text) return;
+        std::string problem;
+        const auto text = core::files::ReadText(program_.PathOf("giocate/spoglio.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+        if (!text) return ReportRefusedFile(this, problem);
         const auto blocks = split::ReadCheckRows(*text, n);
         if (blocks.empty()) return;
         for (std::size_t b = 0; b < blocks.size(); ++b) {

@@ -97,10 +97,9 @@ void SpemiRidApri::paintCurrent() {
 
 void SpemiRidApri::CommApri_Click() {
     const QString name = list_->currentName();
-    // A split saved without sistemini opens too: only a file that cannot be read is refused.
-    const bool readable = !name.isEmpty() &&
-                          core::SpemiRid2::LoadSplitSystem(program_.ProgramFolder, name.toStdString(), program_.system.MatchCount).split;
-    if (MSFGestioneS->text(list_->currentRow(), 2).toInt() <= 0 && !readable) {
+    // The window opens a split only with its sistemini: one saved without any stays in the list. The
+    // count is the one the listing wrote (a file whose count cannot be read is listed with 0).
+    if (MSFGestioneS->text(list_->currentRow(), 2).toInt() <= 0) {
         Avviso::Ask(this, Avviso::OkDanger,
                     {"Sistema salvato senza colonne", "Per caricare un sistema in questa finesta.", "Il sistema deve essere sviluppato, e salvato",
                      "assieme alle colonne!"},

@@ -732,6 +732,7 @@ void StampaSingola::StampaGenera_Click() {
         return;
     }
     Entries.clear();
+    ReportedPronoProblem.clear();
     PronoLines = run.Prono;
     const int count = static_cast<int>(run.Systems.size());
     if (count > 0) {
@@ -791,8 +792,9 @@ void StampaSingola::StampaGenera_Click() {
 }
 
 void StampaSingola::StampaSistemi_Click() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
-    if (!text) return;
+    std::string problem;
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+    if (!text) return ReportRefusedFile(this, problem);
     SlipHandOver handOver;
     if (GeneratedKind == Q(ss::kSingleKind)) {
         // Every slip of the list, each filling one printed slip with exactly its played columns.
@@ -800,13 +802,15 @@ void StampaSingola::StampaSistemi_Click() {
         int played = 1;
         for (int j = 2; j <= shown; ++j) played += CheckSchedineSiNo[j]->isChecked();
         handOver.ColumnsPerSlip = played;
-        for (int r = 1; r < MSFGestioneS->rowCount(); ++r) {
-            const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, r);
-            if (!record || static_cast<int>(record->rows.size()) < played) break;
-            handOver.RowLines.insert(handOver.RowLines.end(), record->rows.begin(), record->rows.begin() + played);
-            handOver.Number = record->numbers[5];
+        // One pass over the file for all the list's slips, however many it holds.
+        const int listed = MSFGestioneS->rowCount() - 1;
+        core::SpemiRid2::ForEachGeneratedRecord(*text, [&](int r, core::SpemiRid2::GeneratedRecord&& record) {
+            if (r > listed || static_cast<int>(record.rows.size()) < played) return false;
+            handOver.RowLines.insert(handOver.RowLines.end(), record.rows.begin(), record.rows.begin() + played);
+            handOver.Number = record.numbers[5];
             handOver.ColumnCount += played;
-        }
+            return r < listed;
+        });
         if (handOver.RowLines.empty()) return;
     } else {
         const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
@@ -818,8 +822,9 @@ void StampaSingola::StampaSistemi_Click() {
 }
 
 void StampaSingola::ComTabulato_Click() {
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay);
-    if (!text) return;
+    std::string problem;
+    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+    if (!text) return ReportRefusedFile(this, problem);
     const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
     if (!record || !MayDiscardCurrentColumns(program_, this, windowTitle())) return;
     // The listing takes the chosen system's rows as they stand, 15 positions each (the last the
@@ -864,12 +869,23 @@ void StampaSingola::ShowChosenEntry() {
             MsCasualeDue->setBackColour(r, c, BandColour(r));
         }
     }
-    if (row < 1 || row > static_cast<int>(Entries.size())) return;
+    // The view shows what giocate\prono.txt holds for the row, never what a run kept in memory: a
+    // run whose files were not written, or a file short of the row's lines, leaves it hidden.
+    MsCasualeDue->setVisible(false);
+    if (row < 1 || row >= MSFGestioneS->rowCount()) return;
+    std::string problem;
+    const auto prono = core::files::ReadText(program_.PathOf("giocate/prono.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+    if (!prono) {
+        // A file that is there but refused is said once, not at every move through the list.
+        if (problem != ReportedPronoProblem) ReportRefusedFile(this, problem);
+        ReportedPronoProblem = problem;
+        return;
+    }
+    const auto lines = ss::ForecastLinesOfRow(*prono, row, perEntry);
+    if (!lines) return;
     QString previous;
     for (int j = 0; j < perEntry; ++j) {
-        const std::size_t at = static_cast<std::size_t>((row - 1) * perEntry + j);
-        if (at >= PronoLines.size()) break;
-        const QString line = Q(PronoLines[at]);
+        const QString line = Q((*lines)[static_cast<std::size_t>(j)]);
         // A column equal to the one before (a slip column not played repeats it) stays empty.
         const bool repeated = j > 0 && line == previous;
         previous = line;
@@ -879,6 +895,7 @@ void StampaSingola::ShowChosenEntry() {
             MsCasualeDue->setText(m, j, digit >= 0 && digit <= 7 ? kViewTexts[digit] : "");
         }
     }
+    MsCasualeDue->setVisible(true);
 }
 
 void StampaSingola::LoadWindowSettings() {

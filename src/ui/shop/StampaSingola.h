@@ -96,7 +96,8 @@ public:
     bool Running = false;
     // The entries of the last run, in the chooser's order, and the lines of giocate\prono.txt.
     std::vector<core::StampaSingola::WrittenEntry> Entries;
-    std::vector<std::string> PronoLines;
+    std::vector<std::string> PronoLines;  // the run's forecasts, as it writes them to giocate\prono.txt
+    std::string ReportedPronoProblem;      // the refusal of giocate\prono.txt already reported in this run
 
     // Tests replace the random source's seed.
     core::SpemiRid2::UniformSource Random;

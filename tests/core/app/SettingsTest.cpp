@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "TempProgram.h"
 
@@ -108,6 +109,35 @@ TEST(Settings, MissingRunSettingsGiveTheFailureDefaults) {
     EXPECT_EQ(s.ShowPicchettoMode, 0);
     EXPECT_EQ(s.SlipLayout, 0);
     EXPECT_EQ(s.NotifySound, 1);  // not among the failure defaults
+}
+
+// The slip's columns are never 0 after the read, whatever the file: missing (a first start), empty,
+// with a line that cannot be read, or short of the two lines. The shop counts its slips with them
+// and the print fills its slips with them: both must see the same number.
+TEST(Settings, SlipColumnsAreNeverZeroAfterTheRead) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"missing", std::nullopt},
+        {"empty", std::string()},
+        {"a line that cannot be read", Varie({{6, " 300 "}, {15, " 0 "}, {16, " 0 "}})},
+        {"short", std::string("Lire\r\n 2\r\n .25\r\n")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TempProgram t("slip_columns");
+        if (file) t.Write("enal/varie.csv", *file);
+        auto& s = t.program.settings;
+        ASSERT_EQ(s.ColumnsPerSlip, 0);
+        ASSERT_EQ(s.ForeignColumnsPerSlip, 0);
+        core::Settings::LoadRunSettings(t.program, s, t.program.system.MatchCount);
+        EXPECT_EQ(s.ColumnsPerSlip, 8);
+        EXPECT_EQ(s.ForeignColumnsPerSlip, 13);
+    }
+    // A number the file holds stays as it is.
+    TempProgram t("slip_columns_kept");
+    t.Write("enal/varie.csv", Varie({{15, " 3 "}, {16, " 5 "}}));
+    core::Settings::LoadRunSettings(t.program, t.program.settings, t.program.system.MatchCount);
+    EXPECT_EQ(t.program.settings.ColumnsPerSlip, 3);
+    EXPECT_EQ(t.program.settings.ForeignColumnsPerSlip, 5);
 }
 
 TEST(Settings, MatchCountIsAlwaysPlayable) {

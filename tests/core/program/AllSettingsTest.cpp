@@ -76,9 +76,9 @@ TEST(AllSettings, FirstStartWithoutFilesKeepsDefaults) {
     EXPECT_EQ(s.CostOptionValue, 1000.0f);
     EXPECT_EQ(s.SlipLayout, 0);
     EXPECT_EQ(s.RecalcMode, 0);
-    // Their fixes run only after a read: a first start leaves them 0.
-    EXPECT_EQ(s.ColumnsPerSlip, 0);
-    EXPECT_EQ(s.ForeignColumnsPerSlip, 0);
+    // A first start already has slips of 8 and 13 columns, as the slip print counts them.
+    EXPECT_EQ(s.ColumnsPerSlip, 8);
+    EXPECT_EQ(s.ForeignColumnsPerSlip, 13);
     EXPECT_EQ(s.SavedFilesFolder, "C:\\vrelcamp\\VC_Utente\\");
     EXPECT_EQ(s.CurrencyName, "Euro");
     EXPECT_EQ(t.program.positions, core::WindowPositionTable{});

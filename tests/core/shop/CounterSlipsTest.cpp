@@ -168,4 +168,30 @@ TEST(GeneratedRecords, FilesAreWrittenWholeAndReadBack) {
     std::filesystem::remove_all(root);
 }
 
+// The forecast view's lines of a list row: a row stands for a slip's columns (or one system line);
+// a file short of any of the row's lines gives nothing, so the view stays hidden.
+TEST(ForecastView, TheLinesOfARowComeFromTheFileOrNothing) {
+    const std::string prono = "11111111111110\r\n22222222222220\r\n33333333333330\r\n44444444444440\r\n55555555555550";
+    struct Case { int row, perRow; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {1, 1, {"11111111111110"}},
+        {5, 1, {"55555555555550"}},
+        {6, 1, {}},
+        {2, 2, {"33333333333330", "44444444444440"}},
+        {3, 2, {}},  // the third slip lacks its second line
+        {1, 5, {"11111111111110", "22222222222220", "33333333333330", "44444444444440", "55555555555550"}},
+        {0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const auto got = ss::ForecastLinesOfRow(prono, c.row, c.perRow);
+        if (c.lines.empty()) {
+            EXPECT_FALSE(got) << c.row << "/" << c.perRow;
+        } else {
+            ASSERT_TRUE(got) << c.row << "/" << c.perRow;
+            EXPECT_EQ(*got, c.lines) << c.row << "/" << c.perRow;
+        }
+    }
+    EXPECT_FALSE(ss::ForecastLinesOfRow("", 1, 1));
+}
+
 }  // namespace

@@ -406,6 +406,68 @@ TEST(SplitExpansion, AReadyMadeFileLargerThanItsNameIsCountedAsWritten) {
     EXPECT_EQ(ReadCheckRows(o.spoglio, 14).at(0).size(), 6480u);
 }
 
+// The records are read in one pass: the walk gives, in order, exactly what reading each record by
+// its number gives, also for a file with CR LF ends, blanks around the marks, a "***" standing in a
+// record's head, and a last record cut short before its count line.
+TEST(SplitExpansion, WalkingTheRecordsGivesWhatReadingEachOneGives) {
+    const std::string files[] = {
+        "***\r\n 123 \r\nSistema Integrale\r\n1,00\r\nd\r\nt\r\n 2  0  4  0  14  7  1  0  1 \r\n333000000000000\r\n"
+        "  ***\r\n111\r\nk\r\nc\r\nd\r\nt\r\n 0 0 2 0 14 8 1 0 2\r\n 111111111111110 \r\n222222222222220\r\n***\r\nx\r\n",
+        "***\nh1\n***\nb\nc\nd\ne\nrow1\nrow2\n***\n1\n2\n3\n4\n5\n 1 2 3\n",
+        "no mark at all\n",
+        "",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        std::vector<GeneratedRecord> walked;
+        ForEachGeneratedRecord(text, [&](int k, GeneratedRecord&& r) {
+            EXPECT_EQ(k, static_cast<int>(walked.size()) + 1);
+            walked.push_back(std::move(r));
+            return true;
+        });
+        for (int k = 1; k <= static_cast<int>(walked.size()) + 1; ++k) {
+            const auto one = ReadGeneratedRecord(text, k);
+            if (k > static_cast<int>(walked.size())) {
+                EXPECT_FALSE(one) << k;
+                continue;
+            }
+            ASSERT_TRUE(one) << k;
+            const GeneratedRecord& w = walked[static_cast<std::size_t>(k - 1)];
+            EXPECT_EQ(one->forecastDigits, w.forecastDigits);
+            EXPECT_EQ(one->kind, w.kind);
+            EXPECT_EQ(one->time, w.time);
+            EXPECT_EQ(one->numbers, w.numbers);
+            EXPECT_EQ(one->rows, w.rows);
+        }
+    }
+    // The first file: two whole records, trimmed rows, the cut third one absent.
+    std::vector<GeneratedRecord> first;
+    ForEachGeneratedRecord(files[0], [&](int, GeneratedRecord&& r) {
+        first.push_back(std::move(r));
+        return true;
+    });
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].forecastDigits, "123");
+    EXPECT_EQ(first[0].numbers[5], 7);
+    EXPECT_EQ(first[1].rows, (std::vector<std::string>{"111111111111110", "222222222222220"}));
+    // The second: the "***" in the first head is itself the second record's mark.
+    std::vector<GeneratedRecord> second;
+    ForEachGeneratedRecord(files[1], [&](int, GeneratedRecord&& r) {
+        second.push_back(std::move(r));
+        return true;
+    });
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0].kind, "***");
+    EXPECT_EQ(second[0].rows, (std::vector<std::string>{"row1", "row2"}));
+    EXPECT_EQ(second[1].forecastDigits, "b");
+    EXPECT_TRUE(second[1].rows.empty());  // its head ran up to the third mark
+    EXPECT_EQ(second[2].numbers[2], 3);
+    // A walk that is told to stop reads no further.
+    int seen = 0;
+    ForEachGeneratedRecord(files[1], [&](int, GeneratedRecord&&) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(SplitExpansion, SmallCountsWriteRowsAndBadSisteminiWriteNothing) {
     const std::filesystem::path catalogue = VREL_DATA;
     std::vector<Sistemino> five = {{CellsOf({"1x", "1", "1x2", "2", "x"}), "5"}, {CellsOf({"1x", "12", "x2", "1", "x"}), "4"}};

@@ -428,6 +428,20 @@ TEST_F(CheckWindows, SharesSplitTheCost) {
     EXPECT_EQ(program.system.ShareCount, 12);
 }
 
+// "OK" stores the typed count; an empty box is no count and leaves the stored one.
+TEST_F(CheckWindows, SharesOkStoresOnlyATypedCount) {
+    program.system.SystemColumnCount = 0;  // no cost: the empty box stays empty
+    program.system.ShareCount = 5;
+    auto* quote = new ui::Quote(program);
+    quote->Quotes->setText("");
+    quote->ClickCommQuote(0);
+    EXPECT_EQ(program.system.ShareCount, 5);
+    auto* again = new ui::Quote(program);
+    again->Quotes->setText("0250");
+    again->ClickCommQuote(0);
+    EXPECT_EQ(program.system.ShareCount, 250);
+}
+
 TEST_F(CheckWindows, SignStatisticsShowPercentagesCountsAndGraph) {
     auto& sys = program.system;
     sys.MatchCount = 13;

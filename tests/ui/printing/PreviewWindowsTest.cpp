@@ -270,8 +270,12 @@ TEST_F(ReportPreview, ToolbarZoomListAndPaging) {
     QTest::keyClick(w->TxtPag, Qt::Key_Return);
     w->TxtPag->setText("6");
     QTest::keyClick(w->TxtPag, Qt::Key_Return);
-    ASSERT_EQ(messages.size(), 2u);
+    w->TxtPag->setText("4294967299");  // 3 once wrapped into 32 bits: no page
+    QTest::keyClick(w->TxtPag, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].text, "Numero di pagina non valido");
+    EXPECT_EQ(messages[2].text, "Numero di pagina non valido");
+    EXPECT_EQ(w->CurrentPage(), 1);
     w->TxtPag->setText("3");
     QTest::keyClick(w->TxtPag, Qt::Key_Return);
     EXPECT_EQ(w->CurrentPage(), 3);
@@ -379,6 +383,9 @@ TEST_F(ReportPreview, PrintsTheCurrentPageAndASelection) {
             {"0", "5", "Pagina DA non valida"},
             {"5", "3", "Pagina DA non può essere maggiore di Pagina A"},
             {"6", "6", "Pagina DA non valida le pagine totali sono 5"},
+            // A number no page number holds lies beyond every page; it never reads as page 0.
+            {"1", "99999999999", "Pagina A non valida  le pagine totali sono 5"},
+            {"99999999999", "99999999999", "Pagina DA non valida le pagine totali sono 5"},
             {"2", "9", "Pagina A non valida  le pagine totali sono 5"},
         };
         for (const Case& c : cases) {

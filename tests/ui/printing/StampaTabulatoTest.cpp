@@ -164,6 +164,9 @@ TEST_F(ListingWindow, PrintingSendsTheCopiesWithoutThePreview) {
     auto w = Window();
     w->TextCopie->setText("");
     EXPECT_EQ(w->TextCopie->text(), "1");
+    w->TextCopie->setText("99999999999");  // more than a copy count holds
+    EXPECT_EQ(w->State().CopyCount, 1);
+    EXPECT_EQ(w->TextCopie->text(), "1");
     w->TextCopie->setText("2");
     EXPECT_EQ(w->State().CopyCount, 2);
     w->Combo1->setCurrentText(ui::kPdfPrinterChoice);

@@ -1,6 +1,7 @@
 // "Generazione Schedine e Sistemi da Banco:" on the offscreen platform: the bars and their
 // corrections, the filter and presence grids, the forecast from the picchetto, the runs with their
 // files, numbering and messages, and the settings kept from one opening to the next.
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -492,5 +493,87 @@ TEST_F(CounterWindow, TheViewShowsTheChosenSlipColumnByColumn) {
     EXPECT_FALSE(view.text(0, 2).isEmpty());
     EXPECT_EQ(view.backColour(3, 0), 0xC0C0FF);
     EXPECT_EQ(view.backColour(6, 0), 0xC0E0FF);
+}
+}  // namespace
+
+namespace {
+// The view reads giocate\prono.txt at every move: a file short of the row's lines or missing hides
+// it; one the run did not write is never stood in for by what the run kept; one that is there but
+// refused is reported once and hides the view too.
+TEST_F(CounterWindow, TheViewShowsWhatTheForecastFileHolds) {
+    auto w = Open();
+    w->HScrNumSched->setValue(3);
+    w->CheckSchedineSiNo[3]->setChecked(true);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 4);
+    ui::Grid& view = *w->MsCasualeDue;
+    const fs::path prono = program.ProgramFolder / "giocate/prono.txt";
+    const auto lines = core::text::SplitLines(core::files::ReadText(prono, core::files::ReadBounds::GeneratedPlay).value_or(""));
+    ASSERT_EQ(lines.size(), 12u);
+    ui::Grid& list = *w->MSFGestioneS;
+    const auto choose = [&](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 1)).center());
+    };
+    choose(3);
+    EXPECT_TRUE(view.isVisibleTo(w.get()));
+
+    // The file changed behind the window: the view follows the file, not the run.
+    core::text::FileWriter other;
+    for (int i = 0; i < 12; ++i) other.Line(i < 8 ? lines[static_cast<std::size_t>(i)] : std::string("7777777777777"));
+    ASSERT_TRUE(core::files::WriteAtomic(prono, other.Bytes()));
+    choose(3);
+    ASSERT_TRUE(view.isVisibleTo(w.get()));
+    EXPECT_EQ(view.text(0, 0), "1x2");
+
+    // Eleven lines: the third slip lacks its last line, the first two are whole.
+    core::text::FileWriter shorter;
+    for (int i = 0; i < 11; ++i) shorter.Line(lines[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(core::files::WriteAtomic(prono, shorter.Bytes()));
+    choose(3);
+    EXPECT_FALSE(view.isVisibleTo(w.get()));
+    choose(2);
+    EXPECT_TRUE(view.isVisibleTo(w.get()));
+
+    boxes.clear();
+    fs::remove(prono);
+    choose(1);
+    EXPECT_FALSE(view.isVisibleTo(w.get()));
+    EXPECT_TRUE(boxes.empty()) << "a missing file hides the view and says nothing";
+
+    // Larger than a forecast file may be: said once, however often the list is moved through.
+    { std::ofstream(prono).put('1'); }
+    fs::resize_file(prono, (128ull << 20) + 1);
+    choose(2);
+    choose(3);
+    EXPECT_FALSE(view.isVisibleTo(w.get()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+    EXPECT_TRUE(boxes[0].lines[2].endsWith("prono.txt"));
+    fs::remove(prono);
+}
+
+// The hand-overs read giocate\cprova.txt: a file that is there but refused is said, not taken as
+// missing; a missing one opens nothing and says nothing.
+TEST_F(CounterWindow, ARefusedGeneratedFileIsReportedByTheHandOvers) {
+    auto w = Open();
+    w->HScrNumSched->setValue(2);
+    w->StampaGenera->click();
+    ASSERT_EQ(w->MSFGestioneS->rowCount(), 3);
+    int shown = 0;
+    w->RunDialog = [&](QDialog&) { ++shown; };
+    const fs::path cprova = program.ProgramFolder / "giocate/cprova.txt";
+    fs::remove(cprova);
+    boxes.clear();
+    w->StampaSistemi->click();
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(boxes.empty());
+    { std::ofstream(cprova).put('*'); }
+    fs::resize_file(cprova, (128ull << 20) + 1);
+    w->StampaSistemi->click();
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+    EXPECT_TRUE(boxes[0].lines[2].endsWith("cprova.txt"));
+    fs::remove(cprova);
 }
 }  // namespace

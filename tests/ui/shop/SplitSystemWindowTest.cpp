@@ -439,7 +439,9 @@ TEST_F(SplitWindow, MainMenuOpensTheWindow) {
 namespace {
 
 TEST_F(SplitWindow, OpenDialogPlacesThePointer) {
-    ASSERT_TRUE(core::SpemiRid2::SaveSplitSystem(program.ProgramFolder, "alfa", {}));
+    core::SpemiRid2::SplitSystem s;
+    s.sistemini.resize(1);  // one saved without sistemini would not open
+    ASSERT_TRUE(core::SpemiRid2::SaveSplitSystem(program.ProgramFolder, "alfa", s));
     test::ExpectOpenDialogPlacesThePointer<ui::SpemiRidApri>(program, [](ui::SpemiRidApri& d) { d.OpenFormMode = "ApriScomposto"; });
 }
 
@@ -461,10 +463,24 @@ TEST_F(SplitWindow, OpenDialogListsOpensAndDeletes) {
     ASSERT_EQ(dialog.MSFGestioneS->rowCount(), 2);
     EXPECT_EQ(dialog.MSFGestioneS->text(0, 2), "3");
     EXPECT_EQ(dialog.MSFGestioneS->text(1, 2), "0");
-    // A split saved without sistemini still opens; an arrow key opens the row it lands on.
+    // A split saved without sistemini is refused and the dialog stays, from the button, from the
+    // count's column and from a key; a split with sistemini opens.
+    boxes.clear();
     dialog.MSFGestioneS->setCurrent(1, 1);
+    dialog.CommApri->click();
+    dialog.MSFGestioneS->setCurrent(1, 2);
     QTest::keyClick(dialog.MSFGestioneS, Qt::Key_Down);
-    EXPECT_EQ(dialog.OpenFormMode, "beta");
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.title, "Avviso:");
+        EXPECT_EQ(box.lines, (QStringList{"Sistema salvato senza colonne", "Per caricare un sistema in questa finesta.",
+                                          "Il sistema deve essere sviluppato, e salvato", "assieme alle colonne!"}));
+    }
+    EXPECT_EQ(dialog.OpenFormMode, "ApriScomposto");
+    dialog.MSFGestioneS->setCurrent(0, 2);
+    dialog.CommApri->click();
+    EXPECT_EQ(dialog.OpenFormMode, "alfa");
+    dialog.OpenFormMode = "ApriScomposto";
     answers = {1, 1};
     dialog.MSFGestioneS->setCurrent(0, 1);
     dialog.CommGestione->click();
