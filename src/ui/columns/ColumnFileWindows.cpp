@@ -51,6 +51,13 @@ QValidator* FileNameValidator(QObject* parent, bool withDot) {
                                            parent);
 }
 
+// A button that comes and goes keeps its room while hidden: the other buttons never move for it.
+void KeepRoomWhenHidden(QWidget* w) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 }  // namespace
 
 // ---- the folder lists ---------------------------------------------------------------------
@@ -217,6 +224,8 @@ ImportaDaTesto::ImportaDaTesto(core::Program& program, Shell* main, QWidget* par
     ComAttesa->hide();
     layout->addWidget(ComAttesa);
 
+    for (QWidget* w : {static_cast<QWidget*>(ComApriTesto), static_cast<QWidget*>(Command2), static_cast<QWidget*>(ComAttesa)}) KeepRoomWhenHidden(w);
+
     connect(lists, &FolderLists::folderChanged, this, [this] { ComApriTesto->hide(); });
     connect(lists, &FolderLists::fileChosen, this, [this](const QString& path) {
         TransferFileName = path;
@@ -379,6 +388,11 @@ ImportaDaTesto2::ImportaDaTesto2(core::Program& program, QWidget* parent, const 
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The report of a save has its lines kept from the start, so the buttons above stay put.
+    Label2->setFixedHeight(3 * Label2->fontMetrics().lineSpacing() + 2 * Label2->margin());
+    KeepRoomWhenHidden(Label2);
+    KeepRoomWhenHidden(ComAttesa);
     layout->addWidget(Label2);
     connect(ComApriTesto, &QPushButton::clicked, this, &ImportaDaTesto2::ComApriTesto_Click);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
@@ -406,6 +420,7 @@ void ImportaDaTesto2::ComApriTesto_Click() {
     }
     Label2->setText(written ? "Colonne Sistema salvate regolarmente nella cartella=  " + path
                             : "Non e stato possibile salvare il sistema nella cartella=  " + path);
+    Label2->setToolTip(Label2->text());  // a folder too deep for the report's lines reads whole here
     Label2->show();
     Frame1->setEnabled(true);
     ComAttesa->hide();

@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -45,6 +48,75 @@ protected:
         emit lists.File1->itemClicked(found[0]);
     }
 };
+
+// Where each visible button of a window stands, in the window's own coordinates.
+std::map<QString, QRect> ButtonPlaces(const QWidget& window) {
+    QApplication::processEvents();
+    std::map<QString, QRect> places;
+    for (const QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->isVisible()) places[b->objectName()] = QRect(b->mapTo(&window, QPoint(0, 0)), b->size());
+    return places;
+}
+
+// The buttons seen in both stand in the same place.
+void ExpectSamePlaces(const std::map<QString, QRect>& before, const std::map<QString, QRect>& after) {
+    int compared = 0;
+    for (const auto& [name, rect] : before)
+        if (const auto it = after.find(name); it != after.end()) {
+            EXPECT_EQ(it->second, rect) << name.toStdString();
+            ++compared;
+        }
+    EXPECT_GT(compared, 0);
+}
+
+// Choosing a file and importing it keep the window's size and its buttons where they stand.
+TEST_F(ColumnFileWindows, ImportWindowKeepsItsSizeAndButtonsInPlace) {
+    program.system.MatchCount = 3;
+    PutQmr("prima.txt", "1X2\r\n1X2\r\n211\r\n");
+    ui::ImportaDaTesto w(program, nullptr);
+    w.show();
+    const auto opened = ButtonPlaces(w);
+    const QSize size = w.size();
+    Choose(*w.lists, "prima.txt");
+    const auto chosen = ButtonPlaces(w);
+    ASSERT_TRUE(chosen.contains("ComApriTesto"));
+    EXPECT_EQ(w.size(), size);
+    ExpectSamePlaces(opened, chosen);
+    // The question at the end of the import comes while the import's own buttons still show.
+    std::map<QString, QRect> importing;
+    QSize sizeImporting;
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& box) {
+        importing = ButtonPlaces(w);
+        sizeImporting = w.size();
+        box.press(ui::Avviso::Yes);
+    });
+    w.ComApriTesto->click();
+    ASSERT_TRUE(importing.contains("Command2")) << "\"Annulla\" shows while the import runs";
+    EXPECT_EQ(sizeImporting, size);
+    ExpectSamePlaces(chosen, importing);
+    EXPECT_EQ(w.size(), size);
+    ExpectSamePlaces(chosen, ButtonPlaces(w));
+    EXPECT_EQ(program.system.SystemColumnCount, 2);  // the repeated column once
+}
+
+// A save and its report keep the window's size and its buttons where they stand.
+TEST_F(ColumnFileWindows, ExportWindowKeepsItsSizeAndButtonsInPlace) {
+    auto& s = program.system;
+    s.MatchCount = 3;
+    s.SystemName = "qmr7";
+    s.SystemColumns.Redim(3, 0);
+    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
+    s.SystemColumnCount = 1;
+    ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
+    w.show();
+    const auto opened = ButtonPlaces(w);
+    const QSize size = w.size();
+    w.ComApriTesto->click();
+    ASSERT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente"));
+    EXPECT_EQ(w.size(), size);
+    ExpectSamePlaces(opened, ButtonPlaces(w));
+    ASSERT_TRUE(opened.contains("Command1"));
+}
 
 TEST_F(ColumnFileWindows, ImportIntoANewSystemSavesItForReprocessing) {
     ui::QMRPelvano window(program);
