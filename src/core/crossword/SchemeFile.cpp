@@ -148,9 +148,11 @@ SchemeRead LoadScheme(const std::filesystem::path& programFolder, std::string_vi
     if (name.size() >= 4) name.remove_suffix(4);
     else name = {};
     const auto file = SchemeFile(programFolder, name);
-    const auto bytes = file.empty() ? std::nullopt : files::ReadBytes(file, files::ReadBounds::Scheme);
+    std::string refused;
+    const auto bytes = file.empty() ? std::nullopt : files::ReadBytes(file, files::ReadBounds::Scheme, &refused);
     if (!bytes) {
-        result.problem = "il file non si puo leggere";
+        // A file that is there but refused says why.
+        result.problem = refused.empty() ? "il file non si puo leggere" : refused;
         return result;
     }
     return ReadSchemeText(*bytes);

@@ -27,9 +27,9 @@ std::filesystem::path SettingsPath(const std::filesystem::path& programFolder) {
     return paths::Resolve(programFolder, std::string(paths::kGiocate) + "/Finesta.txt");
 }
 
-WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount) {
+WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount, std::string* problem) {
     WindowSettings s;
-    const auto text = files::ReadText(file, files::ReadBounds::SmallState);
+    const auto text = files::ReadText(file, files::ReadBounds::SmallState, problem);
     if (!text) return s;
     const auto lines = text::SplitLines(*text);
     const int limit = std::min(matchCount, 9);

@@ -24,8 +24,9 @@ inline constexpr int kSettingsLines = 92;
 std::filesystem::path SettingsPath(const std::filesystem::path& programFolder);
 // Values outside the bars' ranges fall back to 0 (1 for the slip count); a slip column whose sum
 // passes the match count or 9 gives way until it fits. Cells of matches past `matchCount` are not
-// loaded. A missing file gives the empty settings.
-WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount);
+// loaded. A missing file gives the empty settings, and so does a refused one, with `problem` (when
+// given) saying why.
+WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount, std::string* problem = nullptr);
 // Cells of matches past `matchCount` are written "-".
 bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& s, int matchCount, std::string* error = nullptr);
 

@@ -197,9 +197,9 @@ bool ExpandFittedRows(std::span<const FittedRow> rows, int n, SystemColumnStore&
 
 // ---- enal\Rid.txt ----------------------------------------------------------------------------
 
-StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder) {
+StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder, std::string* problem) {
     StoredPicks out;
-    const auto text = files::ReadText(paths::Resolve(programFolder, "enal/Rid.txt"), files::ReadBounds::SmallState);
+    const auto text = files::ReadText(paths::Resolve(programFolder, "enal/Rid.txt"), files::ReadBounds::SmallState, problem);
     if (!text) return out;
     text::Reader in(*text);
     auto readBlock = [&in](auto& target, int count, int low, int high) {

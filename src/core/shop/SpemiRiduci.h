@@ -80,7 +80,8 @@ struct StoredPicks {
     std::array<int, kPickRows> Codes{};
     std::array<uint8_t, kPickRows> Fixed{};
 };
-StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder);
+// Nothing stored when enal\Rid.txt is missing, or refused (`problem`, when given, then says why).
+StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 bool SaveForecastSettings(const std::filesystem::path& programFolder, const StoredPicks& picks);
 
 // ---- hand-over files ------------------------------------------------------------------------------

@@ -57,8 +57,9 @@ int UniformSource::Draw(int n) {
     return std::clamp(v, 1, std::max(n, 1));
 }
 
-std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount) {
-    const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem);
+std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount,
+                                                                      std::string* problem) {
+    const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem, problem);
     if (!bytes) return std::nullopt;
     const auto lines = text::SplitLines(*bytes);
     if (static_cast<int>(lines.size()) < matchCount) return std::nullopt;

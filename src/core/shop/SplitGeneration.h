@@ -40,8 +40,10 @@ struct GenerationInput {
 };
 
 // B1 (p1) and B2 (p1 + pX) of matches 1 to matchCount from a picchetto file (three whole numbers a
-// line); nullopt when the file is missing, shorter or holds something else.
-std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount);
+// line); nullopt when the file is missing, shorter or holds something else; `problem` (when given)
+// then says why a file that is there was refused.
+std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount,
+                                                                      std::string* problem = nullptr);
 
 // The doubles and triples bars of a range box: [0] the minimums, [1] the maximums.
 struct RangeBars {

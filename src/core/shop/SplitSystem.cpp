@@ -165,8 +165,10 @@ LoadOutcome ParseSplitSystem(std::string_view text, int matchCount) {
 
 LoadOutcome LoadSplitSystem(const fs::path& programFolder, std::string_view name, int matchCount) {
     const fs::path file = SplitSystemFile(programFolder, name);
-    const auto bytes = file.empty() ? std::nullopt : files::ReadText(file, files::ReadBounds::SplitSystem);
-    if (!bytes) return {std::nullopt, "Il file non si puo leggere."};
+    std::string problem;
+    const auto bytes = file.empty() ? std::nullopt : files::ReadText(file, files::ReadBounds::SplitSystem, &problem);
+    // A file that is there but refused says why.
+    if (!bytes) return {std::nullopt, problem.empty() ? "Il file non si puo leggere." : problem};
     return ParseSplitSystem(*bytes, matchCount);
 }
 

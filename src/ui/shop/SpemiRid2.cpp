@@ -880,7 +880,13 @@ void SpemiRid2::GenerateSistemini() {
     in.creationMode = CreationMode;
     in.forecastGuarantee = ForecastGuarantee;
     // The week's picchetto is needed in both modes, though only the picchetto mode draws from it.
-    const auto bounds = split::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
+    std::string problem;
+    const auto bounds = split::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n, &problem);
+    if (!bounds && !problem.empty()) {
+        ReportRefusedFile(this, problem);
+        MSFGestioneS->setEnabled(true);
+        return;
+    }
     if (!bounds) {
         askBox(Avviso::OkWarning, {"", "Il picchetto della settimana manca", "o non e completo."}, "Picchetto non trovato:");
         MSFGestioneS->setEnabled(true);

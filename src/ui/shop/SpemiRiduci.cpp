@@ -166,7 +166,9 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
 
     KeepPlace(this, program_, "SpemiRiduci");
     // The picks of the last opening; a match never entered keeps its box's "1".
-    const auto stored = S::LoadForecastSettings(program_.ProgramFolder);
+    std::string problem;
+    const auto stored = S::LoadForecastSettings(program_.ProgramFolder, &problem);
+    ReportRefusedFile(this, problem);
     for (int m = 1; m <= S::kPickRows; ++m) {
         CheckFisso[static_cast<std::size_t>(m)]->setChecked(stored.Fixed[static_cast<std::size_t>(m - 1)] != 0);
         if (const auto text = S::PickText(stored.Codes[static_cast<std::size_t>(m - 1)]); !text.empty())

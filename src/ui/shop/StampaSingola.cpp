@@ -683,7 +683,9 @@ void StampaSingola::StampaGenera_Click() {
                     QString("Doppie e Triple:"));
         return;
     }
-    const auto bounds = core::SpemiRid2::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n);
+    std::string problem;
+    const auto bounds = core::SpemiRid2::ReadPicchettoBounds(program_.PathOf(core::paths::DataFolderName(n) + "/picchetto.qmg"), n, &problem);
+    if (!bounds && !problem.empty()) return ReportRefusedFile(this, problem);
     if (!bounds) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto del concorso in gioco", "manca o e incompleto."}, QString("Picchetto:"));
         return;
@@ -900,7 +902,9 @@ void StampaSingola::ShowChosenEntry() {
 
 void StampaSingola::LoadWindowSettings() {
     const int n = MatchCount();
-    const auto s = ss::LoadWindowSettings(ss::SettingsPath(program_.ProgramFolder), n);
+    std::string problem;
+    const auto s = ss::LoadWindowSettings(ss::SettingsPath(program_.ProgramFolder), n, &problem);
+    ReportRefusedFile(this, problem);
     for (int k = 1; k <= ss::kSlipColumnFrames; ++k) {
         SetQuietly(HScrDoppia[k], s.SlipColumns[k - 1].first);
         SetQuietly(HScrTripla[k], s.SlipColumns[k - 1].second);

@@ -418,7 +418,7 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
                     Pronostico::ReducedInsert::Status::Tampered;
          }},
         {ReadBounds::Scheme, "Cruciverba::LoadScheme", "andor/grande.sck",
-         [&] { return !Cruciverba::LoadScheme(folder, "grande.sck").problem.empty(); }},
+         [&] { return Cruciverba::LoadScheme(folder, "grande.sck").problem.find("troppo grande") != std::string::npos; }},
         {ReadBounds::Store, "PerTutti::LoadSystemColumns", "qmr/grande.ss2",
          [&] { return !PerTutti::LoadSystemColumns(p.PathOf("qmr/grande.ss2"), 1'000'000, false); }},
         {ReadBounds::Store, "ImpostaStampa::SlipRowReader::Open", "qmr/grande.ss2",

@@ -409,6 +409,34 @@ TEST(SplitExpansion, AReadyMadeFileLargerThanItsNameIsCountedAsWritten) {
 // The records are read in one pass: the walk gives, in order, exactly what reading each record by
 // its number gives, also for a file with CR LF ends, blanks around the marks, a "***" standing in a
 // record's head, and a last record cut short before its count line.
+// The shop's readers tell a refused file (larger than its kind may be) from a missing one: the
+// caller hears why, where a missing file still gives the missing file's answer.
+TEST(SplitSystemFile, RefusedFilesSayWhyMissingOnesDoNot) {
+    TempProgram t("shop_refused");
+    namespace fs = std::filesystem;
+    const auto oversize = [&](std::string_view relative, std::uintmax_t bytes) {
+        t.Write(relative, "1");
+        fs::resize_file(t.program.PathOf(relative), bytes + 1);
+    };
+    const int n = t.program.system.MatchCount;
+
+    const auto missingSplit = LoadSplitSystem(t.Root(), "manca", n);
+    EXPECT_FALSE(missingSplit.split);
+    EXPECT_EQ(missingSplit.message, "Il file non si puo leggere.");
+    oversize("piramide/grande.ssr", 1 << 20);
+    const auto bigSplit = LoadSplitSystem(t.Root(), "grande", n);
+    EXPECT_FALSE(bigSplit.split);
+    EXPECT_NE(bigSplit.message.find("troppo grande"), std::string::npos) << bigSplit.message;
+
+    std::string problem;
+    const fs::path picchetto = t.program.PathOf("picchetto.qmg");
+    EXPECT_FALSE(ReadPicchettoBounds(picchetto, n, &problem));
+    EXPECT_TRUE(problem.empty());
+    oversize("picchetto.qmg", 1 << 20);
+    EXPECT_FALSE(ReadPicchettoBounds(picchetto, n, &problem));
+    EXPECT_NE(problem.find("picchetto.qmg"), std::string::npos);
+}
+
 TEST(SplitExpansion, WalkingTheRecordsGivesWhatReadingEachOneGives) {
     const std::string files[] = {
         "***\r\n 123 \r\nSistema Integrale\r\n1,00\r\nd\r\nt\r\n 2  0  4  0  14  7  1  0  1 \r\n333000000000000\r\n"

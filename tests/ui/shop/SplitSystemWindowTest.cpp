@@ -316,6 +316,19 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     w->CommSpoEsci[1]->click();  // the rows as played: the integral one still wins
     EXPECT_EQ(w->MSFGestioneS->text(16, 4), " 13");
     EXPECT_FALSE(w->MSFGestioneS->text(16, 5).isEmpty());
+    // Rows that are there but refused are said, never checked as if there were none.
+    {
+        const auto spoglio = program.ProgramFolder / "giocate/spoglio.txt";
+        const auto kept = core::files::ReadBytes(spoglio, core::files::ReadBounds::GeneratedPlay);
+        ASSERT_TRUE(kept);
+        std::filesystem::resize_file(spoglio, (128ull << 20) + 1);
+        boxes.clear();
+        w->CommSpoEsci[1]->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+        EXPECT_TRUE(boxes[0].lines[2].endsWith("spoglio.txt"));
+        ASSERT_TRUE(core::files::WriteAtomic(spoglio, *kept));
+    }
 
     // Unsaved columns of the current system are not given up without a question: "No" keeps them
     // and hands nothing over, from either button.
