@@ -635,8 +635,8 @@ LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
             At(At(sheet_, start + k), d) = CodeOfText(std::string_view(&ch, 1)).value_or(0);
         }
     }
+    // No recalculation is asked for: the editor shows the new columns and leaves the run to the next edit.
     program_.system.FilterColumnCount = start + c;
-    recalculationPending = true;
     return {LoadOutcome::Kind::Loaded, c, start + c};
 }
 

@@ -76,8 +76,9 @@ uint8_t CodeOfProsit(std::string_view text) {
 
 int Triples(const std::array<uint8_t, 15>& cells) { return static_cast<int>(std::count(cells.begin() + 1, cells.end(), uint8_t{7})); }
 
-void Accept(std::array<uint8_t, 15>& points, int lo, int hi, int matchCount) {
-    for (int k = 0; k <= std::clamp(matchCount, 0, 14); ++k)
+// Marks the values lo..hi up to `top`.
+void Accept(std::array<uint8_t, 15>& points, int lo, int hi, int top) {
+    for (int k = 0; k <= std::clamp(top, 0, 14); ++k)
         if (lo <= k && k <= hi) points[static_cast<std::size_t>(k)] = 1;
 }
 
@@ -106,6 +107,10 @@ Columns Read(std::string_view text, const Preset& preset, int columnCount, int m
     const auto count = static_cast<std::size_t>(std::max(columnCount, 0));
     out.cells.assign(count, {});
     out.points.assign(count, {});
+    // The three-section and window exports give their ranges over 14 matches, lowered by the
+    // column's "1x2" boxes: the editor's filter columns take them whole, values above the match
+    // count included; the boxes and the summary exports stop at the match count.
+    const int shiftedTop = target == Target::Quadro ? n : 14;
     switch (preset.reader) {
         case Reader::Summary:
         case Reader::ThreeSection: {
@@ -128,7 +133,7 @@ Columns Read(std::string_view text, const Preset& preset, int columnCount, int m
                 // The derived systems of the three sections leave their limits open with a 0.
                 if (three && (c >= 5 || quadro) && maxText == "0") lo = 8, hi = 14;
                 const int shift = three || quadro ? Triples(out.cells[c]) : 0;
-                Accept(out.points[c], lo - shift, hi - shift, n);
+                Accept(out.points[c], lo - shift, hi - shift, three ? shiftedTop : n);
             }
             break;
         }
@@ -155,7 +160,7 @@ Columns Read(std::string_view text, const Preset& preset, int columnCount, int m
                 const int shift = Triples(out.cells[c]);
                 const auto lo = Number(Mid(mins, from, 4)), hi = Number(Mid(maxs, from, 4));
                 if (!lo || !hi) return out;
-                Accept(out.points[c], *lo - shift, *hi - shift, n);
+                Accept(out.points[c], *lo - shift, *hi - shift, shiftedTop);
             }
             break;
         }

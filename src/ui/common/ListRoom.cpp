@@ -1,6 +1,7 @@
 #include "ui/common/ListRoom.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -18,6 +19,16 @@ void OpenListWideEnough(QComboBox* box) {
     // each side stands in where the delegate says less.
     const int item = std::max(list->sizeHintForColumn(0), widest + 2 * fm.averageCharWidth());
     list->setMinimumWidth(item + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
+}
+
+void SlimClosedBox(QComboBox* box, const QColor& background) {
+    if (!box) return;
+    const QString paint = background.isValid() ? QString("background-color: %1; ").arg(background.name()) : QString();
+    box->setStyleSheet(QString("QComboBox { %1padding: 0px 0px 0px 2px; }"
+                               " QComboBox::drop-down { width: 8px; border: 0px; }"
+                               " QComboBox::down-arrow { width: 0px; height: 0px; border-left: 3px solid transparent;"
+                               " border-right: 3px solid transparent; border-top: 4px solid #404040; }")
+                           .arg(paint));
 }
 
 }  // namespace ui

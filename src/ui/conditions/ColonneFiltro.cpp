@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -116,7 +118,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     model_ = new FilterSignModel(*session_, this);
     MSFleColFiltro_ = BuildSignGridView(contest.frame, model_, "MSFleColFiltro", 430, 340 + ExtraHeight(n));
     // Filter columns 1..999 are narrower (390 twips) than those from 1000 on (430); each width grows
-    // only as far as the platform's font needs for its numbers and "1x2".
+    // only as far as the windows' face needs for "1x2" and the numbers in its header.
     const int narrow = SignColumnWidth(MSFleColFiltro_, 390, "999");
     for (int c = 0; c < 999 && c < model_->columnCount(); ++c) MSFleColFiltro_->horizontalHeader()->resizeSection(c, narrow);
     MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -256,9 +258,14 @@ std::optional<QChar> SignGridKey(QEvent* event, const std::function<bool(QChar)>
 }
 
 int SignColumnWidth(const QTableView* view, int columnTwips, const QString& widestNumber) {
+    // A cell's text stands inside the item margins and left of the grid line, a header's number
+    // inside the header margins; the texts are measured unrounded, so that neither comes out cut.
     const QHeaderView* header = view->horizontalHeader();
-    const int number = header->fontMetrics().horizontalAdvance(widestNumber) + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
-    return std::max({Px(columnTwips), view->fontMetrics().horizontalAdvance("1x2") + 10, number});
+    const auto whole = [](const QFont& font, const QString& text) { return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))); };
+    const int itemMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int signs = whole(view->font(), "1x2") + 2 * itemMargin + (view->showGrid() ? 1 : 0);
+    const int number = whole(header->font(), widestNumber) + 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return std::max({Px(columnTwips), signs, number});
 }
 
 QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips) {
@@ -716,8 +723,17 @@ void ColonneFiltro::Import() {
     } else if (source == "Personali") {
         const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
         if (name.isEmpty()) return;
-        showLoad(session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString())), name,
-                 "Ridotti Personali:");
+        const auto out = session_->LoadReducedSystem(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()));
+        if (out.kind != cf::LoadOutcome::Kind::Loaded) {
+            showLoad(out, name, "Ridotti Personali:");
+            return;
+        }
+        // The reduced system's columns are shown, the last one current; unlike the other imports
+        // this one starts no calculation of its own.
+        model_->cellsChanged(1, cf::kMaxColumns);
+        selectCell(currentMatch(), std::max(session_->count(), 1));
+        ScrollToCurrentColumn();
+        ShowColumnSettings();
         return;
     } else {
         return;

@@ -74,8 +74,8 @@ std::optional<std::string> ReadPresetExport(const std::string& file, QWidget* ow
 // `accepts` takes it; none for any other event or key.
 std::optional<QChar> SignGridKey(QEvent* event, const std::function<bool(QChar)>& accepts);
 // The sign grid's view over its model: read-only, fixed column and row sizes.
-// A sign-grid column: `columnTwips`, widened where the platform's font needs more room for "1x2" or
-// for `widestNumber` in the header.
+// A sign-grid column: `columnTwips`, widened only where the view's font needs more room for "1x2" in
+// a cell or the header's font for `widestNumber`.
 int SignColumnWidth(const QTableView* view, int columnTwips, const QString& widestNumber);
 QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const char* name, int columnTwips, int rowTwips);
 

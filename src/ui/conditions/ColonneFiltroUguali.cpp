@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ ColonneFiltroUguali::ColonneFiltroUguali(core::Program& program, QWidget* parent
         grid->addWidget(new QLabel("A:", frame), 0, 4);
         // Every value the match count reaches has its row, 14 included.
         for (int v = 0; v <= n_; ++v) {
-            grid->addWidget(new QLabel(k == 0 ? QString("Punti %1").arg(v) : QString("Consecutivi %1").arg(v, 2), frame), v + 1, 0);
+            grid->addWidget(new QLabel(k == 0 ? QString("Punti %1").arg(v) : QString("Consecutivi  %1").arg(v), frame), v + 1, 0);
             for (int j = 0; j < 2; ++j) {
                 const int table = 2 * k + j + 1;
                 auto* box = new QLineEdit(frame);
@@ -56,7 +57,6 @@ ColonneFiltroUguali::ColonneFiltroUguali(core::Program& program, QWidget* parent
                 box->setObjectName(QString("%1%2").arg(kNames[table]).arg(v));
                 box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), box));
                 box->setText(QString::number(opening_[static_cast<std::size_t>(table)][static_cast<std::size_t>(v)]));
-                connect(box, &QLineEdit::textEdited, this, [this, table, v](const QString& text) { typed(table, v, text); });
                 grid->addWidget(box, v + 1, j + 1);
                 boxes_[static_cast<std::size_t>(table)][static_cast<std::size_t>(v)] = box;
                 box->installEventFilter(this);
@@ -67,8 +67,10 @@ ColonneFiltroUguali::ColonneFiltroUguali(core::Program& program, QWidget* parent
             grid->addWidget(count, v + 1, 4);
             reach_[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] = count;
         }
-        auto* clearButton = new QPushButton("Azzera", frame);
+        // The clear button carries a picture, no caption.
+        auto* clearButton = new QPushButton(frame);
         clearButton->setObjectName(QString("Command1_%1").arg(k + 2));
+        clearButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
         connect(clearButton, &QPushButton::clicked, this, [this, k] { clear(k); });
         grid->addWidget(clearButton, n_ + 2, 1);
         frames->addWidget(frame);
@@ -92,7 +94,8 @@ ColonneFiltroUguali::ColonneFiltroUguali(core::Program& program, QWidget* parent
 }
 
 // A box selects its whole text when it takes the focus; Up and Down move to the previous and the
-// next value of its column, round from the first row to the last.
+// next value of its column, round from the first row to the last. Every key released in a box
+// stores it and starts the calculation, an arrow's release in the box it moved to included.
 bool ColonneFiltroUguali::eventFilter(QObject* watched, QEvent* event) {
     for (int table = 1; table <= 4; ++table)
         for (int v = 0; v <= n_; ++v) {
@@ -107,6 +110,8 @@ bool ColonneFiltroUguali::eventFilter(QObject* watched, QEvent* event) {
                     box(table, next)->setFocus(Qt::TabFocusReason);
                     return true;
                 }
+            } else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                typed(table, v, b->text());
             }
             return QDialog::eventFilter(watched, event);
         }

@@ -25,6 +25,7 @@ public:
     // table 1..4 (minimum/maximum of "Punti", minimum/maximum of "Consecutivi"), value 0..14.
     QLineEdit* box(int table, int value) const;
     QLabel* reachable(int measure, int value) const;
+    // A key released in box (table, value) holding `text`: stored, shown as stored, calculated.
     void typed(int table, int value, const QString& text);
     void pressOk();
     void pressCancel();

@@ -69,6 +69,7 @@ QLayout* AddLevelLists(QWidget* parent, const Grid& grid, int n, std::array<QCom
             box->setObjectName(QString(m == 0 ? "CombLiv1_%1" : "CombLiv2_%1").arg(v));
             for (const auto& e : core::conditions::PaddedLevelEntries()) box->addItem(QString::fromStdString(e));
             box->setFixedWidth(grid.columnWidth(std::min(v + 1, grid.columnCount() - 1)));
+            SlimClosedBox(box, QColor());
             OpenListWideEnough(box);
             box->setVisible(v <= n);
             levels->addWidget(box, m, v + 1);
@@ -145,9 +146,10 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
     auto* r = new QHBoxLayout(range);
     for (int i = 0; i < 2; ++i) {
         r->addWidget(new QLabel(i == 0 ? "Da:" : "A:", range));
-        TextColUsc_[static_cast<std::size_t>(i)] = new QSpinBox(range);
+        // The generators' room is what the target has left: a number past it starts over at 0.
+        TextColUsc_[static_cast<std::size_t>(i)] =
+            new RangeEntry(kind_ == Kind::Random ? RangeEntry::AboveMaximum::Reset : RangeEntry::AboveMaximum::Clamp, range);
         TextColUsc_[static_cast<std::size_t>(i)]->setObjectName(QString("TextColUsc%1").arg(i));
-        TextColUsc_[static_cast<std::size_t>(i)]->installEventFilter(this);
         r->addWidget(TextColUsc_[static_cast<std::size_t>(i)]);
     }
     r->addWidget(new QLabel("Min. 0", range));
@@ -261,20 +263,6 @@ void FilterImportDialog::dragValue(int row, int col, Qt::MouseButtons buttons) {
     choices_.levels[static_cast<std::size_t>(measure)][static_cast<std::size_t>(value)] = 0;
     dragged_ = true;
     paintValue(measure, value);
-}
-
-bool FilterImportDialog::eventFilter(QObject* watched, QEvent* event) {
-    // The keypad's plus and minus step the range entries by one, from 1 up to 1000.
-    for (auto* entry : TextColUsc_) {
-        if (watched != entry || event->type() != QEvent::KeyPress) continue;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (!(ke->modifiers() & Qt::KeypadModifier) || (ke->key() != Qt::Key_Plus && ke->key() != Qt::Key_Minus)) break;
-        const int v = entry->value();
-        if (ke->key() == Qt::Key_Plus && v < 1000) entry->setValue(v + 1);
-        if (ke->key() == Qt::Key_Minus && v > 1) entry->setValue(v - 1);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FilterImportDialog::typeValueKey(QChar key) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/conditions/FilterImports.h"
+#include "ui/conditions/RangeEntry.h"
 
 class QComboBox;
 class QLayout;
@@ -46,8 +47,8 @@ public:
 
     Grid* grid() const { return MSFColFilRis_; }
     QComboBox* levelList(int measure, int value) const { return (measure == 0 ? CombLiv1_ : CombLiv2_)[static_cast<std::size_t>(value)]; }
-    QSpinBox* from() const { return TextColUsc_[0]; }
-    QSpinBox* to() const { return TextColUsc_[1]; }
+    RangeEntry* from() const { return TextColUsc_[0]; }
+    RangeEntry* to() const { return TextColUsc_[1]; }
     QSpinBox* difference() const { return TexMR_; }
     QRadioButton* basis(int i) const { return Option1_[static_cast<std::size_t>(i)]; }
     QPushButton* okButton() const { return ok_; }
@@ -74,9 +75,6 @@ public:
     // During a run: a stop request, the dialog stays.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void SetUpRange();
     void setRunning(bool running);
@@ -90,7 +88,7 @@ private:
     core::FilterImports::Choices choices_;
     Grid* MSFColFilRis_ = nullptr;
     std::array<QComboBox*, 15> CombLiv1_{}, CombLiv2_{};
-    std::array<QSpinBox*, 2> TextColUsc_{};
+    std::array<RangeEntry*, 2> TextColUsc_{};
     std::array<QRadioButton*, 2> Option1_{};
     QSpinBox* TexMR_ = nullptr;
     QLabel* maxLabel_ = nullptr;

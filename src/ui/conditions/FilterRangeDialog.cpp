@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "core/program/Program.h"
@@ -28,7 +27,7 @@ FilterRangeDialog::FilterRangeDialog(core::Program& program, Kind kind, fi::Filt
     auto* r = new QHBoxLayout(range);
     for (int i = 0; i < 2; ++i) {
         r->addWidget(new QLabel(i == 0 ? "Da:" : "A:", range));
-        auto* box = new QSpinBox(range);
+        auto* box = new RangeEntry(RangeEntry::AboveMaximum::Clamp, range);
         box->setObjectName(QString("TextColUsc%1").arg(i));
         box->setRange(0, target_.columnCount());
         r->addWidget(box);

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "core/conditions/FilterImports.h"
+#include "ui/conditions/RangeEntry.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace core {
 struct Program;
@@ -23,8 +23,8 @@ public:
     enum class Kind { Delete, Change };
     FilterRangeDialog(core::Program& program, Kind kind, core::FilterImports::FilterTarget& target, QWidget* parent = nullptr);
 
-    QSpinBox* from() const { return TextColUsc_[0]; }
-    QSpinBox* to() const { return TextColUsc_[1]; }
+    RangeEntry* from() const { return TextColUsc_[0]; }
+    RangeEntry* to() const { return TextColUsc_[1]; }
     // Change: the search (0) or replacement (1) box of rule 0..2 for match 1..14.
     QLineEdit* ruleBox(int which, int rule, int match) const;
     void pressOk();
@@ -34,7 +34,7 @@ private:
     core::Program& program_;
     Kind kind_;
     core::FilterImports::FilterTarget& target_;
-    std::array<QSpinBox*, 2> TextColUsc_{};
+    std::array<RangeEntry*, 2> TextColUsc_{};
     std::array<std::array<std::array<QLineEdit*, 15>, 3>, 2> boxes_{};
     bool changed_ = false;
 };

@@ -272,13 +272,7 @@ void GenericConditionEditor::build() {
         for (int v = 0; v < cc::kLevelBoxes; ++v) {
             auto* box = new QComboBox(rule);
             box->addItems(entries);
-            // A box as narrow as its value's column: a slim arrow and no padding leave "----" and
-            // "VV" their room.
-            box->setStyleSheet(QString("QComboBox { background-color: %1; padding: 0px 0px 0px 2px; }"
-                                       " QComboBox::drop-down { width: 8px; border: 0px; }"
-                                       " QComboBox::down-arrow { width: 0px; height: 0px; border-left: 3px solid transparent;"
-                                       " border-right: 3px solid transparent; border-top: 4px solid #404040; }")
-                                   .arg(FromColour24(kLabelColours[r]).name()));
+            SlimClosedBox(box, FromColour24(kLabelColours[r]));
             box->setFixedWidth(grid_->columnWidth(columnOf(0)));
             OpenListWideEnough(box);
             levels_[static_cast<size_t>(r)][static_cast<size_t>(v)] = box;

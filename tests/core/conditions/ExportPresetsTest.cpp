@@ -64,6 +64,29 @@ TEST(ExportPresets, ThreeSectionsShiftByTheirTriples) {
     EXPECT_EQ(read.points[5][13], 0);
 }
 
+// The three-section and window ranges reach past the match count into the values up to 14, so
+// that a preset whose range lies above the count is kept as the export gives it; the summary
+// exports stop at the count.
+TEST(ExportPresets, ShiftedRangesRunToFourteenWhateverTheMatchCount) {
+    const std::string three = "Concorso    7\r\nProspetto\r\n" + SummaryLine("11111111111111", "10", "14");
+    for (int n : {9, 13}) {
+        SCOPED_TRACE(n);
+        const auto read = ep::Read(three, *ep::Find("55"), 1, n);
+        ASSERT_TRUE(read.ok);
+        for (int k = 0; k <= 14; ++k) EXPECT_EQ(read.points[0][k], k >= 10 ? 1 : 0) << k;
+        EXPECT_EQ(ep::Read("Concorso    7\r\nProspetto\r\n" + SummaryLine("1111111111111", "3", "14"), *ep::Find("22"), 1, n).points[0][n + 1], 0);
+    }
+    std::string w = "FinestraV9\r\nnp\r\nintestazione\r\n";
+    for (int m = 1; m <= 14; ++m) {
+        if (m == 4 || m == 7 || m == 10) w += "-----\r\n";
+        w += std::string("Partita ") + (m < 10 ? "0" : "") + std::to_string(m) + "  " + (m <= 2 ? "1X2 " : "1   ") + "\r\n";
+    }
+    w += "sep\r\nsep\r\nMin     12  \r\nMax     14  \r\n";
+    const auto window = ep::Read(w, *ep::Find("00"), 1, 9);
+    ASSERT_TRUE(window.ok);
+    for (int k = 0; k <= 14; ++k) EXPECT_EQ(window.points[0][k], k >= 10 && k <= 12 ? 1 : 0) << k;  // 12..14 less two triples
+}
+
 TEST(ExportPresets, WindowAndProsit) {
     std::string w = "FinestraV8 e altro\r\nqualcosa\r\nnp  colonne\r\nintestazione\r\n";
     for (int m = 1; m <= 14; ++m) {

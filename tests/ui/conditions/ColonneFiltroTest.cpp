@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -32,6 +34,7 @@
 #include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/ProgressFrame.h"
+#include "ui/conditions/RangeEntry.h"
 
 namespace {
 
@@ -97,13 +100,14 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.show();
     EXPECT_EQ(w.signModel()->columnCount(), 10000);
     EXPECT_EQ(w.signModel()->rowCount(), 13);
-    // Columns 1..999 at 390 twips, from 1000 at 430, each only as wide as the font makes it need.
+    // Columns 1..999 at 390 twips, from 1000 at 430, each only as wide as the windows' own face at
+    // 9 points needs: 27 pixels for "1x2" in a cell (390 twips give 26), 38 for "10000" in the
+    // header (430 twips give 29).
     const auto* header = w.signGrid()->horizontalHeader();
-    EXPECT_GE(header->sectionSize(0), ui::Px(390));
-    EXPECT_EQ(header->sectionSize(998), header->sectionSize(0));
-    EXPECT_GE(header->sectionSize(999), ui::Px(430));
-    EXPECT_LT(header->sectionSize(998), header->sectionSize(999));
-    EXPECT_EQ(header->sectionSize(9999), header->sectionSize(999));
+    EXPECT_EQ(header->sectionSize(0), 27);
+    EXPECT_EQ(header->sectionSize(998), 27);
+    EXPECT_EQ(header->sectionSize(999), 38);
+    EXPECT_EQ(header->sectionSize(9999), 38);
     EXPECT_EQ(w.currentColumn(), 3);  // the last filter column is current
     EXPECT_EQ(w.signModel()->highlighted(), 3);
     EXPECT_EQ(Cell(w, 3, 3), "1  ");
@@ -253,6 +257,40 @@ TEST_F(ColonneFiltroWindow, AcceptanceGridLevelsAndTheMissingLevelQuestion) {
     w.button(1)->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(program.system.FilterColumnPointsAccepted[1][2], 2);
+}
+
+// Closed, a level box as narrow as its value's column still shows its entry whole ("----", "MM",
+// "VV"), in the editor and in the generator that stands on the same lists.
+TEST_F(ColonneFiltroWindow, LevelBoxesShowTheirEntryWholeWhenClosed) {
+    program.system.MatchCount = 14;
+    Columns(1);
+    core::ColonneFiltro::Session session(program);
+    ui::ColonneFiltro w(program);
+    ui::FilterImportDialog random(program, ui::FilterImportDialog::Kind::Random, session);
+    w.show();
+    random.show();
+    const std::function<QComboBox*(int, int)> windows[] = {[&](int k, int v) { return w.levelList(k, v); },
+                                                            [&](int k, int v) { return random.levelList(k, v); }};
+    for (const auto& list : windows)
+        for (int k : {0, 1})
+            for (int v : {0, 7, 14}) {
+                QComboBox* box = list(k, v);
+                ASSERT_NE(box, nullptr);
+                SCOPED_TRACE(box->objectName().toStdString());
+                EXPECT_LE(box->width(), ui::Px(600));
+                for (int i = 0; i < box->count(); ++i) {
+                    box->setCurrentIndex(i);
+                    QStyleOptionComboBox opt;
+                    opt.initFrom(box);
+                    opt.frame = true;
+                    opt.currentText = box->currentText();
+                    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+                    EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->currentText())) << box->currentText().toStdString();
+                }
+                box->setCurrentIndex(0);
+            }
+    random.reject();
+    w.button(4)->click();
 }
 
 TEST_F(ColonneFiltroWindow, OkRefusesGapsAndColumnsWithoutValues) {
@@ -638,6 +676,78 @@ TEST_F(ColonneFiltroWindow, GeneratorGridPaintsByDragAndTheKeypadStepsTheRange) 
     w.button(4)->click();
 }
 
+// "Da:" and "A:" take the same keys in every dialog of the filter columns: digits, Backspace, Space
+// for 0 and the keypad's plus and minus between 1 and 1000. Past "Max." the range dialogs and the
+// imports stop at it, while the generator starts over at 0.
+TEST_F(ColonneFiltroWindow, RangeEntriesTakeTheSameKeysInEveryDialog) {
+    Columns(1200);
+    core::ColonneFiltro::Session session(program);
+    std::ofstream(program.ProgramFolder / "qmr" / "Sis1.cna") << "1111111111111\r\n2222222222222\r\n";
+    using Make = std::function<std::unique_ptr<QDialog>()>;
+    using Entry = std::function<ui::RangeEntry*(QDialog&)>;
+    const Entry range = [](QDialog& d) { return static_cast<ui::FilterRangeDialog&>(d).to(); };
+    const Entry import = [](QDialog& d) { return static_cast<ui::FilterImportDialog&>(d).to(); };
+    using K = ui::FilterImportDialog::Kind;
+    auto importOf = [&](K kind) {
+        return [&, kind] { return std::make_unique<ui::FilterImportDialog>(program, kind, session, nullptr, program.ProgramFolder / "qmr" / "Sis1.cna"); };
+    };
+    struct Case {
+        const char* name;
+        Make open;
+        Entry entry;
+        int maximum;
+        int afterTooLarge;  // after typing 9999
+    };
+    const Case cases[] = {
+        {"Elimina", [&] { return std::make_unique<ui::FilterRangeDialog>(program, ui::FilterRangeDialog::Kind::Delete, session); }, range, 1200, 1200},
+        {"Cambia", [&] { return std::make_unique<ui::FilterRangeDialog>(program, ui::FilterRangeDialog::Kind::Change, session); }, range, 1200, 1200},
+        {"Modifica Punteggi", importOf(K::Change), import, 1200, 1200},
+        {"Sistemi", importOf(K::System), import, 2, 2},
+        {"Genera", importOf(K::Random), import, 8800, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = c.open();
+        d->show();
+        ui::RangeEntry* e = c.entry(*d);
+        e->setFocus();
+        e->setValue(0);
+        QTest::keyClick(e, Qt::Key_Space);
+        EXPECT_EQ(e->text(), "0");
+        QTest::keyClick(e, Qt::Key_2);
+        EXPECT_EQ(e->value(), 2);
+        EXPECT_EQ(e->text(), "2");
+        for (Qt::Key refused : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_A, Qt::Key_Period}) QTest::keyClick(e, refused);
+        EXPECT_EQ(e->text(), "2");  // a plus, a minus or a letter off the keypad is no digit
+        QTest::keyClick(e, Qt::Key_Space);  // empties the entry, which reads 0
+        EXPECT_EQ(e->value(), 0);
+        EXPECT_EQ(e->text(), "0");
+        QTest::keyClick(e, Qt::Key_1);
+        EXPECT_EQ(e->text(), "1");
+        QTest::keyClick(e, Qt::Key_Backspace);
+        EXPECT_EQ(e->text(), "0");
+        e->setValue(1);
+        QTest::keyClick(e, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(e->value(), 1);
+        QTest::keyClick(e, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(e->value(), 2);
+        EXPECT_EQ(e->text(), "2");  // the key steps, it types no "+"
+        if (c.maximum > 1000) {
+            e->setValue(1000);
+            QTest::keyClick(e, Qt::Key_Plus, Qt::KeypadModifier);
+            EXPECT_EQ(e->value(), 1000);
+            QTest::keyClick(e, Qt::Key_Minus, Qt::KeypadModifier);
+            EXPECT_EQ(e->value(), 999);
+        }
+        e->setValue(0);
+        e->selectAll();
+        QTest::keyClicks(e, "9999");
+        EXPECT_EQ(e->value(), c.afterTooLarge);
+        EXPECT_EQ(e->text(), QString::number(c.afterTooLarge));
+        d->reject();
+    }
+}
+
 TEST_F(ColonneFiltroWindow, RandomRunDisablesItsInputsAndStopsOnRequest) {
     Columns(1);
     ui::ColonneFiltro w(program);
@@ -712,6 +822,51 @@ TEST_F(ColonneFiltroWindow, EqualPointsBoxesSelectOnFocusAndArrowsMoveBetweenVal
     d.pressCancel();
 }
 
+// The rows read "Punti 13" and "Consecutivi  13", the clear buttons carry no caption, and every
+// key released in a box stores it and starts the calculation, an arrow's included; a key held
+// down starts nothing before it is released.
+TEST_F(ColonneFiltroWindow, EqualPointsRunOnEveryKeyReleaseUnderTheirLabels) {
+    Columns(3);
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 1;
+    program.flags.ForecastComplete = 1;
+    int runs = 0;
+    program.engine.Workers.Expansion = [&, &p = program]() {
+        ++runs;
+        p.flags.StopCalculation = 0;
+    };
+    ui::ColonneFiltroUguali d(program);
+    d.show();
+    QStringList labels;
+    for (const QLabel* l : d.findChildren<QLabel*>()) labels << l->text();
+    for (const char* text : {"Punti 0", "Punti 13", "Consecutivi  0", "Consecutivi  9", "Consecutivi  10", "Consecutivi  13"})
+        EXPECT_TRUE(labels.contains(text)) << text;
+    for (const char* name : {"Command1_2", "Command1_3"}) {
+        auto* clear = d.findChild<QPushButton*>(name);
+        ASSERT_NE(clear, nullptr) << name;
+        EXPECT_EQ(clear->text(), "") << name;
+    }
+    QLineEdit* box = d.box(1, 1);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyPress(box, Qt::Key_2);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(program.system.EqualPointsTable1[1], 0);
+    QTest::keyRelease(box, Qt::Key_2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(program.system.EqualPointsTable1[1], 2);
+    QTest::keyClick(box, Qt::Key_Left);
+    EXPECT_EQ(runs, 2);
+    QTest::keyClick(box, Qt::Key_Backspace);  // the cursor stood before the 2: nothing goes
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(runs, 5);
+    d.clear(0);
+    EXPECT_EQ(runs, 6);
+    d.pressCancel();
+}
+
 TEST_F(ColonneFiltroWindow, EditsRunTheImmediateExpansionOnTheGridsColumns) {
     Columns(1);
     program.settings.ImmediateCalculation = 1;
@@ -771,9 +926,12 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     // The reduced system back as 8 filter columns after the one there.
     w.chooseSource = [] { return QString("Personali"); };
     w.chooseReduced = [] { return QString("mio.cnp"); };
+    w.session().recalculationPending = false;
     w.button(6)->click();
     EXPECT_EQ(w.session().count(), 9);
     EXPECT_EQ(Cell(w, 3, 9), "x  ");
+    EXPECT_EQ(w.currentColumn(), 9);  // the last new column, in view
+    EXPECT_FALSE(w.session().recalculationPending);  // this import asks for no calculation
     // A damaged one says so under its own caption.
     std::ofstream(program.ProgramFolder / "Ridotti" / "rotto.cnp", std::ios::binary) << " 1 \r\n";
     w.chooseReduced = [] { return QString("rotto.cnp"); };
