@@ -651,4 +651,44 @@ TEST_F(PatternEditors, MatrixForecastCountsWeighTheSampleAndAGuaranteeForecastSh
     w.button(3)->click();
 }
 
+TEST_F(PatternEditors, FormulaForecastCountsRunDuringACalculationAndSystemCountsWait) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    auto& s = program.system;
+    s.PersonalFormulaPatterns[1][1] = 1;  // formula 1: "1"
+    s.PersonalFormulaPatterns[2][1] = 2;  // formula 2: "X"
+    SetColumns({"1111111111111"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(4, core::Multiuso::SampleRow{});
+    for (int m = 1; m <= 13; ++m) {
+        sample[1][static_cast<std::size_t>(m)] = 1;  // all "1"
+        sample[2][static_cast<std::size_t>(m)] = 2;  // all "X"
+    }
+    program.engine.ForecastColumnCount = 4;
+    {
+        ui::Matrici w(program);
+        ASSERT_TRUE(w.statisticsShown());
+        auto* counts = w.statistics()->perValueGrid();
+        program.flags.CalculationInProgress = 1;  // a run yields and the pointer moves to formula 2
+        w.hoverPattern(1, 2);
+        ASSERT_EQ(w.currentPattern(), 2);
+        EXPECT_EQ(counts->text(1, 0), " 2") << "the all-\"1\" rows hold no X";
+        EXPECT_EQ(counts->text(14, 0), " 2") << "the all-\"X\" rows hold thirteen";
+        EXPECT_EQ(counts->text(2, 0), " 0");
+        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 4");
+        program.flags.CalculationInProgress = 0;
+        w.button(3)->click();
+    }
+    program.settings.RecalcMode = 1;
+    ui::Matrici w(program);
+    auto* counts = w.statistics()->perValueGrid();
+    EXPECT_EQ(counts->text(14, 0), " 1") << "formula 1 on the system's column";
+    program.flags.CalculationInProgress = 1;  // the system's columns are being rebuilt
+    w.hoverPattern(1, 2);
+    for (int row : {1, 14}) EXPECT_EQ(counts->text(row, 0), " 0");
+    program.flags.CalculationInProgress = 0;
+    w.button(3)->click();
+}
+
+
 }  // namespace
