@@ -166,7 +166,10 @@ void SignPatternEditor::BuildWindow() {
     auto* levels = new QHBoxLayout;
     levels->setSpacing(0);
     const int cellWidth = MSFlCondizione_->columnWidth(0);
-    for (int v = 0; v < values; ++v) {
+    // The matrices have a level list for the values 0..13 only: at 14 matches the value 14 is
+    // accepted or rejected, never recovered on a level.
+    const int levelLists = matrices_ ? std::min(values, cc::kMatrixCount) : values;
+    for (int v = 0; v < levelLists; ++v) {
         auto* list = new QComboBox(frame);
         list->setObjectName(QString("CombLiv1%1").arg(v));
         // The matrices' lists carry the blanks of the other level lists; the personal formulas' name

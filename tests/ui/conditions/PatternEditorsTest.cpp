@@ -527,6 +527,8 @@ TEST_F(PatternEditors, MatrixStatisticsAtFourteenMatches) {
     auto* g = w.statistics()->perValueGrid();
     EXPECT_EQ(g->rowCount(), 16) << "values 0..14";
     EXPECT_EQ(w.valueGrid()->columnCount(), 15) << "values 0..14 at 14 matches";
+    EXPECT_TRUE(w.levelList(13));
+    EXPECT_FALSE(w.levelList(14)) << "the value 14 is accepted or rejected, with no level list";
     EXPECT_EQ(g->text(1, 0), "1") << "matrix 1 missing from the third column only";
     EXPECT_EQ(g->text(2, 0), "2");
     EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Sistema3");
