@@ -693,4 +693,33 @@ TEST_F(PatternEditors, FormulaForecastCountsRunDuringACalculationAndSystemCounts
 }
 
 
+TEST_F(PatternEditors, FormulaStatisticsFollowEveryEditOfTheFormulaWithoutImmediateCalculation) {
+    program.settings.ImmediateCalculation = 0;
+    SetColumns({"1111111111111", "2222222222222", "1212121212121"});  // all "1", all "X", alternating
+    ui::Matrici w(program);
+    ASSERT_TRUE(w.statisticsShown());
+    EXPECT_FALSE(w.progressFrame()->isVisibleTo(&w)) << "no recalculation comes to refresh the figures";
+    auto* counts = w.statistics()->perValueGrid();
+    // The count column, as value:count for the values counted at least once.
+    auto shown = [&] {
+        QString s;
+        for (int v = 0; v <= 13; ++v)
+            if (counts->text(v + 1, 0) != " 0") s += QString(" %1:%2").arg(v).arg(counts->text(v + 1, 0).trimmed());
+        return s;
+    };
+    EXPECT_EQ(shown(), " 0:3") << "an empty formula matches nothing";
+    w.clickPattern(1, 1, Qt::LeftButton);
+    EXPECT_EQ(w.patternGrid()->text(1, 1), " 1 ");
+    EXPECT_EQ(shown(), " 0:1 7:1 13:1");
+    w.typePattern('x');
+    EXPECT_EQ(shown(), " 0:1 6:1 13:1") << "the X signs, no longer the \"1\" signs";
+    w.typePattern('2');
+    EXPECT_EQ(shown(), " 0:3");
+    w.typePattern('x');
+    EXPECT_EQ(shown(), " 0:1 6:1 13:1");
+    w.chooseWindow(1, 6);  // Da 7
+    EXPECT_EQ(shown(), " 0:1 3:1 7:1");
+    w.button(3)->click();
+}
+
 }  // namespace
