@@ -321,6 +321,32 @@ TEST_F(LinkLevelWindows, LevelListsOpenOnDoubleClickAndDeleteThenEnterPicksZero)
     EXPECT_TRUE(program.system.SystemModified);
 }
 
+TEST_F(LinkLevelWindows, ALevelListOpenedByADoubleClickTakesTheFirstClickOnAnItem) {
+    On({3});
+    for (int v = 0; v <= 4; ++v) program.system.LinkTable[3][static_cast<std::size_t>(v)] = 2;
+    program.system.LevelMaxima[2] = 3;  // "Max" of level B
+    ui::livellazione w(program);
+    w.show();
+    auto* g1 = w.MSFLivello();
+    // The mouse as the window system sends it: both presses and both releases go to the grid.
+    const QPoint cell = g1->visualItemRect(g1->item(2, 2)).center();
+    QTest::mouseClick(g1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mousePress(g1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g1->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(w.ListUna()->isVisible());
+    QTest::mouseRelease(g1->viewport(), Qt::LeftButton, {}, cell);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.ListUna()->isVisible()) << "the double-click itself picks nothing";
+    EXPECT_EQ(program.system.LevelMaxima[2], 3);
+    const QPoint item = w.ListUna()->visualItemRect(w.ListUna()->item(4)).center();
+    QTest::mouseClick(w.ListUna()->viewport(), Qt::LeftButton, {}, item);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMaxima[2], 4);
+    EXPECT_EQ(g1->text(2, 2), " 4");
+    w.ComButt(0)->click();
+}
+
 TEST_F(LinkLevelWindows, LevelsOpeningClearsBoundsNoCellCanReachAndOkKeepsIt) {
     program.system.LevelMaxima[5] = 3;  // a level no active cell carries
     program.system.LevelMinima[5] = 2;
