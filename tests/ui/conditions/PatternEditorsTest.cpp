@@ -294,6 +294,29 @@ TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatisti
     EXPECT_EQ(program.system.ConditionActive[105], 0);
 }
 
+TEST_F(PatternEditors, ConsDifferenziataCountsTheForecastDuringARun) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    SetColumns({"1111222222222"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(4, core::Multiuso::SampleRow{});
+    const char* rows[2] = {"1111222222222", "1121442242142"};  // four "1": in a row, at most two together
+    for (int r = 0; r < 2; ++r)
+        for (int m = 1; m <= 13; ++m) sample[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(rows[r][m - 1] - '0');
+    program.engine.ForecastColumnCount = 2;
+    ui::ConsDifferenziata w(program);
+    if (w.statistics()->isHidden()) w.toggleStatistics();
+    auto* v = w.statistics()->perValueGrid();
+    program.flags.CalculationInProgress = 1;  // the pointer onto "Consecutivi 4" while a run yields
+    w.dragOver(2, 1, Qt::NoButton);
+    EXPECT_EQ(v->text(0, 0), "Previsioni");
+    EXPECT_EQ(v->text(5, 0), " 1");  // value 4
+    EXPECT_EQ(v->text(3, 0), " 1");  // value 2
+    EXPECT_EQ(v->text(1, 0), " 0");
+    program.flags.CalculationInProgress = 0;
+    w.button(3)->click();
+}
+
 // The teams, their forecast and the marks of the filter columns stand row for row at every match
 // count: every match in sight, and a click on a match's cell scrolls nothing away.
 TEST_F(PatternEditors, ColFilPunColTeamsAndMarksStandRowForRow) {
