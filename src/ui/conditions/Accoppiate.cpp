@@ -419,7 +419,6 @@ bool Accoppiate::tryClose() {
         StoreLimitsAndGrids();
         if (build_) ca::SaveChosenName(program_.ProgramFolder, CombPic_->currentText().toStdString());
         ca::ActivationFromLimits(s);
-        core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
     } else {
         s.PairingLimits = savedLimits_;
         s.PairingMembership = savedMembership_;
@@ -428,6 +427,8 @@ bool Accoppiate::tryClose() {
         s.ConditionActive[136] = savedActivation_[2];
         discardColumns(expandedHere_);
     }
+    // Kept or put back, the conditions list repaints the two pair conditions from the tables.
+    core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
     done(keepChanges_ ? QDialog::Accepted : QDialog::Rejected);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,35 @@ constexpr int kHelpLinks = 2044;
 constexpr int kHelpFrames = 2045;
 QString Str(long long v) { return QString::fromStdString(core::text::Str(v)); }
 int Number(const QString& text) { return TypedNumber<int>(text).value_or(0); }
+
+int TitlesHeight(const Grid& g) {
+    int tall = 0;
+    for (int r = 0; r < g.fixedRows(); ++r) tall += g.rowHeight(r);
+    return tall;
+}
+
+// `row` becomes the first row shown under the grid's titles, which stay in sight above the rows.
+void ShowFromRow(Grid& g, int row) {
+    if (row <= g.fixedRows()) {
+        g.scrollToTop();
+        return;
+    }
+    const int covered = TitlesHeight(g);
+    QScrollBar* bar = g.verticalScrollBar();
+    if (g.verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setValue(bar->value() + g.rowViewportPosition(row) - covered);
+        return;
+    }
+    // Scrolled by whole rows: the rows above `row` that the titles cover make the top row.
+    int top = row, hidden = 0;
+    while (top > 0 && hidden < covered) hidden += g.rowHeight(--top);
+    bar->setValue(top);
+}
+
+// A current row that went under the titles comes back into sight just below them.
+void KeepRowInSight(Grid& g, int row) {
+    if (row >= g.fixedRows() && g.rowViewportPosition(row) < TitlesHeight(g)) ShowFromRow(g, row);
+}
 }  // namespace
 
 LinkFramesWindow::LinkFramesWindow(core::Program& program, lf::Kind kind, QWidget* parent)
@@ -53,7 +83,9 @@ LinkFramesWindow::LinkFramesWindow(core::Program& program, lf::Kind kind, QWidge
         g->setColWidthTwips(0, 2880);
         g->setColWidthTwips(1, 600);
         g->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-        for (int r = 1; r < rows_; ++r) g->setRowHeightTwips(r, 300);
+        for (int r = 0; r < rows_; ++r) g->setRowHeightTwips(r, 300);
+        // The header ("Condizioni in Gioco", "Link N° 1") stays at the top while the rows scroll.
+        g->setFixedRowsStayInSight(true);
         g->setMinimumHeight(Px(300 * 14));
         g->setMinimumWidth(Px(2880 + 600 + 600));
         g->installEventFilter(this);
@@ -137,12 +169,14 @@ LinkFramesWindow::LinkFramesWindow(core::Program& program, lf::Kind kind, QWidge
         if (r >= 1) grid1_->setBackColour(r, 0, kLightCyan);
         if (c > 0 && r >= 1) grid1_->setCurrent(r, 0);
         if (grid2_->row() >= 1) grid2_->setBackColour(grid2_->row(), 0, 0);
+        KeepRowInSight(*grid1_, r);
     });
     connect(grid2_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
         if (pr >= 1) grid2_->setBackColour(pr, pc, 0);
         if (r >= 1) grid2_->setBackColour(r, 0, kLightCyan);
         if (c > 0 && r >= 1) grid2_->setCurrent(r, 0);
         if (grid1_->row() >= 1) grid1_->setBackColour(grid1_->row(), 0, 0);
+        KeepRowInSight(*grid2_, r);
     });
 
     // Both windows share one stored place.
@@ -295,7 +329,7 @@ void LinkFramesWindow::MoveRow(bool intoGroup) {
     src->setCurrent(r, 0);
     src->setBackColour(r, 0, kLightCyan);
     if (intoGroup && filled > 0)
-        if (auto* top = dst->item(filled <= 10 ? 1 : filled - 10, 0)) dst->scrollToItem(top, QAbstractItemView::PositionAtTop);
+        ShowFromRow(*dst, filled <= 10 ? 1 : filled - 10);
     const auto [lowest, highest] = session_->RefreshRange(current_);
     ShowLimits(lowest, highest);
 }

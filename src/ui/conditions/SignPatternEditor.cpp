@@ -166,7 +166,10 @@ void SignPatternEditor::BuildWindow() {
     auto* levels = new QHBoxLayout;
     levels->setSpacing(0);
     const int cellWidth = MSFlCondizione_->columnWidth(0);
-    for (int v = 0; v < values; ++v) {
+    // The matrices have a level list for the values 0..13 only: at 14 matches the value 14 is
+    // accepted or rejected, never recovered on a level.
+    const int levelLists = matrices_ ? std::min(values, cc::kMatrixCount) : values;
+    for (int v = 0; v < levelLists; ++v) {
         auto* list = new QComboBox(frame);
         list->setObjectName(QString("CombLiv1%1").arg(v));
         // The matrices' lists carry the blanks of the other level lists; the personal formulas' name
@@ -306,8 +309,18 @@ void SignPatternEditor::RefreshAfterEdit() {
         RecalculateSystem();
         ran = true;
     }
-    // The matrices' statistics follow every edit; the formulas' follow a recalculation.
-    if ((matrices_ || ran) && statisticsShown()) RunStatistics();
+    // The matrices' statistics follow every edit; the formulas' follow a recalculation and every
+    // edit that changed the formula they show, so that they never stand for a formula gone from
+    // the grid (with no immediate calculation no recalculation comes to refresh them).
+    if ((matrices_ || ran || measured_ != measuredNow()) && statisticsShown()) RunStatistics();
+}
+
+SignPatternEditor::Measured SignPatternEditor::measuredNow() const {
+    Measured m;
+    m.col = std::clamp(patterns_->col(), 1, session_->patternCount());
+    m.cells = session_->pattern(m.col);
+    for (int k = 0; k < 3; ++k) m.window[static_cast<std::size_t>(k)] = session_->windowCell(m.col, k);
+    return m;
 }
 
 void SignPatternEditor::RecalculateSystem() {
@@ -324,6 +337,7 @@ void SignPatternEditor::RecalculateSystem() {
 void SignPatternEditor::RunStatistics() {
     const int col = std::clamp(patterns_->col(), 1, session_->patternCount());
     statsColumn_ = col;
+    measured_ = measuredNow();
     stats_->ClearArchiveCache();
     stats_->ClearSystemCache();
     if (!matrices_) {
@@ -373,7 +387,8 @@ void SignPatternEditor::clickPattern(int row, int col, Qt::MouseButton button) {
         // The matrices edit only the matrix last worked on: a first click elsewhere selects it.
         writeSign(row, col, button == Qt::LeftButton ? cc::NextPatternSign(session_->sign(col, row)) : 0);
     }
-    if (!sameMatrix && statisticsShown()) RunStatistics();
+    // The formulas' figures already followed the edit; the matrices' turn to the matrix selected.
+    if (!sameMatrix && statisticsShown() && (matrices_ || measured_ != measuredNow())) RunStatistics();
     lastEditedColumn_ = col;
 }
 

@@ -100,6 +100,15 @@ private:
     bool forcedRefresh_ = false;
     bool updatingControls_ = false;  // lists set from the tables: their handlers do nothing
     bool ready_ = false;
+    // What the formulas' statistics measured last: the formula's column, signs, Passo, Da and A.
+    struct Measured {
+        int col = 0;
+        core::conditions::PatternCells cells{};
+        std::array<int32_t, 3> window{};
+        bool operator==(const Measured&) const = default;
+    };
+    Measured measuredNow() const;
+    Measured measured_;
 };
 
 // "Matrici:", condition 150.

@@ -186,7 +186,9 @@ void StatisticsPanel::ComputeArchiveStatistics(const cc::ColumnMeasure& measure,
 }
 
 void StatisticsPanel::ComputeCountStatistics(const cc::ColumnMeasure& measure, int key) {
-    if (program_.flags.CalculationInProgress != 0) {
+    // A run rebuilds the system's columns, so their count waits for its end; the forecast sample is
+    // counted as it stands (a new estimate empties it first).
+    if (program_.flags.CalculationInProgress != 0 && (countsKeptDuringRun_ || program_.settings.RecalcMode != 2)) {
         ClearSystemCache();
         if (!countsKeptDuringRun_) showCounts(std::vector<int32_t>{});
         return;

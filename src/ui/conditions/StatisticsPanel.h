@@ -68,9 +68,9 @@ public:
                        int yearValues = core::conditions::kShownValues);
     // The same figures for a measure; `key` names the rule the measure stands for (a kind, a row):
     // the archive figures are kept per key until the selection changes (ClearArchiveCache), the
-    // system's per key until the rule or the columns change (ClearSystemCache). Nothing runs while
-    // a recount is in progress: the archive columns stay, the count column shows zeros (or keeps
-    // what it showed, for the editors that ask for it).
+    // system's per key until the rule or the columns change (ClearSystemCache). While a recount is
+    // in progress the archive columns stay and the system's count column shows zeros; the forecast
+    // is counted as usual. The editors that keep their counts during a run count neither.
     // `neverSeenDivisor`: see WideFigureOptions::NeverSeenDivisor.
     void ComputeArchiveStatistics(const core::conditions::ColumnMeasure& measure, int key, int neverSeenDivisor = 1);
     void ComputeCountStatistics(const core::conditions::ColumnMeasure& measure, int key);

@@ -93,6 +93,7 @@ livellazione::livellazione(core::Program& program, QWidget* parent) : QDialog(pa
     for (int g = 0; g < 2; ++g) {
         Grid* grid = gridOf(g);
         grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
         connect(grid, &Grid::cellClickedAt, this, [this, g](int r, int c) { clickCell(g, r, c); });
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, g](int r, int c) { doubleClickCell(g, r, c); });
         connect(grid, &Grid::keyPressed, this, [this, g](int key, const QString&) {
@@ -354,6 +355,10 @@ void livellazione::resizeEvent(QResizeEvent* event) {
 bool livellazione::eventFilter(QObject* watched, QEvent* event) {
     for (int g = 0; g < 2; ++g) {
         QListWidget* list = listOf(g);
+        // The button release that ends a double-click goes to the grid that took the press, not to
+        // the list that opened under the mouse: it ends the double-click all the same, so the next
+        // click on an item is the pick.
+        if (watched == gridOf(g)->viewport() && event->type() == QEvent::MouseButtonRelease) listJustOpened_ = false;
         if (watched == list && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {

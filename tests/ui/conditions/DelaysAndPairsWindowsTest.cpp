@@ -265,7 +265,7 @@ TEST_F(PairWindow, OpensOnTheLastPicchettoScoresTheResultAndStoresTheTablesOnOk)
     EXPECT_TRUE(s.SystemModified);
 }
 
-TEST_F(PairWindow, OkWithoutABuildKeepsTheTablesAndAnnullaMarksNothing) {
+TEST_F(PairWindow, OkWithoutABuildKeepsTheTablesAndAnnullaPutsBackAndMarksTheList) {
     WriteFile("enal/Accoppiate.txt", "999-01-01-2024\r\n");
     auto& s = program.system;
     s.PairingMembership[5][5] = 4;
@@ -280,6 +280,8 @@ TEST_F(PairWindow, OkWithoutABuildKeepsTheTablesAndAnnullaMarksNothing) {
     EXPECT_EQ(s.PairingSumTable[2][7], 2);
     EXPECT_EQ(core::Accoppiate::LoadChosenName(program.ProgramFolder), "999-01-01-2024");
     s.SystemModified = false;
+    int repaints = 0;
+    program.engine.Hooks.RefreshConditionsGrid = [&] { ++repaints; };
     {
         ui::Accoppiate w(program);
         w.ChoosePicchetto("012-14-01-2024");
@@ -288,7 +290,9 @@ TEST_F(PairWindow, OkWithoutABuildKeepsTheTablesAndAnnullaMarksNothing) {
     }
     EXPECT_EQ(s.PairingLimits[1][1], 0);
     EXPECT_EQ(s.PairingMembership[5][5], 4);
-    EXPECT_FALSE(s.SystemModified);
+    // The close marks the conditions whichever way it goes: the list repaints the restored tables.
+    EXPECT_TRUE(s.SystemModified);
+    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(PairWindow, APicchettoWithOneMatchSaysSoAndBuildsNothing) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -124,6 +125,40 @@ TEST_F(LinkLevelWindows, LinksCloseBoxPutsLinksBackKeepsTheRangesAndDropsTheRuns
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(s.WrongLinksMax, 3);
     EXPECT_EQ(s.LinkTotalErrorsMax, 40);
+}
+
+// The first row shown under a grid's header, which must stay at the top however the rows scroll.
+int FirstRowUnderHeader(ui::Grid* g) {
+    auto* titles = g->findChild<QTableView*>(g->objectName() + "_titles");
+    if (!titles || !titles->isVisible()) return g->rowAt(0) == 0 ? 1 : -1;  // the header scrolled away
+    EXPECT_EQ(titles->model()->index(0, 0).data().toString(), g->text(0, 0));
+    return g->rowAt(titles->height());
+}
+
+TEST_F(LinkLevelWindows, LinkMembersAddedWithTheMoveButtonScrollUnderTheHeader) {
+    for (int slot = 1; slot <= 20; ++slot) program.system.ConditionActive[static_cast<std::size_t>(slot)] = 1;
+    ui::Links w(program);
+    w.show();
+    auto* members = w.MSFLink2();
+    int added = 0;
+    for (; added < 12; ++added) {
+        w.MSFLink1()->setCurrent(1, 0);
+        w.ComTogAgg(0)->click();
+        if (added == 0) {
+            EXPECT_EQ(members->text(0, 0), "Link N°  1");
+            EXPECT_EQ(FirstRowUnderHeader(members), 1) << "the first member stays under the header";
+        }
+    }
+    ASSERT_EQ(members->text(12, 0).isEmpty(), false);
+    EXPECT_EQ(FirstRowUnderHeader(members), 2) << "the twelfth member: row 2 heads the rows in sight";
+    EXPECT_EQ(FirstRowUnderHeader(w.MSFLink1()), 1);
+    members->setCurrent(2, 0);
+    QTest::keyClick(members, Qt::Key_Up);  // the current row goes under the header: it comes back in sight
+    EXPECT_EQ(members->row(), 1);
+    EXPECT_EQ(FirstRowUnderHeader(members), 1);
+    w.ComTogAgg(4)->click();  // "Ordina"
+    EXPECT_EQ(FirstRowUnderHeader(members), 1);
+    w.CommOkAnn(0)->click();
 }
 
 TEST_F(LinkLevelWindows, FramesCloseBoxKeepsTheWrongFrameBoundsAndAGridLeavingTheFocusUnmarksItsCell) {
@@ -284,6 +319,32 @@ TEST_F(LinkLevelWindows, LevelListsOpenOnDoubleClickAndDeleteThenEnterPicksZero)
     EXPECT_EQ(g1->text(2, 2), " 0");
     w.ComButt(1)->click();
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+TEST_F(LinkLevelWindows, ALevelListOpenedByADoubleClickTakesTheFirstClickOnAnItem) {
+    On({3});
+    for (int v = 0; v <= 4; ++v) program.system.LinkTable[3][static_cast<std::size_t>(v)] = 2;
+    program.system.LevelMaxima[2] = 3;  // "Max" of level B
+    ui::livellazione w(program);
+    w.show();
+    auto* g1 = w.MSFLivello();
+    // The mouse as the window system sends it: both presses and both releases go to the grid.
+    const QPoint cell = g1->visualItemRect(g1->item(2, 2)).center();
+    QTest::mouseClick(g1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mousePress(g1->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g1->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(w.ListUna()->isVisible());
+    QTest::mouseRelease(g1->viewport(), Qt::LeftButton, {}, cell);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.ListUna()->isVisible()) << "the double-click itself picks nothing";
+    EXPECT_EQ(program.system.LevelMaxima[2], 3);
+    const QPoint item = w.ListUna()->visualItemRect(w.ListUna()->item(4)).center();
+    QTest::mouseClick(w.ListUna()->viewport(), Qt::LeftButton, {}, item);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ListUna()->isVisible());
+    EXPECT_EQ(program.system.LevelMaxima[2], 4);
+    EXPECT_EQ(g1->text(2, 2), " 4");
+    w.ComButt(0)->click();
 }
 
 TEST_F(LinkLevelWindows, LevelsOpeningClearsBoundsNoCellCanReachAndOkKeepsIt) {

@@ -294,6 +294,29 @@ TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatisti
     EXPECT_EQ(program.system.ConditionActive[105], 0);
 }
 
+TEST_F(PatternEditors, ConsDifferenziataCountsTheForecastDuringARun) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    SetColumns({"1111222222222"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(4, core::Multiuso::SampleRow{});
+    const char* rows[2] = {"1111222222222", "1121442242142"};  // four "1": in a row, at most two together
+    for (int r = 0; r < 2; ++r)
+        for (int m = 1; m <= 13; ++m) sample[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(m)] = static_cast<uint8_t>(rows[r][m - 1] - '0');
+    program.engine.ForecastColumnCount = 2;
+    ui::ConsDifferenziata w(program);
+    if (w.statistics()->isHidden()) w.toggleStatistics();
+    auto* v = w.statistics()->perValueGrid();
+    program.flags.CalculationInProgress = 1;  // the pointer onto "Consecutivi 4" while a run yields
+    w.dragOver(2, 1, Qt::NoButton);
+    EXPECT_EQ(v->text(0, 0), "Previsioni");
+    EXPECT_EQ(v->text(5, 0), " 1");  // value 4
+    EXPECT_EQ(v->text(3, 0), " 1");  // value 2
+    EXPECT_EQ(v->text(1, 0), " 0");
+    program.flags.CalculationInProgress = 0;
+    w.button(3)->click();
+}
+
 // The teams, their forecast and the marks of the filter columns stand row for row at every match
 // count: every match in sight, and a click on a match's cell scrolls nothing away.
 TEST_F(PatternEditors, ColFilPunColTeamsAndMarksStandRowForRow) {
@@ -527,6 +550,8 @@ TEST_F(PatternEditors, MatrixStatisticsAtFourteenMatches) {
     auto* g = w.statistics()->perValueGrid();
     EXPECT_EQ(g->rowCount(), 16) << "values 0..14";
     EXPECT_EQ(w.valueGrid()->columnCount(), 15) << "values 0..14 at 14 matches";
+    EXPECT_TRUE(w.levelList(13));
+    EXPECT_FALSE(w.levelList(14)) << "the value 14 is accepted or rejected, with no level list";
     EXPECT_EQ(g->text(1, 0), "1") << "matrix 1 missing from the third column only";
     EXPECT_EQ(g->text(2, 0), "2");
     EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Sistema3");
@@ -648,6 +673,75 @@ TEST_F(PatternEditors, MatrixForecastCountsWeighTheSampleAndAGuaranteeForecastSh
     ui::Matrici w(program);
     EXPECT_FALSE(w.progressFrame()->isVisibleTo(&w));
     EXPECT_FALSE(w.statisticsShown());
+    w.button(3)->click();
+}
+
+TEST_F(PatternEditors, FormulaForecastCountsRunDuringACalculationAndSystemCountsWait) {
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    auto& s = program.system;
+    s.PersonalFormulaPatterns[1][1] = 1;  // formula 1: "1"
+    s.PersonalFormulaPatterns[2][1] = 2;  // formula 2: "X"
+    SetColumns({"1111111111111"});
+    auto& sample = program.engine.ForecastSampleColumns;
+    sample.assign(4, core::Multiuso::SampleRow{});
+    for (int m = 1; m <= 13; ++m) {
+        sample[1][static_cast<std::size_t>(m)] = 1;  // all "1"
+        sample[2][static_cast<std::size_t>(m)] = 2;  // all "X"
+    }
+    program.engine.ForecastColumnCount = 4;
+    {
+        ui::Matrici w(program);
+        ASSERT_TRUE(w.statisticsShown());
+        auto* counts = w.statistics()->perValueGrid();
+        program.flags.CalculationInProgress = 1;  // a run yields and the pointer moves to formula 2
+        w.hoverPattern(1, 2);
+        ASSERT_EQ(w.currentPattern(), 2);
+        EXPECT_EQ(counts->text(1, 0), " 2") << "the all-\"1\" rows hold no X";
+        EXPECT_EQ(counts->text(14, 0), " 2") << "the all-\"X\" rows hold thirteen";
+        EXPECT_EQ(counts->text(2, 0), " 0");
+        EXPECT_EQ(w.progressFrame()->countLabel()->text(), "Previsioni 4");
+        program.flags.CalculationInProgress = 0;
+        w.button(3)->click();
+    }
+    program.settings.RecalcMode = 1;
+    ui::Matrici w(program);
+    auto* counts = w.statistics()->perValueGrid();
+    EXPECT_EQ(counts->text(14, 0), " 1") << "formula 1 on the system's column";
+    program.flags.CalculationInProgress = 1;  // the system's columns are being rebuilt
+    w.hoverPattern(1, 2);
+    for (int row : {1, 14}) EXPECT_EQ(counts->text(row, 0), " 0");
+    program.flags.CalculationInProgress = 0;
+    w.button(3)->click();
+}
+
+
+TEST_F(PatternEditors, FormulaStatisticsFollowEveryEditOfTheFormulaWithoutImmediateCalculation) {
+    program.settings.ImmediateCalculation = 0;
+    SetColumns({"1111111111111", "2222222222222", "1212121212121"});  // all "1", all "X", alternating
+    ui::Matrici w(program);
+    ASSERT_TRUE(w.statisticsShown());
+    EXPECT_FALSE(w.progressFrame()->isVisibleTo(&w)) << "no recalculation comes to refresh the figures";
+    auto* counts = w.statistics()->perValueGrid();
+    // The count column, as value:count for the values counted at least once.
+    auto shown = [&] {
+        QString s;
+        for (int v = 0; v <= 13; ++v)
+            if (counts->text(v + 1, 0) != " 0") s += QString(" %1:%2").arg(v).arg(counts->text(v + 1, 0).trimmed());
+        return s;
+    };
+    EXPECT_EQ(shown(), " 0:3") << "an empty formula matches nothing";
+    w.clickPattern(1, 1, Qt::LeftButton);
+    EXPECT_EQ(w.patternGrid()->text(1, 1), " 1 ");
+    EXPECT_EQ(shown(), " 0:1 7:1 13:1");
+    w.typePattern('x');
+    EXPECT_EQ(shown(), " 0:1 6:1 13:1") << "the X signs, no longer the \"1\" signs";
+    w.typePattern('2');
+    EXPECT_EQ(shown(), " 0:3");
+    w.typePattern('x');
+    EXPECT_EQ(shown(), " 0:1 6:1 13:1");
+    w.chooseWindow(1, 6);  // Da 7
+    EXPECT_EQ(shown(), " 0:1 3:1 7:1");
     w.button(3)->click();
 }
 
