@@ -152,6 +152,21 @@ TEST(ReferenceWalk, FileModeReadsEveryLine) {
     EXPECT_EQ(o.Examined, 4);
 }
 
+// A line of the column file with no sign on a match: "CF" there still earns its 2.
+TEST(ReferenceWalk, FileModeTeamPointsOfBothTeamsScoreAMatchWithoutASign) {
+    CurrentSystem s;
+    SetTriples(s, 3);
+    s.ConditionActive[101] = 1;
+    s.TeamPointsColumnCount = 1;
+    s.TeamPointsMarks[1][2] = 3;
+    s.TeamPointsMarks[1][3] = 3;
+    s.TeamPointsAccepted[1][4] = 1;
+    ExpansionInputs in = BuildExpansionInputs(s, {});
+    in.FileMode = true;
+    in.FileText = "100\r\n111\r\n";
+    EXPECT_EQ(KeptText(ReferenceExpand(in, {}, nullptr), 3), (std::vector<std::string>{"100", "111"}));
+}
+
 TEST(ReferenceWalk, StopEndsAtTheNextProgressPoint) {
     CurrentSystem s;
     SetTriples(s, 11);  // 177,147 columns: three progress points
