@@ -55,11 +55,15 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                                     ExpansionRankFiles& out) {
     // The sign order of ter.ter is held in bytes: a larger number there is a damaged file, not a
     // value to cut down to its low bits. The combination codes that follow run to 4444.
+    // Only the end of a file makes it short; an item that is no whole number ("abc", "2.5") is a
+    // damaged file, never taken for the end nor rounded into a code.
     long long most = 255;
     auto next = [&most](text::Reader& r, auto& target) {
-        auto v = r.Int();
-        if (!v) return false;
-        if (*v < 0 || *v > most) throw RunFailure(RunError::Overflow);
+        const auto item = r.NumberItem();
+        if (!item) return false;
+        if (!text::IsWholeNumberText(*item)) throw RunFailure(RunError::TypeMismatch);
+        const auto v = text::WholeNumberOf<long long>(*item);
+        if (!v || *v < 0 || *v > most) throw RunFailure(RunError::Overflow);
         target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
         return true;
     };

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ExpansionTestSupport.h"
+#include "core/engine/RunErrors.h"
 
 using namespace core;
 using namespace expansiontest;
@@ -208,6 +209,21 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
             ExpansionRankFiles ranks;
             EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), std::exception) << big;
         }
+        // An item that is no whole number is a damaged file, never the end of it nor a number
+        // rounded into a sign code.
+        for (const char* bad : {" abc ", " 2.5 ", " 1e1 "}) {
+            std::ofstream(dir / "ter.ter") << " 1 \n" << bad << "\n 4 \n";
+            ExpansionRankFiles ranks;
+            try {
+                ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks);
+                ADD_FAILURE() << bad << " was read";
+            } catch (const RunFailure& e) {
+                EXPECT_EQ(e.error(), RunError::TypeMismatch) << bad;
+            }
+        }
+        std::ofstream(dir / "ter.ter") << " abc \n";
+        ExpansionRankFiles unread;
+        EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(13), unread), RunFailure);
         std::ofstream(dir / "ter.ter") << " 1 \n 255 \n 4 \n 1 \n";
         ExpansionRankFiles ranks;
         EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), RankFileRead::Ok);
