@@ -263,6 +263,11 @@ void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n) {
     ++At(At(out.SignMixCounts, c1), cX);
 }
 
+int LevelPastForty(const ExpansionInputs& in) {
+    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
+    return 40;
+}
+
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t) {
     if (cell == 1) return false;
     if (cell == 2) {
@@ -302,7 +307,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
         for (int i = 1; i <= s.ExcludedFormulaCount && static_cast<std::size_t>(i) < s.ExcludedFormulas.size(); ++i) {
             const auto& f = s.ExcludedFormulas[static_cast<std::size_t>(i)];
             if (f[1] != count[0] || f[2] != count[1]) continue;
-            if (f[0] == 2) ++At(t.Level, std::min<int>(At(s.ConditionLevels, 102), 40));
+            if (f[0] == 2) ++At(t.Level, RecoveryLevel(in, At(s.ConditionLevels, 102)));
             else if (f[0] == 1) {
                 if (ApplyVerdictRule(in, 0, 0, 102, t)) return true;
                 break;
@@ -410,6 +415,8 @@ bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegis
         if ((total < s.FuturoChoice1 || total > s.FuturoChoice2) && ApplyVerdictRule(in, 0, 0, 115, t)) return true;
     }
     if (Active(s, 148)) {
+        // With a scale of 0 every deviation is 0 too: the band is 0 / 0.
+        if (in.UnjudgeableEndsRun && in.Deviation.PicchettoDeviationTotal <= 0) throw RunFailure(RunError::Overflow);
         const int32_t band = PicchettoDistanceBandOf(in, r);
         if (ApplyVerdictRule(in, engine::CellOf(s.PicchettoDistanceAccepted, band), At(s.ConditionLevels, 148), 148, t)) return true;
     }
