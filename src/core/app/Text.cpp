@@ -195,19 +195,25 @@ void Reader::EndItem() {
     if (text_[pos_] == '\n') ++pos_;
 }
 
-std::optional<double> Reader::Real() {
+std::optional<std::string> Reader::NumberItem() {
     // Empty lines between items are skipped, as a sequential reader does.
     while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
     if (pos_ >= text_.size()) return std::nullopt;
     std::size_t start = pos_;
     if (text_[pos_] == '"') {
         auto item = Item();
-        return item ? Val(*item) : 0.0;
+        return item ? std::move(*item) : std::string();
     }
     while (pos_ < text_.size() && !IsBlank(text_[pos_]) && !IsLineEnd(text_[pos_]) && text_[pos_] != ',') ++pos_;
-    const double v = Val(std::string_view(text_).substr(start, pos_ - start));
+    std::string item = text_.substr(start, pos_ - start);
     EndItem();
-    return v;
+    return item;
+}
+
+std::optional<double> Reader::Real() {
+    const auto item = NumberItem();
+    if (!item) return std::nullopt;
+    return Val(*item);
 }
 
 std::optional<long long> Reader::Int() {

@@ -110,6 +110,9 @@ public:
     bool AtEnd() const;
     // Next number item; nullopt at the end of the text. A non-numeric item reads as 0.
     std::optional<double> Real();
+    // The text of the next number item, as Real cuts it, for a reader that must tell a number
+    // from anything else; nullopt at the end of the text.
+    std::optional<std::string> NumberItem();
     // Rounded half to even; nullopt too for a number no integer field holds (WholeNumber).
     std::optional<long long> Int();
     // Next text item: surrounding blanks trimmed, a quoted item taken whole without its quotes.

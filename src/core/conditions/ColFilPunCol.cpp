@@ -30,6 +30,12 @@ conditions::ColumnMeasure MeasureOf(const Marks& marks) {
     return [marks](EvaluatorRegisters& r) { return CondizioniSvil::TeamPointsScore(r, marks); };
 }
 
+conditions::ColumnMeasure ArchiveMeasureOf(const Marks& marks) {
+    return [marks](EvaluatorRegisters& r) {
+        return CondizioniSvil::TeamPointsScore(r, marks, CondizioniSvil::VoidResult::ScoresNothing);
+    };
+}
+
 Session::Session(Program& program) : program_(program), matchCount_(std::clamp(program.system.MatchCount, 0, paths::kMaxMatchCount)) {
     auto& s = program_.system;
     count_ = std::clamp<int>(s.TeamPointsColumnCount, 0, kColumns);

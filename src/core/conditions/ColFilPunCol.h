@@ -32,6 +32,9 @@ uint8_t NextMark(uint8_t mark);
 
 // The team-points score of a column for these marks, through the engine's evaluator.
 conditions::ColumnMeasure MeasureOf(const Marks& marks);
+// The same for the archive statistics, where a contest without a result on a match scores nothing
+// there, "CF" included.
+conditions::ColumnMeasure ArchiveMeasureOf(const Marks& marks);
 
 using conditions::CellAction;
 

@@ -562,12 +562,9 @@ PairingVerdict TestPairingGroups(EvaluatorRegisters& r, const PairingPlan& plan)
 PairingVerdict TestPairingSums(EvaluatorRegisters& r, const PairingPlan& plan) {
     return JudgeBlocks(r, plan, 3, [&](int a) {
         int32_t agreements = 0;
-        // A "-" reference cell agrees with nothing: below 13 matches the positions past MatchCount
-        // are empty in the column too, and must not hand every column free points.
-        for (int m = 1; m <= 13; ++m) {
-            const auto ref = plan.references[At(a)][At(m)];
-            agreements += ref != 0 && ref == r.ColumnSingles[At(m)] ? 1 : 0;
-        }
+        // Matches 1 to 13 whatever the count in play: past MatchCount the column holds no sign,
+        // and a "-" reference cell there agrees with it.
+        for (int m = 1; m <= 13; ++m) agreements += plan.references[At(a)][At(m)] == r.ColumnSingles[At(m)] ? 1 : 0;
         return agreements;
     });
 }

@@ -12,6 +12,7 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -208,12 +209,12 @@ private:
             }
             if (f.mode & 1) {
                 const int8_t cell = At(f.pointsCells, points);
-                if (cell == 2) ++At(t->Level, At(f.pointsLevels, points));
+                if (cell == 2) ++At(t->Level, RecoveryLevel(in_, At(f.pointsLevels, points)));
                 else if (cell != 1) return true;
             }
             if (f.mode & 2) {
                 const int8_t cell = At(f.runsCells, longest);
-                if (cell == 2) ++At(t->Level, At(f.runsLevels, longest));
+                if (cell == 2) ++At(t->Level, RecoveryLevel(in_, At(f.runsLevels, longest)));
                 else if (cell != 1) return true;
             }
         }
@@ -375,10 +376,22 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
     shared.gated = static_cast<bool>(progress);
     shared.progressDue = &doneSignal;
     int running = threads;
+    // A column that cannot be judged ends the run: the first failure stops every worker and is
+    // raised again on the calling thread.
+    std::exception_ptr failure;
     auto work = [&](int index) {
-        KeptStatistics* own = distance ? nullptr : &statistics[static_cast<std::size_t>(index)];
-        if (instruction) WalkParts<true>(in, plan, shared, own, results, done.get(), leading);
-        else WalkParts<false>(in, plan, shared, own, results, done.get(), leading);
+        try {
+            KeptStatistics* own = distance ? nullptr : &statistics[static_cast<std::size_t>(index)];
+            if (instruction) WalkParts<true>(in, plan, shared, own, results, done.get(), leading);
+            else WalkParts<false>(in, plan, shared, own, results, done.get(), leading);
+        } catch (...) {
+            {
+                std::lock_guard lock(shared.gateMutex);
+                if (!failure) failure = std::current_exception();
+                shared.abort = true;
+            }
+            shared.gate.notify_all();
+        }
         std::lock_guard lock(doneMutex);
         --running;
         doneSignal.notify_all();
@@ -432,6 +445,7 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
         lock.unlock();
         for (auto& t : pool) t.join();
     }
+    if (failure) std::rethrow_exception(failure);
     join();
     // A walk quicker than the poll still yields once for the work it did.
     tick(shared.work.load() + distanceWork, shared.accepted.load(), reduced());

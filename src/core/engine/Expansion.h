@@ -102,6 +102,10 @@ struct ExpansionInputs {
     // Walks the lines of the column file (its bytes, one column a line) instead of the forecast.
     bool FileMode = false;
     std::string FileText;
+    // A column the tables cannot judge (the picchetto distance with a scale of 0, a recovery on a
+    // level past 40) ends the expansion run with a RunFailure; the column-count forecast, which
+    // shares these tests, leaves this off and rejects the column (or counts on level 40).
+    bool UnjudgeableEndsRun = false;
 };
 
 // What the program supplies besides the system; a test fills it by hand.
@@ -154,6 +158,10 @@ struct ExpansionTallies {
     LinkErrorTallyArray Link{};
     std::array<int32_t, 16> Frame{};
 };
+
+// The level counter a recovery on `level` adds to: one past 40 has none (see UnjudgeableEndsRun).
+int LevelPastForty(const ExpansionInputs& in);
+inline int RecoveryLevel(const ExpansionInputs& in, int level) { return level <= 40 ? level : LevelPastForty(in); }
 
 // The verdict rule on a cell: true when the column is rejected. `entry` the link entry (0 = none).
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t);

@@ -118,8 +118,9 @@ ExpansionPlan CompileExpansionPlan(const ExpansionInputs& in) {
             for (int v = 0; v <= 14; ++v) {
                 At(f.pointsCells, v) = CellState(At(At(s.FilterColumnPointsAccepted, c), v));
                 At(f.runsCells, v) = CellState(At(At(s.FilterColumnRunsAccepted, c), v));
-                At(f.pointsLevels, v) = static_cast<uint8_t>(std::min<int>(At(levels[0], v), 40));
-                At(f.runsLevels, v) = static_cast<uint8_t>(std::min<int>(At(levels[1], v), 40));
+                // A level past 40 stays as it is: the walk ends the run on it (RecoveryLevel).
+                At(f.pointsLevels, v) = At(levels[0], v);
+                At(f.runsLevels, v) = At(levels[1], v);
                 writes |= ((f.mode & 1) && At(f.pointsCells, v) == 2) || ((f.mode & 2) && At(f.runsCells, v) == 2);
             }
             if (writes) At(plan.writesTallies, f.depth) = true;

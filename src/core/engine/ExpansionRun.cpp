@@ -137,6 +137,7 @@ void RunExpansionWorker(const ExpansionRunParts& parts) {
         env.PicchettoTable = parts.picchetto;
         Multiuso::ComputePicchettoDeviation(dataFolder / "ter.ter", parts.picchetto, n, env.Deviation);
         ExpansionInputs in = BuildExpansionInputs(s, env);
+        in.UnjudgeableEndsRun = true;
         // A box of more filter columns than its table holds (only a damaged file has one) cannot be
         // tested: the run ends with the error of an index out of its bounds.
         if (!in.Quadro.error.empty()) throw RunFailure(RunError::Subscript);

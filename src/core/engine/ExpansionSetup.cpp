@@ -55,11 +55,15 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                                     ExpansionRankFiles& out) {
     // The sign order of ter.ter is held in bytes: a larger number there is a damaged file, not a
     // value to cut down to its low bits. The combination codes that follow run to 4444.
+    // Only the end of a file makes it short; an item that is no whole number ("abc", "2.5") is a
+    // damaged file, never taken for the end nor rounded into a code.
     long long most = 255;
     auto next = [&most](text::Reader& r, auto& target) {
-        auto v = r.Int();
-        if (!v) return false;
-        if (*v < 0 || *v > most) throw RunFailure(RunError::Overflow);
+        const auto item = r.NumberItem();
+        if (!item) return false;
+        if (!text::IsWholeNumberText(*item)) throw RunFailure(RunError::TypeMismatch);
+        const auto v = text::WholeNumberOf<long long>(*item);
+        if (!v || *v < 0 || *v > most) throw RunFailure(RunError::Overflow);
         target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
         return true;
     };
@@ -259,6 +263,11 @@ void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n) {
     ++At(At(out.SignMixCounts, c1), cX);
 }
 
+int LevelPastForty(const ExpansionInputs& in) {
+    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
+    return 40;
+}
+
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t) {
     if (cell == 1) return false;
     if (cell == 2) {
@@ -298,7 +307,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
         for (int i = 1; i <= s.ExcludedFormulaCount && static_cast<std::size_t>(i) < s.ExcludedFormulas.size(); ++i) {
             const auto& f = s.ExcludedFormulas[static_cast<std::size_t>(i)];
             if (f[1] != count[0] || f[2] != count[1]) continue;
-            if (f[0] == 2) ++At(t.Level, std::min<int>(At(s.ConditionLevels, 102), 40));
+            if (f[0] == 2) ++At(t.Level, RecoveryLevel(in, At(s.ConditionLevels, 102)));
             else if (f[0] == 1) {
                 if (ApplyVerdictRule(in, 0, 0, 102, t)) return true;
                 break;
@@ -406,6 +415,8 @@ bool RejectedByFuturoAndDistance(const ExpansionInputs& in, const EvaluatorRegis
         if ((total < s.FuturoChoice1 || total > s.FuturoChoice2) && ApplyVerdictRule(in, 0, 0, 115, t)) return true;
     }
     if (Active(s, 148)) {
+        // With a scale of 0 every deviation is 0 too: the band is 0 / 0.
+        if (in.UnjudgeableEndsRun && in.Deviation.PicchettoDeviationTotal <= 0) throw RunFailure(RunError::Overflow);
         const int32_t band = PicchettoDistanceBandOf(in, r);
         if (ApplyVerdictRule(in, engine::CellOf(s.PicchettoDistanceAccepted, band), At(s.ConditionLevels, 148), 148, t)) return true;
     }

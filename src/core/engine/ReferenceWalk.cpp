@@ -94,12 +94,12 @@ ColumnTest TestWholeColumn(const ExpansionInputs& in, EvaluatorRegisters& r, Exp
             const auto& levels = s.FilterColumnValueLevels[static_cast<std::size_t>(c)];
             if (mode == 1 || mode == 3) {
                 const int cell = At(At(s.FilterColumnPointsAccepted, c), points);
-                if (cell == 2) ++At(t.Level, std::min<int>(At(levels[0], points), 40));
+                if (cell == 2) ++At(t.Level, RecoveryLevel(in, At(levels[0], points)));
                 else if (cell != 1) return ColumnTest::Rejected;
             }
             if (mode == 2 || mode == 3) {
                 const int cell = At(At(s.FilterColumnRunsAccepted, c), longest);
-                if (cell == 2) ++At(t.Level, std::min<int>(At(levels[1], longest), 40));
+                if (cell == 2) ++At(t.Level, RecoveryLevel(in, At(levels[1], longest)));
                 else if (cell != 1) return ColumnTest::Rejected;
             }
         }

@@ -10,7 +10,8 @@ enum class RunError : int {
     IllegalCall = 5,     // a step the run cannot take (a failed ready-made expansion)
     Overflow = 6,        // a number of a file past its field
     OutOfMemory = 7,
-    Subscript = 9,       // a table or box outside its bounds (a damaged quadro)
+    Subscript = 9,       // a table or box outside its bounds (a damaged quadro, a level past 40)
+    TypeMismatch = 13,   // an item of a file that is no whole number
     FileNotFound = 53,
     DiskFull = 61,
 };

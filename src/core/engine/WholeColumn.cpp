@@ -97,7 +97,8 @@ int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign) {
     return sum;
 }
 
-int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks) {
+int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks, VoidResult voidResult) {
+    const bool voidScores = voidResult == VoidResult::Scores;
     int32_t points = 0;
     const int last = std::min<int>(MatchesOf(r), static_cast<int>(marks.size()) - 1);
     for (int m = 1; m <= last; ++m) {
@@ -105,7 +106,7 @@ int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> ma
         switch (marks[static_cast<std::size_t>(m)]) {
             case 1: points += sign == 1 ? 2 : sign == 2 ? 1 : 0; break;
             case 2: points += sign == 4 ? 2 : sign == 2 ? 1 : 0; break;
-            case 3: points += sign != 0 ? 2 : 0; break;  // a void match (archive result 0) scores nothing
+            case 3: points += sign != 0 || voidScores ? 2 : 0; break;
             default: break;
         }
     }

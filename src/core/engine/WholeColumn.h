@@ -56,8 +56,11 @@ void CountAllTripleFiguresOverColumn(EvaluatorRegisters& r);   // 97
 // Kinds 117..119: the sum of the match numbers whose sign is `sign` (SignBits 1, 2 or 4); 0..105.
 int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign);
 // Kind 101: the team-points score of one filter column; marks[m] for match m (0 none, 1 home "C",
-// 2 away "F", 3 both "CF"); a picked team earns 2 for its win and 1 for a draw. 0..28.
-int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks);
+// 2 away "F", 3 both "CF"); a picked team earns 2 for its win and 1 for a draw, and "CF" earns 2
+// whatever the sign, a match without a result (sign 0) included. 0..28.
+// Only the team-points editor's archive statistics leave such a match unscored under "CF".
+enum class VoidResult : uint8_t { Scores, ScoresNothing };
+int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks, VoidResult voidResult = VoidResult::Scores);
 // Kinds 102..105: for the signs "1", "X", "2" (index 0, 1, 2), how many matches carry the sign and
 // the longest stretch of consecutive matches carrying it.
 struct SignFigures {

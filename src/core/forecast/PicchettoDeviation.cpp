@@ -25,9 +25,10 @@ void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picc
         base[static_cast<std::size_t>(m)] = static_cast<uint8_t>(codes[0] == 4 ? 3 : (codes[0] >= 0 && codes[0] <= 255 ? codes[0] : 0));
         return true;
     };
+    // The rank file orders matches 1 to 13 at every count: what follows are the ranked triple
+    // codes, so match 14 has no favoured sign here.
     for (int m = 1; m <= 13; ++m)
         if (!readMatch(m)) return;
-    if (matchCount >= paths::kMaxMatchCount && !readMatch(paths::kMaxMatchCount)) base[paths::kMaxMatchCount] = 0;
     out.PicchettoBaseSigns = base;
 
     const int n = std::min(std::max(matchCount, 0), paths::kMaxMatchCount);

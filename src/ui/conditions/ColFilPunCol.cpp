@@ -351,7 +351,7 @@ void ColFilPunCol::ShowArchiveStatistics() {
     auto found = archive_.find(marks);
     if (found == archive_.end()) {
         core::EvaluatorRegisters registers = core::ColumnContextFor(program_.system, program_.tables);
-        auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, tp::MeasureOf(marks),
+        auto figures = cc::ComputeArchiveFigures(program_, program_.tables.ArchiveContestCount, registers, tp::ArchiveMeasureOf(marks),
                                                  {tp::kLargestScore + 1, false, false});
         if (!figures) return;
         found = archive_.emplace(marks, std::move(*figures)).first;

@@ -264,6 +264,20 @@ TEST_F(ReplayFixture, LinkedFailures) {
     EXPECT_EQ(o.Tally.AllConditionsPassedCount, 1);
 }
 
+// A contest without a result on a match: "CF" there still earns its 2.
+TEST_F(ReplayFixture, TeamPointsOfBothTeamsScoreAMatchWithoutAResult) {
+    Prepare(13, {"1111011111111", "1111111111111"});
+    p.system.ConditionActive[101] = 1;
+    p.system.TeamPointsColumnCount = 1;
+    p.system.TeamPointsMarks[1][5] = 3;
+    p.system.TeamPointsAccepted[1][2] = 1;
+    const replay::ReplayOutcome o = Replay();
+    ASSERT_EQ(o.Result, replay::ReplayOutcome::End::Done);
+    ASSERT_NE(RowOf(o, "Punti Squadra"), nullptr);
+    EXPECT_EQ(RowOf(o, "Punti Squadra")->Wrong, 0);
+    EXPECT_EQ(o.Tally.AllConditionsPassedCount, 2);
+}
+
 TEST(ConditionReplay, HitRowsFollowTheCycleRules) {
     replay::ReplayTally tally;
     tally.ContestCount = 30;

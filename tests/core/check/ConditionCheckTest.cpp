@@ -331,6 +331,22 @@ TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
     EXPECT_EQ(RowOf(result, 104)->SubIndex, 1);
 }
 
+// "CF" earns its 2 on a match the winning column has no result for, as the expansion scores it:
+// a column of only "CF" marks scores two a match, void or not.
+TEST(ConditionCheck, TeamPointsOfBothTeamsScoreAMatchWithoutAResult) {
+    Check check("1111-11111111");
+    auto& s = *check.system;
+    s.ConditionActive[101] = 1;
+    s.TeamPointsColumnCount = 1;
+    s.TeamPointsMarks[1][5] = 3;
+    s.TeamPointsMarks[1][6] = 3;
+    s.TeamPointsAccepted[1][4] = 1;
+    const ConditionCheckRow* row = RowOf(check.Run(), 101);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Value, " 4");
+    EXPECT_FALSE(row->Failed);
+}
+
 TEST(ConditionCheck, FilterColumnsWriteOnlyTheirFailures) {
     Check check("1X2");
     auto& s = *check.system;

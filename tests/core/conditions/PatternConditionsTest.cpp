@@ -58,10 +58,13 @@ TEST(PatternMeasures, SumsScoresRunsAndFormulas) {
     std::array<uint8_t, 15> all{};
     all.fill(3);
     EXPECT_EQ(sv::TeamPointsScore(score.r, all), 28);
-    // A void match of an archive result scores nothing, whatever its mark.
+    // A match without a result: "CF" still earns its 2, the single teams nothing; only the
+    // editor's archive statistics leave it unscored under "CF" too.
     for (int m : {5, 7, 14}) score.r.ColumnSingles[static_cast<std::size_t>(m)] = 0;
-    EXPECT_EQ(sv::TeamPointsScore(score.r, marks), 10 - 1 - 2 - 2);
-    EXPECT_EQ(sv::TeamPointsScore(score.r, all), 28 - 6);
+    EXPECT_EQ(sv::TeamPointsScore(score.r, marks), 10 - 1);
+    EXPECT_EQ(sv::TeamPointsScore(score.r, all), 28);
+    EXPECT_EQ(sv::TeamPointsScore(score.r, marks, sv::VoidResult::ScoresNothing), 10 - 1 - 2 - 2);
+    EXPECT_EQ(sv::TeamPointsScore(score.r, all, sv::VoidResult::ScoresNothing), 28 - 6);
 
     // Formula numbers: c1 ascending, then cX.
     struct F { int n, c1, cX, index; };

@@ -886,14 +886,21 @@ TEST(TestPairings, DocumentedCases) {
         EXPECT_TRUE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
     }
     {
-        // Fewer matches in play: the empty positions past MatchCount give no free agreements.
+        // Fewer matches in play: past MatchCount a "-" reference cell agrees with the column's
+        // empty position. Nine matches, "1" on matches 1 to 9: thirteen agreements.
         auto s = PairingSystem();
-        s->MatchCount = 11;
-        s->PairingLimits[3][1] = 1;
-        enginetest::Column col("11111111111");
-        EXPECT_FALSE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
+        s->MatchCount = 9;
+        for (int m = 1; m <= 9; ++m) s->PairingSumTable[1][m] = 1;
+        s->PairingLimits[3][1] = 13;
+        enginetest::Column col("111111111");
+        EXPECT_TRUE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
         s->PairingLimits[3][1] = 0;
-        s->PairingLimits[4][1] = 0;
+        s->PairingLimits[4][1] = 12;
+        EXPECT_FALSE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
+        // The all-"-" reference columns 2 and 3 agree on matches 10 to 13 alone.
+        s->PairingLimits[4][1] = 13;
+        s->PairingLimits[3][2] = s->PairingLimits[4][2] = 4;
+        s->PairingLimits[3][3] = s->PairingLimits[4][3] = 4;
         EXPECT_TRUE(CS::TestPairingSums(col.r, core::CompilePairings(*s)).Held());
     }
 }
@@ -953,7 +960,7 @@ TEST(TestPairings, MatchLiteralRuleOnRandomTables) {
                 int block = 0;
                 for (int a = 1; a <= 9; ++a) {
                     int agreements = 0;
-                    for (int m = 1; m <= 13; ++m) agreements += s->PairingSumTable[a][m] != 0 && s->PairingSumTable[a][m] == r.ColumnSingles[m] ? 1 : 0;
+                    for (int m = 1; m <= 13; ++m) agreements += s->PairingSumTable[a][m] == r.ColumnSingles[m] ? 1 : 0;
                     if (agreements < s->PairingLimits[3][a] || agreements > s->PairingLimits[4][a]) return false;
                     block += agreements;
                     if (a % 3 == 0) {

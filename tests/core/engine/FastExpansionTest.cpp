@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "ExpansionTestSupport.h"
 #include "RandomSystems.h"
+#include "core/engine/RunErrors.h"
 
 using namespace core;
 using namespace expansiontest;
@@ -73,6 +75,70 @@ TEST(FastExpansion, AStaleLinkEntrySwitchesNoConditionOff) {
     s.LinkTotalErrorsMax = 5;
     s.WrongLinksMax = 1;
     EXPECT_EQ(FastExpand(BuildExpansionInputs(s, {}), {}, nullptr, 1).Kept.size(), 243u);
+}
+
+// A column the tables cannot judge ends the expansion with the error of its kind, from whichever
+// worker meets it first, and the same in the walk of the column file. With the switch off (the
+// column-count forecast) the column is rejected, or its recovery counted on level 40, as before.
+TEST(FastExpansion, AnUnjudgeableColumnEndsTheRun) {
+    struct Case {
+        const char* name;
+        std::function<void(CurrentSystem&)> set;
+        RunError error;
+        std::size_t keptWithoutSwitch;
+    };
+    const Case cases[] = {
+        {"picchetto distance without a scale",
+         [](CurrentSystem& s) {
+             s.ConditionActive[148] = 1;
+             s.PicchettoDistanceAccepted.fill(1);
+         },
+         RunError::Overflow, 0},
+        {"a filter-column recovery on level 45",
+         [](CurrentSystem& s) {
+             s.ConditionActive[100] = 1;
+             s.FilterColumnCount = 1;
+             for (auto* v : {&s.FilterColumns, &s.FilterColumnPointsAccepted, &s.FilterColumnRunsAccepted}) v->assign(2, {});
+             s.FilterColumnValueLevels.assign(2, {});
+             s.FilterColumns[1][3] = 7;  // "1x2" on match 3: one point for every column
+             s.FilterColumnPointsAccepted[1][1] = 2;
+             s.FilterColumnValueLevels[1][0][1] = 45;
+         },
+         RunError::Subscript, 243},
+        {"an excluded-formula recovery on level 45",
+         [](CurrentSystem& s) {
+             s.ConditionActive[102] = 1;
+             s.ExcludedFormulas = {{0, 0, 0, 0}, {2, 1, 4, 0}};  // one "1", four "X"
+             s.ExcludedFormulaCount = 1;
+             s.ConditionLevels[102] = 45;
+         },
+         RunError::Subscript, 243},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentSystem s;
+        SetTriples(s, 5);
+        c.set(s);
+        ExpansionInputs in = BuildExpansionInputs(s, {});
+        in.UnjudgeableEndsRun = true;
+        auto failureOf = [&](const std::function<void()>& run) {
+            try {
+                run();
+            } catch (const RunFailure& e) {
+                return static_cast<int>(e.error());
+            }
+            return 0;
+        };
+        for (int threads : {1, 3})
+            EXPECT_EQ(failureOf([&] { FastExpand(in, {}, nullptr, threads); }), static_cast<int>(c.error)) << threads;
+        ExpansionInputs file = in;
+        file.FileMode = true;
+        file.FileText = "12222\r\n11111\r\n";
+        EXPECT_EQ(failureOf([&] { ReferenceExpand(file, {}, nullptr); }), static_cast<int>(c.error));
+        in.UnjudgeableEndsRun = false;
+        EXPECT_EQ(FastExpand(in, {}, nullptr, 3).Kept.size(), c.keptWithoutSwitch);
+        EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), c.keptWithoutSwitch);
+    }
 }
 
 // The progress comes per 50,000 units of work: the filter columns weigh on every column that meets

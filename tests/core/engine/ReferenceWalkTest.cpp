@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ExpansionTestSupport.h"
+#include "core/engine/RunErrors.h"
 
 using namespace core;
 using namespace expansiontest;
@@ -152,6 +153,21 @@ TEST(ReferenceWalk, FileModeReadsEveryLine) {
     EXPECT_EQ(o.Examined, 4);
 }
 
+// A line of the column file with no sign on a match: "CF" there still earns its 2.
+TEST(ReferenceWalk, FileModeTeamPointsOfBothTeamsScoreAMatchWithoutASign) {
+    CurrentSystem s;
+    SetTriples(s, 3);
+    s.ConditionActive[101] = 1;
+    s.TeamPointsColumnCount = 1;
+    s.TeamPointsMarks[1][2] = 3;
+    s.TeamPointsMarks[1][3] = 3;
+    s.TeamPointsAccepted[1][4] = 1;
+    ExpansionInputs in = BuildExpansionInputs(s, {});
+    in.FileMode = true;
+    in.FileText = "100\r\n111\r\n";
+    EXPECT_EQ(KeptText(ReferenceExpand(in, {}, nullptr), 3), (std::vector<std::string>{"100", "111"}));
+}
+
 TEST(ReferenceWalk, StopEndsAtTheNextProgressPoint) {
     CurrentSystem s;
     SetTriples(s, 11);  // 177,147 columns: three progress points
@@ -193,6 +209,21 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
             ExpansionRankFiles ranks;
             EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), std::exception) << big;
         }
+        // An item that is no whole number is a damaged file, never the end of it nor a number
+        // rounded into a sign code.
+        for (const char* bad : {" abc ", " 2.5 ", " 1e1 "}) {
+            std::ofstream(dir / "ter.ter") << " 1 \n" << bad << "\n 4 \n";
+            ExpansionRankFiles ranks;
+            try {
+                ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks);
+                ADD_FAILURE() << bad << " was read";
+            } catch (const RunFailure& e) {
+                EXPECT_EQ(e.error(), RunError::TypeMismatch) << bad;
+            }
+        }
+        std::ofstream(dir / "ter.ter") << " abc \n";
+        ExpansionRankFiles unread;
+        EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(13), unread), RunFailure);
         std::ofstream(dir / "ter.ter") << " 1 \n 255 \n 4 \n 1 \n";
         ExpansionRankFiles ranks;
         EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), RankFileRead::Ok);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/program/Program.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/forecast/PicchettoDeviation.h"
 
 namespace fs = std::filesystem;
@@ -76,14 +77,28 @@ TEST(PicchettoDeviation, MatchCountBoundsTheSum) {
         EXPECT_EQ(t.PicchettoDeviationTotal, 13 * 900);
         EXPECT_EQ(t.PicchettoDeviations[3][14], 0);
     }
+}
+
+// The rank file the program writes at 14 matches: the sign order of matches 1 to 13, then the
+// ranked triple codes, of which none is taken for a favoured sign of match 14.
+TEST(PicchettoDeviation, TheProgramsOwnRankFileAtFourteenMatches) {
+    std::array<core::MovimDeiForm::MatchPercentages, 14> percentages;
+    percentages.fill({50, 30, 20});
+    const auto lines = core::MovimDeiForm::BuildRankFileLines(percentages, 14);
+    ASSERT_GT(lines.Ter.size(), 42u);
+    ASSERT_EQ(lines.Ter[39], 111);  // the first ranked triple
+    const fs::path path = fs::temp_directory_path() / ("vrel-ter-fourteen-" + std::to_string(::getpid()) + ".ter");
     {
-        // A rank file that covers match 14 too.
-        RankFile rank(std::vector<int>(14, 1), 42);
-        core::PicchettoDeviationTable t;
-        core::Multiuso::ComputePicchettoDeviation(rank.path, Uniform(50, 30, 20), 14, t);
-        EXPECT_EQ(t.PicchettoDeviationTotal, 14 * 900);
-        EXPECT_EQ(t.PicchettoDeviations[3][14], 900);
+        std::ofstream f(path, std::ios::binary);
+        for (int v : lines.Ter) f << ' ' << v << " \r\n";
     }
+    core::PicchettoDeviationTable t;
+    core::Multiuso::ComputePicchettoDeviation(path, Uniform(50, 30, 20), 14, t);
+    fs::remove(path);
+    EXPECT_EQ(t.PicchettoBaseSigns[13], 1);
+    EXPECT_EQ(t.PicchettoBaseSigns[14], 0);
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(t.PicchettoDeviations[s][14], 0) << s;
+    EXPECT_EQ(t.PicchettoDeviationTotal, 13 * 900);
 }
 
 TEST(PicchettoDeviation, ShortOrMissingRankFileLeavesZeros) {

@@ -404,6 +404,23 @@ TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {
     EXPECT_EQ(program.system.ConditionActive[101], 1);
 }
 
+// The archive statistics leave a match without a result unscored, "CF" included, while the
+// condition itself scores "CF" whatever the sign.
+TEST_F(PatternEditors, ColFilPunColArchiveStatisticsLeaveAMatchWithoutAResultUnscored) {
+    WriteArchive({"1111111111111", "0111111111111"});
+    ui::ColFilPunCol w(program);
+    w.show();
+    for (int m : {1, 2})
+        for (int k = 0; k < 3; ++k) w.clickFilterCell(m, 1, Qt::LeftButton);
+    ASSERT_EQ(w.filterGrid()->text(1, 1), "CF");
+    ASSERT_EQ(w.filterGrid()->text(2, 1), "CF");
+    w.button(2)->click();
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    EXPECT_EQ(w.statisticsGrid()->text(5, 1), " 1");  // score 4
+    EXPECT_EQ(w.statisticsGrid()->text(3, 1), " 1");  // score 2: no result on match 1
+    w.button(3)->click();
+}
+
 // Every editor, with immediate calculation on: an edit runs at once, "Annulla" puts the rule back
 // and drops the columns the runs made.
 TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {

@@ -14,6 +14,7 @@
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
 #include "core/engine/RunEnd.h"
+#include "core/forecast/PicchettoRankFiles.h"
 #include "core/system/CaricaSistema.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
@@ -165,6 +166,20 @@ TEST_F(ValueGridWindows, DistanceDebugColumnBandAndStatistics) {
     EXPECT_EQ(program.system.PicchettoDistanceAccepted[1], 1);
     EXPECT_EQ(program.system.PicchettoDistanceAccepted[0], 1);  // the base column's band follows
     EXPECT_TRUE(std::filesystem::exists(program.ProgramFolder / "top5/topingiocosr.tx3"));
+}
+
+// At 14 matches the program's own rank file orders matches 1 to 13: the base column has no sign
+// on match 14.
+TEST_F(ValueGridWindows, BaseColumnAtFourteenMatchesLeavesMatchFourteenEmpty) {
+    program.system.MatchCount = 14;
+    ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(program, program.picchetto, 14));
+    ui::ValueGridEditor ed(program, Kind("DistanzaPicchetto"));
+    ed.show();
+    ed.button(5)->click();
+    EXPECT_EQ(ed.debugGrid()->text(0, 0), "1");
+    EXPECT_EQ(ed.debugGrid()->text(12, 0), "1");
+    EXPECT_EQ(ed.debugGrid()->text(13, 0), "0");
+    EXPECT_EQ(program.engine.PicchettoDeviation.PicchettoDeviationTotal, 13 * 900);
 }
 
 TEST_F(ValueGridWindows, OrderingViewListsTheRanksAndGreysSignsNotPlayed) {

@@ -114,6 +114,31 @@ TEST_F(ExpansionCommand, ABoxOfMoreThan500FilterColumnsEndsTheRunWithItsError) {
     EXPECT_EQ(s.SystemColumnCount, 0);
 }
 
+// A column the tables cannot judge ends the run with the unexpected-error box and keeps nothing:
+// the picchetto distance with no picchetto to scale it (0 / 0), and a recovery on a level past 40.
+TEST_F(ExpansionCommand, AnUnjudgeableColumnEndsTheRunWithItsError) {
+    Start(3);
+    auto& s = program.system;
+    for (auto& m : program.picchetto.PicchettoValues) m = {0, 0, 0};
+    s.ConditionActive[148] = 1;
+    s.PicchettoDistanceAccepted.fill(1);
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Errore Imprevisto:");
+    EXPECT_EQ(boxes[0].lines[0], QString::fromLatin1("Errore  imprevisto  N\xB0 =  6"));
+    EXPECT_EQ(s.SystemColumnCount, 0);
+
+    s.ConditionActive[148] = 0;
+    s.ConditionActive[102] = 1;
+    s.ExcludedFormulas = {{0, 0, 0, 0}, {2, 3, 0, 0}};  // "1 1 1" recovered on level 45
+    s.ExcludedFormulaCount = 1;
+    s.ConditionLevels[102] = 45;
+    window->menuItem(Menu::Condizioni, 3)->trigger();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].lines[0], QString::fromLatin1("Errore  imprevisto  N\xB0 =  9"));
+    EXPECT_EQ(s.SystemColumnCount, 0);
+}
+
 // Immediate calculation in forecast mode: a change of the forecast estimates instead of expanding;
 // the estimate reaches panel 1 and "Col. condizionate", a failure shows its box and no count.
 TEST_F(ExpansionCommand, ImmediateCalculationEstimatesTheColumnCount) {
