@@ -128,6 +128,7 @@ TEST(MessageBoxRule, StylesGiveTheirButtonsEscFocusIconAndTitle) {
         {114, "Sì", "No", nullptr, 2, 1, Icon::Danger, nullptr},
         {115, "Sì", "Annulla", nullptr, 2, 1, Icon::Warning, nullptr},
         {102, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
+        {116, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
         {0, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
     };
     for (const auto& c : cases) {
