@@ -447,7 +447,9 @@ void SlipCalibrationWindow::Option1_Click(int index) {
 }
 
 void SlipCalibrationWindow::FillPrinterCombo() {
-    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter);
+    // Only a pick in the list changes the printer: opening the calibration leaves the current one.
+    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter,
+                                        platform::printing::ShownEntry::OnlyShown);
 }
 
 void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t) {
