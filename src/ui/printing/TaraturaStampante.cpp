@@ -81,7 +81,7 @@ SlipCalibrationWindow::SlipCalibrationWindow(core::Program& program, const SlipG
     setObjectName(geometry.Window);
     Build();
     auto& pos = program_.positions.FormPositions;
-    KeepPlace(this, pos[kPositionLeft], pos[kPositionTop]);
+    KeepPlaceWithinOwnSize(this, pos[kPositionLeft], pos[kPositionTop]);
     LoadCalibration();
     const int alignment = program_.settings.PrintAlignment;
     if (Option2[0] && (alignment == 0 || alignment == 1)) Option2[U(alignment)]->setChecked(true);
