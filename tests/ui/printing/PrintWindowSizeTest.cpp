@@ -95,7 +95,7 @@ TEST_F(PrintWindowSize, PrintWindowsKeepTheirSizeAndButtonsOverAPreview) {
         whilePreviewed.clear();
         w.preview();
         ASSERT_EQ(whilePreviewed.size(), 1u) << "the preview was shown";
-        EXPECT_EQ(whilePreviewed[0].size, opened.size) << "while the preview is up";
+        EXPECT_EQ(whilePreviewed[0], opened) << "while the preview is up";
         EXPECT_EQ(Measure(*w.window, w.buttons), opened) << "after the preview closed";
         w.preview();  // a second time, from the same places
         EXPECT_EQ(Measure(*w.window, w.buttons), opened);
