@@ -34,8 +34,6 @@ Style StyleOf(int code) {
     case StyleCode::YesNoDanger: yesNo(2, 1, Icon::Danger); break;
     case StyleCode::OkDanger: ok(Icon::Danger); break;
     case StyleCode::OkWarning: ok(Icon::Warning); break;
-    // A notice that something went well: "OK" without the warning sign.
-    case StyleCode::OkPlain: ok(Icon::None); break;
     case StyleCode::OkQuestionNotDeveloped: ok(Icon::Question); s.Title = "Il sistema non è Sviluppato:"; break;
     case StyleCode::OkWarningMissingFilter: ok(Icon::Warning); s.Title = "Colonna filtro mancante:"; break;
     case StyleCode::YesNoWarningNoLevel: yesNo(2, 1, Icon::Warning); s.Title = "Recupero Senza Livello:"; break;

@@ -32,7 +32,6 @@ enum StyleCode : int {
     OkWarning = 113,               // "OK", warning sign: the common notice
     YesNoDanger = 114,             // "Sì" "No", danger sign
     YesCancelWarning = 115,        // "Sì" "Annulla", warning sign
-    OkPlain = 116,                 // "OK" without an icon: something went well
 };
 
 // What the box answers: the pressed button 1..3 ("Sì", then "No" or "OK" or the "Annulla" of

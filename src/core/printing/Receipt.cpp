@@ -204,9 +204,11 @@ ReceiptPage LayoutReceiptPage(const ReceiptInputs& in) {
              (guarantee ? "Nome Sistema = " : "Nome =") + in.SystemName);
         text(2200, 6500, "Arial", 10, false, version);
         for (int i = 0; i < 5; ++i) text(1900 - 300 * i, 6500, "Arial", 10, false, shopLines[i]);
+        // The lines stand by the match count: an empty pick shortens the items, not the column of lines,
+        // so the last lines of a reduced system with an empty box stay blank.
         const int n = static_cast<int>(signs.size());
-        for (int k = n; k >= 1; --k)
-            text(-240 + 470 * (n - k + 1), 5150, "Courier New", 14, true, signs[static_cast<std::size_t>(k - 1)]);
+        for (int k = std::min(n, matches); k >= 1; --k)
+            text(-240 + 470 * (matches - k + 1), 5150, "Courier New", 14, true, signs[static_cast<std::size_t>(k - 1)]);
     }
     return page;
 }

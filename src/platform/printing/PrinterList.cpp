@@ -19,7 +19,7 @@ QString CurrentPrinterChoice(const Printer& printer) {
     return printer.DeviceName().isEmpty() ? QString::fromLatin1(kPdfPrinterChoice) : printer.DeviceName();
 }
 
-int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered) {
+int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered, ShownEntry shown) {
     const QSignalBlocker quiet(&list);
     list.clear();
     list.addItems(printer.Installed());
@@ -27,7 +27,7 @@ int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered) 
     if (remembered.empty()) remembered = list.itemText(0).toStdString();
     const int at = list.findText(QString::fromStdString(remembered));
     list.setCurrentIndex(at);
-    if (at >= 0) SelectPrinterByName(printer, list.itemText(at));
+    if (at >= 0 && shown == ShownEntry::MadeCurrent) SelectPrinterByName(printer, list.itemText(at));
     return at;
 }
 

@@ -20,10 +20,18 @@ bool SelectPrinterByName(Printer& printer, const QString& name);
 // The current printer as a printer list names it: its device name, or the PDF entry when none is chosen.
 QString CurrentPrinterChoice(const Printer& printer);
 
+// What filling a printer list does with the entry it shows.
+enum class ShownEntry {
+    MadeCurrent,  // the shown printer becomes the current printer
+    OnlyShown,    // the current printer stays as it is until the user picks an entry
+};
+
 // Fills `list` with the installed printers and the PDF file. `remembered` is the setting that keeps
-// the window's printer (an empty one becomes the first entry); its entry is selected and made the
-// current printer. A name that is not listed selects nothing and leaves the current printer as it is.
-// Returns the selected index, -1 for none. Setting the list from here runs no handler of the window.
-int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered);
+// the window's printer (an empty one becomes the first entry); its entry is selected and, with
+// ShownEntry::MadeCurrent, made the current printer. A name that is not listed selects nothing and
+// leaves the current printer as it is. Returns the selected index, -1 for none. Setting the list from
+// here runs no handler of the window.
+int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered,
+                    ShownEntry shown = ShownEntry::MadeCurrent);
 
 }  // namespace platform::printing

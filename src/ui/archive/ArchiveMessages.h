@@ -17,8 +17,7 @@ namespace ui::archive_ui {
 enum Style {
     kYesNoCancel = core::Avviso::YesNoCancelQuestion,
     kYesNo = core::Avviso::YesNoQuestion,
-    kOk = core::Avviso::OkWarning,
-    kDone = core::Avviso::OkPlain,  // a success
+    kOk = core::Avviso::OkWarning,  // every notice, a success too
 };
 // The answers by name: `archive_ui::Yes`, `archive_ui::No`, `archive_ui::Cancel`.
 using enum core::Avviso::Answer;

@@ -94,8 +94,8 @@ void CopiaArchivio::Copy() {
     const QString path = QString::fromStdString(r.path.string());
     switch (r.outcome) {
         case CA::Outcome::Done:
-            archive_ui::Show(this, backup_ ? archive_ui::Message{"Copia:", {"", "Copia effettuata con successo:", path, ""}, archive_ui::kDone}
-                                           : archive_ui::Message{"Ripristino:", {"", "Ripristino effettuato con successo:", path, ""}, archive_ui::kDone});
+            archive_ui::Show(this, backup_ ? archive_ui::Message{"Copia:", {"", "Copia effettuata con successo:", path, ""}, archive_ui::kOk}
+                                           : archive_ui::Message{"Ripristino:", {"", "Ripristino effettuato con successo:", path, ""}, archive_ui::kOk});
             close();
             return;
         case CA::Outcome::Empty:

@@ -57,10 +57,19 @@ void ShowWhole(QWidget* window) {
     frame->resize(frame->size() + lack);
 }
 
+enum class LoadTest { Screen, OwnSize };
+
+bool MoveWithinOwnSize(QWidget* window, int left, int top) {
+    const QSize own = window->frameGeometry().size();
+    if (!core::MovimDeiForm::PositionFitsOwnSize(left, top, Twips(own.width()), Twips(own.height()))) return false;
+    window->move(Px(left), Px(top));
+    return true;
+}
+
 class PlaceKeeper : public QObject {
 public:
-    PlaceKeeper(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen)
-        : QObject(window), left_(left), top_(top), storeWhen_(std::move(storeWhen)) {}
+    PlaceKeeper(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen, LoadTest test = LoadTest::Screen)
+        : QObject(window), left_(left), top_(top), storeWhen_(std::move(storeWhen)), test_(test) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,7 +77,8 @@ protected:
         if (event->type() == QEvent::Show && !placed_) {
             // At the first show an MDI child already has its frame, which is what moves.
             placed_ = true;
-            MoveToStoredPosition(PlacedWidget(window), left_, top_);
+            if (test_ == LoadTest::OwnSize) MoveWithinOwnSize(PlacedWidget(window), left_, top_);
+            else MoveToStoredPosition(PlacedWidget(window), left_, top_);
             ShowWhole(window);
         } else if (event->type() == QEvent::Resize && placed_) {
             // A child of the main window restored or resized from code to less than it needs grows
@@ -89,6 +99,7 @@ private:
     int32_t& left_;
     int32_t& top_;
     std::function<bool()> storeWhen_;
+    LoadTest test_;
     bool placed_ = false;
 };
 
@@ -97,6 +108,11 @@ private:
 void KeepPlace(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen) {
     if (!window) return;
     window->installEventFilter(new PlaceKeeper(window, left, top, std::move(storeWhen)));
+}
+
+void KeepPlaceWithinOwnSize(QWidget* window, int32_t& left, int32_t& top) {
+    if (!window) return;
+    window->installEventFilter(new PlaceKeeper(window, left, top, {}, LoadTest::OwnSize));
 }
 
 void KeepPlace(QWidget* window, core::Program& program, std::string_view windowName, std::function<bool()> storeWhen) {

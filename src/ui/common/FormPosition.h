@@ -26,6 +26,10 @@ QWidget* PlacedWidget(QWidget* window);
 // maximised frame stores nothing, since its place is not the one the window returns to; `storeWhen`,
 // when given, decides at each hide whether the place is stored. The pair must outlive the window.
 void KeepPlace(QWidget* window, int32_t& left, int32_t& top, std::function<bool()> storeWhen = {});
+// The same, but at the first show the window moves to the pair only while the point lies inside its
+// own width and height less 100 twips (core::MovimDeiForm::PositionFitsOwnSize); the place is stored
+// under the screen test as above.
+void KeepPlaceWithinOwnSize(QWidget* window, int32_t& left, int32_t& top);
 // The same with the window's own pair of the program's FormPositions, found by its name; a window
 // that owns no pair is left where the toolkit puts it.
 void KeepPlace(QWidget* window, core::Program& program, std::string_view windowName, std::function<bool()> storeWhen = {});

@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/printing/ImpostaStampa2.h"
 #include "ui/printing/frm_PrinterPreview.h"
 
@@ -144,7 +145,9 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
     middle->addWidget(rangeFrame, 1);
     main->addLayout(middle);
 
-    auto* bottom = new QHBoxLayout;
+    printRow_ = new QWidget(this);
+    auto* bottom = new QHBoxLayout(printRow_);
+    bottom->setContentsMargins(0, 0, 0, 0);
     auto* numberFrame = frame(6, "");
     auto* numberLayout = new QVBoxLayout(numberFrame);
     NumProgressivo = new QCheckBox(QString::fromUtf8("Stampa N° Schedina:"), numberFrame);
@@ -162,7 +165,6 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         connect(PulsStampa[i], &QPushButton::clicked, this, [this, i] { PulsStampa_Click(i); });
     }
     bottom->addWidget(printFrame);
-    main->addLayout(bottom);
 
     auto* progressFrame = frame(4, "");
     auto* progressLayout = new QGridLayout(progressFrame);
@@ -182,7 +184,9 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
     progressLayout->addWidget(TextSched[1], 1, 2);
     progressLayout->addWidget(PulsanteGiu[3], 0, 2);
     progressFrame->hide();
-    main->addWidget(progressFrame);
+    // The progress stands where the print buttons were while slips are drawn: the window keeps its
+    // size and its buttons their places over every print and preview.
+    main->addWidget(OnePlace(this, {printRow_, progressFrame}));
 
     auto* buttons = new QHBoxLayout;
     PulsanteGiu[4] = new QPushButton("Taratura Stampante", this);
@@ -405,6 +409,7 @@ void ImpostaStampa::SetPrintingControls(bool enabled) {
     for (int i : {0, 1, 2, 3, 6}) FrameS[i]->setEnabled(enabled);
     PulsanteGiu[4]->setEnabled(enabled && OpenCalibration);
     PulsanteGiu[1]->setEnabled(enabled);
+    printRow_->setVisible(enabled);
     FrameS[4]->setVisible(!enabled);
 }
 

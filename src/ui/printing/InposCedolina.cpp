@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,7 +168,10 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     CombFoto->setObjectName("CombFoto");
     CombFoto->setGeometry(PxRect(7800, 5040, 675, 315));
     connect(CombFoto, &QComboBox::activated, this, &InposCedolina::CombFoto_Click);
-    connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChangeCategory(item->text()); });
+    // The category follows the list at every key or mouse-button release, so the arrow keys change
+    // it as a click does, and a release on the same entry reads its catalogue again.
+    List3->installEventFilter(this);
+    List3->viewport()->installEventFilter(this);
     Frame3 = new QGroupBox("Disegno sulla cedolina:", this);
     Frame3->setGeometry(PxRect(3720, 6980, 3015, 735));
     const char* options[2] = {"Cambia disegno in ogni Cedolina.", "Disegno sempre uguale."};
@@ -386,6 +390,15 @@ void InposCedolina::ChangeCategory(const QString& category) {
     ScanPictureFolder();
     ShowReceiptPicture();
     ChooseReceiptPicture();
+}
+
+bool InposCedolina::eventFilter(QObject* watched, QEvent* event) {
+    const bool keyUp = watched == List3 && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
+    const bool mouseUp = watched == List3->viewport() && event->type() == QEvent::MouseButtonRelease;
+    // The list moves its current entry on the press, so at the release it already shows the new one.
+    if (keyUp || mouseUp)
+        if (const QListWidgetItem* item = List3->currentItem()) ChangeCategory(item->text());
+    return QDialog::eventFilter(watched, event);
 }
 
 void InposCedolina::SavePictureCatalogue() {

@@ -32,6 +32,7 @@
 #include "ui/app/Shell.h"
 #include "ui/common/DigitBox.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/frm_PrinterPreview.h"
 
@@ -177,7 +178,6 @@ StampaTabulato::StampaTabulato(core::Program& program, int request, platform::pr
     PulsanteGiu[2]->setParent(FrameS);
     sheets->addWidget(PulsanteGiu[2]);
     FrameS->setVisible(false);
-    root->addWidget(FrameS);
 
     FrameProgress = new QGroupBox(this);
     FrameProgress->setObjectName("FrameProgress");
@@ -190,7 +190,9 @@ StampaTabulato::StampaTabulato(core::Program& program, int request, platform::pr
     ProgrBar->setObjectName("ProgrBar");
     progress->addWidget(ProgrBar, 1);
     FrameProgress->setVisible(false);
-    root->addWidget(FrameProgress);
+    // The sheet count of a build and the progress of a merge never show together: they share one
+    // place that is there from the start, so the window keeps its size and its buttons their places.
+    root->addWidget(OnePlace(this, {FrameS, FrameProgress}));
 
     // ---- load ----
     auto& settings = program_.settings;

@@ -81,7 +81,7 @@ SlipCalibrationWindow::SlipCalibrationWindow(core::Program& program, const SlipG
     setObjectName(geometry.Window);
     Build();
     auto& pos = program_.positions.FormPositions;
-    KeepPlace(this, pos[kPositionLeft], pos[kPositionTop]);
+    KeepPlaceWithinOwnSize(this, pos[kPositionLeft], pos[kPositionTop]);
     LoadCalibration();
     const int alignment = program_.settings.PrintAlignment;
     if (Option2[0] && (alignment == 0 || alignment == 1)) Option2[U(alignment)]->setChecked(true);
@@ -447,7 +447,9 @@ void SlipCalibrationWindow::Option1_Click(int index) {
 }
 
 void SlipCalibrationWindow::FillPrinterCombo() {
-    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter);
+    // Only a pick in the list changes the printer: opening the calibration leaves the current one.
+    platform::printing::FillPrinterList(*Combo1, *printer_, program_.settings.SelectedPrinter,
+                                        platform::printing::ShownEntry::OnlyShown);
 }
 
 void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t) {

@@ -145,6 +145,7 @@ TEST(MessageBoxRule, StylesGiveTheirButtonsEscFocusIconAndTitle) {
         {114, "Sì", "No", nullptr, 2, 1, Icon::Danger, nullptr},
         {115, "Sì", "Annulla", nullptr, 2, 1, Icon::Warning, nullptr},
         {102, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
+        {116, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
         {0, nullptr, nullptr, nullptr, 0, 0, Icon::None, nullptr},
     };
     for (const auto& c : cases) {
@@ -180,4 +181,8 @@ TEST(FormPositionRule, MovesAndStoresOnlyInsideTheScreenLessItsReserve) {
     core::MovimDeiForm::StorePosition(3000, 4000, 15360, 11520, left, top);
     EXPECT_EQ(left, 3000);
     EXPECT_EQ(top, 4000);
+    // The slip calibration windows test against their own size less 100, strictly.
+    EXPECT_TRUE(core::MovimDeiForm::PositionFitsOwnSize(8899, 6899, 9000, 7000));
+    EXPECT_FALSE(core::MovimDeiForm::PositionFitsOwnSize(8900, 0, 9000, 7000));
+    EXPECT_FALSE(core::MovimDeiForm::PositionFitsOwnSize(0, 6900, 9000, 7000));
 }

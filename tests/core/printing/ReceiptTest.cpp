@@ -76,4 +76,40 @@ TEST(Receipt, PagesByOrientationAndShares) {
     EXPECT_FALSE(LayoutReceiptPage(in).Drawn);
 }
 
+// A reduced system with an empty pick box has one item fewer: the items close up, and the lines keep
+// their places by the match count on both pages, the last one staying blank.
+TEST(Receipt, AnEmptyPickLeavesTheSignLinesInTheirPlaces) {
+    ReceiptInputs in;
+    in.ReceiptMode = 1;
+    in.ReducedSystem = true;
+    in.SystemDescription = "Sistema Ridotto";
+    in.MatchCount = 13;
+    for (int i = 0; i < 13; ++i) in.ReducedPicks[static_cast<std::size_t>(i)] = "1";
+    in.ReducedPicks[1] = "";
+    in.ReducedPicks[12] = "x2";
+    in.SystemColumnCount = 9;
+    in.SignAxisPosition = 3000;
+    in.MatchAxisPosition = 2000;
+    auto signLines = [](const ReceiptPage& p) {
+        std::vector<std::pair<int, std::string>> out;  // x or y, text
+        for (const auto& t : p.Texts)
+            if (t.Font == "Courier New") out.emplace_back(t.Angle ? t.x : t.y, t.Text);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        in.PrintOrientation = orientation;
+        const auto lines = signLines(LayoutReceiptPage(in));
+        ASSERT_EQ(lines.size(), 12u);
+        // Vertical (R = 2000 + 1000): match k at R - 240 + 470 x (13 - k + 1), match 1 at R + 5870 and
+        // the twelfth item, the last pick, at R + 700. Horizontal (R = 2000 + 700): -750 + 520 x k.
+        const auto& first = orientation == 0 ? lines.back() : lines.front();
+        const auto& last = orientation == 0 ? lines.front() : lines.back();
+        EXPECT_EQ(first.first, orientation == 0 ? 3000 + 5870 : 2700 - 750 + 520);
+        EXPECT_EQ(last.first, orientation == 0 ? 3000 + 700 : 2700 - 750 + 520 * 12);
+        EXPECT_EQ(last.second, "x2 ");
+    }
+}
+
 }  // namespace

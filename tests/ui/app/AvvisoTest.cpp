@@ -72,22 +72,18 @@ TEST(Avviso, ButtonsAnswerTheirIndexWhateverTheirCaption) {
                   EXPECT_EQ(b.visibleIcon(), 1);
                   b.button(2)->click();
               }), 2);
-    // 116 tells of a success: "OK" without the warning sign.
-    EXPECT_EQ(ShowWith(116, {}, [](ui::Avviso& b) {
-                  EXPECT_EQ(b.button(2)->text(), "OK");
-                  EXPECT_EQ(b.visibleIcon(), -1);
-                  QTest::keyClick(&b, Qt::Key_Return);
-              }), 2);
 }
 
 TEST(Avviso, ClosedWithoutAButtonLeavesTheStyleCode) {
     EXPECT_EQ(ShowWith(100, {"riga"}, [](ui::Avviso& b) { b.close(); }), 100);
     // A code without a style shows no button: only the title bar closes it, and Esc does nothing.
-    EXPECT_EQ(ShowWith(102, {"riga"}, [](ui::Avviso& b) {
-                  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(b.button(i)->isHidden());
-                  EXPECT_EQ(b.visibleIcon(), -1);
-                  QTest::keyClick(&b, Qt::Key_Escape);
-              }), 102);
+    for (int code : {102, 116}) {
+        EXPECT_EQ(ShowWith(code, {"riga"}, [](ui::Avviso& b) {
+                      for (int i = 1; i <= 3; ++i) EXPECT_TRUE(b.button(i)->isHidden());
+                      EXPECT_EQ(b.visibleIcon(), -1);
+                      QTest::keyClick(&b, Qt::Key_Escape);
+                  }), code);
+    }
 }
 
 TEST(Avviso, WidthFollowsTheWidestLineAndLinesAreCentred) {

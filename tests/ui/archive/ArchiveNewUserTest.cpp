@@ -217,7 +217,7 @@ TEST(ArchiveNewUser, ChoiceOfArchiveHasItsCaptionAndAsksOnAnEmptyList) {
     EXPECT_TRUE(std::filesystem::exists(f.Path("enal"))) << "\"Sì\" deletes nothing";
 }
 
-TEST(ArchiveNewUser, BackupSuccessIsToldWithoutTheWarningSign) {
+TEST(ArchiveNewUser, BackupSuccessIsTheCommonOkNotice) {
     archive_test::Folder f;
     f.Write("enal/archivio.cna", kArchive);
     Seen seen;
@@ -229,7 +229,7 @@ TEST(ArchiveNewUser, BackupSuccessIsToldWithoutTheWarningSign) {
     w.Copy();
     ASSERT_FALSE(seen.messages.empty());
     EXPECT_EQ(seen.messages.back().lines[1], "Copia effettuata con successo:");
-    EXPECT_EQ(seen.messages.back().style, msg::kDone);
+    EXPECT_EQ(seen.messages.back().style, core::Avviso::OkWarning);
 }
 
 TEST(ArchiveNewUser, AFailedDownloadSaysWhyInItalianAndTheWindowKeepsItsSize) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -98,6 +99,31 @@ TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
     again.ApplyChosenColour(5, 2);
     again.ComChiudi_Click(1);
     EXPECT_EQ(core::InposCedolina::LoadReceiptSettings(program).Colours[1], settings.Colours[1]);
+}
+
+// The category follows the list at every key or mouse-button release, the arrow keys included, and
+// "Chiudi" stores the category the list shows.
+TEST_F(ReceiptWindow, TheCategoryFollowsTheListByMouseAndKeys) {
+    {
+        ui::InposCedolina w(program, printer.get());
+        w.show();
+        const auto rowOf = [&](const char* name) { return w.List3->findItems(name, Qt::MatchExactly).front(); };
+        w.List3->scrollToItem(rowOf("Compleanno"));
+        QTest::mouseClick(w.List3->viewport(), Qt::LeftButton, {}, w.List3->visualItemRect(rowOf("Compleanno")).center());
+        EXPECT_EQ(w.ReceiptCategory, "Compleanno\\");
+        w.List3->setFocus();
+        QTest::keyClick(w.List3, Qt::Key_Down);
+        EXPECT_EQ(w.List3->currentItem()->text(), "Epifania");
+        EXPECT_EQ(w.ReceiptCategory, "Epifania\\");
+        EXPECT_EQ(w.CombFoto->count(), 2) << "the new category's pictures are listed";
+        // A release with the selection unchanged reads the category again: a picture added since shows.
+        QFile::copy(QString::fromStdString(program.PathOf("Immagini/Epifania/disegno1.bmp").string()),
+                    QString::fromStdString(program.PathOf("Immagini/Epifania/disegno3.bmp").string()));
+        QTest::keyClick(w.List3, Qt::Key_Shift);
+        EXPECT_EQ(w.CombFoto->count(), 3);
+        w.ComChiudi[0]->click();
+    }
+    EXPECT_EQ(core::InposCedolina::ReadCurrentCategory(program), "Epifania\\");
 }
 
 TEST_F(ReceiptWindow, PictureWithCapitalsInItsNameLoads) {

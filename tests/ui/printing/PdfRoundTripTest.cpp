@@ -103,12 +103,13 @@ TEST_F(PdfRoundTrip, PreviewListsThePdfFileItPrintsTo) {
 }
 
 // Every printer list of the windows lists the same choices and keeps its own setting the same way: an
-// empty setting takes the first entry, a listed one is selected and made current, a printer that is
-// gone selects nothing and leaves the current printer alone.
+// empty setting takes the first entry, a listed one is selected, a printer that is gone selects
+// nothing and leaves the current printer alone. The calibration windows only show their printer: the
+// current printer changes there when the user picks one, not when the window opens.
 TEST_F(PdfRoundTrip, EveryPrinterListListsTheSameChoices) {
     ASSERT_TRUE(core::TaraturaStampante::WriteMissingFactoryFiles(program));
     printer->SetInstalledOverride(QStringList{"Alfa", "Beta"});
-    struct List { const char* window; std::string* setting; std::function<QComboBox*()> open; };
+    struct List { const char* window; std::string* setting; std::function<QComboBox*()> open; bool makesCurrent = true; };
     std::unique_ptr<QWidget> window;
     auto keep = [&window](auto w, QComboBox* list) { window = std::move(w); return list; };
     const List lists[] = {
@@ -121,7 +122,8 @@ TEST_F(PdfRoundTrip, EveryPrinterListListsTheSameChoices) {
         {"ImpostaStampa", &program.settings.SelectedPrinter,
          [&] { auto w = std::make_unique<ui::ImpostaStampa>(program, printer.get()); w->LoadPrintSettings(); auto* l = w->Combo1; return keep(std::move(w), l); }},
         {"SlipCalibrationWindow", &program.settings.SelectedPrinter,
-         [&] { auto w = ui::MakeCalibrationWindow(program, printer.get(), nullptr); auto* l = w->Combo1; return keep(std::move(w), l); }},
+         [&] { auto w = ui::MakeCalibrationWindow(program, printer.get(), nullptr); auto* l = w->Combo1; return keep(std::move(w), l); },
+         false},
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.window);
@@ -141,7 +143,7 @@ TEST_F(PdfRoundTrip, EveryPrinterListListsTheSameChoices) {
             EXPECT_EQ(combo->itemText(1), "Beta");
             EXPECT_EQ(combo->itemText(2), "File PDF");
             EXPECT_EQ(combo->currentText(), c.selected) << c.setting;
-            EXPECT_EQ(printer->DeviceName(), c.current) << c.setting;
+            EXPECT_EQ(printer->DeviceName(), list.makesCurrent ? c.current : "Beta") << c.setting;
             EXPECT_EQ(*list.setting, c.kept) << c.setting;
             window.reset();
         }

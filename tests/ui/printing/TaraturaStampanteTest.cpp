@@ -1,7 +1,10 @@
 // "Taratura Stampante" driven on the offscreen platform: the window each layout opens, the factory
 // calibration on the test slip, a column moved on screen moving its marks on the preview and on the
 // printed slip, "OK" writing the files, "Annulla" keeping nothing, and the foreign outline pattern.
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,9 +16,11 @@
 #include "../../platform/printing/PrintTestSupport.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
+#include "core/app/FormPositionRule.h"
 #include "core/app/Text.h"
 #include "platform/printing/cPrinterPreview.h"
 #include "ui/app/Modal.h"
+#include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 #include "ui/printing/TaraturaStampante.h"
 #include "ui/printing/frm_PrinterPreview.h"
@@ -89,6 +94,42 @@ TEST_F(Calibration, EachLayoutOpensItsWindow) {
     }
     program.settings.PrintOrientation = 2;
     EXPECT_EQ(ui::MakeCalibrationWindow(program, printer.get(), nullptr), nullptr);
+}
+
+// The calibration windows return to their shared place only while it lies inside their own width and
+// height less 100 twips (strictly), not the screen's less 1500 by 2000.
+TEST_F(Calibration, AStoredPlaceIsTestedAgainstTheWindowsOwnSize) {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    auto& pos = program.positions.FormPositions;
+    // The place is the own width (or height) less `inside`, the other coordinate 0.
+    struct Case { bool across; int inside; bool moves; };
+    const Case cases[] = {
+        {true, 101, true},
+        {true, 100, false},  // strict
+        {false, 101, true},
+        {false, 100, false},
+    };
+    for (int layout : {0, 1}) {
+        QSize own;
+        {
+            auto probe = Open(layout, 0, 2);
+            probe->show();
+            own = probe->frameGeometry().size();
+        }
+        int screenRuleDiffers = 0;  // the cases the screen's rule would decide the other way
+        for (const auto& c : cases) {
+            const int left = c.across ? ui::Twips(own.width()) - c.inside : 0;
+            const int top = c.across ? 0 : ui::Twips(own.height()) - c.inside;
+            pos[17] = left;
+            pos[18] = top;
+            auto w = Open(layout, 0, 2);
+            w->show();
+            QApplication::processEvents();
+            EXPECT_EQ(w->pos() == QPoint(ui::Px(left), ui::Px(top)), c.moves) << layout << ": " << left << ", " << top;
+            screenRuleDiffers += core::MovimDeiForm::PositionFitsScreen(left, top, ui::Twips(screen.width()), ui::Twips(screen.height())) != c.moves;
+        }
+        EXPECT_GT(screenRuleDiffers, 0) << "the cases tell the two rules apart";
+    }
 }
 
 TEST_F(Calibration, DomesticArrowsFollowTheScreenAxesAndStopAtTheKeptBounds) {
