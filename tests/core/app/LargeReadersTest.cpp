@@ -50,6 +50,7 @@
 #include "core/printing/SlipPrint.h"
 #include "core/printing/TabulatoReport.h"
 #include "core/shop/CounterSettings.h"
+#include "core/shop/GestRidottiP.h"
 #include "core/shop/SpemiRiduci.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
@@ -156,7 +157,13 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
          }},
         {"merged-rows store of line ends", [&] { Fill(ss2, 100'001 * 64); }, 100'001 * 64,
          [&] { return PerTutti::LoadSystemColumns(ss2, 100'000, false) ? 1 : 0; }},
+        // Line ends give counts of 0: a forecast of no doubles and no triples takes the file whole.
         {"personal reduced system of line ends", [&] { Fill(cnp, 1 << 20); }, 1 << 20,
+         [&] {
+             const std::array<ForecastCode, 14> forecast{};
+             return Pronostico::InsertReducedSystem(cnp, forecast, 0, 0).status == Pronostico::ReducedInsert::Status::Inserted ? 1 : 0;
+         }},
+        {"personal reduced system of line ends, for a forecast of another shape", [&] { Fill(cnp, 1 << 20); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};
              return Pronostico::InsertReducedSystem(cnp, forecast, 14, 0).status == Pronostico::ReducedInsert::Status::Refused ? 1 : 0;
@@ -164,7 +171,16 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};
-             return Pronostico::InsertReducedSystem(cnp, forecast, 14, 0).status == Pronostico::ReducedInsert::Status::Tampered ? 1 : 0;
+             return Pronostico::InsertReducedSystem(cnp, forecast, 0, 0).status == Pronostico::ReducedInsert::Status::Tampered ? 1 : 0;
+         }},
+        // The list reads a file's head only, whatever the rows below it.
+        {"the list of personal reduced systems", [&] {
+             std::ofstream(cnp, std::ios::binary) << " 0 \r\n 0 \r\n 14 \r\n 4782969 \r\n";
+             std::filesystem::resize_file(cnp, 64u << 20);
+         }, 0,
+         [&] {
+             const auto listed = GestRidottiP::ListReducedSystems(t.program.ProgramFolder);
+             return listed.size() == 1 && listed[0].Columns == " 4782969" ? 1 : 0;
          }},
     };
     for (const auto& c : cases) {
@@ -412,9 +428,10 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
         {ReadBounds::GeneratedPlay, "the split system's columns (window)", "giocate/cprova.txt",
          asWindow(ReadBounds::GeneratedPlay, "giocate/cprova.txt")},
         {ReadBounds::ReadyReduced, "Multiuso::FindAndLoadReducedSystem", "Ridotti/grande.cna", asWindow(ReadBounds::ReadyReduced, "Ridotti/grande.cna")},
+        // (A file of line ends has the counts of a forecast without doubles or triples.)
         {ReadBounds::SplitSystem, "Pronostico::InsertReducedSystem", "Ridotti/grande.cnp", [&] {
              const std::array<ForecastCode, 14> forecast{};
-             return Pronostico::InsertReducedSystem(p.PathOf("Ridotti/grande.cnp"), forecast, 14, 0).status ==
+             return Pronostico::InsertReducedSystem(p.PathOf("Ridotti/grande.cnp"), forecast, 0, 0).status ==
                     Pronostico::ReducedInsert::Status::Tampered;
          }},
         {ReadBounds::Scheme, "Cruciverba::LoadScheme", "andor/grande.sck",
