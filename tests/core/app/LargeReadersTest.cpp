@@ -42,6 +42,9 @@
 #include "core/conditions/TopSelection.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/crossword/Cruciverba.h"
+#include "core/engine/StraightReduced.h"
+#include "core/forecast/PicchettoEntry.h"
+#include "core/shop/SplitExpansion.h"
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoLoader.h"
@@ -110,6 +113,12 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
     const auto cna = t.program.PathOf("qmr/grande.cna");
     const auto ss2 = t.program.PathOf("qmr/grande.ss2");
     const auto cnp = t.program.PathOf("Ridotti/grande.cnp");
+    // Files of the outside program and the ready-made schemes, of line ends only: their readers
+    // take a few dozen lines at most (the first thousand where they search) and none further.
+    const auto scheme = t.program.PathOf("Ridotti/grande.cna");
+    const auto outside = t.program.PathOf("esterno.txt");
+    const std::size_t schemeBound = files::ReadBounds::ReadyReduced.Bytes(), importBound = files::ReadBounds::Import.Bytes();
+    auto imported = [&] { return files::ReadText(outside, files::ReadBounds::Import).value_or("?"); };
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -167,6 +176,25 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
          [&] {
              const std::array<ForecastCode, 14> forecast{};
              return Pronostico::InsertReducedSystem(cnp, forecast, 14, 0).status == Pronostico::ReducedInsert::Status::Refused ? 1 : 0;
+         }},
+        {"ready-made reduced scheme", [&] { Fill(scheme, schemeBound); }, schemeBound,
+         [&] {
+             const auto read = Multiuso::FindAndLoadReducedSystem(t.program.PathOf("Ridotti"), "grande", 2);
+             return read.fileName == "grande.cna" && read.ReadyReducedTriples.size() == 2 && read.ReadyReducedDoubles.size() == 12 ? 1 : 0;
+         }},
+        {"outside program's picchetto", [&] { Fill(outside, importBound); }, importBound,
+         [&] {
+             const auto read = Pronostico3::ParseOutsidePicchetto(imported(), 0, 20);
+             return read && read->rows.size() == 20 ? 1 : 0;
+         }},
+        {"outside program's sistemini", [&] { Fill(outside, importBound); }, importBound,
+         [&] { return SpemiRid2::ParseChampionshipExport(imported(), 14).sistemini.empty() ? 1 : 0; }},
+        {"outside program's contest", [&] { Fill(outside, importBound); }, importBound,
+         [&] { return FuturoTre::OutsideContest(imported()) ? 0 : 1; }},
+        {"outside program's ordering", [&] { Fill(outside, importBound); }, importBound,
+         [&] {
+             std::string problem;
+             return !FuturoTre::ReadOutsideOrdering(imported(), 1, 14, &problem) && problem == "Concorso" ? 1 : 0;
          }},
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {
