@@ -154,6 +154,24 @@ std::optional<std::string> ReadBytes(const fs::path& path, const ReadBound& boun
     return bytes;
 }
 
+std::optional<std::string> ReadHead(const fs::path& path, std::size_t bytes, std::string* problem) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (problem) *problem = "il file non si puo leggere: " + path.filename().string();
+        return std::nullopt;
+    }
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    if (in.bad()) {
+        if (problem) *problem = "il file non si puo leggere: " + path.filename().string();
+        return std::nullopt;
+    }
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 std::optional<std::string> ReadText(const fs::path& path, const ReadBound& bound, std::string* problem) {
     auto bytes = ReadBytes(path, bound, problem);
     if (!bytes) return std::nullopt;

@@ -20,6 +20,12 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path, const Re
 // A text file decoded to UTF-8 (Windows-1252 or UTF-8 on disk).
 std::optional<std::string> ReadText(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 
+// The beginning of a file, at most `bytes` of it whatever the file's size, for a reader that needs
+// only a file's head (its counts, its kind): a file too large for its kind's whole read still shows
+// its head. Nothing when the file is missing or unreadable; `problem` (when given) then says which,
+// in the user's words, for a file that is there.
+std::optional<std::string> ReadHead(const std::filesystem::path& path, std::size_t bytes, std::string* problem = nullptr);
+
 // ---- files read a line at a time --------------------------------------------------------------
 // The bound of a kind of file, near the largest real file of that kind.
 struct LineBound {

@@ -179,5 +179,16 @@ template <class Take> void ForEachLine(std::string_view text, Take&& take) {
 }
 // The number of lines ForEachLine hands on.
 std::size_t CountLines(std::string_view text);
+// The first `most` of those lines, as views into `text`: a reader that needs a file's first lines
+// takes them without splitting (or copying) the rest, whatever its size.
+inline std::vector<std::string_view> FirstLines(std::string_view text, std::size_t most) {
+    std::vector<std::string_view> lines;
+    if (most == 0) return lines;
+    ForEachLine(text, [&](std::string_view line) {
+        lines.push_back(line);
+        return lines.size() < most;
+    });
+    return lines;
+}
 
 }  // namespace core::text

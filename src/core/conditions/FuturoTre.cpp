@@ -334,15 +334,9 @@ std::filesystem::path DependentFile(const Program& program) { return DataFile(pr
 namespace core::FuturoTre {
 namespace {
 constexpr int kOutsideLines = 1000;
-
-std::vector<std::string> FileLines(std::string_view text) {
-    std::vector<std::string> lines;
-    text::ForEachLine(text, [&](std::string_view line) {
-        lines.emplace_back(line);
-        return true;
-    });
-    return lines;
-}
+// The lines of the outside program's layout around a group of `size` matches.
+int LinesBefore(int size) { return size == 4 ? 2 : 1; }
+int LinesAfter(int size) { return size == 3 ? 1 : size == 4 ? 22 : 0; }
 
 std::string Trim(std::string_view t) {
     const auto a = t.find_first_not_of(" \t");
@@ -363,10 +357,10 @@ const OutsideCode* OutsideCodeOf(std::string_view code) {
 }
 
 std::optional<std::string> OutsideContest(std::string_view fileText) {
-    const auto lines = FileLines(fileText);
-    for (std::size_t i = 0; i < lines.size() && i < kOutsideLines; ++i) {
-        if (!IsContestLine(lines[i])) continue;
-        return lines[i].size() > 12 ? lines[i].substr(12, 15) : std::string();
+    const auto lines = text::FirstLines(fileText, kOutsideLines);
+    for (const std::string_view line : lines) {
+        if (!IsContestLine(line)) continue;
+        return line.size() > 12 ? std::string(line.substr(12, 15)) : std::string();
     }
     return std::nullopt;
 }
@@ -376,7 +370,11 @@ std::optional<OutsideLayout> ReadOutsideOrdering(std::string_view fileText, int 
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
-    const auto lines = FileLines(fileText);
+    // The contest line lies within the first kOutsideLines, the layout's groups follow it: nothing
+    // further is split off, whatever the file's size.
+    std::size_t span = 1;
+    for (int size : PresetSizes(preset)) span += static_cast<std::size_t>(LinesBefore(size) + size + LinesAfter(size));
+    const auto lines = text::FirstLines(fileText, kOutsideLines + span);
     std::size_t at = 0;
     while (at < lines.size() && at < kOutsideLines && !IsContestLine(lines[at])) ++at;
     if (at >= lines.size() || at >= kOutsideLines) return fail("Concorso");
@@ -386,8 +384,8 @@ std::optional<OutsideLayout> ReadOutsideOrdering(std::string_view fileText, int 
     std::array<bool, 15> seen{};
     int position = 1;
     for (int size : PresetSizes(preset)) {
-        const int before = size == 4 ? 2 : 1;
-        const int after = size == 3 ? 1 : size == 4 ? 22 : 0;
+        const int before = LinesBefore(size);
+        const int after = LinesAfter(size);
         at += static_cast<std::size_t>(before);
         for (int k = 0; k < size; ++k, ++position, ++at) {
             if (at >= lines.size()) return fail("short");

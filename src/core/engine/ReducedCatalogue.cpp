@@ -211,11 +211,11 @@ ReducedSchemeLines SplitReducedSchemeLines(std::string_view text, int triples, R
             lines.push_back(std::move(*item));
         }
     } else {
-        lines = text::SplitLines(text);
-        if (lines.size() > static_cast<std::size_t>(kReducedMaxRows)) lines.resize(kReducedMaxRows);
-        for (auto& line : lines) {
+        // Only the rows a scheme can have are taken: whatever follows them costs nothing.
+        for (std::string_view line : text::FirstLines(text, kReducedMaxRows)) {
             // A trailing blank is no scheme column.
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+            lines.emplace_back(line);
         }
     }
     ReducedSchemeLines out;

@@ -100,11 +100,13 @@ std::string SaveTwentyRowPicchetto(const ProgramFolders& folders, PicchettoFile:
 }
 
 std::optional<OutsideImport> ParseOutsidePicchetto(std::string_view fileText, int kindOffset, int rows) {
-    const auto lines = text::SplitLines(fileText);
+    // Three head lines, two skipped, the rows and the three gaps between them: nothing further is
+    // split off, whatever the file's size.
+    const auto lines = text::FirstLines(fileText, 5 + static_cast<std::size_t>(std::max(rows, 0)) + 3);
     if (lines.size() < 3) return std::nullopt;
     OutsideImport out;
-    const std::string& third = lines[2];
-    out.confirmText = third.size() > 12 ? third.substr(12, 15) : std::string();
+    const std::string_view third = lines[2];
+    out.confirmText = third.size() > 12 ? std::string(third.substr(12, 15)) : std::string();
     std::array<std::string, 6> fields;
     int field = kindOffset;
     for (std::size_t i = 9; i < third.size() && i < 100; ++i) {

@@ -9,6 +9,9 @@
 namespace core::Pronostico {
 
 namespace {
+// Four number lines of a few characters each, with room to spare.
+constexpr std::size_t kHeadBytes = 4096;
+
 SignBits Meaning(ForecastCode code, char ch) {
     switch (code) {
         case ForecastCode::Triple: return ch == '1' ? SignBits::One : ch == 'x' ? SignBits::Draw : ch == '2' ? SignBits::Two : SignBits::None;
@@ -44,12 +47,23 @@ void ApplyReducedSystem(CurrentSystem& s, SystemRunState& run, const ProgramSett
 
 ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<const ForecastCode> forecast, int triples, int doubles) {
     ReducedInsert result;
+    // The counts come first, from the file's head alone: a system of millions of columns, as large
+    // as the filter columns build it, is told apart by its counts and its size, never read whole.
+    const auto head = files::ReadHead(file, kHeadBytes);
+    if (!head) return result;
+    const std::string headText = text::DecodeFileText(*head);
+    const auto header = text::FirstLines(headText, 4);
+    if (header.size() < 4) return result;
+    const long long d = text::RoundHalfEven(text::Val(header[1]));
+    const long long t = text::RoundHalfEven(text::Val(header[2]));
+    const long long n = text::RoundHalfEven(text::Val(header[3]));
+    if (t != triples || d != doubles) return result;
     // Four header lines and one line of at most 20000 signs for each match: a larger file is no
     // reduced system this program wrote.
     constexpr std::uintmax_t kLimit = 1024 * 1024;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kLimit) {
+    if (n > kMaxReducedColumns || (!ec && size > kLimit)) {
         result.status = ReducedInsert::Status::Tampered;
         return result;
     }
@@ -61,14 +75,6 @@ ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<c
         return lines.size() < 4 + 14;
     });
     if (lines.size() < 4) return result;
-    const long long d = text::RoundHalfEven(text::Val(lines[1]));
-    const long long t = text::RoundHalfEven(text::Val(lines[2]));
-    const long long n = text::RoundHalfEven(text::Val(lines[3]));
-    if (t != triples || d != doubles) return result;
-    if (n > kMaxReducedColumns) {
-        result.status = ReducedInsert::Status::Tampered;
-        return result;
-    }
     const int count = n < 0 ? 0 : static_cast<int>(n);
     result.columnCount = count;
     result.columns.assign(count, {});

@@ -22,7 +22,7 @@ struct ReducedInsert {
     enum class Status {
         Inserted,   // every line read
         Refused,    // missing file, short header or another shape ("Ridotto inesistente:")
-        Tampered,   // more than 20000 columns ("Ridotto manomesso:")
+        Tampered,   // the forecast's counts, but more than 20000 columns or a larger file ("Ridotto manomesso:")
         Truncated,  // the file ended before every match line; the columns read so far stand
     } status = Status::Refused;
     int columnCount = 0;

@@ -1,6 +1,7 @@
 #include "core/shop/GestRidottiP.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <system_error>
 
@@ -22,6 +23,9 @@ std::optional<long long> WholeNumber(std::string line) {
     return text::RoundHalfEven(text::Val(line));
 }
 
+// Four number lines of a few characters each, with room to spare.
+constexpr std::size_t kHeadBytes = 4096;
+
 }  // namespace
 
 std::vector<ListedSystem> ListReducedSystems(const std::filesystem::path& programFolder) {
@@ -38,19 +42,29 @@ std::vector<ListedSystem> ListReducedSystems(const std::filesystem::path& progra
         return text::AsciiLower(a.filename().string()) < text::AsciiLower(b.filename().string());
     });
     for (const auto& file : files) {
-        // The head is four short lines: a file is read only as far as it needs.
-        const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem);
-        if (!bytes) continue;
-        const auto lines = text::SplitLines(*bytes);
-        if (lines.size() < 5) continue;
+        // The head is four short lines: only it is read, never the rows of signs below it, which
+        // run to many megabytes in a large system.
+        const auto head = files::ReadHead(file, kHeadBytes);
+        if (!head) continue;
+        const std::string text = text::DecodeFileText(*head);
         std::array<long long, 4> n{};
+        std::size_t at = 0;
         bool ok = true;
         for (std::size_t i = 0; i < 4 && ok; ++i) {
-            const auto v = WholeNumber(lines[i]);
+            const std::size_t end = text.find('\n', at);
+            if (end == std::string::npos) {
+                ok = false;
+                break;
+            }
+            std::string line = text.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto v = WholeNumber(std::move(line));
             ok = v.has_value();
             if (ok) n[i] = *v;
+            at = end + 1;
         }
-        if (!ok) continue;
+        // The file must hold more after its fourth number.
+        if (!ok || at >= text.size()) continue;
         out.push_back({text::Str(n[2]), text::Str(n[1]), text::Str(n[0]), text::Str(n[3]), text::AsciiLower(file.filename().string())});
     }
     return out;

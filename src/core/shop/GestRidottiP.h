@@ -13,8 +13,8 @@ struct ListedSystem {
 };
 
 // Every file of the folder whose lower-case name ends in "cnp" and that begins with four numbers
-// (fixed, doubles, triples, columns) followed by more data, in name order. A missing folder lists
-// nothing.
+// (fixed, doubles, triples, columns) followed by more data, in name order. Only each file's head is
+// read, whatever the size of the rows below it. A missing folder lists nothing.
 std::vector<ListedSystem> ListReducedSystems(const std::filesystem::path& programFolder);
 
 }  // namespace core::GestRidottiP

@@ -294,8 +294,11 @@ std::string TotalsText(int matchCount, long long wins, long long oneError) {
 
 ImportedSistemini ParseChampionshipExport(std::string_view text, int matchCount) {
     ImportedSistemini out;
-    const std::vector<std::string> lines = text::SplitLines(text);
-    const std::size_t limit = std::min<std::size_t>(lines.size(), 1000);
+    // The contest and the table's heading lie within the first 1000 lines and the table takes 54
+    // after its heading: nothing further is split off, whatever the file's size.
+    constexpr std::size_t kSearched = 1000, kTable = 54;
+    const std::vector<std::string_view> lines = text::FirstLines(text, kSearched + kTable);
+    const std::size_t limit = std::min(lines.size(), kSearched);
     for (std::size_t i = 0; i < limit; ++i) {
         if (Trim(Mid(lines[i], 1, 9)) == "Concorso") {
             out.contest = std::string(Mid(lines[i], 13, 27));
@@ -310,7 +313,7 @@ ImportedSistemini ParseChampionshipExport(std::string_view text, int matchCount)
         }
     }
     // All 54 lines are read before any is taken: a short export imports nothing.
-    if (header >= lines.size() || lines.size() - header - 1 < 54) return out;
+    if (header >= lines.size() || lines.size() - header - 1 < kTable) return out;
     for (std::size_t i = 6; i <= 53; ++i) {
         const std::string line = Trim(lines[header + i]);
         const std::string signs = Trim(Mid(line, 4, 18));

@@ -87,6 +87,9 @@ void CopyColumnsToTempFile(const fs::path& qmrFolder, const std::string& name) {
 namespace Importa {
 
 std::vector<std::string> ListSystemNames(const fs::path& folder) {
+    // The folder may be one of the user's, which start-up never tidies: a copy killed there is
+    // completed or removed before its files are listed, so that the list shows whole systems.
+    files::TidyFolder(folder, files::TidyScope::OtherFolder);
     std::vector<std::string> names;
     for (auto& [name, path] : SystemFiles(folder)) names.push_back(name);
     return names;
@@ -95,6 +98,8 @@ std::vector<std::string> ListSystemNames(const fs::path& folder) {
 std::vector<fs::path> ExistingTargets(const fs::path& to, const std::string& name) {
     std::vector<fs::path> existing;
     if (!paths::IsSafeFileName(name)) return existing;
+    // As the listing: what a killed copy left is settled before the files are looked for.
+    files::TidyFolder(to, files::TidyScope::OtherFolder);
     std::error_code ec;
     for (const char* extension : {".sse", ".cna"})
         if (const auto path = FileOf(to, name, extension); fs::exists(path, ec)) existing.push_back(path);

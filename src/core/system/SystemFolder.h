@@ -39,10 +39,12 @@ void CopyColumnsToTempFile(const std::filesystem::path& qmrFolder, const std::st
 
 namespace Importa {
 
-// Lower-cased names less ".sse" of the system files of a folder, by name.
+// Lower-cased names less ".sse" of the system files of a folder, by name. A copy that a kill
+// interrupted in the folder is completed (committed) or its temporaries removed first.
 std::vector<std::string> ListSystemNames(const std::filesystem::path& folder);
 
-// The files of a system that the target folder already holds (<name>.sse, <name>.cna).
+// The files of a system that the target folder already holds (<name>.sse, <name>.cna), after a
+// killed copy there has been completed or removed as the listing does.
 std::vector<std::filesystem::path> ExistingTargets(const std::filesystem::path& to, const std::string& name);
 
 // Copies <name>.sse and, when the source has it, <name>.cna from one folder to another, the two as

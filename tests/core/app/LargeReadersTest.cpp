@@ -42,6 +42,9 @@
 #include "core/conditions/TopSelection.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/crossword/Cruciverba.h"
+#include "core/engine/StraightReduced.h"
+#include "core/forecast/PicchettoEntry.h"
+#include "core/shop/SplitExpansion.h"
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoLoader.h"
@@ -50,6 +53,7 @@
 #include "core/printing/SlipPrint.h"
 #include "core/printing/TabulatoReport.h"
 #include "core/shop/CounterSettings.h"
+#include "core/shop/GestRidottiP.h"
 #include "core/shop/SpemiRiduci.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
@@ -109,6 +113,12 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
     const auto cna = t.program.PathOf("qmr/grande.cna");
     const auto ss2 = t.program.PathOf("qmr/grande.ss2");
     const auto cnp = t.program.PathOf("Ridotti/grande.cnp");
+    // Files of the outside program and the ready-made schemes, of line ends only: their readers
+    // take a few dozen lines at most (the first thousand where they search) and none further.
+    const auto scheme = t.program.PathOf("Ridotti/grande.cna");
+    const auto outside = t.program.PathOf("esterno.txt");
+    const std::size_t schemeBound = files::ReadBounds::ReadyReduced.Bytes(), importBound = files::ReadBounds::Import.Bytes();
+    auto imported = [&] { return files::ReadText(outside, files::ReadBounds::Import).value_or("?"); };
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -156,15 +166,49 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
          }},
         {"merged-rows store of line ends", [&] { Fill(ss2, 100'001 * 64); }, 100'001 * 64,
          [&] { return PerTutti::LoadSystemColumns(ss2, 100'000, false) ? 1 : 0; }},
+        // Line ends give counts of 0: a forecast of no doubles and no triples takes the file whole.
         {"personal reduced system of line ends", [&] { Fill(cnp, 1 << 20); }, 1 << 20,
+         [&] {
+             const std::array<ForecastCode, 14> forecast{};
+             return Pronostico::InsertReducedSystem(cnp, forecast, 0, 0).status == Pronostico::ReducedInsert::Status::Inserted ? 1 : 0;
+         }},
+        {"personal reduced system of line ends, for a forecast of another shape", [&] { Fill(cnp, 1 << 20); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};
              return Pronostico::InsertReducedSystem(cnp, forecast, 14, 0).status == Pronostico::ReducedInsert::Status::Refused ? 1 : 0;
          }},
+        {"ready-made reduced scheme", [&] { Fill(scheme, schemeBound); }, schemeBound,
+         [&] {
+             const auto read = Multiuso::FindAndLoadReducedSystem(t.program.PathOf("Ridotti"), "grande", 2);
+             return read.fileName == "grande.cna" && read.ReadyReducedTriples.size() == 2 && read.ReadyReducedDoubles.size() == 12 ? 1 : 0;
+         }},
+        {"outside program's picchetto", [&] { Fill(outside, importBound); }, importBound,
+         [&] {
+             const auto read = Pronostico3::ParseOutsidePicchetto(imported(), 0, 20);
+             return read && read->rows.size() == 20 ? 1 : 0;
+         }},
+        {"outside program's sistemini", [&] { Fill(outside, importBound); }, importBound,
+         [&] { return SpemiRid2::ParseChampionshipExport(imported(), 14).sistemini.empty() ? 1 : 0; }},
+        {"outside program's contest", [&] { Fill(outside, importBound); }, importBound,
+         [&] { return FuturoTre::OutsideContest(imported()) ? 0 : 1; }},
+        {"outside program's ordering", [&] { Fill(outside, importBound); }, importBound,
+         [&] {
+             std::string problem;
+             return !FuturoTre::ReadOutsideOrdering(imported(), 1, 14, &problem) && problem == "Concorso" ? 1 : 0;
+         }},
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};
-             return Pronostico::InsertReducedSystem(cnp, forecast, 14, 0).status == Pronostico::ReducedInsert::Status::Tampered ? 1 : 0;
+             return Pronostico::InsertReducedSystem(cnp, forecast, 0, 0).status == Pronostico::ReducedInsert::Status::Tampered ? 1 : 0;
+         }},
+        // The list reads a file's head only, whatever the rows below it.
+        {"the list of personal reduced systems", [&] {
+             std::ofstream(cnp, std::ios::binary) << " 0 \r\n 0 \r\n 14 \r\n 4782969 \r\n";
+             std::filesystem::resize_file(cnp, 64u << 20);
+         }, 0,
+         [&] {
+             const auto listed = GestRidottiP::ListReducedSystems(t.program.ProgramFolder);
+             return listed.size() == 1 && listed[0].Columns == " 4782969" ? 1 : 0;
          }},
     };
     for (const auto& c : cases) {
@@ -412,9 +456,10 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
         {ReadBounds::GeneratedPlay, "the split system's columns (window)", "giocate/cprova.txt",
          asWindow(ReadBounds::GeneratedPlay, "giocate/cprova.txt")},
         {ReadBounds::ReadyReduced, "Multiuso::FindAndLoadReducedSystem", "Ridotti/grande.cna", asWindow(ReadBounds::ReadyReduced, "Ridotti/grande.cna")},
+        // (A file of line ends has the counts of a forecast without doubles or triples.)
         {ReadBounds::SplitSystem, "Pronostico::InsertReducedSystem", "Ridotti/grande.cnp", [&] {
              const std::array<ForecastCode, 14> forecast{};
-             return Pronostico::InsertReducedSystem(p.PathOf("Ridotti/grande.cnp"), forecast, 14, 0).status ==
+             return Pronostico::InsertReducedSystem(p.PathOf("Ridotti/grande.cnp"), forecast, 0, 0).status ==
                     Pronostico::ReducedInsert::Status::Tampered;
          }},
         {ReadBounds::Scheme, "Cruciverba::LoadScheme", "andor/grande.sck",

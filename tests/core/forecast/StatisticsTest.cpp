@@ -145,3 +145,28 @@ TEST(InsertReducedSystem, ShapeSignsAndLimits) {
     EXPECT_EQ(core::Pronostico::InsertReducedSystem(t.program.PathOf("Ridotti/short.cnp"), forecast, 1, 2).status,
               core::Pronostico::ReducedInsert::Status::Truncated);
 }
+
+// The largest systems the filter columns build (3^13 columns, 20 MB, and 3^14, 67 MB) are told by
+// their heads as any other: a forecast of another shape is told to mark the reduced system's own,
+// one of the same shape that the system's columns cannot take is told so.
+TEST(InsertReducedSystem, TheLargestBuiltSystemsAreToldByTheirCounts) {
+    testing_forecast::TempProgram t;
+    using Status = core::Pronostico::ReducedInsert::Status;
+    const struct {
+        int triples;
+        std::uintmax_t columns;
+    } built[] = {{13, 1'594'323}, {14, 4'782'969}};
+    for (const auto& b : built) {
+        const auto file = t.program.PathOf("Ridotti/intero.cnp");
+        t.Write("Ridotti/intero.cnp", " 0 \r\n 0 \r\n " + std::to_string(b.triples) + " \r\n " + std::to_string(b.columns) + " \r\n");
+        // The rows are left sparse: only the head may be read.
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(b.triples) * (b.columns + 2) + 40);
+        const std::vector<ForecastCode> triples(static_cast<std::size_t>(b.triples), ForecastCode::Triple);
+        EXPECT_EQ(core::Pronostico::InsertReducedSystem(file, triples, b.triples, 0).status, Status::Tampered) << b.triples;
+        EXPECT_EQ(core::Pronostico::InsertReducedSystem(file, triples, b.triples - 1, 1).status, Status::Refused) << b.triples;
+    }
+    // Counts the forecast has, within the columns, over more bytes than such a system has: tampered.
+    t.Write("Ridotti/gonfio.cnp", "0\r\n0\r\n1\r\n3\r\n1x2" + std::string(2u << 20, ' ') + "\r\n");
+    EXPECT_EQ(core::Pronostico::InsertReducedSystem(t.program.PathOf("Ridotti/gonfio.cnp"), std::vector<ForecastCode>{ForecastCode::Triple}, 1, 0).status,
+              Status::Tampered);
+}

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -300,4 +301,52 @@ TEST(SaveSafety, ACopyKilledInAnOtherFolderIsTidiedByTheNextCopy) {
         EXPECT_EQ(names, (std::vector<std::string>{"altro.cna", "altro.sse", "note.commit", "prova.cna", "prova.sse"})) << at;
     }
     EXPECT_EQ(files::ReadBytes(stick / "note.commit", files::ReadBounds::PlayedRegister), "appunti dell'utente\n");
+}
+
+// The same killed copy is settled as soon as the program looks at that folder again: its listing,
+// or the look for a system it already holds before a copy, sees the whole pair, old or new, and
+// nothing the copy left behind.
+TEST(SaveSafety, AKilledCopyIsSettledWhenTheFolderIsNextLookedAt) {
+    TempProgram t;
+    Pair oldPair;
+    PrepareOldAndNew(t, oldPair);
+    const auto qmr = t.program.ProgramFolder / "qmr";
+    const auto stick = t.program.ProgramFolder / "chiavetta";
+    std::filesystem::create_directories(stick);
+    ASSERT_TRUE(files::WriteAtomic(stick / "note.commit", "appunti dell'utente\n"));
+    ASSERT_TRUE(CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings));
+    const Pair newPair = OnDisk(t);
+    auto onStick = [&] { return Pair{files::ReadBytes(stick / "prova.sse", files::ReadBounds::PlayedRegister).value_or(""), files::ReadBytes(stick / "prova.cna", files::ReadBounds::PlayedRegister).value_or("")}; };
+    const struct {
+        const char* name;
+        std::function<bool()> look;  // true when the look saw the system
+    } looks[] = {
+        {"the folder's listing", [&] { return Importa::ListSystemNames(stick) == std::vector<std::string>{"prova"}; }},
+        {"the look for a system already there", [&] { return Importa::ExistingTargets(stick, "prova").size() == 2; }},
+    };
+    for (const auto& look : looks) {
+        for (const auto& m : kMoments) {
+            const std::string at = std::string(look.name) + " " + std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
+            ASSERT_TRUE(files::WriteAtomic(stick / "prova.sse", oldPair.sse));
+            ASSERT_TRUE(files::WriteAtomic(stick / "prova.cna", oldPair.cna));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Importa::CopySystem(qmr, stick, "prova", nullptr, [&](GroupStep step, std::size_t file) {
+                    if (step == m.step && file == m.file) ::_exit(9);
+                    return 0;
+                });
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+            EXPECT_TRUE(look.look()) << at;
+            EXPECT_EQ(onStick(), m.committed ? newPair : oldPair) << at;
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(stick)) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"note.commit", "prova.cna", "prova.sse"})) << at;
+        }
+    }
 }
