@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpacerItem;
+class QStackedWidget;
 class QTabBar;
 
 namespace core { struct Program; }
@@ -123,6 +124,8 @@ private:
 
     core::Program& program_;
     QSpacerItem* teamsTop_ = nullptr;
+    // The frames of the three tabs, one page each, in the room of the largest.
+    QStackedWidget* tabFaces_ = nullptr;
 };
 
 void OpenCounterSlips(core::Program& program, QWidget* parent);
