@@ -7,6 +7,7 @@
 #include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace test {
 
@@ -36,10 +37,11 @@ inline QStringList ListsCutShort(QWidget& window) {
 
 // Every visible list of `window` whose box, closed, has less room for its text than its widest entry
 // needs: whichever entry the user picks reads whole in the box. One line each.
-inline QStringList ClosedListsCutShort(QWidget& window) {
+// `skip` leaves out the lists another check measures.
+inline QStringList ClosedListsCutShort(QWidget& window, const std::function<bool(const QComboBox&)>& skip = {}) {
     QStringList cut;
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        if (!box->isVisibleTo(&window) || box->count() == 0) continue;
+        if (!box->isVisibleTo(&window) || box->count() == 0 || (skip && skip(*box))) continue;
         QStyleOptionComboBox opt;
         opt.initFrom(box);
         opt.editable = box->isEditable();

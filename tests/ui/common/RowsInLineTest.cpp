@@ -19,11 +19,13 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/FuturoTre.h"
 #include "ui/crossword/Cruciverba.h"
 #include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico2.h"
 #include "ui/forecast/Pronostico3.h"
 #include "ui/shop/SpemiRiduci.h"
 #include "ui/shop/StampaSingola.h"
@@ -255,6 +257,17 @@ std::vector<RowsBeside> WindowsWithRowsBeside() {
          [](QWidget& w, int i) {
              return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i + 1, &w), RowSpan(w.findChild<ui::Grid*>("MSFlPicchPunti"), i + 1, &w)};
          }},
+        {"Colonne filtro punti squadra", [](core::Program& p) { return std::make_unique<ui::ColFilPunCol>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) {
+             // Below their title rows.
+             auto* forecast = w.findChild<ui::Grid*>("MSFlPicchetto");
+             auto* filter = w.findChild<ui::Grid*>("MSFleColFiltro");
+             return std::vector<Span>{RowSpan(forecast, forecast->fixedRows() + i, &w), RowSpan(filter, filter->fixedRows() + i, &w)};
+         }},
+        {"Formula da giocare, first", [](core::Program& p) { return std::make_unique<ui::Pronostico2>(p, nullptr); }, "MSFlSquadrea", 0, [](int) { return 8; },
+         [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlSquadreaP"), i, &w)}; }},
+        {"Formula da giocare, second", [](core::Program& p) { return std::make_unique<ui::Pronostico2>(p, nullptr); }, "MSFlSquadrea2", 0,
+         [](int) { return 12; }, [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlSquadrea2P"), i, &w)}; }},
         {"Pronostici sul picchetto", [](core::Program& p) { return std::make_unique<ui::Pronostico3>(p); }, "MSFlPicchetto", 0, [](int) { return 20; },
          [](QWidget& w, int i) {
              auto spans = Named(w, "TexSquadre_", {i + 1, i + 21});
