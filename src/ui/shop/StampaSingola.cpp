@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -97,8 +98,11 @@ StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
     Frame3->setObjectName("Frame3");
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName("Frame5");
-    layout->addWidget(Frame3);
-    layout->addWidget(Frame5);
+    // The two faces share one room, as large as the larger needs: showing the results moves nothing.
+    faces_ = new QStackedLayout;
+    faces_->addWidget(Frame3);
+    faces_->addWidget(Frame5);
+    layout->addLayout(faces_);
     BuildSettingsFace(Frame3);
     BuildResultsFace(Frame5);
     Frame5->hide();
@@ -659,10 +663,7 @@ ss::RunInput StampaSingola::MakeRunInput() const {
     return in;
 }
 
-void StampaSingola::ShowResults(bool results) {
-    Frame3->setVisible(!results);
-    Frame5->setVisible(results);
-}
+void StampaSingola::ShowResults(bool results) { faces_->setCurrentWidget(results ? static_cast<QWidget*>(Frame5) : Frame3); }
 
 void StampaSingola::CommSpoEsci_Click(int index) {
     if (index != 1 || Running) return;

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpacerItem;
+class QStackedLayout;
 class QStackedWidget;
 class QTabBar;
 
@@ -126,6 +127,8 @@ private:
     QSpacerItem* teamsTop_ = nullptr;
     // The frames of the three tabs, one page each, in the room of the largest.
     QStackedWidget* tabFaces_ = nullptr;
+    // The settings and the results, in one room.
+    QStackedLayout* faces_ = nullptr;
 };
 
 void OpenCounterSlips(core::Program& program, QWidget* parent);

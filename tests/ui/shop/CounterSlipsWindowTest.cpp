@@ -168,6 +168,14 @@ TEST_F(CounterWindow, SwitchingTabsKeepsTheWindowAndItsButtonsInPlace) {
             EXPECT_EQ(w->FrameS[13]->isVisibleTo(w.get()), tab == 0);
             EXPECT_EQ(w->FrameS[1]->isVisibleTo(w.get()), tab == 0);
         }
+        // The results of a run stand in the room of the settings, and the way back too.
+        w->StampaGenera->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Frame5->isVisibleTo(w.get()));
+        EXPECT_EQ(w->size(), size);
+        w->PulsanteChiudiStampa->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), size);
     }
 }
 
