@@ -317,6 +317,10 @@ Grid::BulkUpdate::~BulkUpdate() {
 
 void Grid::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(event->key(), event->text());
+    if (std::find(keptKeys_.begin(), keptKeys_.end(), event->key()) != keptKeys_.end()) {
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 

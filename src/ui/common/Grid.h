@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTableWidget>
 #include <initializer_list>
+#include <vector>
 
 namespace ui {
 
@@ -67,6 +68,9 @@ public:
     GridLines gridLines() const { return gridLines_; }
     // The fixed rows (a table's titles) stay at the top while the other rows scroll under them.
     void setFixedRowsStayInSight(bool on);
+    // Keys (Qt::Key values) that end with the grid once `keyPressed` has told them: a window that
+    // opens a cell on Return keeps it from also pressing its dialog's default button.
+    void keepKeys(std::initializer_list<int> keys) { keptKeys_ = keys; }
 
     // Sorts the non-fixed rows by the numeric value of a column (text that is no number counts 0);
     // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
@@ -113,6 +117,7 @@ private:
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
+    std::vector<int> keptKeys_;
 };
 
 }  // namespace ui

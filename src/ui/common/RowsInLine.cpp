@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
@@ -223,6 +224,46 @@ private:
     bool following_ = false;
 };
 
+// Gives each row of a strip's grid layout the height of its row in the view.
+class RowPitch : public QObject {
+public:
+    RowPitch(QAbstractItemView* view, QGridLayout* rows, int firstRow)
+        : QObject(view), view_(view), rows_(rows), firstRow_(firstRow), stretchRow_(rows->rowCount()) {
+        rows->setVerticalSpacing(0);
+        // Room the strip is given beyond its rows goes below them, never between them.
+        rows->setRowStretch(stretchRow_, 1);
+        if (const QHeaderView* header = RowHeader(view)) {
+            connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
+            connect(header, &QHeaderView::sectionCountChanged, this, [this] { update(); });
+        }
+        update();
+    }
+
+    void update() {
+        if (!rows_ || !view_->model()) return;
+        const int count = view_->model()->rowCount();
+        const auto* table = qobject_cast<const QTableView*>(view_.data());
+        const auto heightOf = [&](int i) {
+            const int row = firstRow_ + i;
+            return row < count && table && !table->isRowHidden(row) ? table->rowHeight(row) : 0;
+        };
+        for (int i = 0; i < stretchRow_; ++i) rows_->setRowMinimumHeight(i, heightOf(i));
+        for (int k = 0; k < rows_->count(); ++k) {
+            int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+            rows_->getItemPosition(k, &row, &col, &rowSpan, &colSpan);
+            QWidget* w = rows_->itemAt(k)->widget();
+            if (!w || rowSpan != 1 || row >= stretchRow_) continue;
+            if (const int height = heightOf(row); height > 0) w->setFixedHeight(height);
+        }
+    }
+
+private:
+    QPointer<QAbstractItemView> view_;
+    QPointer<QGridLayout> rows_;
+    int firstRow_;
+    int stretchRow_;
+};
+
 }  // namespace
 
 void ShowEveryRow(QAbstractItemView* view) { KeepWhole(view, Qt::Vertical); }
@@ -240,6 +281,13 @@ int FirstRowTop(const QWidget* widget) {
     }
     const QLayout* layout = widget->layout();
     return widget->contentsMargins().top() + (layout ? layout->contentsMargins().top() : 0);
+}
+
+void KeepRowsBeside(QAbstractItemView* view, QWidget* strip, int firstRow) {
+    auto* rows = strip ? qobject_cast<QGridLayout*>(strip->layout()) : nullptr;
+    if (!view || !rows) return;
+    new RowPitch(view, rows, firstRow);
+    KeepRowsInLine({view, strip});
 }
 
 void KeepRowsInLine(std::initializer_list<QWidget*> widgets) {

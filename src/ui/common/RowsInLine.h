@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QAbstractItemView;
+class QGridLayout;
 class QWidget;
 
 namespace ui {
@@ -32,5 +33,12 @@ int FirstRowTop(const QWidget* widget);
 // scroll that another member cannot follow (a strip of buttons does not scroll at all) is taken
 // back, so no view ever stands a row off its neighbours.
 void KeepRowsInLine(std::initializer_list<QWidget*> widgets);
+
+// A strip of buttons or boxes beside `view`, one row of them for each row of the view: row i of
+// the strip's grid layout holds the widgets of the view's row `firstRow` + i. Each layout row is
+// exactly as high as the view's row and its widgets as high as the row, with no spacing between
+// rows, and follows the view's rows as they change height or number; a layout row beyond the
+// view's rows takes no room. The strip and the view then stand row for row (KeepRowsInLine).
+void KeepRowsBeside(QAbstractItemView* view, QWidget* strip, int firstRow = 0);
 
 }  // namespace ui

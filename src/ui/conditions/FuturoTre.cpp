@@ -20,6 +20,7 @@
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/FuturoImport.h"
@@ -152,24 +153,22 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     }
     connect(MSFlSquadrea_, &Grid::cellClickedAt, this, [this](int row, int) { toggleListRow(row); });
     MSFlSquadrea_->installEventFilter(this);
+    // The position boxes stand in a strip of their own, one box level with each row of the list.
+    auto* checks = new QWidget(this);
+    checks->setObjectName("Check1");
+    auto* checkRows = new QGridLayout(checks);
+    checkRows->setContentsMargins(0, 0, 0, 0);
     for (int p = 1; p <= 14; ++p) {
-        Check1_[I(p)] = new QCheckBox(this);
+        Check1_[I(p)] = new QCheckBox(checks);
         Check1_[I(p)]->setObjectName(QString("Check1%1").arg(p));
         Check1_[I(p)]->setEnabled(p <= n);
-        // One box level with each row of the teams grid, so the column fits the screen's height.
+        // As high as a row of the list, so the column fits the screen's height.
         Check1_[I(p)]->setFixedHeight(Px(260));
-        boxes->addWidget(Check1_[I(p)], p - 1, 0);
+        checkRows->addWidget(Check1_[I(p)], p - 1, 0);
         connect(Check1_[I(p)], &QCheckBox::clicked, this, [this, p] { positionClicked(p); });
     }
-    boxes->setVerticalSpacing(0);
-    // Every match in sight, none behind a scroll bar.
-    MSFlSquadrea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    {
-        int tall = 2 * MSFlSquadrea_->frameWidth();
-        for (int r = 0; r < MSFlSquadrea_->rowCount(); ++r) tall += MSFlSquadrea_->rowHeight(r);
-        MSFlSquadrea_->setMinimumHeight(tall);
-    }
-    boxes->addWidget(MSFlSquadrea_, 0, 1, 14, 1);
+    boxes->addWidget(checks, 0, 0);
+    boxes->addWidget(MSFlSquadrea_, 0, 1);
     right->addLayout(boxes);
     ComCancella_ = new QPushButton("Cancella", this);
     ComCancella_->setObjectName("ComCancella");
@@ -284,6 +283,9 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     addHelp(kHelpTopic, closeRow);
     right->addLayout(closeRow);
     outer->addLayout(right);
+    // Every match in sight, none behind a scroll bar, each beside its box.
+    ShowEveryColumn(MSFlSquadrea_);
+    KeepRowsBeside(MSFlSquadrea_, checks);
     connect(Cancella_[0], &QPushButton::clicked, this, [this] { finish(false); });
     connect(Cancella_[1], &QPushButton::clicked, this, [this] { finish(true); });
 

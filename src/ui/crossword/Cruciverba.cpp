@@ -31,6 +31,7 @@
 #include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "platform/printing/Printer.h"
 #include "ui/printing/SlipPrinting.h"
@@ -144,24 +145,28 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     MSFlPicchetto->setShape(13, 1, 0, 0);
     MSFlPicchetto->horizontalHeader()->hide();
     MSFlPicchetto->verticalHeader()->hide();
-    MSFlPicchetto->setFixedSize(32 + 4, 13 * 20 + 4);
-    ff->addWidget(MSFlPicchetto, 0, Qt::AlignTop);
-    auto* signGrid = new QGridLayout;
+    MSFlPicchetto->setFixedWidth(32 + 4);
+    ff->addWidget(MSFlPicchetto);
+    // The sign buttons stand in a strip of their own, one row of buttons to each row of the column.
+    auto* signStrip = new QWidget(forecastFrame);
+    signStrip->setObjectName("Com1");
+    auto* signGrid = new QGridLayout(signStrip);
     signGrid->setSpacing(0);
-    signGrid->setContentsMargins(0, 2, 0, 0);
+    signGrid->setContentsMargins(0, 0, 0, 0);
     for (int r = 0; r < 13; ++r)
         for (int s = 0; s < 3; ++s) {
             const int index = 3 * r + s + 1;
-            auto* b = new QPushButton(QString(QChar("1x2"[s])), forecastFrame);
+            auto* b = new QPushButton(QString(QChar("1x2"[s])), signStrip);
             b->setObjectName(QString("Com1_%1").arg(index));
-            b->setFixedSize(22, 20);
+            b->setFixedWidth(22);
             b->setAutoDefault(false);
             signGrid->addWidget(b, r, s);
             Com1[static_cast<std::size_t>(index)] = b;
             connect(b, &QPushButton::clicked, this, [this, r, s] { ToggleForecastSign(r, "1x2"[s]); });
         }
-    ff->addLayout(signGrid);
+    ff->addWidget(signStrip);
     ff->addStretch(1);
+    KeepRowsBeside(MSFlPicchetto, signStrip);
     f5->addWidget(forecastFrame, 0, 2);
 
     auto* signs = new QHBoxLayout;

@@ -154,6 +154,8 @@ DatiClienti::DatiClienti(core::Program& program, platform::printing::Printer* pr
         if (r >= 1) DeleteSheetRow();
     });
     connect(MSFlNomiClienti, &Grid::keyPressed, this, [this](int key, const QString& text) { RegisterKey(key, text); });
+    // Return and Escape open the cell editor; they must not also add a row or close the window.
+    MSFlNomiClienti->keepKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
     for (QScrollBar* bar : {MSFlNomiClienti->verticalScrollBar(), MSFlNomiClienti->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, Text1, &QWidget::hide);
 
@@ -351,8 +353,10 @@ void DatiClienti::RegisterKey(int key, const QString& text) {
     const bool character = !text.isEmpty() && text.at(0).isPrint();
     if (!character && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return;
     ShowCellEditor();
-    // The character that opened the editor is the first one the user typed: dropping it would cut every name.
-    if (character && Text1->isVisible()) Text1->insert(text);
+    // On an empty cell the character that opened the editor is the first one of a new name:
+    // dropping it would cut every name. A filled cell opens with its text as it stands, the key
+    // not run on after it.
+    if (character && Text1->isVisible() && Text1->text().isEmpty()) Text1->insert(text);
 }
 
 void DatiClienti::CurrentCellMoved(Grid& grid, int row, int col, int oldRow, int oldCol) {

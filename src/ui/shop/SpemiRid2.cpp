@@ -30,6 +30,7 @@
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/printing/ImpostaStampa.h"
@@ -116,6 +117,9 @@ void SpemiRid2::buildControls() {
     commands->addWidget(ComAttesa);
     commands->addWidget(ComNormali[6]);
     ComNormali[6]->setVisible(false);
+    // The two run buttons keep their room while hidden, so the commands never squeeze when they show.
+    KeepRoomWhenHidden(ComAttesa);
+    KeepRoomWhenHidden(ComNormali[6]);
     top->addLayout(commands);
 
     MSFGestioneS = new Grid(this);
@@ -127,6 +131,8 @@ void SpemiRid2::buildControls() {
     connect(MSFGestioneS, &Grid::keyPressed, this, [this](int key, const QString&) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) RunGuarded(this, "MSFGestioneS", [this] { ShowCellPicker(); });
     });
+    // Return opens the cell picker, not the dialog's default button as well.
+    MSFGestioneS->keepKeys({Qt::Key_Return, Qt::Key_Enter});
     connect(MSFGestioneS->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { List3->hide(); });
     connect(MSFGestioneS->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { List3->hide(); });
     MSFGestioneS->setMinimumHeight(kRows * Px(270) + 8);
@@ -786,14 +792,20 @@ void SpemiRid2::ShowCellPicker() {
     List3->addItems(values);
     const QString current = g.text(row, col).trimmed();
     const auto found = List3->findItems(current, Qt::MatchExactly);
+    // The list marks what Return writes: the cell's own value; on a cell holding none, the value
+    // the cell then takes ("1" in the "CV" column, the match count as guarantee), and no value at
+    // all on a sign cell, which Return leaves empty.
+    const bool signCell = values.size() == 7;
     if (!found.isEmpty()) List3->setCurrentItem(found.first());
-    else List3->setCurrentRow(-1);
+    else if (!signCell) List3->setCurrentRow(0);
+    else List3->setCurrentIndex(QModelIndex());  // taking the focus must not mark the first entry either
     const QRect cell = g.visualRect(g.model()->index(row, col));
     const QPoint at = g.viewport()->mapTo(this, cell.topLeft());
     List3->setGeometry(at.x(), at.y(), std::max(cell.width(), 40), Px(height));
     List3->show();
     List3->raise();
     List3->setFocus();
+    if (found.isEmpty() && signCell) List3->selectionModel()->clearCurrentIndex();
 }
 
 void SpemiRid2::ApplyCellPick() {

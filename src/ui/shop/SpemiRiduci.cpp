@@ -28,6 +28,7 @@
 #include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/SlipPrinting.h"
@@ -85,29 +86,34 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
     left->addWidget(quoteFrame);
 
     auto* picksFrame = new QGroupBox("Pronostico per ridotto:", this);
-    auto* picks = new QGridLayout(picksFrame);
-    picks->setVerticalSpacing(1);
+    auto* picksRow = new QHBoxLayout(picksFrame);
+    // The picks stand in a strip of their own, one row of the strip to each team row.
+    auto* picksStrip = new QWidget(picksFrame);
+    picksStrip->setObjectName("picks");
+    auto* picks = new QGridLayout(picksStrip);
+    picks->setContentsMargins(0, 0, 0, 0);
     for (int m = 1; m <= S::kPickRows; ++m) {
-        TexPicche[static_cast<std::size_t>(m)] = new QLineEdit("1", picksFrame);
+        TexPicche[static_cast<std::size_t>(m)] = new QLineEdit("1", picksStrip);
         TexPicche[static_cast<std::size_t>(m)]->setObjectName(QString("TexPicche_%1").arg(m));
         TexPicche[static_cast<std::size_t>(m)]->setMaxLength(3);
         TexPicche[static_cast<std::size_t>(m)]->setFixedWidth(44);
         TexPicche[static_cast<std::size_t>(m)]->installEventFilter(this);
-        CheckFisso[static_cast<std::size_t>(m)] = new QCheckBox(picksFrame);
+        CheckFisso[static_cast<std::size_t>(m)] = new QCheckBox(picksStrip);
         CheckFisso[static_cast<std::size_t>(m)]->setObjectName(QString("CheckFisso_%1").arg(m));
-        picks->addWidget(new QLabel(QString::number(m), picksFrame), m, 0);
-        picks->addWidget(TexPicche[static_cast<std::size_t>(m)], m, 1);
-        picks->addWidget(CheckFisso[static_cast<std::size_t>(m)], m, 2);
+        picks->addWidget(new QLabel(QString::number(m), picksStrip), m - 1, 0);
+        picks->addWidget(TexPicche[static_cast<std::size_t>(m)], m - 1, 1);
+        picks->addWidget(CheckFisso[static_cast<std::size_t>(m)], m - 1, 2);
         const bool shown = m <= n_;
         TexPicche[static_cast<std::size_t>(m)]->setVisible(shown);
         CheckFisso[static_cast<std::size_t>(m)]->setVisible(shown);
-        picks->itemAtPosition(m, 0)->widget()->setVisible(shown);
+        picks->itemAtPosition(m - 1, 0)->widget()->setVisible(shown);
         connect(TexPicche[static_cast<std::size_t>(m)], &QLineEdit::textEdited, this, [this, m] { pickEdited(m); });
         connect(CheckFisso[static_cast<std::size_t>(m)], &QCheckBox::clicked, this, [this] { ListMatchingSystems(); });
     }
     MSFlSquadrea = new Grid(picksFrame);
     MSFlSquadrea->setObjectName("MSFlSquadrea");
-    picks->addWidget(MSFlSquadrea, 1, 3, S::kPickRows, 1);
+    picksRow->addWidget(picksStrip);
+    picksRow->addWidget(MSFlSquadrea);
     left->addWidget(picksFrame);
     root->addLayout(left);
 
@@ -184,7 +190,9 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
             for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(r, c, kPink);
     }
     for (int c = 0; c < 2; ++c) MSFlSquadrea->setColWidthTwips(c, 1440);
-    MSFlSquadrea->setMinimumWidth(2 * 1440 / 15 + 24);  // both team columns and the scroll bar
+    // Every team in sight, each beside its pick.
+    ShowEveryColumn(MSFlSquadrea);
+    KeepRowsBeside(MSFlSquadrea, picksStrip);
     // The name the next hand-over will take.
     const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber());
     HScrNome->setValue(counter > 32758 ? 1 : counter + 1);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedLayout>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,8 +98,11 @@ StampaSingola::StampaSingola(core::Program& program, QWidget* parent)
     Frame3->setObjectName("Frame3");
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName("Frame5");
-    layout->addWidget(Frame3);
-    layout->addWidget(Frame5);
+    // The two faces share one room, as large as the larger needs: showing the results moves nothing.
+    faces_ = new QStackedLayout;
+    faces_->addWidget(Frame3);
+    faces_->addWidget(Frame5);
+    layout->addLayout(faces_);
     BuildSettingsFace(Frame3);
     BuildResultsFace(Frame5);
     Frame5->hide();
@@ -146,8 +151,15 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
     connect(HScrNumSched, &QScrollBar::valueChanged, this, [this](int v) { TexNumSched->setText(QString::number(v)); });
     left->addWidget(FrameS[0]);
 
+    // Each tab's frames on a page of their own: the pages share one room, as large as the largest
+    // needs, so a tab switch moves nothing else and leaves the window its size.
+    tabFaces_ = new QStackedWidget(face);
+    tabFaces_->setObjectName("tabFaces");
+    auto* singles = new QWidget(tabFaces_);
+    auto* singlesLayout = new QVBoxLayout(singles);
+    singlesLayout->setContentsMargins(0, 0, 0, 0);
     // Slip columns 1 to 12.
-    auto* slipFrames = new QWidget(face);
+    auto* slipFrames = new QWidget(singles);
     auto* slipGrid = new QGridLayout(slipFrames);
     slipGrid->setContentsMargins(0, 0, 0, 0);
     for (int k = 1; k <= ss::kSlipColumnFrames; ++k) {
@@ -179,12 +191,14 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         slipGrid->addWidget(FrameS[k], (k - 1) / 3, (k - 1) % 3);
         FrameS[k]->setVisible(k <= ss::SlipColumnsShown(program_.settings.ColumnsPerSlip));
     }
-    left->addWidget(slipFrames);
-    FrameS[13] = new QGroupBox("Costo Schedina:", face);
+    singlesLayout->addWidget(slipFrames);
+    FrameS[13] = new QGroupBox("Costo Schedina:", singles);
     FrameS[13]->setObjectName("FrameS_13");
     TextCosto[0] = Label(FrameS[13], "TextCosto_0", "");
     (new QHBoxLayout(FrameS[13]))->addWidget(TextCosto[0]);
-    left->addWidget(FrameS[13]);
+    singlesLayout->addWidget(FrameS[13]);
+    singlesLayout->addStretch(1);
+    tabFaces_->addWidget(singles);
 
     // Reduced systems: guarantee and the box of doubles and triples.
     Frame2[0] = new QGroupBox("Sistemi Ridotti:", face);
@@ -237,8 +251,16 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         l->addWidget(TextCostoI[i], 2, 0, 1, 3);
         ig->addWidget(box, 0, i);
     }
-    left->addWidget(Frame2[0]);
-    left->addWidget(Frame2[2]);
+    for (QGroupBox* frame : {Frame2[0], Frame2[2]}) {
+        auto* page = new QWidget(tabFaces_);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        frame->setParent(page);
+        pageLayout->addWidget(frame);
+        pageLayout->addStretch(1);
+        tabFaces_->addWidget(page);
+    }
+    left->addWidget(tabFaces_);
 
     FrameS[15] = new QGroupBox("Dividi in Quote:", face);
     FrameS[15]->setObjectName("FrameS_15");
@@ -615,22 +637,13 @@ void StampaSingola::TabStrip1_Click(int tab) {
         QSignalBlocker block(TabStrip1);
         TabStrip1->setCurrentIndex(tab);
     }
+    if (tab < 0 || tab > 2) return;
+    // The frames of the tab's page show with it; the slip columns beyond a slip's stay hidden.
     const int shown = ss::SlipColumnsShown(program_.settings.ColumnsPerSlip);
-    for (int k = 1; k <= ss::kSlipColumnFrames; ++k) FrameS[k]->setVisible(tab == 0 && k <= shown);
-    FrameS[13]->setVisible(tab == 0);
-    Frame2[0]->setVisible(tab == 1);
-    Frame2[2]->setVisible(tab == 2);
+    for (int k = 1; k <= ss::kSlipColumnFrames; ++k) FrameS[k]->setVisible(k <= shown);
+    tabFaces_->setCurrentIndex(tab);
     FrameS[0]->setTitle(tab == 0 ? "Schedine da Generare" : "Sistemi da Generare");
     if (tab == 0) GeneratedKind = Q(ss::kSingleKind);
-    // Each tab at its own size: the twelve slip columns' height would otherwise stay behind and,
-    // with the next tab's frame, carry the window past the foot of the screen.
-    // The frames just shown or hidden post their layout requests: only once those are handled does
-    // the hint leave out what the last tab needed (sized before, the window grew a band at each switch).
-    if (isVisible() && layout()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        layout()->activate();
-        resize(sizeHint());
-    }
 }
 
 ss::RunInput StampaSingola::MakeRunInput() const {
@@ -650,10 +663,7 @@ ss::RunInput StampaSingola::MakeRunInput() const {
     return in;
 }
 
-void StampaSingola::ShowResults(bool results) {
-    Frame3->setVisible(!results);
-    Frame5->setVisible(results);
-}
+void StampaSingola::ShowResults(bool results) { faces_->setCurrentWidget(results ? static_cast<QWidget*>(Frame5) : Frame3); }
 
 void StampaSingola::CommSpoEsci_Click(int index) {
     if (index != 1 || Running) return;

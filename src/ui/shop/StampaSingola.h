@@ -19,6 +19,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpacerItem;
+class QStackedLayout;
+class QStackedWidget;
 class QTabBar;
 
 namespace core { struct Program; }
@@ -124,6 +126,10 @@ private:
 
     core::Program& program_;
     QSpacerItem* teamsTop_ = nullptr;
+    // The frames of the three tabs, one page each, in the room of the largest.
+    QStackedWidget* tabFaces_ = nullptr;
+    // The settings and the results, in one room.
+    QStackedLayout* faces_ = nullptr;
 };
 
 void OpenCounterSlips(core::Program& program, QWidget* parent);

@@ -3,8 +3,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace test {
 
@@ -28,6 +31,33 @@ inline QStringList ListsCutShort(QWidget& window) {
         box->hidePopup();
         if (room < widest)
             cut << box->metaObject()->className() + QString(" ") + box->objectName() + " '" + which + QString("' in its list: %1 < %2").arg(room).arg(widest);
+    }
+    return cut;
+}
+
+// Every visible list of `window` whose box, closed, has less room for its text than its widest entry
+// needs: whichever entry the user picks reads whole in the box. One line each.
+// `skip` leaves out the lists another check measures.
+inline QStringList ClosedListsCutShort(QWidget& window, const std::function<bool(const QComboBox&)>& skip = {}) {
+    QStringList cut;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->count() == 0 || (skip && skip(*box))) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = box->isEditable();
+        opt.frame = box->hasFrame();
+        opt.currentText = box->currentText();
+        const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+        const QFontMetrics fm(box->font());
+        int widest = 0;
+        QString which;
+        for (int i = 0; i < box->count(); ++i)
+            if (const int w = fm.horizontalAdvance(box->itemText(i)); w > widest) {
+                widest = w;
+                which = box->itemText(i);
+            }
+        if (room < widest)
+            cut << box->metaObject()->className() + QString(" ") + box->objectName() + " '" + which + QString("' in its box: %1 < %2").arg(room).arg(widest);
     }
     return cut;
 }

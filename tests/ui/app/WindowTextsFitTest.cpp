@@ -13,10 +13,12 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "ListsFit.h"
@@ -52,6 +54,7 @@
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/forecast/Pronostico2.h"
 #include "ui/crossword/CruciverbaApri.h"
+#include "ui/shop/DatiClienti.h"
 #include "ui/shop/GestRidottiP.h"
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/SpemiRidApri.h"
@@ -150,7 +153,12 @@ QStringList CutTexts(QWidget& window) {
     return cut;
 }
 
-class WindowTextsFit : public test::ShellFixture {};
+using Windows = std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>>;
+
+class WindowTextsFit : public test::ShellFixture {
+protected:
+    Windows FirstWindows();
+};
 
 // Inside a 1280 x 800 screen, every text whole.
 void ExpectReadsWhole(QWidget& w) {
@@ -159,12 +167,13 @@ void ExpectReadsWhole(QWidget& w) {
     EXPECT_EQ(CutTexts(w).join("\n").toStdString(), "");
 }
 
-TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
+// The windows a new user opens first, on a program of 14 matches.
+Windows WindowTextsFit::FirstWindows() {
     program.system.MatchCount = 14;
     // Team names as the weekly file stores them, padded to their field.
     for (auto& team : program.picchetto.HomeTeams) team = "Roma" + std::string(16, ' ');
     for (auto& team : program.picchetto.AwayTeams) team = "Lazio" + std::string(15, ' ');
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
+    return {
         {"split system", [this] { return std::make_unique<ui::SpemiRid2>(program); }},
         {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }},
         {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }},
@@ -207,7 +216,10 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
              return std::make_unique<ui::InsCondizione>(program);
          }},
     };
-    for (const auto& [name, open] : windows) {
+}
+
+TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
+    for (const auto& [name, open] : FirstWindows()) {
         SCOPED_TRACE(name);
         auto w = open();
         w->show();
@@ -300,6 +312,83 @@ TEST_F(WindowTextsFit, WindowsWithFiguresReadWholeOnTheScreen) {
         w->show();
         for (int i = 0; i < 200; ++i) QApplication::processEvents();
         ExpectReadsWhole(*w);
+        w->close();
+    }
+}
+
+// A window keeps its size and its buttons their places over what it does inside: a tab switch, a
+// check box ticked, a save.
+TEST_F(WindowTextsFit, WindowsKeepTheirSizeAndButtonPlaces) {
+    program.system.MatchCount = 13;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<void(QWidget&)> act;
+    };
+    const auto tabsOf = [](QTabBar* tabs) {
+        for (int tab : {1, 2, 3, 0, 2})
+            if (tab < tabs->count()) {
+                tabs->setCurrentIndex(tab);
+                QApplication::processEvents();
+            }
+    };
+    const std::vector<Case> cases = {
+        {"counter slips, tabs", [this] { return std::make_unique<ui::StampaSingola>(program); },
+         [&](QWidget& w) { tabsOf(static_cast<ui::StampaSingola&>(w).TabStrip1); }},
+        {"futuro, tabs", [this] { return std::make_unique<ui::Futuro>(program); }, [&](QWidget& w) { tabsOf(static_cast<ui::Futuro&>(w).tabs()); }},
+        {"crossword, lines in play", [this] { return std::make_unique<ui::Cruciverba>(program); },
+         [](QWidget& w) {
+             auto& c = static_cast<ui::Cruciverba&>(w);
+             for (QCheckBox* box : {c.Checkdiagonali, c.CheckDV[1], c.CheckDV[1]}) box->click();
+         }},
+        {"immediate reduced, fixed picks", [this] { return std::make_unique<ui::SpemiRiduci>(program); },
+         [](QWidget& w) {
+             auto& r = static_cast<ui::SpemiRiduci&>(w);
+             for (int m : {1, 2, 1}) r.CheckFisso[static_cast<std::size_t>(m)]->click();
+         }},
+        {"participants, save", [this] { return std::make_unique<ui::DatiClienti>(program); },
+         [](QWidget& w) {
+             auto& d = static_cast<ui::DatiClienti&>(w);
+             d.ComPulsanti[2]->click();
+             d.ComSalva->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = c.open();
+        w->show();
+        QApplication::processEvents();
+        const QSize size = w->size();
+        std::map<QPushButton*, QPoint> places;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible()) places[b] = b->mapTo(w.get(), QPoint(0, 0));
+        c.act(*w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), size);
+        for (const auto& [b, at] : places)
+            if (b->isVisible()) EXPECT_EQ(b->mapTo(w.get(), QPoint(0, 0)), at) << b->objectName().toStdString();
+        ExpectReadsWhole(*w);
+        w->close();
+    }
+}
+
+// Whichever entry a list holds reads whole in its closed box: the first windows, and the windows
+// whose boxes hold names, captions and counts.
+TEST_F(WindowTextsFit, EveryClosedListShowsItsWidestEntry) {
+    Windows windows = FirstWindows();
+    // The level boxes of these two stand as narrow as the value column each grades, and are
+    // measured with those columns.
+    std::erase_if(windows, [](const auto& w) { return std::string(w.first) == "filter columns" || std::string(w.first) == "matrices"; });
+    windows.push_back({"participants", [this] { return std::make_unique<ui::DatiClienti>(program); }});
+    windows.push_back({"counter slips", [this] { return std::make_unique<ui::StampaSingola>(program); }});
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::processEvents();
+        if (auto* nati = qobject_cast<ui::InsCondizione*>(w.get()))
+            for (int i = 0; i < 2000 && !(nati->ActivatedOnce == 1 && !nati->running()); ++i) QApplication::processEvents();
+        EXPECT_EQ(test::ClosedListsCutShort(*w).join("\n").toStdString(), "");
         w->close();
     }
 }

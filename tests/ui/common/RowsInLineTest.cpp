@@ -1,6 +1,8 @@
 // Views beside each other row for row: every row in sight and first rows level, whatever the font.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,10 +11,24 @@
 #include <QTableView>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "../app/ShellFixture.h"
+#include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
+#include "ui/conditions/FuturoTre.h"
+#include "ui/crossword/Cruciverba.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico2.h"
+#include "ui/forecast/Pronostico3.h"
+#include "ui/shop/SpemiRiduci.h"
+#include "ui/shop/StampaSingola.h"
 
 namespace {
 
@@ -121,6 +137,175 @@ TEST(RowsInLine, TheBarThatARowHeaderBringsIsCounted) {
     ASSERT_TRUE(table.horizontalScrollBar()->isVisible());
     ExpectEveryRowInSight(&table);
     EXPECT_FALSE(table.verticalScrollBar()->isVisible());
+}
+
+// A strip of boxes keeps the pitch of the grid beside it, whatever height the boxes would take of
+// their own and however the grid's rows change.
+TEST(RowsInLine, AStripOfBoxesKeepsTheGridsPitch) {
+    for (int rows : {3, 13, 14}) {
+        SCOPED_TRACE(rows);
+        QWidget top;
+        auto* row = new QHBoxLayout(&top);
+        auto* grid = new ui::Grid(&top);
+        grid->setShape(rows, 1, 0, 0);
+        for (int r = 0; r < rows; ++r) grid->setRowHeight(r, 26);
+        auto* strip = new QWidget(&top);
+        auto* boxes = new QGridLayout(strip);
+        boxes->setVerticalSpacing(5);  // spacing the strip must not keep
+        std::vector<QLineEdit*> edits;
+        for (int r = 0; r < 14; ++r) {
+            edits.push_back(new QLineEdit(strip));
+            boxes->addWidget(edits.back(), r, 0);
+            boxes->addWidget(new QCheckBox(strip), r, 1);
+            edits.back()->setVisible(r < rows);
+            boxes->itemAtPosition(r, 1)->widget()->setVisible(r < rows);
+        }
+        row->addWidget(strip);
+        row->addWidget(grid);
+        ui::KeepRowsBeside(grid, strip);
+        top.resize(300, 100);
+        top.show();
+        QApplication::processEvents();
+        const auto expectLevel = [&] {
+            for (int r = 0; r < rows; ++r) {
+                const int box = edits[static_cast<std::size_t>(r)]->mapTo(&top, QPoint(0, 0)).y();
+                EXPECT_EQ(box, RowTopIn(grid, r, &top)) << "row " << r;
+                EXPECT_EQ(edits[static_cast<std::size_t>(r)]->height(), grid->rowHeight(r)) << "row " << r;
+            }
+            ExpectEveryRowInSight(grid);
+        };
+        expectLevel();
+        // Taller rows, as a window sets them for fewer matches: the boxes follow.
+        for (int r = 0; r < rows; ++r) grid->setRowHeight(r, 31);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        expectLevel();
+    }
+}
+
+// Every window in which a grid stands beside buttons, boxes or another grid, one row of them to
+// each of its rows, at 3, 13 and 14 matches: every row of the grid in sight, none behind a scroll
+// bar, and each button, box or row beside it standing within its row.
+class WindowRowsInLine : public test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        core::CaricaSistema::ResetSystem(program.system);
+    }
+};
+
+// The vertical span of a widget, or of a row of a grid, in the window's coordinates.
+struct Span {
+    int top, bottom;  // bottom excluded
+    QString what;
+};
+
+Span SpanOf(QWidget* w, QWidget* window) {
+    const int top = w->mapTo(window, QPoint(0, 0)).y();
+    return {top, top + w->height(), w->objectName()};
+}
+
+Span RowSpan(ui::Grid* g, int row, QWidget* window) {
+    const int top = g->viewport()->mapTo(window, QPoint(0, g->rowViewportPosition(row))).y();
+    return {top, top + g->rowHeight(row), g->objectName() + QString(" row %1").arg(row)};
+}
+
+struct RowsBeside {
+    const char* window;
+    std::function<std::unique_ptr<QWidget>(core::Program&)> open;
+    const char* grid;  // the grid whose rows the others keep
+    int firstRow;      // its row of the first match
+    // The rows it has at `matches` matches.
+    std::function<int(int matches)> rows;
+    // What stands beside row `i` (from 0), in the window's coordinates.
+    std::function<std::vector<Span>(QWidget& window, int i)> beside;
+};
+
+// The widgets inside `window` named `prefix` + number, for the numbers given, in the coordinates of
+// the window they stand in.
+std::vector<Span> Named(QWidget& window, const QString& prefix, std::initializer_list<int> numbers) {
+    std::vector<Span> spans;
+    for (int k : numbers) {
+        auto* w = window.findChild<QWidget*>(prefix + QString::number(k));
+        EXPECT_NE(w, nullptr) << (prefix + QString::number(k)).toStdString();
+        if (w && w->isVisibleTo(window.window())) spans.push_back(SpanOf(w, window.window()));
+    }
+    return spans;
+}
+
+std::vector<RowsBeside> WindowsWithRowsBeside() {
+    const auto matches = [](int n) { return n; };
+    return {
+        {"Ridotti immediati: picks", [](core::Program& p) { return std::make_unique<ui::SpemiRiduci>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) { return Named(w, "TexPicche_", {i + 1}); }},
+        {"Ridotti immediati: fixed boxes", [](core::Program& p) { return std::make_unique<ui::SpemiRiduci>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) { return Named(w, "CheckFisso_", {i + 1}); }},
+        {"Cruciverba", [](core::Program& p) { return std::make_unique<ui::Cruciverba>(p); }, "MSFlPicchetto", 0, [](int) { return 13; },
+         [](QWidget& w, int i) { return Named(w, "Com1_", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
+        {"Filtro colonne", [](core::Program& p) { return std::make_unique<ui::ColonneFiltro>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
+        {"AND/OR", [](core::Program& p) { return std::make_unique<ui::ColonneOr>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
+        {"Futuro due", [](core::Program& p) { return std::make_unique<ui::FuturoTre>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) {
+             // Inside the strip of position boxes: other boxes of the window carry like names.
+             auto* strip = w.findChild<QWidget*>("Check1");
+             return strip ? Named(*strip, "Check1", {i + 1}) : std::vector<Span>{};
+         }},
+        {"Pronostico", [](core::Program& p) { return std::make_unique<ui::Pronostico>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i, &w)}; }},
+        {"Schedine da banco", [](core::Program& p) { return std::make_unique<ui::StampaSingola>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) {
+             return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i + 1, &w), RowSpan(w.findChild<ui::Grid*>("MSFlPicchPunti"), i + 1, &w)};
+         }},
+        {"Colonne filtro punti squadra", [](core::Program& p) { return std::make_unique<ui::ColFilPunCol>(p); }, "MSFlSquadrea", 0, matches,
+         [](QWidget& w, int i) {
+             // Below their title rows.
+             auto* forecast = w.findChild<ui::Grid*>("MSFlPicchetto");
+             auto* filter = w.findChild<ui::Grid*>("MSFleColFiltro");
+             return std::vector<Span>{RowSpan(forecast, forecast->fixedRows() + i, &w), RowSpan(filter, filter->fixedRows() + i, &w)};
+         }},
+        {"Formula da giocare, first", [](core::Program& p) { return std::make_unique<ui::Pronostico2>(p, nullptr); }, "MSFlSquadrea", 0, [](int) { return 8; },
+         [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlSquadreaP"), i, &w)}; }},
+        {"Formula da giocare, second", [](core::Program& p) { return std::make_unique<ui::Pronostico2>(p, nullptr); }, "MSFlSquadrea2", 0,
+         [](int) { return 12; }, [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlSquadrea2P"), i, &w)}; }},
+        {"Pronostici sul picchetto", [](core::Program& p) { return std::make_unique<ui::Pronostico3>(p); }, "MSFlPicchetto", 0, [](int) { return 20; },
+         [](QWidget& w, int i) {
+             auto spans = Named(w, "TexSquadre_", {i + 1, i + 21});
+             for (const char* box : {"TexPicche_", "TexPicche2_", "TexPicche3_"})
+                 for (const Span& s : Named(w, box, {i + 1})) spans.push_back(s);
+             return spans;
+         }},
+    };
+}
+
+TEST_F(WindowRowsInLine, EveryGridKeepsRowForRowWithWhatStandsBesideIt) {
+    for (const RowsBeside& t : WindowsWithRowsBeside())
+        for (int matches : {3, 13, 14}) {
+            SCOPED_TRACE(std::string(t.window) + ", " + std::to_string(matches) + " matches");
+            program.system.MatchCount = matches;
+            auto w = t.open(program);
+            w->show();
+            QApplication::processEvents();
+            auto* grid = w->findChild<ui::Grid*>(t.grid);
+            ASSERT_NE(grid, nullptr);
+            const int rows = t.rows(matches);
+            ASSERT_GE(grid->rowCount(), t.firstRow + rows);
+            ExpectEveryRowInSight(grid);
+            EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+            for (int i = 0; i < rows; ++i) {
+                const Span row = RowSpan(grid, t.firstRow + i, w.get());
+                const std::vector<Span> beside = t.beside(*w, i);
+                EXPECT_FALSE(beside.empty()) << "row " << i;
+                for (const Span& s : beside) {
+                    const int middle = (s.top + s.bottom) / 2;
+                    EXPECT_TRUE(middle >= row.top && middle < row.bottom)
+                        << s.what.toStdString() << " stands at " << s.top << ".." << s.bottom << " beside " << row.what.toStdString() << " at "
+                        << row.top << ".." << row.bottom;
+                }
+            }
+            if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
+            w->close();
+        }
 }
 
 }  // namespace

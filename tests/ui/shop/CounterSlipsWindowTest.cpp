@@ -145,21 +145,38 @@ TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {
     EXPECT_LE(w->width(), 1280);
 }
 
-// Switching tabs gives each tab its own height: no empty band grows under the grids or the frames.
-TEST_F(CounterWindow, SwitchingTabsLeavesNoEmptyBand) {
-    // With the slip columns of a default slip and with all twelve, the tallest single-slip tab.
+// Switching tabs changes the frames of the tab only: the window keeps its size, inside the screen,
+// and every button its place, with one slip column or all twelve.
+TEST_F(CounterWindow, SwitchingTabsKeepsTheWindowAndItsButtonsInPlace) {
     for (int perSlip : {program.settings.ColumnsPerSlip, 12}) {
+        SCOPED_TRACE(std::to_string(perSlip) + " slip columns");
         program.settings.ColumnsPerSlip = perSlip;
         auto w = Open();
         QApplication::processEvents();
-        std::map<int, int> heights;  // each tab's height the first time it is shown
-        for (int tab : {0, 1, 2, 0, 2, 1, 0}) {
+        const QSize size = w->size();
+        std::map<QPushButton*, QPoint> places;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible()) places[b] = b->mapTo(w.get(), QPoint(0, 0));
+        ASSERT_FALSE(places.empty());
+        for (int tab : {1, 2, 0, 2, 1, 0}) {
             w->TabStrip1->setCurrentIndex(tab);
             QApplication::processEvents();
-            EXPECT_EQ(w->height(), w->sizeHint().height()) << "tab " << tab << ", " << perSlip << " slip columns";
-            EXPECT_EQ(heights.try_emplace(tab, w->height()).first->second, w->height()) << "tab " << tab << ", " << perSlip << " slip columns";
+            EXPECT_EQ(w->size(), size) << "tab " << tab;
+            EXPECT_LE(w->height(), 770) << "tab " << tab;
+            for (const auto& [b, at] : places) EXPECT_EQ(b->mapTo(w.get(), QPoint(0, 0)), at) << b->objectName().toStdString() << ", tab " << tab;
+            EXPECT_EQ(w->Frame2[0]->isVisibleTo(w.get()), tab == 1);
+            EXPECT_EQ(w->Frame2[2]->isVisibleTo(w.get()), tab == 2);
+            EXPECT_EQ(w->FrameS[13]->isVisibleTo(w.get()), tab == 0);
+            EXPECT_EQ(w->FrameS[1]->isVisibleTo(w.get()), tab == 0);
         }
-        EXPECT_LT(heights[1], heights[0]) << "the slip columns' room goes with their tab, " << perSlip << " slip columns";
+        // The results of a run stand in the room of the settings, and the way back too.
+        w->StampaGenera->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Frame5->isVisibleTo(w.get()));
+        EXPECT_EQ(w->size(), size);
+        w->PulsanteChiudiStampa->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), size);
     }
 }
 

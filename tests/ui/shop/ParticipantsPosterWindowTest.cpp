@@ -90,6 +90,44 @@ TEST_F(ParticipantsWindow, RegisterIsTypedSavedAndAskedAboutOnClose) {
     EXPECT_EQ(ReadFile("enal/Clienti.txt"), "3\r\nRossi, Mario\r\n06 1\r\n  Via \"Po\"\r\n\r\n2\r\nBianchi\r\n\r\n\r\n\r\n");
 }
 
+// Return and Escape on a register cell open its editor and do nothing more: no row is added, the
+// window stays. A key typed on a filled cell opens it with its text as it stands; on an empty
+// cell the key is the first character of the new text.
+TEST_F(ParticipantsWindow, KeysOnARegisterCellOpenItsEditorOnly) {
+    WriteFile("enal/Clienti.txt", "1\r\nMario Rossi\r\n\r\n\r\n\r\n");
+    auto w = Open();
+    ui::Grid& g = *w->MSFlNomiClienti;
+    ASSERT_EQ(g.rowCount(), 2);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        g.setCurrent(1, 1);
+        g.setFocus();
+        QTest::keyClick(&g, key);
+        EXPECT_EQ(g.rowCount(), 2) << "no row added";
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_TRUE(w->Text1->isVisible());
+        EXPECT_EQ(w->Text1->text(), "Mario Rossi");
+        QTest::keyClick(w->Text1, Qt::Key_Escape);
+        EXPECT_FALSE(w->Text1->isVisible());
+        EXPECT_TRUE(w->isVisible());
+    }
+    g.setCurrent(1, 1);
+    QTest::keyClicks(&g, "0");
+    ASSERT_TRUE(w->Text1->isVisible());
+    EXPECT_EQ(w->Text1->text(), "Mario Rossi") << "the key is not run on after the name";
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+    g.setCurrent(1, 2);
+    QTest::keyClicks(&g, "0");
+    ASSERT_TRUE(w->Text1->isVisible());
+    EXPECT_EQ(w->Text1->text(), "0") << "an empty cell takes the key that opened it";
+    QTest::keyClicks(w->Text1, "612345");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 2), "0612345");
+    EXPECT_EQ(g.text(1, 1), "Mario Rossi");
+    answers = {2};  // "No": closes without saving
+    w->close();
+}
+
 TEST_F(ParticipantsWindow, EveryEditMarksTheRegisterAndAFailedSaveKeepsTheMark) {
     auto w = Open();
     ui::Grid& g = *w->MSFlNomiClienti;

@@ -2,6 +2,7 @@
 // and open, the questions before work is lost, the bars, the expansion into slips with its
 // hand-over to slip printing, the result check and the import from the championship export.
 #include <QApplication>
+#include <map>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,48 @@ TEST_F(SplitWindow, OpensWithTheMatchCountAndEditsCellsThroughThePicker) {
     EXPECT_EQ(w->MSFGestioneS->text(0, 4), " 1");
 }
 
+// Return on a cell opens the picker and nothing else: not the dialog's default button. The picker
+// marks what Return writes: nothing on an empty sign cell (which Return leaves empty), "1" on an
+// empty "CV" cell (which Return fills with "1").
+TEST_F(SplitWindow, ReturnOpensThePickerWhichMarksWhatReturnWrites) {
+    auto w = Open();
+    int dialogs = 0;
+    dialogDriver = [&dialogs](QDialog&) { ++dialogs; };
+    ui::Grid& g = *w->MSFGestioneS;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        g.setText(1, 2, "");
+        g.setCurrent(1, 2);
+        g.setFocus();
+        QTest::keyClick(&g, key);
+        EXPECT_EQ(dialogs, 0) << "no dialog opens";
+        ASSERT_TRUE(w->List3->isVisible());
+        EXPECT_FALSE(w->List3->currentIndex().isValid());
+        EXPECT_TRUE(w->List3->selectedItems().isEmpty());
+        QTest::keyClick(w->List3, Qt::Key_Return);
+        EXPECT_FALSE(w->List3->isVisible());
+        EXPECT_EQ(g.text(1, 2), "");
+        EXPECT_EQ(dialogs, 0);
+    }
+    g.setText(2, 3, "");
+    g.setCurrent(2, 3);
+    QTest::keyClick(&g, Qt::Key_Return);
+    ASSERT_TRUE(w->List3->isVisible());
+    ASSERT_NE(w->List3->currentItem(), nullptr);
+    EXPECT_EQ(w->List3->currentItem()->text(), "1");
+    QTest::keyClick(w->List3, Qt::Key_Return);
+    EXPECT_EQ(g.text(2, 3), "1");
+    // A cell holding a value opens on it.
+    g.setText(3, 2, "x2");
+    g.setCurrent(3, 2);
+    QTest::keyClick(&g, Qt::Key_Space);
+    ASSERT_TRUE(w->List3->isVisible());
+    ASSERT_NE(w->List3->currentItem(), nullptr);
+    EXPECT_EQ(w->List3->currentItem()->text(), "x2");
+    QTest::keyClick(w->List3, Qt::Key_Escape);
+    EXPECT_EQ(dialogs, 0);
+}
+
 TEST_F(SplitWindow, AsksBeforeWorkIsLostAndSavesWhereItSays) {
     {
         auto w = Open();
@@ -156,6 +199,19 @@ TEST_F(SplitWindow, GeneratesSavesAndOpensBack) {
     QTimer::singleShot(0, w.get(), [&w] {
         EXPECT_FALSE(w->ComNormali[3]->isEnabled()) << "nothing else runs meanwhile";
         w->ComNormali[6]->click();
+    });
+    // While it runs, the commands keep their places and read whole beside the two run buttons.
+    std::map<QPushButton*, QRect> places;
+    for (QPushButton* b : w->ComNormali) places[b] = b->geometry();
+    const QSize size = w->size();
+    QTimer::singleShot(0, w.get(), [&] {
+        ASSERT_TRUE(w->ComAttesa->isVisible());
+        EXPECT_EQ(w->size(), size);
+        for (QPushButton* b : w->ComNormali) {
+            if (!b->isVisible()) continue;
+            EXPECT_EQ(b->geometry(), places[b]) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 6) << b->text().toStdString();
+        }
     });
     w->MSFGestioneS->setText(1, 2, "1x2");
     w->ComNormali[5]->click();
