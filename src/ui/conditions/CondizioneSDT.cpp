@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -201,6 +202,7 @@ void CondizioneSDT::build() {
             auto* box = new QComboBox(this);
             box->addItems(entries);
             box->setFixedWidth(Px(600));
+            SlimClosedBox(box, QColor());
             OpenListWideEnough(box);
             box->setVisible(v <= mc);
             levels_[static_cast<std::size_t>(r)][static_cast<std::size_t>(v)] = box;

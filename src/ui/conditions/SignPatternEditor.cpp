@@ -1,6 +1,7 @@
 #include "ui/conditions/SignPatternEditor.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -176,6 +177,8 @@ void SignPatternEditor::BuildWindow() {
         // their levels by the bare letters.
         for (const auto& e : matrices_ ? cc::PaddedLevelEntries() : cc::LevelEntries()) list->addItem(QString::fromStdString(e));
         list->setFixedWidth(cellWidth);
+        // As narrow as the value it grades: a slim arrow leaves the closed box room for "MM".
+        SlimClosedBox(list, QColor());
         OpenListWideEnough(list);
         connect(list, &QComboBox::activated, this, [this, v](int position) { chooseLevel(v, position); });
         CombLiv1_.push_back(list);

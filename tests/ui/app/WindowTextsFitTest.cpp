@@ -376,9 +376,6 @@ TEST_F(WindowTextsFit, WindowsKeepTheirSizeAndButtonPlaces) {
 // whose boxes hold names, captions and counts.
 TEST_F(WindowTextsFit, EveryClosedListShowsItsWidestEntry) {
     Windows windows = FirstWindows();
-    // The level boxes of these two stand as narrow as the value column each grades, and are
-    // measured with those columns.
-    std::erase_if(windows, [](const auto& w) { return std::string(w.first) == "filter columns" || std::string(w.first) == "matrices"; });
     windows.push_back({"participants", [this] { return std::make_unique<ui::DatiClienti>(program); }});
     windows.push_back({"counter slips", [this] { return std::make_unique<ui::StampaSingola>(program); }});
     for (const auto& [name, open] : windows) {

@@ -156,11 +156,10 @@ TEST_F(ConditionEditors, EveryListOpensWideEnough) {
     QApplication::setFont(before);
 }
 
-// Every list but the level lists, which stand as narrow as the value each grades, shows whichever
-// entry is picked.
+// Every list shows whichever entry is picked, the level lists too, though each stands as narrow as
+// the value it grades.
 TEST_F(ConditionEditors, EveryClosedListShowsItsWidestEntry) {
-    const auto levelList = [](const QComboBox& box) { return box.count() == 41 && box.itemText(0) == "----"; };
-    ForEachEditor([&](const Editor&, QWidget& w) { EXPECT_EQ(test::ClosedListsCutShort(w, levelList).join("\n").toStdString(), ""); });
+    ForEachEditor([&](const Editor&, QWidget& w) { EXPECT_EQ(test::ClosedListsCutShort(w).join("\n").toStdString(), ""); });
 }
 
 // The level lists hold "----" and the forty levels, with the blanks their windows write.
