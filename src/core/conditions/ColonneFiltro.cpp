@@ -623,10 +623,12 @@ LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
     const long long length = At(header, 1) + At(header, 2);
     if (length > matchCount_) return {LoadOutcome::Kind::TooLong, 0, static_cast<int32_t>(std::min<long long>(length, 1'000'000))};
     const long long columns = At(header, 3);
-    if (columns <= 0 || columns > kMaxColumns) return {LoadOutcome::Kind::Ignored};
-    const int c = static_cast<int>(columns);
+    if (columns <= 0) return {LoadOutcome::Kind::Ignored};
     const int start = count();
-    if (start + c > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + c};
+    // A system larger than the editor holds (the program builds them up to 3^14 columns) is told
+    // as too many columns, not dropped without a word.
+    if (start + columns > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, static_cast<int32_t>(start + columns)};
+    const int c = static_cast<int>(columns);
     if (lines.size() < static_cast<std::size_t>(4 + length)) return {LoadOutcome::Kind::Damaged};
     for (int d = 1; d <= static_cast<int>(length); ++d) {
         const std::string& row = At(lines, 3 + d);

@@ -56,7 +56,10 @@ void ColonneOr::InsertPersonalReduced() {
     const co::ReducedSystem reduced = co::ReadReducedSystemFile(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()), session_->matchCount());
     using K = co::ReducedSystem::Kind;
     switch (reduced.kind) {
-        case K::Ignored: return;
+        case K::Ignored:
+            // More columns than the boxes hold is told below with the room; a file of no columns says nothing.
+            if (reduced.columns <= co::kMaxColumns) return;
+            break;
         case K::TooLong:
             Avviso::Ask(this, Avviso::OkWarning,
                         {"", "questo ridotto e di lunghezza =" + Digits(reduced.length),

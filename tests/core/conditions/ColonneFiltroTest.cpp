@@ -376,6 +376,15 @@ TEST(ColonneFiltroReduced, PersonalReducedSystemWrittenAndReadBack) {
     EXPECT_EQ(refused.kind, cf::LoadOutcome::Kind::TooLong);
     EXPECT_EQ(refused.total, 4);
     EXPECT_EQ(u.count(), 0);
+    // More columns than the editor holds is told as too many, with the total it would make; a
+    // file of no columns is passed over.
+    f.temp.Write("Ridotti/largo.cnp", " 0 \r\n 0 \r\n 3 \r\n 4782969 \r\n");
+    const auto large = t.LoadReducedSystem(cf::SavedFilePath(f.temp.program, "largo", ".cnp"));
+    EXPECT_EQ(large.kind, cf::LoadOutcome::Kind::TooMany);
+    EXPECT_EQ(large.total, 12 + 4'782'969);
+    EXPECT_EQ(t.count(), 12);
+    f.temp.Write("Ridotti/vuoto.cnp", " 0 \r\n 0 \r\n 3 \r\n 0 \r\n");
+    EXPECT_EQ(t.LoadReducedSystem(cf::SavedFilePath(f.temp.program, "vuoto", ".cnp")).kind, cf::LoadOutcome::Kind::Ignored);
 }
 
 TEST(ColonneFiltroReduced, UnevenRowsAndEmptyCellsRefuse) {

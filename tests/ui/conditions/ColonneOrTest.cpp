@@ -442,6 +442,14 @@ TEST_F(ColonneOrWindow, PersonalReducedSystemsBecomeFilterColumns) {
     EXPECT_EQ(boxes[1].title, "Troppe colonne filtro: Max 500");
     EXPECT_EQ(boxes[1].lines[1], "Troppe colonne  N°=501");
     EXPECT_EQ(w.session().count(), 14);
+    // A system larger than the boxes hold is told the same way, never dropped in silence.
+    std::ofstream(program.ProgramFolder / "Ridotti" / "enorme.cnp", std::ios::binary) << " 0 \r\n 0 \r\n 9 \r\n 19683 \r\n";
+    chosen = "enorme.cnp";
+    w.button(6)->click();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].lines[1], QString("Troppe colonne  N°=%1").arg(14 + 19683));
+    EXPECT_EQ(w.session().count(), 14);
+    boxes.erase(boxes.begin() + 2);
     program.system.MatchCount = 8;  // read at opening: a new window
     w.button(4)->click();
     ui::ColonneOr eight(program);
