@@ -61,20 +61,21 @@ std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std:
                                                                       std::string* problem) {
     const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem, problem);
     if (!bytes) return std::nullopt;
-    const auto lines = text::SplitLines(*bytes);
+    // Only the first lines count: a long file is walked, not split whole.
+    const auto lines = text::FirstLines(*bytes, static_cast<std::size_t>(std::max(matchCount, 0)));
     if (static_cast<int>(lines.size()) < matchCount) return std::nullopt;
     std::array<std::array<int, 2>, 14> bounds{};
     for (int m = 0; m < matchCount; ++m) {
         int p[3] = {0, 0, 0};
         std::size_t pos = 0;
-        const std::string& line = lines[static_cast<std::size_t>(m)];
+        const std::string_view line = lines[static_cast<std::size_t>(m)];
         for (int k = 0; k < 3; ++k) {
             while (pos < line.size() && (line[pos] == ' ' || line[pos] == ',' || line[pos] == '\t')) ++pos;
             const std::size_t start = pos;
             if (pos < line.size() && line[pos] == '-') ++pos;
             while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') ++pos;
             if (pos == start || pos - start > 6 || (line[start] == '-' && pos == start + 1)) return std::nullopt;
-            p[k] = text::WholeNumberOf<int>(std::string_view(line).substr(start, pos - start)).value_or(0);
+            p[k] = text::WholeNumberOf<int>(line.substr(start, pos - start)).value_or(0);
         }
         bounds[static_cast<std::size_t>(m)] = {p[0], p[0] + p[1]};
     }

@@ -45,6 +45,7 @@
 #include "core/engine/StraightReduced.h"
 #include "core/forecast/PicchettoEntry.h"
 #include "core/shop/SplitExpansion.h"
+#include "core/shop/SplitGeneration.h"
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoLoader.h"
@@ -196,6 +197,8 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
              std::string problem;
              return !FuturoTre::ReadOutsideOrdering(imported(), 1, 14, &problem) && problem == "Concorso" ? 1 : 0;
          }},
+        {"the week's picchetto bounds of the split systems", [&] { Fill(outside, files::ReadBounds::SplitSystem.Bytes()); },
+         files::ReadBounds::SplitSystem.Bytes(), [&] { return SpemiRid2::ReadPicchettoBounds(outside, 14) ? 0 : 1; }},
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};
