@@ -186,7 +186,9 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
     for (int c = 0; c < 2; ++c) MSFlSquadrea->setColWidthTwips(c, 1440);
     MSFlSquadrea->setMinimumWidth(2 * 1440 / 15 + 24);  // both team columns and the scroll bar
     // The name the next hand-over will take.
-    const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber());
+    std::string counterProblem;
+    const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber(), &counterProblem);
+    ReportRefusedFile(this, counterProblem);
     HScrNome->setValue(counter > 32758 ? 1 : counter + 1);
     LabNome->setText("N" + QString::number(HScrNome->value()));
     CountForecastSigns();
