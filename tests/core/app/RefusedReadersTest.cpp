@@ -23,7 +23,9 @@
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoLoader.h"
 #include "core/forecast/ReducedInsert.h"
+#include "core/app/SlipCalibration.h"
 #include "core/printing/SlipOrder.h"
+#include "core/printing/SlipPrint.h"
 #include "core/printing/TabulatoReport.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
@@ -160,6 +162,36 @@ TEST(RefusedReaders, Forecast) {
     const std::array<core::ForecastCode, 14> forecast{};
     EXPECT_EQ(core::Pronostico::InsertReducedSystem(p.PathOf("Ridotti/r.cnp"), forecast, 14, 0).status,
               core::Pronostico::ReducedInsert::Status::Tampered);
+}
+
+TEST(RefusedReaders, Printing) {
+    TempProgram t("refused_printing");
+    auto& p = t.program;
+    const std::string calibration = "enal/" + std::string(core::Settings::CalibrationFileFor(p.settings.SlipLayout, p.settings.PrintOrientation).Name);
+    const std::string header = core::ImpostaStampa::HeaderFileFor(p.settings.SlipLayout, p.settings.PrintOrientation);
+    const std::vector<Case> cases = {
+        {"Settings::TaratStampa", calibration, [&](std::string& why) {
+             core::Settings::TaratStampa(p, p.settings, p.calibration, &why);
+             return false;
+         }},
+        {"ImpostaStampa::LoadPrintSettings (rows)", "enal/StampTedes.txt", [&](std::string& why) {
+             core::ImpostaStampa::PrintSettings settings;
+             core::ImpostaStampa::LoadPrintSettings(p, settings, &why);
+             return false;
+         }},
+        {"ImpostaStampa::LoadPrintSettings (options)", "enal/variestampa.txt", [&](std::string& why) {
+             core::ImpostaStampa::PrintSettings settings;
+             core::ImpostaStampa::LoadPrintSettings(p, settings, &why);
+             return false;
+         }},
+        {"ImpostaStampa::LoadSlipHeader", header, [&](std::string& why) {
+             core::ImpostaStampa::SlipHeader h;
+             core::ImpostaStampa::LoadSlipHeader(p, h, &why);
+             return false;
+         }},
+    };
+    ASSERT_FALSE(calibration == "enal/");
+    RunCases(t, cases);
 }
 
 TEST(RefusedReaders, Systems) {
