@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "TempProgram.h"
+#include "core/analysis/ArchiveProfiles.h"
 #include "core/app/PerTutti.h"
 #include "core/check/WinningColumn.h"
 #include "core/columns/Comparison.h"
@@ -92,6 +93,10 @@ TEST(RefusedReaders, Conditions) {
         {"Top5Picchetti::ReadPicchettoFile", data + "picchetto.qmg", [&](std::string& why) {
              const auto table = core::Top5Picchetti::ReadPicchettoFile(p.PathOf(data + "picchetto.qmg"), p.system.MatchCount, &why);
              return table[1][0] != 0;
+         }},
+        {"RendimentoCondizioni::ReadScheda", "giocate/prova.cne", [&](std::string& why) {
+             const auto off = core::RendimentoCondizioni::ReadScheda(p, "prova", &why);
+             return std::any_of(off.begin(), off.end(), [](auto v) { return v != 0; });
          }},
         {"Accoppiate::ReadPicchetto", data + "picchetto.qmg", [&](std::string& why) {
              return core::Accoppiate::ReadPicchetto(p.PathOf(data + "picchetto.qmg"), 14, 14, &why).has_value();
