@@ -10,6 +10,7 @@
 #include "TempProgram.h"
 #include "core/analysis/ArchiveProfiles.h"
 #include "core/app/PerTutti.h"
+#include "core/archive/Evaluation.h"
 #include "core/check/WinningColumn.h"
 #include "core/columns/Comparison.h"
 #include "core/conditions/Accoppiate.h"
@@ -80,6 +81,11 @@ TEST(RefusedReaders, Conditions) {
         {"conditions::ReadSignOrder", data + "ter.ter", [&](std::string& why) {
              core::conditions::ReadSignOrder(p, &why);
              return false;
+         }},
+        {"picchetto_tables::ReadRankFileChoices", data + "ter.ter",
+         [&](std::string& why) { return core::picchetto_tables::ReadRankFileChoices(p.PathOf(data + "ter.ter"), &why).has_value(); }},
+        {"ColonneUscite::InputFor", data + "ter.ter", [&](std::string& why) {
+             return core::ColonneUscite::InputFor(p.picchetto, p.tables.PicchettoRanks, p.PathOf(data + "ter.ter"), 14, &why).choices.has_value();
          }},
         {"conditions::LoadDebugColumn", std::string(core::conditions::kDebugColumnFile), [&](std::string& why) {
              core::conditions::DebugColumn column{};
