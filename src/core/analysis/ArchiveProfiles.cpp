@@ -255,9 +255,9 @@ GroupFlags ParseScheda(std::string_view content) {
     return off;
 }
 
-GroupFlags ReadScheda(const Program& program, const std::string& name) {
+GroupFlags ReadScheda(const Program& program, const std::string& name, std::string* problem) {
     if (!SafeName(name)) return {};
-    const auto content = files::ReadText(SchedaPath(program, name), files::ReadBounds::SmallState);
+    const auto content = files::ReadText(SchedaPath(program, name), files::ReadBounds::SmallState, problem);
     return content ? ParseScheda(*content) : GroupFlags{};
 }
 

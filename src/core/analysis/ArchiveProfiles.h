@@ -98,8 +98,9 @@ bool InsertColumnConditions(CurrentSystem& system, const ProfileTable& table, in
 inline constexpr std::string_view kDefaultSchedaName = "Scheda";
 
 // The flags read from giocate\<name>.cne: one number a line, anything above 1 counting 1; groups past
-// the end of the file, and all of them when it is missing or the name cannot be a file, are measured.
-GroupFlags ReadScheda(const Program& program, const std::string& name);
+// the end of the file, and all of them when it is missing or the name cannot be a file, are measured,
+// and so are they when it is there but refused, whose reason goes to `problem` (when given).
+GroupFlags ReadScheda(const Program& program, const std::string& name, std::string* problem = nullptr);
 // The text of a scheda: 95 lines " 0 " or " 1 ", each ended by CR LF.
 std::string SchedaText(const GroupFlags& off);
 GroupFlags ParseScheda(std::string_view text);

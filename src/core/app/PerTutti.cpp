@@ -114,11 +114,11 @@ bool SaveSystemColumns15(const fs::path& file, std::span<const StoreRow> rows, b
     return SaveRows(file, rows, mergedRows, error);
 }
 
-std::optional<std::vector<StoreRow>> LoadSystemColumns(const fs::path& file, int rowCount, bool mergedRows) {
+std::optional<std::vector<StoreRow>> LoadSystemColumns(const fs::path& file, int rowCount, bool mergedRows, std::string* problem) {
     if (file.empty() || rowCount < 0 || rowCount > kMaxStoreRows) return std::nullopt;
     // Only the first rowCount lines are read, each 15 digits and its end: the file is read only up
     // to a bound near the size they take, so a damaged store never costs more memory than that.
-    const auto bytes = files::ReadBytes(file, files::ReadBounds::Store.AtMost((static_cast<std::uintmax_t>(rowCount) + 1) * 64 + 64 * 1024));
+    const auto bytes = files::ReadBytes(file, files::ReadBounds::Store.AtMost((static_cast<std::uintmax_t>(rowCount) + 1) * 64 + 64 * 1024), problem);
     if (!bytes) return std::nullopt;
     std::vector<StoreRow> rows(static_cast<std::size_t>(rowCount));
     std::string_view rest(*bytes);

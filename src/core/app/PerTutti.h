@@ -48,8 +48,9 @@ bool SaveSystemColumns15(const std::filesystem::path& file, std::span<const Stor
                          std::string* error = nullptr);
 // Reads `rowCount` rows. Merged rows: a file with fewer lines leaves the missing rows zero. Plain
 // columns: a missing line is a failure. nullopt on failure (missing file, bad count): the caller
-// empties its store.
-std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::path& file, int rowCount, bool mergedRows);
+// empties its store. `problem` (when given) says why a file that is there was refused.
+std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::path& file, int rowCount, bool mergedRows,
+                                                       std::string* problem = nullptr);
 
 }  // namespace PerTutti
 }  // namespace core

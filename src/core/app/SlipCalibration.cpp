@@ -15,13 +15,13 @@ CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation) {
     return {};
 }
 
-void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings, SlipCalibration& calibration) {
+void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings, SlipCalibration& calibration, std::string* problem) {
     const int32_t discrepancy = calibration.PrinterDiscrepancy;
     calibration = SlipCalibration{};
     calibration.PrinterDiscrepancy = discrepancy;
     const auto file = CalibrationFileFor(settings.SlipLayout, settings.PrintOrientation);
     if (file.Name.empty()) return;
-    const auto text = files::ReadText(folders.PathOf("enal/" + std::string(file.Name)), files::ReadBounds::SmallState);
+    const auto text = files::ReadText(folders.PathOf("enal/" + std::string(file.Name)), files::ReadBounds::SmallState, problem);
     if (!text) return;
     text::Reader in(*text);
     // Box by box, slip column by slip column, left then top.

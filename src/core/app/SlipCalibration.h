@@ -3,6 +3,7 @@
 // in use (the calibration windows write the files).
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/app/ProgramFolders.h"
@@ -32,8 +33,9 @@ struct CalibrationFile {
 CalibrationFile CalibrationFileFor(int slipLayout, int printOrientation);
 // Clears every position (the printer's skew stays) and reloads them from the calibration file of
 // the settings' slip layout and print orientation. A missing or short file leaves the positions not
-// read at 0.
-void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings, SlipCalibration& calibration);
+// read at 0, and so does a refused one, whose reason goes to `problem` (when given).
+void TaratStampa(const ProgramFolders& folders, const ProgramSettings& settings, SlipCalibration& calibration,
+                 std::string* problem = nullptr);
 }  // namespace Settings
 
 }  // namespace core

@@ -30,14 +30,18 @@ bool ArchiveExists(const ProgramFolders& folders, std::string_view name) {
     return IsValidArchiveName(name) && fs::is_regular_file(ArchivePath(folders, name), ec);
 }
 
-std::optional<std::string> ReadArchiveBytes(const fs::path& path) {
-    auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
-    if (!bytes || text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) return std::nullopt;
+std::optional<std::string> ReadArchiveBytes(const fs::path& path, std::string* problem) {
+    auto bytes = files::ReadBytes(path, files::ReadBounds::Archive, problem);
+    if (!bytes) return std::nullopt;
+    if (text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) {
+        if (problem) *problem = "il file ha piu righe di qualsiasi archivio: " + path.filename().string();
+        return std::nullopt;
+    }
     return bytes;
 }
 
-std::optional<std::vector<std::string>> ReadArchive(const fs::path& path) {
-    const auto bytes = ReadArchiveBytes(path);
+std::optional<std::vector<std::string>> ReadArchive(const fs::path& path, std::string* problem) {
+    const auto bytes = ReadArchiveBytes(path, problem);
     if (!bytes) return std::nullopt;
     return SplitArchiveLines(*bytes);
 }

@@ -28,10 +28,11 @@ bool IsValidArchiveName(std::string_view name);
 bool ArchiveExists(const ProgramFolders& folders, std::string_view name);
 
 // The bytes of an archive file; nullopt when it cannot be read or is larger than any archive
-// (more than kMaxLines lines or kMaxLines * kMaxLineBytes bytes).
-std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path);
+// (more than kMaxLines lines or kMaxLines * kMaxLineBytes bytes); `problem` (when given) then says
+// why a file that is there was refused, and stays empty for a missing one.
+std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path, std::string* problem = nullptr);
 // Every line of an archive file; nullopt when ReadArchiveBytes refuses it.
-std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path);
+std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path, std::string* problem = nullptr);
 // Replaces the file with `lines` (CR LF after each); on failure the old file stays whole.
 bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 

@@ -217,22 +217,24 @@ std::optional<PublishedPicchetto> ParsePicchetto(std::string_view bytes, std::st
 }
 
 bool RebuildArchive(const ProgramFolders& folders, std::string* error) {
-    const auto base = archive::ReadArchive(folders.PathOf(kBaseArchiveFile));
+    // A file that is there but refused says why, rather than passing for a missing one.
+    std::string problem;
+    const auto base = archive::ReadArchive(folders.PathOf(kBaseArchiveFile), &problem);
     if (!base) {
-        if (error) *error = "Archivio di base enal\\ColInternet.csv mancante.";
+        if (error) *error = problem.empty() ? "Archivio di base enal\\ColInternet.csv mancante." : "Archivio di base non letto: " + problem;
         return false;
     }
-    const auto downloaded = archive::ReadArchive(folders.PathOf(kUpdateFile));
+    const auto downloaded = archive::ReadArchive(folders.PathOf(kUpdateFile), &problem);
     if (!downloaded) {
-        if (error) *error = "Aggiornamento scaricato non leggibile.";
+        if (error) *error = problem.empty() ? "Aggiornamento scaricato non leggibile." : "Aggiornamento scaricato non letto: " + problem;
         return false;
     }
     const auto path = folders.PathOf(archive::kMainArchiveFile);
-    const auto old = archive::ReadArchive(path);
+    const auto old = archive::ReadArchive(path, &problem);
     std::error_code ec;
-    if (!old && std::filesystem::exists(path, ec)) {
+    if (!old && (!problem.empty() || std::filesystem::exists(path, ec))) {
         // Its contests typed by hand would be lost: the archive is left as it is.
-        if (error) *error = "Archivio enal\\archivio.cna troppo grande o danneggiato.";
+        if (error) *error = "Archivio enal\\archivio.cna troppo grande o danneggiato" + (problem.empty() ? std::string(".") : ": " + problem);
         return false;
     }
     std::vector<std::string> lines = *base;
@@ -371,9 +373,9 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
         });
 }
 
-bool InstallPicchetto(const ProgramFolders& folders, int k) {
+bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem) {
     if (k < 1 || k > 3) return false;
-    const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)), files::ReadBounds::Picchetto);
+    const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)), files::ReadBounds::Picchetto, problem);
     if (!bytes || !ParsePicchetto(*bytes)) return false;
     return files::WriteAtomic(folders.PathOf(kInstalledPicchettoFile), *bytes);
 }

@@ -127,8 +127,9 @@ RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fe
 bool DownloadVersionInfo(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, VersionInfo& info);
 bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
 bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks);
-// Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg.
-bool InstallPicchetto(const ProgramFolders& folders, int k);
+// Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg; `problem` (when given) says why a
+// downloaded picchetto that is there was refused.
+bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem = nullptr);
 
 // The version check of "Controlla aggiornamento Programma": fetches and reads line 1; on a failed
 // fetch `failure` receives the report and the version text stays empty.

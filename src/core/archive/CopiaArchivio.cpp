@@ -50,7 +50,7 @@ Result Backup(const ProgramFolders& folders, const ProgramSettings& settings, co
     // The folder is the user's, which start-up never tidies: the temporary of a backup killed there
     // before its rename goes now, as the copy's own temporary would.
     files::TidyFolder(folder, files::TidyScope::OtherFolder);
-    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive);
+    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive, &r.problem);
     if (!bytes || !files::WriteAtomic(r.path, *bytes)) return r;
     r.outcome = Outcome::Done;
     return r;
@@ -61,7 +61,7 @@ Result Restore(const ProgramFolders& folders, const ProgramSettings& settings, c
     if (!archive::IsValidArchiveName(settings.ArchiveName)) return r;
     const fs::path source = CopyIn(settings, folder);
     r.path = archive::ArchivePath(folders, settings.ArchiveName);
-    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive);
+    const auto bytes = files::ReadBytes(source, files::ReadBounds::Archive, &r.problem);
     if (!bytes) return r;
     if (bytes->empty()) {
         r.outcome = Outcome::Empty;

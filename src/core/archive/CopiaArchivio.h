@@ -19,6 +19,7 @@ enum class Outcome { Done, Empty, Refused, Failed, Missing };
 struct Result {
     Outcome outcome = Outcome::Failed;
     std::filesystem::path path;  // the file written
+    std::string problem;         // with Failed: why the file to copy, there, was refused
 };
 
 // Copies enal\<ArchiveName>.cna to <folder>/<ArchiveName>.cna, replacing a file of that name.

@@ -13,8 +13,8 @@ long long Percent(const Picchetto& p, int match, int sign) {  // match 0-based, 
 }  // namespace
 
 namespace picchetto_tables {
-std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile) {
-    const auto content = files::ReadText(rankFile, files::ReadBounds::RankFile);
+std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile, std::string* problem) {
+    const auto content = files::ReadText(rankFile, files::ReadBounds::RankFile, problem);
     if (!content) return std::nullopt;
     text::Reader reader(*content);
     Choices choices{};
@@ -120,11 +120,11 @@ std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const Evalu
 }
 
 EvaluationInput InputFor(const Picchetto& picchetto, const PicchettoRankTable& ranks, const std::filesystem::path& rankFile,
-                         int matchCount) {
+                         int matchCount, std::string* problem) {
     EvaluationInput in;
     in.picchetto = &picchetto;
     in.ranks = ranks;
-    in.choices = picchetto_tables::ReadRankFileChoices(rankFile);
+    in.choices = picchetto_tables::ReadRankFileChoices(rankFile, problem);
     Multiuso::ComputePicchettoDeviation(rankFile, picchetto, matchCount, in.deviations);
     return in;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "core/app/PicchettoRanks.h"
 #include "core/archive/ArchiveRecord.h"
@@ -18,7 +19,8 @@ namespace core {
 // 39 values of the rank file ter.ter of the data folder.
 namespace picchetto_tables {
 using Choices = std::array<std::array<uint8_t, 3>, archive::kEditorMatchCount>;
-std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile);
+// `problem` (when given) says why a rank file that is there was refused.
+std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile, std::string* problem = nullptr);
 }  // namespace picchetto_tables
 
 namespace ColonneUscite {
@@ -46,9 +48,10 @@ long long PicchettoDistance(const EnteredSigns& signs, const PicchettoDeviationT
 // stored without its block.
 std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const EvaluationInput& in);
 
-// The input from the picchetto in memory, its ranks and the rank file of the data folder.
+// The input from the picchetto in memory, its ranks and the rank file of the data folder; `problem`
+// (when given) says why a rank file that is there was refused (the evaluation then has no choices).
 EvaluationInput InputFor(const Picchetto& picchetto, const PicchettoRankTable& ranks, const std::filesystem::path& rankFile,
-                         int matchCount);
+                         int matchCount, std::string* problem = nullptr);
 
 }  // namespace ColonneUscite
 }  // namespace core

@@ -22,8 +22,8 @@ std::filesystem::path SettingsPath(const ProgramFolders& folders, const ProgramS
     return folders.PathOf(std::string(paths::kEnal) + "/" + settings.ArchiveName + ".txt");
 }
 
-void LoadSearchSettings(const std::filesystem::path& path, SearchSettings& s) {
-    const auto content = files::ReadText(path, files::ReadBounds::SmallState);
+void LoadSearchSettings(const std::filesystem::path& path, SearchSettings& s, std::string* problem) {
+    const auto content = files::ReadText(path, files::ReadBounds::SmallState, problem);
     if (!content) return;
     text::Reader r(*content);
     for (auto& v : s.Months) if (!r.Read(v)) return;
@@ -102,10 +102,10 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n) {
 }
 
 bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
-                    const SearchSettings& settings) {
+                    const SearchSettings& settings, std::string* problem) {
     // An archive that is missing or cannot be read leaves the selection as it was: the statistics
     // keep their contests until another archive is chosen.
-    const auto records = archive::ReadArchive(archive::ArchivePath(folders, programSettings.ArchiveName));
+    const auto records = archive::ReadArchive(archive::ArchivePath(folders, programSettings.ArchiveName), problem);
     if (!records) return false;
     std::vector<std::string> chosen;
     for (std::size_t i : Select(*records, settings).Indices) chosen.push_back((*records)[i]);
@@ -117,10 +117,10 @@ bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& setti
     return records && archive::WriteSelection(folders, tables, *records);
 }
 
-bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name) {
+bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem) {
     std::vector<std::string> records;
     if (archive::IsValidArchiveName(name))
-        if (auto read = archive::ReadArchive(archive::ArchivePath(folders, name))) records = std::move(*read);
+        if (auto read = archive::ReadArchive(archive::ArchivePath(folders, name), problem)) records = std::move(*read);
     return archive::WriteSelection(folders, tables, records);
 }
 

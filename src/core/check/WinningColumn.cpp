@@ -154,14 +154,18 @@ DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCou
     return {true, 0};
 }
 
-std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount) {
+std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount,
+                                                              std::string* problem) {
     // The lines are only counted: a store holds a row of 15 digits a line.
     const std::size_t bound = static_cast<std::size_t>(std::max(storedCount, 0)) + 2;
-    const auto text = files::ReadBytes(file, files::ReadBounds::Store.AtMost(bound * 64 + 64 * 1024));
+    const auto text = files::ReadBytes(file, files::ReadBounds::Store.AtMost(bound * 64 + 64 * 1024), problem);
     if (!text) return std::nullopt;
     const std::size_t lines = text::CountLines(*text);
-    if (lines > bound) return std::nullopt;
-    return PerTutti::LoadSystemColumns(file, static_cast<int>(lines), true);
+    if (lines > bound) {
+        if (problem) *problem = "il file ha piu righe di quante ne siano state salvate: " + file.filename().string();
+        return std::nullopt;
+    }
+    return PerTutti::LoadSystemColumns(file, static_cast<int>(lines), true, problem);
 }
 
 }  // namespace core::Spoglio

@@ -88,8 +88,9 @@ DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCou
 
 // ---- the stored merged rows -----------------------------------------------------------------
 // Reads qmr\<name>.ss2 to its end, one row a line; nullopt when it cannot be read or holds more
-// than `storedCount` + 2 lines.
-std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount);
+// than `storedCount` + 2 lines; `problem` (when given) then says why a file that is there was refused.
+std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount,
+                                                              std::string* problem = nullptr);
 
 }  // namespace Spoglio
 }  // namespace core

@@ -692,7 +692,7 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
     SystemText st;
     st.failure = Failure::Damaged;
     if (!paths::IsSafeFileName(name)) return st;
-    const auto sse = files::ReadText(paths::Resolve(qmr, name + ".sse"), files::ReadBounds::SystemFile);
+    const auto sse = files::ReadText(paths::Resolve(qmr, name + ".sse"), files::ReadBounds::SystemFile, &st.problem);
     if (!sse) return st;
     if (sse->empty()) {
         st.failure = Failure::EmptyHeader;
@@ -707,7 +707,7 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
     st.sse = *sse;
     if (withColumns) {
         // A column file is never larger than a full system's lines with room to spare.
-        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), files::ReadBounds::ColumnFile);
+        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), files::ReadBounds::ColumnFile, &st.problem);
         if (!cna) return st;
         st.cna = std::move(*cna);
     }
@@ -727,6 +727,7 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
     r.secondCount = other.count;
     if (one.failure != Failure::None || other.failure != Failure::None) {
         r.failure = one.failure == Failure::EmptyHeader || other.failure == Failure::EmptyHeader ? Failure::EmptyHeader : Failure::Damaged;
+        r.problem = one.problem.empty() ? other.problem : one.problem;
         return r;
     }
     // The name of the archive of winning columns is never a result's, as no system is saved under it.
@@ -738,6 +739,7 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
     if (two) other = ReadSystem(qmr, second, true);
     if (one.failure != Failure::None || other.failure != Failure::None) {
         r.failure = Failure::Damaged;
+        r.problem = one.problem.empty() ? other.problem : one.problem;
         return r;
     }
     const std::string& sse1 = one.sse;

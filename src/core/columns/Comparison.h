@@ -98,6 +98,7 @@ struct SystemText {
     std::string sse;
     std::string cna;
     int64_t count = 0;
+    std::string problem;  // Damaged: why a file that is there was refused (empty for a missing or damaged one)
 };
 SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string& name, bool withColumns);
 
@@ -108,6 +109,7 @@ struct RunResult {
     int64_t resultCount = 0;
     int64_t eliminated = 0;
     int64_t firstCount = 0, secondCount = 0;
+    std::string problem;  // Damaged: why a system's file that is there was refused
 };
 RunResult RunOperation(const Program& program, const Parameters& p, const std::string& first, const std::string& second,
                        const std::string& destination, const Progress& progress = {});

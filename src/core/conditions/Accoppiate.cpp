@@ -232,10 +232,10 @@ std::vector<std::string> ListPicchetti(const std::filesystem::path& folder, bool
     return PicchettoList(names, personal);
 }
 
-std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches) {
+std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches, std::string* problem) {
     // The percentages and the two names of each row: whatever follows them costs nothing.
     rows = std::clamp(rows, 0, kMaxPicchettoRows);
-    const auto fileLines = files::ReadLines(file, {kPicchettoBytes, static_cast<std::size_t>(3 * rows), true});
+    const auto fileLines = files::ReadLines(file, {kPicchettoBytes, static_cast<std::size_t>(3 * rows), true}, problem);
     if (!fileLines || fileLines->empty()) return std::nullopt;
     const auto& lines = *fileLines;
     const int n = std::min(InTables(matches), std::max(rows, 0));

@@ -97,7 +97,8 @@ struct PicchettoRead {
 // A file larger than kPicchettoBytes (far above any picchetto) is not read.
 inline constexpr int kMaxPicchettoRows = 20;
 inline constexpr std::uintmax_t kPicchettoBytes = 1u << 20;
-std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches);
+// `problem` (when given) says why a file that is there was refused.
+std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches, std::string* problem = nullptr);
 
 // The winning column of the chosen contest in the archive text: the first line whose contest
 // number (characters 1-3), "-" and date (5-14) equal `chosen`'s first 14 characters.

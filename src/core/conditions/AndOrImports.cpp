@@ -74,8 +74,8 @@ ReducedSystem ReadReducedSystem(const std::optional<std::string>& bytes, int mat
     return ReducedSystemOfLines(lines, matchCount);
 }
 
-ReducedSystem ReadReducedSystemFile(const std::filesystem::path& file, int matchCount) {
-    const auto lines = files::ReadLines(file, ColonneFiltro::kReducedSystemBound);
+ReducedSystem ReadReducedSystemFile(const std::filesystem::path& file, int matchCount, std::string* problem) {
+    const auto lines = files::ReadLines(file, ColonneFiltro::kReducedSystemBound, problem);
     return lines ? ReducedSystemOfLines(*lines, matchCount) : ReducedSystem{};
 }
 

@@ -34,8 +34,9 @@ struct ReducedSystem {
 };
 // `bytes`: the file's content, nullopt when it could not be read.
 ReducedSystem ReadReducedSystem(const std::optional<std::string>& bytes, int matchCount);
-// The same, read from the file within ColonneFiltro::kReducedSystemBound (a larger file is Damaged).
-ReducedSystem ReadReducedSystemFile(const std::filesystem::path& file, int matchCount);
+// The same, read from the file within ColonneFiltro::kReducedSystemBound (a larger file is Damaged,
+// and `problem`, when given, says why a file that is there was refused).
+ReducedSystem ReadReducedSystemFile(const std::filesystem::path& file, int matchCount, std::string* problem = nullptr);
 // The rows into grid columns first..first + C - 1, rows 1..L: "1", "x", "2" are signs, anything
 // else (or a row shorter than C) leaves the cell empty. Points and the pending run stay as they are.
 void WriteReducedSystem(Session& session, const ReducedSystem& reduced, int first);

@@ -610,8 +610,9 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
 }
 
 LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
-    const auto read = files::ReadLines(path, kReducedSystemBound);
-    if (!read) return {LoadOutcome::Kind::Unreadable};
+    std::string problem;
+    const auto read = files::ReadLines(path, kReducedSystemBound, &problem);
+    if (!read) return {LoadOutcome::Kind::Unreadable, 0, 0, problem};
     const std::vector<std::string>& lines = *read;
     if (lines.size() < 4) return {LoadOutcome::Kind::Damaged};
     std::array<long long, 4> header{};
@@ -738,8 +739,9 @@ std::optional<std::vector<ColumnTables>> ParseMatrixRecords(const std::vector<st
 }
 
 LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
-    const auto fileLines = files::ReadLines(path, kMatrixFileBound);
-    if (!fileLines) return {LoadOutcome::Kind::Unreadable};
+    std::string problem;
+    const auto fileLines = files::ReadLines(path, kMatrixFileBound, &problem);
+    if (!fileLines) return {LoadOutcome::Kind::Unreadable, 0, 0, problem};
     const std::vector<std::string>& lines = *fileLines;
     const int records = static_cast<int>(std::min<std::size_t>(lines.size() / 5, kMaxColumns + 1));
     if (records == 0 || records > kMaxColumns) return {LoadOutcome::Kind::Ignored};

@@ -105,6 +105,7 @@ struct LoadOutcome {
     Kind kind = Kind::Ignored;
     int32_t added = 0;
     int32_t total = 0;  // TooMany: the count the load would have reached
+    std::string problem;  // Unreadable: why a file that is there was refused (empty for a missing one)
 };
 
 // The generators and imports fill the editor through the session, as they fill a quadro elsewhere.

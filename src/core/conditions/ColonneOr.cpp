@@ -287,8 +287,9 @@ int Session::lastSignedColumn() const {
 }
 
 LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
-    const auto fileLines = files::ReadLines(path, ColonneFiltro::kMatrixFileBound);
-    if (!fileLines) return {LoadOutcome::Kind::Damaged};
+    std::string problem;
+    const auto fileLines = files::ReadLines(path, ColonneFiltro::kMatrixFileBound, &problem);
+    if (!fileLines) return {LoadOutcome::Kind::Damaged, 0, 0, problem};
     const std::vector<std::string>& lines = *fileLines;
     // Only complete five-line records count; a file of more than a box holds is refused by count.
     const int records = static_cast<int>(std::min<std::size_t>(lines.size() / 5, kMaxColumns + 1));

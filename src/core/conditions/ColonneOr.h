@@ -46,6 +46,7 @@ struct LoadOutcome {
     Kind kind = Kind::Empty;
     int added = 0;
     int total = 0;  // TooMany: the count the load would have reached
+    std::string problem;  // Damaged: why a file that is there was refused, when it was (empty: its content)
 };
 
 // What a confirmed close found: the OR boxes in play, and whether the accepted OR counts allow one.

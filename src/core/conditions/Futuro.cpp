@@ -72,10 +72,10 @@ std::string SignLabel(int32_t code) {
     return label;
 }
 
-RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount) {
+RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount, std::string* problem) {
     RankTables t;
     for (int g = 1; g <= kGroups; ++g) t.Order[I(g)].assign(I(ShapeOf(g, matchCount).Size) + 1, 0);
-    const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter);
+    const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter, problem);
     if (!bytes) return t;
     text::Reader r(*bytes);
     for (int i = 0; i < kSkippedValues; ++i)
@@ -90,9 +90,9 @@ RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount)
     return t;
 }
 
-RankTables ReadTerzineFile(const Program& program) {
+RankTables ReadTerzineFile(const Program& program, std::string* problem) {
     const int n = program.system.MatchCount;
-    return ReadTerzineFile(program.PathOf(paths::DataFolderName(n) + "/ter.ter"), n);
+    return ReadTerzineFile(program.PathOf(paths::DataFolderName(n) + "/ter.ter"), n, problem);
 }
 
 int32_t GroupCode(std::span<const int32_t> singles, int group, int matchCount) {

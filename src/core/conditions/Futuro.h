@@ -54,8 +54,9 @@ struct RankTables {
     std::array<std::vector<int32_t>, kGroups + 1> Order;
 };
 // ter.ter: 39 values skipped (the sign order), then the three terzine and the last group's block.
-RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount);
-RankTables ReadTerzineFile(const Program& program);
+// `problem` (when given) says why a file that is there was refused; the tables then stay empty.
+RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount, std::string* problem = nullptr);
+RankTables ReadTerzineFile(const Program& program, std::string* problem = nullptr);
 
 // The code of a column's group (SignBits indexed by match number, as the registers keep them) and its rank
 // (0 when the table does not hold it).

@@ -56,12 +56,14 @@ Averaged AveragePicchetti(std::span<const std::string> fileTexts, int matchCount
     return out;
 }
 
-Averaged AveragePicchetti(const Program& program, std::span<const bool> ticked) {
+Averaged AveragePicchetti(const Program& program, std::span<const bool> ticked, std::string* problem) {
     std::vector<std::string> texts;
     for (int k = 1; k <= kPicchetti && I(k - 1) < ticked.size(); ++k) {
         if (!ticked[I(k - 1)]) continue;
         const auto path = DataFile(program, k == 1 ? "picchetto.qmg" : "PN" + std::to_string(k) + ".qm2");
-        if (auto t = files::ReadText(path, files::ReadBounds::Picchetto)) texts.push_back(std::move(*t));
+        std::string why;
+        if (auto t = files::ReadText(path, files::ReadBounds::Picchetto, &why)) texts.push_back(std::move(*t));
+        else if (problem && problem->empty()) *problem = why;
     }
     return AveragePicchetti(texts, program.system.MatchCount);
 }

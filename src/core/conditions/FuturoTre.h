@@ -33,8 +33,9 @@ using Averaged = std::array<std::array<int32_t, 3>, 15>;
 // round to even; "2" is what the other two leave of 100.
 Averaged AveragePicchetti(std::span<const std::string> fileTexts, int matchCount);
 // The picchetto files of the ticked boxes (1 "picchetto.qmg", k "PN<k>.qm2"), averaged; a box
-// whose file is missing or empty is skipped.
-Averaged AveragePicchetti(const Program& program, std::span<const bool> ticked);
+// whose file is missing or empty is skipped, and so is one that is there but refused, whose reason
+// goes to `problem` (when given).
+Averaged AveragePicchetti(const Program& program, std::span<const bool> ticked, std::string* problem = nullptr);
 // True when a saved picchetto PN<k>.qm2 holds something (a missing one is created empty).
 bool SavedPicchettoInUse(const Program& program, int k);
 

@@ -8,9 +8,9 @@
 
 namespace core::Top5Picchetti {
 
-Selection LoadSelection(const std::filesystem::path& programFolder) {
+Selection LoadSelection(const std::filesystem::path& programFolder, std::string* problem) {
     Selection s{};
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kSelectionFile), files::ReadBounds::SmallState);
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kSelectionFile), files::ReadBounds::SmallState, problem);
     if (!bytes) return s;
     text::Reader r(*bytes);
     for (int i = 0; i < kBoxes; ++i) {
@@ -46,9 +46,9 @@ bool PicchettoAvailable(const std::filesystem::path& dataFolder, int box) {
     return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
 }
 
-PicchettoTable ReadPicchettoFile(const std::filesystem::path& file, int matchCount) {
+PicchettoTable ReadPicchettoFile(const std::filesystem::path& file, int matchCount, std::string* problem) {
     PicchettoTable t{};
-    const auto bytes = files::ReadText(file, files::ReadBounds::Picchetto);
+    const auto bytes = files::ReadText(file, files::ReadBounds::Picchetto, problem);
     if (!bytes) return t;
     text::Reader r(*bytes);
     for (int m = 1; m <= std::clamp(matchCount, 0, paths::kMaxMatchCount); ++m)

@@ -24,8 +24,9 @@ using Selection = std::array<bool, kBoxes + 1>;
 using PicchettoTable = std::array<std::array<int32_t, 3>, paths::kMaxMatchCount + 1>;
 
 // Reads up to 10 numbers; every number 1..10 checks its box. A missing file checks nothing (the
-// window then checks the technical picchetto).
-Selection LoadSelection(const std::filesystem::path& programFolder);
+// window then checks the technical picchetto), and so does a refused one, whose reason goes to
+// `problem` (when given).
+Selection LoadSelection(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 // From the first checked box on, each box's line holds the last checked box at or before it.
 std::string SelectionFileText(const Selection& selection);
 bool SaveSelection(const std::filesystem::path& programFolder, const Selection& selection);
@@ -34,8 +35,9 @@ bool SaveSelection(const std::filesystem::path& programFolder, const Selection& 
 std::string PicchettoFileName(int box);
 // A saved picchetto with data can be chosen; a missing or empty one cannot. Nothing is created.
 bool PicchettoAvailable(const std::filesystem::path& dataFolder, int box);
-// The first MatchCount records of three percentages; rows not read stay 0; a missing file gives 0.
-PicchettoTable ReadPicchettoFile(const std::filesystem::path& file, int matchCount);
+// The first MatchCount records of three percentages; rows not read stay 0; a missing file gives 0,
+// and so does a refused one, whose reason goes to `problem` (when given).
+PicchettoTable ReadPicchettoFile(const std::filesystem::path& file, int matchCount, std::string* problem = nullptr);
 
 // The average of the chosen picchetti: 1 and X rounded half to even, 2 the rest to 100.
 PicchettoTable AveragePicchetti(const std::array<PicchettoTable, kBoxes + 1>& tables, const Selection& selection);

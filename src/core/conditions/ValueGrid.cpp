@@ -315,11 +315,12 @@ MovimDeiForm::MatchPercentages PercentagesOf(const Picchetto& p, int m) {
 int SignIndexOfBits(uint8_t bits) { return bits == 1 ? 0 : bits == 2 ? 1 : 2; }
 }  // namespace
 
-SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount, bool* fromFile) {
+SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount, bool* fromFile,
+                             std::string* problem) {
     SignOrderTable order{};
     const int n = std::clamp(matchCount, 0, paths::kMaxMatchCount);
     int read = 0;
-    if (const auto bytes = files::ReadText(rankFile, files::ReadBounds::RankFile)) {
+    if (const auto bytes = files::ReadText(rankFile, files::ReadBounds::RankFile, problem)) {
         text::Reader r(*bytes);
         std::array<uint8_t, 3> codes{};
         for (int m = 1; m <= 13; ++m) {
@@ -347,9 +348,9 @@ SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picche
     return order;
 }
 
-SignOrderTable ReadSignOrder(const Program& program) {
+SignOrderTable ReadSignOrder(const Program& program, std::string* problem) {
     return ReadSignOrder(program.PathOf(paths::DataFolderName(program.system.MatchCount) + "/ter.ter"), program.picchetto,
-                         program.system.MatchCount);
+                         program.system.MatchCount, nullptr, problem);
 }
 
 PicchettoSums ExtremeSums(const SignOrderTable& order, const Picchetto& picchetto, int matchCount) {
@@ -588,8 +589,8 @@ std::string PrintDateText(int year, int month, int day) {
 
 // ---------------------------------------------------------------- debug column
 
-void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column) {
-    const auto bytes = files::ReadText(paths::Resolve(programFolder, kDebugColumnFile), files::ReadBounds::SmallState);
+void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column, std::string* problem) {
+    const auto bytes = files::ReadText(paths::Resolve(programFolder, kDebugColumnFile), files::ReadBounds::SmallState, problem);
     if (!bytes) return;
     text::Reader r(*bytes);
     for (int m = 1; m <= std::clamp(matchCount, 0, paths::kMaxMatchCount); ++m) {

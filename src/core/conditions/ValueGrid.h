@@ -142,10 +142,11 @@ private:
 using SignOrderTable = std::array<std::array<uint8_t, 3>, paths::kMaxMatchCount + 1>;
 // Matches 1 to 13 from the rank file (its first 39 numbers); a match the file does not give (the
 // 14th, or all of them when the file is missing or short) is ordered from the picchetto itself,
-// as the rank file orders them. `fromFile` tells whether the file gave matches 1 to 13.
+// as the rank file orders them. `fromFile` tells whether the file gave matches 1 to 13; `problem`
+// (when given) says why a file that is there was refused (it is then ordered as a missing one).
 SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount,
-                             bool* fromFile = nullptr);
-SignOrderTable ReadSignOrder(const Program& program);
+                             bool* fromFile = nullptr, std::string* problem = nullptr);
+SignOrderTable ReadSignOrder(const Program& program, std::string* problem = nullptr);
 
 struct PicchettoSums {
     int32_t Base = 0, Variant = 0, Surprise = 0;
@@ -199,7 +200,8 @@ inline constexpr std::string_view kDebugColumnFile = "top5/topingiocosr.tx3";
 // `DebugColumn`(1..14), entries 0..3 (0 none, 1 "1", 2 "X", 3 "2").
 using DebugColumn = std::array<uint8_t, paths::kMaxMatchCount + 1>;
 // Reads MatchCount numbers; a missing or short file stops there (what was read stays); above 3 is 3.
-void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column);
+// `problem` (when given) says why a file that is there was refused.
+void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column, std::string* problem = nullptr);
 bool SaveDebugColumn(const std::filesystem::path& programFolder, const DebugColumn& column);
 // The next sign on Space / left button: none -> 1 -> X -> 2 -> 1; the previous on "-".
 uint8_t NextDebugSign(uint8_t sign);

@@ -107,8 +107,8 @@ int ApplyLayoutTemplate(std::string_view key, int doubles, int triples, Random& 
 // cumulative limit of "1" and "X".
 using PicchettoWeights = std::array<std::array<int32_t, 4>, kMatches + 1>;
 // Reads the first 13 lines of Picchetto13\picchetto.qmg (three whole numbers each); nullopt when
-// the file is missing or a line is short.
-std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder);
+// the file is missing or a line is short; `problem` (when given) says why a file that is there was refused.
+std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 // Bends the picchetto towards the forecast column's signs (texts of rows 0..12).
 void WeightPicchetto(PicchettoWeights& weights, std::span<const std::string, kMatches> forecast);
 // The second sign of a double whose first sign is `first`: drawn as the documented bands say, but

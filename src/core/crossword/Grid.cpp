@@ -278,8 +278,8 @@ int ApplyLayoutTemplate(std::string_view key, int doubles, int triples, Random& 
 
 // ---- insertion ----------------------------------------------------------------------------------
 
-std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder) {
-    const auto text = files::ReadText(paths::Resolve(programFolder, "Picchetto13/picchetto.qmg"), files::ReadBounds::Picchetto);
+std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder, std::string* problem) {
+    const auto text = files::ReadText(paths::Resolve(programFolder, "Picchetto13/picchetto.qmg"), files::ReadBounds::Picchetto, problem);
     if (!text) return std::nullopt;
     const auto lines = text::SplitLines(*text);
     if (lines.size() < static_cast<std::size_t>(kMatches)) return std::nullopt;

@@ -87,8 +87,9 @@ ReadOutcome Parse(std::string_view content, Record& record, FormulaRowArray* for
 
 ReadOutcome Read(const std::filesystem::path& path, Record& record, FormulaRowArray* formulaRows) {
     // A picchetto file is a few hundred bytes; anything far larger is not one.
-    const auto content = files::ReadText(path, files::ReadBounds::Picchetto);
-    if (!content) return {};
+    ReadOutcome refused;
+    const auto content = files::ReadText(path, files::ReadBounds::Picchetto, &refused.problem);
+    if (!content) return refused;
     return Parse(*content, record, formulaRows);
 }
 

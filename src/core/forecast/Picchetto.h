@@ -56,6 +56,7 @@ struct ReadOutcome {
     bool opened = false;
     bool complete = false;          // every row, name, the contest and the date were present
     bool formulaRowsRead = false;   // the 21 FormulaRows lines were present
+    std::string problem;            // not opened: why a file that is there was refused (empty when missing)
 };
 // Reads record.Rows() rows in file order; whatever the file does not hold keeps its value in `record`
 // (and in `formulaRows`). Names are taken whole from their lines and fitted to 20 characters.

@@ -69,9 +69,9 @@ private:
 std::string TeamName(const std::string& name) { return PicchettoFile::FitName(name); }
 
 // Reads as far as the file goes; returns the date label when the contest number and date were read.
-std::string ReadPicchettoFile(const ProgramFolders& folders, const CurrentSystem& system, Picchetto& p) {
+std::string ReadPicchettoFile(const ProgramFolders& folders, const CurrentSystem& system, Picchetto& p, std::string* problem) {
     const int matches = std::clamp(system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
-    auto text = files::ReadText(folders.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"), files::ReadBounds::Picchetto);
+    auto text = files::ReadText(folders.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"), files::ReadBounds::Picchetto, problem);
     if (!text) return {};
     Items in(std::move(*text));
     for (int m = 0; m < matches; ++m)
@@ -98,8 +98,8 @@ std::string ReadPicchettoFile(const ProgramFolders& folders, const CurrentSystem
 
 }  // namespace
 
-std::string LoadPicchetto(const ProgramFolders& folders, const CurrentSystem& system, Picchetto& picchetto) {
-    const std::string label = ReadPicchettoFile(folders, system, picchetto);
+std::string LoadPicchetto(const ProgramFolders& folders, const CurrentSystem& system, Picchetto& picchetto, std::string* problem) {
+    const std::string label = ReadPicchettoFile(folders, system, picchetto, problem);
     const int matches = std::clamp(system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     for (int m = 0; m < matches; ++m) {
         auto& v = picchetto.PicchettoValues[m];

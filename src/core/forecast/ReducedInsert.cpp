@@ -67,7 +67,7 @@ ReducedInsert InsertReducedSystem(const std::filesystem::path& file, std::span<c
         result.status = ReducedInsert::Status::Tampered;
         return result;
     }
-    const auto content = files::ReadText(file, files::ReadBounds::SplitSystem.AtMost(kLimit));
+    const auto content = files::ReadText(file, files::ReadBounds::SplitSystem.AtMost(kLimit), &result.problem);
     if (!content) return result;
     std::vector<std::string> lines;
     text::ForEachLine(*content, [&](std::string_view line) {

@@ -26,6 +26,7 @@ struct ReducedInsert {
         Truncated,  // the file ended before every match line; the columns read so far stand
     } status = Status::Refused;
     int columnCount = 0;
+    std::string problem;  // with Refused: why a file that is there could not be read (empty otherwise)
     // Column c, match m: SignBits of the match in that column (0 where the file gave nothing).
     std::vector<std::array<SignBits, 14>> columns;
 };

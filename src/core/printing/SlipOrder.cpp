@@ -116,8 +116,8 @@ std::filesystem::path SlipCounterFile(const std::filesystem::path& programFolder
     return paths::Resolve(programFolder, "giocate/" + std::to_string(contestNumber) + "c.txt");
 }
 
-int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber) {
-    const auto text = files::ReadText(SlipCounterFile(programFolder, contestNumber), files::ReadBounds::SmallState);
+int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, std::string* problem) {
+    const auto text = files::ReadText(SlipCounterFile(programFolder, contestNumber), files::ReadBounds::SmallState, problem);
     if (!text) return 1;
     text::Reader in(*text);
     int32_t counter = 1;
@@ -132,7 +132,14 @@ bool SaveSlipCounter(const std::filesystem::path& programFolder, long long conte
 }
 
 int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber, int count, std::string* error) {
-    const int first = LoadSlipCounter(programFolder, contestNumber) + 1;
+    // A counter file that is there but refused is not replaced by a count from 1: the names it
+    // already gave would be given again.
+    std::string problem;
+    const int first = LoadSlipCounter(programFolder, contestNumber, &problem) + 1;
+    if (!problem.empty()) {
+        if (error) *error = problem;
+        return 0;
+    }
     if (!SaveSlipCounter(programFolder, contestNumber, first + std::max(count, 1) - 1, error)) return 0;
     return first;
 }

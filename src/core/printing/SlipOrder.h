@@ -45,8 +45,9 @@ bool WriteSlipOrderFile(Program& program, std::string* error = nullptr);
 namespace MovimDeiForm {
 // giocate\<contest>c.txt, for example giocate\1234c.txt.
 std::filesystem::path SlipCounterFile(const std::filesystem::path& programFolder, long long contestNumber);
-// The counter of the contest: 1 when the file is missing, empty or unreadable.
-int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber);
+// The counter of the contest: 1 when the file is missing, empty or unreadable; `problem` (when
+// given) says why a file that is there was refused.
+int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, std::string* problem = nullptr);
 bool SaveSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, int counter,
                      std::string* error = nullptr);
 // The number of the next generated system, "N" + that number its name: the stored counter + 1,

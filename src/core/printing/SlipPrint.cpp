@@ -23,13 +23,15 @@ void ReadInto(text::Reader& in, T& target) {
 
 }  // namespace
 
-void LoadPrintSettings(const Program& program, PrintSettings& settings) {
-    if (const auto text = files::ReadText(program.PathOf(kForeignRowsFile), files::ReadBounds::SmallState)) {
+void LoadPrintSettings(const Program& program, PrintSettings& settings, std::string* problem) {
+    std::string rowsProblem;
+    if (const auto text = files::ReadText(program.PathOf(kForeignRowsFile), files::ReadBounds::SmallState, &rowsProblem)) {
         text::Reader in(*text);
         for (int i = 1; i <= 18; ++i)
             if (fields::ReadNumber(in, settings.RowsInPlay[static_cast<std::size_t>(i)]) == fields::FieldRead::End) break;
     }
-    if (const auto text = files::ReadText(program.PathOf(kPrintSettingsFile), files::ReadBounds::SmallState)) {
+    if (problem) *problem = rowsProblem;
+    if (const auto text = files::ReadText(program.PathOf(kPrintSettingsFile), files::ReadBounds::SmallState, rowsProblem.empty() ? problem : nullptr)) {
         text::Reader in(*text);
         ReadInto(in, settings.PrintSlipNumber);
         ReadInto(in, settings.ReceiptMode);
@@ -88,9 +90,9 @@ void MarkHeaderUnread(SlipHeader& h) {
         *v = kUnreadHeaderValue;
 }
 
-void LoadSlipHeader(const Program& program, SlipHeader& header) {
+void LoadSlipHeader(const Program& program, SlipHeader& header, std::string* problem) {
     MarkHeaderUnread(header);
-    if (const auto text = files::ReadText(program.PathOf(HeaderFileFor(program.settings.SlipLayout, program.settings.PrintOrientation)), files::ReadBounds::SmallState)) {
+    if (const auto text = files::ReadText(program.PathOf(HeaderFileFor(program.settings.SlipLayout, program.settings.PrintOrientation)), files::ReadBounds::SmallState, problem)) {
         text::Reader in(*text);
         for (int32_t* v : {&header.SignAxisPosition, &header.MatchAxisPosition, &header.MatchSpacing, &header.SignSpacing,
                            &header.MarkerHeight, &header.CommentLeft, &header.CommentTop, &header.MarkerWidth,

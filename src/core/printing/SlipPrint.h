@@ -34,8 +34,9 @@ struct PrintSettings {
     uint8_t InkLevel = 0;
     std::array<int16_t, 19> RowsInPlay{};  // 1..18
 };
-// Reads what the files hold into `settings`; missing files or lines keep the values it has.
-void LoadPrintSettings(const Program& program, PrintSettings& settings);
+// Reads what the files hold into `settings`; missing files or lines keep the values it has, and so
+// does a refused file, whose reason goes to `problem` (when given).
+void LoadPrintSettings(const Program& program, PrintSettings& settings, std::string* problem = nullptr);
 bool SavePrintSettings(const Program& program, const PrintSettings& settings, std::string* error = nullptr);
 // The nine lines of enal\variestampa.txt.
 std::string PrintSettingsText(const PrintSettings& settings);
@@ -51,7 +52,8 @@ std::string HeaderFileFor(int slipLayout, int printOrientation);
 // Reads the header (values the file does not reach take the values of a missing file; the
 // discrepancy keeps `header`'s), then holds every value to the calibration's ranges, so a missing
 // or damaged file never gives marks of no size.
-void LoadSlipHeader(const Program& program, SlipHeader& header);
+// `problem` (when given) says why a file that is there was refused.
+void LoadSlipHeader(const Program& program, SlipHeader& header, std::string* problem = nullptr);
 // The ranges take every value the calibration windows can set and store (a box coordinate has 16
 // bits): positions -2000..32767 (else 1), spacings 0..32767 (else 30), marker sizes 1..32767 (else
 // 500: a mark needs a size), comment place 0..6800 and 0..23500 (else 1), discrepancy -50..50 (else

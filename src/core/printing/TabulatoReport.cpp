@@ -102,7 +102,7 @@ bool ReadRankCodes(const Program& program, ReportContext& context) {
     if (matches <= 11) return true;
     std::string folder = program.forecast.DataFolder;
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    const auto bytes = files::ReadText(program.PathOf(folder + "ter.ter"), files::ReadBounds::Ter);
+    const auto bytes = files::ReadText(program.PathOf(folder + "ter.ter"), files::ReadBounds::Ter, &context.RankFileProblem);
     if (!bytes) return false;
     text::Reader reader(*bytes);
     for (int i = 0; i < 39; ++i)

@@ -26,6 +26,8 @@ struct ReportContext {
     std::array<int32_t, 21> ActiveQuadroList{};
     // The ranked sign-group codes of the picchetto rank file (matches 1-3, 4-6, 7-9, then the tail).
     std::array<std::vector<std::string>, 4> RankCodes;
+    // Why the rank file, there, was refused (a run then ends with kErrRankFileMissing).
+    std::string RankFileProblem;
 };
 
 // Error numbers a run ends with (ReportPrinterError shows the box).

@@ -351,7 +351,8 @@ std::optional<int32_t> ReadSystemHeader(const ProgramFolders& folders, const Cur
     return SystemFile::LoadedMatchCount(*value);
 }
 
-bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress) {
+bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress,
+                      std::string* problem) {
     run.ProgressCancel = -1;
     run.ProgressBusy = -1;
     bool complete = false;
@@ -359,7 +360,7 @@ bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& s, SystemRun
         s.SystemColumns.Redim(StoreRows(s), kResetColumns);
         complete = true;
     } else if (paths::IsSafeFileName(s.SystemName) && s.SystemColumnCount <= SystemFile::kMaxSystemColumns) {
-        if (auto bytes = files::ReadBytes(SystemPath(folders, s, ".cna"), files::ReadBounds::ColumnFile)) {
+        if (auto bytes = files::ReadBytes(SystemPath(folders, s, ".cna"), files::ReadBounds::ColumnFile, problem)) {
             complete = ColumnFile::Read(*bytes, s.SystemColumnCount, StoreRows(s), s.SystemColumns, [&](int32_t column) {
                 if (progress) progress(column);
                 return run.ProgressCancel != 0;
@@ -387,7 +388,14 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
     // A save killed after its commit point is completed first: the description and the columns
     // read below are then always those of one save.
     files::RecoverGroup(SystemPairRecord(folders, system.SystemName));
-    auto text = files::ReadText(SystemPath(folders, system, ".sse"), files::ReadBounds::SystemFile);
+    std::string problem;
+    auto text = files::ReadText(SystemPath(folders, system, ".sse"), files::ReadBounds::SystemFile, &problem);
+    // A file that is there but refused is no missing file: the system in memory stays as it was.
+    if (!text && !problem.empty()) {
+        outcome.refused = true;
+        outcome.message = problem;
+        return outcome;
+    }
     // The file is read into a copy, so that a refused file leaves the system as it was. The columns
     // in memory are not copied where the load replaces them anyway.
     SystemColumnStore columns;
@@ -419,7 +427,7 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
     // not the one the columns were reduced with.
     if (read.empty) outcome.reducedCountColour = mode < 10 ? kIntegralCountColour : 0;
     else outcome.reducedCountColour = mode == 1 ? kIntegralCountColour : ReducedCountColour(system);
-    if (mode < 10) outcome.columnsLoaded = LoadFinalColumns(folders, system, run, progress);
+    if (mode < 10) outcome.columnsLoaded = LoadFinalColumns(folders, system, run, progress, &outcome.columnsProblem);
     return outcome;
 }
 

@@ -87,6 +87,7 @@ struct LoadOutcome {
     bool systemReset = false;      // the load began with a reset (the column-count forecast reads 0)
     int reducedCountColour = 0;    // the back colour the reduced-columns label takes; 0 leaves it
     std::string message;
+    std::string columnsProblem;    // why a column file that is there was refused (the system then has no columns)
 };
 
 // Replaces the current system by qmr\<SystemName>.sse in the mode of
@@ -100,8 +101,10 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
 // together with the system file).
 SaveOutcome SaveFinalColumns(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, const ColumnProgress& progress = {});
 // Reads SystemColumnCount columns from qmr\<SystemName>.cna into SystemColumns; a missing, short or
-// cancelled read leaves the system without columns. Returns whether every column was read.
-bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, const ColumnProgress& progress = {});
+// cancelled read leaves the system without columns, and so does a refused one, whose reason goes to
+// `problem` (when given). Returns whether every column was read.
+bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, const ColumnProgress& progress = {},
+                      std::string* problem = nullptr);
 
 }  // namespace CaricaSistema
 }  // namespace core

@@ -132,8 +132,9 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
             continue;  // a system saved without its columns has no column file
         }
         auto& bytes = read[required ? 1 : 0];
-        bytes = files::ReadBytes(source, required ? files::ReadBounds::SystemFile : files::ReadBounds::ColumnFile);
-        if (!bytes) return fail("Lettura non riuscita: " + source.string());
+        std::string problem;
+        bytes = files::ReadBytes(source, required ? files::ReadBounds::SystemFile : files::ReadBounds::ColumnFile, &problem);
+        if (!bytes) return fail("Lettura non riuscita: " + (problem.empty() ? source.string() : problem));
         // The target keeps the spelling it already has on disk, or the lower-case name.
         pair.push_back({FileOf(to, name, extension), *bytes});
     }

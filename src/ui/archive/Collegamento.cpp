@@ -220,7 +220,9 @@ void Collegamento::Scarica() {
 void Collegamento::Install() {
     for (int k = 0; k < 3; ++k) {
         if (!Option1[static_cast<std::size_t>(k)]->isChecked()) continue;
-        if (C::InstallPicchetto(program_, k + 1)) Label2->setText("Aggiornamento effettuato regolarmente della schedina e del picchetto:");
+        std::string problem;
+        if (C::InstallPicchetto(program_, k + 1, &problem)) Label2->setText("Aggiornamento effettuato regolarmente della schedina e del picchetto:");
+        ReportRefusedFile(this, problem);
     }
     close();
 }

@@ -24,6 +24,7 @@
 #include "core/archive/ArchiveExport.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
+#include "ui/app/Avviso.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
@@ -281,9 +282,11 @@ void ColonneUscite::InsertContest() {
     QString number = CombConcorso->currentText().left(3);
     number = number.leftJustified(3, ' ');
     const QString date = CombGiorno->currentText() + "-" + CombMese->currentText() + "-" + CombAnno->currentText();
+    std::string problem;
     const auto input = core::ColonneUscite::InputFor(program_.picchetto, program_.tables.PicchettoRanks,
                                                      program_.PathOf(core::paths::DataFolderName(program_.system.MatchCount) + "/ter.ter"),
-                                                     program_.system.MatchCount);
+                                                     program_.system.MatchCount, &problem);
+    ReportRefusedFile(this, problem);
     const auto evaluation = core::ColonneUscite::Evaluate(signs, input);
     AppendRow(date, number, codes.data(), -1, evaluation ? QString::fromStdString(evaluation->Format()) : QString());
     MSFlColVinc->scrollToBottom();

@@ -11,6 +11,7 @@
 
 #include "core/program/Program.h"
 #include "core/archive/CopiaArchivio.h"
+#include "ui/app/Avviso.h"
 #include "ui/archive/ArchiveMessages.h"
 
 namespace ui {
@@ -107,6 +108,7 @@ void CopiaArchivio::Copy() {
             archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
             return;
         case CA::Outcome::Failed:
+            if (!r.problem.empty()) return ReportRefusedFile(this, r.problem);
             archive_ui::Show(this, {"Copia Fallita", {"", "Copia Non effettuata:", "Riprova:", ""}, archive_ui::kOk});
             return;
     }

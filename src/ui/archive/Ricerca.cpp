@@ -16,6 +16,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
+#include "ui/app/Avviso.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/Ricercapersonale.h"
 #include "ui/common/FormPosition.h"
@@ -175,7 +176,10 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
 }
 
 void Ricerca::LoadArchiveYears() {
-    records_ = core::archive::ReadArchive(core::archive::ArchivePath(program_, program_.settings.ArchiveName)).value_or(std::vector<std::string>{});
+    std::string problem;
+    records_ = core::archive::ReadArchive(core::archive::ArchivePath(program_, program_.settings.ArchiveName), &problem).value_or(std::vector<std::string>{});
+    // A refused archive is told once, here; the previews that read it again stay quiet.
+    ReportRefusedFile(this, problem);
     years_.clear();
     for (std::size_t i = 0; i < records_.size() && i < kMaxYears; ++i)
         years_.push_back(records_[i].size() > 10 ? records_[i].substr(10, 4) : std::string());
@@ -189,7 +193,9 @@ void Ricerca::LoadArchiveYears() {
 void Ricerca::LoadSearchSettings() {
     core::Ricerca::SearchSettings s;
     for (int i = 1; i <= 12; ++i) s.Months[static_cast<std::size_t>(i - 1)] = CheMese[static_cast<std::size_t>(i)]->isChecked();
-    core::Ricerca::LoadSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);
+    std::string problem;
+    core::Ricerca::LoadSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s, &problem);
+    ReportRefusedFile(this, problem);
     if (!core::archive::IsValidArchiveName(program_.settings.ArchiveName)) return;
     for (int i = 1; i <= 12; ++i) CheMese[static_cast<std::size_t>(i)]->setChecked(s.Months[static_cast<std::size_t>(i - 1)] != 0);
     for (int i = 1; i <= 14; ++i) CheSettimane[static_cast<std::size_t>(i)]->setChecked(s.Nth[static_cast<std::size_t>(i - 1)] != 0);
@@ -296,7 +302,9 @@ void Ricerca::Ok() {
         return;
     }
     const auto s = CurrentSettings();
-    core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s);
+    std::string problem;
+    core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem);
+    ReportRefusedFile(this, problem);
     if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);
     if (OptEsaminare[1]->isChecked()) core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
     core::PerTutti::ComputeArchiveSignDelays(program_, program_.tables.SignDelays);
@@ -307,7 +315,9 @@ void Ricerca::Ok() {
 void Ricerca::OpenOtherArchive() {
     const QString name = DataSchede->currentText();
     if (!name.isEmpty()) {
-        core::Ricerca::ChangeArchive(program_, program_.tables, name.toStdString());
+        std::string problem;
+        core::Ricerca::ChangeArchive(program_, program_.tables, name.toStdString(), &problem);
+        ReportRefusedFile(this, problem);
         marker_ = false;
         archive_ui::Show(this, {"Archivio Cambiato:",
                                 {"", "Archivio cambiato.", "da questo momento il programma usera ",

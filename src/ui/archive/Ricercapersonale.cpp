@@ -23,6 +23,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/GestioneSalva.h"
+#include "ui/app/Avviso.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -291,8 +292,9 @@ void Ricercapersonale::LoadArchive(const QString& name) {
     shownName_ = name;
     if (!core::archive::IsValidArchiveName(name.toStdString())) return;
     const Busy busy(*this);
-    const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, name.toStdString()));
-    if (!lines) return;
+    std::string problem;
+    const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, name.toStdString()), &problem);
+    if (!lines) return ReportRefusedFile(this, problem);
     rows_ = core::Ricercapersonale::RowsFromArchive(*lines, program_.system.MatchCount);
     ShowRows();
 }
@@ -300,8 +302,9 @@ void Ricercapersonale::LoadArchive(const QString& name) {
 void Ricercapersonale::LoadSystemColumnFile() {
     if (!core::archive::IsValidArchiveName(shownName_.toStdString())) return;
     const Busy busy(*this);
-    const auto lines = core::archive::ReadArchive(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"));
-    if (!lines) return;
+    std::string problem;
+    const auto lines = core::archive::ReadArchive(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"), &problem);
+    if (!lines) return ReportRefusedFile(this, problem);
     rows_ = core::Ricercapersonale::RowsFromColumnFile(*lines, program_.system.MatchCount);
     ShowRows();
 }

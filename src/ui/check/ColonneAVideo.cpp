@@ -91,7 +91,9 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     }
     sys.UseMergedRows = 1;
     if (sys.MergedRowCount > 0) {
-        const auto rows = core::PerTutti::LoadSystemColumns(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), sys.MergedRowCount, true);
+        std::string problem;
+        const auto rows = core::PerTutti::LoadSystemColumns(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), sys.MergedRowCount, true, &problem);
+        ReportRefusedFile(this, problem);
         if (rows) {
             rows_ = *rows;
             core::merge::StoreRowsInTable(sys.MergedRows, rows_);

@@ -667,7 +667,9 @@ void Spoglio::ShowWinningSign() {
 void Spoglio::LoadMergedRows() {
     MergedMode = 0;
     auto& sys = program_.system;
-    const auto rows = core::Spoglio::LoadMergedRows(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), sys.StoredMergedRowCount);
+    std::string problem;
+    const auto rows = core::Spoglio::LoadMergedRows(core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName), sys.StoredMergedRowCount, &problem);
+    ReportRefusedFile(this, problem);
     if (!rows) {
         sys.MergedRowCount = 0;
         sys.MergedRows.assign(1, 0);

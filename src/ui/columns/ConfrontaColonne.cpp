@@ -822,7 +822,9 @@ void ConfrontaColonne::RunOperation() {
                     QString("Segno Mancante o Uguale"));
         break;
     case F::Damaged:
-        Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
+        // A file that is there but refused says why; a missing or tampered one keeps its message.
+        if (!r.problem.empty()) ReportRefusedFile(this, r.problem);
+        else Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
         break;
     case F::Cancelled: break;
     }
@@ -921,7 +923,10 @@ void ConfrontaColonne::ComputeStatistics() {
                     QString("Un sistema non e stato elaborato:"));
         return;
     }
-    if (one.failure != cc::Failure::None || other.failure != cc::Failure::None) return;
+    if (one.failure != cc::Failure::None || other.failure != cc::Failure::None) {
+        ReportRefusedFile(this, one.problem.empty() ? other.problem : one.problem);
+        return;
+    }
     FirstSystemColumnCount = one.count;
     if (SingleSystemOperator == 0) SecondSystemColumnCount = other.count;
     ComAttesa->show();
@@ -963,6 +968,7 @@ void ConfrontaColonne::ShowSignCounts() {
     PictCalcolo->setValue(1);
     QApplication::processEvents();
     const auto one = cc::ReadSystem(program_.PathOf(core::paths::kQmr), FirstSystemName, true);
+    ReportRefusedFile(this, one.problem);
     if (one.failure == cc::Failure::None) {
         FirstSystemColumnCount = one.count;
         // The bar grows and the window breathes every 101 lines; the count itself cannot be stopped.

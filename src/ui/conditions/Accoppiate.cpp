@@ -268,14 +268,17 @@ void Accoppiate::ChoosePicchetto(const QString& name) {
     if (!file) return;
     const int n = program_.system.MatchCount;
     const auto folder = core::paths::DataFolderName(n);
-    const auto read = ca::ReadPicchetto(core::paths::Resolve(program_.ProgramFolder, folder + "/" + *file), n, n);
-    if (!read) return;
+    std::string refused;
+    const auto read = ca::ReadPicchetto(core::paths::Resolve(program_.ProgramFolder, folder + "/" + *file), n, n, &refused);
+    if (!read) return ReportRefusedFile(this, refused);
     percentCopy_ = read->Percent;
     if (!read->complete) return;  // a short file: the grids keep what they showed
     const int matches = std::min(n, ca::kTableMatches);
     winning_ = {};
-    if (const auto bytes = core::archive::ReadArchiveBytes(core::archive::ArchivePath(program_, program_.settings.ArchiveName)))
+    std::string problem;
+    if (const auto bytes = core::archive::ReadArchiveBytes(core::archive::ArchivePath(program_, program_.settings.ArchiveName), &problem))
         winning_ = ca::FindWinningColumn(core::text::DecodeFileText(*bytes), name.toStdString(), matches);
+    ReportRefusedFile(this, problem);
     for (int r = 1; r < 21; ++r)
         for (int c = 0; c < 7; ++c) MSFlPicchetto_->setText(r, c, QString());
     for (int m = 1; m <= matches; ++m) {

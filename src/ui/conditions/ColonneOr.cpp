@@ -200,7 +200,9 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     FillGridFromQuadro();
     PaintQuadroList();
     setWindowTitle("Quadro = A");
-    const auto order = core::conditions::ReadSignOrder(program_);
+    std::string problem;
+    const auto order = core::conditions::ReadSignOrder(program_, &problem);
+    ReportRefusedFile(this, problem);
     for (int m = 1; m <= 14; ++m)
         for (int r = 0; r < 3; ++r) RankSigns_[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = order[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)];
     session_->recalculationPending = false;
@@ -498,6 +500,8 @@ void ColonneOr::LoadMatrix() {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.total), "Max 500 colonne", ""}, QString("Troppe colonne filtro: Max 500"));
         return;
     }
+    // A file too large or unreadable is reported as such, not as a tampered matrix.
+    if (out.kind == K::Damaged && !out.problem.empty()) return ReportRefusedFile(this, out.problem);
     if (out.kind == K::Damaged) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice in questione deve essere stata", "manomessa sara meglio che sia Eliminata:", "Nome Matrice" + name},
                     QString("Matrice manomessa:"));

@@ -53,7 +53,9 @@ void ColonneOr::PresetCommand(int list) {
 void ColonneOr::InsertPersonalReduced() {
     const QString name = chooseReduced ? chooseReduced() : GestioneColFiltro::Choose(program_, ".cnp", this);
     if (name.isEmpty()) return;
-    const co::ReducedSystem reduced = co::ReadReducedSystemFile(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()), session_->matchCount());
+    std::string problem;
+    const co::ReducedSystem reduced = co::ReadReducedSystemFile(program_.PathOf(std::string(core::paths::kRidotti) + "/" + name.toStdString()), session_->matchCount(), &problem);
+    if (!problem.empty()) return ReportRefusedFile(this, problem);
     using K = co::ReducedSystem::Kind;
     switch (reduced.kind) {
         case K::Ignored:

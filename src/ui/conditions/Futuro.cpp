@@ -184,7 +184,9 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     }
 
     session_ = std::make_unique<cf::Session>(program_, lastSize_);
-    ranks_ = cf::ReadTerzineFile(program_);
+    std::string problem;
+    ranks_ = cf::ReadTerzineFile(program_, &problem);
+    ReportRefusedFile(this, problem);
     loading_ = true;
     FutT1_->setCurrentIndex(std::clamp(program_.system.FuturoChoice1, 0, cf::kLargestTotal));
     FutT2_->setCurrentIndex(std::clamp(program_.system.FuturoChoice2, 0, cf::kLargestTotal));

@@ -307,7 +307,9 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         if (!ct::SavedPicchettoInUse(program_, k)) Check11_[I(k)]->setEnabled(false);
     std::array<bool, ct::kPicchetti> ticked{};
     for (int i = 1; i <= ct::kPicchetti; ++i) ticked[I(i - 1)] = Check11_[I(i)]->isChecked();
-    averaged_ = ct::AveragePicchetti(program_, ticked);
+    std::string problem;
+    averaged_ = ct::AveragePicchetti(program_, ticked, &problem);
+    ReportRefusedFile(this, problem);
 
     const int option = sys.FuturoTreLimits[0][1];
     if (option == 3) Option2_[3]->setEnabled(true);
@@ -513,7 +515,9 @@ void FuturoTre::presetClicked(int index) {
 void FuturoTre::picchettoClicked() {
     std::array<bool, ct::kPicchetti> ticked{};
     for (int i = 1; i <= ct::kPicchetti; ++i) ticked[I(i - 1)] = Check11_[I(i)]->isChecked();
-    averaged_ = ct::AveragePicchetti(program_, ticked);
+    std::string problem;
+    averaged_ = ct::AveragePicchetti(program_, ticked, &problem);
+    ReportRefusedFile(this, problem);
     const int option = selectedOrdering();
     applyOrdering(option < 0 ? 0 : option);
 }

@@ -270,7 +270,9 @@ void RendimentoCondizioni::InsertColumnConditions() {
 // ---- schede ----------------------------------------------------------------------------------------
 
 void RendimentoCondizioni::LoadScheda() {
-    GroupOff_ = rc::ReadScheda(program_, SchedaName_);
+    std::string problem;
+    GroupOff_ = rc::ReadScheda(program_, SchedaName_, &problem);
+    ReportRefusedFile(this, problem);
     fillSelectionGrid();
 }
 

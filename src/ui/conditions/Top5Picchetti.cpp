@@ -105,7 +105,9 @@ Top5Picchetti::Top5Picchetti(core::Program& program, QWidget* parent) : QDialog(
     });
 
     // The saved choice, the technical picchetto when it names none.
-    auto chosen = tp::LoadSelection(program_.ProgramFolder);
+    std::string problem;
+    auto chosen = tp::LoadSelection(program_.ProgramFolder, &problem);
+    ReportRefusedFile(this, problem);
     checking_ = true;
     bool any = false;
     for (int k = 1; k <= tp::kBoxes; ++k) {
@@ -139,10 +141,15 @@ void Top5Picchetti::AverageSelectedPicchetti() {
     }
     const auto data = program_.PathOf(core::paths::DataFolderName(program_.system.MatchCount));
     std::array<tp::PicchettoTable, tp::kBoxes + 1> tables{};
+    std::string problem;
     for (int k = 1; k <= tp::kBoxes; ++k)
-        if (chosen[static_cast<std::size_t>(k)])
+        if (chosen[static_cast<std::size_t>(k)]) {
+            std::string why;
             tables[static_cast<std::size_t>(k)] =
-                tp::ReadPicchettoFile(core::paths::Resolve(data, tp::PicchettoFileName(k)), program_.system.MatchCount);
+                tp::ReadPicchettoFile(core::paths::Resolve(data, tp::PicchettoFileName(k)), program_.system.MatchCount, &why);
+            if (problem.empty()) problem = why;
+        }
+    ReportRefusedFile(this, problem);
     averaged_ = tp::AveragePicchetti(tables, chosen);
     FillPicchettoGrid();
 }

@@ -177,7 +177,9 @@ ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind
     if (kind_.id == cc::ValueGridId::DistanzaPicchetto) {
         // The scale follows the picchetto in memory now, not the one of the last start-up.
         core::Multiuso::ComputePicchettoDeviation(program_, program_.picchetto, program_.system.MatchCount, program_.engine.PicchettoDeviation);
-        cc::LoadDebugColumn(program_.ProgramFolder, program_.system.MatchCount, debugColumn_);
+        std::string problem;
+        cc::LoadDebugColumn(program_.ProgramFolder, program_.system.MatchCount, debugColumn_, &problem);
+        ReportRefusedFile(this, problem);
         bool complete = true;
         for (int m = 1; m <= program_.system.MatchCount && complete; ++m) {
             if (debugColumn_[static_cast<std::size_t>(m)] == 0) {
@@ -559,7 +561,12 @@ void ValueGridEditor::ShowSelectedKind() {
 void ValueGridEditor::ComputeReachableMask() {
     int low = 0, high = 0;
     if (kind_.id == cc::ValueGridId::CondizPicchetto) {
-        const auto order = cc::ReadSignOrder(program_);
+        std::string problem;
+        const auto order = cc::ReadSignOrder(program_, &problem);
+        if (!signOrderRefusalShown_ && !problem.empty()) {
+            signOrderRefusalShown_ = true;
+            ReportRefusedFile(this, problem);
+        }
         std::tie(low, high) = cc::SumRange(cc::ExtremeSums(order, program_.picchetto, program_.system.MatchCount), condition_ + 1);
         high = std::clamp(high, 0, 779);
     } else if (kind_.id == cc::ValueGridId::CondizPiccDue) {

@@ -155,6 +155,7 @@ private:
     std::vector<uint8_t> mask_;
     std::vector<std::vector<int32_t>> systemCache_;
     core::conditions::DebugColumn debugColumn_{};
+    bool signOrderRefusalShown_ = false;  // a refused ter.ter is told once, not at each condition chosen
     bool loading_ = false;
     bool keepChanges_ = false;
     bool columnsDiscarded_ = false;

@@ -464,7 +464,9 @@ void Cruciverba::ClearExpansion() {
 void Cruciverba::Insert() {
     SchemeState = 1;
     ClearExpansion();
-    auto weights = C::ReadPicchetto13(program_.ProgramFolder);
+    std::string problem;
+    auto weights = C::ReadPicchetto13(program_.ProgramFolder, &problem);
+    if (!weights && !problem.empty()) return ReportRefusedFile(this, problem);
     if (!weights) {
         // The file as it stands on this machine, so the user can find it.
         Warn(this, {"", "Impossibile leggere il picchetto:",

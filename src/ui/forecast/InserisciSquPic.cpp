@@ -60,7 +60,7 @@ void InserisciSquPic::LoadChosenPicchetto() {
         file = core::paths::Resolve(folder(), *name);
         TextNumUsc[4]->setText(PicchettoDate.size() > 14 ? Q(PicchettoDate.substr(14, 1)) : QString());
     }
-    core::PicchettoFile::Read(file, record);
+    ReportRefusedFile(this, core::PicchettoFile::Read(file, record).problem);
     core::PicchettoFile::ToInPlay(record, program_.picchetto);
     PicchettoDate = record.Date;
     ContestPrefix = core::PicchettoFile::ContestPrefix(record.Contest);

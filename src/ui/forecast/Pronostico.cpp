@@ -781,6 +781,10 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
     const auto result = core::Pronostico::InsertReducedSystem(program_.PathOf("Ridotti\\" + name),
                                                               std::span(program_.system.Forecast).first(n), triples, doubles);
     using Status = core::Pronostico::ReducedInsert::Status;
+    if (result.status == Status::Refused && !result.problem.empty()) {
+        ReportRefusedFile(this, result.problem);
+        return 0;
+    }
     if (result.status == Status::Refused) return refuse();
     ClearFinalColumns();
     if (result.status == Status::Tampered) {

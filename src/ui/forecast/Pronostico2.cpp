@@ -135,6 +135,7 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
 void Pronostico2::LoadTwentyRowPicchetto() {
     twenty_ = core::PicchettoFile::Record(core::PicchettoFile::kTwentyRows);
     const auto outcome = core::PicchettoFile::Read(program_.PathOf("picchetto\\picchetto20.qmg"), twenty_);
+    ReportRefusedFile(this, outcome.problem);
     if (outcome.opened && twenty_.Contest != 0) program_.picchetto.PicchettoContestNumber = std::to_string(twenty_.Contest);
     if (!outcome.complete) return;  // the grids are filled only from a whole file
     program_.picchetto.PicchettoContestNumber = std::to_string(twenty_.Contest);

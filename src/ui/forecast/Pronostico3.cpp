@@ -51,7 +51,7 @@ void Pronostico3::LoadChosenPicchetto() {
     }
     record_.Contest = core::text::WholeNumberOf<long long>(program_.picchetto.PicchettoContestNumber).value_or(0);
     record_.Date = PicchettoDate;
-    core::PicchettoFile::Read(file, record_);
+    ReportRefusedFile(this, core::PicchettoFile::Read(file, record_).problem);
     program_.picchetto.PicchettoContestNumber = std::to_string(record_.Contest);
     PicchettoDate = record_.Date;
     ContestPrefix = core::PicchettoFile::ContestPrefix(record_.Contest);
@@ -64,7 +64,7 @@ void Pronostico3::ShowPicchetto() {
 void Pronostico3::ReloadTwentyRowPicchetto() {
     core::PicchettoFile::Record fresh = record_;
     const auto outcome = core::PicchettoFile::Read(core::Pronostico3::TwentyRowFile(program_), fresh);
-    if (!outcome.opened) return;
+    if (!outcome.opened) return ReportRefusedFile(this, outcome.problem);
     for (int r = 1; r <= rows(); ++r) {
         for (int s = 0; s < 3; ++s) {
             QLineEdit* box = s == 0 ? TexPicche[r] : s == 1 ? TexPicche2[r] : TexPicche3[r];

@@ -229,7 +229,7 @@ bool ImpostaStampa::Load() {
     KeepPlace(this, program_, "ImpostaStampa");
     // The foreign slip carries 13 matches only; its boxes are never used for the domestic slip.
     if (sys.MatchCount != 13 && set.SlipLayout != 0) set.SlipLayout = 0;
-    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
+    Calibrate();
     ColumnsOnSlip = core::ImpostaStampa::ColumnsOnSlip(set.SlipLayout, set.ColumnsPerSlip, set.ForeignColumnsPerSlip);
     Frame1->setVisible(set.SlipLayout == 1);
     PulsanteGiu[0]->setEnabled(static_cast<bool>(OpenReceiptWindow));
@@ -295,14 +295,24 @@ void ImpostaStampa::SetRange(int64_t first, int64_t last) {
     Textboxx[6]->setText(QString::number(LastSlipNumber));
 }
 
+void ImpostaStampa::Calibrate() {
+    std::string problem;
+    core::Settings::TaratStampa(program_, program_.settings, program_.calibration, &problem);
+    ReportRefusedFile(this, problem);
+}
+
 void ImpostaStampa::LoadPrintSettings() {
-    core::ImpostaStampa::LoadPrintSettings(program_, Settings);
+    std::string problem;
+    core::ImpostaStampa::LoadPrintSettings(program_, Settings, &problem);
+    ReportRefusedFile(this, problem);
     for (int i = 6; i <= 18; ++i) {
         Check1[i]->setChecked(Settings.RowsInPlay[i] == 1);
         if (Settings.RowsInPlay[i] == 1) Check1_Click(i);
     }
     RefreshRowsCaption();
-    core::ImpostaStampa::LoadSlipHeader(program_, Header);
+    problem.clear();
+    core::ImpostaStampa::LoadSlipHeader(program_, Header, &problem);
+    ReportRefusedFile(this, problem);
     OpCedola[Settings.ReceiptMode]->setChecked(true);
     OpCedola_Click(Settings.ReceiptMode);
     NumProgressivo->setChecked(Settings.PrintSlipNumber == 1);
@@ -351,13 +361,13 @@ void ImpostaStampa::OpCedola_Click(int index) {
 void ImpostaStampa::OpOriz_Click() {
     program_.settings.PrintOrientation = 0;
     LoadPrintSettings();
-    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
+    Calibrate();
 }
 
 void ImpostaStampa::OpVert_Click() {
     program_.settings.PrintOrientation = 1;
     LoadPrintSettings();
-    core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
+    Calibrate();
 }
 
 void ImpostaStampa::PulsanteGiu_Click(int index) {
@@ -386,7 +396,7 @@ void ImpostaStampa::PulsanteGiu_Click(int index) {
         OpenCalibration();
         LoadPrintSettings();
         // What the calibration stored, and nothing a cancelled calibration left in memory.
-        core::Settings::TaratStampa(program_, program_.settings, program_.calibration);
+        Calibrate();
         return;
     default: return;
     }

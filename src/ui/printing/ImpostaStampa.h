@@ -73,6 +73,8 @@ public:
 
     // ---- operations ----
     void LoadPrintSettings();
+    // Reloads the slip positions of the layout and orientation in use; a refused file is reported.
+    void Calibrate();
     void SavePrintSettings();
     void CollectRowsInPlay();
     void FillPrinterList();

@@ -239,7 +239,10 @@ void StampaTabulato::OptionCarattere_Click(int index) {
 }
 
 void StampaTabulato::LoadFontOption() {
-    const auto bytes = core::files::ReadText(program_.PathOf(kFontOptionFile), core::files::ReadBounds::SmallState);
+    std::string problem;
+    const auto bytes = core::files::ReadText(program_.PathOf(kFontOptionFile), core::files::ReadBounds::SmallState, &problem);
+    // A refused file is told, and the window takes the option a missing file gives.
+    ReportRefusedFile(this, problem);
     int option = 1;
     if (bytes) {
         core::text::Reader reader(*bytes);
@@ -525,7 +528,8 @@ void StampaTabulato::AnteprimaStampa_Click() {
         context.Cancelled = program_.flags.CancelRequested == 1;
         context.Listing = listingInput();
         const int error = T::PrintSystemReport(state_, program_, context);
-        if (error != 0) ReportPrinterError(error);
+        if (error == T::kErrRankFileMissing && !context.RankFileProblem.empty()) ReportRefusedFile(this, context.RankFileProblem);
+        else if (error != 0) ReportPrinterError(error);
     }
     surface.EndDoc();
     surface.ShowReport();

@@ -194,7 +194,9 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
     ShowEveryColumn(MSFlSquadrea);
     KeepRowsBeside(MSFlSquadrea, picksStrip);
     // The name the next hand-over will take.
-    const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber());
+    std::string counterProblem;
+    const int counter = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber(), &counterProblem);
+    ReportRefusedFile(this, counterProblem);
     HScrNome->setValue(counter > 32758 ? 1 : counter + 1);
     LabNome->setText("N" + QString::number(HScrNome->value()));
     CountForecastSigns();

@@ -234,6 +234,7 @@ bool GestioneSistemi::Load() {
         return false;
     }
     if (ShowLoadDisplay) ShowLoadDisplay(outcome);
+    ReportRefusedFile(this, outcome.columnsProblem);
     // The rank table stored with the system gives way to the current Top Picchetti ranking: the
     // "Top 5+5" window loads without being shown.
     if (program_.system.TopFivePlusFiveActive == 1) Top15 rebuild(program_, this);

@@ -158,7 +158,11 @@ void InstallSystemCommands(Shell& window, core::Program& program) {
         // A system saved at another match count brings the program to that count and its picchetto.
         // The forecast window's switch to the count has loaded it already; reading it a second time
         // would only overwrite what that switch read.
-        if (!w->forecastWindow() && p->system.MatchCount != matchCount) core::CaricaSistema::LoadPicchetto(*p, p->system, p->picchetto);
+        if (!w->forecastWindow() && p->system.MatchCount != matchCount) {
+            std::string problem;
+            core::CaricaSistema::LoadPicchetto(*p, p->system, p->picchetto, &problem);
+            ReportRefusedFile(w, problem);
+        }
         if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
     window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });

@@ -5,6 +5,10 @@
 
 #include "ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
+#include "core/archive/ArchiveRecord.h"
+#include "core/archive/Collegamento.h"
+#include "core/app/Files.h"
+#include <functional>
 #include "core/archive/CopiaArchivio.h"
 #include "core/archive/ProArchivio.h"
 #include "core/archive/Ricerca.h"
@@ -133,4 +137,80 @@ TEST(CopiaArchivio, ABackupKilledInTheUsersFolderIsTidiedByTheNext) {
     EXPECT_FALSE(std::filesystem::exists(f.Path(killed)));
     EXPECT_EQ(f.Read("chiavetta/appunti.txt"), "dell'utente");
     EXPECT_EQ(f.Read("chiavetta/archivio.cna"), content);
+}
+
+// The archive readers tell a file that is there but refused (more lines than any archive, or more
+// bytes) from a missing one: the refused file gives its reason, the missing one keeps its answer.
+TEST(ArchiveReaders, RefusedFilesSayWhyMissingOnesDoNot) {
+    namespace fs = std::filesystem;
+    namespace C = core::Collegamento;
+    archive_test::Folder f;
+    auto& p = f.program;
+    struct Case {
+        const char* name;
+        std::string file;
+        std::function<bool(std::string&)> read;  // true when read; `why` as the reader gave it
+        bool countsLines = true;                  // refuses a file of more lines than any archive
+    };
+    const Case cases[] = {
+        {"ReadArchive", "enal/archivio.cna", [&](std::string& why) { return core::archive::ReadArchive(f.Path("enal/archivio.cna"), &why).has_value(); }},
+        {"ReadArchiveBytes", "enal/archivio.cna",
+         [&](std::string& why) { return core::archive::ReadArchiveBytes(f.Path("enal/archivio.cna"), &why).has_value(); }},
+        {"Ricerca::SelectContests", "enal/archivio.cna",
+         [&](std::string& why) { return core::Ricerca::SelectContests(p, p.settings, p.tables, {}, &why); }},
+        {"Ricerca::ChangeArchive", "enal/altro.cna", [&](std::string& why) {
+             core::Ricerca::ChangeArchive(p, p.tables, "altro", &why);
+             return p.tables.ArchiveContestCount > 0;
+         }},
+        {"Ricerca::LoadSearchSettings", "enal/archivio.txt", [&](std::string& why) {
+             core::Ricerca::SearchSettings s;
+             core::Ricerca::LoadSearchSettings(f.Path("enal/archivio.txt"), s, &why);
+             return false;
+         }, false},
+        {"Collegamento::InstallPicchetto", "Picchetto/cambia1.qmg", [&](std::string& why) { return C::InstallPicchetto(p, 1, &why); }, false},
+        {"CopiaArchivio::Backup", "enal/archivio.cna", [&](std::string& why) {
+             const auto r = CA::Backup(p, p.settings, f.Path("copia"));
+             why = r.problem;
+             return r.outcome == CA::Outcome::Done;
+         }, false},
+        {"CopiaArchivio::Restore", "copia/archivio.cna", [&](std::string& why) {
+             const auto r = CA::Restore(p, p.settings, f.Path("copia"));
+             why = r.problem;
+             return r.outcome == CA::Outcome::Done;
+         }, false},
+    };
+    fs::create_directories(f.Path("copia"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Missing: no reason. (The backup needs the archive in use, which it copies from.)
+        fs::remove(f.Path(c.file));
+        std::string why;
+        EXPECT_FALSE(c.read(why));
+        EXPECT_EQ(why, "");
+        // More lines than any archive holds, each of them short.
+        if (c.countsLines) {
+            f.Write(c.file, std::string(core::archive::kMaxLines + 1, '\n'));
+            why.clear();
+            EXPECT_FALSE(c.read(why));
+            EXPECT_NE(why.find(fs::path(c.file).filename().string()), std::string::npos) << why;
+        }
+        // Past the bytes of any archive.
+        f.Write(c.file, "1");
+        fs::resize_file(f.Path(c.file), core::files::ReadBounds::Archive.Bytes() + 1);
+        why.clear();
+        EXPECT_FALSE(c.read(why));
+        EXPECT_NE(why.find("troppo grande"), std::string::npos) << why;
+        fs::remove(f.Path(c.file));
+    }
+
+    // The rebuild of the archive names the refused file instead of calling it missing.
+    f.Write("enal/cambiasn.qmg", archive_test::Contests(1, 2));
+    f.Write("enal/ColInternet.csv", std::string(core::archive::kMaxLines + 1, '\n'));
+    std::string error;
+    EXPECT_FALSE(C::RebuildArchive(p, &error));
+    EXPECT_NE(error.find("ColInternet.csv"), std::string::npos) << error;
+    EXPECT_EQ(error.find("mancante"), std::string::npos) << error;
+    fs::remove(f.Path("enal/ColInternet.csv"));
+    EXPECT_FALSE(C::RebuildArchive(p, &error));
+    EXPECT_NE(error.find("mancante"), std::string::npos) << error;
 }

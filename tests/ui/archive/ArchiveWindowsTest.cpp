@@ -18,6 +18,7 @@
 #include "../../core/archive/ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
+#include "ui/app/Avviso.h"
 #include "ui/archive/ArchiveMenu.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/ColonneUscite.h"
@@ -497,4 +498,38 @@ TEST(ArchiveMenu, InternetButtonEndsOnThePicchettoEntry) {
     button->trigger();
     closer.stop();
     EXPECT_EQ(opened, (QStringList{"Collegamento", "Pronostico2"}));
+}
+
+// An archive in use that is there but larger than any archive is reported when the search window
+// opens and when the other archive chosen is such a file; a missing one is no such news.
+TEST(Ricerca, ARefusedArchiveIsReportedAMissingOneIsNot) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    Answers answers;
+    std::vector<QStringList> refusals;
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& box) {
+        if (box.lineText(2) == "Il file non e stato letto:") refusals.push_back({box.lineText(3)});
+        box.press(1);
+    });
+    {
+        ui::Ricerca w(p);
+        w.show();
+        w.close();
+    }
+    EXPECT_TRUE(refusals.empty()) << "the archive in use is missing";
+    f.Write("enal/archivio.cna", std::string(core::archive::kMaxLines + 1, '\n'));
+    f.Write("enal/grande.cna", "1");
+    std::filesystem::resize_file(f.Path("enal/grande.cna"), core::files::ReadBounds::Archive.Bytes() + 1);
+    {
+        ui::Ricerca w(p);
+        w.show();
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0][0].indexOf("archivio.cna"), -1) << refusals[0][0].toStdString();
+        w.DataSchede->setCurrentText("grande");
+        w.Cancella[2]->click();
+    }
+    ui::Avviso::SetAnswerProvider({});
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_NE(refusals[1][0].indexOf("troppo grande"), -1) << refusals[1][0].toStdString();
+    EXPECT_EQ(p.tables.ArchiveContestCount, 0) << "a refused archive puts no contest in play";
 }

@@ -233,6 +233,18 @@ TEST_F(ColonneOrWindow, SavesTheBoxAsAMatrixAndLoadsItIntoAnother) {
     EXPECT_EQ(boxes[1].title, "Matrice manomessa:");
     EXPECT_EQ(boxes[1].lines[3], "Nome Matricemanca.car");
     EXPECT_EQ(w.session().count(), 1);
+    // A matrix that is there but too large to read is reported as refused, not as tampered.
+    {
+        const auto big = program.PathOf(std::string(core::paths::kAndor) + "/grande.car");
+        std::ofstream(big) << "1";
+        std::filesystem::resize_file(big, std::uintmax_t{1} << 30);
+    }
+    w.chooseMatrix = [] { return QString("grande.car"); };
+    w.button(6)->click();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].lines[1], "Il file non e stato letto:");
+    EXPECT_NE(boxes[2].lines[2].indexOf("grande.car"), -1) << boxes[2].lines[2].toStdString();
+    EXPECT_EQ(w.session().count(), 1);
     w.button(4)->click();
 }
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
+#include <fstream>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -235,6 +236,18 @@ TEST_F(CrosswordWindow, InsertionFromThePicchettoRepeatsAtEveryOpening) {
     QTest::mouseClick(w.CommInserisci, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].lines[2].toStdString(), (program.ProgramFolder / "Picchetto13" / "picchetto.qmg").string());
+    // A picchetto that is there but too large to read is reported as refused, with the reason.
+    {
+        const auto big = program.ProgramFolder / "Picchetto13" / "picchetto.qmg";
+        std::ofstream(big) << "1";
+        std::filesystem::resize_file(big, std::uintmax_t{1} << 30);
+    }
+    boxes.clear();
+    QTest::mouseClick(w.CommInserisci, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+    EXPECT_NE(boxes[0].lines[2].indexOf("troppo grande"), -1) << boxes[0].lines[2].toStdString();
+    std::filesystem::remove(program.ProgramFolder / "Picchetto13" / "picchetto.qmg");
     // The lock switch disables the insertion and a second press gives it back.
     QTest::mouseClick(w.ComRossoNero, Qt::LeftButton);
     EXPECT_FALSE(w.CommInserisci->isEnabled());
