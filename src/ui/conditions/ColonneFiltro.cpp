@@ -669,6 +669,8 @@ void ColonneFiltro::showLoad(const cf::LoadOutcome& out, const QString& name, co
                     QString("Matrice non compatibile:"));
     } else if (out.kind == K::TooMany) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Troppe colonne  N°=" + Num(out.total), "Max 10000 colonne", ""}, QString("Troppe colonne filtro: Max 10000"));
+    } else if (out.kind == K::Unreadable && !out.problem.empty()) {
+        ReportRefusedFile(this, out.problem);
     } else if (out.kind == K::Damaged || out.kind == K::Unreadable) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice in questione deve essere", "stata manomessa.", "Sara meglio che sia Eliminata: " + name},
                     damagedCaption);

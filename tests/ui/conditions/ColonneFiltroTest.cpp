@@ -941,6 +941,18 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     EXPECT_EQ(boxes.back().title, "Ridotti Personali:");
     EXPECT_EQ(boxes.back().lines[3], "Sara meglio che sia Eliminata: rotto.cnp");
     EXPECT_EQ(w.session().count(), 9);
+    // One that is there but too large to read says why, not that it was tampered with.
+    {
+        const auto big = program.ProgramFolder / "Ridotti" / "grande.cnp";
+        std::ofstream(big) << "1";
+        std::filesystem::resize_file(big, std::uintmax_t{1} << 30);
+    }
+    w.chooseReduced = [] { return QString("grande.cnp"); };
+    w.button(6)->click();
+    ASSERT_EQ(boxes.size(), before + 2);
+    EXPECT_EQ(boxes.back().lines[1], "Il file non e stato letto:");
+    EXPECT_NE(boxes.back().lines[2].indexOf("grande.cnp"), -1) << boxes.back().lines[2].toStdString();
+    EXPECT_EQ(w.session().count(), 9);
     w.button(4)->click();
 }
 
