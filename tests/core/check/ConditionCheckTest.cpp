@@ -341,7 +341,8 @@ TEST(ConditionCheck, TeamPointsOfBothTeamsScoreAMatchWithoutAResult) {
     s.TeamPointsMarks[1][5] = 3;
     s.TeamPointsMarks[1][6] = 3;
     s.TeamPointsAccepted[1][4] = 1;
-    const ConditionCheckRow* row = RowOf(check.Run(), 101);
+    const auto result = check.Run();
+    const ConditionCheckRow* row = RowOf(result, 101);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->Value, " 4");
     EXPECT_FALSE(row->Failed);
