@@ -168,10 +168,10 @@ TEST(RefusedReaders, Forecast) {
     fs::remove(p.PathOf("giocate/1234c.txt"));
     EXPECT_EQ(core::MovimDeiForm::TakeNextSlipNumber(p.ProgramFolder, 1234, 1, &error), 2);
     // A reduced system past its bound keeps its own answer, a tampered file.
-    t.Write("Ridotti/r.cnp", "1");
+    t.Write("Ridotti/r.cnp", " 0 \r\n 0 \r\n 0 \r\n 1 \r\n");
     fs::resize_file(p.PathOf("Ridotti/r.cnp"), (1u << 20) + 1);
     const std::array<core::ForecastCode, 14> forecast{};
-    EXPECT_EQ(core::Pronostico::InsertReducedSystem(p.PathOf("Ridotti/r.cnp"), forecast, 14, 0).status,
+    EXPECT_EQ(core::Pronostico::InsertReducedSystem(p.PathOf("Ridotti/r.cnp"), forecast, 0, 0).status,
               core::Pronostico::ReducedInsert::Status::Tampered);
 }
 
