@@ -146,8 +146,8 @@ std::string HeaderFileText(const SlipGeometry& g, const SlipHeader& h, const Cor
     return out.Bytes();
 }
 
-bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration) {
-    const auto text = files::ReadText(program.PathOf(BoxFilePath(g)), files::ReadBounds::SmallState);
+bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration, std::string* problem) {
+    const auto text = files::ReadText(program.PathOf(BoxFilePath(g)), files::ReadBounds::SmallState, problem);
     if (!text) return false;
     text::Reader in(*text);
     for (int b = 1; b <= g.Boxes(); ++b)
@@ -157,8 +157,8 @@ bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration&
     return true;
 }
 
-bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c) {
-    const auto text = files::ReadText(program.PathOf(HeaderFilePath(g)), files::ReadBounds::SmallState);
+bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c, std::string* problem) {
+    const auto text = files::ReadText(program.PathOf(HeaderFilePath(g)), files::ReadBounds::SmallState, problem);
     if (!text) return false;
     text::Reader in(*text);
     for (int32_t* v : {&h.SignAxisPosition, &h.MatchAxisPosition, &h.MatchSpacing, &h.SignSpacing, &h.MarkerHeight, &h.CommentLeft,

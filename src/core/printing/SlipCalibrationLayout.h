@@ -83,11 +83,13 @@ std::string HeaderFilePath(const SlipGeometry& g);
 std::string BoxFileText(const SlipGeometry& g, const SlipCalibration& calibration);
 // The nine header values, a shift and gap pair per slip column, five zeros.
 std::string HeaderFileText(const SlipGeometry& g, const SlipHeader& h, const Corrections& c);
-// Reads the box file into the layout's slip columns; values not read keep theirs. False without a file.
-bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration);
+// Reads the box file into the layout's slip columns; values not read keep theirs. False without a
+// file; `problem` then says why a file that is there was refused (empty for a missing one).
+bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration, std::string* problem = nullptr);
 // Reads the header file; values not read keep theirs, a correction outside its bar's range is
-// refused (the correction keeps its value). No range test of the nine values here. False without a file.
-bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c);
+// refused (the correction keeps its value). No range test of the nine values here. False without a
+// file, with `problem` as for the box file.
+bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c, std::string* problem = nullptr);
 // The factory calibration of a layout: its header, no corrections, and the boxes laid out from them.
 void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, SlipCalibration& boxes);
 

@@ -20,6 +20,7 @@
 #include "core/program/Program.h"
 #include "core/program/StartUp.h"
 #include "platform/printing/SlipPages.h"
+#include "ui/app/Avviso.h"
 #include "ui/app/Modal.h"
 #include "ui/app/Shell.h"
 #include "ui/common/FormPosition.h"
@@ -306,15 +307,22 @@ int SlipCalibrationWindow::ColumnsInUse() const {
 
 void SlipCalibrationWindow::LoadCalibration() {
     if (!DefaultsChosen) {
-        cal::ReadBoxFile(program_, geometry_, program_.calibration);
+        // A file that is there but refused is told; a missing one leaves the values as they are.
+        std::string problem;
+        cal::ReadBoxFile(program_, geometry_, program_.calibration, &problem);
+        if (!problem.empty()) ReportRefusedFile(this, problem);
         core::ImpostaStampa::PrintSettings settings;
-        core::ImpostaStampa::LoadPrintSettings(program_, settings);
+        problem.clear();
+        core::ImpostaStampa::LoadPrintSettings(program_, settings, &problem);
+        if (!problem.empty()) ReportRefusedFile(this, problem);
         InkLevel = settings.InkLevel;
         cal::Corrections read = Corrections;
         Header.PrinterDiscrepancy = program_.calibration.PrinterDiscrepancy;
         // Values the file does not reach take those of a missing file (the range rules below).
         core::ImpostaStampa::MarkHeaderUnread(Header);
-        cal::ReadHeaderFile(program_, geometry_, Header, read);
+        problem.clear();
+        cal::ReadHeaderFile(program_, geometry_, Header, read, &problem);
+        if (!problem.empty()) ReportRefusedFile(this, problem);
         for (int K = 1; K <= geometry_.SlipColumns; ++K) {
             SetCorrection(HHShap3[U(K)], read.Shift[U(K)], K, true);
             SetCorrection(SShap3[U(K)], read.Gap[U(K)], K, false);

@@ -387,3 +387,32 @@ TEST_F(Calibration, MainMenuOpensTheWindowOfTheLayoutAndOkReachesLaterSlips) {
 }
 
 }  // namespace
+
+namespace {
+// A calibration file that is there but refused is told by name; the window still opens on what it has.
+TEST_F(Calibration, ARefusedCalibrationFileIsToldAMissingOneIsNot) {
+    const auto* g = cal::GeometryFor(0, 0);
+    ASSERT_NE(g, nullptr);
+    const auto boxFile = program.PathOf(cal::BoxFilePath(*g));
+    const auto headerFile = program.PathOf(cal::HeaderFilePath(*g));
+    std::filesystem::remove(boxFile);
+    std::filesystem::remove(headerFile);
+    Open(0, 0, 8)->close();
+    const auto told = [this] {
+        QStringList names;
+        for (const auto& b : boxes)
+            if (b.lines[1] == "Il file non e stato letto:") names << b.lines[2];
+        return names;
+    };
+    EXPECT_TRUE(told().isEmpty()) << "missing files keep the values as they are";
+    for (const auto& file : {boxFile, headerFile}) {
+        std::ofstream(file) << "1";
+        std::filesystem::resize_file(file, core::files::ReadBounds::SmallState.Bytes() + 1);
+    }
+    Open(0, 0, 8)->close();
+    const QStringList names = told();
+    ASSERT_EQ(names.size(), 2) << names.join("\n").toStdString();
+    EXPECT_NE(names[0].indexOf(QString::fromStdString(boxFile.filename().string())), -1) << names[0].toStdString();
+    EXPECT_NE(names[1].indexOf(QString::fromStdString(headerFile.filename().string())), -1) << names[1].toStdString();
+}
+}  // namespace
