@@ -60,6 +60,8 @@ int32_t SlipOf(int64_t number, int32_t columnsPerSlip) {
 
 bool ColumnCellWrong(uint8_t columnSign, uint8_t winningSign) { return columnSign != WinningBitsOf(winningSign); }
 
+bool ColumnRowJudged(int match, int matchCount) { return match <= 13 || match <= matchCount; }
+
 bool RowCellWrong(uint8_t cell, uint8_t winningSign) {
     const uint8_t win = WinningBitsOf(winningSign);
     std::array<uint8_t, 3> slots{};

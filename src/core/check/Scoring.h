@@ -77,6 +77,9 @@ CheckResult CheckMergedRows(std::span<const MergedRow> rows, const std::array<ui
 // Whether a listed column's cell is shown as wrong: its sign differs from the winning sign (a
 // match without a winning sign is wrong in every column).
 bool ColumnCellWrong(uint8_t columnSign, uint8_t winningSign);
+// Whether a listed column's row of match m is judged at all: the 13 rows of the slip always (a
+// winning sign left over from a larger count marks them too), the 14th only when 14 matches are in play.
+bool ColumnRowJudged(int match, int matchCount);
 // Whether a listed row's cell is shown as wrong: the winning sign is none of the cell's signs,
 // where a cell of fewer than three signs also "holds" 0 (so no winning sign marks only a triple).
 bool RowCellWrong(uint8_t cell, uint8_t winningSign);

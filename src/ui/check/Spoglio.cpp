@@ -504,10 +504,8 @@ void Spoglio::ListColumns(const core::Spoglio::CheckResult& result) {
         const auto column = sys.SystemColumns.Column(static_cast<std::size_t>(number));
         const uint8_t bits = m <= sys.MatchCount && m <= static_cast<int>(column.size()) ? column[static_cast<std::size_t>(m - 1)] : 0;
         const uint8_t sign = bits == 4 ? 3 : bits;
-        // A winning sign left over from a count with more matches marks the rows of the 13-match slip
-        // but not the 14th, which only a 14-match count brings into play.
-        const bool judged = m <= 13 || m <= sys.MatchCount;
-        return Cell{Q(core::Spoglio::SignTexts()[sign <= 7 ? sign : 0]), judged && core::Spoglio::ColumnCellWrong(bits, win[static_cast<std::size_t>(m - 1)])};
+        return Cell{Q(core::Spoglio::SignTexts()[sign <= 7 ? sign : 0]),
+                    core::Spoglio::ColumnRowJudged(m, sys.MatchCount) && core::Spoglio::ColumnCellWrong(bits, win[static_cast<std::size_t>(m - 1)])};
     });
 }
 

@@ -241,3 +241,11 @@ TEST(CheckMergedRows, RowsOnEightColumnSlips) {
 }
 
 }  // namespace
+
+// The 13 rows of the slip are judged whatever the match count; the 14th only at 14 matches, so a
+// winning sign left over from a 14-match check does not mark it at 13 or 3.
+TEST(CheckColumns, TheFourteenthRowIsJudgedOnlyAtFourteenMatches) {
+    struct Case { int match, matchCount; bool judged; };
+    const Case cases[] = {{1, 3, true}, {13, 3, true}, {14, 3, false}, {13, 13, true}, {14, 13, false}, {14, 14, true}};
+    for (const auto& c : cases) EXPECT_EQ(core::Spoglio::ColumnRowJudged(c.match, c.matchCount), c.judged) << c.match << " at " << c.matchCount;
+}
