@@ -44,6 +44,23 @@ const Moment kMoments[] = {
     {GroupStep::Renamed, 1, true},      {GroupStep::Done, 0, true},
 };
 
+// Copies "prova" from `from` to `to` in a child process that is killed at moment `m`; true when the
+// child died there.
+bool CopyKilledAt(const std::filesystem::path& from, const std::filesystem::path& to, const Moment& m) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        Importa::CopySystem(from, to, "prova", nullptr, [&](GroupStep step, std::size_t file) {
+            if (step == m.step && file == m.file) ::_exit(9);
+            return 0;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
 // The old system: 40 columns; the new one has fewer, so a mixed pair would load wrong columns.
 void PrepareOldAndNew(TempProgram& t, Pair& oldPair) {
     auto& s = t.program.system;
@@ -280,18 +297,7 @@ TEST(SaveSafety, ACopyKilledInAnOtherFolderIsTidiedByTheNextCopy) {
         const std::string at = std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
         ASSERT_TRUE(files::WriteAtomic(stick / "prova.sse", oldPair.sse));
         ASSERT_TRUE(files::WriteAtomic(stick / "prova.cna", oldPair.cna));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Importa::CopySystem(qmr, stick, "prova", nullptr, [&](GroupStep step, std::size_t file) {
-                if (step == m.step && file == m.file) ::_exit(9);
-                return 0;
-            });
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+        ASSERT_TRUE(CopyKilledAt(qmr, stick, m)) << at;
         std::string error;
         ASSERT_TRUE(Importa::CopySystem(elsewhere, stick, "altro", &error)) << at << error;
         EXPECT_EQ(onStick(), m.committed ? newPair : oldPair) << at;
@@ -329,18 +335,7 @@ TEST(SaveSafety, AKilledCopyIsSettledWhenTheFolderIsNextLookedAt) {
             const std::string at = std::string(look.name) + " " + std::to_string(static_cast<int>(m.step)) + "/" + std::to_string(m.file);
             ASSERT_TRUE(files::WriteAtomic(stick / "prova.sse", oldPair.sse));
             ASSERT_TRUE(files::WriteAtomic(stick / "prova.cna", oldPair.cna));
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                Importa::CopySystem(qmr, stick, "prova", nullptr, [&](GroupStep step, std::size_t file) {
-                    if (step == m.step && file == m.file) ::_exit(9);
-                    return 0;
-                });
-                ::_exit(0);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << at;
+            ASSERT_TRUE(CopyKilledAt(qmr, stick, m)) << at;
             EXPECT_TRUE(look.look()) << at;
             EXPECT_EQ(onStick(), m.committed ? newPair : oldPair) << at;
             std::vector<std::string> names;
