@@ -93,6 +93,30 @@ bool IsCleanNameLine(std::string_view line) {
     return true;
 }
 
+// The download is kept, but it only adds to a main archive that is there, after the base archive:
+// the user is told what it needs and what is missing or refused (on a fresh folder neither the
+// archive nor its base is there).
+Notice UpdateNotApplied(const ProgramFolders& folders, bool archiveRead, const std::string& archiveProblem, bool updateRead,
+                        const std::string& updateProblem) {
+    std::vector<std::string> missing;
+    if (!archiveRead && archiveProblem.empty()) missing.emplace_back("enal\\archivio.cna");
+    std::error_code ec;
+    if (!std::filesystem::exists(folders.PathOf(kBaseArchiveFile), ec)) missing.emplace_back("enal\\ColInternet.csv");
+    if (!updateRead && updateProblem.empty()) missing.emplace_back("enal\\cambiasn.qmg");
+    std::string what;
+    if (!archiveProblem.empty() || !updateProblem.empty()) {
+        what = "Non letto: " + (!archiveProblem.empty() ? archiveProblem : updateProblem);
+    } else {
+        what = missing.size() > 1 ? "Mancano: " : "Manca: ";
+        for (std::size_t i = 0; i < missing.size(); ++i) what += (i ? ", " : "") + missing[i];
+        what += ".";
+    }
+    return {"Aggiornamento archivio non eseguito.",
+            {"L'aggiornamento e scaricato in enal\\cambiasn.qmg, ma",
+             "per applicarlo servono l'archivio enal\\archivio.cna",
+             "e l'archivio di base enal\\ColInternet.csv.", what}};
+}
+
 std::string KeyOf(const std::string& line) {
     return Trim(line.substr(0, std::min<std::size_t>(4, line.size()))) + "|" + (line.size() >= 14 ? line.substr(4, 10) : "");
 }
@@ -329,9 +353,13 @@ bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, 
                            "(Colonne vincenti), Errore N°= " + std::to_string(error)}};
         });
     if (!ok) return false;
-    const auto archiveLines = archive::ReadArchive(folders.PathOf(archive::kMainArchiveFile));
-    const auto updateLines = archive::ReadArchive(folders.PathOf(kUpdateFile));
-    if (!archiveLines || !updateLines) return true;
+    std::string archiveProblem, updateProblem;
+    const auto archiveLines = archive::ReadArchive(folders.PathOf(archive::kMainArchiveFile), &archiveProblem);
+    const auto updateLines = archive::ReadArchive(folders.PathOf(kUpdateFile), &updateProblem);
+    if (!archiveLines || !updateLines) {
+        Tell(cb, UpdateNotApplied(folders, archiveLines.has_value(), archiveProblem, updateLines.has_value(), updateProblem));
+        return true;
+    }
     if (!IsUpdateAvailable(static_cast<long long>(archiveLines->size()), static_cast<long long>(updateLines->size()))) {
         Tell(cb, Notice{"Aggiornamento non disponibile.", {"", "", "Aggiornamento dell'archivio non disponibile.", ""}});
         return true;

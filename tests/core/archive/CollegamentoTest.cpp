@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ArchiveTestFolder.h"
+#include "core/archive/ArchiveRecord.h"
 
 namespace C = core::Collegamento;
 using archive_test::Line;
@@ -141,6 +142,37 @@ TEST(Collegamento, DamagedPicchettiAreRefusedBeforeAnyIsWritten) {
         EXPECT_EQ(C::DownloadPicchetti(f.program, s.fetcher(), rec.callbacks()), !c.refused) << c.name;
         EXPECT_EQ(f.Read("Picchetto/cambia1.qmg") == "vecchio", c.refused) << c.name;
         EXPECT_EQ(f.Read("Picchetto/cambia2.qmg") == "<missing>", c.refused) << c.name;
+    }
+}
+
+// An update that cannot be applied for want of the archive it adds to, or of the base archive before
+// it, says what it needs and what is missing or refused; the download is kept, nothing else written.
+TEST(Collegamento, AnUpdateThatCannotBeAppliedSaysWhatItNeeds) {
+    const std::string huge(static_cast<std::size_t>(core::archive::kMaxLines) + 1, '\n');
+    struct Case { const char* name; const char* archive; bool base; const char* told; };
+    const Case cases[] = {
+        {"a fresh folder", nullptr, false, "Mancano: enal\\archivio.cna, enal\\ColInternet.csv."},
+        {"the archive deleted", nullptr, true, "Manca: enal\\archivio.cna."},
+        {"the archive refused", huge.c_str(), true, "Non letto: il file ha piu righe di qualsiasi archivio: archivio.cna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive_test::Folder f;
+        if (c.archive) f.Write("enal/archivio.cna", c.archive);
+        if (c.base) f.Write("enal/ColInternet.csv", archive_test::Contests(1, 3));
+        Server s;
+        s.Serve(C::kVersionPath, "100\r\n5\r\n");
+        s.Serve(C::kArchivePath, archive_test::Contests(4, 2));
+        Recorder rec;
+        const auto result = C::Run(f.program, {true, false}, s.fetcher(), rec.callbacks());
+        EXPECT_FALSE(result.ArchiveUpdateApplied);
+        ASSERT_EQ(rec.notices.size(), 1u);
+        EXPECT_EQ(rec.notices[0].Caption, "Aggiornamento archivio non eseguito.");
+        EXPECT_EQ(rec.notices[0].Lines[1], "per applicarlo servono l'archivio enal\\archivio.cna");
+        EXPECT_EQ(rec.notices[0].Lines[2], "e l'archivio di base enal\\ColInternet.csv.");
+        EXPECT_EQ(rec.notices[0].Lines[3], c.told);
+        EXPECT_EQ(f.Read("enal/cambiasn.qmg"), archive_test::Contests(4, 2));
+        EXPECT_EQ(f.Read("enal/archivio.cna"), c.archive ? std::string(c.archive) : "<missing>");
     }
 }
 
