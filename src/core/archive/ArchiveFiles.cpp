@@ -1,7 +1,9 @@
 #include "core/archive/ArchiveFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <fstream>
 
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
@@ -44,6 +46,46 @@ std::optional<std::vector<std::string>> ReadArchive(const fs::path& path, std::s
     const auto bytes = ReadArchiveBytes(path, problem);
     if (!bytes) return std::nullopt;
     return SplitArchiveLines(*bytes);
+}
+
+std::optional<std::vector<std::string>> ReadArchiveHead(const fs::path& path, std::size_t maxLines, std::string* problem) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    const auto unreadable = [&]() -> std::optional<std::vector<std::string>> {
+        if (problem) *problem = "il file non si puo leggere: " + path.filename().string();
+        return std::nullopt;
+    };
+    if (!in) return unreadable();
+    std::vector<std::string> lines;
+    std::string line;      // the head of the line being read: one character more than is kept, for its CR
+    bool inLine = false;   // characters read since the last line end
+    const auto finish = [&] {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
+        lines.emplace_back(text::LineField(line));
+        line.clear();
+        inLine = false;
+    };
+    std::array<char, 64 * 1024> chunk;
+    while (lines.size() < maxLines && in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::string_view got(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        std::size_t at = 0;
+        while (at < got.size() && lines.size() < maxLines) {
+            const std::size_t end = std::min(got.find('\n', at), got.size());
+            const std::size_t room = kMaxLineBytes + 1 - std::min(line.size(), kMaxLineBytes + 1);
+            line.append(got.substr(at, std::min(end - at, room)));
+            inLine = true;
+            if (end == got.size()) break;
+            finish();
+            at = end + 1;
+        }
+    }
+    if (in.bad()) return unreadable();
+    // A last line without its end counts; the empty one after a final line end does not.
+    if (inLine && lines.size() < maxLines) finish();
+    return lines;
 }
 
 bool WriteArchive(const fs::path& path, const std::vector<std::string>& lines, std::string* error) {

@@ -33,6 +33,12 @@ bool ArchiveExists(const ProgramFolders& folders, std::string_view name);
 std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path, std::string* problem = nullptr);
 // Every line of an archive file; nullopt when ReadArchiveBytes refuses it.
 std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path, std::string* problem = nullptr);
+// The first `maxLines` lines of a file in the archive's line layout (an archive, or a system's
+// column file), each as ReadArchive gives it and cut to kMaxLineBytes characters. The file is read
+// a piece at a time and nothing past those lines is kept, so any file, however large, yields its
+// head in bounded memory. Nothing when the file is missing or unreadable; `problem` (when given)
+// then says why for a file that is there.
+std::optional<std::vector<std::string>> ReadArchiveHead(const std::filesystem::path& path, std::size_t maxLines, std::string* problem = nullptr);
 // Replaces the file with `lines` (CR LF after each); on failure the old file stays whole.
 bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 

@@ -2,15 +2,11 @@
 
 #include <QAction>
 
-#include <filesystem>
-
 #include "core/program/Program.h"
 #include "core/archive/SelectionTables.h"
-#include "core/archive/ArchiveFiles.h"
 #include "core/archive/Collegamento.h"
 #include "ui/app/Modal.h"
 #include "ui/app/Shell.h"
-#include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/CollegamentoAgg.h"
 #include "ui/archive/Collegamento.h"
 #include "ui/archive/ColonneUscite.h"
@@ -26,12 +22,8 @@ void OpenContestSelection(QWidget* parent, core::Program& program, bool fromEdit
 }
 
 void OpenArchiveEditor(QWidget* parent, core::Program& program) {
-    // Without its file the editor would only show an empty archive under a name that is gone.
-    std::error_code ec;
-    if (!std::filesystem::exists(core::archive::ArchivePath(program, program.settings.ArchiveName), ec)) {
-        archive_ui::Show(parent, archive_ui::MissingArchive(QString::fromStdString(program.settings.ArchiveName)));
-        return;
-    }
+    // A missing archive opens as an empty grid: "OK" and "Sì" then write it, which is how a deleted
+    // archive is rebuilt and how a fresh folder gets its first one.
     {
         ColonneUscite window(program, [parent, &program] { OpenContestSelection(parent, program, true); }, parent);
         window.exec();

@@ -186,9 +186,8 @@ void ColonneUscite::LoadArchive() {
     const auto path = core::archive::ArchivePath(program_, program_.settings.ArchiveName);
     const auto lines = core::archive::ReadArchive(path);
     std::error_code ec;
+    // A missing archive is no news here: the grid starts empty and a save makes the file anew.
     archiveRefused_ = !lines && std::filesystem::exists(path, ec);
-    // A deleted archive in use starts empty; a save makes it anew.
-    if (!lines && !archiveRefused_) archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
     if (archiveRefused_)
         archive_ui::Show(this, {"Archivio colonne vincenti:",
                                 {"L'archivio " + QString::fromStdString(program_.settings.ArchiveName) + " non e stato aperto:",

@@ -161,8 +161,14 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
     });
 
     countAtOpening_ = program_.tables.ArchiveContestCount;
-    if (!core::archive::ArchiveExists(program_, program_.settings.ArchiveName))
+    if (!core::archive::ArchiveExists(program_, program_.settings.ArchiveName)) {
+        // Nothing to select from, and the message says nothing was changed: the window stays closed,
+        // so the selection in play and its count are left exactly as they were.
         archive_ui::Show(this, archive_ui::MissingArchive(QString::fromStdString(program_.settings.ArchiveName)));
+        archiveMissing_ = true;
+        finished_ = true;
+        return;
+    }
     loading_ = true;
     LoadArchiveYears();
     LoadSearchSettings();
@@ -335,6 +341,13 @@ void Ricerca::Finish() {
     if (!keepSelection_) program_.tables.ArchiveContestCount = countAtOpening_;
     // An empty selection is never left in place.
     if (program_.tables.ArchiveContestCount == 0 || marker_) core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
+}
+
+int Ricerca::exec() { return archiveMissing_ ? Rejected : QDialog::exec(); }
+
+void Ricerca::setVisible(bool visible) {
+    if (visible && archiveMissing_) return;
+    QDialog::setVisible(visible);
 }
 
 void Ricerca::done(int result) {

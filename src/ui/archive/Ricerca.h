@@ -48,6 +48,9 @@ public:
     // Every way of closing ends here: without "OK" the count goes back to its value at opening, and
     // an empty selection (or the editor's hand-over) puts every contest in play.
     void done(int result) override;
+    // Without the archive in use the window told so and stays closed: it is never shown.
+    int exec() override;
+    void setVisible(bool visible) override;
 
 private:
     void LoadArchiveYears();
@@ -65,6 +68,7 @@ private:
     bool marker_ = false;        // the archive editor's hand-over, cleared by "OK" and by a message
     bool keepSelection_ = false; // closed by "OK" or "Aprimi questo Archivio"
     bool finished_ = false;
+    bool archiveMissing_ = false;
     bool loading_ = false;
     int32_t countAtOpening_ = 0;
     std::vector<std::string> records_;

@@ -293,7 +293,8 @@ void Ricercapersonale::LoadArchive(const QString& name) {
     if (!core::archive::IsValidArchiveName(name.toStdString())) return;
     const Busy busy(*this);
     std::string problem;
-    const auto lines = core::archive::ReadArchive(core::archive::ArchivePath(program_, name.toStdString()), &problem);
+    // A source of any size shows its first rows: only those are read.
+    const auto lines = core::archive::ReadArchiveHead(core::archive::ArchivePath(program_, name.toStdString()), core::Ricercapersonale::kMaxRows, &problem);
     if (!lines) return ReportRefusedFile(this, problem);
     rows_ = core::Ricercapersonale::RowsFromArchive(*lines, program_.system.MatchCount);
     ShowRows();
@@ -303,7 +304,8 @@ void Ricercapersonale::LoadSystemColumnFile() {
     if (!core::archive::IsValidArchiveName(shownName_.toStdString())) return;
     const Busy busy(*this);
     std::string problem;
-    const auto lines = core::archive::ReadArchive(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"), &problem);
+    const auto lines = core::archive::ReadArchiveHead(program_.PathOf(std::string(core::paths::kQmr) + "/" + shownName_.toStdString() + ".cna"),
+                                                      core::Ricercapersonale::kMaxRows, &problem);
     if (!lines) return ReportRefusedFile(this, problem);
     rows_ = core::Ricercapersonale::RowsFromColumnFile(*lines, program_.system.MatchCount);
     ShowRows();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTestFolder.h"
+#include "core/archive/ArchiveFiles.h"
+#include "core/archive/ArchiveRecord.h"
 
 namespace RP = core::Ricercapersonale;
 using archive_test::Line;
@@ -47,4 +49,34 @@ TEST(Ricercapersonale, MarksAndSavedLines) {
 
     std::vector<std::string> many(RP::kMaxRows + 1, Line("001", "06-01-2008", "1111111111111"));
     EXPECT_EQ(RP::RowsFromArchive(many, 13).size(), RP::kMaxRows);
+}
+
+// A source is read for its first rows only, whatever its size: a system of more columns than any
+// archive has lines still gives its first 20000, and each line is what the whole-file reader gives.
+TEST(Ricercapersonale, SourcesOfAnySizeGiveTheirFirstRows) {
+    archive_test::Folder f;
+    const auto head = [&](const std::string& bytes, std::size_t maxLines = RP::kMaxRows) {
+        f.Write("qmr/s.cna", bytes);
+        return core::archive::ReadArchiveHead(f.Path("qmr/s.cna"), maxLines);
+    };
+    for (const std::string text : {"", "a", "a\r\n", "a\r\nb", "a\r\n\r\n", "\r\n", " x,y\r\nz\n", "a\rb\r\n"}) {
+        EXPECT_EQ(head(text), core::archive::SplitArchiveLines(text)) << "[" << text << "]";
+        EXPECT_EQ(head(text, 1), core::archive::SplitArchiveLines(text, 1)) << "[" << text << "]";
+    }
+    EXPECT_EQ(head("a\r\n" + std::string(300'000, '7') + "\r\nb\r\n"),
+              (std::vector<std::string>{"a", std::string(core::archive::kMaxLineBytes, '7'), "b"}))
+        << "a line past the bound keeps its head and the lines after it";
+
+    // 15-byte lines: the reader's pieces end inside lines, between CR and LF too.
+    const auto column = [](std::size_t i) { return std::to_string(1'000'000'000'000 + i); };
+    std::string big;
+    for (std::size_t i = 0; i < 120'000; ++i) big += column(i) + "\r\n";
+    const auto lines = head(big);
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), RP::kMaxRows);
+    for (std::size_t i = 0; i < lines->size(); ++i) ASSERT_EQ((*lines)[i], column(i)) << i;
+    EXPECT_EQ(RP::RowsFromColumnFile(*lines, 13).size(), RP::kMaxRows);
+    EXPECT_EQ(head(big.substr(0, 15 * RP::kMaxRows))->size(), RP::kMaxRows) << "exactly 20000 lines are read whole";
+
+    EXPECT_FALSE(core::archive::ReadArchiveHead(f.Path("qmr/none.cna"), RP::kMaxRows).has_value());
 }

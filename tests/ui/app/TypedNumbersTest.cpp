@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -43,7 +44,12 @@ TEST_F(TypedNumbers, BoxesTakeOnlyWhatTheirFieldHolds) {
     const Window windows[] = {
         {"Pronostico3", [](core::Program& p) { return std::make_unique<ui::Pronostico3>(p); },
          {"TexPicche_1", "TexPicche2_1", "TextNumUsc_2", "TextNumUsc_0", "TextNumUsc_1", "TextNumUsc_3"}},
-        {"Ricerca", [](core::Program& p) { return std::make_unique<ui::Ricerca>(p); }, {"TextColUsc_0", "TextColUsc_1"}},
+        {"Ricerca",
+         [](core::Program& p) {
+             std::ofstream(p.PathOf("enal/archivio.cna")) << "001 06-01-2008 1111111111111  \r\n";  // without it the window stays closed
+             return std::make_unique<ui::Ricerca>(p);
+         },
+         {"TextColUsc_0", "TextColUsc_1"}},
         {"ColonneFiltroUguali", [](core::Program& p) { return std::make_unique<ui::ColonneFiltroUguali>(p); },
          {"TexPicche1", "TexPiccheDue3", "TexPiccheTre0", "TexPiccheQua13"}},
         {"ConfrontaColonne", [](core::Program& p) { return std::make_unique<ui::ConfrontaColonne>(p); },

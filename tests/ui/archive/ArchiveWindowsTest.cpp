@@ -275,8 +275,9 @@ TEST(ProArchivio, CreateChooseAndDelete) {
     EXPECT_EQ(w.ComboS1->currentIndex(), -1);
 }
 
-// What reads the deleted archive in use next says it is missing, and loses nothing: the selection
-// of the statistics stays, the editor starts empty without writing.
+// The search settings on a deleted archive in use say it is missing and that nothing was changed,
+// and then stay closed, from the menu as from any other opener: the selection of the statistics and
+// its count stay. The editor starts empty without a word and writes nothing unless saved.
 TEST(ProArchivio, TheDeletedArchiveInUseIsToldMissing) {
     archive_test::Folder f;
     auto& p = f.program;
@@ -292,52 +293,89 @@ TEST(ProArchivio, TheDeletedArchiveInUseIsToldMissing) {
         EXPECT_EQ(answers.seen[0].lines[0], "L'archivio in uso \"andato\" non esiste.");
         EXPECT_EQ(answers.seen[0].lines[1], "Scegliere un altro archivio in \"Impostazione Archivio:\",");
         EXPECT_EQ(answers.seen[0].lines[2], "che si apre cambiando \"Partite in gioco:\" nel Pronostico.");
+        EXPECT_EQ(answers.seen[0].lines[3], "Nulla e stato cambiato.");
         for (const QString& line : answers.seen[0].lines) EXPECT_FALSE(line.contains("''")) << line.toStdString();
         w.show();
-        w.Cancella[0]->click();
-        EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
+        EXPECT_FALSE(w.isVisible()) << "after \"Nulla e stato cambiato.\" the window does not open";
     }
+    QString opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(0);
+    p.tables.ArchiveContestCount = 0;  // not even an empty count brings the window up to fill it
+    ui::OpenContestSelection(nullptr, p);
+    closer.stop();
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(answers.seen.size(), 2u);
     EXPECT_EQ(f.Read("enal/archivio2.cn2"), kWindowsArchive);
-    EXPECT_EQ(p.tables.ArchiveContestCount, 2);
+    EXPECT_EQ(p.tables.ArchiveContestCount, 0);
     {
-        const auto seen = answers.seen.size();
         ui::ColonneUscite w(p, {});
-        ASSERT_EQ(answers.seen.size(), seen + 1);
-        EXPECT_EQ(answers.seen.back().caption, "Archivio mancante:");
+        EXPECT_EQ(answers.seen.size(), 2u) << "a missing archive is no news to the editor";
+        EXPECT_EQ(w.RowCount(), 0);
+        w.show();
+        w.TastiColViveo[1]->click();
     }
     EXPECT_FALSE(std::filesystem::exists(f.Path("enal/andato.cna")));
 }
 
-// F9 with the archive in use deleted says so and opens no empty editor.
-TEST(ArchiveMenu, EditorIsNotOpenedOnAMissingArchive) {
-    archive_test::Folder f;
-    f.program.settings.ArchiveName = "andato";
-    Answers answers;
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
-            modal->close();
+// F9 opens the editor whatever became of the archive in use. A missing one shows an empty grid that
+// "OK" and "Sì" make into the archive (a deleted archive rebuilt, a fresh folder's first one); a file
+// that is there but refused keeps its report and is never replaced.
+TEST(ArchiveMenu, F9OpensTheEditorOnAMissingOrRefusedArchive) {
+    const std::string huge(static_cast<std::size_t>(core::archive::kMaxLines) + 1, '\n');
+    struct Case { const char* name; const char* file; std::size_t reportsAtOpening; };
+    const Case cases[] = {{"missing", nullptr, 0}, {"refused", huge.c_str(), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive_test::Folder f;
+        auto& p = f.program;
+        p.settings.ArchiveName = "andato";
+        if (c.file) f.Write("enal/andato.cna", c.file);
+        Answers answers;
+        QStringList opened;
+        QList<QWidget*> driven;
+        int rowsAtOpening = -1;
+        std::size_t reportsAtOpening = 99;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || driven.contains(modal)) return;
+            driven << modal;
+            opened << modal->objectName();
+            auto* editor = qobject_cast<ui::ColonneUscite*>(modal);
+            if (!editor) {
+                modal->close();
+                return;
+            }
+            rowsAtOpening = editor->RowCount();
+            reportsAtOpening = answers.seen.size();
+            TypeSigns(*editor, "1x21x21x21x21");
+            editor->TastiColViveo[3]->click();
+            QTimer::singleShot(0, editor, [editor] { editor->TastiColViveo[1]->click(); });
+        });
+        driver.start(5);
+        ui::OpenArchiveEditor(nullptr, p);
+        driver.stop();
+        EXPECT_EQ(rowsAtOpening, 0);
+        EXPECT_EQ(reportsAtOpening, c.reportsAtOpening);
+        bool asked = false;
+        for (const auto& m : answers.seen) asked = asked || m.lines[1] == "Salvare le modifiche ";
+        EXPECT_TRUE(asked);
+        if (c.file) {
+            EXPECT_EQ(opened, QStringList{"ColonneUscite"});
+            EXPECT_EQ(f.Read("enal/andato.cna"), huge);
+        } else {
+            EXPECT_EQ(opened, (QStringList{"ColonneUscite", "Ricerca"})) << "the saved archive goes on to the selection";
+            EXPECT_EQ(f.Read("enal/andato.cna").substr(0, 31), "001 01-01-2003 1241241241241  \r");
+            EXPECT_EQ(p.tables.ArchiveContestCount, 1);
         }
-    });
-    ui::OpenArchiveEditor(nullptr, f.program);
-    QApplication::processEvents();
-    ASSERT_EQ(answers.seen.size(), 1u);
-    EXPECT_EQ(answers.seen[0].caption, "Archivio mancante:");
-    EXPECT_EQ(opened, "");
-    EXPECT_FALSE(std::filesystem::exists(f.Path("enal/andato.cna")));
-
-    // The archive there: the editor opens.
-    f.Write("enal/andato.cna", kWindowsArchive);
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
-            modal->close();
-        }
-    });
-    ui::OpenArchiveEditor(nullptr, f.program);
-    EXPECT_EQ(opened, "ColonneUscite");
-    EXPECT_EQ(answers.seen.size(), 1u);
+    }
 }
 
 TEST(CopiaArchivio, TheChosenFolderIsInView) {
@@ -408,6 +446,36 @@ TEST(Ricercapersonale, EveryValueInViewBesideItsLabel) {
     }
     for (int c = 1; c < 8; ++c)
         EXPECT_LE(w.MSFlColVinc->columnViewportPosition(c) + w.MSFlColVinc->columnWidth(c), w.MSFlColVinc->viewport()->width()) << "contest column " << c;
+}
+
+// "Carica questo Sistema    Max 20000" on a system of more columns than any archive has lines:
+// its first 20000 columns come in, without a refusal.
+TEST(Ricercapersonale, ASystemOfAnySizeShowsItsFirstColumns) {
+    archive_test::Folder f;
+    auto& p = f.program;
+    p.system.MatchCount = 14;
+    f.Write("enal/archivio.cna", kWindowsArchive);
+    std::string columns;
+    for (int i = 0; i < core::archive::kMaxLines + 20'000; ++i) columns += (i < 19'999 ? "11111111111111" : i == 19'999 ? "12412412412412" : "44444444444444") + std::string("\r\n");
+    f.Write("qmr/grande.cna", columns);
+    ui::Ricercapersonale w(p);
+    w.show();
+    w.ComCreaArchivio->click();
+    const auto found = w.File1->findItems("grande.cna", Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    w.File1->setCurrentItem(found[0]);
+    QStringList refusals;
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& box) {
+        refusals << box.lineText(3);
+        box.press(1);
+    });
+    w.ComCrea->click();
+    ui::Avviso::SetAnswerProvider({});
+    EXPECT_EQ(w.ShownName(), "grande");
+    EXPECT_EQ(refusals, QStringList{});
+    ASSERT_EQ(w.MSFlColVinc->rowCount(), 20'001) << "captions and the first 20000 columns";
+    EXPECT_EQ(w.MSFlColVinc->text(20'000, 3), "1X2 1X2 1X2 1X21X") << "the 20000th column is the last shown";
+    EXPECT_TRUE(w.File1->isHidden());
 }
 
 TEST(Ricercapersonale, MarkByCountsAndSave) {
