@@ -329,9 +329,15 @@ void Session::SetActive(bool on) {
 
 void Session::setColumn(int column, const std::array<uint8_t, 15>& cells, const FilterImports::Choices& choices) {
     if (column < 1 || column > kMaxColumns) return;
-    putTables(column, {});
+    // A new column takes every value its source gives, 0..14: an import's points range may lie
+    // above the match count (a three-section export read at 9 matches) and is kept as given.
+    ColumnTables tables;
+    tables.points = choices.points;
+    tables.runs = choices.runs;
+    tables.levels = choices.levels;
+    putTables(column, tables);
     for (int m = 1; m <= matchCount_; ++m) At(At(sheet_, column), m) = At(cells, m) & 7;
-    setChoices(column, choices);
+    recalculationPending = true;
 }
 
 void Session::setChoices(int column, const FilterImports::Choices& choices) {

@@ -440,8 +440,10 @@ bool ColFilPunCol::tryClose() {
     } else if (session_->commit()) {
         core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
     } else {
-        // Every change undone: the tables are as they were and the columns still belong to them.
+        // Every change undone: the opening tables come back, and the columns a run expanded here
+        // go with any other close that keeps nothing.
         session_->restore();
+        discardColumns(session_->expandedHere);
     }
     return endClose();
 }

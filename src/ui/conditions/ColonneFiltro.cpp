@@ -549,7 +549,8 @@ void ColonneFiltro::RankSigns(int rank) {
     }
     immediate = kept;
     model_->cellsChanged(column, std::max(column, currentColumn()));
-    selectCell(1, column);
+    // Every match was made current in turn: the cursor ends on the last one.
+    selectCell(session_->matchCount(), column);
     ScrollToCurrentColumn();
     ShowColumnSettings();
     RefreshAfterChange();

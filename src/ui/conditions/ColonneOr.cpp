@@ -187,8 +187,11 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
         });
     connect(MSFGrande_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex& before) {
         if (!now.isValid()) return;
-        model_->setHighlighted(now.column() + 1);
-        PaintPoints();
+        if (!gridEventGuard_) {
+            shownColumn_ = now.column() + 1;
+            model_->setHighlighted(shownColumn_);
+            PaintPoints();
+        }
         if (!before.isValid() || before.column() != now.column()) RefreshStatistics();
     });
 
@@ -292,7 +295,7 @@ void ColonneOr::PaintOrQuadroCounts() {
 }
 
 void ColonneOr::PaintPoints() {
-    const int c = currentColumn();
+    const int c = pointsColumn();
     Grid::BulkUpdate hold(*MSFlCondizione_);
     for (int v = 0; v <= session_->matchCount(); ++v) MSFlCondizione_->setBackColour(0, v + 1, session_->accepted(c, v) == 1 ? kCyan : kBlack);
 }
@@ -374,7 +377,7 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
 void ColonneOr::clickPoints(int value) {
     if (value < 0 || value > session_->matchCount()) return;
     // The click that ends a drag keeps what the drag painted.
-    if (!std::exchange(pointsDragged_, false)) session_->toggleAccepted(currentColumn(), value);
+    if (!std::exchange(pointsDragged_, false)) session_->toggleAccepted(pointsColumn(), value);
     PaintPoints();
     RefreshLimits();
     RefreshAfterEdit();

@@ -36,6 +36,8 @@ public:
     QPushButton* button(int index) const { return Cancella_[static_cast<std::size_t>(index)]; }
     core::ColonneOr::Session& session() { return *session_; }
     int currentColumn() const;  // 1..500
+    // The column whose header is marked and whose points the strip shows and edits.
+    int pointsColumn() const { return shownColumn_ > 0 ? shownColumn_ : currentColumn(); }
     int currentMatch() const;   // 1..MatchCount
 
     void selectCell(int match, int column);
@@ -122,6 +124,10 @@ private:
     std::array<QPushButton*, 43> ComCF_{};
     std::array<QPushButton*, 21> Cancella_{};
     bool pointsDragged_ = false;  // the points strip was painted by a drag since the last click
+    // The column whose header is marked and whose points the strip shows and edits (0 before the
+    // first). A right click moves the current cell under `gridEventGuard_`, which leaves it as it was.
+    int shownColumn_ = 0;
+    bool gridEventGuard_ = false;
     std::array<int, 15> RowStepCode_{};  // per match, the code its last step or clear wrote
     std::array<std::array<int, 3>, 15> RankSigns_{};  // (match 1..14, rank 0..2), SignBits
     int OrQuadroCount_ = 20;

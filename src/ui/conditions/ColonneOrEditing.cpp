@@ -14,12 +14,16 @@
 namespace ui {
 
 namespace {
-// The right button released over a cell of a table view.
+// The right button over a cell of a table view, taken when it is released.
 class RightRelease : public QObject {
 public:
     RightRelease(QObject* owner, QTableView* view, std::function<void(int row, int col)> take)
         : QObject(owner), view_(view), take_(std::move(take)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The press of the right button moves nothing: the release does the work, under its guard.
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
             const QModelIndex at = view_->indexAt(me->position().toPoint());
@@ -63,7 +67,10 @@ void ColonneOr::StepKey(QChar key) {
 }
 
 void ColonneOr::rightClickCell(int match, int column) {
+    // The header and the points strip stay on the column selected before: only the cell moves.
+    gridEventGuard_ = true;
     selectCell(match, column);
+    gridEventGuard_ = false;
     StepKey('\b');
 }
 
@@ -73,7 +80,7 @@ void ColonneOr::typePointsKey(QChar key) {
     const TypedKey typed = KeyOf(key);
     if (col >= 1 && (typed == TypedKey::Accept || typed == TypedKey::Clear)) {
         const uint8_t target = typed == TypedKey::Accept ? 1 : 0;
-        const int c = currentColumn(), v = col - 1;
+        const int c = pointsColumn(), v = col - 1;
         for (int i = 0; i < 2 && session_->accepted(c, v) != target; ++i) session_->toggleAccepted(c, v);
         session_->recalculationPending = true;
         PaintPoints();
@@ -95,7 +102,7 @@ void ColonneOr::dragPoints(int value, Qt::MouseButtons buttons) {
         return;
     }
     const uint8_t target = buttons == Qt::LeftButton ? 1 : 0;
-    const int c = currentColumn();
+    const int c = pointsColumn();
     if (session_->accepted(c, value) == target) return;
     // A value read from a file as 2 passes through 1 on its way to 0.
     for (int i = 0; i < 2 && session_->accepted(c, value) != target; ++i) session_->toggleAccepted(c, value);

@@ -39,6 +39,7 @@ namespace cc = core::conditions;
 
 namespace {
 constexpr int kWidth = 13830, kLeast = 7470, kWithStatistics = 9750;
+constexpr int kHelpTopic = 2520;
 
 // One single-row kind per slot: each slot keeps the generic editor's rules of a row.
 const std::array<cc::GenericKind, CondizioneSDT::kSlots>& SlotKinds() {
@@ -104,6 +105,7 @@ private:
 CondizioneSDT::CondizioneSDT(core::Program& program, QWidget* parent, int firstRow) : QDialog(parent), program_(program) {
     setObjectName("CondizioneSDT");
     setWindowTitle("Figure dei segni:");
+    SetHelpTopic(this, kHelpTopic, &program_);
     setModal(true);
     busy_ = true;
     program_.conditions.ConditionToEdit = kFirstSlot;
@@ -281,7 +283,7 @@ void CondizioneSDT::build() {
     ImageHelp_->setObjectName("ImageHelp");
     ImageHelp_->setText("?");
     ImageHelp_->setToolTip(" Help ");
-    connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, 0); });
+    connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
     bottom->addWidget(ImageHelp_);
     outer->addLayout(bottom);
     connect(Cancella_[0], &QPushButton::clicked, this, [this] {

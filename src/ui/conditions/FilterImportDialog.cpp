@@ -152,11 +152,21 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
         TextColUsc_[static_cast<std::size_t>(i)]->setObjectName(QString("TextColUsc%1").arg(i));
         r->addWidget(TextColUsc_[static_cast<std::size_t>(i)]);
     }
-    r->addWidget(new QLabel("Min. 0", range));
-    maxLabel_ = new QLabel(range);
-    maxLabel_->setObjectName("Label1_3");
-    r->addWidget(maxLabel_);
-    layout->addWidget(range);
+    // What "Da:" and "A:" may hold stands in a frame of its own beside them.
+    auto* limits = new QGroupBox("Valori  inseribili", this);
+    limits->setObjectName("FramCondizione3");
+    auto* l = new QHBoxLayout(limits);
+    const std::pair<const char*, const char*> texts[] = {{"Label1_4", "Min."}, {"Label1_2", "0"}, {"Label1_5", "Max."}, {"Label1_3", ""}};
+    for (const auto& [name, text] : texts) {
+        auto* label = new QLabel(text, limits);
+        label->setObjectName(name);
+        l->addWidget(label);
+        maxLabel_ = label;  // the last: the number after "Max."
+    }
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(range, 1);
+    rangeRow->addWidget(limits);
+    layout->addLayout(rangeRow);
     settings_.push_back(range);
 
     auto* buttons = new QHBoxLayout;
@@ -224,7 +234,7 @@ void FilterImportDialog::SetUpRange() {
         case Kind::Change: rangeMaximum_ = target_.columnCount(); break;
     }
     rangeMaximum_ = std::max(rangeMaximum_, 0);
-    maxLabel_->setText("Max. " + QString::number(rangeMaximum_));
+    maxLabel_->setText(QString::number(rangeMaximum_));
     for (auto* box : TextColUsc_) box->setRange(0, rangeMaximum_);
 }
 

@@ -161,7 +161,9 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     for (int p = 1; p <= 14; ++p) {
         Check1_[I(p)] = new QCheckBox(checks);
         Check1_[I(p)]->setObjectName(QString("Check1%1").arg(p));
+        // Only the contest's positions have a box: one beyond them would stand beside no row.
         Check1_[I(p)]->setEnabled(p <= n);
+        Check1_[I(p)]->setVisible(p <= n);
         // As high as a row of the list, so the column fits the screen's height.
         Check1_[I(p)]->setFixedHeight(Px(260));
         checkRows->addWidget(Check1_[I(p)], p - 1, 0);

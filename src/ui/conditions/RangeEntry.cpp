@@ -3,10 +3,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "ui/common/DigitBox.h"
+
 namespace ui {
 namespace {
 constexpr int kLongestNumber = 9;  // digits an entry takes: more than any range needs, less than overflows
 constexpr int kKeypadTop = 1000;
+
+// Only the digits 0 to 9: other scripts' digits ("١", "１") are digits to Qt but no number here.
+bool IsPlainDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 }  // namespace
 
 RangeEntry::RangeEntry(AboveMaximum above, QWidget* parent) : QSpinBox(parent), above_(above) {}
@@ -20,11 +25,11 @@ int RangeEntry::settled(long long n) const {
 QValidator::State RangeEntry::validate(QString& text, int&) const {
     if (text.size() > kLongestNumber) return QValidator::Invalid;
     for (QChar c : text)
-        if (!c.isDigit()) return QValidator::Invalid;
+        if (!IsPlainDigit(c)) return QValidator::Invalid;
     return QValidator::Acceptable;  // any run of digits: valueFromText settles it
 }
 
-int RangeEntry::valueFromText(const QString& text) const { return settled(text.isEmpty() ? 0 : text.toLongLong()); }
+int RangeEntry::valueFromText(const QString& text) const { return settled(TypedNumber<long long>(text).value_or(0)); }
 
 void RangeEntry::showHeld() {
     const QString held = textFromValue(value());
@@ -49,7 +54,7 @@ void RangeEntry::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed[0].isPrint() && !typed[0].isDigit()) {
+    if (!typed.isEmpty() && typed[0].isPrint() && !IsPlainDigit(typed[0])) {
         event->accept();
         return;
     }

@@ -127,6 +127,8 @@ public:
             if (at.isValid()) editor_->editDebugSign(at.row(), me->button() == Qt::LeftButton ? QChar(' ') : QChar('1'));
             return true;
         }
+        // The pointer takes the keys with it: a sign typed next goes to the match under it.
+        if (event->type() == QEvent::MouseMove && !grid_->hasFocus()) grid_->setFocus(Qt::MouseFocusReason);
         return false;
     }
 
@@ -427,7 +429,8 @@ void ValueGridEditor::buildValueGrid() {
             }
     int n = 0;
     for (int r = 0; r < kind_.gridRows; ++r, ++n) {
-        grid_->setText(r, 0, r == 0 ? "" : "--->");
+        // The delay rules put "v" over their row arrows too; the picchetto grids leave the corner blank.
+        grid_->setText(r, 0, r > 0 ? "--->" : kind_.id == cc::ValueGridId::CondizRitardi ? "v" : "");
         grid_->setBackColour(r, 0, kind_.headerColours[static_cast<std::size_t>((n + phase) % 2)]);
     }
     for (int c = 1; c < kind_.gridCols; ++c, ++n) {
@@ -466,12 +469,14 @@ void ValueGridEditor::buildStatisticsGrid() {
 }
 
 void ValueGridEditor::buildDebugPanel() {
-    auto* panel = new QVBoxLayout;
+    auto* frame = new QGroupBox("Debug:    in quale Fascia si trova la vincità..?:", this);
+    frame->setObjectName("Frame2_1");
+    auto* panel = new QVBoxLayout(frame);
     const int n = std::clamp(program_.system.MatchCount, 1, core::paths::kMaxMatchCount);
-    teams_ = new Grid(this);
+    teams_ = new Grid(frame);
     teams_->setObjectName("MSFlSquadrea");
     teams_->setShape(n, 5, 0, 0);
-    debug_ = new Grid(this);
+    debug_ = new Grid(frame);
     debug_->setObjectName("MSFlPicchetto");
     debug_->setShape(n, 1, 0, 0);
     const int widths[5] = {1320, 1310, 300, 300, 300};
@@ -501,22 +506,23 @@ void ValueGridEditor::buildDebugPanel() {
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    debug_->setCurrentFollowsMouse(true);
     debug_->installEventFilter(new DebugInput(this, debug_));
     debug_->viewport()->installEventFilter(new DebugInput(this, debug_));
     auto* rows = new QHBoxLayout;
     rows->addWidget(teams_, 1);
     rows->addWidget(debug_);
     panel->addLayout(rows, 1);
-    auto* base = new QPushButton("Inserisci   Col. Base", this);
+    auto* base = new QPushButton("Inserisci   Col. Base", frame);
     base->setObjectName("Cancella5");
     base->setAutoDefault(false);
     Cancella_[5] = base;
     connect(base, &QPushButton::clicked, this, [this] { insertBaseColumn(); });
-    band_ = new QLabel(this);
+    band_ = new QLabel(frame);
     band_->setObjectName("Label1_1");
     panel->addWidget(base);
     panel->addWidget(band_);
-    static_cast<QHBoxLayout*>(layout())->addLayout(panel);
+    static_cast<QHBoxLayout*>(layout())->addWidget(frame);
 }
 
 int ValueGridEditor::valueAt(int row, int col) const {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "../app/ShellFixture.h"
+#include "core/conditions/ValueGrid.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
@@ -23,6 +24,7 @@
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/FuturoTre.h"
+#include "ui/conditions/ValueGridEditor.h"
 #include "ui/crossword/Cruciverba.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/forecast/Pronostico2.h"
@@ -183,7 +185,7 @@ TEST(RowsInLine, AStripOfBoxesKeepsTheGridsPitch) {
 }
 
 // Every window in which a grid stands beside buttons, boxes or another grid, one row of them to
-// each of its rows, at 3, 13 and 14 matches: every row of the grid in sight, none behind a scroll
+// each of its rows, at 3, 6, 13 and 14 matches: every row of the grid in sight, none behind a scroll
 // bar, and each button, box or row beside it standing within its row.
 class WindowRowsInLine : public test::ShellFixture {
 protected:
@@ -218,6 +220,9 @@ struct RowsBeside {
     std::function<int(int matches)> rows;
     // What stands beside row `i` (from 0), in the window's coordinates.
     std::function<std::vector<Span>(QWidget& window, int i)> beside;
+    // A strip of one match per row, whose widgets of matches the contest lacks must not show: they
+    // would stand beside no row.
+    bool oneMatchPerRow = false;
 };
 
 // The widgets inside `window` named `prefix` + number, for the numbers given, in the coordinates of
@@ -236,27 +241,31 @@ std::vector<RowsBeside> WindowsWithRowsBeside() {
     const auto matches = [](int n) { return n; };
     return {
         {"Ridotti immediati: picks", [](core::Program& p) { return std::make_unique<ui::SpemiRiduci>(p); }, "MSFlSquadrea", 0, matches,
-         [](QWidget& w, int i) { return Named(w, "TexPicche_", {i + 1}); }},
+         [](QWidget& w, int i) { return Named(w, "TexPicche_", {i + 1}); }, true},
         {"Ridotti immediati: fixed boxes", [](core::Program& p) { return std::make_unique<ui::SpemiRiduci>(p); }, "MSFlSquadrea", 0, matches,
-         [](QWidget& w, int i) { return Named(w, "CheckFisso_", {i + 1}); }},
+         [](QWidget& w, int i) { return Named(w, "CheckFisso_", {i + 1}); }, true},
         {"Cruciverba", [](core::Program& p) { return std::make_unique<ui::Cruciverba>(p); }, "MSFlPicchetto", 0, [](int) { return 13; },
          [](QWidget& w, int i) { return Named(w, "Com1_", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
         {"Filtro colonne", [](core::Program& p) { return std::make_unique<ui::ColonneFiltro>(p); }, "MSFlSquadrea", 0, matches,
-         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
+         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }, true},
         {"AND/OR", [](core::Program& p) { return std::make_unique<ui::ColonneOr>(p); }, "MSFlSquadrea", 0, matches,
-         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }},
+         [](QWidget& w, int i) { return Named(w, "ComCF", {3 * i + 1, 3 * i + 2, 3 * i + 3}); }, true},
         {"Futuro due", [](core::Program& p) { return std::make_unique<ui::FuturoTre>(p); }, "MSFlSquadrea", 0, matches,
          [](QWidget& w, int i) {
              // Inside the strip of position boxes: other boxes of the window carry like names.
              auto* strip = w.findChild<QWidget*>("Check1");
              return strip ? Named(*strip, "Check1", {i + 1}) : std::vector<Span>{};
-         }},
+         },
+         true},
         {"Pronostico", [](core::Program& p) { return std::make_unique<ui::Pronostico>(p); }, "MSFlSquadrea", 0, matches,
          [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i, &w)}; }},
         {"Schedine da banco", [](core::Program& p) { return std::make_unique<ui::StampaSingola>(p); }, "MSFlSquadrea", 0, matches,
          [](QWidget& w, int i) {
              return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i + 1, &w), RowSpan(w.findChild<ui::Grid*>("MSFlPicchPunti"), i + 1, &w)};
          }},
+        {"Distanza sul Picchetto",
+         [](core::Program& p) { return std::make_unique<ui::ValueGridEditor>(p, *core::conditions::ValueGridKindFor("DistanzaPicchetto")); },
+         "MSFlSquadrea", 0, matches, [](QWidget& w, int i) { return std::vector<Span>{RowSpan(w.findChild<ui::Grid*>("MSFlPicchetto"), i, &w)}; }},
         {"Colonne filtro punti squadra", [](core::Program& p) { return std::make_unique<ui::ColFilPunCol>(p); }, "MSFlSquadrea", 0, matches,
          [](QWidget& w, int i) {
              // Below their title rows.
@@ -280,7 +289,7 @@ std::vector<RowsBeside> WindowsWithRowsBeside() {
 
 TEST_F(WindowRowsInLine, EveryGridKeepsRowForRowWithWhatStandsBesideIt) {
     for (const RowsBeside& t : WindowsWithRowsBeside())
-        for (int matches : {3, 13, 14}) {
+        for (int matches : {3, 6, 13, 14}) {
             SCOPED_TRACE(std::string(t.window) + ", " + std::to_string(matches) + " matches");
             program.system.MatchCount = matches;
             auto w = t.open(program);
@@ -303,6 +312,8 @@ TEST_F(WindowRowsInLine, EveryGridKeepsRowForRowWithWhatStandsBesideIt) {
                         << row.top << ".." << row.bottom;
                 }
             }
+            if (t.oneMatchPerRow)
+                for (int i = rows; i < 14; ++i) EXPECT_TRUE(t.beside(*w, i).empty()) << "match " << i + 1 << " shows beside no row";
             if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
             w->close();
         }

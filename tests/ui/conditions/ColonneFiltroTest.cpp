@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -141,6 +142,8 @@ TEST_F(ColonneFiltroWindow, GridShowsTenThousandColumnsAndEditsThem) {
     w.button(8)->click();
     EXPECT_EQ(w.session().count(), before + 1);
     EXPECT_FALSE(Cell(w, 13, before + 1).isEmpty());
+    EXPECT_EQ(w.currentMatch(), 13);  // it went down the matches and ends on the last
+    EXPECT_EQ(w.currentColumn(), before + 1);
     w.button(8)->click();
     EXPECT_EQ(w.session().count(), before);
     // Insertion at column 1 moves everything right; deletion (answered "Sì") moves it back.
@@ -462,6 +465,17 @@ TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
     drive = [&](ui::FilterImportDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Genera Colonne:");
         EXPECT_EQ(d.rangeMaximum(), 9999);
+        // The bounds stand in their own frame, apart from "Da:" and "A:".
+        auto* limits = d.findChild<QGroupBox*>("FramCondizione3");
+        EXPECT_TRUE(limits && limits->title() == "Valori  inseribili");
+        QStringList shown;
+        for (const char* name : {"Label1_4", "Label1_2", "Label1_5", "Label1_3"}) {
+            auto* label = d.findChild<QLabel*>(name);
+            EXPECT_TRUE(label && limits && limits->isAncestorOf(label)) << name;
+            shown << (label ? label->text() : QString());
+        }
+        EXPECT_EQ(shown.join('|'), "Min.|0|Max.|9999");
+        for (QLabel* label : d.findChild<QGroupBox*>("Frame2")->findChildren<QLabel*>()) EXPECT_TRUE(label->text() == "Da:" || label->text() == "A:");
         EXPECT_EQ(d.basis(1)->text(), "Genera su  13 Triple");
         d.to()->setValue(4);
         d.pressOk();
@@ -719,6 +733,14 @@ TEST_F(ColonneFiltroWindow, RangeEntriesTakeTheSameKeysInEveryDialog) {
         EXPECT_EQ(e->text(), "2");
         for (Qt::Key refused : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_A, Qt::Key_Period}) QTest::keyClick(e, refused);
         EXPECT_EQ(e->text(), "2");  // a plus, a minus or a letter off the keypad is no digit
+        // Digits of other scripts are no number here: typed or pasted, they leave the entry as it was.
+        for (const QString& wide : {QString::fromUtf8("\xEF\xBC\x91"), QString::fromUtf8("\xD9\xA3")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, wide);
+            QApplication::sendEvent(e, &press);
+            e->findChild<QLineEdit*>()->insert(wide + wide);
+            EXPECT_EQ(e->text(), "2");
+            EXPECT_EQ(e->value(), 2);
+        }
         QTest::keyClick(e, Qt::Key_Space);  // empties the entry, which reads 0
         EXPECT_EQ(e->value(), 0);
         EXPECT_EQ(e->text(), "0");
@@ -1055,6 +1077,33 @@ TEST_F(ColonneFiltroWindow, PresetsFromTheOutsideProgramsExports) {
     w.button(17)->click();
     EXPECT_EQ(boxes.size(), 1u);
     w.button(4)->click();
+}
+
+// The three-section export's ranges run to 14 whatever the match count: the columns keep the values
+// above it as the export gives them (10..14 at 9 matches; 14 at 13).
+TEST_F(ColonneFiltroWindow, ThreeSectionPointsAboveTheMatchCountAreKept) {
+    const auto folder = program.ProgramFolder / "esporta";
+    std::filesystem::create_directories(folder);
+    program.settings.SavedFilesFolder = folder.string() + "/";
+    {
+        std::ofstream f(folder / "3SZ_STT_7.qmr", std::ios::binary);
+        f << "Concorso    N. 7\r\nProspetto\r\n";
+        for (int c = 0; c < 53; ++c) f << "01 11111111111111  10     14   \r\n";
+    }
+    for (int n : {9, 13}) {
+        SCOPED_TRACE(n);
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = n;
+        ui::ColonneFiltro w(program);
+        w.show();
+        w.choosePreset = [] { return QString("55"); };
+        answers = {1};
+        w.button(11)->click();
+        ASSERT_EQ(w.session().count(), 53);
+        for (int c : {1, 53})
+            for (int k = 0; k <= 14; ++k) EXPECT_EQ(program.system.FilterColumnPointsAccepted[c][k], k >= 10 ? 1 : 0) << c << ", " << k;
+        w.button(4)->click();
+    }
 }
 
 // A box of the AND/OR editor as the dialogs see it: 500 columns, points only.

@@ -268,6 +268,33 @@ TEST_F(ColonneOrWindow, BaseSignsTypeAWholeColumnAndTakeItAwayAgain) {
     w.button(4)->click();
 }
 
+// A right click empties the cell under the mouse without selecting its column: the header and the
+// points strip stay on the column chosen before, and the strip goes on editing that column.
+TEST_F(ColonneOrWindow, ARightClickLeavesTheColumnShownBefore) {
+    Box(1, 2);
+    program.system.QuadroPointsAccepted[1][2][3] = 1;
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    w.selectCell(1, 1);
+    ASSERT_EQ(w.signModel()->highlighted(), 1);
+    const QRect cell = w.signGrid()->visualRect(w.signModel()->index(1, 1));  // match 2, column 2
+    QTest::mouseClick(w.signGrid()->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(Cell(w, 2, 2), "");
+    EXPECT_EQ(w.currentColumn(), 2);
+    EXPECT_EQ(w.signModel()->highlighted(), 1);
+    EXPECT_NE(w.pointsStrip()->backColour(0, 4), kCyan);  // value 3: column 1's
+    EXPECT_EQ(w.pointsStrip()->backColour(0, 2), kCyan);
+    w.pointsStrip()->setCurrent(0, 3);
+    w.typePointsKey(' ');  // value 2 accepted: for the column in view
+    EXPECT_EQ(w.session().accepted(1, 2), 1);
+    EXPECT_EQ(w.session().accepted(2, 2), 0);
+    w.selectCell(1, 2);  // a move of its own selects the column
+    EXPECT_EQ(w.signModel()->highlighted(), 2);
+    EXPECT_EQ(w.pointsStrip()->backColour(0, 4), kCyan);
+    w.button(4)->click();
+}
+
 TEST_F(ColonneOrWindow, StatisticsOfTheColumnUnderTheCursor) {
     auto& sys = program.system;
     sys.MatchCount = 14;

@@ -69,6 +69,8 @@ TEST_F(DelaysAndPairs, DelayWindowFromTheListMarksTheReachableTotalAndKeepsOnOk)
         shown = ed->kindGrid()->text(ed->condition(), 0);
         EXPECT_EQ(ed->kindGrid()->objectName(), "MSFlexGrid4");
         EXPECT_EQ(program.conditions.ConditionToEdit, 1);
+        for (int c : {0, 1, 20}) EXPECT_EQ(ed->valueGrid()->text(0, c), "v") << c;  // the corner too
+        EXPECT_EQ(ed->valueGrid()->text(1, 0), "--->");
         // A forecast of fixed "1" signs reaches 13 only: that cell alone is white.
         const auto [r, c] = ed->cellOf(13);
         EXPECT_EQ(ed->valueGrid()->backColour(r, c), 0xFFFFFF);

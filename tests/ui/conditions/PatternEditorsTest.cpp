@@ -463,6 +463,30 @@ TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {
     EXPECT_EQ(discarded, 3);
 }
 
+// "OK" after edits that were all undone changes nothing, and the columns the runs made go as on
+// "Annulla".
+TEST_F(PatternEditors, OkAfterUndoneEditsDiscardsTheColumnsExpandedHere) {
+    CountImmediateRuns();
+    program.system.TeamPointsColumnCount = 1;
+    program.system.TeamPointsMarks[1][1] = 1;
+    program.system.TeamPointsAccepted[1][2] = 1;
+    ui::CondizioniInGioco list(program);
+    int discarded = 0;
+    list.onColumnsDiscarded = [&] { ++discarded; };
+    WhenOpens<ui::ColFilPunCol>([&](ui::ColFilPunCol& w) {
+        w.clickValue(5, Qt::LeftButton);  // accepted
+        w.clickValue(5, Qt::LeftButton);  // and back
+        EXPECT_EQ(runs, 2);
+        w.button(1)->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    Open(list, 22, 0);
+    EXPECT_EQ(program.system.TeamPointsAccepted[1][5], 0);
+    EXPECT_EQ(program.system.TeamPointsAccepted[1][2], 1);
+    EXPECT_FALSE(program.system.SystemModified);
+    EXPECT_EQ(discarded, 1);
+}
+
 // ---- the matrices and the personal formulas
 
 TEST_F(PatternEditors, MatricesAreDrawnMarkedAndStoredFromTheList) {

@@ -4,9 +4,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "../app/ShellFixture.h"
@@ -18,6 +20,7 @@
 #include "core/system/CaricaSistema.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
+#include "ui/app/HelpKey.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioneSDT.h"
@@ -147,6 +150,19 @@ TEST_F(ValueGridWindows, DistanceDebugColumnBandAndStatistics) {
     ui::ValueGridEditor ed(program, Kind("DistanzaPicchetto"));
     ed.show();
     EXPECT_EQ(program.conditions.ConditionToEdit, 148);
+    EXPECT_EQ(ed.valueGrid()->text(0, 0), "");  // no "v" in this grid's corner
+    auto* panel = ed.findChild<QGroupBox*>("Frame2_1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->title(), QString::fromUtf8("Debug:    in quale Fascia si trova la vincit\u00e0..?:"));
+    EXPECT_TRUE(panel->isAncestorOf(ed.debugGrid()));
+    // The pointer over the debug column takes the focus there and makes its row current.
+    ed.valueGrid()->setFocus();
+    const QRect third = ed.debugGrid()->visualRect(ed.debugGrid()->model()->index(2, 0));
+    QMouseEvent move(QEvent::MouseMove, third.center(), ed.debugGrid()->viewport()->mapToGlobal(third.center()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(ed.debugGrid()->viewport(), &move);
+    EXPECT_EQ(ed.focusWidget(), ed.debugGrid());
+    EXPECT_EQ(ed.debugGrid()->row(), 2);
     // No debug file: the base column, at distance 0.
     EXPECT_EQ(ed.debugGrid()->text(0, 0), "1");
     EXPECT_EQ(ed.bandLabel()->text(), "Fascia Per%   0");
@@ -232,6 +248,19 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
     EXPECT_EQ(program.system.ConditionTable[91][17], 13);
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+// F1 and the help picture open the sign figures' own page, not the contents.
+TEST_F(ValueGridWindows, SignFiguresOpenTheirOwnHelpPage) {
+    ui::CondizioneSDT ed(program, nullptr, 0);
+    ed.show();
+    EXPECT_EQ(ui::HelpTopicOf(ed.grid()), 2520);
+    opened.clear();
+    ed.findChild<QToolButton*>("ImageHelp")->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/2520.html")) << opened[0].toString().toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(opened[0].toLocalFile().toStdString()));
+    ed.button(3)->click();
 }
 
 // Every editor with a list of variants, opened by name, shows first the row its opener hands it
