@@ -5,6 +5,7 @@
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
+#include "core/system/CaricaSistema.h"
 #include "core/system/SystemColumnStore.h"
 
 namespace core::ComDialog {
@@ -337,6 +338,9 @@ ImportResult ImportColumnsFromText(Program& program, const std::filesystem::path
     s.SystemColumns.SetRows(std::max(s.SystemColumns.Rows(), n));
     for (uint32_t packed : kept) s.SystemColumns.Append(packed);
     s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
+    // Added columns make the win distribution, the win graph and the statistics of the columns held
+    // before wrong: they go, as after any change of the columns.
+    CaricaSistema::DiscardDerivedResults(s);
     if (hooks.progress) hooks.progress(static_cast<int64_t>(kept.size()) + result.equalDropped, static_cast<int64_t>(kept.size()) + result.equalDropped,
                                        s.SystemColumnCount, result.equalDropped);
     DeriveForecastFromColumns(program);

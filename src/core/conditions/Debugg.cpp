@@ -44,32 +44,41 @@ const char* CellText(EntryCode code) {
     }
 }
 
+SharedTables SharedTablesOf(const Program& program) {
+    SharedTables t;
+    t.SignDelays = program.tables.SignDelays;
+    t.PicchettoRanks = program.tables.PicchettoRanks;
+    for (int m = 1; m <= paths::kMaxMatchCount; ++m)
+        for (int k = 0; k < 3; ++k)
+            t.PicchettoValues[U(m)][U(k)] = static_cast<int32_t>(text::RoundHalfEven(program.picchetto.PicchettoValues[U(m - 1)][U(k)]));
+    return t;
+}
+
 Context LoadContext(Program& program, std::string* problem) {
     Context c;
     c.MatchCount = std::clamp(static_cast<int>(program.system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
-    // The shared delays are rebuilt as at start-up, unless a run is reading them right now.
-    if (program.flags.ExpansionRunning == 0 && program.flags.CalculationInProgress == 0)
+    // The shared tables are rebuilt for every window, unless a run is reading them right now.
+    if (program.flags.ExpansionRunning == 0 && program.flags.CalculationInProgress == 0) {
         PerTutti::ComputeArchiveSignDelays(program, program.tables.SignDelays);
-    c.SignDelays = program.tables.SignDelays;
-
-    // The picchetto of the data folder, privately: the program's own picchetto stays as it is.
-    PicchettoFile::Record record(c.MatchCount);
-    for (int m = 1; m <= c.MatchCount; ++m)
-        for (int k = 0; k < 3; ++k)
-            record.Values[U(m - 1)][U(k)] = text::WholeNumber<int>(program.picchetto.PicchettoValues[U(m - 1)][U(k)]).value_or(0);
-    const auto read = PicchettoFile::Read(program.PathOf(paths::DataFolderName(c.MatchCount) + "/picchetto.qmg"), record);
-    std::vector<MovimDeiForm::MatchPercentages> percentages;
-    for (int m = 1; m <= c.MatchCount; ++m) {
-        MovimDeiForm::MatchPercentages p{};
-        for (int k = 0; k < 3; ++k) {
-            c.PicchettoValues[U(m)][U(k)] = record.Values[U(m - 1)][U(k)];
-            p[U(k)] = record.Values[U(m - 1)][U(k)];
+        PicchettoFile::Record record(c.MatchCount);
+        for (int m = 1; m <= c.MatchCount; ++m)
+            for (int k = 0; k < 3; ++k)
+                record.Values[U(m - 1)][U(k)] = text::WholeNumber<int>(program.picchetto.PicchettoValues[U(m - 1)][U(k)]).value_or(0);
+        const auto read = PicchettoFile::Read(program.PathOf(paths::DataFolderName(c.MatchCount) + "/picchetto.qmg"), record);
+        // Held as the rest of the program holds what it reads from that file: the ranks of the
+        // percentages as written, the percentages themselves normalised.
+        if (read.opened) {
+            std::vector<MovimDeiForm::MatchPercentages> percentages;
+            for (int m = 1; m <= c.MatchCount; ++m) {
+                auto row = record.Values[U(m - 1)];
+                percentages.push_back({row[0], row[1], row[2]});
+                PicchettoFile::NormaliseRow(row);
+                for (int k = 0; k < 3; ++k) program.picchetto.PicchettoValues[U(m - 1)][U(k)] = row[U(k)];
+            }
+            program.tables.PicchettoRanks = MovimDeiForm::ComputePicchettoRanks(percentages);
         }
-        percentages.push_back(p);
     }
-    c.PicchettoRanks = read.opened ? MovimDeiForm::ComputePicchettoRanks(percentages) : program.tables.PicchettoRanks;
 
-    // ter.ter ranks the signs of matches 1..13; a fourteenth match is ranked from its percentages.
     int m = 1, k = 0;
     if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(c.MatchCount) + "/ter.ter"), files::ReadBounds::Ter, problem))
         for (const auto& line : text::SplitLines(*text)) {
@@ -81,10 +90,6 @@ Context LoadContext(Program& program, std::string* problem) {
                 ++m;
             }
         }
-    for (int mm = 14; mm <= c.MatchCount; ++mm) {
-        const auto order = MovimDeiForm::SignOrder(percentages[U(mm - 1)]);
-        for (int r = 0; r < 3; ++r) c.PicchettoSignOrder[U(mm)][U(r)] = static_cast<uint8_t>(order[U(r)]);
-    }
     return c;
 }
 
@@ -95,12 +100,12 @@ bool Complete(std::span<const EntryCode> column, int matchCount) {
     return true;
 }
 
-Results MeasureColumn(const Context& ctx, std::span<const EntryCode> column) {
+Results MeasureColumn(const Context& ctx, const SharedTables& tables, std::span<const EntryCode> column) {
     Results out;
     const int n = ctx.MatchCount;
     EvaluatorRegisters r;
     r.MatchCount = n;
-    r.SignDelays = &ctx.SignDelays;
+    r.SignDelays = &tables.SignDelays;
     for (int m = 1; m <= n && m <= static_cast<int>(column.size()); ++m) r.ColumnSingles[U(m)] = SignBitsOf(column[U(m - 1)]);
     Multiuso::BuildSignGroups(r);
 
@@ -270,9 +275,11 @@ Results MeasureColumn(const Context& ctx, std::span<const EntryCode> column) {
         ++count[U(k)];
         matchSum[U(k)] += m;
         longest[U(k)] = std::max(longest[U(k)], run[U(k)]);
-        rankSum += ctx.PicchettoRanks[U(3 * (m - 1) + k + 1)];
-        const long long value = ctx.PicchettoValues[U(m)][U(k)];
-        const auto& order = ctx.PicchettoSignOrder[U(m)];
+        rankSum += tables.PicchettoRanks[U(3 * (m - 1) + k + 1)];
+        const auto& values = tables.PicchettoValues[U(m)];
+        const long long value = values[U(k)];
+        std::array<int, 3> order{ctx.PicchettoSignOrder[U(m)][0], ctx.PicchettoSignOrder[U(m)][1], ctx.PicchettoSignOrder[U(m)][2]};
+        if (m > 13) order = MovimDeiForm::SignOrder({values[0], values[1], values[2]});
         if (s == order[0]) base += value;
         else if (s == order[1]) variant += value;
         else surprise += value;

@@ -1,8 +1,9 @@
 #pragma once
 // The debug window's measurements: one column typed by the user, measured by every whole-column
-// evaluator and by a few sums of the window's own, in the window's own evaluator context. The
-// context holds a private column, picchetto, ranks and sign order, so a measurement never touches
-// the shared registers, the shared picchetto or a running expansion.
+// evaluator and by a few sums of the window's own. The column and the evaluator registers are the
+// window's own, so a measurement never disturbs a running expansion; the sign delays, the picchetto
+// and its ranks are the program's, read as they stand at each measurement, so a window left open
+// never measures on tables that another window has since rebuilt.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -24,21 +25,30 @@ uint8_t SignBitsOf(EntryCode code);  // 1, 2, 4; 0 for no sign
 EntryCode NextOnClick(EntryCode code);  // none -> "1" -> "x" -> "2" -> "1"
 const char* CellText(EntryCode code);   // "", "1", "x", "2"
 
-struct Context {
-    int MatchCount = 14;
+// The tables the window shares with the rest of the program, as they stand at one measurement.
+struct SharedTables {
     SignDelayTable SignDelays{};
-    // Percentages of "1", "X", "2" per match 1..14 (index 0 unused).
+    // Percentages of "1", "X", "2" per match 1..14 (index 0 unused), as whole numbers.
     std::array<std::array<int32_t, 3>, 15> PicchettoValues{};
     PicchettoRankTable PicchettoRanks{};
-    // SignBits of the base, variant and surprise sign per match 1..14 (0 where nothing said).
+    bool operator==(const SharedTables&) const = default;
+};
+SharedTables SharedTablesOf(const Program& program);
+
+// What the window keeps of its own from the opening.
+struct Context {
+    int MatchCount = 14;
+    // SignBits of the base, variant and surprise sign per match 1..13 from ter.ter (0 where nothing
+    // said). A fourteenth match, which that file does not rank, is ranked from its percentages at
+    // each measurement.
     std::array<std::array<uint8_t, 3>, 15> PicchettoSignOrder{};
 };
 
-// The opening: the sign delays of the archive selection (rebuilt in the shared table by the routine
-// start-up uses, and copied), the picchetto of the data folder with its ranks (the program's own
-// when the file cannot be read), the sign order of ter.ter for matches 1..13 and, for a fourteenth
-// match that file does not rank, the order of its own percentages. `problem` (when given) says why
-// a ter.ter that is there was refused (larger than any).
+// The opening: rebuilds the program's sign delays from the archive selection and its picchetto
+// percentages and ranks from the picchetto file of the data folder (a file that cannot be read
+// leaves them as the program held them; nothing is rebuilt while a run reads them), then reads
+// the sign order of ter.ter for matches 1..13. `problem` (when given) says why a ter.ter that is
+// there was refused (larger than any).
 Context LoadContext(Program& program, std::string* problem = nullptr);
 
 inline constexpr int kResultRows = 114;  // rows 0 and 113 stay empty
@@ -50,7 +60,7 @@ using Results = std::array<ResultRow, kResultRows>;
 
 bool Complete(std::span<const EntryCode> column, int matchCount);
 // Rows 1..112 for a complete column (column[m - 1] is match m).
-Results MeasureColumn(const Context& context, std::span<const EntryCode> column);
+Results MeasureColumn(const Context& context, const SharedTables& tables, std::span<const EntryCode> column);
 
 // The printed sheet: 43 lines (title, the column line, 38 lines of three blocks of results).
 std::vector<std::string> PrintLines(std::span<const std::string> signCells, const Results& rows);

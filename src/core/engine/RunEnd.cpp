@@ -5,6 +5,7 @@
 #include "core/app/ProgramFolders.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "core/system/CaricaSistema.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
@@ -97,6 +98,8 @@ FinishDisplay FinishExpansion(EngineState& engine, CurrentSystem& s, const Calcu
         s.ReducedColumnCount = 0;
         s.SystemColumnCount = 0;
         s.SystemColumns.Redim(13, 100);
+        // The statistics the stopped walk gathered belong to columns that are gone.
+        CaricaSistema::DiscardDerivedResults(s);
         if (!folders.ProgramFolder.empty()) files::WriteAtomic(folders.PathOf("qmr/qmr.qmr"), "");
         d.eliminatedText = d.acceptedText = d.reducedText = "0";
         d.statusText = "Colonne finali = 0";

@@ -6,6 +6,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/engine/RunEnd.h"
+#include "core/system/CaricaSistema.h"
 #include "core/shop/SwiluppoRid.h"
 
 namespace core::SwiluppoRid {
@@ -95,6 +96,7 @@ FinishDisplay RunReduction(Program& program, const ReductionDisplayHooks& displa
     d.representedText = Signed(s.RepresentedColumnCount);
     d.factorText = "0";
     if (expanded > 0 && !stopped) {
+        CaricaSistema::DiscardDerivedResults(s);
         s.InterruptionCounts = result.Statistics.InterruptionCounts;
         s.XSignCounts = result.Statistics.XSignCounts;
         s.TwoSignCounts = result.Statistics.TwoSignCounts;

@@ -46,6 +46,15 @@ void DropColumns(CurrentSystem& s) {
 
 }  // namespace
 
+void DiscardDerivedResults(CurrentSystem& s) {
+    for (auto& row : s.WinGraphBars) for (auto& cell : row) cell.clear();
+    for (auto& row : s.WinDistributionTable) for (auto& cell : row) cell.clear();
+    Clear(s.SignMixCounts);
+    Clear(s.InterruptionCounts);
+    Clear(s.XSignCounts);
+    Clear(s.TwoSignCounts);
+}
+
 void ResetSystem(CurrentSystem& s) {
     s.Forecast.fill(ForecastCode::Triple);
     s.FullColumnCount = 0;
@@ -69,12 +78,7 @@ void ResetSystem(CurrentSystem& s) {
 
     EmptyMergedRows(s);
 
-    Clear(s.InterruptionCounts);
-    Clear(s.XSignCounts);
-    Clear(s.TwoSignCounts);
-    Clear(s.SignMixCounts);
-    for (auto& row : s.WinDistributionTable) for (auto& cell : row) cell.clear();
-    for (auto& row : s.WinGraphBars) for (auto& cell : row) cell.clear();
+    DiscardDerivedResults(s);
 
     Clear(s.ConditionTable);
     Clear(s.ConditionActive);
@@ -183,12 +187,7 @@ void ResetSystem(CurrentSystem& s) {
 
 void ClearFinalColumns(const ProgramFolders& folders, CurrentSystem& s) {
     s.Il9ColumnCount = 0;
-    for (auto& row : s.WinGraphBars) for (auto& cell : row) cell.clear();
-    for (auto& row : s.WinDistributionTable) for (auto& cell : row) cell.clear();
-    Clear(s.SignMixCounts);
-    Clear(s.InterruptionCounts);
-    Clear(s.XSignCounts);
-    Clear(s.TwoSignCounts);
+    DiscardDerivedResults(s);
     EmptyMergedRows(s);
     s.SystemColumnCount = 0;
     s.ColumnsUnsaved = false;

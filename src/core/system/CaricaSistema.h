@@ -26,6 +26,10 @@ void ResetSystem(CurrentSystem& system);
 // merged-rows store qmr\<name>.ss2 (created empty when missing; left as it was when it cannot be
 // written or the name cannot be a file name).
 void ClearFinalColumns(const ProgramFolders& folders, CurrentSystem& system);
+// Empties what was worked out from the columns and is shown again without a new run: the win
+// distribution and win graph grids and the sign statistics. Every change of the columns passes here,
+// so no window reopens on the figures of columns that are gone.
+void DiscardDerivedResults(CurrentSystem& system);
 
 // Called every 1,000 columns with the number of the column just done; the window shows it and
 // lets the event loop run once. The run then tests SystemRunState::ProgressCancel.

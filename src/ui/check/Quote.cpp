@@ -1,5 +1,6 @@
 #include "ui/check/Quote.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -76,6 +77,11 @@ Quote::Quote(core::Program& program, QWidget* parent) : QWidget(parent), program
     HScrSequele2->setSingleStep(1);
     HScrSequele2->setValue(std::clamp(sys.ShareCount, 1, 9999));
     loading_ = false;
+}
+
+void UnloadQuote() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* quote = qobject_cast<Quote*>(w)) quote->close();
 }
 
 void Quote::ShowShareCost() {

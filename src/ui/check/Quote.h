@@ -40,4 +40,8 @@ private:
     bool loading_ = true;
 };
 
+// Closes the shares window if it is open. Its cost is fixed when it opens, so the column file's
+// writer and reader close it before they start rather than leave the cost of other columns on show.
+void UnloadQuote();
+
 }  // namespace ui

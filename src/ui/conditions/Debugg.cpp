@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <QApplication>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +31,23 @@ int RowHeightTwips(int matches) {
     return matches >= 4 && matches <= 14 ? kHeights[matches - 4] : 0;
 }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The windows that rebuild the shared tables (the contest selection, the picchetto entry) are
+// windows of their own: once one of them has gone, the debug window checks its results against
+// the tables. Only the event's kind is looked at on the way of every other event.
+class WindowClosedWatcher : public QObject {
+public:
+    explicit WindowClosedWatcher(Debugg* debug) : QObject(debug), debug_(debug) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            watched != debug_->window())
+            QTimer::singleShot(0, debug_, &Debugg::RefreshFromSharedTables);
+        return false;
+    }
+
+private:
+    Debugg* debug_;
+};
 }  // namespace
 
 Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), program_(program) {
@@ -70,6 +89,7 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
                        static_cast<QWidget*>(Command1_), static_cast<QWidget*>(PulsStampa_)})
         w->installEventFilter(this);
     MSFlPicchetto_->viewport()->installEventFilter(this);
+    qApp->installEventFilter(new WindowClosedWatcher(this));
     MSFlPicchetto_->setCurrentFollowsMouse(true);
     MSFlPicchetto_->setMouseTracking(true);
 
@@ -133,12 +153,23 @@ void Debugg::ShowSignAndMeasure(int row) {
     MSFlPicchetto_->setText(row, 0, dbg::CellText(column_[static_cast<std::size_t>(row)]));
     const std::span<const dbg::EntryCode> column(column_.data(), static_cast<std::size_t>(context_.MatchCount));
     if (!dbg::Complete(column, context_.MatchCount)) return;  // the last results stay on show
-    const auto rows = dbg::MeasureColumn(context_, column);
+    Measure(column_);
+}
+
+void Debugg::Measure(const std::array<dbg::EntryCode, 14>& column) {
+    measuredColumn_ = column;
+    measuredWith_ = dbg::SharedTablesOf(program_);
+    measured_ = true;
+    const auto rows = dbg::MeasureColumn(context_, measuredWith_, std::span(column.data(), static_cast<std::size_t>(context_.MatchCount)));
     Grid::BulkUpdate hold(*MSFLStatistiche_);
     for (int r = 1; r < dbg::kResultRows - 1; ++r) {
         MSFLStatistiche_->setText(r, 0, Q(rows[static_cast<std::size_t>(r)].label));
         MSFLStatistiche_->setText(r, 1, Q(rows[static_cast<std::size_t>(r)].value));
     }
+}
+
+void Debugg::RefreshFromSharedTables() {
+    if (measured_ && !(dbg::SharedTablesOf(program_) == measuredWith_)) Measure(measuredColumn_);
 }
 
 void Debugg::PrintResults() {

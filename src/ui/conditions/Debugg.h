@@ -1,7 +1,8 @@
 #pragma once
 // "Debug:" (`Debugg`): a child window of the main window in which the user types one column, sign
 // by sign, and sees every condition measured on it; it prints the results on the printer. It
-// measures in its own evaluator context (core::Debugg), never in the registers that runs share.
+// measures in its own evaluator registers (core::Debugg), never in those that runs share, on the
+// sign delays and picchetto the program holds at the time.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -37,6 +38,10 @@ public:
     void releaseButton(int row, Qt::MouseButton button);
     // `Debugg.PrintResults`: asks, then prints the sheet.
     void PrintResults();
+    // The window is modeless: other windows may rebuild the sign delays or the picchetto while it
+    // stays open. When they did, the column on show is measured again on the tables as they now
+    // stand. Runs whenever another window of the program has closed.
+    void RefreshFromSharedTables();
 
     // The standard message box of the print question; tests answer it.
     platform::printing::MessageFn ShowMessage = platform::printing::ShowStandardMessage;
@@ -50,10 +55,15 @@ protected:
 
 private:
     void ShowSignAndMeasure(int row);
+    void Measure(const std::array<core::Debugg::EntryCode, 14>& column);
 
     core::Program& program_;
     core::Debugg::Context context_;
     std::array<core::Debugg::EntryCode, 14> column_{};
+    // The column whose results are on show and the shared tables they were measured on.
+    std::array<core::Debugg::EntryCode, 14> measuredColumn_{};
+    core::Debugg::SharedTables measuredWith_;
+    bool measured_ = false;
     Grid* MSFlPicchetto_ = nullptr;
     Grid* MSFLStatistiche_ = nullptr;
     QPushButton* Command1_ = nullptr;

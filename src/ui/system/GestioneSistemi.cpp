@@ -22,6 +22,7 @@
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/check/Quote.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/Top15.h"
 #include "ui/system/ListColours.h"
@@ -224,6 +225,9 @@ void GestioneSistemi::SetLoading(bool loading) {
 
 // One load of the system named in SystemName; a refused file keeps the system in memory and its name.
 bool GestioneSistemi::Load() {
+    // Only a load that reads columns closes the shares window; conditions loaded over a column
+    // system leave its columns, and their cost, as they are.
+    if (program_.systemRun.ExpandFromColumnFile < 10) UnloadQuote();
     const auto outcome = core::CaricaSistema::LoadSystem(program_, program_.system, program_.systemRun, [this](int32_t column) {
         const int total = std::max(1, program_.system.SystemColumnCount);
         PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));

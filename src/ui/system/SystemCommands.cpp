@@ -17,6 +17,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
+#include "ui/check/Quote.h"
 #include "ui/forecast/Allarme.h"
 #include "ui/system/FineApri.h"
 #include "ui/system/GestioneSistemi.h"
@@ -63,6 +64,7 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
     std::unique_ptr<FineApri> box;
     std::unique_ptr<InterfaceLock> lock;
     if (core::CaricaSistema::ColumnsDueOnSave(program, program.system, program.settings)) {
+        UnloadQuote();
         lock = std::make_unique<InterfaceLock>(owner);
         box = std::make_unique<FineApri>(program, owner);
         box->showForSave();

@@ -34,7 +34,7 @@ TEST(Debugg, ThirteenOnesGiveTheDocumentedSums) {
     vrel_test::TempProgram tp("debugg13");
     tp.program.system.MatchCount = 13;
     dbg::Context ctx = dbg::LoadContext(tp.program);
-    const auto rows = dbg::MeasureColumn(ctx, Column("1111111111111"));
+    const auto rows = dbg::MeasureColumn(ctx, dbg::SharedTablesOf(tp.program), Column("1111111111111"));
     EXPECT_EQ(rows[0].label, "");
     EXPECT_EQ(rows[113].label, "");
     EXPECT_EQ(rows[35].label, "SSD Consecutivi");
@@ -64,11 +64,11 @@ TEST(Debugg, PicchettoSumsAndDelaysAddUpAndMatchFourteenIsRankedFromItsPercentag
     tp.Write("enal/archivio2.cn2", "001 01-01-2020 12121212121212  \r\n002 08-01-2020 21212121212121  \r\n");
     p.picchetto.PicchettoValues[0] = {1, 2, 3};
     const dbg::Context ctx = dbg::LoadContext(p);
-    EXPECT_EQ(p.picchetto.PicchettoValues[0][0], 1);  // the shared picchetto is left alone
-    EXPECT_EQ(ctx.PicchettoSignOrder[14][0], 4);     // "2" leads match 14
-    EXPECT_EQ(ctx.PicchettoRanks[3 * 13 + 3], 1);     // and its 70 is the largest percentage
+    // The opening rebuilds the program's own picchetto and ranks from the file.
+    EXPECT_EQ(p.picchetto.PicchettoValues[0][0], 50);
+    EXPECT_EQ(p.tables.PicchettoRanks[3 * 13 + 3], 1);  // match 14's 70 is the largest percentage
 
-    const auto v = ByLabel(dbg::MeasureColumn(ctx, Column("1X2111111111X2")));
+    const auto v = ByLabel(dbg::MeasureColumn(ctx, dbg::SharedTablesOf(p), Column("1X2111111111X2")));
     const auto n = [&](const char* label) { return std::stoll(v.at(label)); };
     EXPECT_EQ(n("Somma Pic. Base") + n("Somma Pic. Variante") + n("Somma Pic. Sorpresa"), n("Somma Picchetto"));
     EXPECT_EQ(n("Somma Pic. Base"), 10 * 50 + 70);   // match 14's "2" is its base sign

@@ -1,8 +1,11 @@
 #pragma once
 // A program on a temporary folder, with the message box and the desktop answered by the test.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <deque>
 #include <filesystem>
@@ -87,6 +90,16 @@ protected:
             p.flags.StopCalculation = 0;
             if (worker) worker(p);
         };
+    }
+    // Runs `action` once the next modal dialog of type Dialog is up (its exec() is running), and
+    // closes the dialog if the action left it open.
+    template <class Dialog> static void WhenDialogShown(std::function<void(Dialog&)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+            if (dialog->isVisible()) dialog->close();
+        });
     }
     void WriteRankFiles(int matches) {
         WriteRankFile("ter.ter", 39 + 81, matches);
