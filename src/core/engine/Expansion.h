@@ -60,8 +60,9 @@ struct ExpansionRankFiles {
     QuadrupletRankingTable Quadruplets{};
 };
 enum class RankFileRead { Ok, Short };
-// Reads ter.ter, terf3.ter and terf4.ter of `dataFolder`. A missing file or a value that is not a
-// number throws (the worker's unexpected error); a file that ends too early answers Short.
+// Reads ter.ter, terf3.ter and terf4.ter of `dataFolder`. A missing file (or one larger than a rank
+// file can be) or a damaged number (ReadRankNumber) throws (the worker's unexpected error); a file
+// that ends too early answers Short.
 RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, const ExpansionWorkerSettings& settings,
                                     ExpansionRankFiles& out);
 
