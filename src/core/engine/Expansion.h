@@ -104,8 +104,10 @@ struct ExpansionInputs {
     bool FileMode = false;
     std::string FileText;
     // A column the tables cannot judge (the picchetto distance with a scale of 0, a recovery on a
-    // level past 40) ends the expansion run with a RunFailure; the column-count forecast, which
-    // shares these tests, leaves this off and rejects the column (or counts on level 40).
+    // level past 40, an order or picchetto sum past its table) ends the expansion run with a
+    // RunFailure; the column-count forecast, which shares these tests, leaves this off and rejects
+    // the column, or leaves the recovery uncounted (a filter column or excluded formula counts it
+    // on level 40).
     bool UnjudgeableEndsRun = false;
 };
 
@@ -160,6 +162,9 @@ struct ExpansionTallies {
     std::array<int32_t, 16> Frame{};
 };
 
+// A column the tables cannot judge: the expansion run ends here with the error of an index out of
+// its bounds; with UnjudgeableEndsRun off (the forecast) the caller goes on as it always did.
+void EndRunOnUnjudgeable(const ExpansionInputs& in);
 // The level counter a recovery on `level` adds to: one past 40 has none (see UnjudgeableEndsRun).
 int LevelPastForty(const ExpansionInputs& in);
 inline int RecoveryLevel(const ExpansionInputs& in, int level) { return level <= 40 ? level : LevelPastForty(in); }

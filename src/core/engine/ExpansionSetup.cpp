@@ -21,6 +21,14 @@ auto& At(A& a, int i) { return a[static_cast<std::size_t>(i)]; }
 
 bool Active(const CurrentSystem& s, int kind) { return At(s.ConditionActive, kind) == 1; }
 
+// The cell of a measure; one past the ends of its table (an order sum above 500, a picchetto sum
+// above 1400) ends the run, where the forecast reads it as a rejected value.
+template <class Cells>
+int32_t CellInTable(const ExpansionInputs& in, const Cells& cells, long long value) {
+    if (value < 0 || value >= static_cast<long long>(cells.size())) EndRunOnUnjudgeable(in);
+    return engine::CellOf(cells, value);
+}
+
 // A rank file larger than any rank file is refused as its other readers refuse it, before a byte
 // is read: the run then ends as without the file.
 std::string ReadRankFile(const std::filesystem::path& path) {
@@ -263,14 +271,19 @@ void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n) {
 }
 
 int LevelPastForty(const ExpansionInputs& in) {
-    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
+    EndRunOnUnjudgeable(in);
     return 40;
+}
+
+void EndRunOnUnjudgeable(const ExpansionInputs& in) {
+    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
 }
 
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t) {
     if (cell == 1) return false;
     if (cell == 2) {
         if (level >= 0 && level <= 40) ++At(t.Level, level);
+        else EndRunOnUnjudgeable(in);
         return false;
     }
     const CurrentSystem& s = *in.System;
@@ -300,7 +313,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     const PicchettoColumnSums picchetto = MeasurePicchettoSums(in, r);
     const long long order = picchetto.Order;
     if (Active(s, 116) && flags[0] &&
-        ApplyVerdictRule(in, engine::CellOf(s.PicchettoOrderCells, order), At(s.ConditionLevels, 116), 116, t))
+        ApplyVerdictRule(in, CellInTable(in, s.PicchettoOrderCells, order), At(s.ConditionLevels, 116), 116, t))
         return true;
     if (Active(s, 102))
         for (int i = 1; i <= s.ExcludedFormulaCount && static_cast<std::size_t>(i) < s.ExcludedFormulas.size(); ++i) {
@@ -320,7 +333,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     }
     for (int k = 1; k <= 4; ++k)
         if (Active(s, 106 + k) && flags[static_cast<std::size_t>(k)] &&
-            ApplyVerdictRule(in, engine::CellOf(At(s.PicchettoSumTable, k), At(picchetto.Sums, k)), At(s.ConditionLevels, 106 + k), 106 + k, t))
+            ApplyVerdictRule(in, CellInTable(in, At(s.PicchettoSumTable, k), At(picchetto.Sums, k)), At(s.ConditionLevels, 106 + k), 106 + k, t))
             return true;
     return false;
 }
