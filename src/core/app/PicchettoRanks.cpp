@@ -1,11 +1,27 @@
 #include "core/app/PicchettoRanks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <system_error>
 
 #include "core/app/Files.h"
 #include "core/app/Text.h"
+
+namespace core {
+
+RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& value) {
+    const auto item = reader.NumberItem();
+    if (!item) return RankNumberRead::End;
+    if (!text::IsNumberText(*item)) return RankNumberRead::NotANumber;
+    const double v = text::Val(*item);
+    if (std::isfinite(v) && v != std::floor(v)) return RankNumberRead::NotANumber;
+    if (!(v >= 0 && v <= static_cast<double>(most))) return RankNumberRead::OutOfRange;
+    value = static_cast<long long>(v);
+    return RankNumberRead::Read;
+}
+
+}  // namespace core
 
 namespace core::MovimDeiForm {
 namespace {

@@ -13,6 +13,17 @@
 
 namespace core {
 
+namespace text {
+class Reader;
+}
+
+// The next number of a rank file, read alike by every reader of these files. A number counts in
+// any form it is written in (" 4 ", " 4.0 ", " 4e0 "); an item that is no number ("abc", "12abc")
+// or no whole one ("2.5"), and one below 0 or above `most`, only a damaged file holds: it is never
+// rounded or cut into a code nor taken for the end of the file.
+enum class RankNumberRead : uint8_t { Read, End, NotANumber, OutOfRange };
+RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& value);
+
 // Entry 3(m-1)+s (match m from 1, sign s 1 "1", 2 "X", 3 "2") holds the position, 1 the largest,
 // of that percentage among the 3 x MatchCount of the picchetto; entry 0 and the rest stay 0.
 using PicchettoRankTable = std::array<uint8_t, 3 * paths::kMaxMatchCount + 1>;

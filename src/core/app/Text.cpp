@@ -144,6 +144,31 @@ bool IsWholeNumberText(std::string_view text) {
     return true;
 }
 
+bool IsNumberText(std::string_view text) {
+    const auto around = [](char c) { return IsBlank(c) || IsLineEnd(c); };
+    while (!text.empty() && around(text.front())) text.remove_prefix(1);
+    while (!text.empty() && around(text.back())) text.remove_suffix(1);
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (!digits()) return false;
+    }
+    return i == text.size();
+}
+
 std::string Str(long long value) {
     return (value < 0 ? std::string() : std::string(" ")) + std::to_string(value);
 }

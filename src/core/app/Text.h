@@ -49,6 +49,10 @@ template <class T> std::optional<T> WholeNumberOf(std::string_view text) { retur
 // Whether a text holds one whole number and nothing else: blanks (and line ends) around it, an
 // optional sign, digits.
 bool IsWholeNumberText(std::string_view text);
+// Whether a text holds one number in any form Val reads and nothing else: blanks (and line ends)
+// around it, an optional sign, digits with an optional '.' fraction, an optional exponent with its
+// digits (" 4 ", "4.0", "-.5", "4e0"; not "abc", "12abc", "1e", ".").
+bool IsNumberText(std::string_view text);
 // For a field that must be exactly a whole number, where WholeNumberOf would read "12abc" as 12:
 // the number as WholeNumberOf gives it, nullopt for any other text (empty, a fraction, an exponent,
 // other characters) and for a number T does not hold.

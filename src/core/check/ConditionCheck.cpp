@@ -169,11 +169,7 @@ void WriteAndOrBoxes(ConditionCheckRun& run, int) {
         if (box.guessedMax == 0) box.guessedMax = Multiuso::kQuadroUnlimited;
     }
     if (!plan.error.empty()) throw RowFailure(plan.error);
-    // The boxes score a match without a winning sign as a "2".
-    EvaluatorRegisters r = run.r;
-    for (int m = 1; m <= r.MatchCount; ++m)
-        if (At(r.ColumnSingles, m) == 0) At(r.ColumnSingles, m) = 4;
-    Multiuso::BuildSignGroups(r);
+    EvaluatorRegisters r = run.unenteredAsTwo;
     const QuadriResult q = CondizioniSvil::TestQuadri(r, plan, nullptr);
     if (QuadriAccept(q, list.OrBoxesInPlay, run.s.QuadriToGuessAccepted)) {
         run.Row().Value = "OK";
@@ -197,7 +193,7 @@ void WriteTeamPoints(ConditionCheckRun& run, int) {
 }
 
 void WriteExcludedFormulas(ConditionCheckRun& run, int slot) {
-    const auto figures = CondizioniSvil::ColumnSignFigures(run.r);
+    const auto figures = CondizioniSvil::ColumnSignFigures(run.unenteredAsTwo);
     const int32_t c1 = figures.Count[0], cX = figures.Count[1];
     run.Row().Caption = "Formule Escluse";
     run.Row().Value = NumberText(c1) + NumberText(cX) + NumberText(run.r.MatchCount - c1 - cX);
@@ -219,7 +215,7 @@ void WriteDifferentiatedRun(ConditionCheckRun& run, int slot) {
     static constexpr const char* kCaptions[3] = {"Cons. diff. segno 1 (Quantita", "Cons. diff. segno x (Quantita",
                                                  "Cons. diff. segno 2 (Quantita"};
     const int k = slot - 103;
-    const auto figures = CondizioniSvil::ColumnSignFigures(run.r);
+    const auto figures = CondizioniSvil::ColumnSignFigures(run.unenteredAsTwo);
     const int32_t count = figures.Count[static_cast<std::size_t>(k)], longest = figures.LongestRun[static_cast<std::size_t>(k)];
     const std::string caption = kCaptions[k] + NumberText(count) + ")";
     Show(run, caption.c_str(), longest);
@@ -237,7 +233,7 @@ void WritePicchettoSum(ConditionCheckRun& run, int slot) {
     static constexpr const char* kCaptions[4] = {"Picchetto somma base", "Picchetto somma variante", "Picchetto somma sorpresa",
                                                  "Picchetto somma totale"};
     const int k = slot - 106;
-    const PicchettoColumnSums sums = MeasurePicchettoSums(run.ex, run.r);
+    const PicchettoColumnSums sums = MeasurePicchettoSums(run.ex, run.unenteredAsTwo);
     const long long sum = At(sums.Sums, k);
     Show(run, kCaptions[k - 1], static_cast<int32_t>(sum));
     run.Row().SubIndex = k - 1;
@@ -277,7 +273,7 @@ void WriteFuturoTotal(ConditionCheckRun& run, int slot) {
 }
 
 void WritePicchettoOrder(ConditionCheckRun& run, int slot) {
-    const long long order = MeasurePicchettoSums(run.ex, run.r).Order;
+    const long long order = MeasurePicchettoSums(run.ex, run.unenteredAsTwo).Order;
     Show(run, "Ordinamento Picchetto", static_cast<int32_t>(order));
     const int32_t cell = engine::CellOf(run.s.PicchettoOrderCells, order);
     if (At(run.ex.Prep.WholeConditionFlags, 0)) run.Verdict(cell, At(run.s.ConditionLevels, slot));
@@ -480,6 +476,10 @@ ConditionCheckRun::ConditionCheckRun(const ConditionCheckInput& input)
     r.SignDelays = &ex.SignDelays;
     for (int m = 1; m <= paths::kMaxMatchCount; ++m) At(r.ColumnSingles, m) = m <= r.MatchCount ? At(input.WinningBits, m) : 0;
     Multiuso::BuildSignGroups(r);
+    unenteredAsTwo = r;
+    for (int m = 1; m <= r.MatchCount; ++m)
+        if (At(unenteredAsTwo.ColumnSingles, m) == 0) At(unenteredAsTwo.ColumnSingles, m) = 4;
+    Multiuso::BuildSignGroups(unenteredAsTwo);
     for (int k = 1; k <= 15; ++k) {
         if (At(s.LinkActive, k) == 1) linksInUse.push_back(k);
         if (At(s.PointFrameActive, k) == 1) framesInUse.push_back(k);

@@ -65,6 +65,10 @@ public:
     // The run preparation and plans of the expansion, so every kind is judged as a run judges it.
     ExpansionInputs ex;
     EvaluatorRegisters r;
+    // The winning column as the figures of the whole column read it: a match without a winning
+    // sign counts as a "2" in the counts and runs of the signs, the picchetto sums and order and
+    // the AND/OR boxes, while the evaluators see no sign there (r).
+    EvaluatorRegisters unenteredAsTwo;
     ConditionCheckResult out;
     std::vector<int> linksInUse, framesInUse;
 

@@ -65,7 +65,8 @@ int32_t MeasureSlot(EvaluatorRegisters& r, int slot);
 namespace core::engine {
 // The cell of a value in a table of accepted values (0 reject, 1 accept, 2 accept on a level).
 // A value with no cell in the table (a delay sum above 140, an order sum above 500, a negative
-// value) is a rejected value, never an error that ends a run.
+// value) is a rejected value here; an expansion run ends on the ones it cannot judge instead
+// (EndRunOnUnjudgeable).
 template <class Cells>
 constexpr int32_t CellOf(const Cells& cells, long long value) {
     if (value < 0 || value >= static_cast<long long>(cells.size())) return 0;

@@ -184,6 +184,7 @@ private:
             if (cell == 2) {
                 const uint8_t level = At(c.levels, value);
                 if (level <= 40) ++At(t->Level, level);
+                else EndRunOnUnjudgeable(in_);
             } else if (cell != 1) {
                 if (!c.linked) return true;
                 for (int k = 0; k < c.linkCount; ++k) ++At(t->Link, At(c.links, k));

@@ -60,8 +60,9 @@ struct ExpansionRankFiles {
     QuadrupletRankingTable Quadruplets{};
 };
 enum class RankFileRead { Ok, Short };
-// Reads ter.ter, terf3.ter and terf4.ter of `dataFolder`. A missing file or a value that is not a
-// number throws (the worker's unexpected error); a file that ends too early answers Short.
+// Reads ter.ter, terf3.ter and terf4.ter of `dataFolder`. A missing file (or one larger than a rank
+// file can be) or a damaged number (ReadRankNumber) throws (the worker's unexpected error); a file
+// that ends too early answers Short.
 RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, const ExpansionWorkerSettings& settings,
                                     ExpansionRankFiles& out);
 
@@ -103,8 +104,10 @@ struct ExpansionInputs {
     bool FileMode = false;
     std::string FileText;
     // A column the tables cannot judge (the picchetto distance with a scale of 0, a recovery on a
-    // level past 40) ends the expansion run with a RunFailure; the column-count forecast, which
-    // shares these tests, leaves this off and rejects the column (or counts on level 40).
+    // level past 40, an order or picchetto sum past its table) ends the expansion run with a
+    // RunFailure; the column-count forecast, which shares these tests, leaves this off and rejects
+    // the column, or leaves the recovery uncounted (a filter column or excluded formula counts it
+    // on level 40).
     bool UnjudgeableEndsRun = false;
 };
 
@@ -159,6 +162,9 @@ struct ExpansionTallies {
     std::array<int32_t, 16> Frame{};
 };
 
+// A column the tables cannot judge: the expansion run ends here with the error of an index out of
+// its bounds; with UnjudgeableEndsRun off (the forecast) the caller goes on as it always did.
+void EndRunOnUnjudgeable(const ExpansionInputs& in);
 // The level counter a recovery on `level` adds to: one past 40 has none (see UnjudgeableEndsRun).
 int LevelPastForty(const ExpansionInputs& in);
 inline int RecoveryLevel(const ExpansionInputs& in, int level) { return level <= 40 ? level : LevelPastForty(in); }

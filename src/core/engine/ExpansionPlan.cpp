@@ -11,7 +11,7 @@ auto& At(A& a, int i) { return a[static_cast<std::size_t>(i)]; }
 // Cell states as the fast walk reads them: 0 off, 1 accepted, 2 recovery, 3 any other value
 // (off, but still above 0 for the points frames).
 int8_t CellState(long long cell) { return cell == 1 ? 1 : cell == 2 ? 2 : cell > 0 ? 3 : 0; }
-// A recovery level beyond 40 counts nowhere.
+// A recovery level beyond 40 has no counter (see EndRunOnUnjudgeable).
 constexpr uint8_t kNoLevel = 255;
 uint8_t LevelOf(long long level) { return level >= 0 && level <= 40 ? static_cast<uint8_t>(level) : kNoLevel; }
 

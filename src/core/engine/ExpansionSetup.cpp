@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "core/engine/RunErrors.h"
 #include "core/app/Files.h"
@@ -20,15 +21,20 @@ auto& At(A& a, int i) { return a[static_cast<std::size_t>(i)]; }
 
 bool Active(const CurrentSystem& s, int kind) { return At(s.ConditionActive, kind) == 1; }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw RunFailure(RunError::FileNotFound);
-    std::string text;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
+// The cell of a measure; one past the ends of its table (an order sum above 500, a picchetto sum
+// above 1400) ends the run, where the forecast reads it as a rejected value.
+template <class Cells>
+int32_t CellInTable(const ExpansionInputs& in, const Cells& cells, long long value) {
+    if (value < 0 || value >= static_cast<long long>(cells.size())) EndRunOnUnjudgeable(in);
+    return engine::CellOf(cells, value);
+}
+
+// A rank file larger than any rank file is refused as its other readers refuse it, before a byte
+// is read: the run then ends as without the file.
+std::string ReadRankFile(const std::filesystem::path& path) {
+    auto text = files::ReadText(path, files::ReadBounds::RankFile);
+    if (!text) throw RunFailure(RunError::FileNotFound);
+    return std::move(*text);
 }
 
 }  // namespace
@@ -55,20 +61,21 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                                     ExpansionRankFiles& out) {
     // The sign order of ter.ter is held in bytes: a larger number there is a damaged file, not a
     // value to cut down to its low bits. The combination codes that follow run to 4444.
-    // Only the end of a file makes it short; an item that is no whole number ("abc", "2.5") is a
-    // damaged file, never taken for the end nor rounded into a code.
+    // Only the end of a file makes it short; a damaged number ends the run.
     long long most = 255;
     auto next = [&most](text::Reader& r, auto& target) {
-        const auto item = r.NumberItem();
-        if (!item) return false;
-        if (!text::IsWholeNumberText(*item)) throw RunFailure(RunError::TypeMismatch);
-        const auto v = text::WholeNumberOf<long long>(*item);
-        if (!v || *v < 0 || *v > most) throw RunFailure(RunError::Overflow);
-        target = static_cast<std::remove_reference_t<decltype(target)>>(*v);
+        long long v = 0;
+        switch (ReadRankNumber(r, most, v)) {
+            case RankNumberRead::End: return false;
+            case RankNumberRead::NotANumber: throw RunFailure(RunError::TypeMismatch);
+            case RankNumberRead::OutOfRange: throw RunFailure(RunError::Overflow);
+            case RankNumberRead::Read: break;
+        }
+        target = static_cast<std::remove_reference_t<decltype(target)>>(v);
         return true;
     };
     {
-        text::Reader r(ReadWholeFile(dataFolder / "ter.ter"));
+        text::Reader r(ReadRankFile(dataFolder / "ter.ter"));
         for (int m = 1; m <= 13; ++m)
             for (int j = 0; j < 3; ++j)
                 if (!next(r, out.SignOrder[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
@@ -98,7 +105,7 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
     // serve, and that group then ranks nothing.
     const int groups = settings.MatchCount == paths::kMaxMatchCount ? paths::kMaxMatchCount : 13;
     {
-        text::Reader r(ReadWholeFile(dataFolder / "terf3.ter"));
+        text::Reader r(ReadRankFile(dataFolder / "terf3.ter"));
         for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 27; ++j)
                 if (!next(r, out.Triplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
@@ -108,7 +115,7 @@ RankFileRead ReadExpansionRankFiles(const std::filesystem::path& dataFolder, con
                 }
     }
     {
-        text::Reader r(ReadWholeFile(dataFolder / "terf4.ter"));
+        text::Reader r(ReadRankFile(dataFolder / "terf4.ter"));
         for (int m = 1; m <= groups; ++m)
             for (int j = 1; j <= 81; ++j)
                 if (!next(r, out.Quadruplets[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)])) {
@@ -264,14 +271,19 @@ void AddKeptColumnStatistics(ExpansionOutcome& out, uint32_t packed, int n) {
 }
 
 int LevelPastForty(const ExpansionInputs& in) {
-    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
+    EndRunOnUnjudgeable(in);
     return 40;
+}
+
+void EndRunOnUnjudgeable(const ExpansionInputs& in) {
+    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
 }
 
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t) {
     if (cell == 1) return false;
     if (cell == 2) {
         if (level >= 0 && level <= 40) ++At(t.Level, level);
+        else EndRunOnUnjudgeable(in);
         return false;
     }
     const CurrentSystem& s = *in.System;
@@ -301,7 +313,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     const PicchettoColumnSums picchetto = MeasurePicchettoSums(in, r);
     const long long order = picchetto.Order;
     if (Active(s, 116) && flags[0] &&
-        ApplyVerdictRule(in, engine::CellOf(s.PicchettoOrderCells, order), At(s.ConditionLevels, 116), 116, t))
+        ApplyVerdictRule(in, CellInTable(in, s.PicchettoOrderCells, order), At(s.ConditionLevels, 116), 116, t))
         return true;
     if (Active(s, 102))
         for (int i = 1; i <= s.ExcludedFormulaCount && static_cast<std::size_t>(i) < s.ExcludedFormulas.size(); ++i) {
@@ -321,7 +333,7 @@ bool RejectedByColumnFigures(const ExpansionInputs& in, const EvaluatorRegisters
     }
     for (int k = 1; k <= 4; ++k)
         if (Active(s, 106 + k) && flags[static_cast<std::size_t>(k)] &&
-            ApplyVerdictRule(in, engine::CellOf(At(s.PicchettoSumTable, k), At(picchetto.Sums, k)), At(s.ConditionLevels, 106 + k), 106 + k, t))
+            ApplyVerdictRule(in, CellInTable(in, At(s.PicchettoSumTable, k), At(picchetto.Sums, k)), At(s.ConditionLevels, 106 + k), 106 + k, t))
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/app/Files.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/Text.h"
 
@@ -15,14 +16,12 @@ void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picc
     if (!text) return;
     text::Reader reader(*text);
     std::array<uint8_t, paths::kMaxMatchCount + 1> base{};
+    // A damaged number (no number, or past a byte) stops the reading as the end of the file does.
     auto readMatch = [&reader, &base](int m) {
         std::array<long long, 3> codes{};
-        for (auto& c : codes) {
-            auto v = reader.Int();
-            if (!v) return false;
-            c = *v;
-        }
-        base[static_cast<std::size_t>(m)] = static_cast<uint8_t>(codes[0] == 4 ? 3 : (codes[0] >= 0 && codes[0] <= 255 ? codes[0] : 0));
+        for (auto& c : codes)
+            if (ReadRankNumber(reader, 255, c) != RankNumberRead::Read) return false;
+        base[static_cast<std::size_t>(m)] = static_cast<uint8_t>(codes[0] == 4 ? 3 : codes[0]);
         return true;
     };
     // The rank file orders matches 1 to 13 at every count: what follows are the ranked triple

@@ -24,7 +24,8 @@ namespace Multiuso {
 
 // Rebuilds the table from the picchetto and the rank file (DataFolder + "ter.ter": per match the
 // three sign codes 1, 2, 4 by descending percentage, of which only the first is used). A missing
-// file, or one with fewer than the 39 numbers of matches 1 to 13, leaves everything 0. The file
+// file, or one with fewer than the 39 numbers of matches 1 to 13, or a damaged number among them
+// (ReadRankNumber), leaves everything 0. The file
 // orders matches 1 to 13 only: at 14 matches match 14 has no favoured sign and adds nothing.
 void ComputePicchettoDeviation(const std::filesystem::path& rankFile, const Picchetto& picchetto, int matchCount,
                                PicchettoDeviationTable& out);

@@ -331,6 +331,31 @@ TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
     EXPECT_EQ(RowOf(result, 104)->SubIndex, 1);
 }
 
+// A match without a winning sign counts as a "2" in the figures of the whole column: its picchetto
+// rank and percentage, and the count and runs of "2". The column with the "2" entered shows the same.
+TEST(ConditionCheck, AMatchWithoutAWinningSignCountsAsTwoInTheColumnFigures) {
+    for (const char* column : {"1111111111122", "111111111112-"}) {
+        SCOPED_TRACE(column);
+        Check check(column);
+        auto& s = *check.system;
+        for (int kind : {105, 109, 116}) s.ConditionActive[static_cast<std::size_t>(kind)] = 1;
+        auto& ranks = check.environment.PicchettoRanks;
+        for (std::size_t e = 1; e < ranks.size(); ++e) ranks[e] = static_cast<uint8_t>(e);
+        check.environment.Ranks.SignOrder[13] = {1, 2, 4};
+        check.environment.PicchettoTable.PicchettoValues[12] = {50, 30, 20};  // "2" is match 13's surprise
+        s.PicchettoOrderCells[251] = 1;  // eleven "1" (176), then "2" on matches 12 and 13 (36 + 39)
+        s.PicchettoSumTable[3][20] = 1;
+        s.DifferentiatedRunCells[2][2][2] = 1;  // two "2" in a run of two
+        const auto result = check.Run();
+        std::vector<std::string> rows;
+        for (std::size_t i = 1; i < result.Rows.size(); ++i)
+            rows.push_back(result.Rows[i].Caption + "|" + result.Rows[i].Value + (result.Rows[i].Failed ? "|KO" : ""));
+        const std::vector<std::string> expected = {"Cons. diff. segno 2 (Quantita 2)| 2", "Picchetto somma sorpresa| 20",
+                                                   "Ordinamento Picchetto| 251"};
+        EXPECT_EQ(rows, expected);
+    }
+}
+
 // "CF" earns its 2 on a match the winning column has no result for, as the expansion scores it:
 // a column of only "CF" marks scores two a match, void or not.
 TEST(ConditionCheck, TeamPointsOfBothTeamsScoreAMatchWithoutAResult) {

@@ -79,23 +79,24 @@ TEST(FastExpansion, AStaleLinkEntrySwitchesNoConditionOff) {
 
 // A column the tables cannot judge ends the expansion with the error of its kind, from whichever
 // worker meets it first, and the same in the walk of the column file. With the switch off (the
-// column-count forecast) the column is rejected, or its recovery counted on level 40, as before.
+// column-count forecast) the column is rejected, or its recovery counted on level 40 or not at
+// all, as before.
 TEST(FastExpansion, AnUnjudgeableColumnEndsTheRun) {
     struct Case {
         const char* name;
-        std::function<void(CurrentSystem&)> set;
+        std::function<void(CurrentSystem&, ExpansionEnvironment&)> set;
         RunError error;
         std::size_t keptWithoutSwitch;
     };
     const Case cases[] = {
         {"picchetto distance without a scale",
-         [](CurrentSystem& s) {
+         [](CurrentSystem& s, ExpansionEnvironment&) {
              s.ConditionActive[148] = 1;
              s.PicchettoDistanceAccepted.fill(1);
          },
          RunError::Overflow, 0},
         {"a filter-column recovery on level 45",
-         [](CurrentSystem& s) {
+         [](CurrentSystem& s, ExpansionEnvironment&) {
              s.ConditionActive[100] = 1;
              s.FilterColumnCount = 1;
              for (auto* v : {&s.FilterColumns, &s.FilterColumnPointsAccepted, &s.FilterColumnRunsAccepted}) v->assign(2, {});
@@ -106,20 +107,54 @@ TEST(FastExpansion, AnUnjudgeableColumnEndsTheRun) {
          },
          RunError::Subscript, 243},
         {"an excluded-formula recovery on level 45",
-         [](CurrentSystem& s) {
+         [](CurrentSystem& s, ExpansionEnvironment&) {
              s.ConditionActive[102] = 1;
              s.ExcludedFormulas = {{0, 0, 0, 0}, {2, 1, 4, 0}};  // one "1", four "X"
              s.ExcludedFormulaCount = 1;
              s.ConditionLevels[102] = 45;
          },
          RunError::Subscript, 243},
+        {"a team-points recovery on level 45",
+         [](CurrentSystem& s, ExpansionEnvironment&) {
+             s.ConditionActive[101] = 1;
+             s.TeamPointsColumnCount = 1;
+             s.TeamPointsMarks[1][1] = 3;  // "CF": two points whatever the sign
+             s.TeamPointsAccepted[1][2] = 2;
+             s.TeamPointsLevels[1] = 45;
+         },
+         RunError::Subscript, 243},
+        {"a slot recovery on level 45",
+         [](CurrentSystem& s, ExpansionEnvironment&) {
+             OpenWindows(s);
+             s.ConditionActive[8] = 1;  // the count of "1"
+             for (int v = 0; v <= 5; ++v) {
+                 s.ConditionTable[8][static_cast<std::size_t>(v)] = 2;
+                 s.LinkTable[8][static_cast<std::size_t>(v)] = 45;
+             }
+         },
+         RunError::Subscript, 243},
+        {"a picchetto order sum above 500",
+         [](CurrentSystem& s, ExpansionEnvironment& env) {
+             s.ConditionActive[116] = 1;
+             s.PicchettoOrderCells.fill(1);
+             env.PicchettoRanks.fill(200);  // five matches: 1000
+         },
+         RunError::Subscript, 0},
+        {"a picchetto sum above 1400",
+         [](CurrentSystem& s, ExpansionEnvironment& env) {
+             s.ConditionActive[110] = 1;
+             s.PicchettoSumTable[4].fill(1);
+             for (auto& match : env.PicchettoTable.PicchettoValues) match = {300, 300, 300};  // five matches: 1500
+         },
+         RunError::Subscript, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CurrentSystem s;
         SetTriples(s, 5);
-        c.set(s);
-        ExpansionInputs in = BuildExpansionInputs(s, {});
+        ExpansionEnvironment env;
+        c.set(s, env);
+        ExpansionInputs in = BuildExpansionInputs(s, env);
         in.UnjudgeableEndsRun = true;
         auto failureOf = [&](const std::function<void()>& run) {
             try {

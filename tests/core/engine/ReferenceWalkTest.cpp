@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "ExpansionTestSupport.h"
+#include "core/app/ReadBounds.h"
 #include "core/engine/RunErrors.h"
+#include "core/forecast/PicchettoDeviation.h"
 
 using namespace core;
 using namespace expansiontest;
@@ -211,7 +213,7 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
         }
         // An item that is no whole number is a damaged file, never the end of it nor a number
         // rounded into a sign code.
-        for (const char* bad : {" abc ", " 2.5 ", " 1e1 "}) {
+        for (const char* bad : {" abc ", " 2.5 ", " 12abc "}) {
             std::ofstream(dir / "ter.ter") << " 1 \n" << bad << "\n 4 \n";
             ExpansionRankFiles ranks;
             try {
@@ -235,6 +237,71 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
     EXPECT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(11), ranks), RankFileRead::Short);
     std::filesystem::remove(dir / "terf3.ter");
     EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(11), ranks), std::exception);
+    std::filesystem::remove_all(dir);
+}
+
+// The run and the picchetto distance read one ter.ter alike: a number in any form it is written in
+// is read by both; a damaged one ends the run with its error and leaves the distance unscaled.
+TEST(ExpansionRankFiles, TheRunAndTheDistanceReadTheSameNumbers) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vrel_rank_numbers_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case { const char* item; RunError error; bool read; };
+    const Case cases[] = {
+        {" 1 ", {}, true},    {" 1.0 ", {}, true}, {" 1e0 ", {}, true}, {" 10E-1 ", {}, true},
+        {" abc ", RunError::TypeMismatch, false}, {" 12abc ", RunError::TypeMismatch, false},
+        {" 2.5 ", RunError::TypeMismatch, false}, {" 1e ", RunError::TypeMismatch, false},
+        {" 256 ", RunError::Overflow, false},     {" -1 ", RunError::Overflow, false},
+        {" 1e400 ", RunError::Overflow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        {
+            std::ofstream f(dir / "ter.ter");
+            f << c.item << "\n 2 \n 4 \n";
+            for (int m = 2; m <= 13; ++m) f << " 1 \n 2 \n 4 \n";
+        }
+        ExpansionRankFiles ranks;
+        try {
+            ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks);
+            EXPECT_TRUE(c.read);
+            EXPECT_EQ(ranks.SignOrder[1][0], 1);
+        } catch (const RunFailure& e) {
+            EXPECT_FALSE(c.read);
+            EXPECT_EQ(e.error(), c.error);
+        }
+        PicchettoDeviationTable deviation;
+        Multiuso::ComputePicchettoDeviation(dir / "ter.ter", Picchetto{}, 13, deviation);
+        EXPECT_EQ(deviation.PicchettoBaseSigns[1], c.read ? 1 : 0);
+        EXPECT_EQ(deviation.PicchettoBaseSigns[13], c.read ? 1 : 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A rank file larger than any rank file is refused before it is read, as its other readers refuse
+// it: the run ends as without the file, whatever numbers the file begins with.
+TEST(ExpansionRankFiles, ARankFilePastItsBoundEndsTheRunAsAMissingOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vrel_rank_bound_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::pair<const char*, int> rankFiles[] = {{"ter.ter", 39 + 162}, {"terf3.ter", 13 * 27}, {"terf4.ter", 13 * 81}};
+    auto writeAll = [&] {
+        for (const auto& [name, values] : rankFiles) {
+            std::ofstream f(dir / name);
+            for (int i = 0; i < values; ++i) f << " " << (i % 3 == 0 ? 1 : i % 3 == 1 ? 2 : 4) << " \n";
+        }
+    };
+    for (const auto& [name, values] : rankFiles) {
+        SCOPED_TRACE(name);
+        writeAll();
+        ExpansionRankFiles ranks;
+        ASSERT_EQ(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(13), ranks), RankFileRead::Ok);
+        std::ofstream(dir / name, std::ios::app) << std::string(core::files::ReadBounds::RankFile.Bytes(), ' ');
+        try {
+            ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(13), ranks);
+            ADD_FAILURE() << "read";
+        } catch (const RunFailure& e) {
+            EXPECT_EQ(e.error(), RunError::FileNotFound);
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 
