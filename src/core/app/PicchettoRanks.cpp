@@ -14,8 +14,8 @@ RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& v
     const auto item = reader.NumberItem();
     if (!item) return RankNumberRead::End;
     if (!text::IsNumberText(*item)) return RankNumberRead::NotANumber;
-    const double v = text::Val(*item);
-    if (std::isfinite(v) && v != std::floor(v)) return RankNumberRead::NotANumber;
+    // A fraction goes into the byte the way every number of these files does: rounded, ties to even.
+    const double v = std::nearbyint(text::Val(*item));
     if (!(v >= 0 && v <= static_cast<double>(most))) return RankNumberRead::OutOfRange;
     value = static_cast<long long>(v);
     return RankNumberRead::Read;

@@ -211,9 +211,15 @@ TEST(ExpansionRankFiles, ShortRankingIsRefusedOrAcceptedByWorker) {
             ExpansionRankFiles ranks;
             EXPECT_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks), std::exception) << big;
         }
-        // An item that is no whole number is a damaged file, never the end of it nor a number
-        // rounded into a sign code.
-        for (const char* bad : {" abc ", " 2.5 ", " 12abc "}) {
+        // An item that is no number is a damaged file, never the end of it; a fraction is a number
+        // and goes into its byte rounded, ties to even.
+        for (const auto& [fraction, code] : {std::pair{" 2.5 ", 2}, std::pair{" 3.5 ", 4}, std::pair{" 1.6 ", 2}}) {
+            std::ofstream(dir / "ter.ter") << " 1 \n" << fraction << "\n 4 \n";
+            ExpansionRankFiles ranks;
+            EXPECT_NO_THROW(ReadExpansionRankFiles(dir, ExpansionWorkerSettingsFor(7), ranks)) << fraction;
+            EXPECT_EQ(ranks.SignOrder[1][1], code) << fraction;
+        }
+        for (const char* bad : {" abc ", " 12abc "}) {
             std::ofstream(dir / "ter.ter") << " 1 \n" << bad << "\n 4 \n";
             ExpansionRankFiles ranks;
             try {
@@ -249,7 +255,7 @@ TEST(ExpansionRankFiles, TheRunAndTheDistanceReadTheSameNumbers) {
     const Case cases[] = {
         {" 1 ", {}, true},    {" 1.0 ", {}, true}, {" 1e0 ", {}, true}, {" 10E-1 ", {}, true},
         {" abc ", RunError::TypeMismatch, false}, {" 12abc ", RunError::TypeMismatch, false},
-        {" 2.5 ", RunError::TypeMismatch, false}, {" 1e ", RunError::TypeMismatch, false},
+        {" 1.4 ", {}, true},  {" 1e ", RunError::TypeMismatch, false},
         {" 256 ", RunError::Overflow, false},     {" -1 ", RunError::Overflow, false},
         {" 1e400 ", RunError::Overflow, false},
     };
