@@ -573,13 +573,8 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         OpCedola[0]->setChecked(true);
         OpCedola_Click(0);
     }
-    if (!SelectPrinterByName(*printer_, Q(set.SelectedPrinter)) && !printer_->Installed().isEmpty()) {
-        // A printer that is gone never hands the slips to another one unasked.
-        Message("Stampante non trovata:", {"La stampante ''" + Q(set.SelectedPrinter) + "''", "non e installata:",
-                                           "scegliere la stampante dall'elenco", "e ripetere la stampa."});
-        return;
-    }
-    const QString device = printer_->PrintsToPdf() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
+    SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
+    const QString device = platform::printing::CurrentPrinterChoice(*printer_);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"Accettarsi che le schedine siano inserite", "nella stampante nel verso che si e selezionato.",
                                     "(Orizzontale o Verticale).", "Premere 'Sì' Per Procedere con la Stampa.:"},
