@@ -171,10 +171,12 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         TexDoppia[k] = Label(FrameS[k], QString("TexDoppia_%1").arg(k), "0");
         TexTripla[k] = Label(FrameS[k], QString("TexTripla_%1").arg(k), "0");
         TextCosto[k] = Label(FrameS[k], QString("TextCosto_%1").arg(k), "");
-        g->addWidget(new QLabel("D:", FrameS[k]), 0, 0);
+        CaptionDoppia[k] = new QLabel("D:", FrameS[k]);
+        CaptionTripla[k] = new QLabel("T:", FrameS[k]);
+        g->addWidget(CaptionDoppia[k], 0, 0);
         g->addWidget(HScrDoppia[k], 0, 1);
         g->addWidget(TexDoppia[k], 0, 2);
-        g->addWidget(new QLabel("T:", FrameS[k]), 1, 0);
+        g->addWidget(CaptionTripla[k], 1, 0);
         g->addWidget(HScrTripla[k], 1, 1);
         g->addWidget(TexTripla[k], 1, 2);
         g->addWidget(TextCosto[k], 2, 0, 1, 2);
@@ -606,6 +608,13 @@ void StampaSingola::CheckClicked(int k) {
     for (QWidget* w : {static_cast<QWidget*>(HScrDoppia[k]), static_cast<QWidget*>(HScrTripla[k]), static_cast<QWidget*>(TexDoppia[k]),
                        static_cast<QWidget*>(TexTripla[k])})
         w->setEnabled(on);
+    // The captions stay enabled: a played column shows them in the button text colour, one not
+    // played in a fixed grey, whatever the style greys disabled text with.
+    for (QLabel* caption : {CaptionDoppia[k], CaptionTripla[k]}) {
+        QPalette colours = caption->palette();
+        colours.setColor(QPalette::WindowText, on ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
+        caption->setPalette(colours);
+    }
     ShowSlipCosts();
 }
 

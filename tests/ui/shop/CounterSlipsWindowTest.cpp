@@ -79,6 +79,12 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_EQ(w->TextCosto[0]->text(), "384,00");
     w->CheckSchedineSiNo[2]->setChecked(true);
     EXPECT_EQ(w->SlipColumnTotal, 769);
+    // The captions of a column not played are drawn grey, those of a played one in button text.
+    const QColor grey(0x80, 0x80, 0x80), text = w->palette().color(QPalette::ButtonText);
+    ASSERT_NE(grey, text);
+    for (int k : {2, 3})
+        for (QLabel* caption : {w->CaptionDoppia[k], w->CaptionTripla[k]})
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), k == 2 ? text : grey) << k << caption->text().toStdString();
 
     // Reduced box: raising the minimum triples lowers the minimum doubles, and the minimum doubles
     // then follows a lower maximum; leaving a minimum raises its maximum.
