@@ -69,10 +69,16 @@ void SetQuietly(QScrollBar* bar, int value) {
     bar->setValue(value);
 }
 
-// The row height of the three grids by match count; below 4 matches the 4-match height.
+// The presence grid's last row: the count of every match right.
+constexpr int kLastPresenceRowTwips = 270;
+
+// The row height of the three grids by match count. Below 4 matches the rows take the height of the
+// presence grid's last row: every row of the three grids is then one height, the presence counts
+// 0 to 3 alike, and the grids still stand row for row.
 int RowHeightTwips(int matches) {
     static const int heights[] = {800, 630, 540, 450, 390, 350, 310, 280, 270, 240, 220};
-    return heights[std::clamp(matches, 4, 14) - 4];
+    if (matches < 4) return kLastPresenceRowTwips;
+    return heights[std::min(matches, 14) - 4];
 }
 
 // Matches in bands of three: 1 to 3 and 7 to 9 light orange, the others light red.
@@ -471,7 +477,7 @@ void StampaSingola::SetUpForecastGrids() {
         for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(m - 1, c, band);
         for (int c = 0; c < 5; ++c) MSFlPicchetto->setBackColour(m, c, band);
     }
-    MSFlPicchPunti->setRowHeightTwips(n + 1, 270);
+    MSFlPicchPunti->setRowHeightTwips(n + 1, kLastPresenceRowTwips);
     MSFlPicchetto->setRowHeightTwips(0, 220);
     MSFlPicchPunti->setRowHeightTwips(0, 220);
     for (int c = 0; c < 5; ++c) {
