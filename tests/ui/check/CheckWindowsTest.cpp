@@ -737,7 +737,7 @@ TEST_F(CheckWindows, TheCheckKeepsTheWindowAndItsButtonsInPlace) {
     Settle();
     ASSERT_FALSE(window.MSFlQuanti->text(13, 1).isEmpty());
     EXPECT_EQ(window.size(), size);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
         const QPushButton* b = buttons[i];
         EXPECT_EQ(b->isVisible() ? QRect(b->mapTo(&window, QPoint(0, 0)), b->size()) : QRect(), places[i]) << b->text().toStdString();
     }
