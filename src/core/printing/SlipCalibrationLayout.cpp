@@ -28,11 +28,11 @@ SlipHeader Header(int32_t sign, int32_t match, int32_t matchSpacing, int32_t sig
 }
 
 const SlipGeometry kGeometries[] = {
-    {0, 0, "ImpostaVrel14VerEst", "Taratura Stampante", 20, 12, true, true, false, Header(954, 6640, 418, 423, 250, 150, 1, 150)},
-    {0, 1, "ImpostaVrel14OriEst", "Taratura Stampante", 20, 12, false, true, false, Header(4890, 7240, 439, 415, 150, 150, 1, 250)},
-    {1, 0, "ImpostaVrel14VerT", "Taratura Stampante     Austria", 18, 13, true, false, true,
+    {0, 0, "ImpostaVrel14VerEst", "Taratura Stampante", 20, 12, 4, true, true, false, Header(954, 6640, 418, 423, 250, 150, 1, 150)},
+    {0, 1, "ImpostaVrel14OriEst", "Taratura Stampante", 20, 12, 4, false, true, false, Header(4890, 7240, 439, 415, 150, 150, 1, 250)},
+    {1, 0, "ImpostaVrel14VerT", "Taratura Stampante     Austria", 18, 13, 13, true, false, true,
      Header(2644, 2900, 375, 380, 200, 1, 1, 130)},
-    {1, 1, "ImpostaVrel18Austria", "Taratura Stampante    Austria", 18, 13, false, false, true,
+    {1, 1, "ImpostaVrel18Austria", "Taratura Stampante    Austria", 18, 13, 13, false, false, true,
      Header(2240, 210, 391, 373, 150, 150, 1, 200)},
 };
 
@@ -48,7 +48,7 @@ double DiscrepancyFactor(int p) { return p <= 19 ? p / 2.0 : (p + 1) / 2.0; }
 
 void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& c, BoxModel& out) {
     double gaps = 0;
-    for (int K = 1; K <= g.SlipColumns; ++K) {
+    for (int K = 1; K <= g.LaidOut; ++K) {
         gaps += c.Gap[U(K)];
         for (int s = 1; s <= 3; ++s) {
             const int p = 3 * (K - 1) + s;
@@ -72,10 +72,10 @@ bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalib
         const long long r = text::RoundHalfEven(v);
         return r >= kStoredMin && r <= kStoredMax;
     };
-    for (int K = 1; K <= g.SlipColumns; ++K)
+    for (int K = 1; K <= g.LaidOut; ++K)
         for (int b = 1; b <= g.Boxes(); ++b)
             if (!fits(model[U(K)][U(b)].Left) || !fits(model[U(K)][U(b)].Top)) return false;
-    for (int K = 1; K <= g.SlipColumns; ++K)
+    for (int K = 1; K <= g.LaidOut; ++K)
         for (int b = 1; b <= g.Boxes(); ++b) {
             calibration.SlipBoxLeft[U(K)][U(b)] = static_cast<int32_t>(text::RoundHalfEven(model[U(K)][U(b)].Left));
             calibration.SlipBoxTop[U(K)][U(b)] = static_cast<int32_t>(text::RoundHalfEven(model[U(K)][U(b)].Top));
@@ -86,7 +86,7 @@ bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalib
 void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingola2::MarksMatrix& marks, BoxFlags& shown) {
     for (auto& column : marks) column.fill(0);
     for (auto& column : shown) column.fill(false);
-    const int n = std::clamp(columns, 1, g.SlipColumns);
+    const int n = std::clamp(columns, 1, g.LaidOut);
     const int last = g.Positions;
     auto show = [&](int K, int s, int i) { shown[U(K)][U(i + g.Positions * (s - 1))] = true; };
     auto mark = [&](int K, int cell, int i) { marks[U(3 * (K - 1) + cell)][U(i)] = 1; };
@@ -177,9 +177,11 @@ bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h
 void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, SlipCalibration& boxes) {
     h = g.Factory;
     c = Corrections{};
+    SlipGeometry every = g;
+    every.LaidOut = g.SlipColumns;
     BoxModel model{};
-    LayoutBoxes(g, h, c, model);
-    [[maybe_unused]] const bool stored = StoreBoxCoordinates(g, model, boxes);  // the factory layouts fit
+    LayoutBoxes(every, h, c, model);
+    [[maybe_unused]] const bool stored = StoreBoxCoordinates(every, model, boxes);  // the factory layouts fit
 }
 
 bool SaveCalibration(const Program& program, const SlipGeometry& g, const SlipCalibration& calibration, const SlipHeader& h,

@@ -25,7 +25,8 @@ struct SlipGeometry {
     const char* Window = "";
     const char* Caption = "";
     int Positions = 20;     // match positions on a sign line
-    int SlipColumns = 12;   // slip columns laid out, stored and offered
+    int SlipColumns = 12;   // slip columns the box and header files hold
+    int LaidOut = 12;       // slip columns the window lays out and offers; the rest pass through the files as read
     bool SignAxisTop = true;
     bool GapAfterEight = true;  // the domestic slip leaves three empty spacings after position 8
     bool SkewMoves = false;     // the foreign layouts apply the printer discrepancy
@@ -60,10 +61,10 @@ struct BoxPlace {
 // [K][b]: slip column 1..13, box 1..60.
 using BoxModel = std::array<std::array<BoxPlace, SlipCalibration::kBoxes + 1>, SlipCalibration::kSlipColumns + 1>;
 
-// Every box of the layout's slip columns, recomputed from the header and corrections.
+// Every box of the slip columns the layout lays out, recomputed from the header and corrections.
 void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& c, BoxModel& out);
 // The box model into the calibration, rounded to the nearest whole unit (halves to even); slip
-// columns and boxes the layout does not have are left alone. False, with nothing written, when a
+// columns the layout does not lay out, and boxes it does not have, are left alone. False, with nothing written, when a
 // coordinate would leave kStoredMin..kStoredMax (the box files hold 16-bit values).
 [[nodiscard]] bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration);
 
@@ -90,7 +91,8 @@ bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration&
 // refused (the correction keeps its value). No range test of the nine values here. False without a
 // file, with `problem` as for the box file.
 bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c, std::string* problem = nullptr);
-// The factory calibration of a layout: its header, no corrections, and the boxes laid out from them.
+// The factory calibration of a layout: its header, no corrections, and the boxes of every stored
+// slip column laid out from them (those no window lays out continue the same spacings).
 void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, SlipCalibration& boxes);
 
 // "OK": the box file, enal\variestampa.txt (only the ink level changes; the other print options stay

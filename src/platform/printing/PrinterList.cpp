@@ -12,7 +12,12 @@ bool SelectPrinterByName(Printer& printer, const QString& name) {
         printer.SelectPdf();
         return true;
     }
-    return printer.Select(name);
+    if (printer.Select(name)) return true;
+    // A printer that was removed: the walk through the installed printers ends on the last one, and
+    // printing goes there (the prompt before a print names it).
+    const QStringList installed = printer.Installed();
+    if (!installed.isEmpty()) printer.Select(installed.back());
+    return false;
 }
 
 QString CurrentPrinterChoice(const Printer& printer) {

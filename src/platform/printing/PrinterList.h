@@ -13,8 +13,10 @@ class Printer;
 // The entry of a printer list that sends the print to a PDF file.
 inline constexpr const char* kPdfPrinterChoice = "File PDF";
 
-// Makes the installed printer of that name current, or the PDF file for kPdfPrinterChoice; false, with
-// the current printer unchanged, for a name that is neither.
+// Makes the installed printer of that name current, or the PDF file for kPdfPrinterChoice. For a name
+// that is neither (a printer removed since it was chosen) the last installed printer becomes current,
+// or with none installed the current one stays; the result is then false. Every print path that names
+// its printer from a setting goes through this one rule.
 bool SelectPrinterByName(Printer& printer, const QString& name);
 
 // The current printer as a printer list names it: its device name, or the PDF entry when none is chosen.

@@ -239,7 +239,19 @@ void Comfronto2::PrintWindow() {
     setStyleSheet("QDialog, QGroupBox#Frame2, QTableWidget { background-color: white; }");
     Frame3->hide();
     QApplication::processEvents();
-    page.Print(PerAnteprima::CaptureFormPicture(*this), program_.system.SystemName, 10, 20, 13);
+    // The picture holds every column whole: a grid wider than its room (a wide desktop font) widens
+    // the window for the capture, and the window goes back to its size after it.
+    const QSize size = this->size();
+    int hidden = -MSFlexGrid2->viewport()->width();
+    for (int c = 0; c < MSFlexGrid2->columnCount(); ++c)
+        if (!MSFlexGrid2->isColumnHidden(c)) hidden += MSFlexGrid2->columnWidth(c);
+    if (hidden > 0) {
+        resize(width() + hidden, height());
+        QApplication::processEvents();
+    }
+    const QImage picture = PerAnteprima::CaptureFormPicture(*this);
+    if (this->size() != size) resize(size);
+    page.Print(picture, program_.system.SystemName, 10, 20, 13);
     // After a print the grid and its frame stay pale cyan until the window closes.
     setStyleSheet("QGroupBox#Frame2, QTableWidget { background-color: rgb(192,255,255); }");
     Frame3->show();

@@ -1,6 +1,7 @@
 #include "ui/analysis/Snapshot.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "core/program/Program.h"
 #include "core/conditions/ValueGrid.h"
@@ -28,7 +29,16 @@ void SnapshotPage::Print(const QImage& picture, const std::string& systemName, f
     print_->PrintLeft(30, textTop, "Nome Sistema = " + QString::fromStdString(systemName), 0, 0);
     const QDate today = QDate::currentDate();
     print_->PrintLeft(100, textTop, QString::fromStdString(core::conditions::PrintDateText(today.year(), today.month(), today.day())), 0, 0);
-    print_->PrintPicture(pictureLeft, pictureTop, picture, 0, 0);
+    // At its own size, unless that leaves the page: then as large as the page holds, never cut.
+    const double dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 96 / 0.0254;
+    const double width = picture.width() / dpmX * 1000, height = picture.height() / dpmY * 1000;
+    const double roomX = print_->PageWidth() - pictureLeft, roomY = print_->PageHeight() - pictureTop;
+    const double scale = width > 0 && height > 0 && roomX > 0 && roomY > 0 ? std::min({1.0, roomX / width, roomY / height}) : 1.0;
+    if (scale < 1.0)
+        print_->PrintPicture(pictureLeft, pictureTop, picture, static_cast<float>(height * scale), static_cast<float>(width * scale));
+    else
+        print_->PrintPicture(pictureLeft, pictureTop, picture, 0, 0);
     print_->EndDoc();
 }
 

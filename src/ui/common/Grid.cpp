@@ -275,6 +275,20 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
     return QTableWidget::eventFilter(watched, event);
 }
 
+void Grid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    if (fixedRowsView_) fixedRowsView_->setFont(font());
+    if (wordWrap()) return;
+    for (int c = 0; c < columnCount(); ++c) {
+        int width = columnWidth(c);
+        if (isColumnHidden(c) || width <= kHiddenWidth) continue;
+        for (int r = 0; r < rowCount(); ++r)
+            if (const QTableWidgetItem* it = item(r, c)) width = std::max(width, widthNeeded(*it, width));
+        if (width > columnWidth(c)) setColumnWidth(c, width);
+    }
+}
+
 void Grid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
     placeFixedRows();

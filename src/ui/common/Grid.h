@@ -95,6 +95,9 @@ signals:
     void keyPressed(int key, const QString& text);
 
 protected:
+    // A font that comes after the texts (a desktop gives tables their own font when a window is first
+    // shown) widens every column whose texts it no longer holds.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -97,6 +97,8 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         connect(OpCedola[i], &QRadioButton::clicked, this, [this, i] { OpCedola_Click(i); });
     }
     PulsanteGiu[0] = new QPushButton("Anteprima e Stampa  Cedolina", receiptFrame);
+    // Shown only with "Con Disegno": its room is kept, so choosing an option never resizes the window.
+    KeepRoomWhenHidden(PulsanteGiu[0]);
     receiptLayout->addWidget(PulsanteGiu[0]);
     top->addWidget(receiptFrame);
     main->addLayout(top);
@@ -145,9 +147,7 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
     middle->addWidget(rangeFrame, 1);
     main->addLayout(middle);
 
-    printRow_ = new QWidget(this);
-    auto* bottom = new QHBoxLayout(printRow_);
-    bottom->setContentsMargins(0, 0, 0, 0);
+    auto* bottom = new QHBoxLayout;
     auto* numberFrame = frame(6, "");
     auto* numberLayout = new QVBoxLayout(numberFrame);
     NumProgressivo = new QCheckBox(QString::fromUtf8("Stampa N° Schedina:"), numberFrame);
@@ -165,6 +165,7 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         connect(PulsStampa[i], &QPushButton::clicked, this, [this, i] { PulsStampa_Click(i); });
     }
     bottom->addWidget(printFrame);
+    main->addLayout(bottom);
 
     auto* progressFrame = frame(4, "");
     auto* progressLayout = new QGridLayout(progressFrame);
@@ -183,10 +184,11 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
     progressLayout->addWidget(TextSched[0], 1, 1);
     progressLayout->addWidget(TextSched[1], 1, 2);
     progressLayout->addWidget(PulsanteGiu[3], 0, 2);
+    // The progress has a room of its own, kept while it is hidden: the frames it reports on stay in
+    // sight (disabled) while slips are drawn, and the window keeps its size and its buttons their places.
+    KeepRoomWhenHidden(progressFrame);
     progressFrame->hide();
-    // The progress stands where the print buttons were while slips are drawn: the window keeps its
-    // size and its buttons their places over every print and preview.
-    main->addWidget(OnePlace(this, {printRow_, progressFrame}));
+    main->addWidget(progressFrame);
 
     auto* buttons = new QHBoxLayout;
     PulsanteGiu[4] = new QPushButton("Taratura Stampante", this);
@@ -419,7 +421,6 @@ void ImpostaStampa::SetPrintingControls(bool enabled) {
     for (int i : {0, 1, 2, 3, 6}) FrameS[i]->setEnabled(enabled);
     PulsanteGiu[4]->setEnabled(enabled && OpenCalibration);
     PulsanteGiu[1]->setEnabled(enabled);
-    printRow_->setVisible(enabled);
     FrameS[4]->setVisible(!enabled);
 }
 
@@ -573,13 +574,8 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         OpCedola[0]->setChecked(true);
         OpCedola_Click(0);
     }
-    if (!SelectPrinterByName(*printer_, Q(set.SelectedPrinter)) && !printer_->Installed().isEmpty()) {
-        // A printer that is gone never hands the slips to another one unasked.
-        Message("Stampante non trovata:", {"La stampante ''" + Q(set.SelectedPrinter) + "''", "non e installata:",
-                                           "scegliere la stampante dall'elenco", "e ripetere la stampa."});
-        return;
-    }
-    const QString device = printer_->PrintsToPdf() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
+    SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
+    const QString device = platform::printing::CurrentPrinterChoice(*printer_);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"Accettarsi che le schedine siano inserite", "nella stampante nel verso che si e selezionato.",
                                     "(Orizzontale o Verticale).", "Premere 'Sì' Per Procedere con la Stampa.:"},

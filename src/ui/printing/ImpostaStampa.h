@@ -128,7 +128,6 @@ private:
     std::unique_ptr<platform::printing::Printer> ownPrinter_;
     platform::printing::Printer* printer_;
     std::unique_ptr<frm_PrinterPreview> preview_;
-    QWidget* printRow_ = nullptr;  // the slip-number and print frames, replaced by the progress while slips are drawn
     bool closing_ = false;
 };
 

@@ -87,10 +87,12 @@ SlipCalibrationWindow::SlipCalibrationWindow(core::Program& program, const SlipG
     const int alignment = program_.settings.PrintAlignment;
     if (Option2[0] && (alignment == 0 || alignment == 1)) Option2[U(alignment)]->setChecked(true);
     {
+        // A count beyond the items (a domestic slip of more than four columns) selects none and is
+        // kept: the window then lays out and tests the columns it has.
         const QSignalBlocker block(CombLiv2);
-        CombLiv2->setCurrentIndex(ColumnsInUse() - 1);
+        CombLiv2->setCurrentIndex(ColumnsInUse() <= geometry_.LaidOut ? ColumnsInUse() - 1 : -1);
     }
-    CombLiv2_Click();
+    ShowColumnsInUse();
     FillPrinterCombo();
 }
 
@@ -104,7 +106,7 @@ void SlipCalibrationWindow::Build() {
     Picture1->setMinimumSize(400, 574);
     Picture1->Boxes = &Boxes;
     Picture1->Shown = &Shown;
-    Picture1->SlipColumns = geometry_.SlipColumns;
+    Picture1->SlipColumns = geometry_.LaidOut;
     Picture1->BoxesPerColumn = geometry_.Boxes();
     root->addWidget(Picture1, 1);
     auto* side = new QVBoxLayout;
@@ -264,7 +266,7 @@ void SlipCalibrationWindow::Build() {
         auto* h = new QHBoxLayout(box);
         if (box->title().isEmpty()) h->addWidget(new QLabel("Colonne da Stampare:", box));
         CombLiv2 = new QComboBox(box);
-        for (int n = 1; n <= geometry_.SlipColumns; ++n) CombLiv2->addItem(QString("%1").arg(n, 2));
+        for (int n = 1; n <= geometry_.LaidOut; ++n) CombLiv2->addItem(QString("%1").arg(n, 2));
         h->addWidget(CombLiv2);
         connect(CombLiv2, &QComboBox::activated, this, [this] { CombLiv2_Click(); });
         right->addWidget(box);
@@ -304,6 +306,8 @@ int SlipCalibrationWindow::ColumnsInUse() const {
     const auto& s = program_.settings;
     return core::ImpostaStampa::ColumnsOnSlip(geometry_.SlipLayout, s.ColumnsPerSlip, s.ForeignColumnsPerSlip);
 }
+
+int SlipCalibrationWindow::TestedColumns() const { return std::min(ColumnsInUse(), geometry_.LaidOut); }
 
 void SlipCalibrationWindow::LoadCalibration() {
     if (!DefaultsChosen) {
@@ -378,7 +382,8 @@ void SlipCalibrationWindow::Relayout() {
 
 void SlipCalibrationWindow::ShowColumnsInUse() {
     cal::FillTestMarks(geometry_, ColumnsInUse(), geometry_.SlipLayout == 1 && LastOptionIndex == 1, Marks, Shown);
-    for (int K = 1; K <= geometry_.SlipColumns; ++K) Frame5HHSS[U(K)]->setVisible(K <= ColumnsInUse());
+    // Frames of the slip columns no window lays out stay hidden: their corrections pass through.
+    for (int K = 1; K <= geometry_.SlipColumns; ++K) Frame5HHSS[U(K)]->setVisible(K <= TestedColumns());
     Picture1->update();
 }
 
@@ -486,7 +491,7 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     s.InkLevel = InkLevel;
     s.PrintOrientation = geometry_.PrintOrientation;
     s.PrintAlignment = program_.settings.PrintAlignment;
-    s.SlipColumns = ColumnsInUse();
+    s.SlipColumns = TestedColumns();
     s.MatchCount = program_.system.MatchCount;
     s.FormulaRows = everyRow;
     platform::printing::DrawSlipMarks(t, Marks, boxes, s, geometry_.SlipLayout == 1, QString::fromUtf8(kCommentText));

@@ -72,6 +72,7 @@ public:
     void Relayout();  // both axes and the marker size, from the header and corrections
     void ShowColumnsInUse();
     int ColumnsInUse() const;
+    int TestedColumns() const;  // the columns in use that the window lays out
     // The test slip drawn on `target` from the boxes on screen.
     void DrawTestSlip(platform::printing::cPrinterPreview& target);
     void CommChiudi_Click(int index);

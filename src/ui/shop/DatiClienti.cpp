@@ -498,14 +498,8 @@ void DatiClienti::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void DatiClienti::ComStampa_Click(int index) {
     Grid& grid = index == 0 ? *MSFlNomiClienti : *MSFlPartec;
-    const QString wanted = Q(program_.settings.LastUsedPrinter);
-    if (!wanted.isEmpty() && !SelectPrinterByName(*printer_, wanted) && !printer_->Installed().isEmpty()) {
-        // A printer that is gone never gets its list printed on another one unasked.
-        Avviso::Ask(this, Avviso::OkWarning, {"", "La stampante ''" + wanted + "''", "non e installata:", "sceglierla in Imposta stampante."},
-                    QString("Stampante non trovata:"));
-        return;
-    }
-    const QString device = printer_->PrintsToPdf() ? QString(kPdfPrinterChoice) : printer_->DeviceName();
+    SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
+    const QString device = platform::printing::CurrentPrinterChoice(*printer_);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
                                     "Premere 'Sì' Per Procedere con la Stampa."},

@@ -69,10 +69,16 @@ void SetQuietly(QScrollBar* bar, int value) {
     bar->setValue(value);
 }
 
-// The row height of the three grids by match count; below 4 matches the 4-match height.
+// The presence grid's last row: the count of every match right.
+constexpr int kLastPresenceRowTwips = 270;
+
+// The row height of the three grids by match count. Below 4 matches the rows take the height of the
+// presence grid's last row: every row of the three grids is then one height, the presence counts
+// 0 to 3 alike, and the grids still stand row for row.
 int RowHeightTwips(int matches) {
     static const int heights[] = {800, 630, 540, 450, 390, 350, 310, 280, 270, 240, 220};
-    return heights[std::clamp(matches, 4, 14) - 4];
+    if (matches < 4) return kLastPresenceRowTwips;
+    return heights[std::min(matches, 14) - 4];
 }
 
 // Matches in bands of three: 1 to 3 and 7 to 9 light orange, the others light red.
@@ -171,10 +177,12 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         TexDoppia[k] = Label(FrameS[k], QString("TexDoppia_%1").arg(k), "0");
         TexTripla[k] = Label(FrameS[k], QString("TexTripla_%1").arg(k), "0");
         TextCosto[k] = Label(FrameS[k], QString("TextCosto_%1").arg(k), "");
-        g->addWidget(new QLabel("D:", FrameS[k]), 0, 0);
+        CaptionDoppia[k] = new QLabel("D:", FrameS[k]);
+        CaptionTripla[k] = new QLabel("T:", FrameS[k]);
+        g->addWidget(CaptionDoppia[k], 0, 0);
         g->addWidget(HScrDoppia[k], 0, 1);
         g->addWidget(TexDoppia[k], 0, 2);
-        g->addWidget(new QLabel("T:", FrameS[k]), 1, 0);
+        g->addWidget(CaptionTripla[k], 1, 0);
         g->addWidget(HScrTripla[k], 1, 1);
         g->addWidget(TexTripla[k], 1, 2);
         g->addWidget(TextCosto[k], 2, 0, 1, 2);
@@ -469,7 +477,7 @@ void StampaSingola::SetUpForecastGrids() {
         for (int c = 0; c < 2; ++c) MSFlSquadrea->setBackColour(m - 1, c, band);
         for (int c = 0; c < 5; ++c) MSFlPicchetto->setBackColour(m, c, band);
     }
-    MSFlPicchPunti->setRowHeightTwips(n + 1, 270);
+    MSFlPicchPunti->setRowHeightTwips(n + 1, kLastPresenceRowTwips);
     MSFlPicchetto->setRowHeightTwips(0, 220);
     MSFlPicchPunti->setRowHeightTwips(0, 220);
     for (int c = 0; c < 5; ++c) {
@@ -606,6 +614,13 @@ void StampaSingola::CheckClicked(int k) {
     for (QWidget* w : {static_cast<QWidget*>(HScrDoppia[k]), static_cast<QWidget*>(HScrTripla[k]), static_cast<QWidget*>(TexDoppia[k]),
                        static_cast<QWidget*>(TexTripla[k])})
         w->setEnabled(on);
+    // The captions stay enabled: a played column shows them in the button text colour, one not
+    // played in a fixed grey, whatever the style greys disabled text with.
+    for (QLabel* caption : {CaptionDoppia[k], CaptionTripla[k]}) {
+        QPalette colours = caption->palette();
+        colours.setColor(QPalette::WindowText, on ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
+        caption->setPalette(colours);
+    }
     ShowSlipCosts();
 }
 

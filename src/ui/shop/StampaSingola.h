@@ -57,6 +57,7 @@ public:
     // Slip columns 1 to 12 (index 0 unused but `TextCosto`(0), the slip's cost).
     std::array<QScrollBar*, 13> HScrDoppia{}, HScrTripla{};
     std::array<QLabel*, 13> TexDoppia{}, TexTripla{}, TextCosto{};
+    std::array<QLabel*, 13> CaptionDoppia{}, CaptionTripla{};  // "D:" and "T:", grey while the column is not played
     std::array<QCheckBox*, 13> CheckSchedineSiNo{};
     std::array<QGroupBox*, 3> Frame2{};
     std::array<QRadioButton*, 2> Opt1312{};

@@ -51,7 +51,10 @@ TEST(SlipCalibrationLayout, FactoryValuesGiveTheDocumentedPositions) {
         {1, 1, 13, 54, 2240 + 39 * 373, 210 + 18 * 391},
     };
     for (const auto& c : cases) {
-        const auto cal = Laid(G(c.layout, c.orientation), G(c.layout, c.orientation).Factory);
+        SlipHeader h;
+        Corrections none;
+        SlipCalibration cal;
+        FactoryCalibration(G(c.layout, c.orientation), h, none, cal);
         EXPECT_EQ(cal.SlipBoxLeft[c.K][c.box], c.left) << c.layout << c.orientation << " K" << c.K << " b" << c.box;
         EXPECT_EQ(cal.SlipBoxTop[c.K][c.box], c.top) << c.layout << c.orientation << " K" << c.K << " b" << c.box;
     }
@@ -68,7 +71,7 @@ TEST(SlipCalibrationLayout, GapsAddUpWhileAShiftMovesItsOwnColumn) {
         auto& baseSign = g->SignAxisTop ? base.SlipBoxTop : base.SlipBoxLeft;
         auto& matchAxis = g->SignAxisTop ? moved.SlipBoxLeft : moved.SlipBoxTop;
         auto& baseMatch = g->SignAxisTop ? base.SlipBoxLeft : base.SlipBoxTop;
-        for (int K = 1; K <= g->SlipColumns; ++K) {
+        for (int K = 1; K <= g->LaidOut; ++K) {
             EXPECT_EQ(signAxis[K][5] - baseSign[K][5], K >= 2 ? 100 : 0) << g->Window << K;
             EXPECT_EQ(matchAxis[K][5] - baseMatch[K][5], K == 3 ? -40 : 0) << g->Window << K;
         }
@@ -138,7 +141,7 @@ TEST(SlipCalibrationLayout, VerticalForeignOutlineFramesTheSlip) {
 TEST(SlipCalibrationLayout, TestPatternLandsOnTheBoxesTheScreenShows) {
     using namespace core::StampaSingola2;
     for (const auto* g : {&G(0, 0), &G(0, 1), &G(1, 0), &G(1, 1)})
-        for (int columns : {1, 4, g->SlipColumns})
+        for (int columns : {1, 4, g->LaidOut})
             for (bool outline : {false, true}) {
                 if (outline && g->SlipLayout == 0) continue;  // the domestic windows have no outline pattern
                 if (outline && g->PrintOrientation == 0) continue;  // the vertical frame: below
@@ -190,6 +193,32 @@ TEST(SlipCalibrationLayout, TestPatternLandsOnTheBoxesTheScreenShows) {
     for (auto& c : marks)
         for (int v : c) count += v;
     EXPECT_EQ(count, 702);
+}
+
+// The domestic windows lay out slip columns 1 to 4; what the box file holds for 5 to 12 is stored
+// again as it was read, whatever the header and corrections say.
+TEST(SlipCalibrationLayout, ColumnsNoWindowLaysOutPassThroughTheStore) {
+    for (const auto* g : {&G(0, 0), &G(0, 1)}) {
+        SlipCalibration cal;
+        for (int K = 5; K <= 12; ++K)
+            for (int b = 1; b <= 60; ++b) cal.SlipBoxLeft[K][b] = 1000 + K, cal.SlipBoxTop[K][b] = 4000 + b;
+        const auto before = cal;
+        Corrections c;
+        c.Gap[2] = 100;
+        c.Shift[6] = 50;
+        BoxModel model{};
+        LayoutBoxes(*g, g->Factory, c, model);
+        ASSERT_TRUE(StoreBoxCoordinates(*g, model, cal));
+        for (int K = 1; K <= 12; ++K)
+            EXPECT_EQ(cal.SlipBoxLeft[K] == before.SlipBoxLeft[K] && cal.SlipBoxTop[K] == before.SlipBoxTop[K], K > 4)
+                << g->Window << " K" << K;
+        // A place far off the page in a column the window does not lay out refuses nothing.
+        SlipHeader far = g->Factory;
+        far.SignAxisPosition = 20000;
+        far.SignSpacing = 400;
+        LayoutBoxes(*g, far, {}, model);
+        EXPECT_TRUE(StoreBoxCoordinates(*g, model, cal)) << g->Window;
+    }
 }
 
 TEST(SlipCalibrationLayout, FilesHoldTheDocumentedLinesAndReadBack) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "../app/ShellFixture.h"
@@ -180,6 +181,73 @@ TEST_F(AnalysisWindows, DistributionWithoutColumnsStaysEmptyAndPrintDoesNotRecom
     EXPECT_TRUE(buttonsHidden);
     EXPECT_TRUE(w.Frame3->isVisible());
     EXPECT_EQ(w.ResultShown, 1);
+}
+
+// A desktop that gives tables a wider font when the window first shows, after the cached table has
+// filled the grid: the printed picture holds every cell's text whole, measured with the font the
+// grid draws it in, every column inside the picture, and the picture inside the page.
+TEST_F(AnalysisWindows, DistributionPrintHoldsEveryCellWholeWhateverTheTableFont) {
+    std::vector<int> codes(14, 1);
+    for (int m = 11; m < 14; ++m) codes[static_cast<std::size_t>(m)] = 0;
+    std::vector<std::string> columns;
+    for (int i = 0; i < 27; ++i) {
+        std::string c(14, '1');
+        for (int m = 13, v = i; m >= 11; --m, v /= 3) c[static_cast<std::size_t>(m)] = "1X2"[v % 3];
+        columns.push_back(c);
+    }
+    SetSystem(codes, columns);
+    {
+        ui::Comfronto2 run(program);
+        run.show();
+        Settle();
+    }
+    struct TableFont {
+        explicit TableFont(const QFont& f) { QApplication::setFont(f, "QAbstractItemView"); }
+        ~TableFont() { QApplication::setFont(QApplication::font(), "QAbstractItemView"); }
+    };
+    QFont wide = QApplication::font();
+    wide.setPointSizeF(wide.pointSizeF() * 1.5);
+    const TableFont font(wide);
+    ui::Comfronto2 w(program);
+    ASSERT_EQ(w.ResultShown, 1) << "the table comes from the cache, before the window shows";
+    w.show();
+    Settle();
+    ui::Grid& g = *w.MSFlexGrid2;
+    ASSERT_EQ(g.font().pointSizeF(), wide.pointSizeF()) << "the table font reached the grid";
+    ASSERT_EQ(g.text(g.rowCount() - 2, 0), "Per.%");
+    const int margin = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
+    int columnsWidth = 0;
+    for (int c = 0; c < g.columnCount(); ++c) {
+        if (g.isColumnHidden(c) || g.columnWidth(c) <= 2) continue;
+        columnsWidth += g.columnWidth(c);
+        for (int r = 0; r < g.rowCount(); ++r) {
+            const QTableWidgetItem* it = g.item(r, c);
+            if (!it || it->text().isEmpty()) continue;
+            const QFontMetrics fm(it->data(Qt::FontRole).isValid() ? it->font() : g.font());
+            EXPECT_LE(fm.horizontalAdvance(it->text()) + 2 * margin, g.columnWidth(c)) << "row " << r << " column " << c << " " << it->text().toStdString();
+        }
+    }
+    const int gridLeft = g.viewport()->mapTo(&w, QPoint(0, 0)).x();
+    const QSize size = w.size();
+    w.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(QString::fromStdString((program.ProgramFolder / "x.pdf").string())); };
+    QImage picture;
+    float pictureRight = 0, pictureBottom = 0, pageWidth = 0, pageHeight = 0;
+    w.showPreview = [&](platform::printing::EasyPrint& print) {
+        pageWidth = print.PageWidth();
+        pageHeight = print.PageHeight();
+        for (const auto& c : print.RecordedPages().front().Param)
+            if (c.Comando == platform::printing::kCmdPrintPicture) {
+                picture = c.P3.value<QImage>();
+                pictureBottom = c.P2.toFloat() + c.P4.toFloat();
+                pictureRight = c.P1.toFloat() + c.P5.toFloat();
+            }
+    };
+    w.Esci[0]->click();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), gridLeft + columnsWidth) << "every column in the picture";
+    EXPECT_LE(pictureRight, pageWidth);
+    EXPECT_LE(pictureBottom, pageHeight);
+    EXPECT_EQ(w.size(), size) << "the window goes back to its size";
 }
 
 // ---- win graph ---------------------------------------------------------------------------------------

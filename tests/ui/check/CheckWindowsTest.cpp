@@ -101,6 +101,26 @@ TEST_F(CheckWindows, TypedWinningColumnIsCheckedAndListed) {
     EXPECT_EQ(text->substr(0, 5), " 1 \r\n");
 }
 
+// After a key on a row in play the entry goes to the next row and from the last row of the grid
+// back to the first: row 12 with 13 matches or fewer, row 13 with 14.
+TEST_F(CheckWindows, EntryKeysMoveOnAndWrapAtTheLastRowOfTheGrid) {
+    struct Case {
+        int matches, from, to;
+    };
+    for (const Case c : {Case{9, 8, 9}, Case{9, 9, 9}, Case{3, 2, 3}, Case{13, 12, 0}, Case{14, 12, 13}, Case{14, 13, 0}}) {
+        std::string column(static_cast<std::size_t>(c.matches), '1');
+        SetColumns(c.matches, {column});
+        ui::Spoglio window(program);
+        window.MSFlPicchetto->setCurrent(c.from, 0);
+        window.EntryKey('2');
+        EXPECT_EQ(window.MSFlPicchetto->row(), c.to) << c.matches << " matches, from row " << c.from;
+        if (c.from < c.matches) {
+            EXPECT_EQ(program.check.WinningColumn[static_cast<std::size_t>(c.from)], 3);
+        }
+        window.close();
+    }
+}
+
 TEST_F(CheckWindows, KeysTypedInTheEntryGridFillTheMatchesInOrder) {
     SetColumns(13, {"1111111111111"});
     ui::Spoglio window(program);
@@ -717,7 +737,7 @@ TEST_F(CheckWindows, TheCheckKeepsTheWindowAndItsButtonsInPlace) {
     Settle();
     ASSERT_FALSE(window.MSFlQuanti->text(13, 1).isEmpty());
     EXPECT_EQ(window.size(), size);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
         const QPushButton* b = buttons[i];
         EXPECT_EQ(b->isVisible() ? QRect(b->mapTo(&window, QPoint(0, 0)), b->size()) : QRect(), places[i]) << b->text().toStdString();
     }

@@ -242,16 +242,23 @@ TEST_F(SlipDialog, AtMost32750Slips) {
     EXPECT_EQ(boxes.back().lines[1], "Troppe schedine da stampare:32751");
 }
 
-TEST_F(SlipDialog, UnknownPrinterIsSaidNotReplaced) {
+// A slip printer that was removed: the last installed printer is current, the prompt names it and
+// the slips go there once the user says yes.
+TEST_F(SlipDialog, ARemovedPrinterLeavesTheLastInstalledOneToPrintOn) {
     SetColumns(3);
-    program.settings.SelectedPrinter = "Sparita";
+    printer->SetInstalledOverride(QStringList{"Alfa", "Beta"});
     auto d = Dialog();
     ASSERT_TRUE(d->Load());
     program.settings.SelectedPrinter = "Sparita";
-    answers = {1};
+    answers = {2};
     d->PulsStampa_Click(0);
-    EXPECT_EQ(boxes.back().title, "Stampante non trovata:");
+    EXPECT_TRUE(Titles().contains("Stampante in corso... Beta"));
+    EXPECT_FALSE(Titles().contains("Stampante non trovata:"));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.pdf")));
+    answers = {1, 1};
+    d->PulsStampa_Click(0);
+    EXPECT_EQ(printer->DeviceName(), "Beta");
+    EXPECT_EQ(printing_test::PdfPageCount(dir.filePath("out.pdf")), 1);
 }
 
 TEST_F(SlipDialog, CancelledMergeLeavesNoRowsAndUnlocks) {

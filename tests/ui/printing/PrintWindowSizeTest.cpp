@@ -2,8 +2,11 @@
 // a print or a merge shows inside the room the window had when it opened, so a second click where a
 // button was still finds it.
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -101,6 +104,56 @@ TEST_F(PrintWindowSize, PrintWindowsKeepTheirSizeAndButtonsOverAPreview) {
         EXPECT_EQ(Measure(*w.window, w.buttons), opened);
         w.window->hide();
     }
+}
+
+// The receipt options of "Stampa schedine:" show and hide the receipt layout button; the window, its
+// buttons and the printer list stay as they opened whichever option is chosen.
+TEST_F(PrintWindowSize, SlipDialogKeepsItsPlacesOverTheReceiptOptions) {
+    ui::ImpostaStampa d(program, printer.get());
+    ASSERT_TRUE(d.Load());
+    d.OpCedola[0]->click();
+    d.show();
+    const std::vector<QPushButton*> buttons{d.PulsStampa[0], d.PulsStampa[1], d.PulsanteGiu[4], d.PulsanteGiu[1]};
+    const Layout opened = Measure(d, buttons);
+    const int listWidth = d.Combo1->width();
+    for (int option : {2, 0, 1, 2}) {
+        d.OpCedola[option]->click();
+        EXPECT_EQ(d.PulsanteGiu[0]->isVisible(), option == 2);
+        EXPECT_EQ(Measure(d, buttons), opened) << "option " << option;
+        EXPECT_EQ(d.Combo1->width(), listWidth) << "option " << option;
+    }
+    d.PulsanteGiu[1]->click();
+}
+
+// While the slips are drawn the frames and buttons the user may not touch stay in sight, disabled,
+// and the progress shows without moving anything.
+TEST_F(PrintWindowSize, SlipDialogShowsItsFramesDisabledWhileSlipsAreDrawn) {
+    ui::ImpostaStampa d(program, printer.get());
+    ASSERT_TRUE(d.Load());
+    d.show();
+    const std::vector<QPushButton*> buttons{d.PulsStampa[0], d.PulsStampa[1], d.PulsanteGiu[4], d.PulsanteGiu[1]};
+    const Layout opened = Measure(d, buttons);
+    bool seen = false;
+    QTimer::singleShot(0, &d, [&] {
+        seen = true;
+        EXPECT_TRUE(d.FrameS[4]->isVisible()) << "the progress";
+        for (int i : {0, 1, 2, 3, 6}) {
+            EXPECT_TRUE(d.FrameS[i]->isVisible()) << "FrameS " << i;
+            EXPECT_FALSE(d.FrameS[i]->isEnabled()) << "FrameS " << i;
+        }
+        for (QPushButton* b : {d.PulsanteGiu[4], d.PulsanteGiu[1]}) {
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+            EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        }
+        EXPECT_EQ(Measure(d, buttons), opened);
+    });
+    d.ShowPreview = [](ui::frm_PrinterPreview&) {};
+    d.PulsStampa[1]->click();
+    EXPECT_TRUE(seen) << "the drawing gave way to the event loop";
+    EXPECT_FALSE(d.FrameS[4]->isVisible());
+    EXPECT_TRUE(d.FrameS[3]->isEnabled());
+    EXPECT_EQ(Measure(d, buttons), opened);
+    d.PulsanteGiu[1]->click();
 }
 
 }  // namespace

@@ -182,6 +182,18 @@ TEST_F(ListingWindow, PrintingSendsTheCopiesWithoutThePreview) {
     EXPECT_EQ(program.system.PrintResult, 0);
 }
 
+TEST_F(ListingWindow, ARemovedPrinterLeavesTheLastInstalledOneToPrintOn) {
+    SetColumns(3);
+    printer->SetInstalledOverride(QStringList{"Alfa", "Beta"});
+    auto w = Window();
+    program.settings.LastUsedPrinter = "Gone";
+    answers = {2};
+    w->PulsanteGiu[0]->click();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Stampante in corso... Beta");
+    EXPECT_EQ(printer->DeviceName(), "Beta");
+}
+
 TEST_F(ListingWindow, ThePrintedReportShowsWhatThePreviewShows) {
     SetColumns(27);
     auto w = Window();

@@ -70,8 +70,8 @@ TEST_F(Calibration, EachLayoutOpensItsWindow) {
         int columns;
     };
     const Case cases[] = {
-        {0, 0, "ImpostaVrel14VerEst", "Taratura Stampante", false, true, false, 12},
-        {0, 1, "ImpostaVrel14OriEst", "Taratura Stampante", false, true, false, 12},
+        {0, 0, "ImpostaVrel14VerEst", "Taratura Stampante", false, true, false, 4},
+        {0, 1, "ImpostaVrel14OriEst", "Taratura Stampante", false, true, false, 4},
         {1, 0, "ImpostaVrel14VerT", "Taratura Stampante     Austria", true, true, true, 13},
         {1, 1, "ImpostaVrel18Austria", "Taratura Stampante    Austria", true, false, true, 13},
     };
@@ -290,7 +290,8 @@ TEST_F(Calibration, OkStoresAndWritesAndAFailedSaveSaysSo) {
         // A gap before slip column 2 moves 2 and every later one along the sign axis (Left here).
         EXPECT_EQ(program.calibration.SlipBoxLeft[1][1], 4890 + 415);
         EXPECT_EQ(program.calibration.SlipBoxLeft[2][1], 4890 + 4 * 415 + 100);
-        EXPECT_EQ(program.calibration.SlipBoxLeft[12][1], 4890 + 34 * 415 + 100);
+        // Slip column 12 is no window's: it keeps what the box file held.
+        EXPECT_EQ(program.calibration.SlipBoxLeft[12][1], 4890 + 34 * 415);
     }
     EXPECT_EQ(core::text::SplitLines(Read("enal/variestampa.txt")),
               (std::vector<std::string>{" 0 ", " 2 ", " 0 ", " 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
@@ -309,6 +310,31 @@ TEST_F(Calibration, OkStoresAndWritesAndAFailedSaveSaysSo) {
         EXPECT_TRUE(w->isVisible());
         w->close();
     }
+}
+
+// A domestic slip of eight columns: the window offers and lays out four, and "OK" writes slip
+// columns 5 to 12 back as the box file held them.
+TEST_F(Calibration, DomesticOkKeepsTheStoredColumnsItDoesNotLayOut) {
+    auto lines = core::text::SplitLines(Read("enal/stampaver.txt"));
+    ASSERT_EQ(lines.size(), 1440u);
+    lines[8] = " 1234 ";  // slip column 5, box 1: left, then top
+    lines[9] = " 4321 ";
+    core::text::FileWriter box;
+    for (const auto& l : lines) box.Num(std::stoi(l));
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal/stampaver.txt", box.Bytes()));
+    auto w = Open(0, 0, 8);
+    EXPECT_EQ(w->CombLiv2->count(), 4);
+    EXPECT_EQ(w->CombLiv2->itemText(3), " 4");
+    EXPECT_EQ(w->CombLiv2->currentIndex(), -1);
+    for (int K = 1; K <= 12; ++K) EXPECT_EQ(w->Frame5HHSS[K]->isVisibleTo(w.get()), K <= 4) << K;
+    w->SShap3[1]->setValue(10);
+    w->CommChiudi[1]->click();
+    ASSERT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(program.settings.ColumnsPerSlip, 8);
+    lines = core::text::SplitLines(Read("enal/stampaver.txt"));
+    EXPECT_EQ(lines[8], " 1234 ");
+    EXPECT_EQ(lines[9], " 4321 ");
+    EXPECT_EQ(lines[1], " " + std::to_string(954 + 423 + 10) + " ");  // slip column 1 follows the window
 }
 
 TEST_F(Calibration, ForeignWindowsSkewAndOutlineTheTestSlip) {

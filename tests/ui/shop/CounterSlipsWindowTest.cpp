@@ -79,6 +79,12 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     EXPECT_EQ(w->TextCosto[0]->text(), "384,00");
     w->CheckSchedineSiNo[2]->setChecked(true);
     EXPECT_EQ(w->SlipColumnTotal, 769);
+    // The captions of a column not played are drawn grey, those of a played one in button text.
+    const QColor grey(0x80, 0x80, 0x80), text = w->palette().color(QPalette::ButtonText);
+    ASSERT_NE(grey, text);
+    for (int k : {2, 3})
+        for (QLabel* caption : {w->CaptionDoppia[k], w->CaptionTripla[k]})
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), k == 2 ? text : grey) << k << caption->text().toStdString();
 
     // Reduced box: raising the minimum triples lowers the minimum doubles, and the minimum doubles
     // then follows a lower maximum; leaving a minimum raises its maximum.
@@ -143,6 +149,31 @@ TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {
     const QRect back(w->PulsanteChiudiStampa->mapTo(w.get(), QPoint(0, 0)), w->PulsanteChiudiStampa->size());
     EXPECT_TRUE(w->rect().contains(back));
     EXPECT_LE(w->width(), 1280);
+}
+
+// The teams, filter and presence grids stand row for row at every count; with 3 matches the
+// presence counts 0 to 3 are rows of one height, as the matches beside them.
+TEST_F(CounterWindow, ForecastGridsStandRowForRow) {
+    for (int n : {3, 13, 14}) {
+        SCOPED_TRACE(std::to_string(n) + " matches");
+        program.system.MatchCount = n;
+        auto w = Open();
+        QApplication::processEvents();
+        auto top = [&](ui::Grid* g, int row) { return g->viewport()->mapTo(w.get(), QPoint(0, g->rowViewportPosition(row))).y(); };
+        for (int m = 1; m <= n; ++m) {
+            EXPECT_EQ(top(w->MSFlSquadrea, m - 1), top(w->MSFlPicchetto, m)) << "match " << m;
+            EXPECT_EQ(top(w->MSFlPicchPunti, m), top(w->MSFlPicchetto, m)) << "match " << m;
+            EXPECT_EQ(w->MSFlSquadrea->rowHeight(m - 1), w->MSFlPicchPunti->rowHeight(m)) << "match " << m;
+        }
+        ASSERT_EQ(w->MSFlPicchPunti->rowCount(), n + 2);
+        if (n == 3) {
+            for (int r = 1; r <= n + 1; ++r) EXPECT_EQ(w->MSFlPicchPunti->rowHeight(r), w->MSFlPicchPunti->rowHeight(n + 1)) << "count " << r - 1;
+        }
+        // Every grid shows its last row whole.
+        for (ui::Grid* g : {w->MSFlSquadrea, w->MSFlPicchetto, w->MSFlPicchPunti})
+            EXPECT_LE(g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1), g->viewport()->height())
+                << g->objectName().toStdString();
+    }
 }
 
 // Switching tabs changes the frames of the tab only: the window keeps its size, inside the screen,

@@ -269,7 +269,7 @@ TEST_F(ParticipantsWindow, SheetsAreChosenFilledFromTheRegisterAndSaved) {
     EXPECT_FALSE(fs::exists(program.ProgramFolder / "andor/croce.par"));
 }
 
-TEST_F(ParticipantsWindow, PrintsAfterTheQuestionAndNeverOnAnotherPrinter) {
+TEST_F(ParticipantsWindow, PrintsAfterTheQuestionOnTheLastInstalledPrinterWhenItsOwnIsGone) {
     WriteFile("enal/Clienti.txt", "1\nRossi\n06\nVia Po\n\n");
     auto w = Open();
     answers = {2};
@@ -282,14 +282,17 @@ TEST_F(ParticipantsWindow, PrintsAfterTheQuestionAndNeverOnAnotherPrinter) {
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 0);
 
+    // A removed printer: the prompt names the last installed one and the list is printed there.
     QFile::remove(pdf);
-    printer->SetInstalledOverride(QStringList{"Alfa"});
+    printer->SetInstalledOverride(QStringList{"Alfa", "Beta"});
     program.settings.LastUsedPrinter = "Gone";
     const auto before = boxes.size();
+    answers = {1};
     w->ComStampa_Click(1);
     ASSERT_EQ(boxes.size(), before + 1);
-    EXPECT_EQ(boxes.back().title, "Stampante non trovata:");
-    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(boxes.back().title, "Stampante in corso... Beta");
+    EXPECT_EQ(printer->DeviceName(), "Beta");
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 class PosterWindow : public test::ShellFixture {};
