@@ -344,10 +344,12 @@ int SpemiRiduci::takeFreeNameNumber() {
     return k;
 }
 
-int SpemiRiduci::viewNameNumber() {
-    // Looking at the fitted system plays nothing: one name serves every look of the window.
-    if (viewNameNumber_ <= 0) viewNameNumber_ = takeFreeNameNumber();
-    return viewNameNumber_;
+int SpemiRiduci::viewNameNumber() const {
+    // Looking at the fitted system plays nothing, so it takes no number: the counter is only read.
+    int k = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber()) + 1;
+    std::error_code ec;
+    for (int tries = 0; tries < 1000 && std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec); ++tries) ++k;
+    return k;
 }
 
 bool SpemiRiduci::mayDiscardColumns() { return MayDiscardCurrentColumns(program_, this, "Ridotti immediati:", ConfirmDiscard); }

@@ -225,6 +225,10 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     CopyCatalogue();
     auto& s = program.system;
     s.SystemName = "mio";
+    // Looking plays nothing: the shop's counter stays as it was, and a saved N7 keeps its files.
+    program.picchetto.PicchettoContestNumber = "21";
+    ASSERT_TRUE(core::MovimDeiForm::SaveSlipCounter(program.ProgramFolder, 21, 6));
+    Touch("qmr/N7.sse");
     for (auto& code : s.Forecast) code = core::ForecastCode::One;
     s.ConditionActive[8] = 1;
     s.ConditionTable[8][3] = 1;
@@ -270,9 +274,12 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     ASSERT_TRUE(w.CommRid[3]->isEnabled());
     QTest::mouseClick(w.CommRid[3], Qt::LeftButton);
     QTest::mouseClick(w.CommRid[4], Qt::LeftButton);
+    w.OpenListing = [&] { names.insert(s.SystemName); };
+    w.ComTabulato_Click();
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(distributions, 1);
-    EXPECT_EQ(names.size(), 1u) << "one stand-in name for every look";
+    EXPECT_EQ(names, std::set<std::string>{"N8"}) << "one stand-in name for every look";
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 6);
     // Nothing empty is left in qmr\ under a stand-in name.
     for (const auto& entry : std::filesystem::directory_iterator(program.ProgramFolder / "qmr"))
         EXPECT_FALSE(entry.path().filename().string().starts_with("N") && std::filesystem::file_size(entry.path()) == 0) << entry.path();
