@@ -441,7 +441,10 @@ void SpemiRiduci::CommRid_Click(int index) {
         buttons_->setEnabled(true);
         if (program_.tables.OpeningMode == "Stampato") {
             played.GuaranteeNumber = guaranteeCode_;
-            S::AppendToPlayedRegister(program_.ProgramFolder, contestNumber(), played, s.SystemColumns, n_);
+            std::string error;
+            // The slips went out: a play the register could not take must not pass unnoticed.
+            if (!S::AppendToPlayedRegister(program_.ProgramFolder, contestNumber(), played, s.SystemColumns, n_, &error))
+                Avviso::Ask(this, Avviso::OkWarning, {"", "La giocata non e stata registrata:", QString::fromStdString(error)}, QString("Ridotti immediati:"));
         }
         program_.tables.OpeningMode.clear();
         s.GuaranteePoints = keptGuarantee;

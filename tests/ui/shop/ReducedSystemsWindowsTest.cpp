@@ -1,6 +1,7 @@
 // The reduced-system windows driven as a user drives them: "Sviluppo" with a guarantee reduces and
 // shows its counts and factor; "Ridotti immediati" lists the entries of the typed picks, prints and
 // adopts a fitted system; "Ridotti personali" lists the .cnp files and hands one back.
+#include <fstream>
 #include <set>
 #include <QAction>
 #include <QCheckBox>
@@ -146,7 +147,7 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     int printed = 0;
     w.PrepareSlipPrinting = [&](ui::ImpostaStampa& dialog) {
         ++printed;
-        EXPECT_EQ(program.system.SystemName, "N3");
+        EXPECT_EQ(program.system.SystemName, printed == 1 ? "N3" : "N4");
         EXPECT_EQ(program.system.SystemColumnCount, 8);
         EXPECT_EQ(program.system.GuaranteePoints, 12);
         dialog.ShowMessage = [](const auto&) { return platform::printing::kAnswerOk; };
@@ -176,6 +177,15 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
         ASSERT_TRUE(reg);
         EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
     }
+    // A register at its bound takes no further play: the user hears that this one went unrecorded.
+    const auto reg = program.PathOf("giocate/c21.cna");
+    std::ofstream(reg, std::ios::app).flush();
+    std::filesystem::resize_file(reg, core::files::ReadBounds::PlayedRegister.Bytes());
+    boxes.clear();
+    w.CommRid_Click(0);
+    ASSERT_EQ(printed, 2);
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return b.lines[1] == "La giocata non e stata registrata:"; }));
+    EXPECT_EQ(std::filesystem::file_size(reg), core::files::ReadBounds::PlayedRegister.Bytes());
 }
 
 TEST_F(ReducedWindows, AdoptingMakesTheFittedSystemTheCurrentOne) {
