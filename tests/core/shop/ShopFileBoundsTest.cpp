@@ -13,6 +13,7 @@
 #include "core/engine/ReducedCatalogue.h"
 #include "core/shop/CounterGeneration.h"
 #include "core/shop/Participants.h"
+#include "core/shop/Poster.h"
 #include "core/shop/SpemiRiduci.h"
 #include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitSystem.h"
@@ -90,6 +91,16 @@ TEST(ShopFileBounds, EveryWriterStaysWithinItsReadersBound) {
     const std::uintmax_t registerBlock =
         fs::file_size(t.program.PathOf("giocate/c1.cna")) + (core::SpemiRiduci::kMaxExpandedColumns - 1) * columnLine;
 
+    // The poster's texts as the window's fields take them: a line edit holds 32,767 characters, one
+    // byte each in the file (a quote kept as it is).
+    namespace mp = core::Montepremi;
+    mp::PosterTexts widest;
+    const auto widen = [](auto& fields) {
+        for (auto& f : fields) f.assign(32'767, '"');
+    };
+    widen(widest.Text1), widen(widest.TextT), widen(widest.TextQ);
+    ASSERT_TRUE(mp::SavePoster(mp::PosterPath(t.Root()), widest));
+
     struct Kind {
         const char* file;
         std::uintmax_t writersLargest;
@@ -107,6 +118,7 @@ TEST(ShopFileBounds, EveryWriterStaysWithinItsReadersBound) {
         // empty register always takes the largest block.
         {"one block of giocate/c<contest>.cna", registerBlock, files::ReadBounds::PlayedRegister.Bytes()},
         {"piramide/<name>.ssr", split::SplitSystemText(largestSplit).size(), files::ReadBounds::SplitSystem.Bytes()},
+        {"enal/montepremi.txt", fs::file_size(mp::PosterPath(t.Root())), mp::kPosterBytes},
     };
     for (const Kind& k : kinds) EXPECT_LE(k.writersLargest, k.readersBound) << k.file;
     // Unrefused, the largest split would write files its readers refuse: the limit is what keeps it.
@@ -174,8 +186,9 @@ TEST(ShopFileBounds, TheRegisterRefusesTheBlockThatWouldPassItsBound) {
 }
 
 // The participants' register and a sheet: the most participants the readers take are saved and
-// read back whole; one more, or more bytes than they read, is refused and the old file stays.
-TEST(ShopFileBounds, ParticipantsFilesAreNeverSavedPastWhatIsRead) {
+// read back whole; one more, or more bytes than they read, is refused and the old file stays. The
+// poster's texts likewise.
+TEST(ShopFileBounds, ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead) {
     namespace dc = core::DatiClienti;
     vrel_test::TempProgram t("participants_bound");
     const fs::path reg = dc::RegisterPath(t.Root());
@@ -207,6 +220,11 @@ TEST(ShopFileBounds, ParticipantsFilesAreNeverSavedPastWhatIsRead) {
         {"one participant more", [&](std::string* e) { return dc::SaveRegister(reg, more, e); }, "20000 partecipanti"},
         {"one sheet row more", [&](std::string* e) { return dc::SaveSheet(sheet, moreSheet, e); }, "20000 partecipanti"},
         {"notes longer than the file may be", [&](std::string* e) { return dc::SaveRegister(reg, heavy, e); }, "8 MB"},
+        {"a poster text longer than the file may be", [&](std::string* e) {
+             core::Montepremi::PosterTexts texts;
+             texts.Text1[1].assign(core::Montepremi::kPosterBytes, 'p');
+             return core::Montepremi::SavePoster(core::Montepremi::PosterPath(t.Root()), texts, e);
+         }, "1 MB: montepremi.txt"},
     };
     for (const Case& c : cases) {
         error.clear();
