@@ -3,6 +3,7 @@
 // the shop's generated-systems file giocate\cprova.txt, the forecast file giocate\prono.txt and the
 // rows of giocate\spoglio.txt; the score of a sistemino against the winning column; and the import
 // of sistemini from the export of the outside championship-pools program.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -128,7 +129,10 @@ public:
     }
     // A row holds no line end: one would split it in two when the rows are written.
     void push_back(std::string_view row) {
-        text_.append(row.substr(0, row.find_first_of("\r\n"))).push_back('\n');
+        row = row.substr(0, std::min(row.find('\n'), row.find('\r')));
+        // (reserve grows the text geometrically, as append does, but in one step for both.)
+        text_.reserve(text_.size() + row.size() + 1);
+        text_.append(row).push_back('\n');
         ++count_;
     }
     std::size_t size() const { return count_; }
