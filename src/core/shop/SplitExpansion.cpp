@@ -137,7 +137,7 @@ ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionI
         if (cprovaBytes > in.maxFileBytes || spoglioBytes > in.maxFileBytes)
             return fail(18, "Le schedine supererebbero " + std::to_string(in.maxFileBytes >> 20) + " MB dal sistemino N°" +
                                 std::to_string(column - 3) + ":",
-                        "meno sistemini, o con meno doppie e triple.");
+                        "Servono meno sistemini, o con meno doppie e triple.");
         plans.push_back(std::move(plan));
     }
     text::FileWriter cprova, prono, spoglio;
