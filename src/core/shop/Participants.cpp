@@ -32,10 +32,20 @@ const std::string& At(const std::vector<std::string>& values, std::size_t i) {
     return i < values.size() ? values[i] : kEmpty;
 }
 
-bool Save(const std::filesystem::path& file, const text::FileWriter& out, std::string* error) {
+// Never a file its readers refuse: beyond either bound the save is refused and the old file stays.
+bool Save(const std::filesystem::path& file, const text::FileWriter& out, std::size_t records, std::string* error) {
+    const std::string bytes = out.Bytes();
+    const auto refuse = [&](std::string why) {
+        if (error) *error = std::move(why) + ": " + file.filename().string();
+        return false;
+    };
+    if (records > static_cast<std::size_t>(kMaxParticipants))
+        return refuse("piu di " + std::to_string(kMaxParticipants) + " partecipanti non si possono salvare");
+    if (bytes.size() > kMaxParticipantsBytes)
+        return refuse("il file supererebbe " + std::to_string(kMaxParticipantsBytes >> 20) + " MB");
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, out.Bytes(), error);
+    return files::WriteAtomic(file, bytes, error);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -78,12 +88,14 @@ std::vector<RegisterRow> LoadRegister(const std::filesystem::path& file, std::st
 
 bool SaveRegister(const std::filesystem::path& file, const std::vector<RegisterRow>& rows, std::string* error) {
     text::FileWriter out;
+    std::size_t written = 0;
     for (const auto& row : rows) {
         const auto& p = row.Participant;
         if (p.Name.empty()) continue;
         out.Line(OneLine(row.Number)).Line(OneLine(p.Name)).Line(OneLine(p.Phone)).Line(OneLine(p.Address)).Line(OneLine(p.Notes));
+        ++written;
     }
-    return Save(file, out, error);
+    return Save(file, out, written, error);
 }
 
 std::vector<ParticipantRecord> LoadSheet(const std::filesystem::path& file, std::string* problem) {
@@ -99,7 +111,7 @@ std::vector<ParticipantRecord> LoadSheet(const std::filesystem::path& file, std:
 bool SaveSheet(const std::filesystem::path& file, const std::vector<ParticipantRecord>& rows, std::string* error) {
     text::FileWriter out;
     for (const auto& p : rows) out.Line(OneLine(p.Name)).Line(OneLine(p.Phone)).Line(OneLine(p.Address)).Line(OneLine(p.Notes));
-    return Save(file, out, error);
+    return Save(file, out, rows.size(), error);
 }
 
 SheetList FillSheetList(const std::filesystem::path& programFolder, const std::string& systemName) {

@@ -40,13 +40,14 @@ std::filesystem::path RegisterPath(const std::filesystem::path& programFolder);
 // record cut short keeps the values it has. A file beyond the bound is an empty register too, and
 // `problem` (when given) says why.
 std::vector<RegisterRow> LoadRegister(const std::filesystem::path& file, std::string* problem = nullptr);
-// Writes every row with a name, five lines each; false (with `error`) when the file could not be written.
+// Writes every row with a name, five lines each; false (with `error`) when the file could not be
+// written, or would hold more than LoadRegister reads (kMaxParticipants, kMaxParticipantsBytes).
 bool SaveRegister(const std::filesystem::path& file, const std::vector<RegisterRow>& rows, std::string* error = nullptr);
 
 // Rows with an empty name are skipped; a missing file is an empty sheet. A file beyond the bound
 // is an empty sheet too, and `problem` (when given) says why.
 std::vector<ParticipantRecord> LoadSheet(const std::filesystem::path& file, std::string* problem = nullptr);
-// Writes every row, empty ones included (four empty lines).
+// Writes every row, empty ones included (four empty lines); refused as SaveRegister is.
 bool SaveSheet(const std::filesystem::path& file, const std::vector<ParticipantRecord>& rows, std::string* error = nullptr);
 
 // The sheet list: the systems (qmr\*.sse) then the crossword schemes (andor\*.sck), each folder in

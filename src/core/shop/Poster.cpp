@@ -57,9 +57,15 @@ bool SavePoster(const std::filesystem::path& file, const PosterTexts& texts, std
             if (c == '\r' || c == '\n') c = ' ';
         out.Line(text::LineWriter().Quoted(line));
     });
+    // Never a file LoadPoster refuses: the old texts stay instead.
+    const std::string bytes = out.Bytes();
+    if (bytes.size() > kPosterBytes) {
+        if (error) *error = "i testi supererebbero " + std::to_string(kPosterBytes >> 20) + " MB: " + file.filename().string();
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, out.Bytes(), error);
+    return files::WriteAtomic(file, bytes, error);
 }
 
 std::string Widen(std::string_view text, std::size_t width) {

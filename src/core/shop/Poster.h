@@ -34,7 +34,8 @@ std::filesystem::path PosterPath(const std::filesystem::path& programFolder);
 // A file larger than kPosterBytes (far above 15 texts) is not read, and `problem` (when given) says so.
 inline constexpr std::uintmax_t kPosterBytes = 1u << 20;
 void LoadPoster(const std::filesystem::path& file, PosterTexts& texts, std::string* problem = nullptr);
-// Writes the 15 texts, one quoted text a line; false (with `error`) when the file could not be written.
+// Writes the 15 texts, one quoted text a line; false (with `error`) when the file could not be
+// written, or would be larger than kPosterBytes.
 bool SavePoster(const std::filesystem::path& file, const PosterTexts& texts, std::string* error = nullptr);
 
 // One blank before and one after while the text is shorter than `width` characters.

@@ -1,6 +1,10 @@
 #include "core/shop/SpemiRiduci.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "core/app/CostText.h"
@@ -280,14 +284,13 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const Played
 }
 
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
-                            const SystemColumnStore& columns, int n) {
+                            const SystemColumnStore& columns, int n, std::string* error) {
     const auto path = paths::Resolve(programFolder, "giocate/c" + std::to_string(contest) + ".cna");
-    std::string why;
-    auto read = files::ReadText(path, files::ReadBounds::PlayedRegister, &why);
-    // A register that is there but refused (too large, unreadable) is never replaced by this block alone.
-    if (!read && !why.empty()) return false;
-    std::string bytes = read ? std::move(*read) : std::string();
-    if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+    const std::string name = path.filename().string();
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     text::FileWriter block = Head(played, false);
     const int digits = std::max(13, n);
     std::string line(static_cast<std::size_t>(digits), '0');
@@ -296,10 +299,40 @@ bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long lon
             line[static_cast<std::size_t>(m - 1)] = m <= n ? static_cast<char>('0' + SystemColumnStore::UnpackSign(packed, m)) : '0';
         block.Line(line);
     });
-    bytes += block.Bytes();
+    std::string bytes = block.Bytes();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    return files::WriteAtomic(path, bytes);
+    // Appended in place: the register is never read whole, whatever its size.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("il registro delle giocate non si puo aprire (" + files::WriteFailureText(errno) + "): " + name);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("il registro delle giocate non si puo leggere: " + name);
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    // A last line left without its end gets one, so that the block's "***" starts a line.
+    char last = '\n';
+    if (size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) last = '\n';
+    if (last != '\n') bytes.insert(0, "\r\n");
+    const std::uintmax_t bound = files::ReadBounds::PlayedRegister.Bytes();
+    if (size + bytes.size() > bound) {
+        ::close(fd);
+        return fail("il registro delle giocate supererebbe " + std::to_string(bound >> 20) + " MB: " + name);
+    }
+    int failure = 0;
+    for (std::string_view rest = bytes; !rest.empty() && failure == 0;) {
+        const ssize_t put = ::write(fd, rest.data(), rest.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) failure = put < 0 ? errno : ENOSPC;
+        else rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    // A block cut short would read as a played system: the register goes back to what it was.
+    if (failure != 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0) ::fsync(fd);
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) return fail("scrittura non riuscita (" + files::WriteFailureText(failure) + "): " + name);
+    return true;
 }
 
 std::string AdoptAsCurrentSystem(Program& program, const Picks& picks, int guaranteeCode, int shares) {

@@ -103,9 +103,11 @@ std::string_view DescriptionOf(int guaranteeCode);
 // giocate\cedolina.txt, created anew.
 bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const PlayedSystem& played);
 // Appends the block "***", the seven receipt lines and one line of sign digits per column (at
-// least 13 digits, 0 beyond the match count) to giocate\c<contest>.cna.
+// least 13 digits, 0 beyond the match count) to giocate\c<contest>.cna, without reading the
+// register. A register is never let grow past the bound its readers take (PlayedRegister): that
+// block is refused, the register stays as it was and `error` says why; so does a failed write.
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
-                            const SystemColumnStore& columns, int matchCount);
+                            const SystemColumnStore& columns, int matchCount, std::string* error = nullptr);
 
 // ---- adopting ----------------------------------------------------------------------------------
 // Makes the fitted system, already expanded into the current system's columns, the current system:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
@@ -67,19 +68,32 @@ Cells LayReducedColumn(const Cells& s, int matchCount, const ReadyReducedSystem&
 ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionInput& in) {
     ExpansionOutcome out;
     const int n = in.matchCount;
-    text::FileWriter cprova, prono, spoglio;
+    // The catalogue systems the sistemini use, each loaded once: many sistemini share a shape.
+    std::map<int, std::pair<int, ReadyReducedSystem>> catalogue;
+    // Every sistemino is checked and its files' share counted before a row is built, so that a
+    // refused expansion costs nothing and a kept one is never cut short.
+    struct Plan {
+        ExpandedSistemino head;
+        const ReadyReducedSystem* ready = nullptr;
+        GeneratedRecord record;
+    };
+    std::vector<Plan> plans;
+    plans.reserve(in.sistemini.size());
+    std::uintmax_t cprovaBytes = 0, spoglioBytes = 0;
     int number = in.firstNumber;
     for (std::size_t i = 0; i < in.sistemini.size(); ++i) {
         const Sistemino& si = in.sistemini[i];
         const int column = static_cast<int>(i) + 4;
-        auto fail = [&](int row, std::string why) {
+        auto fail = [&](int row, std::string why, std::string advice = {}) {
             out = ExpansionOutcome{};
             out.error = std::move(why);
+            out.advice = std::move(advice);
             out.failedColumn = column;
             out.failedRow = row;
             return out;
         };
-        ExpandedSistemino e;
+        Plan plan;
+        ExpandedSistemino& e = plan.head;
         long long product = 1;
         for (int m = 0; m < n; ++m) {
             const uint8_t c = si.cells[static_cast<std::size_t>(m)];
@@ -94,37 +108,57 @@ ExpansionOutcome ExpandSistemini(const fs::path& programFolder, const ExpansionI
         e.guarantee = numeric ? text::WholeNumberAlone<int>(g).value_or(-1) : -1;
         if (e.guarantee != n && e.guarantee != n - 1 && e.guarantee != n - 2)
             return fail(15, "Garanzia non valida nel sistemino N°" + text::Str(static_cast<long long>(column - 3)));
+        long long rows = 1;
         if (e.guarantee == n) {
             e.kind = "Sistema Integrale";
-            e.rows.push_back(si.cells);
             e.columns = product;
         } else {
             e.kind = "Ridotto Garanzia " + text::Str(static_cast<long long>(e.guarantee));
-            ReadyReducedSystem ready;
             const int code = e.guarantee == n - 1 ? 13 : 12;
-            const int columns = e.doubles <= 14 && e.triples <= 8
-                                    ? Multiuso::FindAndLoadReducedSystem(programFolder, code, e.triples, e.doubles, ready)
-                                    : 0;
+            auto [at, fresh] = catalogue.try_emplace(code * 10000 + e.triples * 100 + e.doubles);
+            if (fresh)
+                at->second.first = e.doubles <= 14 && e.triples <= 8
+                                       ? Multiuso::FindAndLoadReducedSystem(programFolder, code, e.triples, e.doubles, at->second.second)
+                                       : 0;
+            const int columns = at->second.first;
             if (columns <= 0)
                 return fail(15, "Nessun ridotto in archivio per il sistemino N°" + text::Str(static_cast<long long>(column - 3)) + " (" +
                                     std::to_string(e.doubles) + " doppie, " + std::to_string(e.triples) + " triple)");
-            for (int r = 1; r <= columns; ++r) e.rows.push_back(LayReducedColumn(si.cells, n, ready, r));
-            e.columns = columns;
+            plan.ready = &at->second.second;
+            e.columns = rows = columns;
         }
         e.number = number++;
         const std::string digits = Digits(si.cells, n);
-        GeneratedRecord record{digits, e.kind, Midi::FormatCost(e.columns, in.columnPrice), in.date, in.time,
-                               {e.doubles, e.triples, e.columns, 0, e.guarantee, e.number, in.quoteCount, in.il9ColumnCount,
-                                static_cast<long long>(e.rows.size())},
-                               {}};
-        spoglio.Num(column);
+        plan.record = {digits, e.kind, Midi::FormatCost(e.columns, in.columnPrice), in.date, in.time,
+                       {e.doubles, e.triples, e.columns, 0, e.guarantee, e.number, in.quoteCount, in.il9ColumnCount, rows},
+                       {}};
+        cprovaBytes += GeneratedRecordHeadBytes(plan.record) + static_cast<std::uintmax_t>(rows) * kRowLineBytes;
+        spoglioBytes += text::LineWriter().Num(column).str().size() + 2 + static_cast<std::uintmax_t>(rows) * kRowLineBytes;
+        if (cprovaBytes > in.maxFileBytes || spoglioBytes > in.maxFileBytes)
+            return fail(18, "Le schedine supererebbero " + std::to_string(in.maxFileBytes >> 20) + " MB dal sistemino N°" +
+                                std::to_string(column - 3) + ":",
+                        "Servono meno sistemini, o con meno doppie e triple.");
+        plans.push_back(std::move(plan));
+    }
+    text::FileWriter cprova, prono, spoglio;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        Plan& plan = plans[i];
+        ExpandedSistemino& e = plan.head;
+        const Cells& cells = in.sistemini[i].cells;
+        if (plan.ready)
+            for (int r = 1; r <= e.columns; ++r) e.rows.push_back(LayReducedColumn(cells, n, *plan.ready, r));
+        else
+            e.rows.push_back(cells);
+        spoglio.Num(static_cast<long long>(i) + 4);
         for (const Cells& r : e.rows) {
-            record.rows.push_back(RowLine(r, n));
-            spoglio.Line(record.rows.back());
+            const std::string line = RowLine(r, n);
+            spoglio.Line(line);
+            plan.record.rows.push_back(line);
         }
-        AppendGeneratedRecord(cprova, record);
-        prono.Line(digits);
+        AppendGeneratedRecord(cprova, plan.record);
+        prono.Line(plan.record.forecastDigits);
         out.total += e.columns + in.il9ColumnCount;
+        plan.record = {};
         out.sistemini.push_back(std::move(e));
     }
     out.cprova = cprova.Bytes();
@@ -147,12 +181,20 @@ bool WriteExpansionFiles(const fs::path& programFolder, const ExpansionOutcome& 
     return files::WriteGroupAtomic(group, PlayedGroupRecord(programFolder), error, fault) != files::GroupResult::Failed;
 }
 
+std::uintmax_t GeneratedRecordHeadBytes(const GeneratedRecord& r) {
+    GeneratedRecord head = r;
+    head.rows.clear();
+    text::FileWriter out;
+    AppendGeneratedRecord(out, head);
+    return out.Bytes().size();
+}
+
 void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& r) {
     out.Line("***").Line(r.forecastDigits).Line(r.kind).Line(r.cost).Line(r.date).Line(r.time);
     text::LineWriter numbers;
     for (const long long v : r.numbers) numbers.Num(v);
     out.Line(numbers);
-    for (const auto& row : r.rows) out.Line(row);
+    for (const std::string& row : r.rows) out.Line(row);
 }
 
 namespace {
@@ -209,7 +251,7 @@ void WalkGeneratedRecords(std::string_view text, int first, const std::function<
                 endedAtMark = true;
                 break;
             }
-            if (wanted) r.rows.emplace_back(TrimView(line));
+            if (wanted) r.rows.push_back(TrimView(line));
         }
         if (wanted) {
             r.forecastDigits = std::string(TrimView(head[0]));

@@ -3,10 +3,13 @@
 // the shop's generated-systems file giocate\cprova.txt, the forecast file giocate\prono.txt and the
 // rows of giocate\spoglio.txt; the score of a sistemino against the winning column; and the import
 // of sistemini from the export of the outside championship-pools program.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +25,12 @@ namespace core::text { class FileWriter; }
 namespace core::SpemiRid2 {
 
 // ---- expansion ------------------------------------------------------------------------------------
+// giocate\cprova.txt and giocate\spoglio.txt are read back whole by the hand-overs and the check,
+// under this bound: an expansion whose files would pass it is refused before anything is written.
+inline constexpr std::uintmax_t kMaxPlayedFileBytes = files::ReadBounds::GeneratedPlay.Bytes();
+// A row line of either file: 15 digits and CR LF.
+inline constexpr std::uintmax_t kRowLineBytes = 17;
+
 struct ExpansionInput {
     int matchCount = 14;
     std::span<const Sistemino> sistemini;
@@ -31,6 +40,7 @@ struct ExpansionInput {
     double columnPrice = 0.50;
     std::string date, time;     // as the records show them
     int columnsPerSlip = 0;     // not used for the layout of the files; kept for the callers' yields
+    std::uintmax_t maxFileBytes = kMaxPlayedFileBytes;  // the largest cprova.txt or spoglio.txt to write
 };
 
 struct ExpandedSistemino {
@@ -47,8 +57,10 @@ struct ExpansionOutcome {
     long long total = 0;        // the columns of all sistemini, each with il9ColumnCount added
     std::string cprova, prono, spoglio;  // the three files' bytes
     // Set when a sistemino cannot be expanded: nothing is to be written; `failedColumn` is its grid
-    // column (4 for the first sistemino) and `failedRow` the grid row at fault.
-    std::string error;
+    // column (4 for the first sistemino) and `failedRow` the grid row at fault (18, the column
+    // counts, when the files would grow past maxFileBytes). `advice` tells what to change, when
+    // the row alone does not.
+    std::string error, advice;
     int failedColumn = 0, failedRow = 0;
 };
 
@@ -69,14 +81,85 @@ bool WriteExpansionFiles(const std::filesystem::path& programFolder, const Expan
 // The commit record of the saves of the played files giocate\cprova.txt, prono.txt and spoglio.txt.
 std::filesystem::path PlayedGroupRecord(const std::filesystem::path& programFolder);
 
+// The row lines of a record, packed one after the other with a line end each: a record read from a
+// file takes no more memory than its lines take there, however short they are (a line end alone
+// would cost a whole string). Rows are given out as texts, in order.
+class PackedRows {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string;
+        iterator() = default;
+        std::string operator*() const { return std::string(Row()); }
+        iterator& operator++() {
+            at_ += Row().size() + 1;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
+        iterator operator+(difference_type steps) const {
+            iterator it = *this;
+            while (steps-- > 0) ++it;
+            return it;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class PackedRows;
+        iterator(const std::string* text, std::size_t at) : text_(text), at_(at) {}
+        std::string_view Row() const {
+            const std::string_view all(*text_);
+            return all.substr(at_, all.find('\n', at_) - at_);
+        }
+        const std::string* text_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using const_iterator = iterator;
+
+    PackedRows() = default;
+    PackedRows(std::initializer_list<std::string_view> rows) {
+        for (const auto row : rows) push_back(row);
+    }
+    // A row holds no line end: one would split it in two when the rows are written.
+    void push_back(std::string_view row) {
+        row = row.substr(0, std::min(row.find('\n'), row.find('\r')));
+        // (reserve grows the text geometrically, as append does, but in one step for both.)
+        text_.reserve(text_.size() + row.size() + 1);
+        text_.append(row).push_back('\n');
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() { text_.clear(), count_ = 0; }
+    iterator begin() const { return {&text_, 0}; }
+    iterator end() const { return {&text_, text_.size()}; }
+    std::string operator[](std::size_t i) const { return *(begin() + static_cast<std::ptrdiff_t>(i)); }
+    operator std::vector<std::string>() const { return {begin(), end()}; }
+    bool operator==(const PackedRows&) const = default;
+    bool operator==(const std::vector<std::string>& rows) const { return std::vector<std::string>(*this) == rows; }
+
+private:
+    std::string text_;
+    std::size_t count_ = 0;
+};
+
 // One record of giocate\cprova.txt.
 struct GeneratedRecord {
     std::string forecastDigits, kind, cost, date, time;
     std::array<long long, 9> numbers{};  // doubles, triples, columns, 0, guarantee, number, shares, il9, rows
-    std::vector<std::string> rows;
+    PackedRows rows;
 };
 // Appends one whole record: "***", the five text lines, the count line of nine numbers, the rows.
 void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& record);
+// The bytes AppendGeneratedRecord gives a record, without its rows.
+std::uintmax_t GeneratedRecordHeadBytes(const GeneratedRecord& record);
 // Record k (1 for the first); nullopt when the file has fewer. Reads up to the record, never the
 // whole file into memory.
 std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);

@@ -59,7 +59,7 @@ int UniformSource::Draw(int n) {
 
 std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount,
                                                                       std::string* problem) {
-    const auto bytes = files::ReadText(file, files::ReadBounds::SplitSystem, problem);
+    const auto bytes = files::ReadText(file, files::ReadBounds::Picchetto, problem);
     if (!bytes) return std::nullopt;
     // Only the first lines count: a long file is walked, not split whole.
     const auto lines = text::FirstLines(*bytes, static_cast<std::size_t>(std::max(matchCount, 0)));

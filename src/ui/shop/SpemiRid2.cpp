@@ -1037,7 +1037,8 @@ void SpemiRid2::StampaGenera_Click() {
     setRunning(false);
     g.setEnabled(true);
     if (!out.error.empty()) {
-        askBox(Avviso::OkWarning, {"", Q(out.error), out.failedRow == 15 ? "Correggere la garanzia del sistemino." : "pronostici ai sistemini."}, "Avviso:");
+        const QString advice = !out.advice.empty() ? Q(out.advice) : out.failedRow == 15 ? "Correggere la garanzia del sistemino." : "pronostici ai sistemini.";
+        askBox(Avviso::OkWarning, {"", Q(out.error), advice}, "Avviso:");
         g.setCurrent(out.failedRow, out.failedColumn);
         scrollToColumn(out.failedColumn);
         g.setFocus();

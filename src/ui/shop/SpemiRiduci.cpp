@@ -344,10 +344,12 @@ int SpemiRiduci::takeFreeNameNumber() {
     return k;
 }
 
-int SpemiRiduci::viewNameNumber() {
-    // Looking at the fitted system plays nothing: one name serves every look of the window.
-    if (viewNameNumber_ <= 0) viewNameNumber_ = takeFreeNameNumber();
-    return viewNameNumber_;
+int SpemiRiduci::viewNameNumber() const {
+    // Looking at the fitted system plays nothing, so it takes no number: the counter is only read.
+    int k = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber()) + 1;
+    std::error_code ec;
+    for (int tries = 0; tries < 1000 && std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec); ++tries) ++k;
+    return k;
 }
 
 bool SpemiRiduci::mayDiscardColumns() { return MayDiscardCurrentColumns(program_, this, "Ridotti immediati:", ConfirmDiscard); }
@@ -439,7 +441,10 @@ void SpemiRiduci::CommRid_Click(int index) {
         buttons_->setEnabled(true);
         if (program_.tables.OpeningMode == "Stampato") {
             played.GuaranteeNumber = guaranteeCode_;
-            S::AppendToPlayedRegister(program_.ProgramFolder, contestNumber(), played, s.SystemColumns, n_);
+            std::string error;
+            // The slips went out: a play the register could not take must not pass unnoticed.
+            if (!S::AppendToPlayedRegister(program_.ProgramFolder, contestNumber(), played, s.SystemColumns, n_, &error))
+                Avviso::Ask(this, Avviso::OkWarning, {"", "La giocata non e stata registrata:", QString::fromStdString(error)}, QString("Ridotti immediati:"));
         }
         program_.tables.OpeningMode.clear();
         s.GuaranteePoints = keptGuarantee;

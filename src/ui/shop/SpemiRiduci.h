@@ -83,8 +83,9 @@ private:
     // rows qmr\N<k>.ss2, expanded columns. False (nothing changed) when the fit is refused.
     bool standIn(int nameNumber);
     void endStandIn();
-    // The name number the analyses and the listing stand in under: taken once for the window.
-    int viewNameNumber();
+    // The name number the analyses and the listing stand in under: the one the next print would
+    // take, read without storing the counter, passed over while a saved system bears it.
+    int viewNameNumber() const;
     core::SpemiRiduci::PlayedSystem playedSystem(int nameNumber) const;
     long long contestNumber() const;
 
@@ -97,7 +98,6 @@ private:
     QFrame* buttons_ = nullptr;
     std::string keptName_, keptDescription_;
     int keptLayoutMode_ = 0;
-    int viewNameNumber_ = 0;
 };
 
 // Wires "Ridotti immediati" (Ctrl+A) of the Ricevitoria menu and the toolbar key "Ridotti".

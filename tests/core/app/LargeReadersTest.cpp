@@ -120,6 +120,14 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
     const auto outside = t.program.PathOf("esterno.txt");
     const std::size_t schemeBound = files::ReadBounds::ReadyReduced.Bytes(), importBound = files::ReadBounds::Import.Bytes();
     auto imported = [&] { return files::ReadText(outside, files::ReadBounds::Import).value_or("?"); };
+    const auto cprova = t.program.PathOf("giocate/cprova.txt");
+    const std::size_t playedRows = 16u << 20;
+    const std::string playedHead = "***\r\n1\r\nk\r\nc\r\nd\r\nt\r\n 0  0  1  0  14  1  1  0  1 \r\n";
+    const std::size_t playedBytes = playedHead.size() + playedRows;
+    auto played = [&] {
+        std::filesystem::create_directories(cprova.parent_path());
+        std::ofstream(cprova, std::ios::binary) << playedHead << std::string(playedRows, '\n');
+    };
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -197,8 +205,22 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
              std::string problem;
              return !FuturoTre::ReadOutsideOrdering(imported(), 1, 14, &problem) && problem == "Concorso" ? 1 : 0;
          }},
-        {"the week's picchetto bounds of the split systems", [&] { Fill(outside, files::ReadBounds::SplitSystem.Bytes()); },
-         files::ReadBounds::SplitSystem.Bytes(), [&] { return SpemiRid2::ReadPicchettoBounds(outside, 14) ? 0 : 1; }},
+        {"the week's picchetto bounds of the split systems", [&] { Fill(outside, files::ReadBounds::Picchetto.Bytes()); },
+         files::ReadBounds::Picchetto.Bytes(), [&] { return SpemiRid2::ReadPicchettoBounds(outside, 14) ? 0 : 1; }},
+        // One record whose rows are line ends: each row is a line of the file, and costs no more.
+        {"a generated system followed by line ends, read for a hand-over", [&] { played(); }, playedBytes,
+         [&] {
+             const auto text = files::ReadText(cprova, files::ReadBounds::GeneratedPlay);
+             const auto record = text ? SpemiRid2::ReadGeneratedRecord(*text, 1) : std::nullopt;
+             return record && record->rows.size() == playedRows ? 1 : 0;
+         }},
+        {"a generated system followed by line ends, walked for the slips", [&] { played(); }, playedBytes,
+         [&] {
+             const auto text = files::ReadText(cprova, files::ReadBounds::GeneratedPlay);
+             std::size_t rows = 0;
+             if (text) SpemiRid2::ForEachGeneratedRecord(*text, [&](int, SpemiRid2::GeneratedRecord&& r) { return (rows += r.rows.size()) == 0; });
+             return rows == playedRows ? 1 : 0;
+         }},
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {
              const std::array<ForecastCode, 14> forecast{};

@@ -434,7 +434,7 @@ TEST(SplitSystemFile, RefusedFilesSayWhyMissingOnesDoNot) {
     EXPECT_TRUE(problem.empty());
     oversize("picchetto.qmg", 1 << 20);
     EXPECT_FALSE(ReadPicchettoBounds(picchetto, n, &problem));
-    EXPECT_NE(problem.find("picchetto.qmg"), std::string::npos);
+    EXPECT_NE(problem.find("(picchetto): picchetto.qmg"), std::string::npos) << problem;
 }
 
 TEST(SplitExpansion, WalkingTheRecordsGivesWhatReadingEachOneGives) {

@@ -1,6 +1,7 @@
 // The reduced-system windows driven as a user drives them: "Sviluppo" with a guarantee reduces and
 // shows its counts and factor; "Ridotti immediati" lists the entries of the typed picks, prints and
 // adopts a fitted system; "Ridotti personali" lists the .cnp files and hands one back.
+#include <fstream>
 #include <set>
 #include <QAction>
 #include <QCheckBox>
@@ -146,7 +147,7 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     int printed = 0;
     w.PrepareSlipPrinting = [&](ui::ImpostaStampa& dialog) {
         ++printed;
-        EXPECT_EQ(program.system.SystemName, "N3");
+        EXPECT_EQ(program.system.SystemName, printed == 1 ? "N3" : "N4");
         EXPECT_EQ(program.system.SystemColumnCount, 8);
         EXPECT_EQ(program.system.GuaranteePoints, 12);
         dialog.ShowMessage = [](const auto&) { return platform::printing::kAnswerOk; };
@@ -176,6 +177,15 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
         ASSERT_TRUE(reg);
         EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
     }
+    // A register at its bound takes no further play: the user hears that this one went unrecorded.
+    const auto reg = program.PathOf("giocate/c21.cna");
+    std::ofstream(reg, std::ios::app).flush();
+    std::filesystem::resize_file(reg, core::files::ReadBounds::PlayedRegister.Bytes());
+    boxes.clear();
+    w.CommRid_Click(0);
+    ASSERT_EQ(printed, 2);
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return b.lines[1] == "La giocata non e stata registrata:"; }));
+    EXPECT_EQ(std::filesystem::file_size(reg), core::files::ReadBounds::PlayedRegister.Bytes());
 }
 
 TEST_F(ReducedWindows, AdoptingMakesTheFittedSystemTheCurrentOne) {
@@ -225,6 +235,10 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     CopyCatalogue();
     auto& s = program.system;
     s.SystemName = "mio";
+    // Looking plays nothing: the shop's counter stays as it was, and a saved N7 keeps its files.
+    program.picchetto.PicchettoContestNumber = "21";
+    ASSERT_TRUE(core::MovimDeiForm::SaveSlipCounter(program.ProgramFolder, 21, 6));
+    Touch("qmr/N7.sse");
     for (auto& code : s.Forecast) code = core::ForecastCode::One;
     s.ConditionActive[8] = 1;
     s.ConditionTable[8][3] = 1;
@@ -270,9 +284,12 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     ASSERT_TRUE(w.CommRid[3]->isEnabled());
     QTest::mouseClick(w.CommRid[3], Qt::LeftButton);
     QTest::mouseClick(w.CommRid[4], Qt::LeftButton);
+    w.OpenListing = [&] { names.insert(s.SystemName); };
+    w.ComTabulato_Click();
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(distributions, 1);
-    EXPECT_EQ(names.size(), 1u) << "one stand-in name for every look";
+    EXPECT_EQ(names, std::set<std::string>{"N8"}) << "one stand-in name for every look";
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 6);
     // Nothing empty is left in qmr\ under a stand-in name.
     for (const auto& entry : std::filesystem::directory_iterator(program.ProgramFolder / "qmr"))
         EXPECT_FALSE(entry.path().filename().string().starts_with("N") && std::filesystem::file_size(entry.path()) == 0) << entry.path();

@@ -569,6 +569,28 @@ TEST_F(SplitWindow, OpenDialogListsOpensAndDeletes) {
 
 namespace {
 
+// 400 sistemini of 8 triples and 6 doubles would write slips their hand-overs refuse: the window
+// says so, on the counts row of the first sistemino past the bound, and writes nothing.
+TEST_F(SplitWindow, ASplitTooLargeToHandOverIsRefusedBeforeAnyFile) {
+    program.system.MatchCount = 14;
+    core::SpemiRid2::SplitSystem large;
+    large.forecast.fill(7);
+    large.sistemini.assign(400, {{7, 7, 7, 7, 7, 7, 7, 7, 3, 5, 6, 3, 5, 6}, "13"});
+    ASSERT_TRUE(core::SpemiRid2::SaveSplitSystem(program.ProgramFolder, "grande", large));
+    auto w = Open();
+    ASSERT_TRUE(w->LoadSplitSystem("grande"));
+    boxes.clear();
+    answers = {1};
+    w->StampaGenera->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].lines[1].startsWith(QString::fromUtf8("Le schedine supererebbero 128 MB dal sistemino N°"))) << boxes[0].lines[1].toStdString();
+    EXPECT_EQ(boxes[0].lines[2], "Servono meno sistemini, o con meno doppie e triple.");
+    EXPECT_EQ(w->MSFGestioneS->row(), 18);
+    EXPECT_FALSE(Exists("giocate/cprova.txt"));
+    EXPECT_FALSE(Exists("giocate/spoglio.txt"));
+    EXPECT_FALSE(w->Frame1->isVisible());
+}
+
 TEST_F(SplitWindow, FourteenMatchesScoreEveryMatchAndShowTheIl9Row) {
     program.system.MatchCount = 14;
     auto w = Open();
