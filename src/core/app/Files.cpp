@@ -56,9 +56,9 @@ int Fault(const GroupFault& fault, GroupStep step, std::size_t file) { return fa
 
 // Writes `bytes` into a new file and syncs it; 0 or the error number. `fault` may stop or fail it
 // half way.
-int WriteSynced(const fs::path& path, std::string_view bytes, const GroupFault& fault, std::size_t index) {
+int WriteSynced(const fs::path& path, std::string_view bytes, const GroupFault& fault, std::size_t index, bool append = false) {
     if (int e = Fault(fault, GroupStep::Create, index)) return e;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
     auto put = [&](std::string_view part) {
@@ -214,6 +214,23 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
         return false;
     };
     if (const int e = WriteSynced(temp, bytes, {}, 0))
+        return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
+    if (const int e = Rename(temp, path)) return fail("impossibile sostituire " + path.string() + ": " + WriteFailureText(e));
+    return true;
+}
+
+bool AppendAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    const auto temp = TempBeside(path);
+    auto fail = [&](const std::string& why) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        if (error) *error = why;
+        return false;
+    };
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec))
+        return fail("scrittura non riuscita (" + WriteFailureText(ec.value()) + "): " + path.string());
+    if (const int e = WriteSynced(temp, bytes, {}, 0, true))
         return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
     if (const int e = Rename(temp, path)) return fail("impossibile sostituire " + path.string() + ": " + WriteFailureText(e));
     return true;

@@ -44,6 +44,11 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 // (when given) says why.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Adds `bytes` at the end of a file (creating it) through a copy beside it that is renamed over it:
+// a kill or a failure leaves the old file or the new one, never a part written. The old content is
+// copied by the system, never read into memory.
+bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
 // ---- saves of several files that go together ------------------------------------------------
 // A group of files replaced all together or not at all, whatever moment a kill or a power cut
 // comes at: every new file is written and synced beside its target and the targets' folders are

@@ -620,23 +620,23 @@ LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
     const auto read = files::ReadLines(path, kReducedSystemBound, &problem);
     if (!read) return {LoadOutcome::Kind::Unreadable, 0, 0, problem};
     const std::vector<std::string>& lines = *read;
-    if (lines.size() < 4) return {LoadOutcome::Kind::Damaged};
+    if (lines.size() < 4) return {LoadOutcome::Kind::Damaged, 0, 0, {}};
     std::array<long long, 4> header{};
     for (int i = 0; i < 4; ++i) {
         const auto value = text::WholeNumberAlone<long long>(At(lines, i));
-        if (!value || *value < 0 || *value > 1'000'000'000) return {LoadOutcome::Kind::Damaged};
+        if (!value || *value < 0 || *value > 1'000'000'000) return {LoadOutcome::Kind::Damaged, 0, 0, {}};
         At(header, i) = *value;
     }
     const long long length = At(header, 1) + At(header, 2);
-    if (length > matchCount_) return {LoadOutcome::Kind::TooLong, 0, static_cast<int32_t>(std::min<long long>(length, 1'000'000))};
+    if (length > matchCount_) return {LoadOutcome::Kind::TooLong, 0, static_cast<int32_t>(std::min<long long>(length, 1'000'000)), {}};
     const long long columns = At(header, 3);
-    if (columns <= 0) return {LoadOutcome::Kind::Ignored};
+    if (columns <= 0) return {LoadOutcome::Kind::Ignored, 0, 0, {}};
     const int start = count();
     // A system larger than the editor holds (the program builds them up to 3^14 columns) is told
     // as too many columns, not dropped without a word.
-    if (start + columns > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, static_cast<int32_t>(start + columns)};
+    if (start + columns > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, static_cast<int32_t>(start + columns), {}};
     const int c = static_cast<int>(columns);
-    if (lines.size() < static_cast<std::size_t>(4 + length)) return {LoadOutcome::Kind::Damaged};
+    if (lines.size() < static_cast<std::size_t>(4 + length)) return {LoadOutcome::Kind::Damaged, 0, 0, {}};
     for (int d = 1; d <= static_cast<int>(length); ++d) {
         const std::string& row = At(lines, 3 + d);
         for (int k = 1; k <= c; ++k) {
@@ -646,7 +646,7 @@ LoadOutcome Session::LoadReducedSystem(const std::filesystem::path& path) {
     }
     // No recalculation is asked for: the editor shows the new columns and leaves the run to the next edit.
     program_.system.FilterColumnCount = start + c;
-    return {LoadOutcome::Kind::Loaded, c, start + c};
+    return {LoadOutcome::Kind::Loaded, c, start + c, {}};
 }
 
 // ---- equal-points limits --------------------------------------------------------------------------
@@ -750,16 +750,16 @@ LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
     if (!fileLines) return {LoadOutcome::Kind::Unreadable, 0, 0, problem};
     const std::vector<std::string>& lines = *fileLines;
     const int records = static_cast<int>(std::min<std::size_t>(lines.size() / 5, kMaxColumns + 1));
-    if (records == 0 || records > kMaxColumns) return {LoadOutcome::Kind::Ignored};
+    if (records == 0 || records > kMaxColumns) return {LoadOutcome::Kind::Ignored, 0, 0, {}};
     const int start = count();
-    if (start + records > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + records};
+    if (start + records > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + records, {}};
     // Every record is read and checked before anything is stored: a damaged file changes nothing.
     const auto read = ParseMatrixRecords(lines, records, matchCount_);
-    if (!read) return {LoadOutcome::Kind::Damaged};
+    if (!read) return {LoadOutcome::Kind::Damaged, 0, 0, {}};
     for (int j = 0; j < records; ++j) putTables(start + 1 + j, At(*read, j));
     program_.system.FilterColumnCount = start + records;
     recalculationPending = true;
-    return {LoadOutcome::Kind::Loaded, records, start + records};
+    return {LoadOutcome::Kind::Loaded, records, start + records, {}};
 }
 
 std::filesystem::path SavedFilePath(const Program& program, std::string_view name, std::string_view extension) {

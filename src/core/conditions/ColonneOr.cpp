@@ -294,10 +294,10 @@ LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
     // Only complete five-line records count; a file of more than a box holds is refused by count.
     const int records = static_cast<int>(std::min<std::size_t>(lines.size() / 5, kMaxColumns + 1));
     const int start = lastSignedColumn();
-    if (records == 0) return {LoadOutcome::Kind::Empty, 0, start};
-    if (start + records > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + records};
+    if (records == 0) return {LoadOutcome::Kind::Empty, 0, start, {}};
+    if (start + records > kMaxColumns) return {LoadOutcome::Kind::TooMany, 0, start + records, {}};
     const auto read = ColonneFiltro::ParseMatrixRecords(lines, records, matchCount_);
-    if (!read) return {LoadOutcome::Kind::Damaged, 0, start};
+    if (!read) return {LoadOutcome::Kind::Damaged, 0, start, {}};
     for (int j = 0; j < records; ++j) {
         const auto& t = At(*read, j);
         const int c = start + 1 + j;
@@ -309,7 +309,7 @@ LoadOutcome Session::LoadMatrixFile(const std::filesystem::path& path) {
             if (At(p, v) > 1) At(p, v) = 1;
     }
     recalculationPending = true;
-    return {LoadOutcome::Kind::Loaded, records, start + records};
+    return {LoadOutcome::Kind::Loaded, records, start + records, {}};
 }
 
 std::string Session::MatrixFileText() const {

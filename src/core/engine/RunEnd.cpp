@@ -97,7 +97,7 @@ FinishDisplay FinishExpansion(EngineState& engine, CurrentSystem& s, const Calcu
         s.AcceptedColumnCount = 0;
         s.ReducedColumnCount = 0;
         s.SystemColumnCount = 0;
-        s.SystemColumns.Redim(13, 100);
+        s.SystemColumns.Redim(s.MatchCount, 100);
         // The statistics the stopped walk gathered belong to columns that are gone.
         CaricaSistema::DiscardDerivedResults(s);
         if (!folders.ProgramFolder.empty()) files::WriteAtomic(folders.PathOf("qmr/qmr.qmr"), "");

@@ -302,36 +302,27 @@ bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long lon
     std::string bytes = block.Bytes();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    // Appended in place: the register is never read whole, whatever its size.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("il registro delle giocate non si puo aprire (" + files::WriteFailureText(errno) + "): " + name);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("il registro delle giocate non si puo leggere: " + name);
-    }
-    const auto size = static_cast<std::uintmax_t>(st.st_size);
-    // A last line left without its end gets one, so that the block's "***" starts a line.
+    // The register is never read whole, whatever its size: only its size and its last byte matter here.
+    std::uintmax_t size = 0;
     char last = '\n';
-    if (size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) last = '\n';
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (plain) size = static_cast<std::uintmax_t>(st.st_size);
+        if (plain && size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) last = '\n';
+        ::close(fd);
+        if (!plain) return fail("il registro delle giocate non si puo leggere: " + name);
+    } else if (errno != ENOENT) {
+        return fail("il registro delle giocate non si puo aprire (" + files::WriteFailureText(errno) + "): " + name);
+    }
+    // A last line left without its end gets one, so that the block's "***" starts a line.
     if (last != '\n') bytes.insert(0, "\r\n");
     const std::uintmax_t bound = files::ReadBounds::PlayedRegister.Bytes();
-    if (size + bytes.size() > bound) {
-        ::close(fd);
+    if (size + bytes.size() > bound)
         return fail("il registro delle giocate supererebbe " + std::to_string(bound >> 20) + " MB: " + name);
-    }
-    int failure = 0;
-    for (std::string_view rest = bytes; !rest.empty() && failure == 0;) {
-        const ssize_t put = ::write(fd, rest.data(), rest.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) failure = put < 0 ? errno : ENOSPC;
-        else rest.remove_prefix(static_cast<std::size_t>(put));
-    }
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    // A block cut short would read as a played system: the register goes back to what it was.
-    if (failure != 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0) ::fsync(fd);
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure != 0) return fail("scrittura non riuscita (" + files::WriteFailureText(failure) + "): " + name);
+    // Through a copy renamed over the register: a kill during the append leaves it as it was.
+    std::string why;
+    if (!files::AppendAtomic(path, bytes, &why)) return fail(why);
     return true;
 }
 

@@ -265,3 +265,21 @@ TEST(GroupSaves, ASaveWaitsForAnEarlierOneThatCannotBeCompleted) {
     EXPECT_EQ(t.Read("Picchetto3/b.qmg"), "b");
     EXPECT_FALSE(t.Exists("prova.commit"));
 }
+
+// An append builds the new file beside the old one and renames it over: a link to the old file
+// (as a reader holding it open, or a kill half way) still sees the old bytes whole.
+TEST(GroupSaves, AnAppendReplacesTheFileInsteadOfWritingIntoIt) {
+    vrel_test::TempProgram t("append_atomic");
+    const fs::path file = t.program.PathOf("giocate/registro.cna");
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(files::AppendAtomic(file, "uno\r\n"));
+    const fs::path old = t.program.PathOf("giocate/vecchio");
+    fs::create_hard_link(file, old);
+    std::string error;
+    ASSERT_TRUE(files::AppendAtomic(file, "due\r\n", &error)) << error;
+    auto read = [](const fs::path& p) { return files::ReadBytes(p, files::ReadBounds::PlayedRegister).value_or("?"); };
+    EXPECT_EQ(read(file), "uno\r\ndue\r\n");
+    EXPECT_EQ(read(old), "uno\r\n");
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}

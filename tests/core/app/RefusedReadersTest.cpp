@@ -213,7 +213,7 @@ TEST(RefusedReaders, Systems) {
         {"CaricaSistema::LoadSystem", "qmr/prova.sse", [&](std::string& why) {
              const auto out = core::CaricaSistema::LoadSystem(p, p.system, p.systemRun);
              // A missing file resets the system; a refused one leaves it as it was and says why.
-             if (!out.refused) EXPECT_TRUE(out.systemReset);
+             if (!out.refused) { EXPECT_TRUE(out.systemReset); }
              why = out.refused ? out.message : std::string();
              return !out.refused && !out.systemReset;
          }},

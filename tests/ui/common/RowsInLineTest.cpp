@@ -312,8 +312,9 @@ TEST_F(WindowRowsInLine, EveryGridKeepsRowForRowWithWhatStandsBesideIt) {
                         << row.top << ".." << row.bottom;
                 }
             }
-            if (t.oneMatchPerRow)
+            if (t.oneMatchPerRow) {
                 for (int i = rows; i < 14; ++i) EXPECT_TRUE(t.beside(*w, i).empty()) << "match " << i + 1 << " shows beside no row";
+            }
             if (auto* d = qobject_cast<QDialog*>(w.get())) d->reject();
             w->close();
         }
