@@ -6,6 +6,11 @@
 
 namespace core {
 
+void ForgetColumnForecast(EngineState& engine) {
+    engine.ForecastColumnCount = 0;
+    engine.ForecastSampleColumns.clear();
+}
+
 EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTables& tables) {
     EvaluatorRegisters r;
     r.MatchCount = system.MatchCount;

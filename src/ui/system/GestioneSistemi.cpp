@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/Program.h"
+#include "core/program/SystemInPlay.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
 #include "platform/Cursor.h"
@@ -224,7 +225,7 @@ void GestioneSistemi::SetLoading(bool loading) {
 
 // One load of the system named in SystemName; a refused file keeps the system in memory and its name.
 bool GestioneSistemi::Load() {
-    const auto outcome = core::CaricaSistema::LoadSystem(program_, program_.system, program_.systemRun, [this](int32_t column) {
+    const auto outcome = core::CaricaSistema::LoadSystem(program_, [this](int32_t column) {
         const int total = std::max(1, program_.system.SystemColumnCount);
         PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));
         QApplication::processEvents();
