@@ -48,7 +48,12 @@ protected:
         one[1] = 2;
         program.engine.ForecastSampleColumns = {none, flat, one, none};
         program.engine.ForecastColumnCount = 5;
+        program.engine.Hooks.ShowStatus = [this](int panel, const std::string& text) {
+            if (panel == 1) estimatePanel = text;
+        };
     }
+
+    std::string estimatePanel = "Previsione Colonne = 5";  // the status bar's panel of the estimate
 
 public:
     // "Imposta sistema" opened, `change` made, "OK".
@@ -110,9 +115,11 @@ TEST_P(EstimateInPlay, AnEditorInForecastModeShowsOnlyTheEstimateOfTheSystemInPl
     const QStringList shown{ed.countLabel()->text(), counts->text(1, 0), counts->text(2, 0)};
     if (event.forgotten) EXPECT_EQ(shown, (QStringList{"Previsioni 0", " 0", " 0"}));
     else EXPECT_EQ(shown, (QStringList{"Previsioni 5", " 3", " 2"}));
-    // The sample goes with its count: the editors that read the sample alone find none.
+    // The sample goes with its count (the editors that read the sample alone find none), and the
+    // status bar no longer gives the count.
     const auto& sample = program.engine.ForecastSampleColumns;
     EXPECT_EQ(sample.size() > 1 && sample[1][1] != 0, !event.forgotten);
+    EXPECT_EQ(estimatePanel, event.forgotten ? "Previsione Colonne = 0" : "Previsione Colonne = 5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EstimateInPlay, ::testing::ValuesIn(kEvents), [](const auto& info) {
