@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../app/TempProgram.h"
-#include "core/forecast/Forecast.h"
 #include "core/program/StartUp.h"
+#include "core/program/SystemInPlay.h"
 #include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ForecastDisplay.h"
@@ -98,11 +98,6 @@ Outcome RunExpansion(core::Program& p) {
     return o;
 }
 
-void Switch(core::Program& p, int count) {
-    core::Pronostico::SwitchMatchCount(p, p.system, p.systemRun, p.forecast, p.picchetto, p.tables.PicchettoRanks, p.engine.PicchettoDeviation,
-                                       count);
-}
-
 constexpr int kLow = core::paths::kMinMatchCount, kHigh = core::paths::kMaxMatchCount;
 
 // One walk through the counts that steps from each count to each other count once.
@@ -125,11 +120,11 @@ std::vector<int> WalkOverEveryPair() {
     return {walk.rbegin(), walk.rend()};
 }
 
-// Each run after a switch, with whatever the earlier counts and runs left behind, keeps what a run
-// of a program started at that count keeps.
 // One setting each, so that the settings run side by side.
 class SwitchedRuns : public ::testing::TestWithParam<Setting> {};
 
+// Each run after a switch, with whatever the earlier counts and runs left behind, keeps what a run
+// of a program started at that count keeps.
 TEST_P(SwitchedRuns, EveryRunAfterASwitchEqualsAFreshStartAtThatCount) {
     const Setting& setting = GetParam();
     const std::vector<int> walk = WalkOverEveryPair();
@@ -141,7 +136,7 @@ TEST_P(SwitchedRuns, EveryRunAfterASwitchEqualsAFreshStartAtThatCount) {
     auto& p = t->program;
     RunExpansion(p);
     for (std::size_t i = 1; i < walk.size(); ++i) {
-        Switch(p, walk[i]);
+        core::Pronostico::SwitchMatchCount(p, walk[i]);
         const Outcome after = RunExpansion(p);
         // The first difference is reported; the ones that follow from it are not.
         ASSERT_EQ(after, fresh[walk[i]]) << "after the switch " << walk[i - 1] << " -> " << walk[i] << " (step " << i << ")";
