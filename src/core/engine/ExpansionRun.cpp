@@ -13,6 +13,7 @@
 #include "core/app/Text.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/RunEnd.h"
+#include "core/engine/Runner.h"
 #include "core/engine/StraightReduced.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ColumnFile.h"
@@ -115,6 +116,8 @@ void RunExpansionWorker(const ExpansionRunParts& parts) {
 
     CaricaSistema::ClearFinalColumns(folders, s);
     s.FullColumnCount = FullColumnCountOf(s);
+    // The columns now come from the run: an estimate made before it is not theirs.
+    ForgetColumnForecast(parts.engine);
     try {
         // The rank files first: a picchetto that is not there or cut short ends the run before
         // anything of the system is changed.

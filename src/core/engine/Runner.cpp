@@ -6,6 +6,12 @@
 
 namespace core {
 
+void ForgetColumnForecast(EngineState& engine) {
+    engine.ForecastColumnCount = 0;
+    engine.ForecastSampleColumns.clear();
+    if (engine.Hooks.ShowStatus) engine.Hooks.ShowStatus(1, "Previsione Colonne = 0");
+}
+
 EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTables& tables) {
     EvaluatorRegisters r;
     r.MatchCount = system.MatchCount;

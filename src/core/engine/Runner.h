@@ -111,6 +111,11 @@ struct EngineState {
     std::vector<Multiuso::SampleRow> ForecastSampleColumns;
 };
 
+// The last estimate was made for a system, a match count or a calculation no longer in play: its
+// count becomes 0 and its sample goes, so that neither an editor nor the status bar shows them as
+// the estimate of this one.
+void ForgetColumnForecast(EngineState& engine);
+
 // A column under test over the current system's condition tables and the archive's sign delays:
 // what a run hands every evaluator. One per thread.
 EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTables& tables);

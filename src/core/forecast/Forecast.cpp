@@ -11,6 +11,7 @@
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoRankFiles.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/Sviluppatore.h"
 
 namespace core::Pronostico {
 
@@ -113,6 +114,9 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         }
         fx.contestLabel = LoadPicchettoAndRanks(folders, system, forecast, picchetto, ranks);
         if (trimConditions) {
+            // A loaded system brings the guarantee of its own count; the user's switch carries the
+            // one chosen at the count the system was at (which the formula window hands over).
+            Sviluppatore::FollowMatchCount(s, columnsCount, newCount);
             for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);
             TrimConditionPositions(s.ConditionTable[150], old, newCount, true);
             const bool hasColumns = s.ColumnsPresent || s.SystemColumnCount > 0 || s.AcceptedColumnCount > 0 || s.ReducedColumnCount > 0;

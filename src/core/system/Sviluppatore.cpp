@@ -126,6 +126,12 @@ Applied Apply(const ProgramFolders& folders, CurrentSystem& s, ProgramSettings& 
     return a;
 }
 
+void FollowMatchCount(CurrentSystem& s, int oldCount, int newCount) {
+    // Both encodings rise one for one with the count. 0 with an integral choice is "no guarantee
+    // set", the state of a fresh system; with a reduction it is a guarantee of 0 points.
+    if (s.GuaranteePoints != 0 || s.ExpansionMode > 1) s.GuaranteePoints += newCount - oldCount;
+}
+
 bool CoverageAccepted(double value) { return value > 1 && value < 101; }
 
 int CoverageTenths(double value) { return std::clamp(static_cast<int>(text::RoundHalfEven(value * 10)), 11, 1000); }

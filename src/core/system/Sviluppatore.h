@@ -48,6 +48,11 @@ struct Applied {
 // "OK": writes back every choice that differs.
 Applied Apply(const ProgramFolders& folders, CurrentSystem& system, ProgramSettings& settings, const Choices& choices);
 
+// The guarantee and the column distance stored in GuaranteePoints are counted from the match count
+// (count + 1 - mode; count + 6 + distance): when the count changes they follow it, so that the same
+// choice stays in force and no guarantee of the old count reads as a distance at the new one.
+void FollowMatchCount(CurrentSystem& system, int oldCount, int newCount);
+
 // A typed coverage is taken when it lies above 1 and below 101.
 bool CoverageAccepted(double value);
 // The scroll bar of the coverage works in tenths from 11 to 1000.

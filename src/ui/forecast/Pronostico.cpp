@@ -31,6 +31,7 @@
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
+#include "core/program/SystemInPlay.h"
 #include "core/runs/Runs.h"
 #include "core/app/Text.h"
 #include "core/forecast/ExportFolder.h"
@@ -544,9 +545,7 @@ void Pronostico::SystemLoaded() {
 }
 
 void Pronostico::switchTo(int n, bool trimConditions, int columnsCount) {
-    const auto fx = core::Pronostico::SwitchMatchCount(program_, program_.system, program_.systemRun, program_.forecast, program_.picchetto,
-                                                       program_.tables.PicchettoRanks, program_.engine.PicchettoDeviation, n,
-                                                       hooks_.betweenSwitchSteps, trimConditions, columnsCount);
+    const auto fx = core::Pronostico::SwitchMatchCount(program_, n, hooks_.betweenSwitchSteps, trimConditions, columnsCount);
     if (fx.columnsDiscarded) ShowClearedCounts();
     if (fx.reworkEnded) ShowReworkMode(false);
     if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/Program.h"
+#include "core/program/SystemInPlay.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/SystemFolder.h"
 #include "platform/Cursor.h"
@@ -228,7 +229,7 @@ bool GestioneSistemi::Load() {
     // Only a load that reads columns closes the shares window; conditions loaded over a column
     // system leave its columns, and their cost, as they are.
     if (program_.systemRun.ExpandFromColumnFile < 10) UnloadQuote();
-    const auto outcome = core::CaricaSistema::LoadSystem(program_, program_.system, program_.systemRun, [this](int32_t column) {
+    const auto outcome = core::CaricaSistema::LoadSystem(program_, [this](int32_t column) {
         const int total = std::max(1, program_.system.SystemColumnCount);
         PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));
         QApplication::processEvents();

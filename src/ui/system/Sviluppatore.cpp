@@ -328,6 +328,7 @@ void Sviluppatore::ColumnDifferenceClicked(bool ticked) {
 void Sviluppatore::ImmediateClicked(bool ticked) {
     if (!ticked) {
         work_.RecalcMode = 1;
+        core::ForgetColumnForecast(program_.engine);
         OptImmediato[1]->setEnabled(false);
         OptImmediato[2]->setEnabled(false);
         work_.ImmediateCalculation = 0;
@@ -353,6 +354,7 @@ void Sviluppatore::RecalcOptionClicked(int index) {
     }
     if (index == 1) {
         work_.RecalcMode = 1;
+        core::ForgetColumnForecast(program_.engine);
         work_.RealCalcImmediate = 1;
     } else {
         work_.RecalcMode = 2;

@@ -165,6 +165,29 @@ TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
     EXPECT_EQ(w->Labba[1]->text(), " 27");
 }
 
+// The guarantee label after a switch shows the guarantee chosen, counted at the new count; a
+// system opened at another count shows the guarantee it was saved with.
+TEST_F(PronosticoWindow, GuaranteeFollowsASwitchButNotAnOpenedSystem) {
+    auto& s = program.system;
+    s.ExpansionMode = 2;  // one point less than the count
+    s.GuaranteePoints = 13;
+    auto w = Open();
+    w->SetMatchCountText(13);
+    EXPECT_EQ(w->Labba[7]->text(), "12");
+    w->SetMatchCountText(9);
+    EXPECT_EQ(w->Labba[7]->text(), "8");
+
+    // Read from a file saved at 11 matches with a column distance of 2.
+    s.MatchCount = 11;
+    s.ExpansionMode = 0;
+    s.GuaranteePoints = 11 + 6 + 2;
+    w->SystemLoaded();
+    EXPECT_EQ(s.GuaranteePoints, 19);
+    EXPECT_EQ(w->Labba[7]->text(), "0");
+    w->SetMatchCountText(3);
+    EXPECT_EQ(s.GuaranteePoints, 3 + 6 + 2);  // the same distance at 3 matches
+}
+
 TEST_F(PronosticoWindow, RefusesToCloseUntilTheExit) {
     auto w = Open();
     w->close();

@@ -1,0 +1,132 @@
+// The column-count estimate belongs to the system, the match count and the calculation it was made
+// for: after each window action that leaves them behind, a condition editor in forecast mode no
+// longer shows that estimate or counts its sample.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../../core/system/SystemFixture.h"
+#include "../app/ShellFixture.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/engine/Runner.h"
+#include "core/program/StartUp.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/common/Grid.h"
+#include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/StatisticsPanel.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/system/GestioneSistemi.h"
+#include "ui/system/Sviluppatore.h"
+
+namespace estimate_in_play {
+
+class EstimateInPlay;
+struct Event {
+    const char* name;
+    std::function<void(EstimateInPlay&)> act;
+    bool forgotten;  // false: nothing left the estimate behind, it is still shown
+};
+
+class EstimateInPlay : public test::ShellFixture, public ::testing::WithParamInterface<Event> {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        auto& s = program.system;
+        core::CaricaSistema::ResetSystem(s);
+        s.MatchCount = 14;
+        s.Forecast.fill(core::ForecastCode::One);  // one column: a run has little to do
+        program.settings.ImmediateCalculation = 1;
+        program.settings.RecalcMode = 2;
+        program.flags.ForecastComplete = 1;
+        // An estimate of 5 columns over a sample of two: no interruption, then one.
+        core::Multiuso::SampleRow none{}, flat{}, one{};
+        for (int m = 1; m <= 14; ++m) flat[static_cast<size_t>(m)] = one[static_cast<size_t>(m)] = 1;
+        one[1] = 2;
+        program.engine.ForecastSampleColumns = {none, flat, one, none};
+        program.engine.ForecastColumnCount = 5;
+        program.engine.Hooks.ShowStatus = [this](int panel, const std::string& text) {
+            if (panel == 1) estimatePanel = text;
+        };
+    }
+
+    std::string estimatePanel = "Previsione Colonne = 5";  // the status bar's panel of the estimate
+
+public:
+    // "Imposta sistema" opened, `change` made, "OK".
+    void InSettingsDialog(const std::function<void(ui::Sviluppatore&)>& change) {
+        ui::Sviluppatore dialog(program);
+        dialog.show();
+        change(dialog);
+        dialog.CalcSviluppo[1]->click();
+    }
+    void RunFromForecastWindow() {
+        core::StartUp::BuildMissingRankFiles(program);
+        ui::Pronostico w(program, {});
+        w.show();
+        w.CalcSviluppo[0]->click();
+        ASSERT_EQ(program.system.SystemColumnCount, 1);
+    }
+    void OpenAnotherSystem() {
+        systemtest::SaveColumnSystem(program.ProgramFolder, "altro", "Altro", 3);
+        program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
+        ui::GestioneSistemi manager(program);
+        manager.show();
+        manager.MSFGestioneS->setCurrentCell(0, 1);
+        manager.CommApri->click();
+        ASSERT_EQ(program.system.SystemName, "altro");
+    }
+    void SwitchInForecastWindow(int count) {
+        ui::Pronostico w(program, {});
+        w.show();
+        const int index = w.CombInGioco->findText(" " + QString::number(count));
+        w.CombInGioco->setCurrentIndex(index);
+        emit w.CombInGioco->activated(index);
+        ASSERT_EQ(program.system.MatchCount, count);
+    }
+};
+
+const Event kEvents[] = {
+    {"nothing", [](EstimateInPlay&) {}, false},
+    {"immediate calculation cleared", [](EstimateInPlay& t) { t.InSettingsDialog([](ui::Sviluppatore& d) { d.Check8->click(); }); }, true},
+    {"real calculation chosen", [](EstimateInPlay& t) { t.InSettingsDialog([](ui::Sviluppatore& d) { d.OptImmediato[1]->click(); }); }, true},
+    {"expansion run", [](EstimateInPlay& t) { t.RunFromForecastWindow(); }, true},
+    {"another system opened", [](EstimateInPlay& t) { t.OpenAnotherSystem(); }, true},
+    {"match count switched", [](EstimateInPlay& t) { t.SwitchInForecastWindow(9); }, true},
+};
+
+void PrintTo(const Event& e, std::ostream* out) { *out << e.name; }
+
+TEST_P(EstimateInPlay, AnEditorInForecastModeShowsOnlyTheEstimateOfTheSystemInPlay) {
+    const Event& event = GetParam();
+    event.act(*this);
+    if (HasFatalFailure()) return;
+    // Back to the estimate, as the user would after the event; a system in hand opens the panel.
+    program.settings.ImmediateCalculation = 1;
+    program.settings.RecalcMode = 2;
+    program.system.SystemColumnCount = 1;
+    program.system.SystemColumns.Redim(14, 1);
+    ui::GenericConditionEditor ed(program, *core::conditions::GenericKindFor(14));
+    ASSERT_TRUE(ed.statistics()->isVisibleTo(&ed));
+    auto* counts = ed.statistics()->perValueGrid();
+    const QStringList shown{ed.countLabel()->text(), counts->text(1, 0), counts->text(2, 0)};
+    if (event.forgotten) EXPECT_EQ(shown, (QStringList{"Previsioni 0", " 0", " 0"}));
+    else EXPECT_EQ(shown, (QStringList{"Previsioni 5", " 3", " 2"}));
+    // The sample goes with its count (the editors that read the sample alone find none), and the
+    // status bar no longer gives the count.
+    const auto& sample = program.engine.ForecastSampleColumns;
+    EXPECT_EQ(sample.size() > 1 && sample[1][1] != 0, !event.forgotten);
+    EXPECT_EQ(estimatePanel, event.forgotten ? "Previsione Colonne = 0" : "Previsione Colonne = 5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EstimateInPlay, ::testing::ValuesIn(kEvents), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+});
+
+}  // namespace estimate_in_play
