@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/app/Text.h"
+#include "core/engine/RunErrors.h"
 
 namespace core {
 namespace {
@@ -28,9 +29,11 @@ bool OccursAt(const ColumnRegister& singles, const PatternPlan& p, int start) {
     return true;
 }
 
-void TallyLevel(LevelTallyArray& tally, int level) {
-    // A level read from a damaged file that no tally holds counts nowhere.
+// Only a recovery reaches here, so a column without one pays nothing for the run's switch.
+void TallyLevel(LevelTallyArray& tally, int level, bool pastFortyEndsRun) {
+    // A level read from a damaged file that no tally holds counts nowhere, or ends an expansion run.
     if (level >= 0 && level < static_cast<int>(tally.size())) ++tally[At(level)];
+    else [[unlikely]] EndRunOnUnjudgeable(pastFortyEndsRun);
 }
 
 }  // namespace
@@ -226,7 +229,8 @@ int32_t CountPersonalFormula(const EvaluatorRegisters& r, const PersonalFormulaP
 }
 
 PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const PersonalFormulaPlan& plan,
-                                           LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally) {
+                                           LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally,
+                                           bool pastFortyEndsRun) {
     int i = 0;
     for (const PersonalFormulaPlan::Formula& f : plan.formulas) {
         ++i;
@@ -237,7 +241,7 @@ PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const Personal
         const int32_t cell = f.cells[At(count)];
         if (cell == 1) continue;
         if (cell == 2) {
-            TallyLevel(levelTally, f.levels[At(count)]);
+            TallyLevel(levelTally, f.levels[At(count)], pastFortyEndsRun);
             continue;
         }
         if (!f.linked) {
@@ -452,7 +456,8 @@ FuturoPlan CompileFuturo(const CurrentSystem& system) {
 
 namespace CondizioniSvil {
 
-RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, LevelTallyArray& levelTally) {
+RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, LevelTallyArray& levelTally,
+                             bool pastFortyEndsRun) {
     auto fail = [&r]() {
         r.ConditionVerdict = kVerdictMarker;
         return RankVerdict{r.ConditionVerdict};
@@ -473,7 +478,7 @@ RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, Leve
         for (int l = 1; l <= 5; ++l)
             c += (level.maxs[At(l)] > 0 && InRange(position[At(l)], level.mins[At(l)], level.maxs[At(l)])) ? 1 : 0;
         const int32_t cell = level.table[At(c)];
-        if (cell == 2) TallyLevel(levelTally, level.level);
+        if (cell == 2) TallyLevel(levelTally, level.level, pastFortyEndsRun);
         else if (cell != 1) return fail();
     }
     for (const FuturoPlan::Sum& sum : plan.sums) {
@@ -488,7 +493,7 @@ RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, Leve
         if (sum.judged) {
             if (InRange(total, sum.acceptMin, sum.acceptMax)) {
             } else if (InRange(total, sum.recoverMin, sum.recoverMax)) {
-                TallyLevel(levelTally, sum.level);
+                TallyLevel(levelTally, sum.level, pastFortyEndsRun);
             } else {
                 return fail();
             }

@@ -130,12 +130,14 @@ struct PersonalFormulaResult {
 // Reads the caller's CurrentConditionSlot (106) and leaves the answer there too; ConditionMeasure
 // keeps the count of the last formula evaluated. Recoveries and link errors go to the tallies.
 // A formula without a shape (its first row was empty when stored) is no formula: it is skipped, so
-// an empty column left inside the run by an immediate store never decides a column.
+// an empty column left inside the run by an immediate store never decides a column. A recovery on a
+// level past 40 counts nowhere, or ends the run when `pastFortyEndsRun` (EndRunOnUnjudgeable).
 namespace CondizioniSvil {
 // The number of start positions at which one formula occurs.
 int32_t CountPersonalFormula(const EvaluatorRegisters& r, const PersonalFormulaPlan::Formula& f);
 PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const PersonalFormulaPlan& plan,
-                                           LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally);
+                                           LinkErrorTallyArray& linkErrorTally, LevelTallyArray& levelTally,
+                                           bool pastFortyEndsRun = false);
 }  // namespace CondizioniSvil
 
 struct MatrixPlan {
@@ -228,9 +230,11 @@ struct FuturoPlan {
 // A section whose match list names a match outside 1..MatchCount is out of play.
 FuturoPlan CompileFuturo(const CurrentSystem& system);
 
-// Writes ConditionVerdict and, while the sums are formed, ConditionMeasure.
+// Writes ConditionVerdict and, while the sums are formed, ConditionMeasure. A recovery on a level
+// past 40 counts nowhere, or ends the run when `pastFortyEndsRun` (EndRunOnUnjudgeable).
 namespace CondizioniSvil {
-RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, LevelTallyArray& levelTally);
+RankVerdict TestFutureGroups(EvaluatorRegisters& r, const FuturoPlan& plan, LevelTallyArray& levelTally,
+                             bool pastFortyEndsRun = false);
 }  // namespace CondizioniSvil
 
 // ---------------------------------------------------------------- pairings

@@ -232,11 +232,11 @@ private:
     // The tests of the whole column; true when it is rejected.
     bool LeafRejects(ExpansionTallies& t) {
         const CurrentSystem& s = *in_.System;
-        if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r_, in_.Futuro, t.Level).Rejected()) return true;
+        if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r_, in_.Futuro, t.Level, in_.UnjudgeableEndsRun).Rejected()) return true;
         if (Active(s, 142) && CondizioniSvil::TestTripletQuadrupletRanks(r_, in_.RankGroups).Rejected()) return true;
         if (Active(s, 106)) {
             r_.CurrentConditionSlot = 106;
-            if (CondizioniSvil::TestPersonalFormulas(r_, in_.Formulas, t.Link, t.Level).Rejected()) return true;
+            if (CondizioniSvil::TestPersonalFormulas(r_, in_.Formulas, t.Link, t.Level, in_.UnjudgeableEndsRun).Rejected()) return true;
         }
         if (Active(s, 150)) {
             r_.CurrentConditionSlot = 150;

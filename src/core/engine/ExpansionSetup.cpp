@@ -275,9 +275,7 @@ int LevelPastForty(const ExpansionInputs& in) {
     return 40;
 }
 
-void EndRunOnUnjudgeable(const ExpansionInputs& in) {
-    if (in.UnjudgeableEndsRun) throw RunFailure(RunError::Subscript);
-}
+void EndRunOnUnjudgeable(const ExpansionInputs& in) { EndRunOnUnjudgeable(in.UnjudgeableEndsRun); }
 
 bool ApplyVerdictRule(const ExpansionInputs& in, int32_t cell, int32_t level, int entry, ExpansionTallies& t) {
     if (cell == 1) return false;

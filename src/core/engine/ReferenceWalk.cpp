@@ -78,7 +78,7 @@ void ReadColumnLine(std::string_view line, int n, EvaluatorRegisters& r) {
 ColumnTest TestWholeColumn(const ExpansionInputs& in, EvaluatorRegisters& r, ExpansionTallies& t, const int32_t* stop,
                            ColumnTestCost& cost) {
     const CurrentSystem& s = *in.System;
-    if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r, in.Futuro, t.Level).Rejected()) return ColumnTest::Rejected;
+    if (Active(s, 125) && CondizioniSvil::TestFutureGroups(r, in.Futuro, t.Level, in.UnjudgeableEndsRun).Rejected()) return ColumnTest::Rejected;
     if (Active(s, 142) && CondizioniSvil::TestTripletQuadrupletRanks(r, in.RankGroups).Rejected()) return ColumnTest::Rejected;
     if (Active(s, 100)) {
         std::array<int32_t, 15> pointsCount{}, runCount{};
@@ -110,7 +110,7 @@ ColumnTest TestWholeColumn(const ExpansionInputs& in, EvaluatorRegisters& r, Exp
     }
     if (Active(s, 106)) {
         r.CurrentConditionSlot = 106;
-        if (CondizioniSvil::TestPersonalFormulas(r, in.Formulas, t.Link, t.Level).Rejected()) {
+        if (CondizioniSvil::TestPersonalFormulas(r, in.Formulas, t.Link, t.Level, in.UnjudgeableEndsRun).Rejected()) {
             r.CurrentConditionSlot = 0;
             return ColumnTest::Rejected;
         }

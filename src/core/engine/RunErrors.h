@@ -25,4 +25,11 @@ private:
     RunError error_;
 };
 
+// A column the tables cannot judge (a recovery on a level past 40, a sum past its table): an
+// expansion run (`endsRun`) ends with the error of an index out of its bounds; the column-count
+// forecast, which shares the tests, passes false and goes on.
+inline void EndRunOnUnjudgeable(bool endsRun) {
+    if (endsRun) throw RunFailure(RunError::Subscript);
+}
+
 }  // namespace core

@@ -133,6 +133,34 @@ TEST(FastExpansion, AnUnjudgeableColumnEndsTheRun) {
              }
          },
          RunError::Subscript, 243},
+        {"a personal-formula recovery on level 45",
+         [](CurrentSystem& s, ExpansionEnvironment&) {
+             OpenWindows(s);
+             s.ConditionActive[106] = 1;
+             s.PersonalFormulaKinds[0] = 1;
+             s.PersonalFormulaKinds[1] = 1;  // cell 1 alone: the count of "1"
+             s.PersonalFormulaPatterns[1][1] = 1;
+             for (int v = 0; v <= 5; ++v) {
+                 s.ConditionTable[101][static_cast<std::size_t>(v)] = 2;
+                 s.PersonalFormulaLevels[1][static_cast<std::size_t>(v)] = 45;
+             }
+         },
+         RunError::Subscript, 243},
+        {"a Futuro section-level recovery on level 45",
+         [](CurrentSystem& s, ExpansionEnvironment&) {
+             s.ConditionActive[125] = s.ConditionActive[127] = 1;
+             s.SectionTable[1][0] = 2;  // no section in any range: a recovery for every column
+             s.ConditionLevels[127] = 45;
+         },
+         RunError::Subscript, 243},
+        {"a Futuro position-sum recovery on level 45",
+         [](CurrentSystem& s, ExpansionEnvironment&) {
+             s.ConditionActive[125] = s.ConditionActive[131] = 1;
+             s.PositionSumMinima[1] = s.PositionSumMaxima[1] = 1;  // the sum of no section is 0: only the
+             s.PositionSumMaxima[2] = 5;                           // recovery range 0..5 takes it
+             s.ConditionLevels[131] = 45;
+         },
+         RunError::Subscript, 243},
         {"a picchetto order sum above 500",
          [](CurrentSystem& s, ExpansionEnvironment& env) {
              s.ConditionActive[116] = 1;
