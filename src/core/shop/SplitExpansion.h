@@ -142,8 +142,11 @@ public:
     template <class Take>
     void ForEachRow(Take&& take) const {
         const std::string_view all(text_);
-        for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1)
-            if (!take(all.substr(at, all.find('\n', at) - at))) return;
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\n', at);  // every row ends with one
+            if (!take(all.substr(at, end - at))) return;
+            at = end + 1;
+        }
     }
     iterator begin() const { return {&text_, 0}; }
     iterator end() const { return {&text_, text_.size()}; }
