@@ -206,6 +206,29 @@ bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::
     return files::WriteGroupAtomic(group, SpemiRid2::PlayedGroupRecord(programFolder), error, fault) != files::GroupResult::Failed;
 }
 
+ListedSlips GatherListedSlips(std::string_view cprova, int listed, int played, std::string* problem) {
+    ListedSlips slips;
+    if (played < 1) return slips;
+    SpemiRid2::ForEachGeneratedRecord(cprova, [&](int r, SpemiRid2::GeneratedRecord&& record) {
+        if (r > listed) return false;
+        if (std::string fault = SpemiRid2::RecordRowsFault(record, r); !fault.empty()) {
+            if (problem) *problem = std::move(fault);
+            slips = {};
+            return false;
+        }
+        if (static_cast<int>(record.rows.size()) < played) return false;
+        int taken = 0;
+        record.rows.ForEachRow([&](std::string_view row) {
+            slips.rows.push_back(row);
+            return ++taken < played;
+        });
+        slips.number = record.numbers[5];
+        slips.columns += played;
+        return r < listed;
+    });
+    return slips;
+}
+
 std::optional<std::vector<std::string>> ForecastLinesOfRow(std::string_view prono, int row, int linesPerRow) {
     if (row < 1 || linesPerRow < 1) return std::nullopt;
     const long long first = static_cast<long long>(row - 1) * linesPerRow;

@@ -90,6 +90,16 @@ std::string ForecastDigits(std::span<const uint8_t> codes, int matchCount);
 bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::vector<SpemiRid2::GeneratedRecord>& records,
                          const std::vector<std::string>& forecasts, std::string* error = nullptr, const files::GroupFault& fault = {});
 
+// The slips of a single-slip list handed over at once: the first `played` rows of each of records 1
+// to `listed` of giocate\cprova.txt, read in one pass; the gathering stops at a record with fewer
+// rows. Nothing, with `problem` set, when a record's rows are refused (SpemiRid2::RecordRowsFault).
+struct ListedSlips {
+    SpemiRid2::PackedRows rows;
+    long long number = 0;   // the last slip's number
+    long long columns = 0;  // the columns the rows stand for
+};
+ListedSlips GatherListedSlips(std::string_view cprova, int listed, int played, std::string* problem);
+
 // The forecast view's lines of list row `row` (1 for the first) in the text of giocate\prono.txt,
 // where every list row stands for `linesPerRow` lines (the slip columns of a slip, 1 for a system):
 // nothing when the file ends before the row's last line, and then the view stays hidden.

@@ -10,6 +10,7 @@
 #include "core/app/Text.h"
 #include "core/engine/ReducedCatalogue.h"
 #include "core/engine/StraightReduced.h"
+#include "core/system/SystemColumnStore.h"
 
 namespace core::SpemiRid2 {
 namespace fs = std::filesystem;
@@ -292,6 +293,42 @@ std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k)
     return found;
 }
 
+std::string RecordRowsFault(const GeneratedRecord& record, int k) {
+    const std::string where = "cprova.txt, sistema " + std::to_string(k);
+    if (record.rows.size() > kMaxRecordRows)
+        return where + ": " + std::to_string(record.rows.size()) + " righe, oltre le " + std::to_string(kMaxRecordRows) + " possibili";
+    std::string fault;
+    std::size_t at = 0;
+    record.rows.ForEachRow([&](std::string_view row) {
+        ++at;
+        if (row.size() >= kShortestRecordRow && row.size() <= kLongestRecordRow) return true;
+        fault = where + ", riga " + std::to_string(at) + ": " + std::to_string(row.size()) + " caratteri invece di " +
+                std::to_string(kLongestRecordRow);
+        return false;
+    });
+    return fault;
+}
+
+std::optional<GeneratedRecord> ReadPlayableRecord(std::string_view text, int k, std::string* problem) {
+    auto record = ReadGeneratedRecord(text, k);
+    if (!record) return std::nullopt;
+    std::string fault = RecordRowsFault(*record, k);
+    if (fault.empty()) return record;
+    if (problem) *problem = std::move(fault);
+    return std::nullopt;
+}
+
+void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns) {
+    columns.Redim(15, record.rows.size() + 1);
+    std::size_t c = 0;
+    record.rows.ForEachRow([&](std::string_view row) {
+        ++c;
+        for (std::size_t p = 0; p < 15 && p < row.size(); ++p)
+            columns.Set(static_cast<int>(p) + 1, c, row[p] >= '0' && row[p] <= '7' ? static_cast<uint8_t>(row[p] - '0') : 0);
+        return true;
+    });
+}
+
 SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount) {
     SisteminoScore s;
     // full: columns hitting every match; oneError: columns missing exactly one.
@@ -311,23 +348,60 @@ SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, i
     return s;
 }
 
-std::vector<std::vector<Cells>> ReadCheckRows(std::string_view text, int matchCount) {
-    std::vector<std::vector<Cells>> blocks;
+namespace {
+
+// The lines of giocate\spoglio.txt in order: `marker()` for a line that opens a block, `row(cells)`
+// for a row after one; blank lines and rows before the first marker count for nothing.
+template <class Marker, class Row>
+void WalkCheckRows(std::string_view text, int matchCount, Marker&& marker, Row&& row) {
+    bool inBlock = false;
     text::ForEachLine(text, [&](std::string_view raw) {
-        const std::string item = Trim(raw);
+        const std::string_view item = TrimView(raw);
         if (item.empty()) return true;
-        const bool row = item.size() == 15 && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!row) {
-            blocks.emplace_back();
+        if (item.size() != 15 || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            inBlock = true;
+            marker();
             return true;
         }
-        if (blocks.empty()) return true;  // rows before any marker belong to no sistemino
+        if (!inBlock) return true;
         Cells cells{};
         for (int m = 0; m < matchCount; ++m) cells[static_cast<std::size_t>(m)] = static_cast<uint8_t>(item[static_cast<std::size_t>(m)] - '0');
-        blocks.back().push_back(cells);
+        row(cells);
         return true;
     });
+}
+
+}  // namespace
+
+std::vector<std::vector<Cells>> ReadCheckRows(std::string_view text, int matchCount) {
+    std::vector<std::vector<Cells>> blocks;
+    WalkCheckRows(text, matchCount, [&] { blocks.emplace_back(); }, [&](const Cells& cells) { blocks.back().push_back(cells); });
     return blocks;
+}
+
+PlayedCheck CheckPlayedRows(std::string_view text, const WinningCells& winning, int matchCount, std::size_t shownBlocks) {
+    PlayedCheck check;
+    int best = 0;
+    bool won = false;
+    const auto close = [&] {
+        if (check.blocks == 0) return;
+        check.wins += won ? 1 : 0;
+        if (check.blocks <= shownBlocks) check.best.push_back(best);
+    };
+    WalkCheckRows(
+        text, matchCount,
+        [&] {
+            close();
+            ++check.blocks, best = 0, won = false;
+        },
+        [&](const Cells& cells) {
+            const auto s = ScoreSistemino(cells, winning, matchCount);
+            best = std::max(best, s.best);
+            won = won || s.full > 0;
+            check.oneError += s.oneError;
+        });
+    close();
+    return check;
 }
 
 std::string TotalsText(int matchCount, long long wins, long long oneError) {

@@ -19,7 +19,7 @@
 #include "core/app/Files.h"
 #include "core/shop/SplitSystem.h"
 
-namespace core { struct ReadyReducedSystem; }
+namespace core { struct ReadyReducedSystem; class SystemColumnStore; }
 namespace core::text { class FileWriter; }
 
 namespace core::SpemiRid2 {
@@ -138,6 +138,16 @@ public:
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     void clear() { text_.clear(), count_ = 0; }
+    // Each row in order as a view into the packed text, none copied, while `take(row)` is true.
+    template <class Take>
+    void ForEachRow(Take&& take) const {
+        const std::string_view all(text_);
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\n', at);  // every row ends with one
+            if (!take(all.substr(at, end - at))) return;
+            at = end + 1;
+        }
+    }
     iterator begin() const { return {&text_, 0}; }
     iterator end() const { return {&text_, text_.size()}; }
     std::string operator[](std::size_t i) const { return *(begin() + static_cast<std::ptrdiff_t>(i)); }
@@ -167,6 +177,20 @@ std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k)
 // it returns false or the records end. Reading all records costs what reading the file once costs.
 void ForEachGeneratedRecord(std::string_view text, const std::function<bool(int, GeneratedRecord&&)>& take);
 
+// What the program's writers put in a record: rows of 15 digits (14 for the counter's columns), and
+// no more rows than fit one played file at kRowLineBytes a row. A hand-over turns each row into a
+// column of its own, so a record past these is damaged and refused before it costs more than its file.
+inline constexpr std::size_t kShortestRecordRow = 14, kLongestRecordRow = 15;
+inline constexpr std::uintmax_t kMaxRecordRows = kMaxPlayedFileBytes / kRowLineBytes;
+// Empty when record k's rows are ones a writer gives; else why the file is refused, for the user.
+std::string RecordRowsFault(const GeneratedRecord& record, int k);
+// Record k (1 for the first) for a hand-over: nullopt when the file has fewer, or with `problem`
+// set when its rows are refused.
+std::optional<GeneratedRecord> ReadPlayableRecord(std::string_view text, int k, std::string* problem);
+// The record's rows as columns 1 to rows.size() of a store of 15 positions (the last the il 9 mark),
+// each digit 0 to 7 the cell's signs, any other character 0; the store keeps single signs only.
+void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns);
+
 // ---- result check ---------------------------------------------------------------------------------
 // The winning column: SignBits 1, 2 or 4 per match, 0 where none.
 using WinningCells = std::array<uint8_t, 14>;
@@ -183,6 +207,16 @@ SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, i
 // The blocks of giocate\spoglio.txt: one per marker line, each with its rows. A row is an item of
 // 15 digits; anything else is a marker.
 std::vector<std::vector<Cells>> ReadCheckRows(std::string_view text, int matchCount);
+
+// The check of giocate\spoglio.txt against the winning column, in one pass that keeps no block:
+// a sistemino (a block) wins once however many of its rows hold the winning column.
+struct PlayedCheck {
+    std::size_t blocks = 0;
+    std::vector<int> best;      // the best score of each of the first `shownBlocks` blocks
+    long long wins = 0;         // blocks with a row scoring matchCount
+    long long oneError = 0;     // rows scoring matchCount - 1, of every block
+};
+PlayedCheck CheckPlayedRows(std::string_view text, const WinningCells& winning, int matchCount, std::size_t shownBlocks);
 
 // "13= 1       12= 4" as the totals cell shows it.
 std::string TotalsText(int matchCount, long long wins, long long oneError);

@@ -25,7 +25,6 @@
 #include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitGeneration.h"
 #include "core/system/CaricaSistema.h"
-#include "core/system/StoreRows.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
@@ -1062,20 +1061,6 @@ void SpemiRid2::PulsanteChiudiStampa_Click() {
     setHandingOver(false);
 }
 
-namespace {
-// The rows of a generated record, the first `positions` digits of each line (a stray character reads 0).
-std::vector<core::PerTutti::StoreRow> RecordRows(const core::SpemiRid2::GeneratedRecord& record, std::size_t positions) {
-    std::vector<core::PerTutti::StoreRow> rows;
-    for (const std::string& line : record.rows) {
-        core::PerTutti::StoreRow row{};
-        for (std::size_t m = 0; m < positions && m < line.size(); ++m)
-            row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
-        rows.push_back(row);
-    }
-    return rows;
-}
-}  // namespace
-
 void SpemiRid2::ComTabulato_Click() {
     const auto record = chosenRecord(false);
     if (!record) return;
@@ -1083,9 +1068,8 @@ void SpemiRid2::ComTabulato_Click() {
     const std::string ownName = sys.SystemName;
     sys.SystemName = "N" + std::to_string(record->numbers[5]);
     // The listing takes the rows as played, 15 positions each, from the system's columns.
-    const auto rows = RecordRows(*record, 15);
-    core::PerTutti::ColumnsOfRows(rows, sys.SystemColumns);
-    sys.MergedRowCount = static_cast<int32_t>(rows.size());
+    split::ColumnsOfRecord(*record, sys.SystemColumns);
+    sys.MergedRowCount = static_cast<int32_t>(record->rows.size());
     sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
     sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
     if (OpenListing) OpenListing();
@@ -1108,7 +1092,11 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
         ReportRefusedFile(this, problem);
         return std::nullopt;
     }
-    auto record = text ? split::ReadGeneratedRecord(*text, col - 3) : std::nullopt;
+    auto record = text ? split::ReadPlayableRecord(*text, col - 3, &problem) : std::nullopt;
+    if (!record && !problem.empty()) {
+        ReportRefusedFile(this, problem);
+        return std::nullopt;
+    }
     // The chosen sistemino takes the current system's place for the hand-over; a user who keeps
     // his unsaved columns finds everything as it was.
     if (record && !MayDiscardCurrentColumns(program_, this, windowTitle())) return std::nullopt;
@@ -1121,10 +1109,11 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
 }
 
 void SpemiRid2::StampaSistemi_Click() {
-    const auto record = chosenRecord(true);
+    auto record = chosenRecord(true);
     if (!record) return;
-    HandOverToSlipPrinting(program_, this, {record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0},
-                           [this](QDialog& d) { runDialog(d); });
+    const SlipHandOver handOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
+    record.reset();  // the hand-over holds the rows now: the record's copy goes before the printing's
+    HandOverToSlipPrinting(program_, this, handOver, [this](QDialog& d) { runDialog(d); });
 }
 
 void SpemiRid2::CommAzzeraNomi_Click() { AskResetSlipCounter(program_, this); }
@@ -1162,21 +1151,13 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
         std::string problem;
         const auto text = core::files::ReadText(program_.PathOf("giocate/spoglio.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
         if (!text) return ReportRefusedFile(this, problem);
-        const auto blocks = split::ReadCheckRows(*text, n);
-        if (blocks.empty()) return;
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            int best = 0;
-            bool won = false;
-            for (const split::Cells& row : blocks[b]) {
-                const auto s = split::ScoreSistemino(row, win, n);
-                best = std::max(best, s.best);
-                won = won || s.full > 0;
-                oneError += s.oneError;
-            }
-            // A sistemino wins once, however many of its rows hold the winning column.
-            wins += won ? 1 : 0;
-            ShowSisteminoResult(static_cast<int>(b) + 2, best, 0);
-        }
+        // Only the blocks the grid has columns for are shown; the totals count every block.
+        const std::size_t shown = static_cast<std::size_t>(std::max(0, g.columnCount() - 4));
+        const auto check = split::CheckPlayedRows(*text, win, n, shown);
+        if (check.blocks == 0) return;
+        for (std::size_t b = 0; b < check.best.size(); ++b) ShowSisteminoResult(static_cast<int>(b) + 2, check.best[b], 0);
+        wins = check.wins;
+        oneError = check.oneError;
     } else {
         const split::SplitSystem now = Current();
         for (std::size_t i = 0; i < now.sistemini.size(); ++i) {

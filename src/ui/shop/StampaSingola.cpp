@@ -29,7 +29,6 @@
 #include "core/app/Text.h"
 #include "core/shop/CounterSettings.h"
 #include "core/system/CaricaSistema.h"
-#include "core/system/StoreRows.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Shell.h"
@@ -820,29 +819,29 @@ void StampaSingola::StampaGenera_Click() {
 
 void StampaSingola::StampaSistemi_Click() {
     std::string problem;
-    const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
-    if (!text) return ReportRefusedFile(this, problem);
     SlipHandOver handOver;
-    if (GeneratedKind == Q(ss::kSingleKind)) {
-        // Every slip of the list, each filling one printed slip with exactly its played columns.
-        const int shown = ss::SlipColumnsShown(program_.settings.ColumnsPerSlip);
-        int played = 1;
-        for (int j = 2; j <= shown; ++j) played += CheckSchedineSiNo[j]->isChecked();
-        handOver.ColumnsPerSlip = played;
-        // One pass over the file for all the list's slips, however many it holds.
-        const int listed = MSFGestioneS->rowCount() - 1;
-        core::SpemiRid2::ForEachGeneratedRecord(*text, [&](int r, core::SpemiRid2::GeneratedRecord&& record) {
-            if (r > listed || static_cast<int>(record.rows.size()) < played) return false;
-            handOver.RowLines.insert(handOver.RowLines.end(), record.rows.begin(), record.rows.begin() + played);
-            handOver.Number = record.numbers[5];
-            handOver.ColumnCount += played;
-            return r < listed;
-        });
-        if (handOver.RowLines.empty()) return;
-    } else {
-        const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
-        if (!record) return;
-        handOver = SlipHandOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
+    {
+        // The file's text and the record go before the printing takes the rows.
+        const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
+        if (!text) return ReportRefusedFile(this, problem);
+        if (GeneratedKind == Q(ss::kSingleKind)) {
+            // Every slip of the list, each filling one printed slip with exactly its played columns.
+            const int shown = ss::SlipColumnsShown(program_.settings.ColumnsPerSlip);
+            int played = 1;
+            for (int j = 2; j <= shown; ++j) played += CheckSchedineSiNo[j]->isChecked();
+            handOver.ColumnsPerSlip = played;
+            const auto slips = ss::GatherListedSlips(*text, MSFGestioneS->rowCount() - 1, played, &problem);
+            if (!problem.empty()) return ReportRefusedFile(this, problem);
+            if (slips.rows.empty()) return;
+            handOver.RowLines = slips.rows;
+            handOver.Number = slips.number;
+            handOver.ColumnCount = slips.columns;
+        } else {
+            const auto record = core::SpemiRid2::ReadPlayableRecord(*text, MSFGestioneS->row(), &problem);
+            if (!problem.empty()) return ReportRefusedFile(this, problem);
+            if (!record) return;
+            handOver = SlipHandOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
+        }
     }
     if (!MayDiscardCurrentColumns(program_, this, windowTitle())) return;
     HandOverToSlipPrinting(program_, this, handOver, RunDialog);
@@ -852,7 +851,8 @@ void StampaSingola::ComTabulato_Click() {
     std::string problem;
     const auto text = core::files::ReadText(program_.PathOf("giocate/cprova.txt"), core::files::ReadBounds::GeneratedPlay, &problem);
     if (!text) return ReportRefusedFile(this, problem);
-    const auto record = core::SpemiRid2::ReadGeneratedRecord(*text, MSFGestioneS->row());
+    const auto record = core::SpemiRid2::ReadPlayableRecord(*text, MSFGestioneS->row(), &problem);
+    if (!problem.empty()) return ReportRefusedFile(this, problem);
     if (!record || !MayDiscardCurrentColumns(program_, this, windowTitle())) return;
     // The listing takes the chosen system's rows as they stand, 15 positions each (the last the
     // il 9 mark), in place of the current system's columns, which it discards as the print does.
@@ -860,15 +860,8 @@ void StampaSingola::ComTabulato_Click() {
     core::CaricaSistema::ClearFinalColumns(program_, program_.system);
     const std::string ownName = sys.SystemName;
     sys.SystemName = "N" + std::to_string(record->numbers[5]);
-    std::vector<core::PerTutti::StoreRow> rows;
-    for (const std::string& line : record->rows) {
-        core::PerTutti::StoreRow row{};
-        for (std::size_t m = 0; m < 15 && m < line.size(); ++m)
-            row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
-        rows.push_back(row);
-    }
-    core::PerTutti::ColumnsOfRows(rows, sys.SystemColumns);
-    sys.MergedRowCount = static_cast<int32_t>(rows.size());
+    core::SpemiRid2::ColumnsOfRecord(*record, sys.SystemColumns);
+    sys.MergedRowCount = static_cast<int32_t>(record->rows.size());
     sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
     sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
     if (OpenListing) OpenListing();

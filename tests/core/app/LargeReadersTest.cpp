@@ -27,6 +27,7 @@
 #include "core/shop/Poster.h"
 #include "core/system/ColumnFile.h"
 #include "core/system/SystemFile.h"
+#include "core/system/SystemColumnStore.h"
 #include "core/app/Paths.h"
 #include "core/app/SlipCalibration.h"
 #include "core/archive/ArchiveState.h"
@@ -54,6 +55,7 @@
 #include "core/printing/SlipPrint.h"
 #include "core/printing/TabulatoReport.h"
 #include "core/shop/CounterSettings.h"
+#include "core/shop/CounterSlips.h"
 #include "core/shop/GestRidottiP.h"
 #include "core/shop/SpemiRiduci.h"
 #include "core/system/CaricaSistema.h"
@@ -128,6 +130,39 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
         std::filesystem::create_directories(cprova.parent_path());
         std::ofstream(cprova, std::ios::binary) << playedHead << std::string(playedRows, '\n');
     };
+    // A record of line ends fewer than a record's rows may be, and one of four rows of 4 MB: a hand-over
+    // refuses either, where turning each row into a text and a column would cost many times the file.
+    const std::size_t shortRows = 4u << 20, longRow = 4u << 20;
+    auto playedShortRows = [&] { std::ofstream(cprova, std::ios::binary) << playedHead << std::string(shortRows, '\n'); };
+    auto playedLongRows = [&] {
+        std::ofstream out(cprova, std::ios::binary);
+        out << playedHead;
+        for (int r = 0; r < 4; ++r) out << std::string(longRow, '1') << "\r\n";
+    };
+    // The hand-overs to the listing and to the slips, and the list of single slips, each as its window
+    // takes the rows: 1 when the file is refused with its reason.
+    auto handOver = [&] {
+        std::string problem;
+        const auto text = files::ReadText(cprova, files::ReadBounds::GeneratedPlay);
+        const auto record = text ? SpemiRid2::ReadPlayableRecord(*text, 1, &problem) : std::nullopt;
+        if (record) {
+            const std::vector<std::string> slipRows = record->rows;
+            SystemColumnStore listing;
+            SpemiRid2::ColumnsOfRecord(*record, listing);
+            return 0;
+        }
+        return problem.empty() ? 0 : 1;
+    };
+    auto singleSlips = [&] {
+        std::string problem;
+        const auto text = files::ReadText(cprova, files::ReadBounds::GeneratedPlay);
+        if (!text) return 0;
+        const auto slips = StampaSingola::GatherListedSlips(*text, 1, 1, &problem);
+        const std::vector<std::string> slipRows = slips.rows;
+        return slipRows.empty() && !problem.empty() ? 1 : 0;
+    };
+    const auto spoglio = t.program.PathOf("giocate/spoglio.txt");
+    const std::size_t checkBytes = 16u << 20;
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -220,6 +255,21 @@ TEST(LargeReaders, MemoryStaysProportionalAtEachBound) {
              std::size_t rows = 0;
              if (text) SpemiRid2::ForEachGeneratedRecord(*text, [&](int, SpemiRid2::GeneratedRecord&& r) { return (rows += r.rows.size()) == 0; });
              return rows == playedRows ? 1 : 0;
+         }},
+        {"a generated system of line ends, refused by a hand-over", playedShortRows, playedHead.size() + shortRows, handOver},
+        {"a generated system of long rows, refused by a hand-over", playedLongRows, playedHead.size() + 4 * (longRow + 2), handOver},
+        {"a generated system of line ends, refused by the list of slips", playedShortRows, playedHead.size() + shortRows, singleSlips},
+        {"a generated system of long rows, refused by the list of slips", playedLongRows, playedHead.size() + 4 * (longRow + 2), singleSlips},
+        // Each two-byte line is a marker: a block each, were the blocks kept.
+        {"check rows of markers only", [&] {
+             std::string lines(checkBytes, 'a');
+             for (std::size_t i = 1; i < lines.size(); i += 2) lines[i] = '\n';
+             std::ofstream(spoglio, std::ios::binary) << lines;
+         }, checkBytes,
+         [&] {
+             const auto text = files::ReadText(spoglio, files::ReadBounds::GeneratedPlay);
+             const auto check = text ? SpemiRid2::CheckPlayedRows(*text, {}, 14, 48) : SpemiRid2::PlayedCheck{};
+             return check.blocks == checkBytes / 2 && check.best.size() == 48 ? 1 : 0;
          }},
         {"personal reduced system past its bound", [&] { Fill(cnp, (1 << 20) + 1); }, 0,
          [&] {

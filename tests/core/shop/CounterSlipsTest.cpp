@@ -165,6 +165,7 @@ TEST(GeneratedRecords, FilesAreWrittenWholeAndReadBack) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->numbers[5], 2);
     EXPECT_EQ(back->rows, (std::vector<std::string>{"44444444444440"}));
+    EXPECT_TRUE(core::SpemiRid2::ReadPlayableRecord(*text, 2, nullptr)) << "a hand-over takes the counter's rows of 14 digits";
     std::filesystem::remove_all(root);
 }
 

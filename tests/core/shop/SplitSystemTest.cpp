@@ -10,6 +10,7 @@
 #include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitGeneration.h"
 #include "core/shop/SplitSystem.h"
+#include "core/system/SystemColumnStore.h"
 
 namespace {
 
@@ -375,6 +376,11 @@ TEST(SplitExpansion, IntegralAndReducedSisteminiBecomeRecordsAndCheckRows) {
     EXPECT_EQ(rec->numbers[6], 300);  // the shares in full
     EXPECT_EQ(rec->rows.size(), static_cast<std::size_t>(rec->numbers[8]));
     EXPECT_FALSE(ReadGeneratedRecord(o.cprova, 4));
+    // Every record the expansion writes is one a hand-over takes.
+    for (int k = 1; k <= 3; ++k) {
+        std::string problem;
+        EXPECT_TRUE(ReadPlayableRecord(o.cprova, k, &problem)) << k << ": " << problem;
+    }
     const auto blocks = ReadCheckRows(o.spoglio, 14);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[2], o.sistemini[2].rows);
@@ -529,6 +535,55 @@ TEST(SplitExpansion, SmallCountsWriteRowsAndBadSisteminiWriteNothing) {
     ASSERT_EQ(blocks2.size(), 3u);
     EXPECT_EQ(blocks2[1].size(), 0u);
     EXPECT_EQ(blocks2[2].size(), 1u);
+}
+
+// A hand-over takes a record only with rows as the writers give them (15 digits, 14 for the
+// counter's columns): a line end or an overlong line in the rows refuses the file with the reason.
+TEST(GeneratedRecords, AHandOverRefusesRowsNoWriterGives) {
+    const std::string head = "***\r\n123\r\nk\r\nc\r\nd\r\nt\r\n 0  0  1  0  14  7  1  0  2 \r\n";
+    struct Case { const char* name; std::string rows; const char* fault; };
+    const Case cases[] = {
+        {"rows of 15 and 14 digits", "111111111111110\r\n11111111111111\r\n", ""},
+        {"a line end among the rows", "111111111111110\r\n\r\n", "cprova.txt, sistema 1, riga 2: 0 caratteri invece di 15"},
+        {"a row of 13 digits", "1111111111111\r\n", "cprova.txt, sistema 1, riga 1: 13 caratteri invece di 15"},
+        {"a row of 16 digits", "111111111111110\r\n1111111111111100\r\n", "cprova.txt, sistema 1, riga 2: 16 caratteri invece di 15"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto record = ReadPlayableRecord(head + c.rows, 1, &problem);
+        EXPECT_EQ(problem, c.fault) << c.name;
+        EXPECT_EQ(record.has_value(), *c.fault == 0) << c.name;
+    }
+    GeneratedRecord many;
+    for (std::uintmax_t r = 0; r <= kMaxRecordRows; ++r) many.rows.push_back("111111111111110");
+    EXPECT_NE(RecordRowsFault(many, 3).find("sistema 3: "), std::string::npos);
+
+    // The listing's columns: a digit 0 to 7 is the cell's signs, anything else reads 0.
+    const auto record = ReadPlayableRecord(head + "124000000000001\r\n1x2000000000000\r\n", 1, nullptr);
+    ASSERT_TRUE(record);
+    core::SystemColumnStore columns;
+    ColumnsOfRecord(*record, columns);
+    ASSERT_EQ(columns.Count(), 3u);
+    EXPECT_EQ(columns.at(1, 1), 1);
+    EXPECT_EQ(columns.at(3, 1), 4);
+    EXPECT_EQ(columns.at(15, 1), 1);
+    EXPECT_EQ(columns.at(2, 2), 0);
+    EXPECT_EQ(columns.at(3, 2), 2);
+}
+
+// The check walks the file once: each block's best score for the blocks shown, a block won once
+// however many of its rows win, the rows one error off counted in every block, shown or not.
+TEST(SplitCheck, ThePlayedRowsAreScoredBlockByBlock) {
+    WinningCells win{};
+    for (int m = 0; m < 14; ++m) win[m] = 1;
+    const std::string text = "111111111111110\r\n 4 \r\n111111111111110\r\n111111111111110\r\n\r\n 5 \r\n 6 \r\n"
+                             "211111111111110\r\n 7 \r\n111111111111210\r\n";
+    const auto check = CheckPlayedRows(text, win, 14, 3);
+    EXPECT_EQ(check.blocks, 4u);
+    EXPECT_EQ(check.best, (std::vector<int>{14, 0, 13}));
+    EXPECT_EQ(check.wins, 1);
+    EXPECT_EQ(check.oneError, 2);
+    EXPECT_EQ(CheckPlayedRows("", win, 14, 3).blocks, 0u);
 }
 
 TEST(SlipNumbers, TakenNumbersAreStoredBackAtOnce) {

@@ -623,5 +623,23 @@ TEST_F(CounterWindow, ARefusedGeneratedFileIsReportedByTheHandOvers) {
     EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
     EXPECT_TRUE(boxes[0].lines[2].endsWith("cprova.txt"));
     fs::remove(cprova);
+
+    // A record with a row no run writes is refused with its reason, by the slips and the listing.
+    w->PulsanteChiudiStampa->click();
+    w->StampaGenera->click();
+    const auto kept = core::files::ReadBytes(cprova, core::files::ReadBounds::GeneratedPlay);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(core::files::WriteAtomic(cprova, *kept + "1111111111111111\r\n"));
+    int listed = 0;
+    w->OpenListing = [&] { ++listed; };
+    w->MSFGestioneS->setCurrent(2, 0);
+    for (const auto& handOver : {std::function<void()>([&] { w->StampaSistemi->click(); }), std::function<void()>([&] { w->ComTabulato_Click(); })}) {
+        boxes.clear();
+        handOver();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+        EXPECT_EQ(boxes[0].lines[2].toStdString(), "cprova.txt, sistema 2, riga 2: 16 caratteri invece di 15");
+    }
+    EXPECT_EQ(shown + listed, 0);
 }
 }  // namespace

@@ -451,6 +451,29 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     EXPECT_EQ(std::filesystem::file_size(qmr / "N3.ss2"), 25u);
     EXPECT_EQ(std::filesystem::file_size(qmr / "mio.ss2"), 0u);
 
+    // A record whose rows no expansion writes (here a line end after its last row) is refused with
+    // the reason by either hand-over, and nothing is handed over.
+    {
+        const auto file = program.ProgramFolder / "giocate/cprova.txt";
+        const auto kept = core::files::ReadBytes(file, core::files::ReadBounds::GeneratedPlay);
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(core::files::WriteAtomic(file, *kept + "\r\n"));
+        int handedOver = 0;
+        w->OpenListing = [&] { ++handedOver; };
+        dialogDriver = [&](QDialog&) { ++handedOver; };
+        const std::string fault = "cprova.txt, sistema 2, riga " + std::to_string(second->rows.size() + 1) + ": 0 caratteri invece di 15";
+        for (auto* button : {w->ComTabulato, w->StampaSistemi}) {
+            boxes.clear();
+            button->click();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].lines[1], "Il file non e stato letto:");
+            EXPECT_EQ(boxes[0].lines[2].toStdString(), fault);
+        }
+        EXPECT_EQ(handedOver, 0);
+        EXPECT_EQ(program.system.SystemName, "mio");
+        ASSERT_TRUE(core::files::WriteAtomic(file, *kept));
+    }
+
     w->PulsanteChiudiStampa->click();
     EXPECT_TRUE(w->Frame3->isVisible());
     answers = {1};
