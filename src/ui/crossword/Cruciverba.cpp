@@ -28,6 +28,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
+#include "ui/check/Quote.h"
 #include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -598,6 +599,8 @@ bool Cruciverba::mayDiscardSystemColumns() {
             std::swap(s.Forecast, kept_.Forecast);
         };
         swapFields();
+        // Writing the column file closes the shares window, whose cost was of the columns before.
+        UnloadQuote();
         const auto outcome = core::CaricaSistema::SaveSystem(program_, program_.system, program_.systemRun, program_.settings);
         swapFields();
         if (!outcome) {

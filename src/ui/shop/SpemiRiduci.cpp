@@ -347,8 +347,14 @@ int SpemiRiduci::takeFreeNameNumber() {
 int SpemiRiduci::viewNameNumber() const {
     // Looking at the fitted system plays nothing, so it takes no number: the counter is only read.
     int k = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber()) + 1;
-    std::error_code ec;
-    for (int tries = 0; tries < 1000 && std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec); ++tries) ++k;
+    // A name whose system or fitted rows are on disk (from a print, or another contest's counter)
+    // is the user's: the stand-in takes the next free one.
+    const auto taken = [&](int number) {
+        std::error_code ec;
+        const std::string base = "qmr/N" + std::to_string(number);
+        return std::filesystem::exists(program_.PathOf(base + ".sse"), ec) || std::filesystem::exists(program_.PathOf(base + ".ss2"), ec);
+    };
+    for (int tries = 0; tries < 1000 && taken(k); ++tries) ++k;
     return k;
 }
 

@@ -315,7 +315,7 @@ void Sviluppatore::ColumnDifferenceClicked(bool ticked) {
         Check6->setEnabled(false);
         OptImmediato[2]->setEnabled(false);
         OptImmediato[1]->setChecked(true);
-        work_.RecalcMode = 1;
+        RecalcOptionClicked(1);
     } else if (!Option1[0]->isChecked()) {
         HScroll1->setEnabled(true);
         Text1->setEnabled(true);
@@ -340,7 +340,7 @@ void Sviluppatore::ImmediateClicked(bool ticked) {
     OptImmediato[1]->setEnabled(true);
     if (work_.ExpansionChoice > 1 || Check2->isChecked()) {
         OptImmediato[1]->setChecked(true);
-        work_.RecalcMode = 1;
+        RecalcOptionClicked(1);
     } else {
         OptImmediato[2]->setEnabled(true);
     }

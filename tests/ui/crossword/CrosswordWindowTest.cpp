@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "core/app/Text.h"
 #include "platform/Cursor.h"
 #include "ui/common/Grid.h"
+#include "ui/check/Quote.h"
 #include "ui/crossword/Cruciverba.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "ui/main/QMRPelvano.h"
@@ -453,3 +455,22 @@ TEST_F(CrosswordWindow, ChiudiDuringARunStopsItFirstThenCloses) {
     EXPECT_EQ(program.flags.CancelRequested, 0);
 }
 }  // namespace
+
+// Saving the system whose columns the crossword replaces writes its column file: the shares window,
+// which shows the cost of the columns it opened on, closes first.
+TEST_F(CrosswordWindow, SavingTheReplacedSystemClosesTheSharesWindow) {
+    program.system.MatchCount = 14;
+    program.system.SystemColumnCount = 5;
+    program.system.ColumnsUnsaved = true;
+    ui::Cruciverba w(program);
+    FillByHand(w);
+    QPointer<ui::Quote> quote = new ui::Quote(program);
+    quote->setAttribute(Qt::WA_DeleteOnClose);
+    quote->show();
+    answers = {1};  // "Sì" to saving the system whose columns go
+    Key(w, "Spoglio")->trigger();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().lines[2], "Salvare il sistema?  mio.cna");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(quote.isNull() || !quote->isVisible());
+}

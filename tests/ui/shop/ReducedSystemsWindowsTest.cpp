@@ -235,10 +235,12 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     CopyCatalogue();
     auto& s = program.system;
     s.SystemName = "mio";
-    // Looking plays nothing: the shop's counter stays as it was, and a saved N7 keeps its files.
+    // Looking plays nothing: the shop's counter stays as it was, and a saved N7 and the fitted rows
+    // a print left as N8 keep their files.
     program.picchetto.PicchettoContestNumber = "21";
     ASSERT_TRUE(core::MovimDeiForm::SaveSlipCounter(program.ProgramFolder, 21, 6));
     Touch("qmr/N7.sse");
+    std::ofstream(program.PathOf("qmr/N8.ss2"), std::ios::binary) << "111111111111111\r\n";
     for (auto& code : s.Forecast) code = core::ForecastCode::One;
     s.ConditionActive[8] = 1;
     s.ConditionTable[8][3] = 1;
@@ -288,7 +290,8 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     w.ComTabulato_Click();
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(distributions, 1);
-    EXPECT_EQ(names, std::set<std::string>{"N8"}) << "one stand-in name for every look";
+    EXPECT_EQ(names, std::set<std::string>{"N9"}) << "one stand-in name for every look";
+    EXPECT_EQ(core::files::ReadBytes(program.PathOf("qmr/N8.ss2"), core::files::ReadBounds::SmallState).value_or(""), "111111111111111\r\n");
     EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 6);
     // Nothing empty is left in qmr\ under a stand-in name.
     for (const auto& entry : std::filesystem::directory_iterator(program.ProgramFolder / "qmr"))

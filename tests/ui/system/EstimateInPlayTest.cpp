@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ public:
         change(dialog);
         dialog.CalcSviluppo[1]->click();
     }
+    // "Calcolo Reale" chosen by the dialog itself, as a guarantee or a column distance asks.
+    void TickImmediateWithAGuarantee() {
+        program.settings.ImmediateCalculation = 0;
+        InSettingsDialog([](ui::Sviluppatore& d) {
+            QTest::mouseClick(d.Option1[1], Qt::LeftButton);
+            d.Check8->click();
+            QTest::mouseClick(d.Option1[0], Qt::LeftButton);  // back to the integral system
+        });
+    }
     void RunFromForecastWindow() {
         core::StartUp::BuildMissingRankFiles(program);
         ui::Pronostico w(program, {});
@@ -93,6 +103,13 @@ const Event kEvents[] = {
     {"nothing", [](EstimateInPlay&) {}, false},
     {"immediate calculation cleared", [](EstimateInPlay& t) { t.InSettingsDialog([](ui::Sviluppatore& d) { d.Check8->click(); }); }, true},
     {"real calculation chosen", [](EstimateInPlay& t) { t.InSettingsDialog([](ui::Sviluppatore& d) { d.OptImmediato[1]->click(); }); }, true},
+    {"column distance ticked and cleared", [](EstimateInPlay& t) {
+         t.InSettingsDialog([](ui::Sviluppatore& d) {
+             d.Check2->click();
+             d.Check2->click();
+         });
+     }, true},
+    {"immediate calculation ticked with a guarantee", [](EstimateInPlay& t) { t.TickImmediateWithAGuarantee(); }, true},
     {"expansion run", [](EstimateInPlay& t) { t.RunFromForecastWindow(); }, true},
     {"another system opened", [](EstimateInPlay& t) { t.OpenAnotherSystem(); }, true},
     {"match count switched", [](EstimateInPlay& t) { t.SwitchInForecastWindow(9); }, true},
