@@ -26,11 +26,12 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
     const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
     sys.SystemName = "N" + std::to_string(handOver.Number);
     std::vector<core::PerTutti::StoreRow> rows;
-    for (const std::string& line : handOver.RowLines) {
+    handOver.RowLines.ForEachRow([&](std::string_view line) {
         core::PerTutti::StoreRow row{};
         for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
         rows.push_back(row);
-    }
+        return true;
+    });
     // The rows go to the printing as they are played: an integral system is one multi-sign row.
     if (core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
         sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));

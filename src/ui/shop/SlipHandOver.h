@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/shop/SplitExpansion.h"
+
 namespace core { struct Program; }
 
 namespace ui {
 
 struct SlipHandOver {
-    std::vector<std::string> RowLines;  // one digit a match, as the generated-systems file holds them
+    core::SpemiRid2::PackedRows RowLines;  // one digit a match, as the generated-systems file holds them
     long long ColumnCount = 0;          // the columns the rows stand for
     int Il9ColumnCount = 0;
     long long Number = 0;               // the system's number: its name is "N" and this number

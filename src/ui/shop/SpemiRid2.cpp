@@ -1111,7 +1111,7 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
 void SpemiRid2::StampaSistemi_Click() {
     auto record = chosenRecord(true);
     if (!record) return;
-    const SlipHandOver handOver{record->rows, record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
+    const SlipHandOver handOver{std::move(record->rows), record->numbers[2], static_cast<int>(record->numbers[7]), record->numbers[5], 0};
     record.reset();  // the hand-over holds the rows now: the record's copy goes before the printing's
     HandOverToSlipPrinting(program_, this, handOver, [this](QDialog& d) { runDialog(d); });
 }
