@@ -23,6 +23,7 @@
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
+#include "core/system/SystemFile.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
@@ -825,6 +826,12 @@ void ConfrontaColonne::RunOperation() {
         // A file that is there but refused says why; a missing or tampered one keeps its message.
         if (!r.problem.empty()) ReportRefusedFile(this, r.problem);
         else Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
+        break;
+    case F::TooLarge:
+        Avviso::Ask(this, Avviso::OkWarning,
+                    {"", "Il risultato supera il sistema piu grande:", "Troppe colonne  N°=" + QString::number(r.resultCount),
+                     "Max " + QString::number(core::SystemFile::kMaxSystemColumns) + " colonne"},
+                    QString("Sistema non elaborato:"));
         break;
     case F::Cancelled: break;
     }
