@@ -34,6 +34,21 @@
 namespace ui {
 namespace {
 
+// The report of a save, its path wrapped at the folder separators over the label's lines, or, when
+// it is too deep for them, on a line of its own with its middle left out: never cut at its end.
+QString ReportWithPath(const QLabel& label, const QString& report, const QString& path) {
+    QString breakable = path;
+    breakable.replace('/', QStringLiteral("/\u200B"));
+    const QFontMetrics fm(label.font());
+    const int width = label.contentsRect().width() - 2 * label.margin();
+    const int height = label.contentsRect().height() - 2 * label.margin();
+    const QString whole = report + breakable;
+    if (width <= 0) return whole;
+    const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, whole);
+    if (laid.height() <= height && laid.width() <= width) return whole;
+    return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width);
+}
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Tell(QWidget* owner, const core::ComDialog::Message& m) {
@@ -70,6 +85,8 @@ FolderLists::FolderLists(QWidget* owner, const QStringList& drives, bool withFil
     Dir1->setObjectName("Dir1");
     DirPath = new QLabel(owner);
     DirPath->setObjectName("DirPath");
+    // A deep folder never widens the window: it shows with its middle left out, whole in its tooltip.
+    DirPath->setSizePolicy(QSizePolicy::Ignored, DirPath->sizePolicy().verticalPolicy());
     if (withFiles) {
         File1 = new QListWidget(owner);
         File1->setObjectName("File1");
@@ -97,7 +114,9 @@ void FolderLists::setFolder(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable()) return;
     folder_ = dir.absolutePath();
-    DirPath->setText(folder_);
+    const int room = DirPath->contentsRect().width();
+    DirPath->setText(room > 0 ? DirPath->fontMetrics().elidedText(folder_, Qt::ElideMiddle, room) : folder_);
+    DirPath->setToolTip(folder_);
     Dir1->clear();
     if (!dir.isRoot()) Dir1->addItem("..");
     Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
@@ -391,6 +410,8 @@ ImportaDaTesto2::ImportaDaTesto2(core::Program& program, QWidget* parent, const 
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The report of a save has its lines kept from the start, so the buttons above stay put.
     Label2->setFixedHeight(3 * Label2->fontMetrics().lineSpacing() + 2 * Label2->margin());
+    // Nor does a long folder widen the window: the report fits its text to the label's width.
+    Label2->setSizePolicy(QSizePolicy::Ignored, Label2->sizePolicy().verticalPolicy());
     KeepRoomWhenHidden(Label2);
     KeepRoomWhenHidden(ComAttesa);
     layout->addWidget(Label2);
@@ -418,9 +439,9 @@ void ImportaDaTesto2::ComApriTesto_Click() {
         written = core::files::WriteAtomic(path.toStdString(), bytes);
         program_.systemRun.ProgressBusy = 0;
     }
-    Label2->setText(written ? "Colonne Sistema salvate regolarmente nella cartella=  " + path
-                            : "Non e stato possibile salvare il sistema nella cartella=  " + path);
-    Label2->setToolTip(Label2->text());  // a folder too deep for the report's lines reads whole here
+    const QString report = written ? "Colonne Sistema salvate regolarmente nella cartella=  " : "Non e stato possibile salvare il sistema nella cartella=  ";
+    Label2->setText(ReportWithPath(*Label2, report, path));
+    Label2->setToolTip(report + path);  // a folder too deep for the report's lines reads whole here
     Label2->show();
     Frame1->setEnabled(true);
     ComAttesa->hide();
