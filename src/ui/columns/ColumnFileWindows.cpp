@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "core/app/Files.h"
@@ -141,6 +142,7 @@ namespace {
 const QString kOpeningText =
     "Le colonne caricate Verranno salvate con un nuovo nome. Verrà inserito un nome di default dal programma per le colonne caricate.";
 const QString kSavedText = "Le colonne verranno salvate automaticamente.";
+const QString kAddSavedText = "Il sistema e le colonne verranno salvate automaticamente";
 const QString kNotMergedText = "I sistemi che si vogliono caricare non devono essere ACCORPATI";
 const QString kAddText =
     "Le colonne verranno aggiunte al sistema in corso.. il pronostico del sistema non potrà essere modificato perché il sistema sarà "
@@ -196,7 +198,7 @@ ImportaDaTesto::ImportaDaTesto(core::Program& program, Shell* main, QWidget* par
     OptAggiungi[1]->setChecked(true);
     connect(OptAggiungi[1], &QRadioButton::clicked, this, [this] { Label1->setText(kOpeningText + "\n" + kSavedText + "\n"); });
     connect(OptAggiungi[0], &QRadioButton::clicked, this,
-            [this] { Label1->setText(kAddText + "\n" + "Il sistema e le colonne verranno salvate automaticamente"); });
+            [this] { Label1->setText(kAddText + "\n" + kAddSavedText); });
     f1->addLayout(modes);
     auto* buttons = new QHBoxLayout;
     ComApriTesto = new QPushButton("Apri sistema", Frame1);
@@ -214,7 +216,17 @@ ImportaDaTesto::ImportaDaTesto(core::Program& program, Shell* main, QWidget* par
     Label1 = new QLabel(kOpeningText + "\n" + kSavedText + "\n" + kNotMergedText, frame2);
     Label1->setObjectName("Label1");
     Label1->setWordWrap(true);
-    f2->addWidget(Label1);
+    // The notice's texts take turns as the options change; the frame is as tall as the longest of
+    // them from the start, so nothing below or beside it moves.
+    auto* notices = new QStackedLayout;
+    notices->addWidget(Label1);
+    for (const QString& other : {kOpeningText + "\n" + kSavedText + "\n", kAddText + "\n" + kAddSavedText}) {
+        auto* room = new QLabel(other, frame2);
+        room->setWordWrap(true);
+        notices->addWidget(room);
+    }
+    notices->setCurrentWidget(Label1);
+    f2->addLayout(notices);
     layout->addWidget(frame2);
 
     auto* frame3 = new QGroupBox(this);

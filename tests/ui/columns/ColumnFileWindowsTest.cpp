@@ -35,6 +35,15 @@ class ColumnFileWindows : public test::ShellFixture {
 protected:
     std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     void PutQmr(const std::string& f, const std::string& bytes) { ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / f, bytes)); }
+    // "qmr7", one column of 3 matches: enough for an export to write a file.
+    void OneColumnSystem() {
+        auto& s = program.system;
+        s.MatchCount = 3;
+        s.SystemName = "qmr7";
+        s.SystemColumns.Redim(3, 0);
+        s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
+        s.SystemColumnCount = 1;
+    }
     template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
         QTimer::singleShot(0, [action] {
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -103,12 +112,7 @@ TEST_F(ColumnFileWindows, ImportWindowKeepsItsSizeAndButtonsInPlace) {
 
 // A save and its report keep the window's size and its buttons where they stand.
 TEST_F(ColumnFileWindows, ExportWindowKeepsItsSizeAndButtonsInPlace) {
-    auto& s = program.system;
-    s.MatchCount = 3;
-    s.SystemName = "qmr7";
-    s.SystemColumns.Redim(3, 0);
-    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
-    s.SystemColumnCount = 1;
+    OneColumnSystem();
     ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
     w.show();
     const auto opened = ButtonPlaces(w);
@@ -211,12 +215,7 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
 // The report of a save shows its folder whole within its lines: wrapped at the separators when it
 // fits them, with its middle left out when it does not; no line runs past the label's edge.
 TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
-    auto& s = program.system;
-    s.MatchCount = 3;
-    s.SystemName = "qmr7";
-    s.SystemColumns.Redim(3, 0);
-    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
-    s.SystemColumnCount = 1;
+    OneColumnSystem();
     for (const int depth : {3, 100}) {
         SCOPED_TRACE(depth);
         QString folder = dir.path();
