@@ -76,6 +76,7 @@
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/FuturoImport.h"
 #include "ui/conditions/FuturoSections.h"
+#include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/Somma91.h"
 #include "ui/conditions/Top5Picchetti.h"
 #include "ui/conditions/livellazione.h"
@@ -600,6 +601,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"developer", Of<ui::Sviluppatore>()},
         {"import system", [this] { return std::make_unique<ui::Importa>(program, nullptr, QStringList{}); }},
         {"end of open", Of<ui::FineApri>()},
+        {"matrix files", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cac"); }},
+        {"system chooser", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cna"); }},
     });
     // What a window's own rules move on purpose: the window and the click (the start of its label).
     const std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
