@@ -70,6 +70,7 @@
 #include "ui/archive/Ricercapersonale.h"
 #include "ui/check/ColonneAVideo.h"
 #include "ui/columns/ColumnFileWindows.h"
+#include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
@@ -601,12 +602,16 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"developer", Of<ui::Sviluppatore>()},
         {"import system", [this] { return std::make_unique<ui::Importa>(program, nullptr, QStringList{}); }},
         {"end of open", Of<ui::FineApri>()},
+        {"points of filter columns", Of<ui::ColFilPunCol>()},
         {"matrix files", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cac"); }},
         {"system chooser", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cna"); }},
     });
     // What a window's own rules move on purpose: the window and the click (the start of its label).
     const std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
         {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
+        // The statistics panels widen the window and narrow it again.
+        {"points of filter columns", "QPushButton 'Archivio'"},
+        {"points of filter columns", "QPushButton 'Sistema'"},
         {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},  // the total sums widen and narrow it
         // The statistics panel of a condition editor raises the window to its height and back.
         {"delays", "QPushButton 'Statistiche'"},
