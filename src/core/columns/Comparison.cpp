@@ -12,6 +12,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/ColumnFile.h"
 
 namespace core::ConfrontaColonne {
 
@@ -674,9 +675,9 @@ std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmr, int matc
         std::string head(4096, '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<std::size_t>(in.gcount()));
-        const std::size_t end = head.find_first_of("\r\n");
-        if (head.empty() || end == std::string::npos) continue;
-        text::Reader reader(head.substr(0, end));
+        // A header line that ends the file without a line end is a header all the same, as a run reads it.
+        if (head.empty()) continue;
+        text::Reader reader(head.substr(0, head.find_first_of("\r\n")));
         std::array<long long, 20> header{};
         std::size_t got = 0;
         while (got < header.size())
@@ -753,9 +754,16 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
         r.failure = out.failure;
         return r;
     }
-    std::string columns;
     std::size_t bytes = 0;
     for (auto l : out.lines) bytes += l.size() + 2;
+    // "Somma Colonne", "OR" and "XOR" add two systems up: a result that no load, copy or comparison
+    // could read back is refused before a byte of it is built or written.
+    if (!ColumnFile::FitsSavedSystem(out.lines.size(), bytes)) {
+        r.failure = Failure::TooLarge;
+        r.resultCount = out.resultCount;
+        return r;
+    }
+    std::string columns;
     columns.reserve(bytes);
     for (auto l : out.lines) {
         columns += l;

@@ -70,7 +70,9 @@ struct Parameters {
     std::mt19937* random = nullptr;      // the window's sequence (seeded from the clock)
 };
 
-enum class Failure { None, EmptyHeader, Damaged, Substitution, Cancelled };
+// TooLarge: the result holds more columns, or more bytes, than any reader of a saved system takes
+// (ColumnFile::FitsSavedSystem); nothing is written.
+enum class Failure { None, EmptyHeader, Damaged, Substitution, Cancelled, TooLarge };
 
 // Called with the line reached, the running result count and the running eliminated count, when
 // the work counter passes 5,000,000 (or the operator's own rhythm); false cancels the run.
@@ -106,7 +108,7 @@ SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string&
 // applies the operator and, on success, writes qmr\<destination>.cna and .sse as one group.
 struct RunResult {
     Failure failure = Failure::None;
-    int64_t resultCount = 0;
+    int64_t resultCount = 0;  // TooLarge: the columns the result would have held
     int64_t eliminated = 0;
     int64_t firstCount = 0, secondCount = 0;
     std::string problem;  // Damaged: why a system's file that is there was refused

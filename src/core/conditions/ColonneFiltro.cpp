@@ -580,6 +580,8 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
             if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
         total += Covered(At(sheet, c), n);
     }
+    // Covered columns are not merged: many filter columns cover more than any system holds.
+    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
     const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
     BuildOutcome result{BuildOutcome::Kind::Written, total};
     auto failed = [&](std::string why) {

@@ -71,8 +71,7 @@ bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStor
 }
 
 ReworkRead ReadForRework(const std::filesystem::path& file, std::string& text) {
-    // The largest system's file: every line 14 signs and CR LF, with room to spare.
-    constexpr std::uintmax_t kLimit = (static_cast<std::uintmax_t>(SystemFile::kMaxSystemColumns) + 1) * 18;
+    constexpr std::uintmax_t kLimit = kMaxFileBytes;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return ReworkRead::Missing;
     const auto size = std::filesystem::file_size(file, ec);

@@ -7,10 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/system/SystemFile.h"
+
 namespace core {
 class SystemColumnStore;
 
 namespace ColumnFile {
+
+// The largest column file of a saved system: the most columns a system holds, each line 14 signs
+// and CR LF, with room to spare. Every writer of qmr\<name>.cna stays within it (or refuses with a
+// message before it writes), so that every reader of a system's columns takes whatever one wrote.
+inline constexpr std::uintmax_t kMaxFileBytes = (static_cast<std::uintmax_t>(SystemFile::kMaxSystemColumns) + 1) * 18;
+constexpr bool FitsSavedSystem(std::uintmax_t lines, std::uintmax_t bytes) {
+    return lines <= static_cast<std::uintmax_t>(SystemFile::kMaxSystemColumns) && bytes <= kMaxFileBytes;
+}
 
 // Called every 1,000 lines with the number of the line just done; returns false to stop.
 using Tick = std::function<bool(int32_t line)>;

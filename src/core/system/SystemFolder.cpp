@@ -9,6 +9,7 @@
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
+#include "core/system/ColumnFile.h"
 #include "core/system/SystemFile.h"
 
 namespace core {
@@ -133,8 +134,13 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
         }
         auto& bytes = read[required ? 1 : 0];
         std::string problem;
-        bytes = files::ReadBytes(source, required ? files::ReadBounds::SystemFile : files::ReadBounds::ColumnFile, &problem);
+        // A column file is copied only when a system can hold it, so that the copy loads and reworks
+        // like the original; a larger one is refused before the target is touched.
+        bytes = files::ReadBytes(source, required ? files::ReadBounds::SystemFile : files::ReadBounds::ColumnFile.AtMost(ColumnFile::kMaxFileBytes),
+                                 &problem);
         if (!bytes) return fail("Lettura non riuscita: " + (problem.empty() ? source.string() : problem));
+        if (!required && !ColumnFile::FitsSavedSystem(text::CountLines(*bytes), bytes->size()))
+            return fail("Lettura non riuscita: il file ha piu colonne di qualsiasi sistema: " + source.string());
         // The target keeps the spelling it already has on disk, or the lower-case name.
         pair.push_back({FileOf(to, name, extension), *bytes});
     }

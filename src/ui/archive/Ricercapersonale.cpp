@@ -27,6 +27,7 @@
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include <QScrollBar>
 
 namespace ui {
@@ -109,6 +110,9 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     ComCrea = new QPushButton("Carica questo Sistema    Max 20000", this);
     ComCrea->setObjectName("ComCrea");
     ComCrea->hide();
+    // The list of systems and its load button come on request into room kept for them.
+    KeepRoomWhenHidden(File1);
+    KeepRoomWhenHidden(ComCrea);
     ComAttesa = new QPushButton("Attendi:", this);
     ComAttesa->setObjectName("ComAttesa");
     QFont bold = ComAttesa->font();
@@ -178,6 +182,9 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         LoadSystemColumnFile();
         File1->hide();
         ComCrea->hide();
+    // The list of systems and its load button come on request into room kept for them.
+    KeepRoomWhenHidden(File1);
+    KeepRoomWhenHidden(ComCrea);
     });
     connect(MSFlColVinc, &Grid::cellClickedAt, this, [this](int row, int) { ToggleRow(row - 1); });
     MSFlCondizione->viewport()->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "core/app/Files.h"
@@ -33,6 +34,21 @@
 
 namespace ui {
 namespace {
+
+// The report of a save, its path wrapped at the folder separators over the label's lines, or, when
+// it is too deep for them, on a line of its own with its middle left out: never cut at its end.
+QString ReportWithPath(const QLabel& label, const QString& report, const QString& path) {
+    QString breakable = path;
+    breakable.replace('/', QStringLiteral("/\u200B"));
+    const QFontMetrics fm(label.font());
+    const int width = label.contentsRect().width() - 2 * label.margin();
+    const int height = label.contentsRect().height() - 2 * label.margin();
+    const QString whole = report + breakable;
+    if (width <= 0) return whole;
+    const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, whole);
+    if (laid.height() <= height && laid.width() <= width) return whole;
+    return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width);
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -70,6 +86,8 @@ FolderLists::FolderLists(QWidget* owner, const QStringList& drives, bool withFil
     Dir1->setObjectName("Dir1");
     DirPath = new QLabel(owner);
     DirPath->setObjectName("DirPath");
+    // A deep folder never widens the window: it shows with its middle left out, whole in its tooltip.
+    DirPath->setSizePolicy(QSizePolicy::Ignored, DirPath->sizePolicy().verticalPolicy());
     if (withFiles) {
         File1 = new QListWidget(owner);
         File1->setObjectName("File1");
@@ -97,7 +115,9 @@ void FolderLists::setFolder(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable()) return;
     folder_ = dir.absolutePath();
-    DirPath->setText(folder_);
+    const int room = DirPath->contentsRect().width();
+    DirPath->setText(room > 0 ? DirPath->fontMetrics().elidedText(folder_, Qt::ElideMiddle, room) : folder_);
+    DirPath->setToolTip(folder_);
     Dir1->clear();
     if (!dir.isRoot()) Dir1->addItem("..");
     Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
@@ -122,6 +142,7 @@ namespace {
 const QString kOpeningText =
     "Le colonne caricate Verranno salvate con un nuovo nome. Verrà inserito un nome di default dal programma per le colonne caricate.";
 const QString kSavedText = "Le colonne verranno salvate automaticamente.";
+const QString kAddSavedText = "Il sistema e le colonne verranno salvate automaticamente";
 const QString kNotMergedText = "I sistemi che si vogliono caricare non devono essere ACCORPATI";
 const QString kAddText =
     "Le colonne verranno aggiunte al sistema in corso.. il pronostico del sistema non potrà essere modificato perché il sistema sarà "
@@ -177,7 +198,7 @@ ImportaDaTesto::ImportaDaTesto(core::Program& program, Shell* main, QWidget* par
     OptAggiungi[1]->setChecked(true);
     connect(OptAggiungi[1], &QRadioButton::clicked, this, [this] { Label1->setText(kOpeningText + "\n" + kSavedText + "\n"); });
     connect(OptAggiungi[0], &QRadioButton::clicked, this,
-            [this] { Label1->setText(kAddText + "\n" + "Il sistema e le colonne verranno salvate automaticamente"); });
+            [this] { Label1->setText(kAddText + "\n" + kAddSavedText); });
     f1->addLayout(modes);
     auto* buttons = new QHBoxLayout;
     ComApriTesto = new QPushButton("Apri sistema", Frame1);
@@ -195,7 +216,17 @@ ImportaDaTesto::ImportaDaTesto(core::Program& program, Shell* main, QWidget* par
     Label1 = new QLabel(kOpeningText + "\n" + kSavedText + "\n" + kNotMergedText, frame2);
     Label1->setObjectName("Label1");
     Label1->setWordWrap(true);
-    f2->addWidget(Label1);
+    // The notice's texts take turns as the options change; the frame is as tall as the longest of
+    // them from the start, so nothing below or beside it moves.
+    auto* notices = new QStackedLayout;
+    notices->addWidget(Label1);
+    for (const QString& other : {kOpeningText + "\n" + kSavedText + "\n", kAddText + "\n" + kAddSavedText}) {
+        auto* room = new QLabel(other, frame2);
+        room->setWordWrap(true);
+        notices->addWidget(room);
+    }
+    notices->setCurrentWidget(Label1);
+    f2->addLayout(notices);
     layout->addWidget(frame2);
 
     auto* frame3 = new QGroupBox(this);
@@ -391,6 +422,8 @@ ImportaDaTesto2::ImportaDaTesto2(core::Program& program, QWidget* parent, const 
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The report of a save has its lines kept from the start, so the buttons above stay put.
     Label2->setFixedHeight(3 * Label2->fontMetrics().lineSpacing() + 2 * Label2->margin());
+    // Nor does a long folder widen the window: the report fits its text to the label's width.
+    Label2->setSizePolicy(QSizePolicy::Ignored, Label2->sizePolicy().verticalPolicy());
     KeepRoomWhenHidden(Label2);
     KeepRoomWhenHidden(ComAttesa);
     layout->addWidget(Label2);
@@ -418,9 +451,9 @@ void ImportaDaTesto2::ComApriTesto_Click() {
         written = core::files::WriteAtomic(path.toStdString(), bytes);
         program_.systemRun.ProgressBusy = 0;
     }
-    Label2->setText(written ? "Colonne Sistema salvate regolarmente nella cartella=  " + path
-                            : "Non e stato possibile salvare il sistema nella cartella=  " + path);
-    Label2->setToolTip(Label2->text());  // a folder too deep for the report's lines reads whole here
+    const QString report = written ? "Colonne Sistema salvate regolarmente nella cartella=  " : "Non e stato possibile salvare il sistema nella cartella=  ";
+    Label2->setText(ReportWithPath(*Label2, report, path));
+    Label2->setToolTip(report + path);  // a folder too deep for the report's lines reads whole here
     Label2->show();
     Frame1->setEnabled(true);
     ComAttesa->hide();

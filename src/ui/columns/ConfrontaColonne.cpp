@@ -23,10 +23,12 @@
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
+#include "core/system/SystemFile.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/common/DigitBox.h"
 
@@ -114,6 +116,8 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     PictCalcolo->hide();
     df->addWidget(LabelCarica);
     df->addWidget(PictCalcolo);
+    // The bar comes and goes with every run; the frame keeps its room.
+    for (QWidget* w : {static_cast<QWidget*>(LabelCarica), static_cast<QWidget*>(PictCalcolo)}) ui::KeepRoomWhenHidden(w);
     layout->addWidget(dest, 0, 2);
 
     auto* result = new QGroupBox("Nuovo Sistema Elaborato:", this);
@@ -140,13 +144,16 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     }
     CommElimina[2]->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     CommElimina[2]->setToolTip("Avvia");
-    CommElimina[5]->hide();
-    CommElimina[6]->hide();
     ComAttesa = new QPushButton("Attendi:", this);
     ComAttesa->setObjectName("ComAttesa");
     ComAttesa->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ComAttesa->hide();
     buttons->addWidget(ComAttesa);
+    // "Annulla", "Nuovo Calcolo" and "Attendi:" come and go with a run: their places are kept, so
+    // that the buttons that stay never move under the mouse.
+    for (QWidget* w : {static_cast<QWidget*>(CommElimina[5]), static_cast<QWidget*>(CommElimina[6]), static_cast<QWidget*>(ComAttesa)}) {
+        ui::KeepRoomWhenHidden(w);
+        w->hide();
+    }
     layout->addLayout(buttons, 2, 0, 1, 3);
 
     // ---- panels --------------------------------------------------------------------------------
@@ -235,7 +242,9 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     f24->addWidget(CombSegni, 4, 0, 1, 2);
     f24->addWidget(new QLabel("<-- Segni Uguali?", Frame2[4]), 4, 2, 1, 2);
 
-    Frame9 = new QGroupBox(this);
+    // The caption comes with the first statistics; a blank one keeps its line from the start, so the
+    // grid and the window do not grow when it does.
+    Frame9 = new QGroupBox(" ", this);
     Frame9->setObjectName("Frame9");
     auto* f9 = new QVBoxLayout(Frame9);
     auto* csRow = new QHBoxLayout;
@@ -825,6 +834,12 @@ void ConfrontaColonne::RunOperation() {
         // A file that is there but refused says why; a missing or tampered one keeps its message.
         if (!r.problem.empty()) ReportRefusedFile(this, r.problem);
         else Avviso::Ask(this, Avviso::OkWarning, {"", "Sistema non elaborato,", "inesistente o manomesso."}, QString("Sistema non....?"));
+        break;
+    case F::TooLarge:
+        Avviso::Ask(this, Avviso::OkWarning,
+                    {"", "Il risultato supera il sistema piu grande:", "Troppe colonne  N°=" + QString::number(r.resultCount),
+                     "Max " + QString::number(core::SystemFile::kMaxSystemColumns) + " colonne"},
+                    QString("Sistema non elaborato:"));
         break;
     case F::Cancelled: break;
     }

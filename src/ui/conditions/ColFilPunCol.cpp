@@ -81,6 +81,12 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     outer->addLayout(left);
 
     outer->addWidget(buildStatisticsFrame("Statistica sulla colonna inserita:", "Panel").frame);
+    {
+        // This window narrows when its statistics go (statisticsFrameToggled): the frame gives its room back.
+        QSizePolicy policy = Frame1_->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        Frame1_->setSizePolicy(policy);
+    }
 
     // The filter columns: a click, the selection, keys.
     CellInput{{}, [this](int r, int c, Qt::MouseButton b) { clickFilterCell(r, c, b); }, {}, [this](QChar k) { typeFilterKey(k); }}

@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
@@ -156,6 +157,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     auto* row2 = new QHBoxLayout;
     AddButtons(this, row2, std::span(kButtons).subspan(kFirstRow), Cancella_);
     Cancella_[1]->setDefault(true);
+    // "Impostazione di ricerca" shows with the archive statistics; the commands after it keep their places.
+    KeepRoomWhenHidden(Cancella_[15]);
     Cancella_[15]->hide();
     if (program_.settings.RecalcMode == 2 && program_.system.ExpansionMode > 1) Cancella_[3]->setEnabled(false);
     addHelp(kHelpTopic, row2);

@@ -26,6 +26,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
 
@@ -350,6 +351,8 @@ void FilterColumnEditor::addValueGrid(QBoxLayout* where) {
 
 ColumnStatisticsFrame FilterColumnEditor::buildStatisticsFrame(const QString& title, const char* name) {
     const ColumnStatisticsFrame stats = BuildColumnStatisticsFrame(this, title, name);
+    // The statistics come and go on request into room kept for them: the window and its buttons stay put.
+    KeepRoomWhenHidden(stats.frame);
     Frame1_ = stats.frame;
     LabCol_ = stats.label;
     MSFLStatistiche_ = stats.grid;

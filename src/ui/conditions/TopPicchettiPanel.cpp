@@ -9,6 +9,7 @@
 
 #include "core/program/Program.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/conditions/Top5Picchetti.h"
 #include "ui/app/Avviso.h"
 
@@ -83,6 +84,9 @@ TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
     ComAttesa_->hide();
     ComAttesa2_->hide();
     progress_->hide();
+    // "Calcola" shows when the parameters change; its room is kept, so the panel keeps its width and
+    // "Top Picchetti" its place.
+    KeepRoomWhenHidden(compute_);
     compute_->hide();
     connect(compute_, &QPushButton::clicked, this, [this] { Compute(); });
     connect(window_, &QPushButton::clicked, this, [this] { OpenTopPicchettiWindow(); });
@@ -126,6 +130,9 @@ void TopPicchettiPanel::loadDefaults(bool quiet) {
 void TopPicchettiPanel::Open(bool always) {
     if (always || defaultWindow()) loadDefaults(true);
     ComAttesa_->hide();
+    // "Calcola" shows when the parameters change; its room is kept, so the panel keeps its width and
+    // "Top Picchetti" its place.
+    KeepRoomWhenHidden(compute_);
     compute_->hide();
     // A window of its own shows the notice alone at opening: its ranking, or the compute button,
     // follows the first refresh (another row, or a new Passo, Da or A).
@@ -162,6 +169,9 @@ void TopPicchettiPanel::RefreshTopPicchetti() {
     if (busy_) return;
     ComAttesa_->hide();
     ComAttesa2_->hide();
+    // "Calcola" shows when the parameters change; its room is kept, so the panel keeps its width and
+    // "Top Picchetti" its place.
+    KeepRoomWhenHidden(compute_);
     compute_->hide();
     const auto view = cc::ChooseTopRanking(program_, slot_);
     switch (view.Mode) {

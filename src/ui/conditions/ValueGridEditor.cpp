@@ -38,6 +38,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/PerAnteprima.h"
@@ -299,6 +300,8 @@ void ValueGridEditor::build() {
     Combos_ = new QComboBox(this);
     Combos_->setObjectName("Combos");
     for (const auto& l : core::conditions::PaddedLevelEntries()) Combos_->addItem(QString::fromStdString(l));
+    // The level list shows only in recovery mode; its place is kept so the buttons beside it stay put.
+    KeepRoomWhenHidden(Combos_);
     Combos_->hide();
     connect(Combos_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index != session_->level(condition_)) {

@@ -88,6 +88,18 @@ Statist26::Statist26(core::Program& program, Pronostico* forecastWindow, QWidget
     ImageHelp->setObjectName("ImageHelp");
     ImageHelp->setText("?");
     ImageHelp->setToolTip(" Help ");
+    // The two buttons' captions name the page they lead to: each is as wide as its widest caption,
+    // so that the buttons after them stay where they are whichever page shows.
+    const auto widest = [](QPushButton* b, std::initializer_list<const char*> captions) {
+        int width = 0;
+        for (const char* c : captions) {
+            b->setText(c);
+            width = std::max(width, b->sizeHint().width());
+        }
+        b->setMinimumWidth(width);
+    };
+    widest(Comman, {"Genera Pronostico", "Genera Colonne Filtro", "Genera Sistemi"});
+    widest(CommAdatta, {"Adatta al Pronostico", "Adatta alle Colonne Filtro"});
     buttons->addWidget(Comman);
     buttons->addWidget(CommAdatta);
     buttons->addStretch();

@@ -456,6 +456,20 @@ TEST(ComparisonFiles, RunWritesThePairOnlyOnSuccessAndListsIt) {
     EXPECT_EQ(listed[0].item, "due   N° Colonne= 30");
     EXPECT_EQ(listed[1].name, "uno");
     EXPECT_TRUE(ListSystems(tp.program.ProgramFolder / "qmr", 13).empty());
+    {
+        // A header line with no line end ends its file: the list shows the system the run reads.
+        systemtest::TempProgram open;
+        std::string header;
+        for (int i = 1; i <= 20; ++i) header += " " + std::to_string(i == 9 ? 2 : i == 18 ? 3 : 0) + " ";
+        open.Put("aperto.sse", header);
+        open.Put("aperto.cna", "111\r\n124\r\n");
+        const auto one = ListSystems(open.program.ProgramFolder / "qmr", 3);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0].item, "aperto   N° Colonne= 2");
+        const auto run = RunOperation(open.program, Params(Operator::Somma, 3), "aperto", "aperto", "somma");
+        EXPECT_EQ(run.failure, Failure::None);
+        EXPECT_EQ(run.resultCount, 4);
+    }
 
     Parameters p = Params(Operator::Somma, 14);
     const auto r = RunOperation(tp.program, p, "uno", "due", "terzo");

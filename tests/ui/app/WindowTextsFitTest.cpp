@@ -59,6 +59,42 @@
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/SpemiRidApri.h"
 #include "ui/shop/SpemiRiduci.h"
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <set>
+#include "ui/analysis/Comfronto.h"
+#include "ui/archive/CopiaArchivio.h"
+#include "ui/archive/ProArchivio.h"
+#include "ui/archive/Ricerca.h"
+#include "ui/archive/Ricercapersonale.h"
+#include "ui/check/ColonneAVideo.h"
+#include "ui/columns/ColumnFileWindows.h"
+#include "ui/conditions/ColFilPunCol.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
+#include "ui/conditions/CondizioneSDT.h"
+#include "ui/conditions/ConsDifferenziata.h"
+#include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/FuturoImport.h"
+#include "ui/conditions/FuturoSections.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/Somma91.h"
+#include "ui/conditions/Top5Picchetti.h"
+#include "ui/conditions/livellazione.h"
+#include "ui/forecast/ColonneFil2.h"
+#include "ui/forecast/InsePiccVrelcampionato.h"
+#include "ui/forecast/SommaPicchetto.h"
+#include "ui/forecast/Statist26.h"
+#include "ui/printing/ImpostaStampa.h"
+#include "ui/printing/ImpostaStampa2.h"
+#include "ui/printing/InposCedolina.h"
+#include "ui/printing/StampaTabulato.h"
+#include "ui/shop/Montepremi.h"
+#include "ui/system/FineApri.h"
+#include "ui/system/GestioneSistemi.h"
+#include "ui/system/Importa.h"
+#include "ui/system/Sviluppatore.h"
+#include "core/system/CaricaSistema.h"
 
 namespace {
 
@@ -371,6 +407,284 @@ TEST_F(WindowTextsFit, WindowsKeepTheirSizeAndButtonPlaces) {
         w->close();
     }
 }
+
+// ---- the rule over every window: what a click inside does, the window's frame does not --------
+
+// What a window shows of its frame: its size and where each visible push button stands.
+struct Frame {
+    QSize size;
+    std::map<QPushButton*, QPoint> places;
+};
+Frame FrameOf(QWidget& w) {
+    Frame f{w.size(), {}};
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisible()) f.places[b] = b->mapTo(&w, QPoint(0, 0));
+    return f;
+}
+
+// The changes from `before` to now: a new size, or a button that stayed visible and moved.
+QStringList FrameChanges(QWidget& w, const Frame& before) {
+    QStringList changes;
+    if (w.size() != before.size)
+        changes << QString("size %1x%2 -> %3x%4").arg(before.size.width()).arg(before.size.height()).arg(w.width()).arg(w.height());
+    for (const auto& [b, at] : before.places) {
+        if (!w.findChildren<QPushButton*>().contains(b) || !b->isVisible()) continue;
+        const QPoint now = b->mapTo(&w, QPoint(0, 0));
+        if (now != at)
+            changes << QString("'%1' (%2) %3,%4 -> %5,%6").arg(Plain(b->text()), b->objectName()).arg(at.x()).arg(at.y()).arg(now.x()).arg(now.y());
+    }
+    return changes;
+}
+
+const QWidget* FrameAround(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QGroupBox*>(p)) return p;
+    return nullptr;
+}
+
+// Boxes and buttons standing in a column beside a grid sit each on a row of their own, in order.
+QStringList RowsOutOfStep(QWidget& w) {
+    QStringList out;
+    for (ui::Grid* g : w.findChildren<ui::Grid*>()) {
+        if (!g->isVisible() || g->rowCount() < 2) continue;
+        const QRect grid(g->mapTo(&w, QPoint(0, 0)), g->size());
+        // Beside the grid: within a small gap of its left or right edge and over its rows.
+        std::map<std::pair<int, const char*>, std::vector<QWidget*>> columns;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            // Boxes in another frame than the grid's are that frame's, whatever stands near them.
+            if (!c->isVisible() || g->isAncestorOf(c) || c->isAncestorOf(g) || FrameAround(c) != FrameAround(g)) continue;
+            // A row's box: an entry, a list or a check box or radio with no caption of its own (a
+            // captioned one, or a push button, is a command that happens to stand there).
+            auto* button = qobject_cast<QAbstractButton*>(c);
+            const bool box = (button && !qobject_cast<QPushButton*>(c) && !qobject_cast<QToolButton*>(c) && Plain(button->text()).isEmpty()) ||
+                             qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c);
+            if (!box || c->parentWidget()->inherits("QAbstractSpinBox") || c->parentWidget()->inherits("QComboBox")) continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            const bool beside = (r.right() < grid.left() && grid.left() - r.right() <= 24) || (r.left() > grid.right() && r.left() - grid.right() <= 24);
+            if (!beside) continue;
+            // A column of boxes that runs on past the grid belongs to rows of its own.
+            auto& column = columns[{r.left(), c->metaObject()->className()}];
+            if (r.center().y() < grid.top() || r.center().y() > grid.bottom()) column.push_back(nullptr);
+            else column.push_back(c);
+        }
+        for (auto& [key, list] : columns) {
+            if (std::find(list.begin(), list.end(), nullptr) != list.end()) continue;
+            if (list.size() < 3) continue;  // a lone button beside a grid is a command, not a row's box
+            std::sort(list.begin(), list.end(), [&](QWidget* a, QWidget* b) { return a->mapTo(&w, QPoint(0, 0)).y() < b->mapTo(&w, QPoint(0, 0)).y(); });
+            int previous = -1;
+            for (QWidget* c : list) {
+                const int y = g->viewport()->mapFrom(&w, c->mapTo(&w, QPoint(0, c->height() / 2))).y();
+                const int row = g->rowAt(y);
+                const QString what = QString("%1 '%2' beside %3").arg(c->metaObject()->className(), c->objectName(), g->objectName());
+                if (row < 0) out << what + QString(" at %1 outside the rows").arg(y);
+                else if (row == previous) out << what + QString(" shares row %1").arg(row);
+                else if (previous >= 0 && row != previous + 1 && !g->isRowHidden(previous + 1)) out << what + QString(" skips to row %1 after %2").arg(row).arg(previous);
+                previous = row;
+            }
+        }
+    }
+    return out;
+}
+
+// A button whose click closes the window, prints or goes on the Internet is not clicked.
+bool SafeToClick(QPushButton* b) {
+    const QString text = (Plain(b->text()) + " " + b->toolTip()).toLower();
+    for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "musica", "aiuto", "help"})
+        if (text.contains(word)) return false;
+    return text != "?" && b->objectName() != "helpButton";
+}
+
+// One thing to do inside a window: a click on a radio, a check box or a push button, or a tab.
+struct Action {
+    QPointer<QWidget> target;
+    int tab = -1;
+    QString label;
+};
+std::vector<Action> ActionsOf(QWidget& w) {
+    std::vector<Action> actions;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) actions.push_back({b, -1, b->metaObject()->className() + (" '" + Plain(b->text())) + "'"});
+        else if (auto* p = qobject_cast<QPushButton*>(b); p && SafeToClick(p)) actions.push_back({b, -1, "QPushButton '" + Plain(b->text()) + "' " + b->objectName()});
+    }
+    for (QTabBar* t : w.findChildren<QTabBar*>())
+        for (int i = t->count() - 1; i >= 0; --i) actions.push_back({t, i, "tab '" + Plain(t->tabText(i)) + "'"});
+    return actions;
+}
+
+class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<int> {
+protected:
+    // Every modal box or menu a click opens is closed at once, and every other window it opens is closed after.
+    void Settle(QWidget& w) {
+        window_ = &w;
+        for (int i = 0; i < 8; ++i) {
+            CloseOthers();
+            QApplication::processEvents();
+        }
+    }
+    void CloseOthers() {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != window_) m->close();
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    }
+    void SetUp() override {
+        WindowTextsFit::SetUp();
+        // A box or menu that a click opens with its own loop is closed from inside that loop.
+        guard_.setInterval(20);
+        QObject::connect(&guard_, &QTimer::timeout, [this] { CloseOthers(); });
+        guard_.start();
+    }
+    void TearDown() override {
+        guard_.stop();
+        WindowTextsFit::TearDown();
+    }
+    // Opens a window that takes the program alone.
+    template <class Window> std::function<std::unique_ptr<QWidget>()> Of() {
+        return [this] { return std::make_unique<Window>(program); };
+    }
+    QTimer guard_;
+    QPointer<QWidget> window_;
+    // A saved system for the count in play, so that the lists of systems hold one and a comparison runs.
+    void SaveSystem(int matches) {
+        core::Program other;
+        other.ProgramFolder = program.ProgramFolder;
+        other.system.SystemName = "prova" + std::to_string(matches);
+        other.system.MatchCount = matches;
+        other.settings.SaveColumnsWithSystem = 1;
+        for (int i = 0; i < 27; ++i) {
+            std::vector<uint8_t> column(static_cast<std::size_t>(matches), 1);
+            for (int m = 0, v = i; m < 3; ++m, v /= 3) column[static_cast<std::size_t>(m)] = static_cast<uint8_t>(1 << (v % 3));
+            other.system.SystemColumns.AppendColumn(column);
+        }
+        other.system.SystemColumnCount = 27;
+        ASSERT_TRUE(core::CaricaSistema::SaveSystem(other, other.system, other.systemRun, other.settings));
+    }
+};
+
+// Whatever a window's radios, check boxes, tabs and command buttons do inside it, the window keeps
+// its size and the buttons that stay in sight keep their places, at 3, 13 and 14 matches (one test
+// each); boxes beside a grid keep to its rows.
+TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
+    // The first windows (less "nati stanchi", which sets its own match count) and every other one.
+    Windows windows = FirstWindows();
+    std::erase_if(windows, [](const auto& w) { return std::string_view(w.first) == "nati stanchi"; });
+    windows.insert(windows.end(), {
+        {"column comparison", Of<ui::ConfrontaColonne>()},
+        {"columns to text", Of<ui::ImportaDaTesto2>()},
+        {"columns from text", [this] { return std::make_unique<ui::ImportaDaTesto>(program, nullptr); }},
+        {"convert system", Of<ui::Unibet>()},
+        {"win graph", Of<ui::Comfronto>()},
+        {"archive comparison", Of<ui::Confrontiamo>()},
+        {"futuro import", Of<ui::ColonneFil3>()},
+        {"futuro sections", Of<ui::FuturoTre2>()},
+        {"top 5 picchetti", Of<ui::Top5Picchetti>()},
+        {"levelling", Of<ui::livellazione>()},
+        {"excluded formulas", Of<ui::FormuleEscluse>()},
+        {"SDT", Of<ui::CondizioneSDT>()},
+        {"sum 91", Of<ui::Somma91>()},
+        {"differentiated runs", Of<ui::ConsDifferenziata>()},
+        {"equal filter columns", Of<ui::ColonneFiltroUguali>()},
+        {"forecast statistics", [this] { return std::make_unique<ui::Statist26>(program, nullptr); }},
+        {"picchetto sum", Of<ui::SommaPicchetto>()},
+        {"forecast filter", Of<ui::ColonneFil2>()},
+        {"championship picchetto", Of<ui::InsePiccVrelcampionato>()},
+        {"columns on screen", Of<ui::ColonneAVideo>()},
+        {"archive choice", [this] { return std::make_unique<ui::ProArchivio>(program, [] {}); }},
+        {"contest selection", Of<ui::Ricerca>()},
+        {"personal archives", Of<ui::Ricercapersonale>()},
+        {"archive backup", [this] { return std::make_unique<ui::CopiaArchivio>(program, true); }},
+        {"counter slips", Of<ui::StampaSingola>()},
+        {"participants", Of<ui::DatiClienti>()},
+        {"prize pool", Of<ui::Montepremi>()},
+        {"slip printing", Of<ui::ImpostaStampa>()},
+        {"slip printing options", [this] { return std::make_unique<ui::ImpostaStampa2>(program, [](bool) {}); }},
+        {"receipt layout", Of<ui::InposCedolina>()},
+        {"report printing", Of<ui::StampaTabulato>()},
+        {"systems", Of<ui::GestioneSistemi>()},
+        {"developer", Of<ui::Sviluppatore>()},
+        {"import system", [this] { return std::make_unique<ui::Importa>(program, nullptr, QStringList{}); }},
+        {"end of open", Of<ui::FineApri>()},
+        {"points of filter columns", Of<ui::ColFilPunCol>()},
+        {"matrix files", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cac"); }},
+        {"system chooser", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cna"); }},
+    });
+    // What a window's own rules move on purpose: the window and the click (the start of its label).
+    const std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
+        {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
+        // The statistics panels widen the window and narrow it again.
+        {"points of filter columns", "QPushButton 'Archivio'"},
+        {"points of filter columns", "QPushButton 'Sistema'"},
+        {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},  // the total sums widen and narrow it
+        // The statistics panel of a condition editor raises the window to its height and back.
+        {"delays", "QPushButton 'Statistiche'"},
+        {"generic editor", "QPushButton 'Statistiche'"},
+        {"matrices", "QPushButton 'Statistiche'"},
+        {"excluded formulas", "QPushButton 'Statistiche'"},
+        {"SDT", "QPushButton 'Statistiche'"},
+        {"sum 91", "QPushButton 'Statistiche'"},
+        {"differentiated runs", "QPushButton 'Statistiche'"},
+    };
+    // Faults of windows whose layouts are being mended on their own: "Con Disegno" and the progress
+    // frame of the slip printing, the boxes beside the grid rows of "Condizione Futuro".
+    const std::vector<std::pair<std::string_view, QString>> mendedElsewhere = {
+        {"slip printing", "QRadioButton 'Con Disegno'"},
+        {"slip printing", "QCheckBox"},
+        {"futuro due", ""},
+    };
+    const auto excused = [&](std::string_view window, const QString& label) {
+        for (const auto* list : {&movedOnPurpose, &mendedElsewhere})
+            for (const auto& [name, click] : *list)
+                if (name == window && label.startsWith(click)) return true;
+        return false;
+    };
+    QStringList faults;
+    // A forecast of one column: the windows that develop it work on it at once.
+    for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
+    {
+        const int matches = GetParam();
+        program.system.MatchCount = matches;
+        SaveSystem(matches);
+        for (const auto& [name, open] : windows) {
+            const QString where = QString("%1 at %2 matches").arg(name).arg(matches);
+            auto w = open();
+            w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
+            w->show();
+            Settle(*w);
+            if (!excused(name, ""))
+                for (const QString& f : RowsOutOfStep(*w)) faults << where + ": " + f;
+            std::vector<Action> actions = ActionsOf(*w);
+            for (std::size_t i = 0; i < actions.size(); ++i) {
+                if (!w->isVisible()) {
+                    // The last click closed it: the rest go to a new one.
+                    w = open();
+                    w->setAttribute(Qt::WA_DeleteOnClose, false);
+                    w->show();
+                    Settle(*w);
+                    actions = ActionsOf(*w);
+                    if (i >= actions.size()) break;
+                }
+                const Action& a = actions[i];
+                if (!a.target || !a.target->isVisible() || !a.target->isEnabled()) continue;
+
+                const Frame before = FrameOf(*w);
+                const auto tops = QApplication::topLevelWidgets();
+                const std::set<QWidget*> known(tops.begin(), tops.end());
+                if (a.tab >= 0) static_cast<QTabBar*>(a.target.data())->setCurrentIndex(a.tab);
+                else static_cast<QAbstractButton*>(a.target.data())->click();
+                Settle(*w);
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (!known.count(top) && top != w.get() && top->isVisible()) top->close();
+                Settle(*w);
+                if (!w->isVisible() || excused(name, a.label)) continue;
+                for (const QString& change : FrameChanges(*w, before)) faults << where + ", " + a.label + ": " + change;
+                for (const QString& f : RowsOutOfStep(*w)) faults << where + ", " + a.label + ": " + f;
+            }
+            w->close();
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_EQ(faults.join("\n").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, WindowRule, ::testing::Values(3, 13, 14));
 
 // Whichever entry a list holds reads whole in its closed box: the first windows, and the windows
 // whose boxes hold names, captions and counts.

@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,15 @@ class ColumnFileWindows : public test::ShellFixture {
 protected:
     std::string Qmr(const std::string& f) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / f, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     void PutQmr(const std::string& f, const std::string& bytes) { ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "qmr" / f, bytes)); }
+    // "qmr7", one column of 3 matches: enough for an export to write a file.
+    void OneColumnSystem() {
+        auto& s = program.system;
+        s.MatchCount = 3;
+        s.SystemName = "qmr7";
+        s.SystemColumns.Redim(3, 0);
+        s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
+        s.SystemColumnCount = 1;
+    }
     template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
         QTimer::singleShot(0, [action] {
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -101,12 +112,7 @@ TEST_F(ColumnFileWindows, ImportWindowKeepsItsSizeAndButtonsInPlace) {
 
 // A save and its report keep the window's size and its buttons where they stand.
 TEST_F(ColumnFileWindows, ExportWindowKeepsItsSizeAndButtonsInPlace) {
-    auto& s = program.system;
-    s.MatchCount = 3;
-    s.SystemName = "qmr7";
-    s.SystemColumns.Redim(3, 0);
-    s.SystemColumns.AppendColumn(std::vector<uint8_t>{1, 2, 4});
-    s.SystemColumnCount = 1;
+    OneColumnSystem();
     ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
     w.show();
     const auto opened = ButtonPlaces(w);
@@ -204,6 +210,55 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     w.TexNome->setText("");
     w.ComApriTesto->click();
     EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella=  "));
+}
+
+// The report of a save shows its folder whole within its lines: wrapped at the separators when it
+// fits them, with its middle left out when it does not; no line runs past the label's edge.
+TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
+    OneColumnSystem();
+    for (const int depth : {3, 100}) {
+        SCOPED_TRACE(depth);
+        QString folder = dir.path();
+        for (int i = 0; i < depth; ++i) folder += QString("/cartella%1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
+        w.show();
+        QApplication::processEvents();
+        const QSize size = w.size();
+        w.lists->setFolder(folder);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), size) << "the folder shown does not widen the window";
+        w.ComApriTesto->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), size);
+        const QString path = QDir(folder).filePath("qmr7.txt");
+        ASSERT_TRUE(QFile::exists(path));
+        QString drawn = w.Label2->text();
+        drawn.replace('\n', QChar::LineSeparator);
+        QTextLayout layout(drawn, w.Label2->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        const int width = w.Label2->contentsRect().width();
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+            line.setLineWidth(width);
+            EXPECT_LE(line.naturalTextWidth(), width) << drawn.mid(line.textStart(), line.textLength()).toStdString();
+        }
+        layout.endLayout();
+        EXPECT_LE(lines, 3);
+        const QString shown = w.Label2->text().remove(QChar(0x200B));
+        EXPECT_TRUE(shown.startsWith("Colonne Sistema salvate regolarmente nella cartella="));
+        if (depth == 3) {
+            EXPECT_TRUE(shown.endsWith(path)) << shown.toStdString();
+        } else {
+            EXPECT_TRUE(shown.contains(QChar(0x2026)));
+            EXPECT_TRUE(shown.endsWith("qmr7.txt"));
+            EXPECT_TRUE(shown.contains(path.left(8)));
+        }
+        EXPECT_EQ(w.Label2->toolTip(), "Colonne Sistema salvate regolarmente nella cartella=  " + path);
+    }
 }
 
 TEST_F(ColumnFileWindows, BookmakerExportRefusesAnUnexpandedSystemThenWritesItsLines) {

@@ -320,3 +320,35 @@ TEST_F(ConfrontaWindow, OpensFromTheUtilitiesMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statistics and a completed run change what the window shows, not its frame: the window keeps its
+// size and the buttons that stay keep their places, so a click where "Chiudi" was still closes.
+TEST_F(ConfrontaWindow, StatisticsAndRunsKeepTheWindowAndItsButtons) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    QApplication::processEvents();
+    const QSize size = w.size();
+    const auto placeOf = [&](QWidget* b) { return QRect(b->mapTo(&w, QPoint(0, 0)), b->size()); };
+    const QRect statistics = placeOf(w.CommElimina[0]), run = placeOf(w.CommElimina[2]), close = placeOf(w.CommElimina[3]);
+    const QRect grid = placeOf(w.MSFLStatistiche);
+    Choose(w.ComboS1[0], "uno");
+    Choose(w.ComboS1[1], "uno");
+    w.CommElimina[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Frame9->title(), "Massima Consecutivita:");
+    EXPECT_EQ(w.size(), size);
+    EXPECT_EQ(placeOf(w.MSFLStatistiche), grid);
+    w.Text2->setText("nuovo");
+    w.CommElimina[2]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.CommElimina[6]->isVisible()) << "the run completed";
+    EXPECT_EQ(w.size(), size);
+    EXPECT_EQ(placeOf(w.CommElimina[0]), statistics);
+    EXPECT_EQ(placeOf(w.CommElimina[2]), run);
+    EXPECT_EQ(placeOf(w.CommElimina[3]), close);
+    EXPECT_FALSE(placeOf(w.CommElimina[6]).intersects(close));
+}
+
+}  // namespace
