@@ -65,6 +65,8 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         }
     }
     main->addWidget(Frame1);
+    // The caption counts the rows in play; it stands from the start, so that its line never appears later.
+    RefreshRowsCaption();
 
     auto frame = [this](int index, const QString& title) {
         FrameS[index] = new QGroupBox(title, this);

@@ -401,8 +401,9 @@ TEST_F(WindowTextsFit, WindowsKeepTheirSizeAndButtonPlaces) {
         c.act(*w);
         QApplication::processEvents();
         EXPECT_EQ(w->size(), size);
-        for (const auto& [b, at] : places)
-            if (b->isVisible()) EXPECT_EQ(b->mapTo(w.get(), QPoint(0, 0)), at) << b->objectName().toStdString();
+        for (const auto& [b, at] : places) {
+            if (b->isVisible()) { EXPECT_EQ(b->mapTo(w.get(), QPoint(0, 0)), at) << b->objectName().toStdString(); }
+        }
         ExpectReadsWhole(*w);
         w->close();
     }
@@ -622,17 +623,9 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"sum 91", "QPushButton 'Statistiche'"},
         {"differentiated runs", "QPushButton 'Statistiche'"},
     };
-    // Faults of windows whose layouts are being mended on their own: "Con Disegno" and the progress
-    // frame of the slip printing, the boxes beside the grid rows of "Condizione Futuro".
-    const std::vector<std::pair<std::string_view, QString>> mendedElsewhere = {
-        {"slip printing", "QRadioButton 'Con Disegno'"},
-        {"slip printing", "QCheckBox"},
-        {"futuro due", ""},
-    };
     const auto excused = [&](std::string_view window, const QString& label) {
-        for (const auto* list : {&movedOnPurpose, &mendedElsewhere})
-            for (const auto& [name, click] : *list)
-                if (name == window && label.startsWith(click)) return true;
+        for (const auto& [name, click] : movedOnPurpose)
+            if (name == window && label.startsWith(click)) return true;
         return false;
     };
     QStringList faults;
