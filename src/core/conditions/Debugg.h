@@ -40,7 +40,8 @@ SharedTables SharedTablesOf(const Program& program);
 // measurement.
 using SignOrder = std::array<std::array<uint8_t, 3>, 15>;
 
-// What the window keeps of its own from the opening.
+// What the window keeps of its own: the match count it opened at, and the sign order as last read
+// (at the opening, then at each measurement).
 struct Context {
     int MatchCount = 14;
     SignOrder PicchettoSignOrder{};
