@@ -54,9 +54,29 @@ SharedTables SharedTablesOf(const Program& program) {
     return t;
 }
 
+int MatchCountOf(const Program& program) {
+    return std::clamp(static_cast<int>(program.system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
+}
+
+SignOrder ReadSignOrder(const Program& program, int matchCount, std::string* problem) {
+    SignOrder order{};
+    int m = 1, k = 0;
+    if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(matchCount) + "/ter.ter"), files::ReadBounds::Ter, problem))
+        for (const auto& line : text::SplitLines(*text)) {
+            if (m > 13) break;
+            const int v = text::WholeNumberOf<int>(line).value_or(0);
+            order[U(m)][U(k)] = v == 1 || v == 2 || v == 4 ? static_cast<uint8_t>(v) : 0;
+            if (++k == 3) {
+                k = 0;
+                ++m;
+            }
+        }
+    return order;
+}
+
 Context LoadContext(Program& program, std::string* problem) {
     Context c;
-    c.MatchCount = std::clamp(static_cast<int>(program.system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
+    c.MatchCount = MatchCountOf(program);
     // The shared tables are rebuilt for every window, unless a run is reading them right now.
     if (program.flags.ExpansionRunning == 0 && program.flags.CalculationInProgress == 0) {
         PerTutti::ComputeArchiveSignDelays(program, program.tables.SignDelays);
@@ -79,17 +99,7 @@ Context LoadContext(Program& program, std::string* problem) {
         }
     }
 
-    int m = 1, k = 0;
-    if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(c.MatchCount) + "/ter.ter"), files::ReadBounds::Ter, problem))
-        for (const auto& line : text::SplitLines(*text)) {
-            if (m > 13) break;
-            const int v = text::WholeNumberOf<int>(line).value_or(0);
-            c.PicchettoSignOrder[U(m)][U(k)] = v == 1 || v == 2 || v == 4 ? static_cast<uint8_t>(v) : 0;
-            if (++k == 3) {
-                k = 0;
-                ++m;
-            }
-        }
+    c.PicchettoSignOrder = ReadSignOrder(program, c.MatchCount, problem);
     return c;
 }
 

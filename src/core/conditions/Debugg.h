@@ -35,14 +35,22 @@ struct SharedTables {
 };
 SharedTables SharedTablesOf(const Program& program);
 
-// What the window keeps of its own from the opening.
+// SignBits of the base, variant and surprise sign per match 1..13 from ter.ter (0 where nothing
+// said). A fourteenth match, which that file does not rank, is ranked from its percentages at each
+// measurement.
+using SignOrder = std::array<std::array<uint8_t, 3>, 15>;
+
+// What the window keeps of its own: the match count it opened at, and the sign order as last read
+// (at the opening, then at each measurement).
 struct Context {
     int MatchCount = 14;
-    // SignBits of the base, variant and surprise sign per match 1..13 from ter.ter (0 where nothing
-    // said). A fourteenth match, which that file does not rank, is ranked from its percentages at
-    // each measurement.
-    std::array<std::array<uint8_t, 3>, 15> PicchettoSignOrder{};
+    SignOrder PicchettoSignOrder{};
 };
+// The match count a window opened now would measure at.
+int MatchCountOf(const Program& program);
+// The sign order of ter.ter in the data folder of `matchCount` (a missing or short file leaves
+// zeros); `problem` (when given) says why a file that is there was refused.
+SignOrder ReadSignOrder(const Program& program, int matchCount, std::string* problem = nullptr);
 
 // The opening: rebuilds the program's sign delays from the archive selection and its picchetto
 // percentages and ranks from the picchetto file of the data folder (a file that cannot be read

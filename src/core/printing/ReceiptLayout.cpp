@@ -112,7 +112,7 @@ ReceiptTexts FillReceiptTexts(const Program& program, const SlipOrderFields& ord
 
 ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem) {
     ReceiptSettings s;
-    const auto bytes = files::ReadText(program.PathOf(kSettingsFile), files::ReadBounds::SmallState, problem);
+    const auto bytes = files::ReadText(program.PathOf(kSettingsFile), files::ReadBounds::Settings, problem);
     if (!bytes) return s;
     const auto lines = text::SplitLines(*bytes);
     for (std::size_t i = 0; i < 13 && i < lines.size(); ++i)
@@ -126,7 +126,12 @@ bool SaveReceiptSettings(const Program& program, const ReceiptSettings& s, std::
     text::FileWriter out;
     for (int i = 1; i <= 13; ++i) out.Line(std::to_string(s.Colours[static_cast<std::size_t>(i)]));
     for (const auto& a : s.Adverts) out.Line(a);
-    return files::WriteAtomic(program.PathOf(kSettingsFile), out.Bytes(), error);
+    const std::string bytes = out.Bytes();
+    if (bytes.size() > files::ReadBounds::Settings.Bytes()) {
+        if (error) *error = "le righe pubblicitarie supererebbero " + std::to_string(files::ReadBounds::Settings.Bytes() >> 20) + " MB: cedolag.txt";
+        return false;
+    }
+    return files::WriteAtomic(program.PathOf(kSettingsFile), bytes, error);
 }
 
 bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string* problem) {

@@ -49,6 +49,10 @@ struct ReceiptTexts {
 ReceiptTexts FillReceiptTexts(const Program& program, const SlipOrderFields& order, const std::string& receiptSystemName);
 
 // piramide\cedolag.txt: colours 1..13 and the three advertising lines.
+// An advertising line holds what its edit takes, one byte a character in the file: the file is read
+// under the settings' bound, which takes the three lines at their longest many times over, and a
+// save that would pass that bound is refused.
+inline constexpr int kAdvertChars = 32'767;
 struct ReceiptSettings {
     std::array<uint32_t, 14> Colours{};  // 1..13
     std::array<std::string, 3> Adverts{};
@@ -56,6 +60,8 @@ struct ReceiptSettings {
 // A missing file gives black everywhere and empty lines, and so does one refused as larger than
 // any, which `problem` (when given) tells.
 ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem = nullptr);
+// False, and `error` (when given) says why, when the file could not be written or would be larger
+// than its reader takes (the old file then stays).
 bool SaveReceiptSettings(const Program& program, const ReceiptSettings& settings, std::string* error = nullptr);
 
 // Immagini\<category>\cartac.txt.

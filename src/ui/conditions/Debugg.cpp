@@ -98,10 +98,18 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     setFixedWidth(Px(kWidthTwips));
     setMinimumHeight(Px(kMinHeightTwips));
     resize(Px(kWidthTwips), Px(kMinHeightTwips));
+    Load();
+}
+
+void Debugg::Load() {
     std::string problem;
     context_ = dbg::LoadContext(program_, &problem);
     ReportRefusedFile(this, problem);
     const int n = context_.MatchCount;
+    column_ = {};
+    measured_ = false;
+    MSFLStatistiche_->clearContents();
+    MSFlPicchetto_->clearContents();
     MSFLStatistiche_->setShape(dbg::kResultRows, 2, 1, 0);
     MSFLStatistiche_->setColWidthTwips(0, 1740);
     MSFLStatistiche_->setColWidthTwips(1, 800);
@@ -120,12 +128,19 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     MSFlPicchetto_->setCurrent(0, 0);
 }
 
+bool Debugg::ReloadIfStale() {
+    if (dbg::MatchCountOf(program_) == context_.MatchCount) return false;
+    Load();
+    return true;
+}
+
 void Debugg::typeCharacter(const QString& text) {
     if (text.isEmpty()) return;
     if (text == "p") {
         close();
         return;
     }
+    if (ReloadIfStale()) return;  // the key was meant for a grid of the old count
     const int n = context_.MatchCount;
     const int r = std::clamp(MSFlPicchetto_->row(), 0, n - 1);
     const QChar c = text.at(0);
@@ -141,7 +156,7 @@ void Debugg::typeCharacter(const QString& text) {
 }
 
 void Debugg::releaseButton(int row, Qt::MouseButton button) {
-    if (row < 0 || row >= context_.MatchCount) return;
+    if (ReloadIfStale() || row < 0 || row >= context_.MatchCount) return;
     auto& code = column_[static_cast<std::size_t>(row)];
     if (button == Qt::LeftButton) code = dbg::NextOnClick(code);
     else if (button == Qt::MiddleButton) code = dbg::EntryCode::None;
@@ -159,6 +174,9 @@ void Debugg::ShowSignAndMeasure(int row) {
 void Debugg::Measure(const std::array<dbg::EntryCode, 14>& column) {
     measuredColumn_ = column;
     measuredWith_ = dbg::SharedTablesOf(program_);
+    // The picchetto entry rewrites ter.ter along with the picchetto: a measurement takes the sign
+    // order that stands now, as it takes the tables.
+    context_.PicchettoSignOrder = dbg::ReadSignOrder(program_, context_.MatchCount);
     measured_ = true;
     const auto rows = dbg::MeasureColumn(context_, measuredWith_, std::span(column.data(), static_cast<std::size_t>(context_.MatchCount)));
     Grid::BulkUpdate hold(*MSFLStatistiche_);
@@ -169,10 +187,17 @@ void Debugg::Measure(const std::array<dbg::EntryCode, 14>& column) {
 }
 
 void Debugg::RefreshFromSharedTables() {
-    if (measured_ && !(dbg::SharedTablesOf(program_) == measuredWith_)) Measure(measuredColumn_);
+    // A dialog still up may be a step of a switch that has not yet written all its tables: the
+    // check waits for the last one to close.
+    if (QApplication::activeModalWidget()) return;
+    if (ReloadIfStale() || !measured_) return;
+    if (dbg::ReadSignOrder(program_, context_.MatchCount) != context_.PicchettoSignOrder ||
+        !(dbg::SharedTablesOf(program_) == measuredWith_))
+        Measure(measuredColumn_);
 }
 
 void Debugg::PrintResults() {
+    if (ReloadIfStale()) return;  // nothing measured at the count now in play
     namespace pp = platform::printing;
     pp::Printer printer(program_.ProgramFolder);
     if (preparePrinter) preparePrinter(printer);

@@ -2,7 +2,7 @@
 // "Debug:" (`Debugg`): a child window of the main window in which the user types one column, sign
 // by sign, and sees every condition measured on it; it prints the results on the printer. It
 // measures in its own evaluator registers (core::Debugg), never in those that runs share, on the
-// sign delays and picchetto the program holds at the time.
+// sign delays, picchetto and sign order the program holds at the time.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -38,9 +38,11 @@ public:
     void releaseButton(int row, Qt::MouseButton button);
     // `Debugg.PrintResults`: asks, then prints the sheet.
     void PrintResults();
-    // The window is modeless: other windows may rebuild the sign delays or the picchetto while it
-    // stays open. When they did, the column on show is measured again on the tables as they now
-    // stand. Runs whenever another window of the program has closed.
+    // The window is modeless: other windows may rebuild the sign delays, the picchetto or its sign
+    // order while it stays open. When they did, the column on show is measured again on the tables
+    // as they now stand; when the match count has changed, the window starts afresh at the new
+    // count, as it opens, for a column of the old count measures nothing of the new one. Runs
+    // whenever another window of the program has closed.
     void RefreshFromSharedTables();
 
     // The standard message box of the print question; tests answer it.
@@ -54,6 +56,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The data and grids of an opening: the shared tables rebuilt, the grids laid out for the match
+    // count, no sign entered and no result on show.
+    void Load();
+    // Starts afresh when the program has switched the match count since the window loaded.
+    bool ReloadIfStale();
     void ShowSignAndMeasure(int row);
     void Measure(const std::array<core::Debugg::EntryCode, 14>& column);
 

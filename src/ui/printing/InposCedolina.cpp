@@ -158,6 +158,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         TextPublicita[i]->setObjectName(QString("TextPublicita_%1").arg(i));
         TextPublicita[i]->setGeometry(PxRect(740, 5540 + 260 * i, 3855, 270));
         TextPublicita[i]->setFrame(false);
+        TextPublicita[i]->setMaxLength(core::InposCedolina::kAdvertChars);
     }
     LabMorvellina = MakeLabel(FramSchedinaX, "Morvellina", 4760, 6300, 2085, 480, "Arial", 20.25, true);
 

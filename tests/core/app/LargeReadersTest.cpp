@@ -402,7 +402,7 @@ TEST(LargeReaders, EveryReaderRefusesAFilePastItsKindsBound) {
          [&] { return Accoppiate::LoadChosenName(folder, &why).empty() && !why.empty(); }},
         {ReadBounds::SmallState, "InposCedolina::ReadCurrentCategory", "Immagini/Cartella.txt",
          [&] { return InposCedolina::ReadCurrentCategory(p, &why).empty() && !why.empty(); }},
-        {ReadBounds::SmallState, "InposCedolina::LoadReceiptSettings", "piramide/cedolag.txt", [&] {
+        {ReadBounds::Settings, "InposCedolina::LoadReceiptSettings", "piramide/cedolag.txt", [&] {
              InposCedolina::LoadReceiptSettings(p, &why);
              return !why.empty();
          }},

@@ -11,6 +11,7 @@
 #include "../app/TempProgram.h"
 #include "core/app/CostText.h"
 #include "core/engine/ReducedCatalogue.h"
+#include "core/printing/ReceiptLayout.h"
 #include "core/shop/CounterGeneration.h"
 #include "core/shop/Participants.h"
 #include "core/shop/Poster.h"
@@ -101,6 +102,19 @@ TEST(ShopFileBounds, EveryWriterStaysWithinItsReadersBound) {
     widen(widest.Text1), widen(widest.TextT), widen(widest.TextQ);
     ASSERT_TRUE(mp::SavePoster(mp::PosterPath(t.Root()), widest));
 
+    // The receipt's settings at their longest: every colour the widest and each advertising line as
+    // long as its edit takes, one byte a character in the file.
+    namespace rc = core::InposCedolina;
+    rc::ReceiptSettings receipt;
+    receipt.Colours.fill(0xFFFFFF);
+    for (auto& line : receipt.Adverts) line.assign(rc::kAdvertChars, 'a');
+    ASSERT_TRUE(rc::SaveReceiptSettings(t.program, receipt));
+    std::string refused;
+    const rc::ReceiptSettings readBack = rc::LoadReceiptSettings(t.program, &refused);
+    EXPECT_EQ(refused, "");
+    EXPECT_TRUE(readBack.Adverts == receipt.Adverts) << "the advertising lines read back whole";
+    EXPECT_EQ(readBack.Colours[13], 0xFFFFFFu);
+
     struct Kind {
         const char* file;
         std::uintmax_t writersLargest;
@@ -119,6 +133,7 @@ TEST(ShopFileBounds, EveryWriterStaysWithinItsReadersBound) {
         {"one block of giocate/c<contest>.cna", registerBlock, files::ReadBounds::PlayedRegister.Bytes()},
         {"piramide/<name>.ssr", split::SplitSystemText(largestSplit).size(), files::ReadBounds::SplitSystem.Bytes()},
         {"enal/montepremi.txt", fs::file_size(mp::PosterPath(t.Root())), mp::kPosterBytes},
+        {"piramide/cedolag.txt", fs::file_size(t.program.PathOf("piramide/cedolag.txt")), files::ReadBounds::Settings.Bytes()},
     };
     for (const Kind& k : kinds) EXPECT_LE(k.writersLargest, k.readersBound) << k.file;
     // Unrefused, the largest split would write files its readers refuse: the limit is what keeps it.
@@ -225,6 +240,11 @@ TEST(ShopFileBounds, ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead) {
              texts.Text1[1].assign(core::Montepremi::kPosterBytes, 'p');
              return core::Montepremi::SavePoster(core::Montepremi::PosterPath(t.Root()), texts, e);
          }, "1 MB: montepremi.txt"},
+        {"advertising lines longer than the receipt's settings may be", [&](std::string* e) {
+             core::InposCedolina::ReceiptSettings receipt;
+             receipt.Adverts[2].assign(files::ReadBounds::Settings.Bytes(), 'p');
+             return core::InposCedolina::SaveReceiptSettings(t.program, receipt, e);
+         }, "1 MB: cedolag.txt"},
     };
     for (const Case& c : cases) {
         error.clear();

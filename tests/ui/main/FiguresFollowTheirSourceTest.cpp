@@ -184,6 +184,26 @@ TEST_F(FiguresFollowTheirSource, DebugWindowMeasuresOnTheTablesAsTheyNowStand) {
     Settle();
     EXPECT_EQ(Value(*debug->MSFLStatistiche(), "Somma Picchetto"), "780");
     EXPECT_EQ(Value(*debug->MSFLStatistiche(), "Ordinamento Picchetto"), "91");
+    // The entry ranked the new picchetto into ter.ter too: every "1" is now the base sign.
+    EXPECT_EQ(Value(*debug->MSFLStatistiche(), "Somma Pic. Base"), "780");
+
+    // A switch to 9 matches: a column of 13 signs measures nothing of the new count, so the window
+    // starts afresh as it opens, with 9 rows to fill and no result on show.
+    QPointer<ui::Debugg> open(debug);
+    window.forecastWindow()->SetMatchCountText(9);
+    ASSERT_EQ(program.system.MatchCount, 9);
+    Settle();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(debug->MSFlPicchetto()->rowCount(), 9);
+    QStringList shown;
+    for (int r = 0; r < debug->MSFlPicchetto()->rowCount(); ++r) shown << debug->MSFlPicchetto()->text(r, 0);
+    for (int r = 0; r < debug->MSFLStatistiche()->rowCount(); ++r) shown << debug->MSFLStatistiche()->text(r, 1);
+    shown.removeAll("");
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(' ').toStdString();
+    debug->MSFlPicchetto()->setFocus();
+    QTest::keyClicks(debug->MSFlPicchetto(), "111111111");
+    EXPECT_EQ(Value(*debug->MSFLStatistiche(), "Formula Uscita"), "9-0-0");
+    EXPECT_EQ(Value(*debug->MSFLStatistiche(), "Somma105 Segno 1"), "45");
 }
 
 }  // namespace
