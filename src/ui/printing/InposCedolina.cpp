@@ -402,12 +402,13 @@ bool InposCedolina::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void InposCedolina::SavePictureCatalogue() {
-    if (ReceiptCategory.empty()) return;
+bool InposCedolina::SavePictureCatalogue(std::string* error) {
+    if (ReceiptCategory.empty()) return true;
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
-    if (folder.empty()) return;
-    core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
+    if (folder.empty()) return true;
+    if (!core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), error)) return false;
     core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
+    return true;
 }
 
 // ---- colours -----------------------------------------------------------------------------------
@@ -458,22 +459,27 @@ void InposCedolina::LoadReceiptSettings() {
     for (int i = 0; i < 3; ++i) TextPublicita[i]->setText(Q(s.Adverts[static_cast<std::size_t>(i)]));
 }
 
-void InposCedolina::SaveReceiptSettings() {
+bool InposCedolina::SaveReceiptSettings(std::string* error) {
     core::InposCedolina::ReceiptSettings s;
     s.Colours = colours_;
     for (int i = 0; i < 3; ++i) s.Adverts[static_cast<std::size_t>(i)] = TextPublicita[i]->text().toStdString();
-    core::InposCedolina::SaveReceiptSettings(program_, s);
+    return core::InposCedolina::SaveReceiptSettings(program_, s, error);
 }
 
 // ---- buttons and printing ------------------------------------------------------------------------
 
 void InposCedolina::ComChiudi_Click(int index) {
     switch (index) {
-    case 0:
-        SavePictureCatalogue();
-        SaveReceiptSettings();
+    case 0: {
+        // A save that failed keeps the window open with what was chosen, so nothing is lost unsaid.
+        std::string error;
+        if (!SavePictureCatalogue(&error) || !SaveReceiptSettings(&error)) {
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Le impostazioni della cedolina non sono state salvate:", Q(error), ""}, QString("Avviso:"));
+            return;
+        }
         accept();
         return;
+    }
     case 1: QDialog::reject(); return;
     case 2: Frame1->hide(); return;
     case 3: Frame1->setVisible(!Frame1->isVisible()); return;

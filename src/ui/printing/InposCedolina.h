@@ -92,8 +92,8 @@ private:
     void ShowReceiptPicture();
     void ChooseReceiptPicture();
     void LoadReceiptSettings();
-    void SaveReceiptSettings();
-    void SavePictureCatalogue();
+    bool SaveReceiptSettings(std::string* error = nullptr);
+    bool SavePictureCatalogue(std::string* error = nullptr);
     void SetGroupColour(int target, uint32_t colour);
     void SetWorkingControlsVisible(bool visible);
 

@@ -148,6 +148,21 @@ TEST_F(ReceiptWindow, AStateFileTooLargeToReadIsReported) {
     EXPECT_NE(boxes[0].lines[2].indexOf("Cartella.txt"), -1) << boxes[0].lines[2].toStdString();
 }
 
+// "OK" whose save fails says so and keeps the window open with the user's choices.
+TEST_F(ReceiptWindow, ASaveThatFailsIsToldAndKeepsTheWindow) {
+    // A folder where the settings file belongs: no file can be renamed over it.
+    std::filesystem::create_directories(program.PathOf("piramide/cedolag.txt"));
+    ui::InposCedolina w(program, printer.get());
+    w.show();
+    w.TextPublicita[0]->setText("Ricevitoria");
+    boxes.clear();
+    w.ComChiudi[0]->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[1], "Le impostazioni della cedolina non sono state salvate:");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.TextPublicita[0]->text(), "Ricevitoria");
+}
+
 TEST(ReceiptCatalogue, FolderScanFittingAndSafeNames) {
     EXPECT_TRUE(core::InposCedolina::IsSafePictureName("disegno1.bmp"));
     EXPECT_FALSE(core::InposCedolina::IsSafePictureName("../x.bmp"));
