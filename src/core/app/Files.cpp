@@ -205,7 +205,12 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& path, const Li
     return lines;
 }
 
-bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+namespace {
+
+// Builds the new file at a temporary beside `path` (`build` answers 0 or an error number) and
+// renames it over the target; on failure the target is untouched and no temporary is left.
+template <class Build>
+bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
     const auto temp = TempBeside(path);
     auto fail = [&](const std::string& why) {
         std::error_code ignored;
@@ -213,27 +218,26 @@ bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* erro
         if (error) *error = why;
         return false;
     };
-    if (const int e = WriteSynced(temp, bytes, {}, 0))
-        return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
+    if (const int e = build(temp)) return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
     if (const int e = Rename(temp, path)) return fail("impossibile sostituire " + path.string() + ": " + WriteFailureText(e));
     return true;
 }
 
+}  // namespace
+
+bool WriteAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    return ReplaceThroughTemp(path, [&](const fs::path& temp) { return WriteSynced(temp, bytes, {}, 0); }, error);
+}
+
 bool AppendAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
-    const auto temp = TempBeside(path);
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        if (error) *error = why;
-        return false;
-    };
-    std::error_code ec;
-    if (fs::exists(path, ec) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec))
-        return fail("scrittura non riuscita (" + WriteFailureText(ec.value()) + "): " + path.string());
-    if (const int e = WriteSynced(temp, bytes, {}, 0, true))
-        return fail("scrittura non riuscita (" + WriteFailureText(e) + "): " + path.string());
-    if (const int e = Rename(temp, path)) return fail("impossibile sostituire " + path.string() + ": " + WriteFailureText(e));
-    return true;
+    return ReplaceThroughTemp(
+        path,
+        [&](const fs::path& temp) {
+            std::error_code ec;
+            if (fs::exists(path, ec) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec)) return ec.value() ? ec.value() : EIO;
+            return WriteSynced(temp, bytes, {}, 0, true);
+        },
+        error);
 }
 
 GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& record, std::string* error, const GroupFault& fault) {
