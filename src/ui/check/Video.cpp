@@ -15,6 +15,7 @@
 #include "core/check/SignStatistics.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 
 namespace ui {
 namespace {
@@ -49,6 +50,9 @@ Video::Video(core::Program& program, QWidget* parent) : QWidget(parent), program
                             (program_.system.MatchCount >= 14 ? "14   " : ""),
                         this);
     Label1->setObjectName("Label1");
+    // The match numbers show over the graph alone; their room stays, so a switch of layout never
+    // widens the window.
+    KeepRoomWhenHidden(Label1);
     MSFPerDeiSegni = new Grid(this);
     MSFPerDeiSegni->setObjectName("MSFPerDeiSegni");
     auto* frameInt = new QGroupBox("Interruzioni Passo 1:", this);

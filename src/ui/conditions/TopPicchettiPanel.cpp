@@ -101,6 +101,16 @@ void TopPicchettiPanel::setKinds(int firstSlot, int count) {
     firstSlot_ = firstSlot;
     count_ = std::max(count, 1);
     slot_ = firstSlot;
+    // The caption names the row in use; the panel is as wide as the widest of its kinds' captions,
+    // so a change of row never moves its buttons.
+    const QString shown = title();
+    int widest = 0;
+    for (int s = firstSlot_; s < firstSlot_ + count_; ++s) {
+        setTitle(QString::fromStdString(cc::TopPicchettiCaption(s)));
+        widest = std::max(widest, minimumSizeHint().width());
+    }
+    setTitle(shown);
+    setMinimumWidth(widest);
 }
 
 void TopPicchettiPanel::setTopPicchettiWindow(std::function<void()> open) {

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "ui/common/DigitBox.h"
+#include "ui/common/KeepRoom.h"
 
 namespace ui {
 
@@ -74,10 +75,8 @@ F_SelPagine::F_SelPagine(QWidget* parent) : QDialog(parent) {
     list->addWidget(Label1[5]);
     list->addWidget(List1);
     list->addWidget(LabNumSel);
-    auto* frames = new QGridLayout;
-    frames->addWidget(Frame2[0], 0, 0);
-    frames->addWidget(Frame2[1], 0, 0);
-    frame->addLayout(frames);
+    // Each keeps its room while the other shows, so a switch moves neither frame nor buttons.
+    frame->addWidget(OnePlace(Frame1, {Frame2[0], Frame2[1]}));
     root->addWidget(Frame1);
 
     auto* buttons = new QHBoxLayout;

@@ -111,7 +111,14 @@ void SlipCalibrationWindow::Build() {
     root->addWidget(Picture1, 1);
     auto* side = new QVBoxLayout;
     root->addLayout(side);
-    for (auto*& l : LabFinestre) l = new QLabel("0", this);
+    // A value label holds room for the widest value it shows, so a step or "Originali" never widens
+    // the window under the pointer.
+    const auto valueLabel = [](QWidget* parent) {
+        auto* l = new QLabel("0", parent);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("-00000"));
+        return l;
+    };
+    for (auto*& l : LabFinestre) l = valueLabel(this);
 
     // An arrow cross: its up/down value and its left/right value, each label beside its axis name.
     auto cross = [&](const QString& caption, auto& buttons, int first, QLabel* vertical, QLabel* horizontal, const char* vName,
@@ -173,8 +180,8 @@ void SlipCalibrationWindow::Build() {
         SShap3[U(K)]->setRange(cal::kGapMin, cal::kGapMax);
         HHShap3[U(K)]->setMinimumWidth(120);
         SShap3[U(K)]->setMinimumWidth(120);
-        HHLabel[U(K)] = new QLabel("0", frame);
-        SSLabel[U(K)] = new QLabel("0", frame);
+        HHLabel[U(K)] = valueLabel(frame);
+        SSLabel[U(K)] = valueLabel(frame);
         fl->addWidget(HHShap3[U(K)], 0, 0);
         fl->addWidget(HHLabel[U(K)], 0, 1);
         fl->addWidget(SShap3[U(K)], 1, 0);

@@ -36,6 +36,7 @@
 #include "ui/shop/StampaSingola.h"
 #include "ui/common/Grid.h"
 #include "core/conditions/ConditionKinds.h"
+#include "core/conditions/ValueGrid.h"
 #include "core/conditions/TopPicchetti.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/Debugg.h"
@@ -95,6 +96,23 @@
 #include "ui/system/Importa.h"
 #include "ui/system/Sviluppatore.h"
 #include "core/system/CaricaSistema.h"
+#include "ui/app/GestioneSalva.h"
+#include "ui/archive/Collegamento.h"
+#include "ui/archive/CollegamentoAgg.h"
+#include "ui/check/Quote.h"
+#include "ui/check/Video.h"
+#include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/FilterRangeDialog.h"
+#include "ui/forecast/InserisciSquPic.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico3.h"
+#include "ui/forecast/PronosticoFreq.h"
+#include "ui/main/Forum.h"
+#include "ui/printing/F_Anteprima.h"
+#include "ui/printing/F_SelPagine.h"
+#include "ui/printing/Stampante.h"
+#include "ui/printing/TaraturaStampante.h"
+#include "ui/printing/frm_PrinterPreview.h"
 
 namespace {
 
@@ -541,8 +559,22 @@ protected:
     template <class Window> std::function<std::unique_ptr<QWidget>()> Of() {
         return [this] { return std::make_unique<Window>(program); };
     }
+    // A window that opens over another one (its owner), on what the owner holds: the owner stays,
+    // hidden, until the test ends.
+    template <class Owner> Owner& NewOwner() {
+        auto owner = std::make_unique<Owner>(program);
+        Owner& kept = *owner;
+        owners_.push_back(std::move(owner));
+        return kept;
+    }
+    platform::printing::Printer& Printer() {
+        if (!printer_) printer_ = PdfPrinter();
+        return *printer_;
+    }
     QTimer guard_;
     QPointer<QWidget> window_;
+    std::unique_ptr<platform::printing::Printer> printer_;
+    std::vector<std::unique_ptr<QWidget>> owners_;
     // A saved system for the count in play, so that the lists of systems hold one and a comparison runs.
     void SaveSystem(int matches) {
         core::Program other;
@@ -606,23 +638,119 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"points of filter columns", Of<ui::ColFilPunCol>()},
         {"matrix files", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cac"); }},
         {"system chooser", [this] { return std::make_unique<ui::GestioneColFiltro>(program, ".cna"); }},
+        {"points links", Of<ui::LinksPunti>()},
+        {"formulas", Of<ui::Matrici>()},
+        {"futuro sections three", Of<ui::FuturoTre3>()},
+        // No server set: the windows say so and connect to nothing ("Scarica" is never clicked).
+        {"download", [this] { return std::make_unique<ui::Collegamento>(program, [] {}); }},
+        {"program update", Of<ui::CollegamentoAgg>()},
+        // A server that never answers: the check fails at once, on this machine alone.
+        {"program update, no answer", [this] {
+             program.archive.download.ServerHost = "127.0.0.1:1";
+             auto w = std::make_unique<ui::CollegamentoAgg>(program);
+             w->SetTimeoutMs(500);
+             return w;
+         }},
+        {"forecast", [this] { return std::make_unique<ui::Pronostico>(program); }},
+        {"forecast frequencies", Of<ui::PronosticoFreq>()},
+        {"shares", Of<ui::Quote>()},
+        {"system on screen", Of<ui::Video>()},
+        {"conditions in play", Of<ui::CondizioniInGioco>()},
+        {"picchetto entry", Of<ui::Pronostico3>()},
+        {"teams and picchetto", [this] {
+             auto& forecast = NewOwner<ui::Pronostico>();
+             return std::make_unique<ui::InserisciSquPic>(program, &forecast, &forecast);
+         }},
+        {"save as", [] { return std::make_unique<ui::GestioneSalva>("prova"); }},
+        {"about", [] { return std::make_unique<ui::Forum>(); }},
+        {"printer choice", [this] { return std::make_unique<ui::Stampante>(program, Printer()); }},
+        {"slip calibration", [this] { return std::make_unique<ui::ImpostaVrel14VerEst>(program, 0, &Printer()); }},
+        {"slip calibration across", [this] { return std::make_unique<ui::ImpostaVrel14VerEst>(program, 1, &Printer()); }},
+        {"slip calibration T", [this] { return std::make_unique<ui::ImpostaVrel14VerT>(program, &Printer()); }},
+        {"slip calibration 18", [this] { return std::make_unique<ui::ImpostaVrel18Austria>(program, &Printer()); }},
+        {"slip preview", [this] { return std::make_unique<ui::frm_PrinterPreview>(program, Printer()); }},
+        {"report preview", [this] { return std::make_unique<ui::Frm_P2>(program, Printer()); }},
+        {"page preview", [] { return std::make_unique<ui::F_Anteprima>(); }},
+        {"page choice", [] { return std::make_unique<ui::F_SelPagine>(); }},
     });
+    // The dialogs of the two filter-column editors, each over its editor and on the editor's columns:
+    // the filter columns' and the AND/OR boxes'.
+    using Target = core::FilterImports::FilterTarget;
+    const auto overBoth = [&](const char* name, const char* forBoxes, auto make) {
+        windows.push_back({name, [this, make] {
+                               auto& editor = NewOwner<ui::ColonneFiltro>();
+                               return make(static_cast<Target&>(editor.session()), &editor, false);
+                           }});
+        windows.push_back({forBoxes, [this, make] {
+                               auto& editor = NewOwner<ui::ColonneOr>();
+                               return make(static_cast<Target&>(editor.session()), &editor, true);
+                           }});
+    };
+    overBoth("formula generator", "formula generator for boxes", [this](Target& target, QWidget* editor, bool boxes) -> std::unique_ptr<QWidget> {
+        using D = ui::Formula13::Destination;
+        return std::make_unique<ui::Formula13>(program, target, boxes ? D::Quadro : D::FilterColumns, editor);
+    });
+    using Import = ui::FilterImportDialog;
+    const std::tuple<const char*, const char*, Import::Kind> imports[] = {
+        {"random import", "random import for boxes", Import::Kind::Random},
+        {"winning columns import", "winning columns import for boxes", Import::Kind::Archive},
+        {"system import", "system import for boxes", Import::Kind::System},
+        {"points change", "points change for boxes", Import::Kind::Change},
+    };
+    for (const auto& [name, forBoxes, kind] : imports)
+        overBoth(name, forBoxes, [this, kind](Target& target, QWidget* editor, bool boxes) -> std::unique_ptr<QWidget> {
+            // The system saved for the count in play.
+            const auto file = kind == Import::Kind::System ? program.PathOf("qmr/prova" + std::to_string(program.system.MatchCount) + ".cna")
+                                                           : std::filesystem::path{};
+            return std::make_unique<Import>(program, kind, target, editor, file, boxes ? Import::Variant::Quadro : Import::Variant::Filter);
+        });
+    for (const auto& [name, forBoxes, kind] : {std::tuple{"range delete", "range delete for boxes", ui::FilterRangeDialog::Kind::Delete},
+                                               std::tuple{"sign replace", "sign replace for boxes", ui::FilterRangeDialog::Kind::Change}})
+        overBoth(name, forBoxes, [this, kind](Target& target, QWidget* editor, bool) -> std::unique_ptr<QWidget> {
+            return std::make_unique<ui::FilterRangeDialog>(program, kind, target, editor);
+        });
+    // Every other kind of the two shared condition editors.
+    std::vector<std::string_view> otherKinds;
+    for (const auto& kind : core::conditions::GenericKinds())
+        if (&kind != core::conditions::GenericKindFor(2)) {
+            windows.push_back({kind.caption, [this, &kind] { return std::make_unique<ui::GenericConditionEditor>(program, kind); }});
+            otherKinds.push_back(kind.caption);
+        }
+    for (const auto& kind : core::conditions::ValueGridKinds())
+        if (&kind != core::conditions::ValueGridKindFor("CondizRitardi")) {
+            windows.push_back({kind.caption, [this, &kind] { return std::make_unique<ui::ValueGridEditor>(program, kind); }});
+            otherKinds.push_back(kind.caption);
+        }
+    // "Nati stanchi" opens on a developed system alone: the first three matches tripled, last of all.
+    windows.push_back({"nati stanchi on the count in play", [this] {
+                           for (std::size_t m = 0; m < 3; ++m) program.system.Forecast[m] = core::ForecastCode::Triple;
+                           WriteRankFiles(program.system.MatchCount);
+                           program.flags.ForecastComplete = 1;
+                           core::Multiuso::RunImmediateExpansion(program);
+                           auto w = std::make_unique<ui::InsCondizione>(program);
+                           EXPECT_TRUE(w->loaded());
+                           return w;
+                       }});
     // What a window's own rules move on purpose: the window and the click (the start of its label).
-    const std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
+    std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
         {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
         // The statistics panels widen the window and narrow it again.
         {"points of filter columns", "QPushButton 'Archivio'"},
         {"points of filter columns", "QPushButton 'Sistema'"},
-        {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},  // the total sums widen and narrow it
+        {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},
+        // The picchetti frame comes and goes with its box, and the window's height with it.
+        {"download", "QCheckBox 'Schedina più Picchetto'"},  // the total sums widen and narrow it
         // The statistics panel of a condition editor raises the window to its height and back.
         {"delays", "QPushButton 'Statistiche'"},
         {"generic editor", "QPushButton 'Statistiche'"},
         {"matrices", "QPushButton 'Statistiche'"},
+        {"formulas", "QPushButton 'Statistiche'"},
         {"excluded formulas", "QPushButton 'Statistiche'"},
         {"SDT", "QPushButton 'Statistiche'"},
         {"sum 91", "QPushButton 'Statistiche'"},
         {"differentiated runs", "QPushButton 'Statistiche'"},
     };
+    for (std::string_view kind : otherKinds) movedOnPurpose.push_back({kind, "QPushButton 'Statistiche'"});
     const auto excused = [&](std::string_view window, const QString& label) {
         for (const auto& [name, click] : movedOnPurpose)
             if (name == window && label.startsWith(click)) return true;
