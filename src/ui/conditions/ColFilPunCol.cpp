@@ -22,6 +22,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
@@ -46,7 +47,12 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     setWindowTitle("Colonne Filtro punti squadra:");
     session_ = std::make_unique<tp::Session>(program_);
     auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    // The editor lives in a box of its own: the statistics open beside it in room of their own and
+    // nothing of the editor moves.
+    content_ = new QWidget(this);
+    content_->setObjectName("EditorContent");
+    auto* left = new QVBoxLayout(content_);
+    left->setContentsMargins(0, 0, 0, 0);
     const ForecastFrame contest = buildContestFrame();
     MSFleColFiltro_ = new Grid(contest.frame);
     MSFleColFiltro_->setObjectName("MSFleColFiltro");
@@ -76,9 +82,11 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
                 {1, "OK", nullptr}},
                buttons_);
     buttons_[1]->setDefault(true);
+    // "Ricerca" comes and goes with the archive statistics in a place kept for it at the row's start.
+    KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
     left->addLayout(row);
-    outer->addLayout(left);
+    outer->addWidget(content_);
 
     outer->addWidget(buildStatisticsFrame("Statistica sulla colonna inserita:", "Panel").frame);
     {
@@ -338,12 +346,21 @@ void ColFilPunCol::RefreshAfterChange() {
 
 void ColFilPunCol::statisticsFrameToggled(bool shown) {
     if (shown) {
+        // Opened from the narrow window only (switching from one table to the other keeps the width):
+        // the editor keeps its width and the room the window gains goes to the statistics. Showing the
+        // frame may already have widened the window, never the editor: the narrow width is the editor's.
+        if (content_->maximumWidth() == QWIDGETSIZE_MAX) {
+            narrowWidth_ = content_->geometry().right() + 1 + layout()->contentsMargins().right();
+            content_->setFixedWidth(content_->width());
+        }
         fitToContents(kWide, 0);
         return;
     }
+    content_->setMinimumWidth(0);
+    content_->setMaximumWidth(QWIDGETSIZE_MAX);
     setMinimumSize(0, 0);
     fitToContents(kNarrow, 0);
-    resize(minimumWidth(), height());
+    resize(std::max(minimumWidth(), narrowWidth_), height());
 }
 
 void ColFilPunCol::ShowArchiveStatistics() {

@@ -59,6 +59,8 @@ private:
     core::ColFilPunCol::CellAction action_ = core::ColFilPunCol::CellAction::Toggle;
     int lastClicked_ = -1;
     int lastSelected_ = -1;
+    QWidget* content_ = nullptr;  // the editor beside the statistics
+    int narrowWidth_ = 0;         // the window's width before the statistics opened
     int lastPainted_ = -1;
     bool painting_ = false;
     std::map<core::ColFilPunCol::Marks, core::conditions::ArchiveFigures> archive_;

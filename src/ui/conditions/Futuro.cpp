@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/program/Program.h"
 #include "core/conditions/GenericEditor.h"
@@ -52,7 +53,12 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     lastSize_ = cf::ShapeOf(4, n).Size;
 
     auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    // The editing side lives in a box of its own, so the total sums open beside it in room of their
+    // own and the controls of the editing side never move.
+    content_ = new QWidget(this);
+    content_->setObjectName("FuturoContent");
+    auto* left = new QVBoxLayout(content_);
+    left->setContentsMargins(0, 0, 0, 0);
     TabStripFut_ = new QTabBar(this);
     TabStripFut_->setObjectName("TabStripFut");
     const std::string last = cf::LastGroupCaption(n);
@@ -146,7 +152,7 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     controls->addLayout(closeRow);
     f3->addLayout(controls);
     left->addWidget(Frame3, 1);
-    outer->addLayout(left, 1);
+    outer->addWidget(content_, 1);
 
     Frame5_ = new QGroupBox(this);
     Frame5_->setObjectName("Frame5");
@@ -586,14 +592,25 @@ void Futuro::chooseSource() {
 }
 
 void Futuro::toggleTotals() {
-    if (Frame5_->isVisible()) {
+    if (!Frame5_->isHidden()) {
         Frame5_->hide();
-        setMaximumWidth(Px(kWide));
-        resize(Px(kNarrow), height());
-    } else {
-        Frame5_->show();
-        resize(Px(kWide), height());
+        content_->setMinimumWidth(0);
+        content_->setMaximumWidth(QWIDGETSIZE_MAX);
+        setMinimumWidth(0);
+        setMaximumWidth(std::max(Px(kWide), narrowWidth_));
+        fitToContents(kNarrow, kLeastHeight);
+        resize(std::max(minimumWidth(), narrowWidth_), height());
+        return;
     }
+    // The editing side keeps the width it has; all the room the window gains goes to the total sums.
+    if (layout()) layout()->activate();
+    narrowWidth_ = width();
+    content_->setFixedWidth(content_->width());
+    Frame5_->show();
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    fitToContents(kWide, kLeastHeight);
+    setMaximumWidth(std::max(Px(kWide), minimumWidth()));
+    resize(minimumWidth(), height());
 }
 
 bool Futuro::tryClose() {

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <fstream>
+#include <map>
 
 #include "../app/ShellFixture.h"
 #include "core/app/PicchettoRanks.h"
@@ -17,6 +18,7 @@
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/CondizioniInGioco.h"
 #include "ui/conditions/Futuro.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -254,6 +256,39 @@ TEST_F(FuturoWindows, StatisticsOfArchiveAndSystemAndSortedTotals) {
     w.option(0)->click();
     EXPECT_EQ(t.text(4, 1), " 2");
     EXPECT_EQ(w.totalFrame()->title(), "Statistiche sulle colonne in archivio:");
+}
+
+// The total sums open beside the editing side: the window widens to at least its wide width and
+// narrows back, the sums get the room their columns need, and no button of the editing side moves.
+TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
+    ui::Futuro w(program);
+    w.show();
+    QApplication::processEvents();
+    const auto places = [&w] {
+        std::map<QString, QPoint> at;
+        for (auto* b : w.findChildren<QPushButton*>())
+            if (b->isVisible() && !w.totalFrame()->isAncestorOf(b)) at[b->objectName()] = b->mapTo(&w, QPoint());
+        return at;
+    };
+    const auto before = places();
+    ASSERT_TRUE(before.count("Cancella1"));
+    const int narrow = w.width();
+    for (int round = 0; round < 2; ++round) {
+        w.totalButton()->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.totalFrame()->isVisible());
+        EXPECT_GE(w.width(), ui::Px(15440));
+        EXPECT_EQ(places(), before);
+        const QRect sums = w.totalFrame()->geometry();
+        EXPECT_GE(sums.width(), w.totalFrame()->minimumSizeHint().width());
+        EXPECT_LE(sums.right(), w.width());
+        for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
+        w.totalButton()->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.totalFrame()->isVisible());
+        EXPECT_EQ(w.width(), narrow);
+        EXPECT_EQ(places(), before);
+    }
 }
 
 }  // namespace

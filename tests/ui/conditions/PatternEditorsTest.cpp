@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <map>
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionKinds.h"
@@ -418,6 +419,51 @@ TEST_F(PatternEditors, ColFilPunColArchiveStatisticsLeaveAMatchWithoutAResultUns
     ASSERT_FALSE(w.statisticsFrame()->isHidden());
     EXPECT_EQ(w.statisticsGrid()->text(5, 1), " 1");  // score 4
     EXPECT_EQ(w.statisticsGrid()->text(3, 1), " 1");  // score 2: no result on match 1
+    w.button(3)->click();
+}
+
+// The statistics open beside the editor: the window widens to at least its wide width, "Ricerca"
+// comes into its own place at the start of the row, switching tables keeps the width, closing gives
+// the width back, and no other button moves.
+TEST_F(PatternEditors, ColFilPunColStatisticsOpenBesideTheEditorWithoutMovingAButton) {
+    program.settings.ShowPicchettoMode = 1;  // the system's statistics are offered without a run
+    ui::ColFilPunCol w(program);
+    w.show();
+    QApplication::processEvents();
+    const auto places = [&w] {
+        std::map<QString, QPoint> at;
+        for (auto* b : w.findChildren<QPushButton*>())
+            if (b->isVisible() && b != w.button(6) && !w.statisticsFrame()->isAncestorOf(b)) at[b->objectName()] = b->mapTo(&w, QPoint());
+        return at;
+    };
+    const auto before = places();
+    ASSERT_TRUE(before.count("Cancella4"));
+    const int narrow = w.width();
+    const auto click = [&](int button) {
+        w.button(button)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(places(), before) << "after button " << button;
+    };
+    click(2);  // the archive's statistics open
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    EXPECT_GE(w.width(), ui::Px(14490));
+    EXPECT_TRUE(w.button(6)->isVisible());
+    EXPECT_LT(w.button(6)->x() + w.button(6)->width(), w.button(4)->x());
+    const QRect panel = w.statisticsFrame()->geometry();
+    EXPECT_LE(panel.right(), w.width());
+    for (const auto& [name, at] : before) EXPECT_LT(at.x(), panel.left()) << name.toStdString();
+    const int wide = w.width();
+    click(4);  // the system's take their place
+    EXPECT_EQ(w.width(), wide);
+    click(4);  // and close
+    EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    EXPECT_EQ(w.width(), narrow);
+    EXPECT_TRUE(w.button(6)->isVisible());  // "Ricerca" stays as the archive's statistics left it
+    click(2);
+    EXPECT_EQ(w.width(), wide);
+    click(2);
+    EXPECT_EQ(w.width(), narrow);
+    EXPECT_FALSE(w.button(6)->isVisible());
     w.button(3)->click();
 }
 
