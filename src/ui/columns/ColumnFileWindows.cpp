@@ -28,6 +28,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/Shell.h"
 #include "ui/app/ShellOpen.h"
+#include "ui/common/ElidedLabel.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/Importa.h"
 #include "ui/system/SystemCommands.h"
@@ -84,10 +85,9 @@ FolderLists::FolderLists(QWidget* owner, const QStringList& drives, bool withFil
     Drive1->addItems(drives);
     Dir1 = new QListWidget(owner);
     Dir1->setObjectName("Dir1");
-    DirPath = new QLabel(owner);
-    DirPath->setObjectName("DirPath");
     // A deep folder never widens the window: it shows with its middle left out, whole in its tooltip.
-    DirPath->setSizePolicy(QSizePolicy::Ignored, DirPath->sizePolicy().verticalPolicy());
+    DirPath = new ElidedLabel(owner);
+    DirPath->setObjectName("DirPath");
     if (withFiles) {
         File1 = new QListWidget(owner);
         File1->setObjectName("File1");
@@ -115,9 +115,7 @@ void FolderLists::setFolder(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable()) return;
     folder_ = dir.absolutePath();
-    const int room = DirPath->contentsRect().width();
-    DirPath->setText(room > 0 ? DirPath->fontMetrics().elidedText(folder_, Qt::ElideMiddle, room) : folder_);
-    DirPath->setToolTip(folder_);
+    DirPath->setFullText(folder_);
     Dir1->clear();
     if (!dir.isRoot()) Dir1->addItem("..");
     Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));

@@ -20,6 +20,7 @@ namespace core { struct Program; }
 
 namespace ui {
 
+class ElidedLabel;
 class Shell;
 
 // The drive, folder and file lists that the column-file windows share.
@@ -32,7 +33,7 @@ public:
     void setPattern(const QString& pattern);
     QComboBox* Drive1 = nullptr;
     QListWidget* Dir1 = nullptr;
-    QLabel* DirPath = nullptr;
+    ElidedLabel* DirPath = nullptr;
     QListWidget* File1 = nullptr;  // null without files
 signals:
     void folderChanged();

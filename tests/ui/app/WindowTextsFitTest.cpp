@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolBar>
+#include <QElapsedTimer>
 #include <QTabBar>
 #include <QToolButton>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 #include "ListsFit.h"
 #include "ShellFixture.h"
+#include "core/archive/ArchiveFiles.h"
 #include "core/engine/Runner.h"
 #include "core/runs/Runs.h"
 #include "ui/analysis/Comfronto2.h"
@@ -506,15 +508,19 @@ QStringList RowsOutOfStep(QWidget& w) {
     return out;
 }
 
-// A button whose click closes the window, prints or goes on the Internet is not clicked.
-bool SafeToClick(QPushButton* b) {
-    const QString text = (Plain(b->text()) + " " + b->toolTip()).toLower();
-    for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "musica", "aiuto", "help"})
+// A button whose click closes the window, prints, previews a print or goes on the Internet is not
+// clicked; nor is a tool button that stands for such a command of a tool bar.
+bool SafeToClick(QAbstractButton* b) {
+    QString text = Plain(b->text()) + " " + b->toolTip() + " " + b->objectName();
+    if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction())
+        text += " " + Plain(t->defaultAction()->text()) + " " + t->defaultAction()->toolTip() + " " + t->defaultAction()->objectName();
+    text = text.toLower();
+    for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "musica", "aiuto", "help", "cedolina"})
         if (text.contains(word)) return false;
-    return text != "?" && b->objectName() != "helpButton";
+    return Plain(b->text()) != "?" && b->objectName() != "helpButton" && b->objectName() != "ImageHelp";
 }
 
-// One thing to do inside a window: a click on a radio, a check box or a push button, or a tab.
+// One thing to do inside a window: a click on a radio, a check box, a push or tool button, or a tab.
 struct Action {
     QPointer<QWidget> target;
     int tab = -1;
@@ -525,6 +531,17 @@ std::vector<Action> ActionsOf(QWidget& w) {
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
         if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) actions.push_back({b, -1, b->metaObject()->className() + (" '" + Plain(b->text())) + "'"});
         else if (auto* p = qobject_cast<QPushButton*>(b); p && SafeToClick(p)) actions.push_back({b, -1, "QPushButton '" + Plain(b->text()) + "' " + b->objectName()});
+        else if (auto* t = qobject_cast<QToolButton*>(b)) {
+            // The buttons Qt adds of its own (a tab bar's scroll arrows, a tool bar's overflow) are no commands.
+            if (t->objectName().startsWith("qt_") || qobject_cast<QTabBar*>(t->parentWidget()) || !SafeToClick(t)) continue;
+            // An arrow without a caption is told by its direction and its place in the window.
+            QString name = t->defaultAction() ? t->defaultAction()->objectName() : t->objectName();
+            if (name.isEmpty()) {
+                const QPoint at = t->mapTo(&w, QPoint(0, 0));
+                name = QString("arrow %1 at %2,%3").arg(int(t->arrowType())).arg(at.x()).arg(at.y());
+            }
+            actions.push_back({b, -1, "QToolButton '" + Plain(b->text()) + "' " + name});
+        }
     }
     for (QTabBar* t : w.findChildren<QTabBar*>())
         for (int i = t->count() - 1; i >= 0; --i) actions.push_back({t, i, "tab '" + Plain(t->tabText(i)) + "'"});
@@ -545,11 +562,26 @@ protected:
         if (QWidget* m = QApplication::activeModalWidget(); m && m != window_) m->close();
         if (QWidget* p = QApplication::activePopupWidget()) p->close();
     }
+    // A run that a click starts and that goes on past a moment is stopped as the user stops it: by
+    // its cancel button where the window has one, by the stop flag every run reads otherwise.
+    void StopLongRun() {
+        if (!clicked_.isValid() || clicked_.elapsed() < 1500 || !window_) return;
+        for (QAbstractButton* b : window_->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && Plain(b->text()).toLower().startsWith("annulla calcolo")) {
+                b->click();
+                return;
+            }
+        program.flags.StopCalculation = 1;
+    }
+    QElapsedTimer clicked_;
     void SetUp() override {
         WindowTextsFit::SetUp();
         // A box or menu that a click opens with its own loop is closed from inside that loop.
         guard_.setInterval(20);
-        QObject::connect(&guard_, &QTimer::timeout, [this] { CloseOthers(); });
+        QObject::connect(&guard_, &QTimer::timeout, [this] {
+            CloseOthers();
+            StopLongRun();
+        });
         guard_.start();
     }
     void TearDown() override {
@@ -673,6 +705,14 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"report preview", [this] { return std::make_unique<ui::Frm_P2>(program, Printer()); }},
         {"page preview", [] { return std::make_unique<ui::F_Anteprima>(); }},
         {"page choice", [] { return std::make_unique<ui::F_SelPagine>(); }},
+        // A whole grid, so that the commands on a scheme are there to click.
+        {"crossword, grid filled", [this] {
+             auto w = std::make_unique<ui::Cruciverba>(program);
+             w->MsCruciv->setCurrent(0, 0);
+             for (int i = 0; i < 169; ++i) w->ComSegniScedina[0]->click();
+             EXPECT_EQ(w->GridComplete, 1);
+             return w;
+         }},
     });
     // The dialogs of the two filter-column editors, each over its editor and on the editor's columns:
     // the filter columns' and the AND/OR boxes'.
@@ -753,12 +793,23 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"differentiated runs", "QPushButton 'Statistiche'"},
     };
     for (std::string_view kind : otherKinds) movedOnPurpose.push_back({kind, "QPushButton 'Statistiche'"});
+    // Clicks that would take away what the window was opened on for the clicks after them.
+    const std::vector<std::pair<std::string_view, QString>> notClicked = {
+        {"crossword, grid filled", "QToolButton 'Nuovo'"},
+    };
     const auto excused = [&](std::string_view window, const QString& label) {
         for (const auto& [name, click] : movedOnPurpose)
             if (name == window && label.startsWith(click)) return true;
         return false;
     };
     QStringList faults;
+    // An archive in use, so that the windows on it open and show its contests.
+    {
+        std::string lines;
+        for (int contest = 1; contest <= 6; ++contest)
+            lines += "00" + std::to_string(contest) + " 0" + std::to_string(contest) + "-09-2008 12412412412412 \r\n";
+        std::ofstream(core::archive::ArchivePath(program, program.settings.ArchiveName), std::ios::binary) << lines;
+    }
     // A forecast of one column: the windows that develop it work on it at once.
     for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
     {
@@ -771,6 +822,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
             w->show();
             Settle(*w);
+            if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             if (!excused(name, ""))
                 for (const QString& f : RowsOutOfStep(*w)) faults << where + ": " + f;
             std::vector<Action> actions = ActionsOf(*w);
@@ -786,12 +838,17 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 }
                 const Action& a = actions[i];
                 if (!a.target || !a.target->isVisible() || !a.target->isEnabled()) continue;
+                if (std::any_of(notClicked.begin(), notClicked.end(), [&](const auto& n) { return n.first == name && a.label.startsWith(n.second); })) continue;
 
                 const Frame before = FrameOf(*w);
                 const auto tops = QApplication::topLevelWidgets();
                 const std::set<QWidget*> known(tops.begin(), tops.end());
                 if (a.tab >= 0) static_cast<QTabBar*>(a.target.data())->setCurrentIndex(a.tab);
-                else static_cast<QAbstractButton*>(a.target.data())->click();
+                else {
+                    clicked_.start();
+                    static_cast<QAbstractButton*>(a.target.data())->click();
+                    clicked_.invalidate();
+                }
                 Settle(*w);
                 for (QWidget* top : QApplication::topLevelWidgets())
                     if (!known.count(top) && top != w.get() && top->isVisible()) top->close();

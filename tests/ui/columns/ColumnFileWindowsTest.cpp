@@ -24,6 +24,7 @@
 #include "core/app/Text.h"
 #include "core/system/SystemFile.h"
 #include "ui/columns/ColumnFileWindows.h"
+#include "ui/common/ElidedLabel.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/main/QMRPelvano.h"
 
@@ -259,6 +260,44 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
         }
         EXPECT_EQ(w.Label2->toolTip(), "Colonne Sistema salvate regolarmente nella cartella=  " + path);
     }
+}
+
+// The folder line shows a folder that fits whole from the window's opening, and a deep one with its
+// middle left out at the width the label has, whole in its tooltip; the window that opens on the
+// program folder and the one that opens on its systems' folder alike.
+TEST_F(ColumnFileWindows, FolderLineFitsTheFolderToTheLabelFromTheOpening) {
+    QString deep = dir.path();
+    for (int i = 0; i < 60; ++i) deep += QString("/cartella%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep + "/qmr"));
+    const std::filesystem::path shallow = program.ProgramFolder;
+    for (const bool deepFolder : {false, true}) {
+        program.ProgramFolder = deepFolder ? std::filesystem::path(deep.toStdString()) : shallow;
+        const std::vector<std::pair<const char*, std::function<std::unique_ptr<QDialog>()>>> windows = {
+            {"export", [this] { return std::make_unique<ui::ImportaDaTesto2>(program, nullptr, QStringList{dir.path()}); }},
+            {"import", [this] { return std::make_unique<ui::ImportaDaTesto>(program, nullptr, nullptr, QStringList{dir.path()}); }},
+        };
+        for (const auto& [name, open] : windows) {
+            SCOPED_TRACE(std::string(name) + (deepFolder ? ", deep folder" : ", folder that fits"));
+            auto w = open();
+            w->show();
+            QApplication::processEvents();
+            ui::FolderLists* lists = w->findChild<ui::FolderLists*>();
+            ASSERT_NE(lists, nullptr);
+            const QLabel& line = *lists->DirPath;
+            const QString folder = lists->folder();
+            EXPECT_EQ(line.toolTip(), folder);
+            const int room = line.contentsRect().width();
+            EXPECT_LE(line.fontMetrics().horizontalAdvance(line.text()), room);
+            if (!deepFolder) {
+                ASSERT_LT(line.fontMetrics().horizontalAdvance(folder), room) << "the fixture's folder fits";
+                EXPECT_EQ(line.text().toStdString(), folder.toStdString());
+            } else {
+                EXPECT_TRUE(line.text().contains(QChar(0x2026))) << line.text().toStdString();
+                EXPECT_GT(line.fontMetrics().horizontalAdvance(line.text()), room / 2) << "elided to the label's width, not less";
+            }
+        }
+    }
+    program.ProgramFolder = shallow;
 }
 
 TEST_F(ColumnFileWindows, BookmakerExportRefusesAnUnexpandedSystemThenWritesItsLines) {
