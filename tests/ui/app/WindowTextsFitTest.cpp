@@ -442,9 +442,10 @@ Frame FrameOf(QWidget& w) {
 }
 
 // The changes from `before` to now: a new size, or a button that stayed visible and moved.
-QStringList FrameChanges(QWidget& w, const Frame& before) {
+// `resizes`: the window's own rules change its size on this click; its buttons still keep their places.
+QStringList FrameChanges(QWidget& w, const Frame& before, bool resizes = false) {
     QStringList changes;
-    if (w.size() != before.size)
+    if (!resizes && w.size() != before.size)
         changes << QString("size %1x%2 -> %3x%4").arg(before.size.width()).arg(before.size.height()).arg(w.width()).arg(w.height());
     for (const auto& [b, at] : before.places) {
         if (!w.findChildren<QPushButton*>().contains(b) || !b->isVisible()) continue;
@@ -731,7 +732,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                            EXPECT_TRUE(w->loaded());
                            return w;
                        }});
-    // What a window's own rules move on purpose: the window and the click (the start of its label).
+    // Clicks whose window's own rules change its size (the window and the start of the click's label);
+    // the buttons that stay in sight keep their places all the same.
     std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
         {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
         // The statistics panels widen the window and narrow it again.
@@ -794,9 +796,11 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 for (QWidget* top : QApplication::topLevelWidgets())
                     if (!known.count(top) && top != w.get() && top->isVisible()) top->close();
                 Settle(*w);
-                if (!w->isVisible() || excused(name, a.label)) continue;
-                for (const QString& change : FrameChanges(*w, before)) faults << where + ", " + a.label + ": " + change;
-                for (const QString& f : RowsOutOfStep(*w)) faults << where + ", " + a.label + ": " + f;
+                if (!w->isVisible()) continue;
+                const bool resizes = excused(name, a.label);
+                for (const QString& change : FrameChanges(*w, before, resizes)) faults << where + ", " + a.label + ": " + change;
+                if (!resizes)
+                    for (const QString& f : RowsOutOfStep(*w)) faults << where + ", " + a.label + ": " + f;
             }
             w->close();
         }
