@@ -145,6 +145,9 @@ QFrame* CondizioneSDT::progressFrame() const { return FramSviluppo_; }
 void CondizioneSDT::build() {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
     auto* outer = new QVBoxLayout(this);
+    auto* body = new QVBoxLayout;
+    // The rule and its buttons at their own height, the statistics below them.
+    content_ = AddContentArea(outer, body, Qt::AlignTop);
     auto* upper = new QHBoxLayout;
     auto* left = new QHBoxLayout;
     MSFlexGrid5_ = new Grid(this);
@@ -263,7 +266,7 @@ void CondizioneSDT::build() {
     upper->addLayout(rule, 1);
     top_ = new TopPicchettiPanel(program_, this);
     upper->addWidget(top_);
-    outer->addLayout(upper);
+    body->addLayout(upper);
 
     auto* bottom = new QHBoxLayout;
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::CondizioneSDT, this);
@@ -285,7 +288,7 @@ void CondizioneSDT::build() {
     ImageHelp_->setToolTip(" Help ");
     connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
     bottom->addWidget(ImageHelp_);
-    outer->addLayout(bottom);
+    body->addLayout(bottom);
     connect(Cancella_[0], &QPushButton::clicked, this, [this] {
         // Only the figure size shown.
         for (int r = 0; r < 4; ++r) session(r).reset();
@@ -442,13 +445,20 @@ void CondizioneSDT::toggleStatistics() {
     if (!stats_->isHidden()) {
         Cancella_[6]->hide();
         stats_->hide();
+        setMinimumHeight(Px(kLeast));
         resize(width(), Px(kLeast));
+        HoldSize(content_, false);
         return;
     }
+    HoldSize(content_, true);
     Cancella_[6]->show();
     stats_->ComputeArchiveStatistics(currentSlot());
     stats_->show();
-    if (height() < Px(kWithStatistics)) resize(width(), Px(kWithStatistics));
+    // The rule keeps its room above the panel: the window grows to what both need when that is more.
+    layout()->activate();
+    setMinimumHeight(std::max(Px(kLeast), minimumSizeHint().height()));
+    const int wanted = std::max(Px(kWithStatistics), minimumHeight());
+    if (height() < wanted) resize(width(), wanted);
 }
 
 void CondizioneSDT::RefreshStatistics(int key) {

@@ -86,6 +86,7 @@ private:
     QLabel* LabSegno_ = nullptr;
     QToolButton* ImageHelp_ = nullptr;
     StatisticsPanel* stats_ = nullptr;
+    QWidget* content_ = nullptr;  // everything above the statistics
     TopPicchettiPanel* top_ = nullptr;
     int figureBase_ = kFirstSlot;
     int row_ = 0;

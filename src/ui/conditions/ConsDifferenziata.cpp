@@ -19,6 +19,7 @@
 #include "core/engine/Runner.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -47,6 +48,8 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
     sign_ = std::clamp(program_.conditions.ConditionToEdit + firstRow - cd::kFirstKind, 0, cd::kSigns - 1);
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
+    // The rule and its buttons at their own height, the statistics below them.
+    content_ = AddContentArea(outer, upper, Qt::AlignTop);
 
     auto* left = new QVBoxLayout;
     MSFlexGrid4_ = new Grid(this);
@@ -125,6 +128,8 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
                 {3, " Annulla ", nullptr},
                 {1, "OK", nullptr}},
                buttons_);
+    // The search button keeps its place while hidden, and the others theirs.
+    KeepRoomWhenHidden(buttons_[6]);
     CommCalcolo_ = BuildStopButton(this, program_);
     CommCalcolo_->setVisible(program_.settings.ImmediateCalculation == 1);
     buttonsRow->addWidget(CommCalcolo_);
@@ -133,7 +138,6 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
     upper->addLayout(right);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ConsDifferenziata, this);
     upper->addWidget(FramSviluppo_, 0, Qt::AlignTop);
-    outer->addLayout(upper);
 
     stats_ = new StatisticsPanel(program_, this);
     stats_->setValueRange(11, 15, true, false);
@@ -165,6 +169,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
     ChangeSign(sign_);
     MSFlCondizione_->setCurrent(0, 1);
     fitToContents(kWidth, kLeast);
+    resize(width(), minimumHeight());  // opens as low as its rule allows, the statistics closed
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;
     const auto& sys = program_.system;
@@ -288,7 +293,8 @@ void ConsDifferenziata::computeStatistics(bool archive, bool counts) {
 }
 
 void ConsDifferenziata::toggleStatistics() {
-    toggleStatisticsPanel(stats_, buttons_[6], {kWidth, kLeast}, {kWidth, kWithStatistics}, [this] { computeStatistics(true, false); });
+    toggleStatisticsPanel(stats_, buttons_[6], {kWidth, kLeast}, {kWidth, kWithStatistics}, [this] { computeStatistics(true, false); },
+                          content_);
 }
 
 bool ConsDifferenziata::tryClose() {

@@ -62,6 +62,7 @@ private:
     std::array<QPushButton*, 7> buttons_{};
     ProgressFrame* FramSviluppo_ = nullptr;
     StatisticsPanel* stats_ = nullptr;
+    QWidget* content_ = nullptr;  // everything above the statistics
     core::ConsDifferenziata::CellAction action_ = core::ConsDifferenziata::CellAction::Toggle;
     int sign_ = 0;
     int statisticsKey_ = 0;

@@ -181,6 +181,30 @@ ColumnStatisticsFrame BuildColumnStatisticsFrame(QWidget* parent, const QString&
     return {frame, column, label, grid};
 }
 
+QWidget* AddContentArea(QBoxLayout* outer, QLayout* layout, Qt::Alignment alignment) {
+    auto* area = new QWidget(outer->parentWidget());
+    area->setObjectName("content");
+    layout->setContentsMargins(0, 0, 0, 0);
+    area->setLayout(layout);
+    outer->addWidget(area, 0, alignment);
+    return area;
+}
+
+void HoldSize(QWidget* content, bool hold) {
+    if (!hold) {
+        content->setMinimumSize(0, 0);
+        content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    // The places the window shows now, also before it first showed or while a resize is pending.
+    QWidget* window = content->window();
+    if (QLayout* l = window->layout()) {
+        l->activate();
+        l->setGeometry(window->contentsRect());
+    }
+    content->setFixedSize(content->size());
+}
+
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {
     AddButtons(parent, row, std::span<const ButtonSpec>(specs.begin(), specs.size()), buttons);
 }
@@ -296,7 +320,7 @@ void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
 }
 
 void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips,
-                                            const std::function<void()>& fill) {
+                                            const std::function<void()>& fill, QWidget* content) {
     if (!panel->isHidden()) {
         sortButton->hide();
         panel->hide();
@@ -304,8 +328,10 @@ void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton,
         fitToContents(leastTwips.width(), leastTwips.height());
         if (shownTwips.width() > leastTwips.width()) resize(minimumWidth(), height());
         else resize(width(), minimumHeight());
+        if (content) HoldSize(content, false);
         return;
     }
+    if (content) HoldSize(content, true);
     sortButton->show();
     fill();
     panel->show();

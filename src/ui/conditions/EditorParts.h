@@ -82,6 +82,15 @@ struct ColumnStatisticsFrame {
 };
 ColumnStatisticsFrame BuildColumnStatisticsFrame(QWidget* parent, const QString& title, const char* name);
 
+// A window's own controls, laid out by `layout` (no margins of its own) in a plain area added to
+// `outer` with `alignment`, so that a panel can come and go beside or below them in an area of its
+// own. Aligned to the top, the area keeps its natural height whatever the window's, and a panel
+// below it finds its controls where they were.
+QWidget* AddContentArea(QBoxLayout* outer, QLayout* layout, Qt::Alignment alignment = {});
+// While `hold`, `content` keeps the size it has now: a panel shown beside or below it takes the room
+// the window gains, and none of its controls moves. Released, it follows the window again.
+void HoldSize(QWidget* content, bool hold);
+
 // One button of an editor's row: the `Cancella` index, the caption and the tooltip (none: nullptr).
 struct ButtonSpec {
     int index;
@@ -149,8 +158,10 @@ protected:
     void fitToContents(int leastWidthTwips, int leastHeightTwips);
     // "Statistiche": a shown panel hides with its sort button and the window shrinks back to
     // `leastTwips` along the side the panel widened; a hidden one is filled by `fill`, shown with
-    // the button, and the window grows to `shownTwips`.
-    void toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips, const std::function<void()>& fill);
+    // the button, and the window grows to `shownTwips`. The window's own controls in `content`, when
+    // given, keep their size and places meanwhile (HoldSize).
+    void toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips, const std::function<void()>& fill,
+                               QWidget* content = nullptr);
     // "Annulla": the columns an immediate expansion of this window made under the abandoned rule go.
     void discardColumns(bool expandedHere);
     // The end of a close that went through: the window ends as kept or abandoned; always true.

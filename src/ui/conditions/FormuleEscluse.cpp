@@ -22,6 +22,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -88,6 +89,8 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
                 {3, " Annulla ", nullptr},
                 {1, "OK", nullptr}},
                buttons_);
+    // The row has no room to spare: the search button keeps its place while hidden, and the others theirs.
+    KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
     controls->addLayout(row);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FormuleEscluse, Frame3);
@@ -115,9 +118,11 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     (new QVBoxLayout(Frame1_))->addWidget(MSFlexGrid1_);
     Frame1_->hide();
 
-    outer->addLayout(left);
-    outer->addWidget(Frame2_);
-    outer->addWidget(Frame1_);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addWidget(Frame2_);
+    content_ = AddContentArea(outer, body);
+    outer->addWidget(Frame1_, 1);
 
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
         if (painting_) return;
@@ -331,7 +336,7 @@ void FormuleEscluse::toggleStatistics() {
     toggleStatisticsPanel(Frame1_, buttons_[6], {kLeastWidth, kLeastHeight}, {kWithStatistics, kLeastHeight}, [this] {
         ComputeArchiveStatistics();
         CountStatistics();
-    });
+    }, content_);
 }
 
 void FormuleEscluse::ComputeArchiveStatistics() {

@@ -68,6 +68,7 @@ private:
     Grid* MSFlexGrid1_ = nullptr;
     Grid* MSFToPicc_ = nullptr;
     QGroupBox* Frame1_ = nullptr;
+    QWidget* content_ = nullptr;  // everything beside the statistics
     QGroupBox* Frame2_ = nullptr;
     QCheckBox* CheckCol_ = nullptr;
     QComboBox* CombRec_ = nullptr;

@@ -115,6 +115,8 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Somma91, this);
     connect(stats_, &StatisticsPanel::countText, FramSviluppo_->countLabel(), &QLabel::setText);
     auto* row = new QHBoxLayout;
+    // The buttons keep to the right edge, whether the statistics beside them show or not.
+    row->addStretch();
     AddButtons(this, row,
                {{6, "Ricerca", "  Impostazione di ricerca "},
                 {2, "Statistiche", " Statistiche sulle colonne vincenti "},

@@ -226,8 +226,10 @@ QFrame* ValueGridEditor::progressFrame() const { return FramSviluppo_; }
 
 void ValueGridEditor::build() {
     auto* outer = new QHBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    content_ = AddContentArea(outer, body);
     auto* left = new QVBoxLayout;
-    outer->addLayout(left, 1);
+    body->addLayout(left, 1);
 
     // The conditions and their activation.
     auto* top = new QHBoxLayout;
@@ -390,9 +392,9 @@ void ValueGridEditor::build() {
         frameLayout->addWidget(ordering_);
     }
     Frame1_->hide();
-    outer->addWidget(Frame1_);
-    if (kind_.topDelays) buildTopFrame(outer);
-    if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel();
+    if (kind_.topDelays) buildTopFrame(body);
+    if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel(body);
+    outer->addWidget(Frame1_, 1);
     // Never narrower than the buttons and frames need: a set minimum overrides the layout's own.
     const QSize least = minimumSizeHint();
     setMinimumSize(std::max(Px(kind_.minWidth) * 2 / 3, least.width()), std::max(Px(kind_.minHeight) * 2 / 3, least.height()));
@@ -471,7 +473,7 @@ void ValueGridEditor::buildStatisticsGrid() {
     });
 }
 
-void ValueGridEditor::buildDebugPanel() {
+void ValueGridEditor::buildDebugPanel(QBoxLayout* where) {
     auto* frame = new QGroupBox("Debug:    in quale Fascia si trova la vincità..?:", this);
     frame->setObjectName("Frame2_1");
     auto* panel = new QVBoxLayout(frame);
@@ -525,7 +527,7 @@ void ValueGridEditor::buildDebugPanel() {
     band_->setObjectName("Label1_1");
     panel->addWidget(base);
     panel->addWidget(band_);
-    static_cast<QHBoxLayout*>(layout())->addWidget(frame);
+    where->addWidget(frame);
 }
 
 int ValueGridEditor::valueAt(int row, int col) const {
@@ -708,8 +710,10 @@ void ValueGridEditor::toggleStatistics(bool countColumn) {
         Cancella_[6]->hide();
         Frame1_->hide();
         resize(Px(kind_.minWidth), height());
+        HoldSize(content_, false);
         return;
     }
+    if (Frame1_->isHidden()) HoldSize(content_, true);
     Cancella_[6]->show();
     if (ordering_) ordering_->hide();
     stats_->show();
@@ -720,7 +724,7 @@ void ValueGridEditor::toggleStatistics(bool countColumn) {
     for (int c = 0; c < stats_->columnCount(); ++c) columns += stats_->columnWidth(c);
     stats_->setMinimumWidth(columns);
     Frame1_->setMinimumWidth(std::max(Px(4480) + 40, columns + 24));
-    Frame1_->show();
+    showStatisticsFrame();
     layout()->activate();
     const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
     if (width() < wanted) resize(wanted, height());
@@ -828,6 +832,11 @@ void ValueGridEditor::ShowPicchettoOrdering() {
     }
     ordering_->show();
     Frame1_->setTitle("Ordinamento");
+    showStatisticsFrame();
+}
+
+void ValueGridEditor::showStatisticsFrame() {
+    if (Frame1_->isHidden()) HoldSize(content_, true);
     Frame1_->show();
 }
 

@@ -110,7 +110,7 @@ private:
     void build();
     void buildValueGrid();
     void buildStatisticsGrid();
-    void buildDebugPanel();
+    void buildDebugPanel(QBoxLayout* where);
     void ShowSelectedKind();
     void ComputeReachableMask();
     void RepaintValueGrid(bool full);
@@ -138,6 +138,9 @@ private:
     Grid* teams_ = nullptr;
     Grid* debug_ = nullptr;
     QGroupBox* Frame1_ = nullptr;
+    QWidget* content_ = nullptr;  // everything beside the statistics frame
+    // The statistics frame shows beside the rest, which keeps its places.
+    void showStatisticsFrame();
     std::array<QPushButton*, 9> Cancella_{};
     std::array<QPushButton*, 8> ComConRec_{};
     std::vector<QCheckBox*> CheckCol_;

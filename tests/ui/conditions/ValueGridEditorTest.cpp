@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "../app/ShellFixture.h"
 #include "core/conditions/ConditionKinds.h"
@@ -334,6 +336,49 @@ TEST_F(ValueGridWindows, SignFiguresStatisticsShowTheirGrids) {
     QTest::keyClick(ed.sizeGrid(), Qt::Key_Down);
     EXPECT_EQ(ed.figureBase(), 90);
     EXPECT_EQ(ed.grid()->text(0, 0), "Doppie 1");
+}
+
+// Editors whose statistics open with them when the system holds columns: closing the panel and
+// opening it again resizes the window and leaves every button where it stood.
+TEST_F(ValueGridWindows, StatisticsOpenedAtLoadComeAndGoWithoutMovingAButton) {
+    program.system.SystemColumnCount = 3;
+    using Open = std::function<std::unique_ptr<QWidget>()>;
+    const std::pair<const char*, Open> editors[] = {
+        {"sign figures", [this] { return std::make_unique<ui::CondizioneSDT>(program); }},
+        {"picchetto sum", [this] { return std::make_unique<ui::ValueGridEditor>(program, Kind("CondizPicchetto")); }},
+        {"picchetto order", [this] { return std::make_unique<ui::ValueGridEditor>(program, Kind("CondizPiccDue")); }},
+        {"picchetto distance", [this] { return std::make_unique<ui::ValueGridEditor>(program, Kind("DistanzaPicchetto")); }},
+    };
+    // Each visible button's place by its name, as "x,y".
+    const auto places = [](QWidget& w) {
+        std::map<std::string, std::string> at;
+        for (auto* b : w.findChildren<QPushButton*>())
+            if (b->isVisible()) {
+                const QPoint p = b->mapTo(&w, QPoint(0, 0));
+                at[b->objectName().toStdString()] = std::to_string(p.x()) + "," + std::to_string(p.y());
+            }
+        return at;
+    };
+    for (const auto& [name, open] : editors) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::processEvents();
+        auto* statistics = w->findChild<QPushButton*>("Cancella2");
+        auto* search = w->findChild<QPushButton*>("Cancella6");
+        ASSERT_TRUE(search->isVisible());  // the panel is open
+        const auto opened = places(*w);
+        const QSize openedSize = w->size();
+        statistics->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(search->isVisible());
+        EXPECT_NE(w->size(), openedSize);
+        for (const auto& [b, at] : places(*w)) EXPECT_EQ(at, opened.at(b)) << b;
+        statistics->click();
+        QApplication::processEvents();
+        EXPECT_EQ(places(*w), opened);
+        EXPECT_EQ(w->size(), openedSize);
+    }
 }
 
 TEST_F(ValueGridWindows, TopPicchettiSelectionAveragesAndAppliesOnClose) {
