@@ -233,8 +233,12 @@ bool AppendAtomic(const fs::path& path, std::string_view bytes, std::string* err
     return ReplaceThroughTemp(
         path,
         [&](const fs::path& temp) {
+            // Only a file that is surely not there starts empty: one that cannot be looked at is
+            // never replaced by the new bytes alone.
             std::error_code ec;
-            if (fs::exists(path, ec) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec)) return ec.value() ? ec.value() : EIO;
+            const fs::file_status state = fs::status(path, ec);
+            if (ec && state.type() != fs::file_type::not_found) return ec.value();
+            if (fs::exists(state) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec)) return ec.value() ? ec.value() : EIO;
             return WriteSynced(temp, bytes, {}, 0, true);
         },
         error);

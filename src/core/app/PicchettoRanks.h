@@ -18,9 +18,9 @@ class Reader;
 }
 
 // The next number of a rank file, read alike by every reader of these files. A number counts in
-// any form it is written in (" 4 ", " 4.0 ", " 4e0 "); an item that is no number ("abc", "12abc")
-// or no whole one ("2.5"), and one below 0 or above `most`, only a damaged file holds: it is never
-// rounded or cut into a code nor taken for the end of the file.
+// any form it is written in (" 4 ", " 4.0 ", " 4e0 "), a fraction rounded half to even (" 2.5 "
+// reads 2); an item that is no number ("abc", "12abc", "1e"), and one that rounds below 0 or above
+// `most`, only a damaged file holds: it is never cut into a code nor taken for the end of the file.
 enum class RankNumberRead : uint8_t { Read, End, NotANumber, OutOfRange };
 RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& value);
 

@@ -283,3 +283,18 @@ TEST(GroupSaves, AnAppendReplacesTheFileInsteadOfWritingIntoIt) {
     for (const auto& e : fs::directory_iterator(file.parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
+
+// A file that is there but cannot be looked at (here a link that leads back to itself) is not a
+// missing one: the append fails and leaves it, instead of putting the new bytes alone in its place.
+TEST(GroupSaves, AnAppendToAFileItCannotLookAtFails) {
+    vrel_test::TempProgram t("append_unreadable");
+    const fs::path file = t.program.PathOf("giocate/registro.cna");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(file.filename(), file);
+    std::string error;
+    EXPECT_FALSE(files::AppendAtomic(file, "uno\r\n", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_symlink(file));
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
