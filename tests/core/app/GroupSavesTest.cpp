@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,4 +298,36 @@ TEST(GroupSaves, AnAppendToAFileItCannotLookAtFails) {
     EXPECT_TRUE(fs::is_symlink(file));
     for (const auto& e : fs::directory_iterator(file.parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// An append killed while it copies the file: the file stays whole as it was (or whole with the new
+// bytes, when the kill came late), and the copy it leaves is taken away by the next tidy.
+TEST(GroupSaves, AnAppendKilledHalfWayLeavesTheFileWholeAndItsCopyIsTidied) {
+    vrel_test::TempProgram t("append_killed");
+    const fs::path folder = t.program.PathOf("giocate");
+    fs::create_directories(folder);
+    const fs::path file = folder / "registro.cna";
+    constexpr std::uintmax_t kOld = 64u << 20;  // long enough a copy to be killed in
+    ASSERT_TRUE(files::WriteAtomic(file, "uno\r\n"));
+    fs::resize_file(file, kOld);
+    const auto temps = [&] {
+        int found = 0;
+        for (const auto& e : fs::directory_iterator(folder)) found += e.path().filename().string().find(".tmp") != std::string::npos;
+        return found;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::AppendAtomic(file, "due\r\n");
+        ::_exit(0);
+    }
+    for (int wait = 0; wait < 20000 && temps() == 0; ++wait) ::usleep(100);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::uintmax_t size = fs::file_size(file);
+    EXPECT_TRUE(size == kOld || size == kOld + 5) << size;
+    files::TidyFolder(folder);
+    EXPECT_EQ(temps(), 0);
+    EXPECT_EQ(files::ReadHead(file, 5).value_or(""), "uno\r\n");
 }
