@@ -35,7 +35,7 @@ class ImpostaStampa2;
 // The choice in the printer lists that sends the print to a PDF file.
 using platform::printing::kPdfPrinterChoice;
 // `StampaSingola2.SelectPrinterByName`: the installed printer of that name (or the PDF file); false,
-// with the current printer unchanged, when no printer bears the name.
+// with the last installed printer made current, when no printer bears the name.
 using platform::printing::SelectPrinterByName;
 
 class ImpostaStampa : public QDialog {
