@@ -54,6 +54,10 @@ SharedTables SharedTablesOf(const Program& program) {
     return t;
 }
 
+bool TablesChangedSince(const Program& program, const Context& context, const SharedTables& measuredOn) {
+    return !(SharedTablesOf(program) == measuredOn) || ReadSignOrder(program, context.MatchCount) != context.PicchettoSignOrder;
+}
+
 int MatchCountOf(const Program& program) {
     return std::clamp(static_cast<int>(program.system.MatchCount), paths::kMinMatchCount, paths::kMaxMatchCount);
 }

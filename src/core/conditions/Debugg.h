@@ -51,6 +51,9 @@ int MatchCountOf(const Program& program);
 // The sign order of ter.ter in the data folder of `matchCount` (a missing or short file leaves
 // zeros); `problem` (when given) says why a file that is there was refused.
 SignOrder ReadSignOrder(const Program& program, int matchCount, std::string* problem = nullptr);
+// Whether results measured at `context` (same match count) on `measuredOn` no longer describe the
+// program: its shared tables, or the sign order in ter.ter, stand otherwise now.
+bool TablesChangedSince(const Program& program, const Context& context, const SharedTables& measuredOn);
 
 // The opening: rebuilds the program's sign delays from the archive selection and its picchetto
 // percentages and ranks from the picchetto file of the data folder (a file that cannot be read

@@ -109,13 +109,14 @@ void Grid::widenFor(const QTableWidgetItem& it, int col) {
     if (const int need = widthNeeded(it, width); need > width) setColumnWidth(col, need);
 }
 
-void Grid::setColWidthTwips(int col, int twips) {
-    int width = Px(twips);
-    if (width > kHiddenWidth && !wordWrap())
-        for (int r = 0; r < rowCount(); ++r)
-            if (const QTableWidgetItem* it = item(r, col)) width = std::max(width, widthNeeded(*it, width));
-    setColumnWidth(col, width);
+int Grid::widthHolding(int col, int width) const {
+    if (width <= kHiddenWidth || wordWrap()) return width;
+    for (int r = 0; r < rowCount(); ++r)
+        if (const QTableWidgetItem* it = item(r, col)) width = std::max(width, widthNeeded(*it, width));
+    return width;
 }
+
+void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, widthHolding(col, Px(twips))); }
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
 
@@ -281,11 +282,8 @@ void Grid::changeEvent(QEvent* event) {
     if (fixedRowsView_) fixedRowsView_->setFont(font());
     if (wordWrap()) return;
     for (int c = 0; c < columnCount(); ++c) {
-        int width = columnWidth(c);
-        if (isColumnHidden(c) || width <= kHiddenWidth) continue;
-        for (int r = 0; r < rowCount(); ++r)
-            if (const QTableWidgetItem* it = item(r, c)) width = std::max(width, widthNeeded(*it, width));
-        if (width > columnWidth(c)) setColumnWidth(c, width);
+        if (isColumnHidden(c)) continue;
+        if (const int width = widthHolding(c, columnWidth(c)); width > columnWidth(c)) setColumnWidth(c, width);
     }
 }
 

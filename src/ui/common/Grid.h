@@ -111,6 +111,8 @@ private:
     // The width that `it`'s text needs, or 0 when a quick bound shows that `room` holds it.
     int widthNeeded(const QTableWidgetItem& it, int room) const;
     void widenFor(const QTableWidgetItem& it, int col);
+    // `width`, or more where a text of column `col` needs it (a hidden-narrow column stays as it is).
+    int widthHolding(int col, int width) const;
 
     int fixedRows_ = 0;
     int fixedCols_ = 0;

@@ -49,10 +49,8 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     auto* outer = new QHBoxLayout(this);
     // The editor lives in a box of its own: the statistics open beside it in room of their own and
     // nothing of the editor moves.
-    content_ = new QWidget(this);
-    content_->setObjectName("EditorContent");
-    auto* left = new QVBoxLayout(content_);
-    left->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    content_ = AddContentArea(outer, left);
     const ForecastFrame contest = buildContestFrame();
     MSFleColFiltro_ = new Grid(contest.frame);
     MSFleColFiltro_->setObjectName("MSFleColFiltro");
@@ -86,7 +84,6 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
     left->addLayout(row);
-    outer->addWidget(content_);
 
     outer->addWidget(buildStatisticsFrame("Statistica sulla colonna inserita:", "Panel").frame);
     {
@@ -356,8 +353,7 @@ void ColFilPunCol::statisticsFrameToggled(bool shown) {
         fitToContents(kWide, 0);
         return;
     }
-    content_->setMinimumWidth(0);
-    content_->setMaximumWidth(QWIDGETSIZE_MAX);
+    HoldSize(content_, false);
     setMinimumSize(0, 0);
     fitToContents(kNarrow, 0);
     resize(std::max(minimumWidth(), narrowWidth_), height());

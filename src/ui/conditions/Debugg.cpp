@@ -191,9 +191,7 @@ void Debugg::RefreshFromSharedTables() {
     // check waits for the last one to close.
     if (QApplication::activeModalWidget()) return;
     if (ReloadIfStale() || !measured_) return;
-    if (dbg::ReadSignOrder(program_, context_.MatchCount) != context_.PicchettoSignOrder ||
-        !(dbg::SharedTablesOf(program_) == measuredWith_))
-        Measure(measuredColumn_);
+    if (dbg::TablesChangedSince(program_, context_, measuredWith_)) Measure(measuredColumn_);
 }
 
 void Debugg::PrintResults() {

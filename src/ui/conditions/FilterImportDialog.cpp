@@ -161,8 +161,8 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
         auto* label = new QLabel(text, limits);
         label->setObjectName(name);
         l->addWidget(label);
-        maxLabel_ = label;  // the last: the number after "Max."
     }
+    maxLabel_ = limits->findChild<QLabel*>("Label1_3");  // the number after "Max."
     auto* rangeRow = new QHBoxLayout;
     rangeRow->addWidget(range, 1);
     rangeRow->addWidget(limits);

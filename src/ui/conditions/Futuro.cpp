@@ -55,10 +55,9 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     auto* outer = new QHBoxLayout(this);
     // The editing side lives in a box of its own, so the total sums open beside it in room of their
     // own and the controls of the editing side never move.
-    content_ = new QWidget(this);
-    content_->setObjectName("FuturoContent");
-    auto* left = new QVBoxLayout(content_);
-    left->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    content_ = AddContentArea(outer, left);
+    outer->setStretchFactor(content_, 1);
     TabStripFut_ = new QTabBar(this);
     TabStripFut_->setObjectName("TabStripFut");
     const std::string last = cf::LastGroupCaption(n);
@@ -152,7 +151,6 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     controls->addLayout(closeRow);
     f3->addLayout(controls);
     left->addWidget(Frame3, 1);
-    outer->addWidget(content_, 1);
 
     Frame5_ = new QGroupBox(this);
     Frame5_->setObjectName("Frame5");
@@ -594,8 +592,7 @@ void Futuro::chooseSource() {
 void Futuro::toggleTotals() {
     if (!Frame5_->isHidden()) {
         Frame5_->hide();
-        content_->setMinimumWidth(0);
-        content_->setMaximumWidth(QWIDGETSIZE_MAX);
+        HoldSize(content_, false);
         setMinimumWidth(0);
         setMaximumWidth(std::max(Px(kWide), narrowWidth_));
         fitToContents(kNarrow, kLeastHeight);

@@ -140,9 +140,6 @@ void TopPicchettiPanel::loadDefaults(bool quiet) {
 void TopPicchettiPanel::Open(bool always) {
     if (always || defaultWindow()) loadDefaults(true);
     ComAttesa_->hide();
-    // "Calcola" shows when the parameters change; its room is kept, so the panel keeps its width and
-    // "Top Picchetti" its place.
-    KeepRoomWhenHidden(compute_);
     compute_->hide();
     // A window of its own shows the notice alone at opening: its ranking, or the compute button,
     // follows the first refresh (another row, or a new Passo, Da or A).
@@ -179,9 +176,6 @@ void TopPicchettiPanel::RefreshTopPicchetti() {
     if (busy_) return;
     ComAttesa_->hide();
     ComAttesa2_->hide();
-    // "Calcola" shows when the parameters change; its room is kept, so the panel keeps its width and
-    // "Top Picchetti" its place.
-    KeepRoomWhenHidden(compute_);
     compute_->hide();
     const auto view = cc::ChooseTopRanking(program_, slot_);
     switch (view.Mode) {

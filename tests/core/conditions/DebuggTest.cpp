@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "../app/TempProgram.h"
@@ -77,6 +78,32 @@ TEST(Debugg, PicchettoSumsAndDelaysAddUpAndMatchFourteenIsRankedFromItsPercentag
     // "1" came out one contest ago on the odd matches, in the last one on the even: 1, 5, 7, 9, 11.
     EXPECT_EQ(n("Ritardo Segno 1"), 5);
     EXPECT_EQ(v.at("Somma105 Segno x"), "15");
+}
+
+// Results on show are measured again whenever a table they read changed since: the sign delays,
+// the picchetto, its ranks or the sign order of ter.ter. Nothing changed, nothing to measure.
+TEST(Debugg, ResultsAreOutdatedByEveryTableTheyRead) {
+    std::string ter;
+    for (int m = 1; m <= 13; ++m) ter += " 1 \r\n 2 \r\n 4 \r\n";
+    using Change = std::function<void(vrel_test::TempProgram&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"nothing", nullptr},
+        {"sign delays", [](vrel_test::TempProgram& tp) { tp.program.tables.SignDelays[1][5] += 1; }},
+        {"picchetto", [](vrel_test::TempProgram& tp) { tp.program.picchetto.PicchettoValues[2][1] += 7; }},
+        {"ranks", [](vrel_test::TempProgram& tp) { tp.program.tables.PicchettoRanks[4] += 1; }},
+        {"sign order", [&](vrel_test::TempProgram& tp) { tp.Write("Picchetto13/ter.ter", " 4 \r\n" + ter.substr(5)); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        vrel_test::TempProgram tp("debuggtables");
+        tp.program.system.MatchCount = 13;
+        tp.Write("Picchetto13/picchetto.qmg", PicchettoText());
+        tp.Write("Picchetto13/ter.ter", ter);
+        const dbg::Context ctx = dbg::LoadContext(tp.program);
+        const dbg::SharedTables measured = dbg::SharedTablesOf(tp.program);
+        if (change) change(tp);
+        EXPECT_EQ(dbg::TablesChangedSince(tp.program, ctx, measured), change != nullptr);
+    }
 }
 
 TEST(Debugg, TheSheetHasItsTitleColumnAndThreeBlocksPerLine) {

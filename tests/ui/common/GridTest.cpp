@@ -61,6 +61,16 @@ TEST(Grid, TextsNeverReadCut) {
     grid.setColWidthTwips(1, 0);
     grid.setText(2, 1, "hidden");
     EXPECT_EQ(grid.columnWidth(1), 0);
+    // A larger font that comes after the texts widens the columns they no longer fit, and a column
+    // the window hides stays hidden.
+    grid.setColWidthTwips(0, 300);
+    ASSERT_LT(grid.columnWidth(0), ui::Px(3000));
+    QFont larger = grid.font();
+    if (larger.pointSizeF() > 0) larger.setPointSizeF(larger.pointSizeF() * 3);
+    else larger.setPixelSize(larger.pixelSize() * 3);
+    grid.setFont(larger);
+    EXPECT_GE(grid.columnWidth(0), QFontMetrics(larger).horizontalAdvance(number) + 10);
+    EXPECT_EQ(grid.columnWidth(1), 0);
 }
 
 TEST(Grid, TextInTheGridsColourReadsOnADarkCell) {
