@@ -176,8 +176,8 @@ std::string ReadCurrentCategory(const Program& program, std::string* problem) {
     return IsCategory(name) ? name + "\\" : "";
 }
 
-bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash) {
-    return files::WriteAtomic(program.PathOf(kCategoryFile), text::FileWriter().Line(categoryWithSlash).Bytes());
+bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash, std::string* error) {
+    return files::WriteAtomic(program.PathOf(kCategoryFile), text::FileWriter().Line(categoryWithSlash).Bytes(), error);
 }
 
 std::vector<std::string> ScanPictureFolder(const fs::path& folder) {

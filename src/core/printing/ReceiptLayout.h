@@ -79,7 +79,7 @@ std::filesystem::path CategoryFolder(const Program& program, const std::string& 
 // Immagini\Cartella.txt: the current category ("Natale\"), or empty when missing or no category, or
 // refused as larger than any, which `problem` (when given) tells.
 std::string ReadCurrentCategory(const Program& program, std::string* problem = nullptr);
-bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash);
+bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash, std::string* error = nullptr);
 // The pictures of a folder: among its first 150 files in name order, those whose lower-cased name
 // ends in "gif" or "bmp" and has at most 20 characters, lower-cased.
 std::vector<std::string> ScanPictureFolder(const std::filesystem::path& folder);

@@ -407,8 +407,7 @@ bool InposCedolina::SavePictureCatalogue(std::string* error) {
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
     if (folder.empty()) return true;
     if (!core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), error)) return false;
-    core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
-    return true;
+    return core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory, error);
 }
 
 // ---- colours -----------------------------------------------------------------------------------
