@@ -1,5 +1,7 @@
 #include "core/check/WinningColumn.h"
 
+#include <algorithm>
+
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 
@@ -34,6 +36,8 @@ void ParseWinningColumn(std::string_view fileText, std::array<uint8_t, 15>& colu
 }
 
 uint8_t NextSign(uint8_t sign) { return sign >= 3 ? 0 : static_cast<uint8_t>(sign + 1); }
+
+int NextEntryRow(int row, int matchCount) { return (row + 1) % std::clamp(matchCount, 13, 14); }
 
 EntryEffect ApplyEntryKey(char key, uint8_t& sign, uint8_t& mark) {
     switch (key) {

@@ -47,6 +47,10 @@ enum class EntryEffect { None, SignSet, MarkToggled };
 EntryEffect ApplyEntryKey(char key, uint8_t& sign, uint8_t& mark);
 // The left mouse button and the blank key: 0 -> 1 -> 2 -> 3 -> 0 (any higher value -> 0).
 uint8_t NextSign(uint8_t sign);
+// The row the entry goes to after a key on `row`: the next one, back to row 0 after the last row of
+// the classic slip (row 12, or row 13 when the 14th match is in play). Past a shorter count the entry
+// stops on the first row out of play, where keys do nothing.
+int NextEntryRow(int row, int matchCount);
 
 // ---- the archive browser -------------------------------------------------------------------
 struct ArchiveTail {

@@ -1,6 +1,8 @@
 #include "core/printing/ReceiptLayout.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
@@ -122,16 +124,40 @@ ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem
     return s;
 }
 
-bool SaveReceiptSettings(const Program& program, const ReceiptSettings& s, std::string* error) {
+namespace {
+// The bytes of piramide\cedolag.txt; nullopt, and `error` says why, past its reader's bound.
+std::optional<std::string> ReceiptSettingsBytes(const ReceiptSettings& s, std::string* error) {
     text::FileWriter out;
     for (int i = 1; i <= 13; ++i) out.Line(std::to_string(s.Colours[static_cast<std::size_t>(i)]));
     for (const auto& a : s.Adverts) out.Line(a);
-    const std::string bytes = out.Bytes();
+    std::string bytes = out.Bytes();
     if (bytes.size() > files::ReadBounds::Settings.Bytes()) {
         if (error) *error = "le righe pubblicitarie supererebbero " + std::to_string(files::ReadBounds::Settings.Bytes() >> 20) + " MB: cedolag.txt";
-        return false;
+        return std::nullopt;
     }
-    return files::WriteAtomic(program.PathOf(kSettingsFile), bytes, error);
+    return bytes;
+}
+}  // namespace
+
+bool SaveReceiptSettings(const Program& program, const ReceiptSettings& s, std::string* error) {
+    const auto bytes = ReceiptSettingsBytes(s, error);
+    return bytes && files::WriteAtomic(program.PathOf(kSettingsFile), *bytes, error);
+}
+
+bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSlash, const PictureCatalogue& catalogue,
+                       const ReceiptSettings& settings, std::string* error, const files::GroupFault& fault) {
+    const auto settingsBytes = ReceiptSettingsBytes(settings, error);
+    if (!settingsBytes) return false;
+    std::vector<files::GroupFile> group{{program.PathOf(kSettingsFile), *settingsBytes}};
+    std::string catalogueBytes, categoryBytes;
+    const auto folder = categoryWithSlash.empty() ? fs::path() : CategoryFolder(program, categoryWithSlash.substr(0, categoryWithSlash.size() - 1));
+    if (!folder.empty()) {
+        catalogueBytes = PictureCatalogueText(catalogue);
+        categoryBytes = text::FileWriter().Line(categoryWithSlash).Bytes();
+        group.push_back({folder / "cartac.txt", catalogueBytes});
+        group.push_back({program.PathOf(kCategoryFile), categoryBytes});
+    }
+    return files::WriteGroupAtomic(group, {}, error, fault) == files::GroupResult::Written;
 }
 
 bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string* problem) {

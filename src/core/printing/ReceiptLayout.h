@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Files.h"
+
 namespace core {
 struct Program;
 
@@ -83,6 +85,11 @@ bool WriteCurrentCategory(const Program& program, const std::string& categoryWit
 // The pictures of a folder: among its first 150 files in name order, those whose lower-cased name
 // ends in "gif" or "bmp" and has at most 20 characters, lower-cased.
 std::vector<std::string> ScanPictureFolder(const std::filesystem::path& folder);
+// "OK" of the receipt layout: the settings and, with a category of the list chosen ("Natale\"), its
+// picture catalogue and the current category, saved as one group: unless every file is written none
+// changes, and `error` says why.
+bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSlash, const PictureCatalogue& catalogue,
+                       const ReceiptSettings& settings, std::string* error = nullptr, const files::GroupFault& fault = {});
 // A picture name that may be opened in its category folder (no separators, no "..").
 bool IsSafePictureName(const std::string& name);
 

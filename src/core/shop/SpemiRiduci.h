@@ -108,6 +108,10 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const Played
 // block is refused, the register stays as it was and `error` says why; so does a failed write.
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
                             const SystemColumnStore& columns, int matchCount, std::string* error = nullptr);
+// The name number a look at the fitted system (analyses, listing) stands in under: the one the
+// contest's next print would take, read without storing the counter, passed over while qmr\N<k>.sse
+// or qmr\N<k>.ss2 is on disk, since those are the user's.
+int ViewNameNumber(const std::filesystem::path& programFolder, long long contest);
 
 // ---- adopting ----------------------------------------------------------------------------------
 // Makes the fitted system, already expanded into the current system's columns, the current system:

@@ -182,9 +182,6 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
         LoadSystemColumnFile();
         File1->hide();
         ComCrea->hide();
-    // The list of systems and its load button come on request into room kept for them.
-    KeepRoomWhenHidden(File1);
-    KeepRoomWhenHidden(ComCrea);
     });
     connect(MSFlColVinc, &Grid::cellClickedAt, this, [this](int row, int) { ToggleRow(row - 1); });
     MSFlCondizione->viewport()->installEventFilter(this);

@@ -628,10 +628,7 @@ void Spoglio::EntryKey(char key) {
     const auto effect = core::Spoglio::ApplyEntryKey(key, sign, mark);
     if (effect == core::Spoglio::EntryEffect::MarkToggled) Label1[static_cast<std::size_t>(r)]->setVisible(mark == 1);
     if (effect == core::Spoglio::EntryEffect::SignSet) ShowWinningSign();
-    // The entry walks the thirteen rows of the classic slip (fourteen when the 14th match is in
-    // play) and starts again from the first: past a shorter count it stops on the first row out of
-    // play, where keys do nothing.
-    MSFlPicchetto->setCurrent((r + 1) % std::max(13, std::min(program_.system.MatchCount, kMatchRows)), 0);
+    MSFlPicchetto->setCurrent(core::Spoglio::NextEntryRow(r, program_.system.MatchCount), 0);
 }
 
 void Spoglio::EntryMouseUp(int row, Qt::MouseButton button) {

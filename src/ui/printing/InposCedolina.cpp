@@ -402,13 +402,12 @@ bool InposCedolina::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool InposCedolina::SavePictureCatalogue(std::string* error) {
-    if (ReceiptCategory.empty()) return true;
+void InposCedolina::SavePictureCatalogue() {
+    if (ReceiptCategory.empty()) return;
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
-    if (folder.empty()) return true;
-    if (!core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), error)) return false;
+    if (folder.empty()) return;
+    core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
     core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
-    return true;
 }
 
 // ---- colours -----------------------------------------------------------------------------------
@@ -459,11 +458,11 @@ void InposCedolina::LoadReceiptSettings() {
     for (int i = 0; i < 3; ++i) TextPublicita[i]->setText(Q(s.Adverts[static_cast<std::size_t>(i)]));
 }
 
-bool InposCedolina::SaveReceiptSettings(std::string* error) {
+core::InposCedolina::ReceiptSettings InposCedolina::ReceiptSettingsShown() const {
     core::InposCedolina::ReceiptSettings s;
     s.Colours = colours_;
     for (int i = 0; i < 3; ++i) s.Adverts[static_cast<std::size_t>(i)] = TextPublicita[i]->text().toStdString();
-    return core::InposCedolina::SaveReceiptSettings(program_, s, error);
+    return s;
 }
 
 // ---- buttons and printing ------------------------------------------------------------------------
@@ -473,7 +472,7 @@ void InposCedolina::ComChiudi_Click(int index) {
     case 0: {
         // A save that failed keeps the window open with what was chosen, so nothing is lost unsaid.
         std::string error;
-        if (!SavePictureCatalogue(&error) || !SaveReceiptSettings(&error)) {
+        if (!core::InposCedolina::SaveReceiptLayout(program_, ReceiptCategory, Catalogue, ReceiptSettingsShown(), &error)) {
             Avviso::Ask(this, Avviso::OkWarning, {"", "Le impostazioni della cedolina non sono state salvate:", Q(error), ""}, QString("Avviso:"));
             return;
         }

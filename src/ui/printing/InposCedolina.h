@@ -92,8 +92,8 @@ private:
     void ShowReceiptPicture();
     void ChooseReceiptPicture();
     void LoadReceiptSettings();
-    bool SaveReceiptSettings(std::string* error = nullptr);
-    bool SavePictureCatalogue(std::string* error = nullptr);
+    core::InposCedolina::ReceiptSettings ReceiptSettingsShown() const;
+    void SavePictureCatalogue();
     void SetGroupColour(int target, uint32_t colour);
     void SetWorkingControlsVisible(bool visible);
 

@@ -55,6 +55,19 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
     program.flags.CancelRequested = 0;
 }
 
+void ListGeneratedRecord(core::Program& program, const core::SpemiRid2::GeneratedRecord& record, const std::function<void()>& openListing) {
+    auto& sys = program.system;
+    const std::string ownName = sys.SystemName;
+    sys.SystemName = "N" + std::to_string(record.numbers[5]);
+    core::SpemiRid2::ColumnsOfRecord(record, sys.SystemColumns);
+    sys.MergedRowCount = static_cast<int32_t>(record.rows.size());
+    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record.numbers[2], 1));
+    sys.Il9ColumnCount = static_cast<int32_t>(record.numbers[7]);
+    openListing();
+    sys.SystemName = ownName;
+    core::CaricaSistema::ClearFinalColumns(program, program.system);
+}
+
 bool MayDiscardCurrentColumns(core::Program& program, QWidget* parent, const QString& title, const std::function<bool()>& confirm) {
     const auto& s = program.system;
     if (!(s.ColumnsUnsaved && s.SystemColumnCount > 0)) return true;

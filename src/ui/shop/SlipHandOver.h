@@ -26,6 +26,12 @@ struct SlipHandOver {
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run);
 
+// The listing of a generated record: its rows as they stand, 15 positions each, take the place of
+// the current system's columns (already given up) under the record's name "N<k>" while `openListing`
+// runs. The own name comes back before the columns are emptied again, so the store emptied is the
+// system's, never that of a saved system that happens to bear the record's name.
+void ListGeneratedRecord(core::Program& program, const core::SpemiRid2::GeneratedRecord& record, const std::function<void()>& openListing);
+
 // A hand-over takes the current system's place: true when its expanded columns may go, that is
 // when none is unsaved or the user agrees (`confirm`, when given, answers in place of the box).
 bool MayDiscardCurrentColumns(core::Program& program, QWidget* parent, const QString& title,

@@ -1064,20 +1064,10 @@ void SpemiRid2::PulsanteChiudiStampa_Click() {
 void SpemiRid2::ComTabulato_Click() {
     const auto record = chosenRecord(false);
     if (!record) return;
-    auto& sys = program_.system;
-    const std::string ownName = sys.SystemName;
-    sys.SystemName = "N" + std::to_string(record->numbers[5]);
-    // The listing takes the rows as played, 15 positions each, from the system's columns.
-    split::ColumnsOfRecord(*record, sys.SystemColumns);
-    sys.MergedRowCount = static_cast<int32_t>(record->rows.size());
-    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
-    sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
-    if (OpenListing) OpenListing();
-    else OpenListingWindow(this, program_, 98);
-    // The own name first: the merged-row store emptied below must be the system's, never that of a
-    // saved system that happens to bear the hand-over's name.
-    sys.SystemName = ownName;
-    core::CaricaSistema::ClearFinalColumns(program_, program_.system);
+    ListGeneratedRecord(program_, *record, [this] {
+        if (OpenListing) OpenListing();
+        else OpenListingWindow(this, program_, 98);
+    });
 }
 
 std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool forSlips) {

@@ -346,16 +346,7 @@ int SpemiRiduci::takeFreeNameNumber() {
 
 int SpemiRiduci::viewNameNumber() const {
     // Looking at the fitted system plays nothing, so it takes no number: the counter is only read.
-    int k = core::MovimDeiForm::LoadSlipCounter(program_.ProgramFolder, contestNumber()) + 1;
-    // A name whose system or fitted rows are on disk (from a print, or another contest's counter)
-    // is the user's: the stand-in takes the next free one.
-    const auto taken = [&](int number) {
-        std::error_code ec;
-        const std::string base = "qmr/N" + std::to_string(number);
-        return std::filesystem::exists(program_.PathOf(base + ".sse"), ec) || std::filesystem::exists(program_.PathOf(base + ".ss2"), ec);
-    };
-    for (int tries = 0; tries < 1000 && taken(k); ++tries) ++k;
-    return k;
+    return S::ViewNameNumber(program_.ProgramFolder, contestNumber());
 }
 
 bool SpemiRiduci::mayDiscardColumns() { return MayDiscardCurrentColumns(program_, this, "Ridotti immediati:", ConfirmDiscard); }

@@ -854,20 +854,13 @@ void StampaSingola::ComTabulato_Click() {
     const auto record = core::SpemiRid2::ReadPlayableRecord(*text, MSFGestioneS->row(), &problem);
     if (!problem.empty()) return ReportRefusedFile(this, problem);
     if (!record || !MayDiscardCurrentColumns(program_, this, windowTitle())) return;
-    // The listing takes the chosen system's rows as they stand, 15 positions each (the last the
-    // il 9 mark), in place of the current system's columns, which it discards as the print does.
-    auto& sys = program_.system;
+    // The listing takes the chosen system's rows in place of the current system's columns, which it
+    // discards as the print does.
     core::CaricaSistema::ClearFinalColumns(program_, program_.system);
-    const std::string ownName = sys.SystemName;
-    sys.SystemName = "N" + std::to_string(record->numbers[5]);
-    core::SpemiRid2::ColumnsOfRecord(*record, sys.SystemColumns);
-    sys.MergedRowCount = static_cast<int32_t>(record->rows.size());
-    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(record->numbers[2], 1));
-    sys.Il9ColumnCount = static_cast<int32_t>(record->numbers[7]);
-    if (OpenListing) OpenListing();
-    else OpenListingWindow(this, program_, 98);
-    core::CaricaSistema::ClearFinalColumns(program_, program_.system);
-    sys.SystemName = ownName;
+    ListGeneratedRecord(program_, *record, [this] {
+        if (OpenListing) OpenListing();
+        else OpenListingWindow(this, program_, 98);
+    });
 }
 
 void StampaSingola::ShowChosenEntry() {

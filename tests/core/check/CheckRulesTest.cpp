@@ -37,6 +37,14 @@ TEST(WinningColumnEntry, KeysOnOneMatch) {
     }
 }
 
+// Rows as the entry walks them: on to the next, and back to row 0 after the classic slip's last row
+// (row 13 only with the 14th match in play); below 13 matches it stops on the first row out of play.
+TEST(WinningColumnEntry, NextRowWrapsAtTheSlipsLastRow) {
+    struct Case { int matches, row, next; };
+    for (const Case c : {Case{9, 8, 9}, Case{3, 2, 3}, Case{13, 11, 12}, Case{13, 12, 0}, Case{14, 12, 13}, Case{14, 13, 0}})
+        EXPECT_EQ(S::NextEntryRow(c.row, c.matches), c.next) << c.matches << " matches, row " << c.row;
+}
+
 TEST(WinningColumnFile, RoundTripAndDamagedValues) {
     std::array<uint8_t, 15> column{1, 2, 3, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
     const std::string text = S::FormatWinningColumn(column);

@@ -163,4 +163,19 @@ TEST(SlipCounter, NextNumberIsStoredAtOnce) {
     EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(folder, 21), 3);
 }
 
+// A look takes the number the next print would take without storing it, and passes over a number
+// whose saved system or fitted rows are on disk.
+TEST(SlipCounter, ViewNameNumberOnlyReadsTheCounterAndSparesTheUsersFiles) {
+    vrel_test::TempProgram t("slipview");
+    const auto& folder = t.program.ProgramFolder;
+    ASSERT_TRUE(core::MovimDeiForm::SaveSlipCounter(folder, 21, 6));
+    EXPECT_EQ(S::ViewNameNumber(folder, 21), 7);
+    t.Write("qmr/N7.sse", "x");
+    t.Write("qmr/N8.ss2", "111111111111111\r\n");
+    EXPECT_EQ(S::ViewNameNumber(folder, 21), 9);
+    EXPECT_EQ(S::ViewNameNumber(folder, 21), 9);
+    EXPECT_EQ(S::ViewNameNumber(folder, 22), 2) << "another contest counts on from its own counter";
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(folder, 21), 6);
+}
+
 }  // namespace

@@ -234,24 +234,36 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
         EXPECT_EQ(w.size(), size);
         const QString path = QDir(folder).filePath("qmr7.txt");
         ASSERT_TRUE(QFile::exists(path));
-        QString drawn = w.Label2->text();
-        drawn.replace('\n', QChar::LineSeparator);
-        QTextLayout layout(drawn, w.Label2->font());
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(wrap);
+        const QString report = "Colonne Sistema salvate regolarmente nella cartella=  ";
         const int width = w.Label2->contentsRect().width();
-        int lines = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-            line.setLineWidth(width);
-            EXPECT_LE(line.naturalTextWidth(), width) << drawn.mid(line.textStart(), line.textLength()).toStdString();
-        }
-        layout.endLayout();
+        // The lines a text takes in the label and whether each stays within its width.
+        const auto layOut = [&](QString text) {
+            text.replace('\n', QChar::LineSeparator);
+            QTextLayout layout(text, w.Label2->font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            int lines = 0;
+            bool within = true;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+                line.setLineWidth(width);
+                within = within && line.naturalTextWidth() <= width;
+            }
+            layout.endLayout();
+            return std::pair{lines, within};
+        };
+        const auto [lines, within] = layOut(w.Label2->text());
+        EXPECT_TRUE(within) << w.Label2->text().toStdString();
         EXPECT_LE(lines, 3);
+        // Whether the path fits whole depends on the font the desktop gives; the rule holds either way.
+        QString breakable = path;
+        breakable.replace('/', QStringLiteral("/\u200B"));
+        const auto [wholeLines, wholeWithin] = layOut(report + breakable);
+        const bool fitsWhole = wholeLines <= 3 && wholeWithin;
         const QString shown = w.Label2->text().remove(QChar(0x200B));
         EXPECT_TRUE(shown.startsWith("Colonne Sistema salvate regolarmente nella cartella="));
-        if (depth == 3) {
+        if (fitsWhole) {
             EXPECT_TRUE(shown.endsWith(path)) << shown.toStdString();
         } else {
             EXPECT_TRUE(shown.contains(QChar(0x2026)));

@@ -148,19 +148,31 @@ TEST_F(ReceiptWindow, AStateFileTooLargeToReadIsReported) {
     EXPECT_NE(boxes[0].lines[2].indexOf("Cartella.txt"), -1) << boxes[0].lines[2].toStdString();
 }
 
-// "OK" whose save fails says so and keeps the window open with the user's choices.
+// "OK" whose save fails says so and keeps the window open with the user's choices, whichever of
+// its files could not be written.
 TEST_F(ReceiptWindow, ASaveThatFailsIsToldAndKeepsTheWindow) {
-    // A folder where the settings file belongs: no file can be renamed over it.
-    std::filesystem::create_directories(program.PathOf("piramide/cedolag.txt"));
-    ui::InposCedolina w(program, printer.get());
-    w.show();
-    w.TextPublicita[0]->setText("Ricevitoria");
-    boxes.clear();
-    w.ComChiudi[0]->click();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].lines[1], "Le impostazioni della cedolina non sono state salvate:");
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.TextPublicita[0]->text(), "Ricevitoria");
+    for (const char* blocked : {"piramide/cedolag.txt", "Immagini/Natale/cartac.txt", "Immagini/Cartella.txt"}) {
+        // A folder where the file belongs: no file can be renamed over it.
+        const auto path = program.PathOf(blocked);
+        const auto kept = core::files::ReadBytes(path, core::files::ReadBounds::SmallState);
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path);
+        ui::InposCedolina w(program, printer.get());
+        w.show();
+        w.ChangeCategory("Natale");
+        w.TextPublicita[0]->setText("Ricevitoria");
+        boxes.clear();
+        w.ComChiudi[0]->click();
+        ASSERT_EQ(boxes.size(), 1u) << blocked;
+        EXPECT_EQ(boxes[0].lines[1], "Le impostazioni della cedolina non sono state salvate:") << blocked;
+        EXPECT_TRUE(w.isVisible()) << blocked;
+        EXPECT_EQ(w.TextPublicita[0]->text(), "Ricevitoria") << blocked;
+        w.ComChiudi[1]->click();
+        std::filesystem::remove_all(path);
+        if (kept) {
+            ASSERT_TRUE(core::files::WriteAtomic(path, *kept));
+        }
+    }
 }
 
 TEST(ReceiptCatalogue, FolderScanFittingAndSafeNames) {

@@ -295,9 +295,12 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     EXPECT_EQ(record->numbers[0], 3);
     EXPECT_EQ(static_cast<long long>(record->rows.size()), record->numbers[2]);
 
-    // A reduced system is listed as it stands, under its own name; the user's name comes back.
+    // A reduced system is listed as it stands, under its own name; the user's name comes back, and a
+    // saved system that bears the listed name keeps its rows.
     ASSERT_TRUE(w->ComTabulato->isEnabled());
     program.system.SystemName = "mio";
+    const auto savedRows = program.PathOf("qmr/N5.ss2");
+    ASSERT_TRUE(core::files::WriteAtomic(savedRows, "111111111111111\r\n"));
     int listed = 0;
     w->OpenListing = [&] {
         ++listed;
@@ -309,6 +312,7 @@ TEST_F(CounterWindow, RunsWriteTheirFilesNumberOnAndReportWhatFails) {
     w->ComTabulato->click();
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(program.system.SystemName, "mio");
+    EXPECT_EQ(core::files::ReadBytes(savedRows, core::files::ReadBounds::SmallState).value_or(""), "111111111111111\r\n");
 
     // A box without a usable combination is refused before the run.
     w->PulsanteChiudiStampa->click();
