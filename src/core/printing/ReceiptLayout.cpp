@@ -157,7 +157,8 @@ bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSl
         group.push_back({folder / "cartac.txt", catalogueBytes});
         group.push_back({program.PathOf(kCategoryFile), categoryBytes});
     }
-    return files::WriteGroupAtomic(group, {}, error, fault) == files::GroupResult::Written;
+    // The three files go together: a kill between two renames is rolled forward at the next start.
+    return files::WriteGroupAtomic(group, program.PathOf("cedolina.commit"), error, fault) == files::GroupResult::Written;
 }
 
 bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string* problem) {

@@ -52,6 +52,10 @@ void DeleteTildeFiles(const fs::path& programFolder) {
 void TidyInterruptedSaves(const fs::path& programFolder) {
     files::TidyFolder(programFolder);
     for (const auto& folder : paths::AllFolders()) files::TidyFolder(paths::Resolve(programFolder, folder));
+    // The receipt's picture categories keep their catalogues one folder down.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(paths::Resolve(programFolder, std::string(paths::kImmagini)), ec))
+        if (entry.is_directory(ec)) files::TidyFolder(entry.path());
 }
 
 void ApplyStartValues(Program& program) {

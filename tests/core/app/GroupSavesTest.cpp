@@ -13,6 +13,7 @@
 #include "core/program/StartUp.h"
 #include "core/conditions/ColonneFiltro.h"
 #include "core/crossword/Cruciverba.h"
+#include "core/printing/ReceiptLayout.h"
 #include "core/forecast/PicchettoEntry.h"
 #include "core/shop/CounterSlips.h"
 #include "core/shop/SplitExpansion.h"
@@ -88,6 +89,15 @@ const Group kGroups[] = {
     {"columnar system from the filter columns", {"qmr/colonne.sse", "qmr/colonne.cna"},
      [](Program& p, int g, const files::GroupFault& fault) {
          return ColonneFiltro::SaveAsColumnarSystem(p, Columns(g), 1, "colonne", fault).kind == ColonneFiltro::BuildOutcome::Kind::Written;
+     }},
+    {"receipt layout with its category's catalogue", {"piramide/cedolag.txt", "Immagini/Natale/cartac.txt", "Immagini/Cartella.txt"},
+     [](Program& p, int g, const files::GroupFault& fault) {
+         std::filesystem::create_directories(p.PathOf("Immagini/Natale"));
+         InposCedolina::ReceiptSettings settings;
+         settings.Adverts[0] = "generazione " + std::to_string(g);
+         InposCedolina::PictureCatalogue catalogue;
+         catalogue.ChosenPicture = g;
+         return InposCedolina::SaveReceiptLayout(p, "Natale\\", catalogue, settings, nullptr, fault);
      }},
     {"crossword scheme saved under a new name with its rows", {"andor/nuovo.sck", "qmr/nuovo.ss2", "qmr/vecchio.ss2"},
      [](Program& p, int g, const files::GroupFault& fault) {
