@@ -18,11 +18,12 @@ std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile
     if (!content) return std::nullopt;
     text::Reader reader(*content);
     Choices choices{};
+    // Read as the run reads this file: a damaged number makes it no rank file, never a code.
     for (auto& match : choices)
         for (auto& code : match) {
-            const auto v = reader.Int();
-            if (!v) return std::nullopt;
-            code = static_cast<uint8_t>(std::clamp<long long>(*v, 0, 255));
+            long long v = 0;
+            if (ReadRankNumber(reader, 255, v) != RankNumberRead::Read) return std::nullopt;
+            code = static_cast<uint8_t>(v);
         }
     return choices;
 }

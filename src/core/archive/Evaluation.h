@@ -19,7 +19,8 @@ namespace core {
 // 39 values of the rank file ter.ter of the data folder.
 namespace picchetto_tables {
 using Choices = std::array<std::array<uint8_t, 3>, archive::kEditorMatchCount>;
-// `problem` (when given) says why a rank file that is there was refused.
+// nullopt for a file that ends early or holds a damaged number (as the run reads it); `problem`
+// (when given) says why a rank file that is there was refused.
 std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile, std::string* problem = nullptr);
 }  // namespace picchetto_tables
 

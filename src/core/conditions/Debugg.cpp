@@ -16,6 +16,28 @@ namespace core::Debugg {
 namespace {
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 namespace cs = CondizioniSvil;
+
+// The picchetto and its ranks from the picchetto file, held as the rest of the program holds what
+// it reads from that file: the ranks of the percentages as written, the percentages normalised.
+// Only a file with a row for every match replaces them: the rows of a short file mixed with what
+// the program held would rank neither picchetto, and a second opening would rank the mix again.
+void LoadPicchettoRanks(Program& program, int matchCount) {
+    const auto content = files::ReadText(program.PathOf(paths::DataFolderName(matchCount) + "/picchetto.qmg"), files::ReadBounds::Picchetto);
+    if (!content || static_cast<int>(text::SplitLines(*content).size()) < matchCount) return;
+    PicchettoFile::Record record(matchCount);
+    for (int m = 1; m <= matchCount; ++m)
+        for (int k = 0; k < 3; ++k)
+            record.Values[U(m - 1)][U(k)] = text::WholeNumber<int>(program.picchetto.PicchettoValues[U(m - 1)][U(k)]).value_or(0);
+    PicchettoFile::Parse(*content, record);
+    std::vector<MovimDeiForm::MatchPercentages> percentages;
+    for (int m = 1; m <= matchCount; ++m) {
+        auto row = record.Values[U(m - 1)];
+        percentages.push_back({row[0], row[1], row[2]});
+        PicchettoFile::NormaliseRow(row);
+        for (int k = 0; k < 3; ++k) program.picchetto.PicchettoValues[U(m - 1)][U(k)] = row[U(k)];
+    }
+    program.tables.PicchettoRanks = MovimDeiForm::ComputePicchettoRanks(percentages);
+}
 }  // namespace
 
 uint8_t SignBitsOf(EntryCode code) {
@@ -64,16 +86,16 @@ int MatchCountOf(const Program& program) {
 
 SignOrder ReadSignOrder(const Program& program, int matchCount, std::string* problem) {
     SignOrder order{};
-    int m = 1, k = 0;
-    if (const auto text = files::ReadText(program.PathOf(paths::DataFolderName(matchCount) + "/ter.ter"), files::ReadBounds::Ter, problem))
-        for (const auto& line : text::SplitLines(*text)) {
-            if (m > 13) break;
-            const int v = text::WholeNumberOf<int>(line).value_or(0);
-            order[U(m)][U(k)] = v == 1 || v == 2 || v == 4 ? static_cast<uint8_t>(v) : 0;
-            if (++k == 3) {
-                k = 0;
-                ++m;
-            }
+    const auto text = files::ReadText(program.PathOf(paths::DataFolderName(matchCount) + "/ter.ter"), files::ReadBounds::Ter, problem);
+    if (!text) return order;
+    // Number by number as the run and the distance read this file, so the window measures on the
+    // order they use; a damaged number ends the reading as the end of the file does.
+    text::Reader reader(*text);
+    for (int m = 1; m <= 13; ++m)
+        for (int k = 0; k < 3; ++k) {
+            long long v = 0;
+            if (ReadRankNumber(reader, 255, v) != RankNumberRead::Read) return order;
+            order[U(m)][U(k)] = static_cast<uint8_t>(v);
         }
     return order;
 }
@@ -84,23 +106,7 @@ Context LoadContext(Program& program, std::string* problem) {
     // The shared tables are rebuilt for every window, unless a run is reading them right now.
     if (program.flags.ExpansionRunning == 0 && program.flags.CalculationInProgress == 0) {
         PerTutti::ComputeArchiveSignDelays(program, program.tables.SignDelays);
-        PicchettoFile::Record record(c.MatchCount);
-        for (int m = 1; m <= c.MatchCount; ++m)
-            for (int k = 0; k < 3; ++k)
-                record.Values[U(m - 1)][U(k)] = text::WholeNumber<int>(program.picchetto.PicchettoValues[U(m - 1)][U(k)]).value_or(0);
-        const auto read = PicchettoFile::Read(program.PathOf(paths::DataFolderName(c.MatchCount) + "/picchetto.qmg"), record);
-        // Held as the rest of the program holds what it reads from that file: the ranks of the
-        // percentages as written, the percentages themselves normalised.
-        if (read.opened) {
-            std::vector<MovimDeiForm::MatchPercentages> percentages;
-            for (int m = 1; m <= c.MatchCount; ++m) {
-                auto row = record.Values[U(m - 1)];
-                percentages.push_back({row[0], row[1], row[2]});
-                PicchettoFile::NormaliseRow(row);
-                for (int k = 0; k < 3; ++k) program.picchetto.PicchettoValues[U(m - 1)][U(k)] = row[U(k)];
-            }
-            program.tables.PicchettoRanks = MovimDeiForm::ComputePicchettoRanks(percentages);
-        }
+        LoadPicchettoRanks(program, c.MatchCount);
     }
 
     c.PicchettoSignOrder = ReadSignOrder(program, c.MatchCount, problem);

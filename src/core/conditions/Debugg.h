@@ -48,16 +48,18 @@ struct Context {
 };
 // The match count a window opened now would measure at.
 int MatchCountOf(const Program& program);
-// The sign order of ter.ter in the data folder of `matchCount` (a missing or short file leaves
-// zeros); `problem` (when given) says why a file that is there was refused.
+// The sign order of ter.ter in the data folder of `matchCount`, the numbers read as the run reads
+// them (what a missing or short file does not reach, or what follows a damaged number, stays 0);
+// `problem` (when given) says why a file that is there was refused.
 SignOrder ReadSignOrder(const Program& program, int matchCount, std::string* problem = nullptr);
 // Whether results measured at `context` (same match count) on `measuredOn` no longer describe the
 // program: its shared tables, or the sign order in ter.ter, stand otherwise now.
 bool TablesChangedSince(const Program& program, const Context& context, const SharedTables& measuredOn);
 
 // The opening: rebuilds the program's sign delays from the archive selection and its picchetto
-// percentages and ranks from the picchetto file of the data folder (a file that cannot be read
-// leaves them as the program held them; nothing is rebuilt while a run reads them), then reads
+// percentages and ranks from the picchetto file of the data folder (a file that cannot be read, or
+// one without a line for every match, leaves them as the program held them; nothing is rebuilt
+// while a run reads them), then reads
 // the sign order of ter.ter for matches 1..13. `problem` (when given) says why a ter.ter that is
 // there was refused (larger than any).
 Context LoadContext(Program& program, std::string* problem = nullptr);

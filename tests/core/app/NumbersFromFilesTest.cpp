@@ -149,10 +149,11 @@ TEST(NumbersFromFiles, ArchiveLinesAndRankFilesWithExponents) {
 
     vrel_test::TempProgram t("exponents");
     t.program.system.MatchCount = 13;
-    t.WriteLines("Picchetto13/ter.ter", {"1e300", "2", "4", "4", "-9e99", "1"});
+    // A number in exponent form is a number; one past a byte ends the reading, as it ends the run.
+    t.WriteLines("Picchetto13/ter.ter", {"1e0", "2", "0.4e1", "4", "-9e99", "1"});
     const auto c = Debugg::LoadContext(t.program);
-    EXPECT_EQ(c.PicchettoSignOrder[1], (std::array<uint8_t, 3>{0, 2, 4}));
-    EXPECT_EQ(c.PicchettoSignOrder[2], (std::array<uint8_t, 3>{4, 0, 1}));
+    EXPECT_EQ(c.PicchettoSignOrder[1], (std::array<uint8_t, 3>{1, 2, 4}));
+    EXPECT_EQ(c.PicchettoSignOrder[2], (std::array<uint8_t, 3>{4, 0, 0}));
 }
 
 // Files of random lines of numbers in every form a file may hold, fed to the readers of integer

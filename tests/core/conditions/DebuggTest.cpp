@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "../app/TempProgram.h"
+#include "core/app/PicchettoRanks.h"
+#include "core/archive/Evaluation.h"
 #include "core/conditions/Debugg.h"
+#include "core/engine/Expansion.h"
+#include "core/engine/RunErrors.h"
+#include "core/forecast/PicchettoDeviation.h"
 
 namespace dbg = core::Debugg;
 using dbg::EntryCode;
@@ -103,6 +109,133 @@ TEST(Debugg, ResultsAreOutdatedByEveryTableTheyRead) {
         const dbg::SharedTables measured = dbg::SharedTablesOf(tp.program);
         if (change) change(tp);
         EXPECT_EQ(dbg::TablesChangedSince(tp.program, ctx, measured), change != nullptr);
+    }
+}
+
+// The opening takes the picchetto and its ranks from the file only when it holds a row for every
+// match: a missing or short file leaves the program's own as they were, and so does opening the
+// window again on it; a whole file gives the same tables at every opening.
+TEST(Debugg, OnlyAPicchettoFileWithEveryRowReplacesTheProgramsPicchettoAndRanks) {
+    struct Case { const char* name; std::optional<int> rows; bool replaces; };
+    const Case cases[] = {
+        {"missing", std::nullopt, false}, {"empty", 0, false}, {"two rows", 2, false},
+        {"one row short", 12, false},     {"every row", 13, true}, {"rows to spare", 14, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vrel_test::TempProgram tp("debuggpicchetto");
+        auto& p = tp.program;
+        p.system.MatchCount = 13;
+        for (int m = 0; m < 14; ++m) p.picchetto.PicchettoValues[static_cast<std::size_t>(m)] = {40, 35, 25};
+        for (std::size_t e = 0; e < p.tables.PicchettoRanks.size(); ++e) p.tables.PicchettoRanks[e] = static_cast<uint8_t>(e % 7);
+        const auto heldValues = p.picchetto.PicchettoValues;
+        const auto heldRanks = p.tables.PicchettoRanks;
+        if (c.rows) {
+            // Match 2 favours "X"; a row of zeros is held normalised but ranked as written.
+            std::string text;
+            for (int m = 1; m <= *c.rows; ++m) text += m == 2 ? " 10  80  10 \r\n" : m == 5 ? " 0  0  0 \r\n" : " 80  10  10 \r\n";
+            tp.Write("Picchetto13/picchetto.qmg", text);
+        }
+        dbg::LoadContext(p);
+        const auto firstValues = p.picchetto.PicchettoValues;
+        const auto firstRanks = p.tables.PicchettoRanks;
+        if (c.replaces) {
+            EXPECT_EQ(p.picchetto.PicchettoValues[0], (std::array<double, 3>{80, 10, 10}));
+            EXPECT_EQ(p.picchetto.PicchettoValues[1], (std::array<double, 3>{10, 80, 10}));
+            EXPECT_EQ(p.picchetto.PicchettoValues[4], (std::array<double, 3>{1, 1, 98}));
+            EXPECT_EQ(p.picchetto.PicchettoValues[13], heldValues[13]) << "no fourteenth match at 13";
+            // Eleven "1" of 80 first in match order, then match 2's "X"; match 5's zeros last.
+            EXPECT_EQ(p.tables.PicchettoRanks[1], 1);
+            EXPECT_EQ(p.tables.PicchettoRanks[7], 2);
+            EXPECT_EQ(p.tables.PicchettoRanks[3 * 1 + 2], 12);
+            EXPECT_EQ(p.tables.PicchettoRanks[3 * 4 + 3], 39);
+        } else {
+            EXPECT_EQ(p.picchetto.PicchettoValues, heldValues);
+            EXPECT_EQ(p.tables.PicchettoRanks, heldRanks);
+        }
+        dbg::LoadContext(p);
+        EXPECT_EQ(p.picchetto.PicchettoValues, firstValues) << "opened twice";
+        EXPECT_EQ(p.tables.PicchettoRanks, firstRanks) << "opened twice";
+    }
+}
+
+// Every reader of ter.ter takes the numbers the run takes, number by number: the window's sign
+// order, the winning-column evaluation's choices and the picchetto distance's base signs against
+// the run's own sign order. A file the run refuses for a damaged number gives the evaluation and the
+// distance nothing and the window only what came before that number.
+TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
+    std::string rest;  // matches 2 to 13
+    for (int m = 2; m <= 13; ++m) rest += " 1 \r\n 2 \r\n 4 \r\n";
+    std::string thirtyFour;  // values 1 to 34 of a whole file
+    for (int i = 0; i < 34; ++i) thirtyFour += i % 3 == 0 ? " 4 \r\n" : i % 3 == 1 ? " 1 \r\n" : " 2 \r\n";
+    const std::string inputs[] = {
+        " 1 2 4\r\n" + rest,                 // three on one line
+        "1,2,4\r\n" + rest,                  // separated by commas
+        " 1 \r\n\r\n 2 \r\n\r\n 4 \r\n" + rest,  // blank lines between
+        " 1.0 \r\n 1e0 \r\n 2.5 \r\n" + rest,   // any form of a number; ties to even
+        "\t4\t\n 2\n 1\n" + rest,             // tabs and bare line feeds
+        " 3 \r\n 0 \r\n 255 \r\n" + rest,     // a byte that is no sign
+        " abc \r\n 2 \r\n 4 \r\n" + rest,     // no number
+        " 12abc \r\n 2 \r\n 4 \r\n" + rest,
+        " 1e \r\n 2 \r\n 4 \r\n" + rest,
+        " 300 \r\n 2 \r\n 4 \r\n" + rest,     // past a byte
+        " 256 \r\n 2 \r\n 4 \r\n" + rest,
+        " -1 \r\n 2 \r\n 4 \r\n" + rest,
+        " 1e400 \r\n 2 \r\n 4 \r\n" + rest,
+        "\xEF\xBB\xBF 1 \r\n 2 \r\n 4 \r\n" + rest,  // a byte-order mark
+        thirtyFour + " 1 \r\n oops \r\n 2 \r\n 4 \r\n 1 \r\n",  // damaged late in the file
+        thirtyFour + " 1 \r\n 2 \r\n",     // short
+        "",
+        "\r\n\r\n",
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(testing::PrintToString(input.substr(0, 24)));
+        vrel_test::TempProgram tp("terreaders");
+        tp.program.system.MatchCount = 13;
+        tp.Write("Picchetto13/ter.ter", input);
+        const auto folder = tp.program.PathOf("Picchetto13");
+        const auto path = folder / "ter.ter";
+
+        // The one reader: values until the first that is not read, and whether a damaged one stopped it.
+        std::vector<long long> values;
+        bool damaged = false;
+        {
+            core::text::Reader reader(core::files::ReadText(path, core::files::ReadBounds::RankFile).value_or(""));
+            for (long long v = 0; values.size() < 39;) {
+                const auto read = core::ReadRankNumber(reader, 255, v);
+                if (read != core::RankNumberRead::Read) {
+                    damaged = read != core::RankNumberRead::End;
+                    break;
+                }
+                values.push_back(v);
+            }
+        }
+        const bool whole = values.size() == 39;
+        auto expected = [&](std::size_t i) { return i < values.size() ? values[i] : 0; };
+
+        core::ExpansionRankFiles run;
+        bool runRefused = false;
+        try {
+            core::ReadExpansionRankFiles(folder, core::ExpansionWorkerSettingsFor(13), run);
+        } catch (const core::RunFailure&) {
+            runRefused = true;
+        }
+        EXPECT_EQ(runRefused, damaged);
+        const auto window = dbg::ReadSignOrder(tp.program, 13);
+        const auto choices = core::picchetto_tables::ReadRankFileChoices(path);
+        core::PicchettoDeviationTable distance;
+        core::Multiuso::ComputePicchettoDeviation(path, core::Picchetto{}, 13, distance);
+        EXPECT_EQ(choices.has_value(), whole);
+        for (int m = 1; m <= 13; ++m)
+            for (int k = 0; k < 3; ++k) {
+                const auto i = static_cast<std::size_t>(3 * (m - 1) + k);
+                const auto mu = static_cast<std::size_t>(m), ku = static_cast<std::size_t>(k);
+                SCOPED_TRACE(testing::Message() << "match " << m << " rank " << k);
+                EXPECT_EQ(run.SignOrder[mu][ku], expected(i));
+                EXPECT_EQ(window[mu][ku], run.SignOrder[mu][ku]);
+                if (choices) EXPECT_EQ((*choices)[mu - 1][ku], run.SignOrder[mu][ku]);
+                if (k == 0) EXPECT_EQ(distance.PicchettoBaseSigns[mu], whole ? (expected(i) == 4 ? 3 : expected(i)) : 0);
+            }
     }
 }
 
