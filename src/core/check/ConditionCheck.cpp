@@ -480,10 +480,10 @@ ConditionCheckRun::ConditionCheckRun(const ConditionCheckInput& input)
     for (int m = 1; m <= r.MatchCount; ++m)
         if (At(unenteredAsTwo.ColumnSingles, m) == 0) At(unenteredAsTwo.ColumnSingles, m) = 4;
     Multiuso::BuildSignGroups(unenteredAsTwo);
-    for (int k = 1; k <= 15; ++k) {
-        if (At(s.LinkActive, k) == 1) linksInUse.push_back(k);
-        if (At(s.PointFrameActive, k) == 1) framesInUse.push_back(k);
-    }
+    // The links and frames the expansion scans: the first as many as are switched on, whatever
+    // numbers the ones switched on carry, so a column is charged and judged here as a run judges it.
+    for (int k = 1; k <= ex.Prep.ActiveLinkCount; ++k) linksInUse.push_back(k);
+    for (int f = 1; f <= ex.Prep.ActivePointFrameCount; ++f) framesInUse.push_back(f);
 }
 
 ConditionCheckRow& ConditionCheckRun::StartRow(int code) {

@@ -70,6 +70,7 @@ public:
     // the AND/OR boxes, while the evaluators see no sign there (r).
     EvaluatorRegisters unenteredAsTwo;
     ConditionCheckResult out;
+    // Links 1 to ActiveLinkCount and frames 1 to ActivePointFrameCount of the run preparation.
     std::vector<int> linksInUse, framesInUse;
 
     // A new row with its code; the row start of every condition.

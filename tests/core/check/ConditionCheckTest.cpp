@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/check/ConditionCheck.h"
 #include "core/engine/CompositeTests.h"
+#include "core/engine/Expansion.h"
+#include "core/engine/ReferenceWalk.h"
+#include "core/system/SystemFile.h"
 
 namespace {
 
@@ -133,40 +137,124 @@ TEST(ConditionCheck, RecoveriesLinksAndFramesAreCountedOnTheGroupsInUse) {
     check.system->LevelMinima[4] = 0;  // the level's lower bound
     check.system->LevelMaxima[4] = 0;  // and its upper one: one recovery is too many
     check.Slot(12, 1, 1, 5);           // "Segno 2" = 1 accepted, a points-frame member
-    // Link 1 is switched off, link 3 holds the failing slot.
+    // One link switched on (number 3) and one frame (number 2): the first link and the first frame
+    // are the ones in use, as the expansion counts them.
     check.system->LinkActive[3] = 1;
     check.system->LinkConditions[3][10] = 1;
     check.system->LinkConditions[1][10] = 1;
-    check.system->LinkErrorLimits[0][3] = 0;
-    check.system->LinkErrorLimits[1][3] = 0;
+    check.system->LinkErrorLimits[0][1] = 0;
+    check.system->LinkErrorLimits[1][1] = 0;
     check.system->WrongLinksMax = 5;
     check.system->LinkTotalErrorsMax = 5;
     check.system->PointFrameActive[2] = 1;
     check.system->PointFrameOfCondition[12] = 1;
-    check.system->PointFramePoints[2][12] = 1;
-    check.system->PointFrameLimits[0][2] = 1;
-    check.system->PointFrameLimits[1][2] = 1;
+    check.system->PointFramePoints[1][12] = 1;
+    check.system->PointFrameLimits[0][1] = 1;
+    check.system->PointFrameLimits[1][1] = 1;
     const auto result = check.Run();
 
     EXPECT_FALSE(RowOf(result, 8)->Failed) << "a recovery leaves its row unmarked";
     EXPECT_TRUE(RowOf(result, 10)->Failed);
     EXPECT_EQ(result.LevelRecoveryCounts[4], 1);
-    EXPECT_EQ(result.LinkErrorCounts[1], 0);
-    EXPECT_EQ(result.LinkErrorCounts[3], 1);
-    EXPECT_EQ(result.PointFrameTotals[2], 1);
+    EXPECT_EQ(result.LinkErrorCounts[1], 1);
+    EXPECT_EQ(result.LinkErrorCounts[3], 0);
+    EXPECT_EQ(result.PointFrameTotals[1], 1);
+    EXPECT_EQ(result.PointFrameTotals[2], 0);
 
     std::vector<std::string> tail;
     for (std::size_t i = 4; i < result.Rows.size(); ++i)
         tail.push_back(result.Rows[i].Caption + "|" + result.Rows[i].Value + (result.Rows[i].Failed ? "|KO" : ""));
     const std::vector<std::string> expected = {
         "Livello D | 1|KO",
-        "Link N°  3| 1|KO",
+        "Link N°  1| 1|KO",
         "Errori ammessi tra tutte le Link| 1",
         "Link Sbagliati | 1",
-        "Link Punti N°  2| 1",
+        "Link Punti N°  1| 1",
         "Link Punti Sbagliati| 0",
     };
     EXPECT_EQ(tail, expected);
+}
+
+// A system file whose links or frames switched on leave gaps in their numbers: the check charges
+// and shows links 1 to the number switched on, as the expansion scans them, so the check's link and
+// frame rows tally what the expansion tallies and fail where the expansion rejects the column.
+TEST(ConditionCheck, AGappedSystemFileIsJudgedAsTheExpansionJudgesIt) {
+    using Setup = std::function<void(core::CurrentSystem&)>;
+    struct Case { const char* name; Setup gap; bool kept; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {"the failing slot in link 3 only",
+         [](core::CurrentSystem& s) {
+             s.LinkActive[3] = 1;
+             s.LinkConditions[3][10] = 1;
+             s.LinkOfCondition[10] = 3;
+             s.LinkErrorLimits[1][3] = 5;
+         },
+         false, {"Link N°  1| 0", "Errori ammessi tra tutte le Link| 0", "Link Sbagliati | 0"}},
+        {"links 2 and 3 on, the failing slot in links 1 and 2",
+         [](core::CurrentSystem& s) {
+             s.LinkActive[2] = s.LinkActive[3] = 1;
+             s.LinkConditions[1][10] = s.LinkConditions[2][10] = 1;
+             s.LinkOfCondition[10] = 1;
+             s.LinkErrorLimits[1][1] = s.LinkErrorLimits[1][2] = 1;
+         },
+         true, {"Link N°  1| 1", "Link N°  2| 1", "Errori ammessi tra tutte le Link| 0", "Link Sbagliati | 0"}},
+        {"frame 2 on, the accepted slot in frame 1",
+         [](core::CurrentSystem& s) {
+             s.ConditionTable[10][3] = 1;
+             s.PointFrameActive[2] = 1;
+             s.PointFramePoints[1][12] = 1;
+             s.PointFrameLimits[0][1] = s.PointFrameLimits[1][1] = 1;
+         },
+         true, {"Link Punti N°  1| 1", "Link Punti Sbagliati| 0"}},
+        {"frame 2 on, the accepted slot in frame 2 only",
+         [](core::CurrentSystem& s) {
+             s.ConditionTable[10][3] = 1;
+             s.PointFrameActive[2] = 1;
+             s.PointFramePoints[2][12] = 1;
+             s.PointFrameLimits[0][1] = s.PointFrameLimits[1][1] = 1;
+             s.PointFrameLimits[0][2] = s.PointFrameLimits[1][2] = 1;
+         },
+         false, {"Link Punti N°  1| 0|KO", "Link Punti Sbagliati| 1|KO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check check("1XX2X");
+        check.Slot(10, 1, 1, 5);
+        check.system->ConditionTable[10][3] = 0;  // "Segno X" = 3 fails
+        check.Slot(12, 1, 1, 5);                 // "Segno 2" = 1 passes, a frame member
+        check.system->PointFrameOfCondition[12] = 1;
+        check.system->LinkTotalErrorsMax = check.system->WrongLinksMax = 5;
+        c.gap(*check.system);
+        {
+            const std::string text = core::SystemFile::Write(*check.system, false);
+            auto loaded = std::make_unique<core::CurrentSystem>();
+            loaded->MatchCount = check.system->MatchCount;
+            ASSERT_FALSE(core::SystemFile::Read(text, *loaded, 0).refused);
+            check.system = std::move(loaded);
+            check.input.System = check.system.get();
+        }
+        const auto result = check.Run();
+
+        const core::ExpansionInputs in = core::BuildExpansionInputs(*check.system, check.environment);
+        core::EvaluatorRegisters r;
+        r.MatchCount = in.N;
+        r.ConditionTable = &check.system->ConditionTable;
+        r.SignDelays = &in.SignDelays;
+        for (int m = 1; m <= 14; ++m) r.ColumnSingles[static_cast<std::size_t>(m)] = check.input.WinningBits[static_cast<std::size_t>(m)];
+        core::Multiuso::BuildSignGroups(r);
+        core::ExpansionTallies tallies;
+        core::ColumnTestCost cost;
+        EXPECT_EQ(core::TestWholeColumn(in, r, tallies, nullptr, cost) == core::ColumnTest::Passed, c.kept);
+        for (int k = 1; k <= 15; ++k) {
+            const auto ku = static_cast<std::size_t>(k);
+            EXPECT_EQ(result.LinkErrorCounts[ku], tallies.Link[ku]) << "link " << k;
+            EXPECT_EQ(result.PointFrameTotals[ku], tallies.Frame[ku]) << "frame " << k;
+        }
+        std::vector<std::string> rows;
+        for (const auto& row : result.Rows)
+            if (row.Code == 142 || row.Code == 143) rows.push_back(row.Caption + "|" + row.Value + (row.Failed ? "|KO" : ""));
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST(ConditionCheck, RowZeroAndTheFailedOnlyView) {
