@@ -121,7 +121,11 @@ void Debugg::Load() {
     const int h = RowHeightTwips(n);
     if (h > 0)
         for (int r = 0; r < n; ++r) MSFlPicchetto_->setRowHeightTwips(r, h);
-    const int rowsHeight = h > 0 ? Px(h * n) : MSFlPicchetto_->rowHeight(0) * n;
+    // The grid as tall as its rows in whole pixels: the twips of all rows rounded at once differ
+    // from the rows rounded one by one, and would leave a strip that reads as a match more, or cut
+    // the last match.
+    int rowsHeight = 0;
+    for (int r = 0; r < n; ++r) rowsHeight += MSFlPicchetto_->rowHeight(r);
     MSFlPicchetto_->setFixedHeight(rowsHeight + 2 * MSFlPicchetto_->frameWidth());
     MSFlPicchetto_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlPicchetto_->setFixedWidth(Px(560) + 2 * MSFlPicchetto_->frameWidth());

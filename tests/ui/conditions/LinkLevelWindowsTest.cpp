@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -419,6 +420,23 @@ TEST_F(LinkLevelWindows, DebugMeasuresATypedColumnAndPrintsItsSheet) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(debug);
+}
+
+// The sign grid holds one whole row per match at every count: no row is cut at the bottom and no
+// empty strip below the last row reads as one match more.
+TEST_F(LinkLevelWindows, DebugSignGridShowsEveryMatchWholeAndNothingMore) {
+    for (int n = 3; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        program.system.MatchCount = n;
+        ui::Debugg debug(program);
+        debug.show();
+        QApplication::processEvents();
+        ui::Grid* grid = debug.MSFlPicchetto();
+        ASSERT_EQ(grid->rowCount(), n);
+        const QRect last = grid->visualRect(grid->model()->index(n - 1, 0));
+        EXPECT_EQ(last.bottom(), grid->viewport()->height() - 1) << "the last row ends where the grid does";
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "every row in view";
+    }
 }
 
 }  // namespace
