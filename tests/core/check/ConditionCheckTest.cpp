@@ -378,9 +378,9 @@ TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
     s.TeamPointsAccepted[1][2] = 1;
     s.TeamPointsMarks[2][6] = 2;  // away team of match 6 draws: 1 point, rejected
     s.TeamPointsAccepted[2][2] = 1;
-    s.LinkActive[2] = 1;
-    s.LinkConditions[2][152] = 1;
-    s.LinkErrorLimits[1][2] = 5;
+    s.LinkActive[1] = 1;
+    s.LinkConditions[1][152] = 1;
+    s.LinkErrorLimits[1][1] = 5;
     s.WrongLinksMax = s.LinkTotalErrorsMax = 5;
     s.ExcludedFormulas = {{0, 0, 0, 0}, {1, 5, 4, 0}};
     s.ExcludedFormulaCount = 1;
@@ -415,7 +415,7 @@ TEST(ConditionCheck, WholeColumnRowsJudgeAsTheExpansionDoes) {
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(result.LevelRecoveryCounts[5], 1);
-    EXPECT_EQ(result.LinkErrorCounts[2], 1) << "team-points column 2 charges link entry 152";
+    EXPECT_EQ(result.LinkErrorCounts[1], 1) << "team-points column 2 charges link entry 152";
     EXPECT_EQ(RowOf(result, 104)->SubIndex, 1);
 }
 
