@@ -433,8 +433,8 @@ TEST_F(LinkLevelWindows, DebugSignGridShowsEveryMatchWholeAndNothingMore) {
         QApplication::processEvents();
         ui::Grid* grid = debug.MSFlPicchetto();
         ASSERT_EQ(grid->rowCount(), n);
-        const QRect last = grid->visualRect(grid->model()->index(n - 1, 0));
-        EXPECT_EQ(last.bottom(), grid->viewport()->height() - 1) << "the last row ends where the grid does";
+        EXPECT_EQ(grid->rowViewportPosition(n - 1) + grid->rowHeight(n - 1), grid->viewport()->height())
+            << "the last row ends where the grid does";
         EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "every row in view";
     }
 }
