@@ -28,7 +28,8 @@ bool InsideScrollArea(const QWidget* w) {
 std::set<QString> CheckRule(QWidget& window, const std::set<QString>& noHandler) {
     std::set<QString> seen;
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!b->isCheckable() || InsideScrollArea(b)) continue;
+        // Qt's own parts (a tool bar's extension button) are no control of the window.
+        if (!b->isCheckable() || InsideScrollArea(b) || b->objectName().startsWith("qt_")) continue;
         const std::string name = b->objectName().toStdString();
         if (noHandler.count(b->objectName())) {
             EXPECT_EQ(ui::HandlerRuns(b), -1) << name;
