@@ -132,10 +132,14 @@ long long ColumnsOf(int doubles, int triples) {
 }
 
 std::pair<int, int> CorrectSlipColumn(int d, int t, bool movedTriples, int limit) {
-    while (d + t > limit && d + t > 0) {
-        if (movedTriples) (d > 0 ? d : t)--;
-        else (t > 0 ? t : d)--;
-    }
+    int& moved = movedTriples ? t : d;
+    int& other = movedTriples ? d : t;
+    if (d + t <= limit) return {d, t};
+    // The other bar's own correction is held back while it gives way, so it gives one step only;
+    // the moved bar stepping back checks again at every step, so it steps until the pair fits.
+    if (other > 0) --other;
+    else
+        while (moved > 0 && d + t > limit) --moved;
     return {d, t};
 }
 

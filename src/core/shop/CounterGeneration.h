@@ -62,8 +62,9 @@ private:
 // The columns of one slip column or system: 2^doubles x 3^triples.
 long long ColumnsOf(int doubles, int triples);
 
-// A slip column's doubles and triples after the user moved one of them: the other gives way (or
-// the moved one, when the other is already 0) until the sum is at most `limit`.
+// A slip column's doubles and triples after one of them changed: when the sum is above `limit` the
+// other gives way by one step, which may leave the sum above `limit`; only when the other is already
+// 0 does the moved one step back, as far as the sum needs.
 std::pair<int, int> CorrectSlipColumn(int doubles, int triples, bool movedTriples, int limit);
 
 struct SlipColumnSetting {

@@ -37,7 +37,10 @@ WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCo
         const auto v = Numbers(lines, static_cast<std::size_t>(k));
         // Every value the bars take comes back, 8 and 9 doubles and 8 triples included.
         const int d = In(At(v, 0), 0, 9, 0), t = In(At(v, 1), 0, 8, 0);
-        s.SlipColumns[k] = CorrectSlipColumn(d, t, true, limit);
+        // The doubles bar is set first, while the triples bar still stands at 0, then the triples
+        // bar: each setting corrects the pair as a move of that bar does.
+        const int doubles = CorrectSlipColumn(d, 0, false, limit).first;
+        s.SlipColumns[k] = CorrectSlipColumn(doubles, t, true, limit);
     }
     const auto line13 = Numbers(lines, 12);
     s.SlipCount = In(At(line13, 0), 1, kMaxSystems, 1);

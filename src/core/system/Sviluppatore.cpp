@@ -41,7 +41,8 @@ Choices Open(CurrentSystem& s, ProgramSettings& st) {
     c.OptimizedReduction = s.OptimizedReduction;
     c.ImmediateCalculation = st.ImmediateCalculation;
     c.RecalcMode = st.RecalcMode;
-    c.SlipLayout = st.SlipLayout == 1 && s.MatchCount == 13 ? 1 : 0;
+    // A foreign layout at a count other than 13 is refused by the dialog, as a click on it is.
+    c.SlipLayout = st.SlipLayout == 1 ? 1 : 0;
     c.CostOptionValue = static_cast<float>(text::RoundHalfEven(st.CostOptionValue));
     c.ColumnPrice = st.ColumnPrice;
     c.CurrencyName = st.CurrencyName;

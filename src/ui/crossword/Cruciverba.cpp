@@ -32,6 +32,7 @@
 #include "ui/check/Spoglio.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Handlers.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "platform/printing/Printer.h"
@@ -189,7 +190,12 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     CheckDV[0]->setObjectName("CheckDV_0");
     CheckDV[1]->setObjectName("CheckDV_1");
     Checkdiagonali->setObjectName("Checkdiagonali");
-    for (QCheckBox* c : {CheckDV[0], CheckDV[1], Checkdiagonali}) lb->addWidget(c);
+    for (QCheckBox* c : {CheckDV[0], CheckDV[1], Checkdiagonali}) {
+        // Every line is in play until a scheme says otherwise, so the opening's reset ticks no box
+        // and clears no stored result.
+        c->setChecked(true);
+        lb->addWidget(c);
+    }
     f5->addWidget(linesBox, 2, 0);
     auto* guarantee = new QGroupBox("Garanzia:", Frame5);
     auto* gl = new QVBoxLayout(guarantee);
@@ -198,12 +204,13 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         Opt1312[static_cast<std::size_t>(i)] = new QRadioButton(options[i], guarantee);
         Opt1312[static_cast<std::size_t>(i)]->setObjectName(QString("Opt1312_%1").arg(i));
         gl->addWidget(Opt1312[static_cast<std::size_t>(i)]);
-        connect(Opt1312[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+    }
+    Opt1312[0]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        OnClick(Opt1312[static_cast<std::size_t>(i)], [this, i](bool) {
             GuaranteeOption = i;
             ClearExpansion();
         });
-    }
-    Opt1312[0]->setChecked(true);
     f5->addWidget(guarantee, 2, 1);
     auto* minimum = new QGroupBox("Minimo:", Frame5);
     auto* ml = new QGridLayout(minimum);
@@ -308,25 +315,26 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     body->addLayout(side);
 
     connect(MsCruciv, &QTableWidget::currentCellChanged, this, [this] { paintCells(); });
-    connect(CheckDV[0], &QCheckBox::clicked, this, [this](bool on) {
+    // Ticking or clearing a line box from code (the reset, a loaded scheme) does what a click does.
+    OnClick(CheckDV[0], [this](bool on) {
         C::ClickVerticals(Lines, on);
         CheckDV[1]->setChecked(Lines.HorizontalsInPlay == 1);
         paintCells();
         ClearExpansion();
     });
-    connect(CheckDV[1], &QCheckBox::clicked, this, [this](bool on) {
+    OnClick(CheckDV[1], [this](bool on) {
         C::ClickHorizontals(Lines, on);
         CheckDV[0]->setChecked(Lines.VerticalsInPlay == 1);
         paintCells();
         ClearExpansion();
     });
-    connect(Checkdiagonali, &QCheckBox::clicked, this, [this](bool on) {
+    OnClick(Checkdiagonali, [this](bool on) {
         Lines.DiagonalsInPlay = on ? 1 : 0;
         paintCells();
         ClearExpansion();
     });
-    connect(HScrDoppiaR, &QScrollBar::valueChanged, this, [this](int v) { LabDoppiaR->setText(QString::number(v)); });
-    connect(HScrTriplaR, &QScrollBar::valueChanged, this, [this](int v) { LabTriplaR->setText(QString::number(v)); });
+    OnChange(HScrDoppiaR, [this](int v) { LabDoppiaR->setText(QString::number(v)); });
+    OnChange(HScrTriplaR, [this](int v) { LabTriplaR->setText(QString::number(v)); });
     connect(CommInserisci, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommInserisci", [this] { Insert(); }); });
     connect(ComRossoNero, &QPushButton::clicked, this, [this] {
         const bool green = ComRossoNero->property("colour").toInt() == 0x00FF00;
@@ -334,7 +342,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         ComRossoNero->setStyleSheet(green ? "background-color: rgb(255, 0, 0)" : "background-color: rgb(0, 255, 0)");
         for (QWidget* w : std::initializer_list<QWidget*>{CommInserisci, HScrDoppiaR, HScrTriplaR}) w->setEnabled(!green);
     });
-    connect(VScQuote, &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(VScQuote, [this](int v) {
         LabQuota2->setText(QString::number(v));
         if (!LabPrezzo->text().isEmpty()) ShowShareCost();
     });

@@ -34,6 +34,7 @@
 #include "ui/app/Shell.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Handlers.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/shop/SlipHandOver.h"
 
@@ -52,6 +53,9 @@ QScrollBar* Bar(QWidget* parent, const QString& name, int min, int max) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(name);
     bar->setRange(min, max);
+    // A click beside the slider moves the value by one, as an arrow does: the pair corrections
+    // work one step at a time.
+    bar->setPageStep(1);
     bar->setMinimumWidth(60);
     return bar;
 }
@@ -153,7 +157,7 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
     TexNumSched = Label(FrameS[0], "TexNumSched", "1");
     countRow->addWidget(HScrNumSched);
     countRow->addWidget(TexNumSched);
-    connect(HScrNumSched, &QScrollBar::valueChanged, this, [this](int v) { TexNumSched->setText(QString::number(v)); });
+    OnChange(HScrNumSched, [this](int v) { TexNumSched->setText(QString::number(v)); });
     left->addWidget(FrameS[0]);
 
     // Each tab's frames on a page of their own: the pages share one room, as large as the largest
@@ -190,10 +194,10 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
             CheckSchedineSiNo[k]->setObjectName(QString("CheckSchedineSiNo_%1").arg(k));
             CheckSchedineSiNo[k]->setChecked(true);
             g->addWidget(CheckSchedineSiNo[k], 2, 2);
-            connect(CheckSchedineSiNo[k], &QCheckBox::toggled, this, [this, k] { CheckClicked(k); });
+            OnClick(CheckSchedineSiNo[k], [this, k](bool) { CheckClicked(k); });
         }
-        connect(HScrDoppia[k], &QScrollBar::valueChanged, this, [this, k] { SlipBarMoved(k, false); });
-        connect(HScrTripla[k], &QScrollBar::valueChanged, this, [this, k] { SlipBarMoved(k, true); });
+        OnChange(HScrDoppia[k], [this, k](int) { SlipBarMoved(k, false); });
+        OnChange(HScrTripla[k], [this, k](int) { SlipBarMoved(k, true); });
         // Three to a row: four made the window wider than a 1280-pixel screen.
         slipGrid->addWidget(FrameS[k], (k - 1) / 3, (k - 1) % 3);
         FrameS[k]->setVisible(k <= ss::SlipColumnsShown(program_.settings.ColumnsPerSlip));
@@ -217,9 +221,9 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         Opt1312[i] = new QRadioButton(guarantee);
         Opt1312[i]->setObjectName(QString("Opt1312_%1").arg(i));
         gl->addWidget(Opt1312[i]);
-        connect(Opt1312[i], &QRadioButton::clicked, this, [this, i] { ShopGuarantee = i == 0 ? 13 : 12; });
     }
     Opt1312[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i) OnClick(Opt1312[i], [this, i](bool) { ShopGuarantee = i == 0 ? 13 : 12; });
     r->addWidget(guarantee, 0, 0, 1, 2);
     // Integral systems: the same box with costs.
     Frame2[2] = new QGroupBox("Sistemi Integrali:", face);
@@ -243,8 +247,8 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         l->addWidget(texT, 1, 2);
         auto& ds = suffix == "R" ? HScrDoppiaR : HScrDoppiaI;
         auto& ts = suffix == "R" ? HScrTriplaR : HScrTriplaI;
-        connect(d, &QScrollBar::valueChanged, this, [this, &ds, &ts, i] { RangeBarMoved(ds, ts, i, false); });
-        connect(t, &QScrollBar::valueChanged, this, [this, &ds, &ts, i] { RangeBarMoved(ds, ts, i, true); });
+        OnChange(d, [this, &ds, &ts, i](int) { RangeBarMoved(ds, ts, i, false); });
+        OnChange(t, [this, &ds, &ts, i](int) { RangeBarMoved(ds, ts, i, true); });
         for (QScrollBar* bar : {d, t}) {
             bar->setFocusPolicy(Qt::StrongFocus);
             bar->installEventFilter(this);
@@ -276,7 +280,7 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
     Quotes = Label(FrameS[15], "Quotes", "1");
     ql->addWidget(HScrQuoteS);
     ql->addWidget(Quotes);
-    connect(HScrQuoteS, &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(HScrQuoteS, [this](int v) {
         Quotes->setText(QString::number(v));
         program_.tables.QuoteCount = v;
     });
@@ -921,8 +925,8 @@ void StampaSingola::LoadWindowSettings() {
         SetQuietly(HScrTripla[k], s.SlipColumns[k - 1].second);
         TexDoppia[k]->setText(QString::number(HScrDoppia[k]->value()));
         TexTripla[k]->setText(QString::number(HScrTripla[k]->value()));
+        // A box whose value changes does its own work.
         if (k >= 2) CheckSchedineSiNo[k]->setChecked(s.SlipColumnOn[k - 1] == 1);
-        if (k >= 2) CheckClicked(k);
     }
     HScrNumSched->setValue(s.SlipCount);
     TexNumSched->setText(QString::number(s.SlipCount));

@@ -20,6 +20,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/Handlers.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -41,7 +42,8 @@ QCheckBox* Box(const QString& caption, const QString& name, QWidget* parent, QLa
 }
 }  // namespace
 
-Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::function<void(bool)> enablePicchettoOnSystem)
+    : QDialog(parent), EnablePicchettoOnSystem(std::move(enablePicchettoOnSystem)), program_(program) {
     setObjectName("Sviluppatore");
     setWindowTitle("Imposta sistema:");
     setModal(true);
@@ -170,51 +172,27 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
     setMouseTracking(true);
     if (program_.flags.ExpansionRunning == 1) setCursor(Qt::WaitCursor);
 
-    // ---- opening ---------------------------------------------------------------------------------------
-    work_ = rule::Open(program_.system, program_.settings);
-    OpOrizVert[work_.PrintOrientation]->setChecked(true);
-    OptAccop[work_.CouplingMode]->setChecked(true);
-    StamapIta[work_.SlipLayout]->setChecked(true);
-    Text2->setText(QString::fromStdString(work_.CurrencyName));
-    Check6->setChecked(work_.OptimizedReduction == 1);
-    HScroll1->setValue(rule::CoverageTenths(program_.system.CoveragePercent));
-    Text1->setText(QString::fromStdString(work_.CoverageText));
-
-    LoadingControls = true;
-    Check8->setChecked(work_.ImmediateCalculation == 1);
-    OptImmediato[1]->setEnabled(work_.ImmediateCalculation == 1);
-    OptImmediato[2]->setEnabled(work_.ImmediateCalculation == 1 && work_.ExpansionChoice <= 1);
-    OptImmediato[work_.RecalcMode == 2 ? 2 : 1]->setChecked(true);
-    Check4->setChecked(work_.SaveColumnsWithSystem == 1);
-    Check5->setChecked(work_.NotifyAtEnd == 1);
-    Option2[0]->setEnabled(work_.NotifyAtEnd == 1);
-    Option2[1]->setEnabled(work_.NotifyAtEnd == 1);
-    Option2[work_.NotifySound]->setChecked(true);
-    LoadingControls = false;
-
-    if (work_.ColumnDifferenceTicked) {
-        VScroll1->setValue(work_.Distance);
-        TexMR->setText(QString::number(work_.Distance));
-        Check2->setChecked(true);
-        ColumnDifferenceClicked(true);
-        for (int i = 0; i < 3; ++i) Option1[i]->setEnabled(false);
-    } else {
-        TexMR->setEnabled(false);
-        VScroll1->setEnabled(false);
-        VScroll1->setValue(3);
-        work_.Distance = 3;
-    }
-    ShowExpansionChoice();
-    if (!Option1[0]->isChecked() && Option1[0]->isEnabled()) {
-        HScroll1->setEnabled(true);
-        Text1->setEnabled(true);
-    }
-    CmdCosto->setText(QString::fromStdString(rule::PriceText(work_.ColumnPrice)));
+    // ---- the state the opening starts from ---------------------------------------------------------
+    // The opening selects and ticks controls from this state, and each control that so changes does
+    // its work: the handlers are bound before the opening runs.
+    Check1->setChecked(true);
+    Check4->setChecked(true);
+    Check5->setChecked(true);
+    OptImmediato[1]->setChecked(true);
+    OptImmediato[1]->setEnabled(false);
+    OptImmediato[2]->setEnabled(false);
+    Option1[0]->setChecked(true);
+    StamapIta[0]->setChecked(true);
+    OptAccop[0]->setChecked(true);
+    VScroll1->setValue(3);
 
     // ---- controls ---------------------------------------------------------------------------------------
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+    OnChange(HScroll1, [this](int value) {
+        const QString shown = QString::fromStdString(core::text::Str(value / 10.0).substr(1));
+        // A text left as it was reports no change, and the mark would then swallow the next typed one.
+        if (Text1->text() == shown) return;
         coverageFromBar_ = true;
-        Text1->setText(QString::fromStdString(core::text::Str(value / 10.0).substr(1)));
+        Text1->setText(shown);
     });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (coverageFromBar_) {
@@ -227,35 +205,35 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
             HScroll1->setValue(rule::CoverageTenths(v));
         }
     });
-    connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { ColumnDifferenceClicked(ticked); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+    OnClick(Check2, [this](bool ticked) { ColumnDifferenceClicked(ticked); });
+    OnChange(VScroll1, [this](int value) {
         TexMR->setText(QString::number(value));
         work_.Distance = value;
     });
-    connect(Check6, &QCheckBox::clicked, this, [this](bool ticked) { work_.OptimizedReduction = ticked ? 1 : 0; });
-    connect(Check8, &QCheckBox::clicked, this, [this](bool ticked) { ImmediateClicked(ticked); });
-    connect(OptImmediato[1], &QRadioButton::clicked, this, [this] { RecalcOptionClicked(1); });
-    connect(OptImmediato[2], &QRadioButton::clicked, this, [this] { RecalcOptionClicked(2); });
-    connect(Check1, &QCheckBox::toggled, this, [this](bool ticked) {
+    OnClick(Check6, [this](bool ticked) { work_.OptimizedReduction = ticked ? 1 : 0; });
+    OnClick(Check8, [this](bool ticked) { ImmediateClicked(ticked); });
+    OnClick(OptImmediato[1], [this](bool) { RecalcOptionClicked(1); });
+    OnClick(OptImmediato[2], [this](bool) { RecalcOptionClicked(2); });
+    OnClick(Check1, [this](bool ticked) {
         work_.PicchettoShown = ticked ? 1 : 0;
         if (EnablePicchettoOnSystem) EnablePicchettoOnSystem(ticked);
     });
-    connect(Check4, &QCheckBox::clicked, this, [this](bool ticked) {
+    OnClick(Check4, [this](bool ticked) {
         if (!LoadingControls) work_.SaveColumnsWithSystem = ticked ? 1 : 0;
     });
-    connect(Check5, &QCheckBox::clicked, this, [this](bool ticked) {
+    OnClick(Check5, [this](bool ticked) {
         if (LoadingControls) return;
         work_.NotifyAtEnd = ticked ? 1 : 0;
         Option2[0]->setEnabled(ticked);
         Option2[1]->setEnabled(ticked);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(Option2[i], &QRadioButton::clicked, this, [this, i] { work_.NotifySound = i; });
-        connect(OpOrizVert[i], &QRadioButton::clicked, this, [this, i] { work_.PrintOrientation = static_cast<int16_t>(i); });
+        OnClick(Option2[i], [this, i](bool) { work_.NotifySound = i; });
+        OnClick(OpOrizVert[i], [this, i](bool) { work_.PrintOrientation = static_cast<int16_t>(i); });
     }
-    for (int i = 0; i < 3; ++i) connect(OptAccop[i], &QRadioButton::clicked, this, [this, i] { work_.CouplingMode = static_cast<int16_t>(i); });
-    connect(StamapIta[0], &QRadioButton::clicked, this, [this] { work_.SlipLayout = 0; });
-    connect(StamapIta[1], &QRadioButton::clicked, this, [this] {
+    for (int i = 0; i < 3; ++i) OnClick(OptAccop[i], [this, i](bool) { work_.CouplingMode = static_cast<int16_t>(i); });
+    OnClick(StamapIta[0], [this](bool) { work_.SlipLayout = 0; });
+    OnClick(StamapIta[1], [this](bool) {
         if (program_.system.MatchCount == 13) {
             work_.SlipLayout = 1;
             return;
@@ -274,11 +252,57 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent) : QDialog(pa
         OkChosen = true;
         close();
     });
+
+    // ---- opening ---------------------------------------------------------------------------------------
+    work_ = rule::Open(program_.system, program_.settings);
+    OpOrizVert[work_.PrintOrientation]->setChecked(true);
+    OptAccop[work_.CouplingMode]->setChecked(true);
+    Text2->setText(QString::fromStdString(work_.CurrencyName));
+    // A stored foreign layout at a count other than 13 is refused here as a click on it would be.
+    StamapIta[work_.SlipLayout]->setChecked(true);
+    Check6->setChecked(work_.OptimizedReduction == 1);
+    HScroll1->setValue(rule::CoverageTenths(program_.system.CoveragePercent));
+    Text1->setText(QString::fromStdString(work_.CoverageText));
+
+    LoadingControls = true;
+    Check8->setChecked(work_.ImmediateCalculation == 1);
+    OptImmediato[1]->setEnabled(work_.ImmediateCalculation == 1);
+    OptImmediato[2]->setEnabled(work_.ImmediateCalculation == 1 && work_.ExpansionChoice <= 1);
+    OptImmediato[work_.RecalcMode == 2 ? 2 : 1]->setChecked(true);
+    // Taken from the working mode: a forecast mode that a column file turned into the real
+    // calculation above counts as the real calculation.
+    if (work_.RecalcMode == 2) work_.RealCalcImmediate = 0;
+    else if (work_.ImmediateCalculation == 1) work_.RealCalcImmediate = 1;
+    Check4->setChecked(work_.SaveColumnsWithSystem == 1);
+    Check5->setChecked(work_.NotifyAtEnd == 1);
+    Option2[0]->setEnabled(work_.NotifyAtEnd == 1);
+    Option2[1]->setEnabled(work_.NotifyAtEnd == 1);
+    Option2[work_.NotifySound]->setChecked(true);
+    LoadingControls = false;
+
+    if (work_.ColumnDifferenceTicked) {
+        // A stored distance the bar cannot take leaves the bar where it was.
+        if (work_.Distance >= VScroll1->minimum() && work_.Distance <= VScroll1->maximum()) VScroll1->setValue(work_.Distance);
+        TexMR->setText(QString::number(work_.Distance));
+        Check2->setChecked(true);
+        for (int i = 0; i < 3; ++i) Option1[i]->setEnabled(false);
+    } else {
+        TexMR->setEnabled(false);
+        VScroll1->setEnabled(false);
+        VScroll1->setValue(3);
+        work_.Distance = 3;
+    }
+    ShowExpansionChoice();
+    if (!Option1[0]->isChecked() && Option1[0]->isEnabled()) {
+        HScroll1->setEnabled(true);
+        Text1->setEnabled(true);
+    }
+    CmdCosto->setText(QString::fromStdString(rule::PriceText(work_.ColumnPrice)));
 }
 
 void Sviluppatore::ShowExpansionChoice() {
+    // Clearing the box takes the main window's picchetto item with it (its handler).
     Check1->setChecked(work_.PicchettoShown == 1);
-    if (work_.PicchettoShown != 1 && EnablePicchettoOnSystem) EnablePicchettoOnSystem(false);
     if (work_.ExpansionChoice >= 2 && work_.ExpansionChoice <= 5) {
         Option1[work_.ExpansionChoice - 1]->setChecked(true);
         Check6->setEnabled(!Check2->isChecked());
@@ -298,7 +322,6 @@ void Sviluppatore::SelectExpansionOption(int index) {
         if (work_.ExpansionChoice > 1) {
             OptImmediato[2]->setEnabled(false);
             OptImmediato[1]->setChecked(true);
-            RecalcOptionClicked(1);
         } else {
             OptImmediato[2]->setEnabled(true);
         }
@@ -315,7 +338,6 @@ void Sviluppatore::ColumnDifferenceClicked(bool ticked) {
         Check6->setEnabled(false);
         OptImmediato[2]->setEnabled(false);
         OptImmediato[1]->setChecked(true);
-        RecalcOptionClicked(1);
     } else if (!Option1[0]->isChecked()) {
         HScroll1->setEnabled(true);
         Text1->setEnabled(true);
@@ -340,17 +362,20 @@ void Sviluppatore::ImmediateClicked(bool ticked) {
     OptImmediato[1]->setEnabled(true);
     if (work_.ExpansionChoice > 1 || Check2->isChecked()) {
         OptImmediato[1]->setChecked(true);
-        RecalcOptionClicked(1);
     } else {
         OptImmediato[2]->setEnabled(true);
     }
     if (OptImmediato[1]->isChecked()) work_.RealCalcImmediate = 1;
 }
 
+// Selecting an option from code runs this as a click would (ui::OnClick); selecting the option that
+// is already selected runs nothing.
 void Sviluppatore::RecalcOptionClicked(int index) {
-    if (program_.systemRun.ExpandFromColumnFile == 1) {
+    if (index == 2 && program_.systemRun.ExpandFromColumnFile == 1) {
+        // The next expansion re-works a column file: only the real calculation can follow it, and
+        // selecting it does the real calculation's work.
         OptImmediato[1]->setChecked(true);
-        index = 1;
+        return;
     }
     if (index == 1) {
         work_.RecalcMode = 1;

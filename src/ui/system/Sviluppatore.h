@@ -23,7 +23,8 @@ namespace ui {
 class Sviluppatore : public QDialog {
     Q_OBJECT
 public:
-    explicit Sviluppatore(core::Program& program, QWidget* parent = nullptr);
+    // `enablePicchettoOnSystem` is there from the start: the opening itself may clear the picchetto box.
+    explicit Sviluppatore(core::Program& program, QWidget* parent = nullptr, std::function<void(bool)> enablePicchettoOnSystem = {});
 
     // "Ok" when a change that affects the expansion was applied, otherwise the empty text.
     QString pendingName() const { return PendingName; }

@@ -102,9 +102,9 @@ QString ShowSviluppatore(Shell* window, core::Program& program) {
     core::Sviluppatore::Applied applied;
     QString pending;
     {
-        Sviluppatore dialog(program, window);
-        if (window)
-            dialog.EnablePicchettoOnSystem = [window](bool on) { window->setMenuAllowed(Shell::Menu::Condizioni, 4, on); };
+        std::function<void(bool)> picchettoItem;
+        if (window) picchettoItem = [window](bool on) { window->setMenuAllowed(Shell::Menu::Condizioni, 4, on); };
+        Sviluppatore dialog(program, window, picchettoItem);
         dialog.exec();
         applied = dialog.applied();
         pending = dialog.pendingName();

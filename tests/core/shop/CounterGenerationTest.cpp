@@ -84,11 +84,23 @@ TEST(CounterStepping, BoxesAndSlipColumnCorrection) {
     EXPECT_FALSE(none.Next()) << "a box without a usable combination ends at once";
     EXPECT_FALSE(ss::HasUsableCombination({0, 0, 1, 1}, 3, 13));
 
-    EXPECT_EQ(ss::CorrectSlipColumn(7, 3, true, 9), (std::pair{6, 3}));
-    EXPECT_EQ(ss::CorrectSlipColumn(8, 2, false, 9), (std::pair{8, 1}));
-    EXPECT_EQ(ss::CorrectSlipColumn(9, 0, false, 9), (std::pair{9, 0}));
-    EXPECT_EQ(ss::CorrectSlipColumn(9, 1, false, 8), (std::pair{8, 0})) << "the moved bar steps back when the other is 0";
-    EXPECT_EQ(ss::CorrectSlipColumn(5, 4, true, 7), (std::pair{3, 4})) << "corrected until the sum fits the matches";
+    // {doubles, triples, moved triples, limit} -> corrected pair
+    const struct {
+        int d, t;
+        bool triples;
+        int limit;
+        std::pair<int, int> expected;
+        const char* why;
+    } cases[] = {
+        {7, 3, true, 9, {6, 3}, "the doubles give way"},
+        {8, 2, false, 9, {8, 1}, "the triples give way"},
+        {9, 0, false, 9, {9, 0}, "a pair that fits is left alone"},
+        {9, 1, false, 8, {9, 0}, "the other gives one step only, even when the sum stays above"},
+        {5, 4, true, 7, {4, 4}, "one step, not until the sum fits"},
+        {9, 0, false, 8, {8, 0}, "with the other at 0 the moved bar steps back until the pair fits"},
+        {0, 8, true, 5, {0, 5}, "the same for the triples"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ss::CorrectSlipColumn(c.d, c.t, c.triples, c.limit), c.expected) << c.why;
 }
 
 TEST(CounterRuns, SingleSlipsRepeatTheLineOfColumnsNotPlayed) {
@@ -215,12 +227,16 @@ TEST(CounterSettingsFile, SavedSettingsReloadAsSaved) {
     EXPECT_EQ(back.FilterTexts[4][13], "");
     EXPECT_EQ(back.Accepted, s.Accepted);
 
-    // Fewer matches at reopening: a 5 + 4 column fits 7 matches, and a slip count of 150 becomes 1.
+    // Fewer matches at reopening: a 5 + 4 column at 7 matches gives way once, to 4 + 4, when its
+    // triples are set; 9 doubles step back to 7 on their own while the triples stand at 0, and the
+    // 2 triples then take one double more. A slip count of 150 becomes 1.
     s.SlipColumns[0] = {5, 4};
+    s.SlipColumns[1] = {9, 2};
     s.SlipCount = 150;
     ASSERT_TRUE(ss::SaveWindowSettings(file, s, 13));
     const auto seven = ss::LoadWindowSettings(file, 7);
-    EXPECT_EQ(seven.SlipColumns[0], (std::pair{3, 4}));
+    EXPECT_EQ(seven.SlipColumns[0], (std::pair{4, 4}));
+    EXPECT_EQ(seven.SlipColumns[1], (std::pair{6, 2}));
     EXPECT_EQ(seven.SlipCount, 1);
     EXPECT_EQ(seven.FilterTexts[4][12], "") << "cells past the match count are not loaded";
     std::filesystem::remove_all(root);

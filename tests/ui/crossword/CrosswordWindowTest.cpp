@@ -339,6 +339,30 @@ TEST_F(CrosswordWindow, HandsTheRowsToTheResultCheckInThirteenMatchMode) {
     EXPECT_NE(order.find("Sistema Cruciverba"), std::string::npos) << order;
 }
 
+// "Nuovo" ticks the line boxes again; a box that was clear does what its click does, so the
+// developed result of the last scheme goes.
+TEST_F(CrosswordWindow, NuovoTicksClearedLineBoxesWithTheirClick) {
+    ui::Cruciverba w(program);
+    w.show();
+    FillByHand(w);
+    w.Checkdiagonali->click();
+    Key(w, "SviluppaCruciverba")->trigger();
+    w.VScQuote->setValue(4);
+    ASSERT_NE(w.LabCosto->text(), "0,00");
+    ASSERT_GT(program.system.MergedRowCount, 0);
+    Key(w, "Salva")->trigger();
+    const std::string saved = Read("qmr/qmr0.ss2");
+    Key(w, "Nuovo")->trigger();
+    ASSERT_EQ(w.TransferFileName, "qmr1");
+    EXPECT_TRUE(w.Checkdiagonali->isChecked());
+    EXPECT_EQ(w.Lines.DiagonalsInPlay, 1);
+    EXPECT_EQ(w.LabCosto->text(), "0,00");
+    EXPECT_EQ(program.system.MergedRowCount, 0);
+    EXPECT_EQ(program.system.SystemColumnCount, 0);
+    EXPECT_EQ(Read("qmr/qmr1.ss2"), "") << "the new scheme's store starts empty";
+    EXPECT_EQ(Read("qmr/qmr0.ss2"), saved) << "the saved scheme keeps its rows";
+}
+
 TEST_F(CrosswordWindow, SaveAsRefusesTheNameOfASavedSystemAndMovesTheRows) {
     Touch("qmr/pippo.sse");
     ui::Cruciverba w(program);

@@ -70,8 +70,11 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     w->HScrTripla[1]->setValue(3);
     EXPECT_EQ(w->HScrDoppia[1]->value(), 6);
     EXPECT_EQ(w->TexDoppia[1]->text(), "6");
+    // A jump of two doubles makes the triples give way by one step only.
     w->HScrDoppia[1]->setValue(8);
-    EXPECT_EQ(w->HScrTripla[1]->value(), 1);
+    EXPECT_EQ(w->HScrTripla[1]->value(), 2);
+    EXPECT_EQ(w->TexTripla[1]->text(), "2");
+    w->HScrTripla[1]->setValue(1);
 
     for (int k = 2; k <= 4; ++k) w->CheckSchedineSiNo[k]->setChecked(false);
     EXPECT_EQ(w->TextCosto[3]->text(), "|--------------|");
@@ -121,6 +124,21 @@ TEST_F(CounterWindow, SlipColumnsKeepTheirSumsAndShowTheirCosts) {
     w->HScrDoppiaI[1]->setValue(2);
     w->HScrTriplaI[1]->setValue(1);
     EXPECT_EQ(w->TextCostoI[1]->text(), "6,00");
+}
+
+// A click beside a slider is one step, as an arrow is, on every bar of the window: a pair's
+// correction works one step at a time.
+TEST_F(CounterWindow, EveryBarMovesOneStepOnAPageClick) {
+    auto w = Open();
+    int bars = 0;
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>()) {
+        if (bar->objectName().isEmpty()) continue;  // the grids' own
+        ++bars;
+        bar->setValue(bar->minimum());
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(bar->value(), bar->minimum() + 1) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(bars, 1 + 2 * 12 + 8 + 1);
 }
 
 TEST_F(CounterWindow, TwelveSlipColumnsAndTheResultsFitTheScreen) {

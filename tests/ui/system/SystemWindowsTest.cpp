@@ -511,9 +511,11 @@ TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
         QApplication::sendEvent(second.CmdCosto, &again);
         EXPECT_EQ(second.CmdCosto->text(), "49999.98");
     }
-    second.StamapIta[1]->click();  // refused at 14 matches
-    ASSERT_EQ(boxes.size(), 1u);
+    // The foreign layout stored at 13 matches is refused as the dialog opens at 14, and again when chosen.
+    second.StamapIta[1]->click();
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, " Informazion");
+    EXPECT_EQ(boxes[1].title, " Informazion");
     EXPECT_TRUE(second.StamapIta[0]->isChecked());
     second.CalcSviluppo[1]->click();
     EXPECT_EQ(program.settings.CurrencyName, "Euro");
