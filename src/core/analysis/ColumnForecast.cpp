@@ -11,6 +11,7 @@
 #include "core/engine/ReferenceWalk.h"
 #include "core/engine/RunEnd.h"
 #include "core/engine/RunErrors.h"
+#include "core/engine/Runner.h"
 
 namespace core::CalcoloPrevisione {
 namespace {
@@ -153,7 +154,11 @@ ForecastOutcome EstimateColumns(Program& program, const ForecastHooks& hooks, in
     status(StatusText(0, 0));
     flags.StopCalculation = 0;
     program.engine.ForecastColumnCount = 0;
-    if (program.systemRun.ExpandFromColumnFile > 0 || s.ExpansionMode != 1 || s.ColumnDifference > 0) return outcome;
+    if (program.systemRun.ExpandFromColumnFile > 0 || s.ExpansionMode != 1 || s.ColumnDifference > 0) {
+        // No estimate for this expansion: the sample and the count shown of an earlier one go too.
+        ForgetColumnForecast(program.engine);
+        return outcome;
+    }
     const int64_t fullSize = FullColumnCountOf(s);
     program.engine.ForecastSampleColumns.assign(kForecastSampleRows, Multiuso::SampleRow{});
     progress();

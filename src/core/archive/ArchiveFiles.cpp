@@ -10,6 +10,7 @@
 #include "core/app/ShellTables.h"
 #include "core/app/Text.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/archive/SelectionTables.h"
 
 namespace core {
 namespace archive {
@@ -110,6 +111,7 @@ std::vector<std::string> ListArchives(const ProgramFolders& folders) {
 bool WriteSelection(const ProgramFolders& folders, ShellTables& tables, const std::vector<std::string>& lines, std::string* error) {
     if (!WriteArchive(folders.PathOf(kSelectionFile), lines, error)) return false;
     tables.ArchiveContestCount = static_cast<int32_t>(lines.size());
+    PerTutti::ComputeArchiveSignDelays(folders, tables.SignDelays);
     return true;
 }
 

@@ -45,7 +45,9 @@ bool WriteArchive(const std::filesystem::path& path, const std::vector<std::stri
 // Names (lower case, without ".cna") of the archives of enal\, in alphabetical order.
 std::vector<std::string> ListArchives(const ProgramFolders& folders);
 
-// Puts `lines` into the selection file and sets the tables' ArchiveContestCount to their number.
+// Puts `lines` into the selection file, sets the tables' ArchiveContestCount to their number and
+// computes the SignDelays of the new selection. Every writer of the selection goes through here, so
+// no delay condition is ever judged on the contests of an earlier selection.
 bool WriteSelection(const ProgramFolders& folders, ShellTables& tables, const std::vector<std::string>& lines, std::string* error = nullptr);
 
 }  // namespace archive

@@ -2,14 +2,19 @@
 
 #include "core/app/Settings.h"
 #include "core/app/ShellTables.h"
+#include "core/app/Text.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core {
 
 void ForgetColumnForecast(EngineState& engine) {
+    // While an estimate is held, "Col. condizionate" shows it; otherwise the label holds the columns
+    // an expansion accepted, which are no estimate and stay.
+    const bool held = engine.ForecastColumnCount != 0 || !engine.ForecastSampleColumns.empty();
     engine.ForecastColumnCount = 0;
     engine.ForecastSampleColumns.clear();
     if (engine.Hooks.ShowStatus) engine.Hooks.ShowStatus(1, "Previsione Colonne = 0");
+    if (held && engine.Hooks.ShowForecastLabel) engine.Hooks.ShowForecastLabel(4, text::Str(0LL));
 }
 
 EvaluatorRegisters ColumnContextFor(const CurrentSystem& system, const ShellTables& tables) {

@@ -112,8 +112,8 @@ struct EngineState {
 };
 
 // The last estimate was made for a system, a match count or a calculation no longer in play: its
-// count becomes 0 and its sample goes, so that neither an editor nor the status bar shows them as
-// the estimate of this one.
+// count becomes 0 and its sample goes, so that neither an editor, the status bar nor the forecast
+// window's "Col. condizionate" shows them as the estimate of this one.
 void ForgetColumnForecast(EngineState& engine);
 
 // A column under test over the current system's condition tables and the archive's sign delays:

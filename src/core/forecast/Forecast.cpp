@@ -95,8 +95,11 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         fx.switched = true;
         system.MatchCount = newCount;
         auto& s = system;
-        if (newCount <= 12) {
-            fx.hideCrossword = fx.clearIl9 = true;
+        if (newCount <= 12) fx.hideCrossword = true;
+        // "il 9" is played on the 14-match slip only: below it a switch leaves the system without
+        // it, as a start at that count does.
+        if (newCount < paths::kMaxMatchCount) {
+            fx.clearIl9 = true;
             s.Il9Participation = 0;
             s.Il9OncePerEqualColumns = 0;
         }
@@ -116,9 +119,12 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         if (trimConditions) {
             // A loaded system brings the guarantee of its own count; the user's switch carries the
             // one chosen at the count the system was at (which the formula window hands over).
+            // The positions were set at the count in play, not at a stand-in a caller put in
+            // `MatchCount` to force the switch: a last position that covered all matches then covers
+            // all of them now.
             Sviluppatore::FollowMatchCount(s, columnsCount, newCount);
-            for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], old, newCount);
-            TrimConditionPositions(s.ConditionTable[150], old, newCount, true);
+            for (int slot = 1; slot <= 99; ++slot) TrimConditionPositions(s.ConditionTable[slot], columnsCount, newCount);
+            TrimConditionPositions(s.ConditionTable[150], columnsCount, newCount, true);
             const bool hasColumns = s.ColumnsPresent || s.SystemColumnCount > 0 || s.AcceptedColumnCount > 0 || s.ReducedColumnCount > 0;
             if (columnsCount != newCount && hasColumns) {
                 CaricaSistema::ClearFinalColumns(folders, system);

@@ -50,7 +50,7 @@ int RowHeightTwips(int matchCount);
 struct SwitchEffects {
     bool switched = false;          // the count changed
     bool hideCrossword = false;     // 12 or fewer: crossword item and toolbar button go
-    bool clearIl9 = false;          // 12 or fewer: the "il 9" options are cleared
+    bool clearIl9 = false;          // fewer than 14: the "il 9" options are cleared
     bool showIl9Frame = false;      // 13: FramIL9 shown
     bool internetEnabled = false;   // toolbar button 24
     bool futuroShown = false;       // "Futuro" in the conditions grid; otherwise its tables are cleared
@@ -82,6 +82,7 @@ void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly 
 // Expanded columns hold one sign per match of the count they were made at (`columnsCount`, 0 for
 // the count before the switch): a user's switch to another count drops them, so that no counter,
 // viewer or save shows columns of the wrong length. A loaded system keeps the columns it brought.
+// The condition positions are trimmed from that count too, whatever stand-in `MatchCount` holds.
 // `ranks` is the sign ranking of the picchetto in play and `deviation` the table of the distance
 // condition, both rebuilt for the new count.
 SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, ForecastArea& forecast,

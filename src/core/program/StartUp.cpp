@@ -110,7 +110,11 @@ bool SaveSystem(Program& program, std::string* error) {
     return static_cast<bool>(outcome);
 }
 
-void ResetSystem(Program& program) { CaricaSistema::ResetSystem(program.system); }
+void ResetSystem(Program& program) {
+    CaricaSistema::ResetSystem(program.system);
+    // The estimate was of the system just emptied; the status bar and the editors must not differ on it.
+    ForgetColumnForecast(program.engine);
+}
 
 bool WriteExitFiles(Program& program, std::string* error) {
     const bool written = Settings::WriteAll(program, error);

@@ -63,7 +63,7 @@ void ComputePicchettoDeviation(Program& program);
 // them with, so it says so and returns false: a caller never takes a failed save for a saved one.
 bool SaveSystem(Program& program, std::string* error);
 // Resets the current system to the empty system, keeping the match count (the system area fills
-// in every table it adds).
+// in every table it adds), and forgets the column-count estimate made for the old one.
 void ResetSystem(Program& program);
 
 // The exit's file work after the windows have closed: settings files, temporary column file.

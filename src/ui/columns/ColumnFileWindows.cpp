@@ -301,7 +301,7 @@ void ImportaDaTesto::ComApriTesto_Click() {
             if (Pronostico* f = main_->forecastWindow()) f->ShowReworkMode(false);
         }
     } else if (!add) {
-        core::CaricaSistema::ResetSystem(program_.system);
+        core::StartUp::ResetSystem(program_);
         program_.system.SystemName = core::StartUp::DefaultSystemName(program_.ProgramFolder);
         program_.systemRun.ExpandFromColumnFile = 0;
     }

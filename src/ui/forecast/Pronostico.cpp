@@ -344,6 +344,8 @@ void Pronostico::ReadForecastFromGrid() {
         program_.system.AcceptedColumnCount = 0;
         program_.system.ReducedColumnCount = 0;
         program_.system.SystemColumnCount = 0;
+        // No estimate is made of an incomplete forecast: the last one was of another forecast.
+        core::ForgetColumnForecast(program_.engine);
     }
     program_.system.SystemModified = true;
     program_.system.FullColumnCount = static_cast<int32_t>(counts.fullColumns);

@@ -1,6 +1,7 @@
 // An expansion run after a switch of the match count keeps what a program started at that count
-// keeps, with the same forecast and the same choice of "Imposta sistema": nothing the system chose
-// or computed at the old count reaches the new one.
+// keeps, with the same forecast, conditions and choice of "Imposta sistema": nothing the system chose
+// or computed at the old count reaches the new one, whether the forecast window's list or the formula
+// window made the switch.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,6 +27,7 @@ struct Setting {
     bool applied;
     int choice;    // 1 integral, 2.. the guarantees
     int distance;  // "Differenza  tra Colonne:" when above 0
+    bool il9 = false;  // "il 9" chosen whenever the program is at 14 matches, where the slip has it
 };
 const Setting kSettings[] = {
     {"never set", false, 1, 0},
@@ -33,6 +35,7 @@ const Setting kSettings[] = {
     {"guarantee count minus 1", true, 2, 0},
     {"distance 2", true, 1, 2},
     {"guarantee count minus 4", true, 5, 0},
+    {"il 9", true, 1, 0, true},
 };
 
 void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
@@ -43,20 +46,39 @@ struct Outcome {
     int32_t accepted = 0, reduced = 0, guarantee = 0, difference = 0;
     std::string description, guaranteeLabel;
     int countColour = 0;
-    auto Key() const { return std::tie(columns, accepted, reduced, guarantee, difference, description, guaranteeLabel, countColour); }
+    bool il9 = false, il9Once = false;  // what the cost, the listing and the receipt add "il 9" columns by
+    auto Key() const {
+        return std::tie(columns, accepted, reduced, guarantee, difference, description, guaranteeLabel, countColour, il9, il9Once);
+    }
     bool operator==(const Outcome& o) const { return Key() == o.Key(); }
 };
 
 void PrintTo(const Outcome& o, std::ostream* out) {
     *out << o.columns.size() << " columns (" << o.accepted << " accepted, " << o.reduced << " reduced), guarantee " << o.guarantee
         << " shown \"" << o.guaranteeLabel << "\" colour " << o.countColour << ", distance " << o.difference << ", \"" << o.description
-        << "\"";
+        << "\", il 9 " << o.il9 << "/" << o.il9Once;
 }
 
 // Three triples, two doubles, the rest fixed: small enough to run every pair of counts.
 void SetForecast(core::CurrentSystem& s) {
     using F = core::ForecastCode;
     for (int m = 0; m < core::paths::kMaxMatchCount; ++m) s.Forecast[static_cast<std::size_t>(m)] = m < 3 ? F::Triple : m < 5 ? F::OneDraw : F::One;
+}
+
+// Two conditions as their editors leave them at `count`: the number of "1" over every match (never
+// 7), and no "X" on match 1 alone. The first tells a window cut short, the second one widened.
+void SetConditions(core::CurrentSystem& s, int count) {
+    auto set = [&](int slot, int last, std::initializer_list<int> refused) {
+        auto& row = s.ConditionTable[static_cast<std::size_t>(slot)];
+        for (int v = 0; v <= 14; ++v) row[static_cast<std::size_t>(v)] = 1;
+        for (int v : refused) row[static_cast<std::size_t>(v)] = 0;
+        row[15] = 1;
+        row[16] = 1;
+        row[17] = last;
+        s.ConditionActive[static_cast<std::size_t>(slot)] = 1;
+    };
+    set(8, count, {7});
+    set(10, 1, {1});
 }
 
 // The program as the main window leaves it after starting at `count`, with the setting chosen.
@@ -66,9 +88,11 @@ std::unique_ptr<vrel_test::TempProgram> Start(int count, const Setting& setting)
     p.system.MatchCount = count;
     core::StartUp::ApplyStartValues(p);
     if (count < core::paths::kMaxMatchCount) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 0;
+    else if (setting.il9) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
     core::StartUp::BuildMissingRankFiles(p);
     core::StartUp::ComputePicchettoDeviation(p);
     SetForecast(p.system);
+    SetConditions(p.system, count);
     p.flags.ForecastComplete = 1;
     if (setting.applied) {
         auto choices = core::Sviluppatore::Open(p.system, p.settings);
@@ -95,6 +119,8 @@ Outcome RunExpansion(core::Program& p) {
     o.description = s.SystemDescription;
     o.guaranteeLabel = core::Avvio::GuaranteeText(s);
     o.countColour = core::CaricaSistema::ReducedCountColour(s);
+    o.il9 = s.Il9Participation == 2;
+    o.il9Once = s.Il9OncePerEqualColumns == 2;
     return o;
 }
 
@@ -120,13 +146,29 @@ std::vector<int> WalkOverEveryPair() {
     return {walk.rbegin(), walk.rend()};
 }
 
-// One setting each, so that the settings run side by side.
-class SwitchedRuns : public ::testing::TestWithParam<Setting> {};
+// Who switches: the forecast window's list, or the formula window, which puts a stand-in count in
+// play first so that the switch runs even at the same count.
+enum class Switcher { List, Formula };
+
+void PrintTo(Switcher s, std::ostream* out) { *out << (s == Switcher::List ? "list" : "formula"); }
+
+void SwitchTo(core::Program& p, Switcher by, int count) {
+    if (by == Switcher::List) {
+        core::Pronostico::SwitchMatchCount(p, count);
+        return;
+    }
+    const int inPlay = p.system.MatchCount;
+    p.system.MatchCount = 1;
+    core::Pronostico::SwitchMatchCount(p, count, {}, true, inPlay);
+}
+
+// One setting and one switcher each, so that they run side by side.
+class SwitchedRuns : public ::testing::TestWithParam<std::tuple<Setting, Switcher>> {};
 
 // Each run after a switch, with whatever the earlier counts and runs left behind, keeps what a run
 // of a program started at that count keeps.
 TEST_P(SwitchedRuns, EveryRunAfterASwitchEqualsAFreshStartAtThatCount) {
-    const Setting& setting = GetParam();
+    const auto& [setting, by] = GetParam();
     const std::vector<int> walk = WalkOverEveryPair();
     ASSERT_EQ(walk.size(), static_cast<std::size_t>((kHigh - kLow + 1) * (kHigh - kLow) + 1));
     std::map<int, Outcome> fresh;
@@ -136,15 +178,17 @@ TEST_P(SwitchedRuns, EveryRunAfterASwitchEqualsAFreshStartAtThatCount) {
     auto& p = t->program;
     RunExpansion(p);
     for (std::size_t i = 1; i < walk.size(); ++i) {
-        core::Pronostico::SwitchMatchCount(p, walk[i]);
+        SwitchTo(p, by, walk[i]);
+        if (setting.il9 && walk[i] == kHigh) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
         const Outcome after = RunExpansion(p);
         // The first difference is reported; the ones that follow from it are not.
         ASSERT_EQ(after, fresh[walk[i]]) << "after the switch " << walk[i - 1] << " -> " << walk[i] << " (step " << i << ")";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, SwitchedRuns, ::testing::ValuesIn(kSettings), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Settings, SwitchedRuns, ::testing::Combine(::testing::ValuesIn(kSettings), ::testing::Values(Switcher::List, Switcher::Formula)),
+                         [](const auto& info) {
+    std::string name = std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Switcher::List ? " list" : " formula");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

@@ -13,11 +13,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "../../core/archive/ArchiveTestFolder.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
+#include "core/archive/SelectionTables.h"
 #include "ui/app/Avviso.h"
 #include "ui/archive/ArchiveMenu.h"
 #include "ui/archive/ArchiveMessages.h"
@@ -232,6 +235,63 @@ TEST(Ricerca, SelectionFollowsTheBoxes) {
     }
     EXPECT_EQ(p.tables.ArchiveContestCount, 1);
     EXPECT_EQ(p.settings.ArchiveName, "archivio");
+}
+
+// Whichever way the window closes, the delay conditions judge columns on the delays of the contests
+// that are then in play: the selection written on the way out (every contest, when it would be left
+// empty or after the archive editor's save) brings its delays with it.
+TEST(Ricerca, EveryWayOutLeavesTheDelaysOfTheSelectionInPlace) {
+    struct Case {
+        const char* name;
+        bool fromEditor;
+        int32_t countAtOpening;
+        std::function<void(ui::Ricerca&, archive_test::Folder&)> close;
+        const char* kept;  // the archive whose contests end in play
+    };
+    const Case cases[] = {
+        {"OK with every contest", false, 1, [](ui::Ricerca& w, auto&) { w.Cancella[0]->click(); }, "archivio"},
+        {"OK with an empty filtered selection", false, 1, [](ui::Ricerca& w, auto&) {
+             w.OptEsaminare[2]->setChecked(true);
+             w.CommApri[1]->click();  // "Deseleziona Tutto": no month passes
+             w.Cancella[0]->click();
+         }, "archivio"},
+        {"Annulla after the editor's save", true, 1, [](ui::Ricerca& w, auto&) { w.Cancella[1]->click(); }, "archivio"},
+        {"close box with no contest in play", false, 0, [](ui::Ricerca& w, auto&) { w.close(); }, "archivio"},
+        {"Aprimi with another archive", false, 1, [](ui::Ricerca& w, auto&) {
+             w.DataSchede->setCurrentText("mio");
+             w.Cancella[2]->click();
+         }, "mio"},
+        {"Aprimi with an archive gone meanwhile", false, 1, [](ui::Ricerca& w, archive_test::Folder& f) {
+             w.DataSchede->setCurrentText("mio");
+             std::filesystem::remove(f.Path("enal/mio.cna"));
+             w.Cancella[2]->click();
+         }, "archivio"},
+        {"Annulla", false, 1, [](ui::Ricerca& w, auto&) { w.Cancella[1]->click(); }, "before"},
+    };
+    const std::string twos = archive_test::Contests(1, 4, "4444444444444");
+    const std::string ones = archive_test::Contests(1, 3, "1111111111111");
+    const std::string draws = archive_test::Contests(1, 2, "2222222222222");
+    const std::map<std::string, std::string> contents{{"archivio", twos}, {"mio", draws}, {"before", ones}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive_test::Folder f;
+        auto& p = f.program;
+        f.Write("enal/archivio.cna", twos);
+        f.Write("enal/mio.cna", draws);
+        // The selection in play before: three contests of "1", their delays computed at start-up.
+        f.Write("enal/archivio2.cn2", ones);
+        core::PerTutti::ComputeArchiveSignDelays(p, p.tables.SignDelays);
+        p.tables.ArchiveContestCount = c.countAtOpening;
+        Answers answers;
+        {
+            ui::Ricerca w(p, c.fromEditor);
+            w.show();
+            c.close(w, f);
+        }
+        const std::string inPlay = f.Read("enal/archivio2.cn2");
+        EXPECT_EQ(inPlay, contents.at(c.kept));
+        EXPECT_EQ(p.tables.SignDelays, core::PerTutti::ComputeSignDelays(inPlay));
+    }
 }
 
 TEST(ProArchivio, CreateChooseAndDelete) {

@@ -268,6 +268,33 @@ TEST_F(ForecastDialogs, FormulaWindowMakesThePicchettoOfThirteenAndSwitches) {
     EXPECT_TRUE(again.ComPosStampa->isEnabled());
 }
 
+// The formula window forces its switch with a stand-in count: the condition positions follow the
+// count that was in play, and "il 9" goes below 14 matches as at a start there.
+TEST_F(ForecastDialogs, FormulaWindowSwitchFollowsTheCountInPlay) {
+    WritePicchetto("picchetto/picchetto20.qmg", Twenty({45, 30, 25}));
+    auto& s = program.system;
+    ASSERT_EQ(s.MatchCount, 14);
+    s.Il9Participation = s.Il9OncePerEqualColumns = 2;
+    s.ConditionTable[8][17] = 14;  // every match
+    s.ConditionTable[10][17] = 1;  // match 1 alone
+    ui::Pronostico forecast(program);
+    struct Step { int formula, count; };
+    for (const Step step : {Step{5, 13}, Step{3, 9}, Step{5, 13}, Step{5, 13}}) {
+        SCOPED_TRACE(step.count);
+        ui::Pronostico2 form(program, &forecast);
+        form.CombInGioco->setCurrentIndex(step.formula);
+        form.CombInGioco_Click();
+        form.AutomaticChoice();
+        ASSERT_TRUE(form.ComPosStampa->isEnabled());
+        form.ComPosStampa->click();
+        ASSERT_EQ(s.MatchCount, step.count);
+        EXPECT_EQ(s.ConditionTable[8][17], step.count);
+        EXPECT_EQ(s.ConditionTable[10][17], 1);
+        EXPECT_EQ(s.Il9Participation, 0);
+        EXPECT_EQ(s.Il9OncePerEqualColumns, 0);
+    }
+}
+
 TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     ui::Pronostico3 form(program);
     form.TexSquadre[1]->setText("Juventus");

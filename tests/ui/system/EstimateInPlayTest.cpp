@@ -1,6 +1,8 @@
-// The column-count estimate belongs to the system, the match count and the calculation it was made
-// for: after each window action that leaves them behind, a condition editor in forecast mode no
-// longer shows that estimate or counts its sample.
+// The column-count estimate belongs to the system, the match count, the forecast and the calculation
+// it was made for: after each window action that leaves them behind, a condition editor in forecast
+// mode no longer shows that estimate or counts its sample, and the status bar and the forecast
+// window's "Col. condizionate" agree with it.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,12 +17,14 @@
 #include "core/conditions/ConditionKinds.h"
 #include "core/engine/Runner.h"
 #include "core/program/StartUp.h"
+#include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/StatisticsPanel.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/GestioneSistemi.h"
+#include "ui/main/QMRPelvano.h"
 #include "ui/system/Sviluppatore.h"
 
 namespace estimate_in_play {
@@ -49,14 +53,23 @@ protected:
         one[1] = 2;
         program.engine.ForecastSampleColumns = {none, flat, one, none};
         program.engine.ForecastColumnCount = 5;
-        program.engine.Hooks.ShowStatus = [this](int panel, const std::string& text) {
-            if (panel == 1) estimatePanel = text;
-        };
+        CaptureDisplay();
     }
 
     std::string estimatePanel = "Previsione Colonne = 5";  // the status bar's panel of the estimate
+    std::string estimateLabel = " 5";                      // "Col. condizionate" of the forecast window
 
 public:
+    // The main window puts its own display in place; the test reads the same places.
+    void CaptureDisplay() {
+        program.engine.Hooks.ShowStatus = [this](int panel, const std::string& text) {
+            if (panel == 1) estimatePanel = text;
+        };
+        program.engine.Hooks.ShowForecastLabel = [this](int index, const std::string& text) {
+            if (index == 4) estimateLabel = text;
+        };
+    }
+
     // "Imposta sistema" opened, `change` made, "OK".
     void InSettingsDialog(const std::function<void(ui::Sviluppatore&)>& change) {
         ui::Sviluppatore dialog(program);
@@ -89,6 +102,26 @@ public:
         manager.CommApri->click();
         ASSERT_EQ(program.system.SystemName, "altro");
     }
+    // A green cell clicked away: the match has no sign left.
+    void EmptyAMatch(int row) {
+        ui::Pronostico w(program, {});
+        w.show();
+        const QRect cell = w.MSFlPicchetto->visualRect(w.MSFlPicchetto->model()->index(row, 0));
+        QTest::mouseClick(w.MSFlPicchetto->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(program.flags.ForecastComplete, 0);
+    }
+    void NewSystem() {
+        ui::QMRPelvano main(program);
+        CaptureDisplay();
+        main.menuItem(ui::QMRPelvano::Menu::MenuFile, 1)->trigger();
+        ASSERT_EQ(program.system.Forecast[0], core::ForecastCode::Triple);
+    }
+    // An estimate asked for where none is made: a reduced expansion.
+    void EstimateAReducedExpansion() {
+        program.system.ExpansionMode = 2;
+        core::Multiuso::RunColumnForecast(program);
+        program.system.ExpansionMode = 1;
+    }
     void SwitchInForecastWindow(int count) {
         ui::Pronostico w(program, {});
         w.show();
@@ -113,6 +146,9 @@ const Event kEvents[] = {
     {"expansion run", [](EstimateInPlay& t) { t.RunFromForecastWindow(); }, true},
     {"another system opened", [](EstimateInPlay& t) { t.OpenAnotherSystem(); }, true},
     {"match count switched", [](EstimateInPlay& t) { t.SwitchInForecastWindow(9); }, true},
+    {"forecast made incomplete", [](EstimateInPlay& t) { t.EmptyAMatch(5); }, true},
+    {"new system", [](EstimateInPlay& t) { t.NewSystem(); }, true},
+    {"estimate of a reduced expansion", [](EstimateInPlay& t) { t.EstimateAReducedExpansion(); }, true},
 };
 
 void PrintTo(const Event& e, std::ostream* out) { *out << e.name; }
@@ -137,6 +173,7 @@ TEST_P(EstimateInPlay, AnEditorInForecastModeShowsOnlyTheEstimateOfTheSystemInPl
     const auto& sample = program.engine.ForecastSampleColumns;
     EXPECT_EQ(sample.size() > 1 && sample[1][1] != 0, !event.forgotten);
     EXPECT_EQ(estimatePanel, event.forgotten ? "Previsione Colonne = 0" : "Previsione Colonne = 5");
+    EXPECT_EQ(estimateLabel, event.forgotten ? " 0" : " 5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EstimateInPlay, ::testing::ValuesIn(kEvents), [](const auto& info) {
