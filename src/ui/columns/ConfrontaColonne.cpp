@@ -263,9 +263,14 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     MSFLStatistiche = new Grid(Frame9);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
     f9->addWidget(MSFLStatistiche);
-    layout->addWidget(Frame9, 4, 0, Qt::AlignTop);
+    // The statistics with their range and the combined marks beside them, over the two mark grids.
+    auto* statsRow = new QHBoxLayout;
+    statsRow->addWidget(Frame9, 0, Qt::AlignTop);
     auto* beside = new QVBoxLayout;
     beside->addWidget(Frame2[4]);
+    statsRow->addLayout(beside);
+    statsRow->addStretch(1);
+    layout->addLayout(statsRow, 4, 0, 1, 2);
 
     Frame6 = new QGroupBox("Punti da Realizzare:", this);
     Frame6->setObjectName("Frame6");
@@ -288,7 +293,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         f6->addWidget(TexPiccheDue[k], k + 1, 2);
         f6->addWidget(TexCons1[k], k + 1, 3);
     }
-    layout->addWidget(Frame6, 4, 2, 3, 1, Qt::AlignTop);
+    layout->addWidget(Frame6, 4, 2, 2, 1, Qt::AlignTop);
 
     auto markFrame = [&](QGroupBox*& frame, const char* caption, const char* name, std::array<QRadioButton*, 2>& options, const char* optName,
                          Grid*& grid, const char* gridName) {
@@ -322,12 +327,11 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         connect(OptSC[i], &QRadioButton::clicked, this, [this, i] { CombinedLogic = i; });
     }
     layout->addWidget(Frame4, 5, 0, Qt::AlignTop);
-    layout->addWidget(Frame5, 6, 0, Qt::AlignTop);
+    layout->addWidget(Frame5, 5, 1, Qt::AlignTop);
     beside->addWidget(Frame8);
     beside->addStretch(1);
-    layout->addLayout(beside, 4, 1, 3, 1);
     // Whatever height an operator gives beyond the panels' own lies below them.
-    layout->setRowStretch(7, 1);
+    layout->setRowStretch(6, 1);
     buttons->addWidget(MakeHelpButton(this, program_));
     // The buttons keep their own widths from the left edge, whatever width an operator gives the window.
     buttons->addStretch(1);

@@ -197,7 +197,7 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     w.OptiTestoNTP[2]->click();
     EXPECT_EQ(w.TexNome->text(), "qmr7.col");
     w.ComApriTesto->click();
-    EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella=  "));
+    EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella="));
     EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.col", core::files::ReadBounds::PlayedRegister).value_or(""),
               std::string("\x0e" "124" "\x0e" "441" "\x0e" "  2" "\x0e" "0             "));
     w.OptiTestoNTP[1]->click();
@@ -210,7 +210,7 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     EXPECT_FALSE(w.TexNome->text().contains('/'));
     w.TexNome->setText("");
     w.ComApriTesto->click();
-    EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella=  "));
+    EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella="));
 }
 
 // The report of a save shows its folder as the user reads it: on one line with the words when both

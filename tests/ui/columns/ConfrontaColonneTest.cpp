@@ -287,7 +287,9 @@ TEST_F(ConfrontaWindow, OperatorsSetTheWindowSizeAndLeaveTheButtonsInPlace) {
         SCOPED_TRACE(op.toStdString());
         const QSize stated = statedFor(op);
         EXPECT_EQ(w.size(), test::ExpectedSize(w, stated));
-        const QSize allowed = test::FontAllowance(stated);
+        // The statistics grid's columns fit its header texts: the opening operator takes up to a
+        // sixth more than stated for them.
+        const QSize allowed = stated + QSize(stated.width() / 6, stated.height() / 6);
         EXPECT_LE(w.width(), allowed.width());
         EXPECT_LE(w.height(), allowed.height());
         EXPECT_EQ(places(), opening);

@@ -332,7 +332,7 @@ TEST_F(ForecastDialogs, TwentyRowEntryKeepsItsSizeAndButtonsWhenAPicchettoIsChos
     EXPECT_LE(form.height(), test::FontAllowance(stated).height());
     const QSize size = form.size();
     const auto buttons = test::ButtonPlaces(form);
-    ASSERT_GE(buttons.size(), 10u);
+    ASSERT_EQ(buttons.size(), 9u);  // the eight buttons, "Elimina Picchetto!!" among them, and the help button
     form.CambiaPicchetto->addItem("pn2");
     form.CambiaPicchetto->setCurrentIndex(form.CambiaPicchetto->count() - 1);
     emit form.CambiaPicchetto->activated(form.CambiaPicchetto->currentIndex());

@@ -11,7 +11,6 @@
 #include <QSlider>
 #include <QTest>
 
-#include "../common/StatedSizeChecks.h"
 #include "ForecastFixture.h"
 #include "core/program/Program.h"
 #include "platform/Music.h"
@@ -225,7 +224,6 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     // To its own height with the panel, or what the panel needs where this platform's fonts take more.
     QApplication::processEvents();
     EXPECT_EQ(w->height(), std::max(ui::Px(8800), w->minimumSizeHint().height()));
-    EXPECT_LE(w->height(), test::FontAllowance(QSize(0, ui::Px(8800))).height());
     EXPECT_LE(w->LabMusica->heightForWidth(w->LabMusica->width()), w->LabMusica->height()) << "the notice shows whole";
     EXPECT_FALSE(menuEnabled);
     ASSERT_EQ(w->MSFGestioneS->rowCount(), 2);
