@@ -47,7 +47,6 @@
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
-#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Allarme.h"
 #include "ui/forecast/InserisciSquPic.h"
@@ -888,18 +887,13 @@ void Pronostico::toggleMusicPanel() {
     // window nothing holds the window at its least size, so a smaller height squashes the counters.
     QWidget* frame = PlacedWidget(this);
     if (musicOpen_) frame->showNormal();
-    const auto growTo = [&](int target) {
-        target = std::min(target, std::max(ScreenRoomHeight(this), minimumSizeHint().height()));
-        frame->resize(frame->width(), frame->height() + target - height());
-    };
     layout()->activate();  // the window's least size with or without the panel
-    growTo(std::max(Px(musicOpen_ ? 8800 : 8000), minimumSizeHint().height()));
-    // The panel's notice wraps at the width the panel now has: only a shortfall there adds height.
-    if (musicOpen_ && LabMusica->isVisibleTo(this)) {
-        layout()->activate();
-        const int lack = LabMusica->heightForWidth(LabMusica->width()) - LabMusica->height();
-        if (lack > 0) growTo(height() + lack);
-    }
+    int needed = minimumSizeHint().height();
+    // The panel's notice wraps: a column holding a height-for-width item gives it its full
+    // wrapped height, not its least one, and the counters above would pay for the difference.
+    if (musicOpen_) needed += std::max(0, Frame3->heightForWidth(Frame3->width()) - Frame3->minimumSizeHint().height());
+    const int grow = std::max(Px(musicOpen_ ? 8800 : 8000), needed) - height();
+    frame->resize(frame->width(), frame->height() + grow);
     if (musicOpen_) MSFGestioneS->setFocus();
     if (hooks_.setMusicMenuEnabled) hooks_.setMusicMenuEnabled(!musicOpen_);
 }

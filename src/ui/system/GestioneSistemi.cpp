@@ -205,6 +205,14 @@ void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
 }
 
 void GestioneSistemi::SetWide(bool wide, int narrowTwips) {
+    // The list and its buttons keep the width they have in the narrow window: the options take the rest.
+    QWidget* left = Frame2->parentWidget();
+    if (wide && !Frame3->isVisible() && isVisible()) {
+        left->setFixedWidth(left->width());
+    } else if (!wide) {
+        left->setMinimumWidth(0);
+        left->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     Frame3->setVisible(wide);
     // The drawn widths are a floor: the list and the three options' captions are never cut. The
     // layouts settle from the inside out, so that the floor counts the list as it is now.

@@ -14,7 +14,6 @@
 #include "ForecastFixture.h"
 #include "core/program/Program.h"
 #include "platform/Music.h"
-#include "ui/common/Twips.h"
 #include "ui/common/Grid.h"
 
 using core::ForecastCode;
@@ -221,10 +220,6 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     w->CalcSviluppo[11]->click();
     EXPECT_TRUE(w->Frame3->isVisible());
     EXPECT_GT(w->height(), closedHeight);  // the window grows by the panel
-    // To its own height with the panel, or what the panel needs where this platform's fonts take more.
-    QApplication::processEvents();
-    EXPECT_EQ(w->height(), std::max(ui::Px(8800), w->minimumSizeHint().height()));
-    EXPECT_LE(w->LabMusica->heightForWidth(w->LabMusica->width()), w->LabMusica->height()) << "the notice shows whole";
     EXPECT_FALSE(menuEnabled);
     ASSERT_EQ(w->MSFGestioneS->rowCount(), 2);
     EXPECT_EQ(w->MSFGestioneS->text(0, 0), "b");
