@@ -18,6 +18,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/PerAnteprima.h"
 
@@ -99,6 +100,8 @@ void Comfronto2::build() {
     layout->addWidget(Frame3);
     resize(PxSize(15300, 5295));
     setMinimumHeight(Px(5805) - Px(600));
+    // Only the height can be dragged: the width always returns to its own.
+    HoldWidth(this, Px(14460));
 }
 
 void Comfronto2::setUpGrid() {
@@ -245,12 +248,16 @@ void Comfronto2::PrintWindow() {
     int hidden = -MSFlexGrid2->viewport()->width();
     for (int c = 0; c < MSFlexGrid2->columnCount(); ++c)
         if (!MSFlexGrid2->isColumnHidden(c)) hidden += MSFlexGrid2->columnWidth(c);
+    const int heldWidth = minimumWidth();
     if (hidden > 0) {
-        resize(width() + hidden, height());
+        setFixedWidth(width() + hidden);
         QApplication::processEvents();
     }
     const QImage picture = PerAnteprima::CaptureFormPicture(*this);
-    if (this->size() != size) resize(size);
+    if (this->size() != size) {
+        setFixedWidth(heldWidth);
+        resize(size);
+    }
     page.Print(picture, program_.system.SystemName, 10, 20, 13);
     // After a print the grid and its frame stay pale cyan until the window closes.
     setStyleSheet("QGroupBox#Frame2, QTableWidget { background-color: rgb(192,255,255); }");

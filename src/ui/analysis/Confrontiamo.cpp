@@ -23,6 +23,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/TextListing.h"
 
@@ -110,6 +111,8 @@ void Confrontiamo::build() {
     layout->addLayout(bar);
     resize(PxSize(13140, 8500));
     setMinimumHeight(Px(8500) - Px(600));
+    // Any change of width is undone: the width is held.
+    HoldWidth(this, Px(13140));
 }
 
 void Confrontiamo::SetUpGrids() {

@@ -24,6 +24,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -139,14 +140,12 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
 }
 
 void Collegamento::ApplyLayoutRule() {
-    if (CheckVrel[1]->isChecked()) {
-        resize(width(), ui::Px(10250));
-        Frame2->show();
-        ShowDownloadedPicchetti();
-    } else {
-        resize(width(), ui::Px(4370));
-        Frame2->hide();
-    }
+    // The frame comes or goes before the height is set: the height the window may take follows what it shows.
+    const bool picchetti = CheckVrel[1]->isChecked();
+    Frame2->setVisible(picchetti);
+    if (picchetti) ShowDownloadedPicchetti();
+    const int stated = ui::Px(picchetti ? 10250 : 4370);
+    resize(width(), std::min(std::max(stated, ui::ContentsNeed(this).height()), ui::ScreenRoomHeight(this)));
     Command2->setEnabled(CheckVrel[0]->isChecked() || CheckVrel[1]->isChecked());
 }
 

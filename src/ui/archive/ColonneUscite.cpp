@@ -29,6 +29,7 @@
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -45,7 +46,6 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     setObjectName("ColonneUscite");
     setWindowTitle("Archivio:");
     setModal(true);
-    resize(PxSize(11340, 7875));
 
     MSFlColVinc = new Grid(this);
     MSFlColVinc->setObjectName("MSFlColVinc");
@@ -114,6 +114,10 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     });
 
     SetUpEntryGrids();
+    // The width is held and the height has a floor; the archive grid takes whatever height is dragged on.
+    HoldWidth(this, Px(11340));
+    HoldLeastHeight(this, Px(7875));
+    ResizeToStated(this, PxSize(11340, 7875));
     FillDateBoxes();
     LoadArchive();
     MSFlPicchetto->setCurrent(0, 0);

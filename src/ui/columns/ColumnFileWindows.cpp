@@ -39,15 +39,18 @@ namespace {
 // The report of a save, its path wrapped at the folder separators over the label's lines, or, when
 // it is too deep for them, on a line of its own with its middle left out: never cut at its end.
 QString ReportWithPath(const QLabel& label, const QString& report, const QString& path) {
-    QString breakable = path;
-    breakable.replace('/', QStringLiteral("/\u200B"));
     const QFontMetrics fm(label.font());
     const int width = label.contentsRect().width() - 2 * label.margin();
     const int height = label.contentsRect().height() - 2 * label.margin();
-    const QString whole = report + breakable;
-    if (width <= 0) return whole;
-    const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, whole);
-    if (laid.height() <= height && laid.width() <= width) return whole;
+    const QString whole = report + path;
+    if (width <= 0 || fm.horizontalAdvance(whole) <= width) return whole;
+    // A folder that does not fit after the words starts a line of its own, so it is read from its
+    // root; it breaks only at its separators, and one too deep for the lines left loses its middle.
+    QString breakable = path;
+    breakable.replace('/', QStringLiteral("/\u200B"));
+    const int rest = height - fm.lineSpacing();
+    const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, breakable);
+    if (laid.height() <= rest && laid.width() <= width) return report.trimmed() + "\n" + breakable;
     return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width);
 }
 

@@ -29,6 +29,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/common/DigitBox.h"
 
@@ -99,6 +100,10 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         ff->addWidget(Labnome[7 + i], i, 0);
         ff->addWidget(ComboS1[i], i, 1);
     }
+    // The second system's line keeps its room while a one-system operator hides it: the frames
+    // above the buttons keep their height, so the buttons never move with the operator.
+    ui::KeepRoomWhenHidden(ComboS1[1]);
+    ui::KeepRoomWhenHidden(Labnome[8]);
     layout->addWidget(files, 0, 1);
 
     auto* dest = new QGroupBox("File Destinazione:", this);
@@ -203,15 +208,18 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     Frame2[3] = new QGroupBox("Sostituisci dalla alla...", Frame7);
     Frame2[3]->setObjectName("Frame2_3");
     rangePair(Frame2[3], 2);
-    f7->addWidget(Frame2[3], 1, 3, 4, 1);
-    ComMostra[0] = new QPushButton("Mostra Segni:", Frame7);
-    ComMostra[0]->setObjectName("ComMostra_0");
-    f7->addWidget(ComMostra[0], 5, 3);
-    f7->addWidget(new QLabel(" 1         x        2", Frame7), 6, 3);
+    // The sign counts stand beside the fourteen rows of boxes, the range and its button beside them:
+    // the frame is no taller than its rows of boxes.
+    f7->addWidget(new QLabel(" 1         x        2", Frame7), 0, 3);
     MSFSegni = new Grid(Frame7);
     MSFSegni->setObjectName("MSFSegni");
-    f7->addWidget(MSFSegni, 7, 3, 8, 1);
-    layout->addWidget(Frame7, 3, 1, 2, 1);
+    f7->addWidget(MSFSegni, 1, 3, 14, 1, Qt::AlignTop);
+    f7->addWidget(Frame2[3], 1, 4, 4, 1);
+    ComMostra[0] = new QPushButton("Mostra Segni:", Frame7);
+    ComMostra[0]->setObjectName("ComMostra_0");
+    f7->addWidget(ComMostra[0], 5, 4, 2, 1, Qt::AlignTop);
+    f7->setRowStretch(15, 1);
+    layout->addWidget(Frame7, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
 
     Frame2[4] = new QGroupBox(this);
     Frame2[4]->setObjectName("Frame2_4");
@@ -255,11 +263,14 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     MSFLStatistiche = new Grid(Frame9);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
     f9->addWidget(MSFLStatistiche);
+    // The statistics with their range and the combined marks beside them, over the two mark grids.
     auto* statsRow = new QHBoxLayout;
-    statsRow->addWidget(Frame9);
-    statsRow->addWidget(Frame2[4], 0, Qt::AlignTop);
+    statsRow->addWidget(Frame9, 0, Qt::AlignTop);
+    auto* beside = new QVBoxLayout;
+    beside->addWidget(Frame2[4]);
+    statsRow->addLayout(beside);
     statsRow->addStretch(1);
-    layout->addLayout(statsRow, 5, 0, 1, 2);
+    layout->addLayout(statsRow, 4, 0, 1, 2);
 
     Frame6 = new QGroupBox("Punti da Realizzare:", this);
     Frame6->setObjectName("Frame6");
@@ -271,8 +282,9 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     f6->addWidget(new QLabel("Consecutivita Differenziata:", Frame6), 0, 3);
     for (int k = 0; k <= 14; ++k) {
         Label2[k] = new QLabel(k < 10 ? QString("%1 :").arg(k) : QString("%1:").arg(k), Frame6);
-        TexPicche[k] = Box(Frame6, QString("TexPicche_%1").arg(k), 9, "[0-9]*", 2);
-        TexPiccheDue[k] = Box(Frame6, QString("TexPiccheDue_%1").arg(k), 9, "[0-9]*", 2);
+        // Either end of a range may be the second system's count: as many digits as 3^14 columns take.
+        TexPicche[k] = Box(Frame6, QString("TexPicche_%1").arg(k), 9, "[0-9]*", 7);
+        TexPiccheDue[k] = Box(Frame6, QString("TexPiccheDue_%1").arg(k), 9, "[0-9]*", 7);
         TexCons1[k] = Box(Frame6, QString("TexCons1_%1").arg(k), 15, "[0-9a-eA-E]*");
         TexCons1[k]->setText(QString(kDigits).left(k + 1));
         for (QLineEdit* box : {TexPicche[k], TexPiccheDue[k], TexCons1[k]}) box->installEventFilter(this);
@@ -281,7 +293,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         f6->addWidget(TexPiccheDue[k], k + 1, 2);
         f6->addWidget(TexCons1[k], k + 1, 3);
     }
-    layout->addWidget(Frame6, 3, 2, 3, 1);
+    layout->addWidget(Frame6, 4, 2, 2, 1, Qt::AlignTop);
 
     auto markFrame = [&](QGroupBox*& frame, const char* caption, const char* name, std::array<QRadioButton*, 2>& options, const char* optName,
                          Grid*& grid, const char* gridName) {
@@ -314,10 +326,15 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         connect(OptConsec[i], &QRadioButton::clicked, this, [this, i] { ConsecutiveLogic = i; });
         connect(OptSC[i], &QRadioButton::clicked, this, [this, i] { CombinedLogic = i; });
     }
-    layout->addWidget(Frame4, 6, 0);
-    layout->addWidget(Frame5, 6, 1);
-    layout->addWidget(Frame8, 6, 2);
-    layout->addWidget(MakeHelpButton(this, program_), 7, 2, 1, 1, Qt::AlignRight);
+    layout->addWidget(Frame4, 5, 0, Qt::AlignTop);
+    layout->addWidget(Frame5, 5, 1, Qt::AlignTop);
+    beside->addWidget(Frame8);
+    beside->addStretch(1);
+    // Whatever height an operator gives beyond the panels' own lies below them.
+    layout->setRowStretch(6, 1);
+    buttons->addWidget(MakeHelpButton(this, program_));
+    // The buttons keep their own widths from the left edge, whatever width an operator gives the window.
+    buttons->addStretch(1);
 
     // ---- handlers ------------------------------------------------------------------------------
     connect(CombInGioco, &QComboBox::currentIndexChanged, this, [this](int) { MatchCountChoice(); });
@@ -528,8 +545,8 @@ void ConfrontaColonne::OperatorChange(int source) {
         break;
     default: break;
     }
-    layout()->activate();  // the minimum follows the panels just shown or hidden
-    resize(PxSize(twips.width(), twips.height()));
+    // The operator's size, or what its panels need where this platform's fonts take more.
+    ResizeToStated(this, PxSize(twips.width(), twips.height()));
     ParseSystemNames();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/forecast/PicchettoEntryForm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 #include "ui/app/Modal.h"
 #include "ui/common/DigitBox.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 
@@ -39,29 +42,48 @@ constexpr int kDateBoxDigits[4] = {2, 2, 4, 4};
 
 PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int boxRows, QWidget* parent)
     : QDialog(parent), program_(program), rows_(rows) {
-    auto* root = new QVBoxLayout(this);
-    auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
+    // The table fills the left; the contest's data, the lists and the buttons stand in a column on
+    // its right, so the window keeps its own width and a button that comes and goes moves no other.
+    auto* root = new QHBoxLayout(this);
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
+    // The contest on a line of its own, the date's three boxes and the P+ box on the next.
+    auto* contestLine = new QHBoxLayout;
+    auto* dateLine = new QHBoxLayout;
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:", "P+"};
     for (int i : {2, 0, 1, 3, 4}) {
-        head->addWidget(new QLabel(labels[i], this));
+        QHBoxLayout* line = i == 2 ? contestLine : dateLine;
+        line->addWidget(new QLabel(labels[i], this));
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
         KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(i == 2 ? 800 : 600));
+        // A date read from a saved name may carry letters: the box shows its two characters whole.
+        const QFontMetrics metrics(TextNumUsc[i]->font());
+        TextNumUsc[i]->setMinimumWidth(std::max(TextNumUsc[i]->minimumWidth(), metrics.horizontalAdvance("WW") + 12));
         // Contest, day, month and year take digits, no more than their fields hold.
         if (i != 4) TakeDigitsOnly(TextNumUsc[i], kDateBoxDigits[i]);
-        head->addWidget(TextNumUsc[i]);
+        line->addWidget(TextNumUsc[i]);
     }
-    head->addWidget(new QLabel("Stagione:", this));
+    contestLine->addStretch(1);
+    dateLine->addStretch(1);
+    side->addLayout(contestLine);
+    side->addLayout(dateLine);
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel("Stagione:", this), 0, 0);
     ComboAnno = new QComboBox(this);
     ComboAnno->setObjectName("ComboAnno");
-    head->addWidget(ComboAnno);
-    head->addWidget(new QLabel("Cambia Picchetto:", this));
+    lists->addWidget(ComboAnno, 0, 1);
+    lists->addWidget(new QLabel("Cambia Picchetto:", this), 1, 0);
     CambiaPicchetto = new QComboBox(this);
     CambiaPicchetto->setObjectName("CambiaPicchetto");
     CambiaPicchetto->setMinimumWidth(Px(2000));
-    head->addWidget(CambiaPicchetto);
-    root->addLayout(head);
+    // A long saved name is shown in the list that drops down, never by widening the window.
+    CambiaPicchetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboAnno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboAnno->setMinimumContentsLength(4);
+    lists->addWidget(CambiaPicchetto, 1, 1);
+    lists->setColumnStretch(1, 1);
+    side->addLayout(lists);
 
     auto* table = new QGridLayout;
     MSFlPicchetto = new Grid(this);
@@ -133,7 +155,7 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     }
     root->addLayout(table, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
     Command2 = new QPushButton("Azzera Picchetto", this);
     Command2->setObjectName("Command2");
     Command3 = new QPushButton("Azzera Squadre", this);
@@ -143,22 +165,25 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         Cancella[i] = new QPushButton(captions[i], this);
         Cancella[i]->setObjectName(QString("Cancella_%1").arg(i));
     }
+    // "Elimina Picchetto!!" keeps its place while hidden: showing it moves no other button.
+    KeepRoomWhenHidden(Cancella[4]);
     Cancella[4]->hide();
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
-    buttons->addWidget(Cancella[2]);
-    buttons->addWidget(Cancella[6]);
-    buttons->addStretch();
-    buttons->addWidget(Cancella[3]);
-    buttons->addWidget(Cancella[4]);
-    buttons->addWidget(Cancella[0]);
-    buttons->addWidget(Cancella[1]);
+    buttons->addWidget(Command2, 0, 0);
+    buttons->addWidget(Command3, 0, 1);
+    buttons->addWidget(Cancella[2], 1, 0);
+    buttons->addWidget(Cancella[6], 1, 1);
+    buttons->addWidget(Cancella[3], 2, 0);
+    buttons->addWidget(Cancella[4], 2, 1);
+    buttons->addWidget(Cancella[0], 3, 0);
+    buttons->addWidget(Cancella[1], 3, 1);
     ImageHelp = new QToolButton(this);
     ImageHelp->setObjectName("ImageHelp");
     ImageHelp->setText("?");
     ImageHelp->setToolTip(" Help ");
-    buttons->addWidget(ImageHelp);
-    root->addLayout(buttons);
+    buttons->addWidget(ImageHelp, 4, 1, Qt::AlignRight);
+    side->addStretch(1);
+    side->addLayout(buttons);
+    root->addLayout(side);
     connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
 
     connect(Command2, &QPushButton::clicked, this, [this] {

@@ -20,6 +20,7 @@
 #include "ui/common/DigitBox.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Pronostico.h"
 
@@ -55,17 +56,27 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     Cancella[2]->setMinimumWidth(Cancella[2]->sizeHint().width() + Cancella[2]->fontMetrics().averageCharWidth());
     top->addWidget(Cancella[2]);
     top->addStretch();
-    top->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
+    root->addLayout(top);
+    // The contest's data and the buttons stand in a column beside the grids, so the window keeps its
+    // own width and height with the twenty rows in view.
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel("Dati. Picchetto Tecnico:", this));
+    auto* data = new QGridLayout;
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:"};
+    int column = 0;
     for (int i : {2, 0, 1, 3}) {
-        if (i == 0) top->addWidget(new QLabel("Data:", this));
-        top->addWidget(new QLabel(labels[i], this));
+        const int row = i == 2 ? 0 : 2;
+        if (i == 0) data->addWidget(new QLabel("Data:", this), 1, 0, 1, 6);
+        if (i != 2 || column == 0) data->addWidget(new QLabel(labels[i], this), row, i == 2 ? 0 : column);
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
         KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(700));
-        top->addWidget(TextNumUsc[i]);
+        data->addWidget(TextNumUsc[i], row, i == 2 ? 1 : column + 1, 1, i == 2 ? 3 : 1);
+        if (i != 2) column += 2;
     }
-    root->addLayout(top);
+    data->setColumnStretch(6, 1);
+    side->addLayout(data);
+    side->addStretch();
 
     auto makeGrid = [this](const char* name, int rows, int first) {
         auto* g = new Grid(this);
@@ -93,7 +104,10 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     grids->addWidget(MSFlSquadreaP, 0, 1);
     grids->addWidget(MSFlSquadrea2, 1, 0);
     grids->addWidget(MSFlSquadrea2P, 1, 1);
-    root->addLayout(grids, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(grids);
+    middle->addLayout(side, 1);
+    root->addLayout(middle, 1);
     KeepRowsInLine({MSFlSquadrea, MSFlSquadreaP});
     KeepRowsInLine({MSFlSquadrea2, MSFlSquadrea2P});
 
@@ -108,13 +122,15 @@ Pronostico2::Pronostico2(core::Program& program, Pronostico* forecastWindow, QWi
     ImageHelp->setObjectName("ImageHelp");
     ImageHelp->setText("?");
     ImageHelp->setToolTip(" Help ");
-    buttons->addWidget(ComPosStampa);
-    buttons->addWidget(ImageHelp);
+    auto* helpRow = new QHBoxLayout;
+    helpRow->addWidget(ComPosStampa);
+    helpRow->addWidget(ImageHelp);
+    side->addLayout(helpRow);
     buttons->addStretch();
     buttons->addWidget(Cancella[0]);
     buttons->addWidget(Cancella[1]);
-    root->addLayout(buttons);
-    resize(PxSize(8655, 7800));
+    side->addLayout(buttons);
+    ResizeToStated(this, PxSize(8655, 7800));
 
     connect(CombInGioco, &QComboBox::activated, this, [this](int) { CombInGioco_Click(); });
     connect(MSFlSquadrea, &Grid::cellClickedAt, this, [this](int, int) { MSFlSquadrea_Click(); });

@@ -10,6 +10,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -27,7 +28,7 @@ Pronostico3::Pronostico3(core::Program& program, QWidget* parent)
     setWindowTitle("Inserisci Squadre + Picchetto");
     SetHelpTopic(this, 2094, &program_);
     TextNumUsc[4]->hide();
-    resize(PxSize(10875, 8265));
+    ResizeToStated(this, PxSize(10875, 8265));
     for (int r = 0; r < 8; ++r) MSFlPicchetto->setBackColour(r, 0, kLightRed);
     connect(Cancella[3], &QPushButton::clicked, this, [this] { SaveTwentyRowPicchetto(); });
     FillSeasonList();

@@ -26,6 +26,8 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/StatedSize.h"
+#include "ui/common/Twips.h"
 #include "ui/printing/ImpostaStampa2.h"
 #include "ui/printing/frm_PrinterPreview.h"
 
@@ -236,6 +238,8 @@ bool ImpostaStampa::Load() {
     Calibrate();
     ColumnsOnSlip = core::ImpostaStampa::ColumnsOnSlip(set.SlipLayout, set.ColumnsPerSlip, set.ForeignColumnsPerSlip);
     Frame1->setVisible(set.SlipLayout == 1);
+    // The foreign slip's rows take a larger window.
+    if (set.SlipLayout == 1) ResizeToStated(this, PxSize(10245, 7620));
     PulsanteGiu[0]->setEnabled(static_cast<bool>(OpenReceiptWindow));
     PulsanteGiu[4]->setEnabled(static_cast<bool>(OpenCalibration));
     LoadPrintSettings();

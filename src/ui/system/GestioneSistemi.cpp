@@ -29,6 +29,7 @@
 #include "ui/system/ListColours.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Twips.h"
+#include "ui/common/WrappedOption.h"
 
 namespace ui {
 namespace {
@@ -107,7 +108,8 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
                              "Rielabora il sistema colonnare con le proprie condizioni.",
                              "Rielabora il sistema colonnare con le condizioni di un altro sistema."};
     for (int i = 0; i < 3; ++i) {
-        OptRielaborazione[i] = new QRadioButton(options[i], Frame3);
+        // The panel beside the list is narrow: the options' captions wrap within it.
+        OptRielaborazione[i] = new WrappedOption(options[i], Frame3);
         OptRielaborazione[i]->setObjectName(QString("OptRielaborazione%1").arg(i));
         frame3Layout->addWidget(OptRielaborazione[i]);
         connect(OptRielaborazione[i], &QRadioButton::clicked, this, [this, i] { Label1->setVisible(i == 2); });
@@ -203,6 +205,14 @@ void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {
 }
 
 void GestioneSistemi::SetWide(bool wide, int narrowTwips) {
+    // The list and its buttons keep the width they have in the narrow window: the options take the rest.
+    QWidget* left = Frame2->parentWidget();
+    if (wide && !Frame3->isVisible() && isVisible()) {
+        left->setFixedWidth(left->width());
+    } else if (!wide) {
+        left->setMinimumWidth(0);
+        left->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     Frame3->setVisible(wide);
     // The drawn widths are a floor: the list and the three options' captions are never cut. The
     // layouts settle from the inside out, so that the floor counts the list as it is now.

@@ -8,7 +8,11 @@
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include "../app/ShellFixture.h"
+#include "../common/StatedSizeChecks.h"
 #include "core/app/Files.h"
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
@@ -17,6 +21,7 @@
 #include "ui/analysis/Comfronto2.h"
 #include "ui/analysis/Confrontiamo.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 
 namespace {
@@ -387,6 +392,37 @@ TEST_F(AnalysisWindows, MenuItemsAndToolbarButtonsAreWired) {
     ui::InstallAnalysisWindows(main, program);
     for (int item : {3, 4, 5}) EXPECT_TRUE(main.menuItem(Menu::ColonneSistema, item)->isEnabled()) << item;
     for (const char* key : {"SistemiPicchetto", "Probabilita", "DistVincite"}) EXPECT_TRUE(main.toolButton(key)->isEnabled()) << key;
+}
+
+// The distribution and the archive comparison hold their own widths: a drag wider or narrower is
+// undone, while the height may be dragged down to its floor only.
+TEST_F(ArchiveComparisonWindow, DistributionAndComparisonHoldTheirWidths) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        int widthTwips;
+    };
+    const std::vector<Case> cases = {
+        {"distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }, 14460},
+        {"archive comparison", [this] { return std::make_unique<ui::Confrontiamo>(program); }, 13140},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = c.open();
+        w->show();
+        Settle();
+        const int width = w->width();
+        EXPECT_EQ(width, std::max(ui::Px(c.widthTwips), w->minimumWidth()));
+        EXPECT_LE(width, test::FontAllowance(ui::PxSize(c.widthTwips, 0)).width());
+        for (const QSize drag : {QSize(3000, 700), QSize(150, 100)}) {
+            w->resize(drag);
+            Settle();
+            EXPECT_EQ(w->width(), width);
+            EXPECT_EQ(w->height(), std::max(drag.height(), w->minimumHeight()));
+        }
+        w->close();
+        Settle();
+    }
 }
 
 }  // namespace

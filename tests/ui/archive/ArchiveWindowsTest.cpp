@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/archive/ArchiveTestFolder.h"
+#include "../common/StatedSizeChecks.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/SelectionTables.h"
@@ -660,4 +661,23 @@ TEST(Ricerca, ARefusedArchiveIsReportedAMissingOneIsNot) {
     ASSERT_EQ(refusals.size(), 2u);
     EXPECT_NE(refusals[1][0].indexOf("troppo grande"), -1) << refusals[1][0].toStdString();
     EXPECT_EQ(p.tables.ArchiveContestCount, 0) << "a refused archive puts no contest in play";
+}
+
+// The archive window's width is held and its height has a floor: a drag wider, narrower or shorter is undone.
+TEST(ColonneUscite, WidthIsHeldAndHeightHasAFloor) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kWindowsArchive);
+    ui::ColonneUscite w(f.program, {});
+    w.show();
+    QApplication::processEvents();
+    const int width = w.width();
+    EXPECT_EQ(width, std::max(ui::Px(11340), w.minimumWidth()));
+    EXPECT_LE(width, test::FontAllowance(ui::PxSize(11340, 0)).width());
+    EXPECT_GE(w.minimumHeight(), ui::Px(7875));
+    for (const QSize drag : {QSize(3000, 900), QSize(300, 200), QSize(width, 1000)}) {
+        w.resize(drag);
+        QApplication::processEvents();
+        EXPECT_EQ(w.width(), width);
+        EXPECT_EQ(w.height(), std::max(drag.height(), w.minimumHeight()));
+    }
 }

@@ -1,5 +1,6 @@
 // The download windows against a local HTTP server: the archive update rule, the picchetti, the
 // server's message, the version notice, and the refusals.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include "ui/archive/Collegamento.h"
 #include "ui/archive/CollegamentoAgg.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
+#include "../common/StatedSizeChecks.h"
 
 using archive_test::Line;
 using test_http::Answer;
@@ -252,3 +255,25 @@ TEST(CollegamentoWindow, CutAndGarbledDownloadsChangeNothing) {
         w.Command1->click();
     }
 }
+
+namespace {
+// The window's height follows "Schedina più Picchetto": its own tall and short heights (or what its
+// contents need where this platform's fonts take more), and the picchetti frame with the tall one only.
+TEST(CollegamentoWindow, HeightFollowsThePicchettiBox) {
+    archive_test::Folder f;
+    LinkSeen seen;
+    ui::Collegamento w(f.program, {});
+    w.show();
+    QApplication::processEvents();
+    for (const bool picchetti : {false, true, false}) {
+        SCOPED_TRACE(picchetti);
+        w.CheckVrel[1]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(w.CheckVrel[1]->isChecked(), picchetti);
+        EXPECT_EQ(w.Frame2->isVisible(), picchetti);
+        const int stated = ui::Px(picchetti ? 10250 : 4370);
+        EXPECT_EQ(w.height(), std::max(stated, w.minimumHeight()));
+        EXPECT_LE(w.height(), test::FontAllowance(QSize(0, stated)).height());
+    }
+}
+}  // namespace

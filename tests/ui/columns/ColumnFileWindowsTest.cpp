@@ -197,7 +197,7 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     w.OptiTestoNTP[2]->click();
     EXPECT_EQ(w.TexNome->text(), "qmr7.col");
     w.ComApriTesto->click();
-    EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella=  "));
+    EXPECT_TRUE(w.Label2->text().startsWith("Colonne Sistema salvate regolarmente nella cartella="));
     EXPECT_EQ(core::files::ReadBytes(program.ProgramFolder / "qmr7.col", core::files::ReadBounds::PlayedRegister).value_or(""),
               std::string("\x0e" "124" "\x0e" "441" "\x0e" "  2" "\x0e" "0             "));
     w.OptiTestoNTP[1]->click();
@@ -210,14 +210,15 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
     EXPECT_FALSE(w.TexNome->text().contains('/'));
     w.TexNome->setText("");
     w.ComApriTesto->click();
-    EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella=  "));
+    EXPECT_TRUE(w.Label2->text().startsWith("Non e stato possibile salvare il sistema nella cartella="));
 }
 
-// The report of a save shows its folder whole within its lines: wrapped at the separators when it
-// fits them, with its middle left out when it does not; no line runs past the label's edge.
-TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
+// The report of a save shows its folder as the user reads it: on one line with the words when both
+// fit, else from its root at the start of a line of its own, broken only at its separators, or with
+// its middle left out when it is too deep for the lines; no line runs past the label's edge.
+TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
     OneColumnSystem();
-    for (const int depth : {3, 100}) {
+    for (const int depth : {0, 3, 100}) {
         SCOPED_TRACE(depth);
         QString folder = dir.path();
         for (int i = 0; i < depth; ++i) folder += QString("/cartella%1").arg(i);
@@ -235,42 +236,41 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderWithinItsLines) {
         const QString path = QDir(folder).filePath("qmr7.txt");
         ASSERT_TRUE(QFile::exists(path));
         const QString report = "Colonne Sistema salvate regolarmente nella cartella=  ";
-        const int width = w.Label2->contentsRect().width();
-        // The lines a text takes in the label and whether each stays within its width.
-        const auto layOut = [&](QString text) {
-            text.replace('\n', QChar::LineSeparator);
-            QTextLayout layout(text, w.Label2->font());
-            QTextOption wrap;
-            wrap.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(wrap);
-            int lines = 0;
-            bool within = true;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-                line.setLineWidth(width);
-                within = within && line.naturalTextWidth() <= width;
-            }
-            layout.endLayout();
-            return std::pair{lines, within};
-        };
-        const auto [lines, within] = layOut(w.Label2->text());
-        EXPECT_TRUE(within) << w.Label2->text().toStdString();
-        EXPECT_LE(lines, 3);
-        // Whether the path fits whole depends on the font the desktop gives; the rule holds either way.
-        QString breakable = path;
-        breakable.replace('/', QStringLiteral("/\u200B"));
-        const auto [wholeLines, wholeWithin] = layOut(report + breakable);
-        const bool fitsWhole = wholeLines <= 3 && wholeWithin;
-        const QString shown = w.Label2->text().remove(QChar(0x200B));
-        EXPECT_TRUE(shown.startsWith("Colonne Sistema salvate regolarmente nella cartella="));
-        if (fitsWhole) {
-            EXPECT_TRUE(shown.endsWith(path)) << shown.toStdString();
-        } else {
-            EXPECT_TRUE(shown.contains(QChar(0x2026)));
-            EXPECT_TRUE(shown.endsWith("qmr7.txt"));
-            EXPECT_TRUE(shown.contains(path.left(8)));
+        // The lines the label shows, as laid out at its width.
+        const int width = w.Label2->contentsRect().width() - 2 * w.Label2->margin();
+        QString text = w.Label2->text();
+        text.replace('\n', QChar::LineSeparator);
+        QTextLayout layout(text, w.Label2->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            EXPECT_LE(line.naturalTextWidth(), width) << text.toStdString();
+            lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x200B)).remove(QChar::LineSeparator);
         }
-        EXPECT_EQ(w.Label2->toolTip(), "Colonne Sistema salvate regolarmente nella cartella=  " + path);
+        layout.endLayout();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), 3);
+        EXPECT_TRUE(lines[0].startsWith(report.trimmed()));
+        const QString root = path.left(path.indexOf('/', 1) + 1);  // the folder's first step, e.g. "/tmp/"
+        if (lines.size() == 1) {
+            EXPECT_EQ(lines[0], report + path) << "words and folder on one line";
+        } else {
+            EXPECT_EQ(lines[0].trimmed(), report.trimmed()) << "the folder does not start at the end of the words";
+            EXPECT_TRUE(lines[1].startsWith(root)) << lines[1].toStdString();
+            const QString shown = lines.mid(1).join("");
+            if (!shown.contains(QChar(0x2026))) {
+                EXPECT_EQ(shown, path) << "a folder that fits reads whole";
+                for (int i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i - 1].endsWith('/')) << "broken only at a separator";
+            } else {
+                EXPECT_EQ(lines.size(), 2);
+                EXPECT_TRUE(shown.endsWith("qmr7.txt"));
+            }
+        }
+        EXPECT_EQ(w.Label2->toolTip(), report + path);
     }
 }
 

@@ -12,10 +12,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <numeric>
 #include <gtest/gtest.h>
 
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
+#include "../common/StatedSizeChecks.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 #include "ui/columns/ConfrontaColonne.h"
@@ -257,19 +259,66 @@ TEST_F(ConfrontaWindow, RangeBoxesBoundTheirOperators) {
     EXPECT_EQ(core::text::CountLines(Qmr("caso.cna")), 12u);
 }
 
-// Each operator sets the window's size (no smaller than what its panels need on this screen).
-TEST_F(ConfrontaWindow, OperatorsSetTheWindowSize) {
+// Each operator sets the window's size (no smaller than what its panels need on this screen, which
+// may pass the stated size by what its fonts take); the buttons stand where they stood at the
+// opening whatever the operator, as controls fixed in a widening window do.
+TEST_F(ConfrontaWindow, OperatorsSetTheWindowSizeAndLeaveTheButtonsInPlace) {
     ui::ConfrontaColonne w(program);
     w.show();
-    const auto sized = [&](int width, int height) { return ui::PxSize(width, height).expandedTo(w.minimumSize()); };
-    EXPECT_EQ(w.size(), sized(14595, 9600)) << "opened on \"Confronta Colonne\"";
-    Choose(w.ComboS1[3], "Sostituzione di Segni");
-    EXPECT_EQ(w.size(), sized(14595, 8500));
+    QApplication::processEvents();
+    const auto places = [&] {
+        std::vector<QRect> r;
+        for (QWidget* b : std::initializer_list<QWidget*>{w.CommElimina[0], w.CommElimina[2], w.CommElimina[3], w.CommElimina[5], w.CommElimina[6], w.ComAttesa})
+            r.emplace_back(b->mapTo(&w, QPoint(0, 0)), b->size());
+        return r;
+    };
+    const auto opening = places();
+    const auto statedFor = [](const QString& op) {
+        return op == "Confronta Colonne" ? ui::PxSize(14595, 9600) : op == "Sostituzione di Segni" ? ui::PxSize(14595, 8500) : ui::PxSize(11085, 8500);
+    };
+    // Every operator, then the opening one again, so a panel hidden and shown again is seen too.
+    std::vector<int> order(static_cast<std::size_t>(w.ComboS1[3]->count()));
+    std::iota(order.begin(), order.end(), 0);
+    order.push_back(w.ComboS1[3]->findText("Confronta Colonne"));
+    for (const int i : order) {
+        w.ComboS1[3]->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QString op = w.ComboS1[3]->currentText();
+        SCOPED_TRACE(op.toStdString());
+        const QSize stated = statedFor(op);
+        EXPECT_EQ(w.size(), test::ExpectedSize(w, stated));
+        // The statistics grid's columns fit its header texts: the opening operator takes up to a
+        // sixth more than stated for them.
+        const QSize allowed = stated + QSize(stated.width() / 6, stated.height() / 6);
+        EXPECT_LE(w.width(), allowed.width());
+        EXPECT_LE(w.height(), allowed.height());
+        EXPECT_EQ(places(), opening);
+    }
     Choose(w.ComboS1[3], "OR");
-    EXPECT_EQ(w.size(), sized(11085, 8500));
     EXPECT_LT(w.width(), ui::Px(14595)) << "the wide panels gone, the window narrows again";
-    Choose(w.ComboS1[3], "Confronta Colonne");
-    EXPECT_EQ(w.size(), sized(14595, 9600));
+}
+
+// The range boxes of "Punti da Realizzare:" show the largest count of columns whole at every match count.
+TEST_F(ConfrontaWindow, RangeBoxesShowEveryCountWhole) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    for (int i = 0; i < w.CombInGioco->count(); ++i) {
+        w.CombInGioco->setCurrentIndex(i);
+        QApplication::processEvents();
+        const int n = w.CombInGioco->currentText().trimmed().toInt();
+        long long columns = 1;
+        for (int m = 0; m < n; ++m) columns *= 3;
+        for (int k = 0; k <= n; ++k) {
+            for (QLineEdit* box : {w.TexPicche[k], w.TexPiccheDue[k]}) {
+                box->setText(QString::number(columns));
+                EXPECT_TRUE(test::ShowsWhole(box)) << n << " matches, " << box->objectName().toStdString();
+            }
+        }
+    }
+    // The count the user met cut: a system of 13122 columns at 13 matches.
+    w.CombInGioco->setCurrentIndex(w.CombInGioco->findText("13", Qt::MatchEndsWith));
+    w.TexPiccheDue[13]->setText("13122");
+    EXPECT_TRUE(test::ShowsWhole(w.TexPiccheDue[13]));
 }
 
 // At 14 matches the statistics grid shows every score, 0 to 14, and its cells take all of it.

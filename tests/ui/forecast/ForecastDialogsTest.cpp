@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "../common/StatedSizeChecks.h"
 #include "ForecastFixture.h"
 #include "core/program/Program.h"
 #include "ui/common/Grid.h"
@@ -343,6 +344,47 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     EXPECT_EQ(boxes.back().lines[2], "Eliminare il Picchetto. del: 007-12-03-2005");
     EXPECT_FALSE(Exists("Picchetto/P007-12-03-2005.qm2"));
     EXPECT_EQ(again.CambiaPicchetto->count(), 0);
+}
+
+// The entry window takes its own size (or the least its contents need where this platform's fonts
+// take more); choosing a saved picchetto shows "Elimina Picchetto!!" in the room kept for it, so the
+// window keeps its width and no button moves, and a date read from the name shows whole.
+TEST_F(ForecastDialogs, TwentyRowEntryKeepsItsSizeAndButtonsWhenAPicchettoIsChosen) {
+    ui::Pronostico3 form(program);
+    form.show();
+    QApplication::processEvents();
+    const QSize stated = ui::PxSize(10875, 8265);
+    EXPECT_EQ(form.size(), test::ExpectedSize(form, stated));
+    EXPECT_LE(form.width(), test::FontAllowance(stated).width());
+    EXPECT_LE(form.height(), test::FontAllowance(stated).height());
+    const QSize size = form.size();
+    const auto buttons = test::ButtonPlaces(form);
+    ASSERT_EQ(buttons.size(), 9u);  // the eight buttons, "Elimina Picchetto!!" among them, and the help button
+    form.CambiaPicchetto->addItem("pn2");
+    form.CambiaPicchetto->setCurrentIndex(form.CambiaPicchetto->count() - 1);
+    emit form.CambiaPicchetto->activated(form.CambiaPicchetto->currentIndex());
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Cancella[4]->isVisible());
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(test::ButtonPlaces(form), buttons);
+    EXPECT_EQ(form.TextNumUsc[0]->text(), "pn");
+    for (const QLineEdit* box : form.TextNumUsc)
+        if (box->isVisible()) EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString();
+}
+
+// The formula window takes its own size with every row of both grids in view.
+TEST_F(ForecastDialogs, FormulaWindowTakesItsOwnSize) {
+    ui::Pronostico2 form(program, nullptr);
+    form.show();
+    QApplication::processEvents();
+    const QSize stated = ui::PxSize(8655, 7800);
+    EXPECT_EQ(form.size(), test::ExpectedSize(form, stated));
+    EXPECT_LE(form.width(), test::FontAllowance(stated).width());
+    EXPECT_LE(form.height(), test::FontAllowance(stated).height());
+    for (const ui::Grid* g : {form.MSFlSquadrea, form.MSFlSquadrea2}) {
+        const int last = g->rowCount() - 1;
+        EXPECT_LE(g->rowViewportPosition(last) + g->rowHeight(last), g->viewport()->height()) << g->objectName().toStdString();
+    }
 }
 
 TEST_F(ForecastDialogs, TwentyRowEntryTakesWhatTheUserTypes) {

@@ -14,11 +14,13 @@
 
 #include "../../platform/printing/PrintTestSupport.h"
 #include "../app/ShellFixture.h"
+#include "../common/StatedSizeChecks.h"
 #include "ShownSheets.h"
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/app/Text.h"
 #include "platform/printing/cPrinterPreview.h"
+#include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/ImpostaStampa2.h"
@@ -291,6 +293,13 @@ TEST_F(SlipDialog, ForeignRowsInPlayFollowTheMatchCount) {
     auto d = Dialog();
     ASSERT_TRUE(d->Load());
     EXPECT_TRUE(d->Frame1->isVisibleTo(d.get()));
+    // The foreign slip's rows take the window's larger size.
+    d->show();
+    QApplication::processEvents();
+    const QSize foreign = ui::PxSize(10245, 7620);
+    EXPECT_EQ(d->size(), test::ExpectedSize(*d, foreign));
+    EXPECT_LE(d->width(), test::FontAllowance(foreign).width());
+    EXPECT_LE(d->height(), test::FontAllowance(foreign).height());
     for (int i = 6; i <= 14; ++i) d->Check1[i]->click();
     EXPECT_EQ(d->Frame1->title(), "13");
     EXPECT_FALSE(d->Check1[14]->isChecked()) << "a ninth row beyond 5 is unticked again";

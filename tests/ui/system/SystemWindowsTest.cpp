@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
+#include "../common/StatedSizeChecks.h"
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -407,9 +408,12 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     grid->setCurrentCell(1, 1);
     manager.CheckRical->click();
     QApplication::processEvents();
+    // The re-work options widen the window to its own wide size; their captions wrap within it, whole.
     EXPECT_GE(manager.width(), ui::Px(8550));
+    EXPECT_LE(manager.width(), test::FontAllowance(ui::PxSize(8550, 0)).width());
     for (auto* option : manager.OptRielaborazione) {
-        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_GE(option->width(), option->minimumSizeHint().width()) << option->text().toStdString();
+        EXPECT_GE(option->height(), option->heightForWidth(option->width())) << option->text().toStdString();
         EXPECT_LE(option->mapTo(&manager, QPoint(option->width(), 0)).x(), manager.width()) << option->text().toStdString();
     }
     inView();
