@@ -53,7 +53,7 @@ TEST(ArchiveBounds, ARebuildPastTheBoundLeavesTheArchiveReadable) {
     std::string error;
     EXPECT_FALSE(C::RebuildArchive(f.program, &error));
     EXPECT_NE(error.find("piu righe di qualsiasi archivio"), std::string::npos) << error;
-    EXPECT_EQ(f.Read("enal/archivio.cna"), old);
+    EXPECT_TRUE(f.Read("enal/archivio.cna") == old) << "the archive stays as it was";
     f.Write("enal/cambiasn.qmg", archive_test::Contests(6, 2));
     ASSERT_TRUE(C::RebuildArchive(f.program, &error)) << error;
     EXPECT_EQ(archive::ReadArchive(f.Path("enal/archivio.cna"))->size(), 60'002u);
