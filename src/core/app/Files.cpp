@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
@@ -376,6 +377,38 @@ int TidyFolder(const fs::path& folder, TidyScope scope) {
     }
     int removed = 0;
     for (const auto& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    return removed;
+}
+
+int OpenLockedTemporary(const fs::path& path, int* error) {
+    const auto fail = [error](int e) {
+        if (error) *error = e;
+        return -1;
+    };
+    // Emptied only once locked: a program still filling it keeps its file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    return fd;
+}
+
+int TidyLockedTemporaries(const fs::path& folder, std::string_view extension) {
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().ends_with(extension) && entry.is_regular_file(ec)) found.push_back(entry.path());
+    int removed = 0;
+    for (const auto& p : found) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed while the lock is held, so no program can take the file up in between.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && fs::remove(p, ec)) ++removed;
+        ::close(fd);
+    }
     return removed;
 }
 

@@ -49,6 +49,17 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std:
 // copied by the system, never read into memory.
 bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// ---- a temporary of a fixed name, filled in place --------------------------------------------
+// A long write that fills a temporary of a fixed name (the columnar build's qmr\<name>.ppp) rather
+// than one marked with its owner's process: the file is locked for as long as its descriptor stays
+// open, so that TidyLockedTemporaries tells one a running program still fills from one a kill left.
+// Opens (creating it) and empties the file; the descriptor, or -1 with `error` the error number
+// (EWOULDBLOCK when another running program holds it).
+int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr);
+// Removes every file of `folder` whose name ends in `extension` that no open OpenLockedTemporary
+// holds. Returns the number of files removed.
+int TidyLockedTemporaries(const std::filesystem::path& folder, std::string_view extension);
+
 // ---- saves of several files that go together ------------------------------------------------
 // A group of files replaced all together or not at all, whatever moment a kill or a power cut
 // comes at: every new file is written and synced beside its target and the targets' folders are

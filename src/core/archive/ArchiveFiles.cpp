@@ -33,11 +33,19 @@ bool ArchiveExists(const ProgramFolders& folders, std::string_view name) {
     return IsValidArchiveName(name) && fs::is_regular_file(ArchivePath(folders, name), ec);
 }
 
+std::string ArchiveBoundFault(std::string_view bytes, std::string_view name) {
+    if (bytes.size() > files::ReadBounds::Archive.Bytes())
+        return "il file e troppo grande (" + std::string(files::ReadBounds::Archive.What()) + "): " + std::string(name);
+    if (text::CountLines(bytes) > static_cast<std::size_t>(kMaxLines))
+        return "il file ha piu righe di qualsiasi archivio: " + std::string(name);
+    return {};
+}
+
 std::optional<std::string> ReadArchiveBytes(const fs::path& path, std::string* problem) {
     auto bytes = files::ReadBytes(path, files::ReadBounds::Archive, problem);
     if (!bytes) return std::nullopt;
-    if (text::CountLines(*bytes) > static_cast<std::size_t>(kMaxLines)) {
-        if (problem) *problem = "il file ha piu righe di qualsiasi archivio: " + path.filename().string();
+    if (std::string fault = ArchiveBoundFault(*bytes, path.filename().string()); !fault.empty()) {
+        if (problem) *problem = std::move(fault);
         return std::nullopt;
     }
     return bytes;
@@ -90,7 +98,14 @@ std::optional<std::vector<std::string>> ReadArchiveHead(const fs::path& path, st
 }
 
 bool WriteArchive(const fs::path& path, const std::vector<std::string>& lines, std::string* error) {
-    return files::WriteAtomic(path, JoinArchiveLines(lines), error);
+    const std::string bytes = JoinArchiveLines(lines);
+    // A file its readers would refuse whole is refused here, before the old one is replaced: written,
+    // it would leave the user an archive that neither the editor nor the update could open again.
+    if (std::string fault = ArchiveBoundFault(bytes, path.filename().string()); !fault.empty()) {
+        if (error) *error = "l'archivio non si potrebbe piu leggere, " + fault;
+        return false;
+    }
+    return files::WriteAtomic(path, bytes, error);
 }
 
 std::vector<std::string> ListArchives(const ProgramFolders& folders) {

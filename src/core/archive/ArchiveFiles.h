@@ -39,7 +39,11 @@ std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path&
 // head in bounded memory. Nothing when the file is missing or unreadable; `problem` (when given)
 // then says why for a file that is there.
 std::optional<std::vector<std::string>> ReadArchiveHead(const std::filesystem::path& path, std::size_t maxLines, std::string* problem = nullptr);
-// Replaces the file with `lines` (CR LF after each); on failure the old file stays whole.
+// Why ReadArchiveBytes would refuse these bytes as an archive, for the user (`name` the file's);
+// empty when it takes them. The writers hold their files to the same rule.
+std::string ArchiveBoundFault(std::string_view bytes, std::string_view name);
+// Replaces the file with `lines` (CR LF after each); on failure the old file stays whole. Lines
+// that ReadArchive would refuse as a whole are never written: `error` says so.
 bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 
 // Names (lower case, without ".cna") of the archives of enal\, in alphabetical order.

@@ -185,6 +185,9 @@ std::string CheckResponse(const FetchResult& r) {
 }
 
 std::string CheckArchiveUpdate(std::string_view body) {
+    // Saved, the update is read back as an archive: one that reader refuses is refused on arrival.
+    if (std::string fault = archive::ArchiveBoundFault(body, std::filesystem::path(kUpdateFile).filename().string()); !fault.empty())
+        return "L'aggiornamento ricevuto non e valido: " + fault + ".";
     const auto lines = archive::SplitArchiveLines(body);
     if (lines.empty()) return "L'aggiornamento ricevuto e vuoto.";
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <thread>
 
 #include "core/app/Files.h"
@@ -669,21 +668,9 @@ std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmr, int matc
     for (const auto& file : names) {
         const std::string base = text::AsciiLower(file.substr(0, file.size() - 4));
         if (!paths::IsSafeFileName(base)) continue;
-        // Only the header line is needed: the start of the file holds it whole.
-        std::ifstream in(paths::Resolve(qmr, base + ".sse"), std::ios::binary);
-        if (!in) continue;
-        std::string head(4096, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        // A header line that ends the file without a line end is a header all the same, as a run reads it.
-        if (head.empty()) continue;
-        text::Reader reader(head.substr(0, head.find_first_of("\r\n")));
-        std::array<long long, 20> header{};
-        std::size_t got = 0;
-        while (got < header.size())
-            if (auto v = reader.Int()) header[got++] = *v;
-            else break;
-        if (got < 18 || header[17] != matchCount || header[8] <= 0) continue;
+        const SystemText st = ReadSystem(qmr, base, false);
+        const auto& header = st.header;
+        if (st.failure != Failure::None || st.headerValues < 18 || header[17] != matchCount || header[8] <= 0) continue;
         out.push_back({base, header[8], base + "   N° Colonne= " + std::to_string(header[8])});
     }
     return out;
@@ -700,11 +687,14 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
         return st;
     }
     text::Reader reader(*sse);
-    for (int i = 1; i <= 9; ++i) {
+    for (auto& value : st.header) {
         const auto v = reader.Int();
-        if (!v) return st;
-        st.count = *v;
+        if (!v) break;
+        value = *v;
+        ++st.headerValues;
     }
+    if (st.headerValues < 9) return st;
+    st.count = st.header[8];
     st.sse = *sse;
     if (withColumns) {
         // A column file is never larger than a full system's lines with room to spare.

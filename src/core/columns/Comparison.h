@@ -38,8 +38,8 @@ struct ListedSystem {
     int64_t columns = 0;
     std::string item;   // name + "   N° Colonne= " + columns
 };
-// Systems whose .sse says `matchCount` matches and some columns, by name; a system whose header
-// is missing or empty is skipped.
+// Systems whose .sse says `matchCount` matches and some columns, by name, read as a run reads
+// them (ReadSystem); a system whose header is missing, empty or refused by a run is skipped.
 std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmrFolder, int matchCount);
 
 // ---- the criteria of "Confronta Colonne" -----------------------------------------------------
@@ -99,8 +99,12 @@ struct SystemText {
     Failure failure = Failure::None;  // EmptyHeader for an empty .sse, Damaged for anything else
     std::string sse;
     std::string cna;
-    int64_t count = 0;
+    int64_t count = 0;     // header value 9
     std::string problem;  // Damaged: why a file that is there was refused (empty for a missing or damaged one)
+    // The header's values as the run reads them (up to 20, value 18 the match count); the list of
+    // systems reads the same ones, so that what it shows is what a run takes.
+    std::array<long long, 20> header{};
+    int headerValues = 0;
 };
 SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string& name, bool withColumns);
 

@@ -476,8 +476,8 @@ char SignLetter(uint8_t bits) { return bits == 1 ? '1' : bits == 2 ? 'x' : bits 
 class ColumnFile {
 public:
     explicit ColumnFile(const std::filesystem::path& path) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) error_ = errno;
+        // Locked while it is filled: the start-up tidy removes it only once no build holds it.
+        fd_ = files::OpenLockedTemporary(path, &error_);
         buffer_.reserve(kChunk + 64);
     }
     ~ColumnFile() { close(); }

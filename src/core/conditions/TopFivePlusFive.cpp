@@ -36,11 +36,11 @@ const char* const kCaptions[kFeatures + 1] = {
     "Figure Triple 1", "Figure Triple x", "Figure Triple 2", "Figure Triple Tot.",
 };
 
-bool Write(const std::filesystem::path& programFolder, std::string_view relative, const std::string& bytes) {
+bool Write(const std::filesystem::path& programFolder, std::string_view relative, const std::string& bytes, std::string* error = nullptr) {
     const auto file = paths::Resolve(programFolder, relative);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, bytes);
+    return files::WriteAtomic(file, bytes, error);
 }
 
 std::string RecordsText(const std::vector<SavedRecord>& records) {
@@ -144,13 +144,25 @@ std::vector<SavedRecord> ReadSavedRecords(const std::filesystem::path& programFo
     return records ? std::move(*records) : std::vector<SavedRecord>{};
 }
 
-bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record) {
+bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record, std::string* error) {
+    const std::string name = std::filesystem::path(kSavedFile).filename().string();
+    const auto refuse = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     // A file that could not be read is never written over with what little is known of it.
-    auto read = ReadRecords(programFolder, nullptr);
-    if (!read || read->size() >= static_cast<std::size_t>(kMaxSavedRecords)) return false;
+    std::string problem;
+    auto read = ReadRecords(programFolder, &problem);
+    if (!read) return refuse(problem);
     auto& records = *read;
+    // The reader's own bounds: a file it would refuse is never written.
+    if (records.size() >= static_cast<std::size_t>(kMaxSavedRecords))
+        return refuse("l'archivio ha gia " + std::to_string(kMaxSavedRecords) + " statistiche salvate: " + name);
     records.push_back(record);
-    return Write(programFolder, kSavedFile, RecordsText(records));
+    const std::string text = RecordsText(records);
+    if (text.size() > kMaxSavedRecordBytes)
+        return refuse("il file supererebbe " + std::to_string(kMaxSavedRecordBytes >> 20) + " MB: " + name);
+    return Write(programFolder, kSavedFile, text, error);
 }
 
 bool DeleteSavedRecord(const std::filesystem::path& programFolder, int k) {

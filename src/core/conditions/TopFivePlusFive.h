@@ -50,11 +50,16 @@ struct SavedRecord {
 };
 // The records of top5\salvacv.tx1; a short record ends the reading there. A file beyond the bound
 // (kMaxSavedRecords records, kMaxSavedRecordBytes bytes: far above what anyone saves) gives no
-// records and `problem` (when given) says why; the saves below then leave it as it is.
+// records and `problem` (when given) says why; the saves below then leave it as it is. The bytes
+// leave room for kMaxSavedRecords records as the window saves them (95 ranks of up to three digits
+// and a contest's label) with the label a few hundred characters long.
 inline constexpr int kMaxSavedRecords = 10'000;
-inline constexpr std::uintmax_t kMaxSavedRecordBytes = 4u << 20;
+inline constexpr std::uintmax_t kMaxSavedRecordBytes = 8u << 20;
 std::vector<SavedRecord> ReadSavedRecords(const std::filesystem::path& programFolder, std::string* problem = nullptr);
-bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record);
+// Adds the record at the end. A record that would take the file past the reader's bound, in
+// records or bytes, is refused and the file stays as it was, as it does when the file cannot be
+// read or written; `error` (when given) then says why.
+bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record, std::string* error = nullptr);
 // Removes record k (1..); the working copy is written first and the archive replaced only by a
 // rename, so the old records are never lost before the new file is whole.
 bool DeleteSavedRecord(const std::filesystem::path& programFolder, int k);

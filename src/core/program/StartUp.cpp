@@ -52,6 +52,9 @@ void DeleteTildeFiles(const fs::path& programFolder) {
 void TidyInterruptedSaves(const fs::path& programFolder) {
     files::TidyFolder(programFolder);
     for (const auto& folder : paths::AllFolders()) files::TidyFolder(paths::Resolve(programFolder, folder));
+    // The columnar build of the filter columns fills qmr\<name>.ppp in place; a stopped or killed
+    // build leaves it behind.
+    files::TidyLockedTemporaries(paths::Resolve(programFolder, std::string(paths::kQmr)), ".ppp");
     // The receipt's picture categories keep their catalogues one folder down.
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(paths::Resolve(programFolder, std::string(paths::kImmagini)), ec))

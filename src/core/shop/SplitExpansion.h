@@ -127,9 +127,11 @@ public:
     PackedRows(std::initializer_list<std::string_view> rows) {
         for (const auto row : rows) push_back(row);
     }
-    // A row holds no line end: one would split it in two when the rows are written.
+    // A row holds no line feed: one would split it in two when the rows are written. A carriage
+    // return inside a row stays, as the file holds it (the file's reader splits at line feeds), so
+    // that the row's check sees the row the hand-over would take.
     void push_back(std::string_view row) {
-        row = row.substr(0, std::min(row.find('\n'), row.find('\r')));
+        row = row.substr(0, row.find('\n'));
         // (reserve grows the text geometrically, as append does, but in one step for both.)
         text_.reserve(text_.size() + row.size() + 1);
         text_.append(row).push_back('\n');

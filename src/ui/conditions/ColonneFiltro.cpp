@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/forecast/ReducedInsert.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/conditions/ConditionKinds.h"
@@ -604,6 +605,15 @@ void ColonneFiltro::SaveAs(const char* extension) {
             case K::WriteFailed: written = false, error = out.error; break;
             default: break;
         }
+        // The file is the user's all the same, but no window of the program would take its columns:
+        // said now, rather than at the insert, where it would pass for a damaged file.
+        if (ext == ".cnp" && out.kind == K::Written && out.columns > core::Pronostico::kMaxReducedColumns)
+            Avviso::Ask(this, Avviso::OkWarning,
+                        {"Ridotto salvato con " + QString::number(out.columns) + " colonne:",
+                         "il Pronostico inserisce ridotti di al massimo " + QString::number(core::Pronostico::kMaxReducedColumns) + " colonne",
+                         "e le colonne filtro ne caricano al massimo " + QString::number(cf::kMaxColumns) + ":",
+                         "questo ridotto non si potra inserire."},
+                        QString("Ridotto personale:"));
     }
     if (!written) Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }

@@ -272,7 +272,10 @@ void Top15::LayOutGrids() {
         for (int f = 1; f <= t15::kFeatures; ++f)
             record.Ranks[static_cast<std::size_t>(f)] = TypedNumber<int32_t>(MSFCondiz_->text(f, 11)).value_or(0);
         record.Label = savedLabel_;
-        t15::AppendSavedRecord(program_.ProgramFolder, record);
+        std::string error;
+        // A record that was not saved is told: the statistics below would otherwise look as if it were.
+        if (!t15::AppendSavedRecord(program_.ProgramFolder, record, &error))
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Statistiche non salvate:", QString::fromStdString(error), ""}, QStringLiteral("Avviso:"));
         ShowSavedStatistics();
     });
     connect(Cancella_[7], &QPushButton::clicked, this, [this] {

@@ -341,3 +341,48 @@ TEST(GroupSaves, AnAppendKilledHalfWayLeavesTheFileWholeAndItsCopyIsTidied) {
     EXPECT_EQ(temps(), 0);
     EXPECT_EQ(files::ReadHead(file, 5).value_or(""), "uno\r\n");
 }
+
+namespace {
+
+// A build killed while it fills qmr\<name>.ppp leaves it behind, and a stopped one too: the next
+// start removes both, but never the temporary of a build that is still running.
+TEST(GroupSaves, StartUpRemovesTheColumnarBuildsTemporaryOnlyWhenNoBuildHoldsIt) {
+    vrel_test::TempProgram t("columnar_temporary");
+    Program& p = t.program;
+    p.system.MatchCount = 14;
+    ASSERT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, Columns(1), 1, "colonne").kind, ColonneFiltro::BuildOutcome::Kind::Written);
+    const std::string pair = t.Read("qmr/colonne.sse") + t.Read("qmr/colonne.cna");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne", {}, [](int64_t produced) {
+            if (produced >= 3) ::_exit(9);
+            return true;
+        });
+        ::_exit(0);
+    }
+    ASSERT_EQ(ExitCode(child), 9);
+    ASSERT_TRUE(t.Exists("qmr/colonne.ppp")) << "the kill came while the columns were written";
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "fermo", {}, [](int64_t) { return false; }).kind,
+              ColonneFiltro::BuildOutcome::Kind::Cancelled);
+    ASSERT_TRUE(t.Exists("qmr/fermo.ppp"));
+
+    // A build of another running program holds its temporary.
+    int error = 0;
+    const int held = files::OpenLockedTemporary(p.PathOf("qmr/inCorso.ppp"), &error);
+    ASSERT_GE(held, 0) << error;
+    EXPECT_EQ(files::OpenLockedTemporary(p.PathOf("qmr/inCorso.ppp"), &error), -1) << "a second build of the same name waits its turn";
+    t.Write("qmr/inCorso.cna", "mio\r\n");
+
+    core::StartUp::TidyInterruptedSaves(p.ProgramFolder);
+    EXPECT_FALSE(t.Exists("qmr/colonne.ppp"));
+    EXPECT_FALSE(t.Exists("qmr/fermo.ppp"));
+    EXPECT_TRUE(t.Exists("qmr/inCorso.ppp"));
+    EXPECT_EQ(t.Read("qmr/colonne.sse") + t.Read("qmr/colonne.cna"), pair) << "the killed build changed nothing";
+    EXPECT_EQ(t.Read("qmr/inCorso.cna"), "mio\r\n");
+    ::close(held);
+    core::StartUp::TidyInterruptedSaves(p.ProgramFolder);
+    EXPECT_FALSE(t.Exists("qmr/inCorso.ppp"));
+}
+
+}  // namespace

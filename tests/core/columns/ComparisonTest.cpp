@@ -579,3 +579,47 @@ TEST(ComparisonStatistics, MatchTheLiteralLoopAndFormatTheDocumentedCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list of systems and the run read a system's header alike: a system is listed with the
+// count the run takes, and one the run refuses is not listed, whatever comes before the header.
+TEST(ComparisonFiles, TheListAndTheRunReadEveryHeaderAlike) {
+    const auto headerOf = [](int count) {
+        std::string h;
+        for (int i = 1; i <= 20; ++i) h += " " + std::to_string(i == 9 ? count : i == 18 ? 3 : 0) + " ";
+        return h + "\r\n 0  0 \r\nSistema Colonnare\r\n";
+    };
+    struct Case {
+        const char* name;
+        std::string sse;
+        std::uintmax_t size = 0;  // grown to this many bytes (sparse) when not 0
+    };
+    const Case cases[] = {
+        {"a plain header", headerOf(2)},
+        {"a byte-order mark and a blank line first", "\xEF\xBB\xBF\r\n" + headerOf(2)},
+        {"a byte-order mark before five", "\xEF\xBB\xBF 5 " + headerOf(2)},
+        {"4,090 blanks first", std::string(4'090, ' ') + headerOf(2)},
+        {"the header over two lines", " 0  0  0  0  0  0  0  0  2 \r\n 0  0  0  0  0  0  0  0  3  0  0 \r\n"},
+        {"a line end inside the first values", " 0 \r\n 0 \n 0  0  0  0  0  0  2  0  0  0  0  0  0  0  0  3  0  0 "},
+        {"a header too large to be a system's", headerOf(2), core::files::ReadBounds::SystemFile.Bytes() + 1},
+    };
+    for (const Case& c : cases) {
+        systemtest::TempProgram tp;
+        tp.Put("caso.sse", c.sse);
+        if (c.size) std::filesystem::resize_file(tp.Qmr("caso.sse"), c.size);
+        tp.Put("caso.cna", "111\r\n124\r\n");
+        const auto listed = ListSystems(tp.program.ProgramFolder / "qmr", 3);
+        const auto run = RunOperation(tp.program, Params(Operator::Somma, 3), "caso", "caso", "somma");
+        // A system of no columns is not listed either.
+        if (run.failure != Failure::None || run.firstCount <= 0) {
+            EXPECT_TRUE(listed.empty()) << c.name << ": listed, but the run takes no columns from it";
+            continue;
+        }
+        ASSERT_EQ(listed.size(), 1u) << c.name << ": the run reads " << run.firstCount << " columns";
+        EXPECT_EQ(listed[0].columns, run.firstCount) << c.name;
+        EXPECT_EQ(listed[0].item, "caso   N° Colonne= " + std::to_string(run.firstCount)) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "core/conditions/ColonneFiltro.h"
 #include "core/conditions/AndOrImports.h"
+#include "core/forecast/ReducedInsert.h"
 
 #include <gtest/gtest.h>
 
@@ -504,6 +505,27 @@ TEST(ColonneFiltroReduced, AStoppedBuildLeavesTheSavedFilesAsTheyWere) {
     ASSERT_EQ(cf::SaveAsColumnarSystem(f.temp.program, sheet, 2, "col").kind, cf::BuildOutcome::Kind::Written);
     EXPECT_EQ(f.temp.Lines("qmr/col.cna").size(), 54u);
     EXPECT_FALSE(f.temp.Exists("qmr/col.ppp"));
+}
+
+}  // namespace
+
+namespace {
+
+// The builder writes whatever the filter columns cover, beyond the column limits of the file's
+// readers: each reader then stops at its own limit, the forecast's insert at 20,000 columns, which
+// is the count the window compares with to tell the user when the file is written.
+TEST(ColonneFiltroReduced, AReducedSystemPastWhatItsReadersTakeIsWrittenWhole) {
+    Fixture f(0, 14);
+    const auto path = cf::SavedFilePath(f.temp.program, "dieci", ".cnp");
+    const auto out = cf::SaveAsReducedSystem(f.temp.program, AllTriples(1, 10), 1, path);
+    ASSERT_EQ(out.kind, cf::BuildOutcome::Kind::Written);
+    EXPECT_EQ(out.columns, 59'049);
+    EXPECT_GT(out.columns, core::Pronostico::kMaxReducedColumns);
+    std::vector<core::ForecastCode> forecast(14, core::ForecastCode::One);
+    std::fill_n(forecast.begin(), 10, core::ForecastCode::Triple);
+    EXPECT_EQ(core::Pronostico::InsertReducedSystem(path, forecast, 10, 0).status, core::Pronostico::ReducedInsert::Status::Tampered);
+    EXPECT_EQ(cf::Session(f.temp.program).LoadReducedSystem(path).kind, cf::LoadOutcome::Kind::TooMany);
+    EXPECT_EQ(core::ColonneOr::ReadReducedSystemFile(path, 14).kind, core::ColonneOr::ReducedSystem::Kind::Ignored);
 }
 
 }  // namespace

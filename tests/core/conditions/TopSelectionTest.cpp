@@ -174,3 +174,49 @@ TEST(TopFivePlusFive, StateFileAndContestLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The saved records as the window saves them, at their widest: every rank "100" and a contest's
+// label; the file those records make, written directly.
+std::string SavedRecordsText(int records, const std::string& label) {
+    std::string line;
+    for (int f = 1; f <= core::Top15::kFeatures; ++f) line += " 100 ";
+    std::string text;
+    for (int r = 0; r < records; ++r) text += line + "\r\n" + label + "\r\n";
+    return text;
+}
+
+// Every file the append leaves is one the reader takes: the most records there may be, each as
+// wide as the window saves it, are all read back; past the reader's bound, in records or bytes,
+// the append is refused with the reason and the file stays as it was.
+TEST(TopFivePlusFive, TheAppendNeverLeavesAFileTheReaderRefuses) {
+    SelectionFolder f;
+    core::Top15::SavedRecord widest;
+    widest.Ranks.fill(core::Top15::kNoRank);
+    widest.Label = "123/07";
+    const int most = core::Top15::kMaxSavedRecords;
+    f.Write("top5/salvacv.tx1", SavedRecordsText(most - 1, widest.Label));
+    std::string error;
+    ASSERT_TRUE(core::Top15::AppendSavedRecord(f.path, widest, &error)) << error;
+    std::string problem;
+    EXPECT_EQ(core::Top15::ReadSavedRecords(f.path, &problem).size(), static_cast<std::size_t>(most)) << problem;
+    const std::string full = f.Read("top5/salvacv.tx1");
+    EXPECT_FALSE(core::Top15::AppendSavedRecord(f.path, widest, &error));
+    EXPECT_NE(error.find("10000"), std::string::npos) << error;
+    EXPECT_EQ(f.Read("top5/salvacv.tx1"), full);
+
+    // Fewer records, but labels long enough to pass the bytes.
+    const std::string longLabel(500, 'x');
+    f.Write("top5/salvacv.tx1", SavedRecordsText(8'000, longLabel));
+    const std::string heavy = f.Read("top5/salvacv.tx1");
+    ASSERT_EQ(core::Top15::ReadSavedRecords(f.path, &problem).size(), 8'000u) << problem;
+    widest.Label = std::string(core::Top15::kMaxSavedRecordBytes - heavy.size(), 'x');
+    error.clear();
+    EXPECT_FALSE(core::Top15::AppendSavedRecord(f.path, widest, &error));
+    EXPECT_NE(error.find("8 MB: salvacv.tx1"), std::string::npos) << error;
+    EXPECT_EQ(f.Read("top5/salvacv.tx1"), heavy);
+    EXPECT_EQ(core::Top15::ReadSavedRecords(f.path).size(), 8'000u);
+}
+
+}  // namespace

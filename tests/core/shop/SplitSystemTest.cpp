@@ -647,3 +647,43 @@ TEST(SplitGeneration, PicchettoBoundsAreReadOrRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows' check and the hand-over read each row alike: a row the check passes is handed over
+// whole, as the file holds it between its line ends; a carriage return or any other character
+// inside a row is part of the row the check measures.
+TEST(GeneratedRecords, TheCheckMeasuresTheRowTheHandOverTakes) {
+    const std::string head = "***\r\n123\r\nk\r\nc\r\nd\r\nt\r\n 0  0  1  0  14  7  1  0  2 \r\n";
+    struct Case {
+        const char* name;
+        std::string row;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"15 digits", "124000000000001", true},
+        {"a carriage return after 15 digits", "111111111111110\rJUNK", false},
+        {"a carriage return inside 14 digits", "1111111\r1111111", true},
+        {"a lone carriage return ending 15 digits", "111111111111110\r", false},
+        {"blanks around the digits", "  11111111111111  ", true},
+        {"a tab inside", "1111111\t11111111", false},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto record = ReadPlayableRecord(head + c.row + "\r\n", 1, &problem);
+        EXPECT_EQ(record.has_value(), c.handedOver) << c.name << ": " << problem;
+        if (!record) continue;
+        ASSERT_EQ(record->rows.size(), 1u) << c.name;
+        const std::string kept = (*record).rows[0];
+        const auto first = c.row.find_first_not_of(' ');
+        EXPECT_EQ(kept, c.row.substr(first, c.row.find_last_not_of(' ') - first + 1)) << c.name;
+        core::SystemColumnStore columns;
+        ColumnsOfRecord(*record, columns);
+        for (std::size_t p = 0; p < kept.size(); ++p) {
+            const char ch = kept[p];
+            EXPECT_EQ(columns.at(static_cast<int>(p) + 1, 1), ch >= '0' && ch <= '7' ? ch - '0' : 0) << c.name << " at " << p;
+        }
+    }
+}
+
+}  // namespace

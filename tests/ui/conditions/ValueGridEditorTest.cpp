@@ -541,3 +541,23 @@ TEST_F(Top15Window, AnnullaPutsTheConditionBack) {
 }
 
 }  // namespace
+
+// A record the file cannot take is not saved, and the window says why instead of showing the
+// statistics as if it had been.
+TEST_F(Top15Window, ARecordThatCannotBeSavedIsTold) {
+    WriteRanking();
+    std::string full;
+    std::string ranks;
+    for (int f = 1; f <= core::Top15::kFeatures; ++f) ranks += " 1 ";
+    for (int r = 0; r < core::Top15::kMaxSavedRecords; ++r) full += ranks + "\r\n23/07\r\n";
+    std::ofstream(program.ProgramFolder / "top5/salvacv.tx1", std::ios::binary) << full;
+    ui::Top15 w(program);
+    ASSERT_TRUE(w.loaded());
+    boxes.clear();
+    answers = {1, 1};
+    w.button(6)->click();  // "<- Salva CV"
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Avviso:");
+    EXPECT_EQ(boxes[1].lines[1], "Statistiche non salvate:");
+    EXPECT_NE(boxes[1].lines[2].indexOf("salvacv.tx1"), -1) << boxes[1].lines[2].toStdString();
+}
