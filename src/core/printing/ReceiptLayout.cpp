@@ -155,13 +155,18 @@ bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSl
     if (!folder.empty()) {
         // A category without its folder has no catalogue to keep; the current category is still
         // remembered, as leaving a category does.
-        std::error_code ec;
-        if (fs::is_directory(folder, ec)) {
+        // A file that could not take the place of its target (a folder there) stays out of the group
+        // too: once committed, a group would hold the settings back until it could be completed.
+        const auto writable = [](const fs::path& target) {
+            std::error_code ec;
+            return fs::is_directory(target.parent_path(), ec) && !fs::is_directory(target, ec);
+        };
+        if (writable(folder / "cartac.txt")) {
             catalogueBytes = PictureCatalogueText(catalogue);
             group.push_back({folder / "cartac.txt", catalogueBytes});
         }
         categoryBytes = text::FileWriter().Line(categoryWithSlash).Bytes();
-        group.push_back({program.PathOf(kCategoryFile), categoryBytes});
+        if (writable(program.PathOf(kCategoryFile))) group.push_back({program.PathOf(kCategoryFile), categoryBytes});
     }
     // The files go together: a kill between two renames is rolled forward at the next start.
     const auto record = program.PathOf("cedolina.commit");

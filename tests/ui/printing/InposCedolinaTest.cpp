@@ -153,8 +153,8 @@ TEST_F(ReceiptWindow, AStateFileTooLargeToReadIsReported) {
 // window closes, and nothing is told.
 TEST_F(ReceiptWindow, OnlyAFailedSettingsWriteIsToldAndKeepsTheWindow) {
     struct Case { const char* blocked; bool told; };
-    for (const Case c : {Case{"piramide/cedolag.txt", true}, Case{"Immagini/Natale/cartac.txt", false},
-                         Case{"Immagini/Cartella.txt", false}}) {
+    for (const Case c : {Case{"Immagini/Natale/cartac.txt", false}, Case{"Immagini/Cartella.txt", false},
+                         Case{"piramide/cedolag.txt", true}}) {
         // A folder where the file belongs: no file can be renamed over it.
         const auto path = program.PathOf(c.blocked);
         const auto kept = core::files::ReadBytes(path, core::files::ReadBounds::SmallState);
