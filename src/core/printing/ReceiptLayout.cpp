@@ -148,17 +148,40 @@ bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSl
                        const ReceiptSettings& settings, std::string* error, const files::GroupFault& fault) {
     const auto settingsBytes = ReceiptSettingsBytes(settings, error);
     if (!settingsBytes) return false;
-    std::vector<files::GroupFile> group{{program.PathOf(kSettingsFile), *settingsBytes}};
+    const files::GroupFile settingsFile{program.PathOf(kSettingsFile), *settingsBytes};
+    std::vector<files::GroupFile> group{settingsFile};
     std::string catalogueBytes, categoryBytes;
     const auto folder = categoryWithSlash.empty() ? fs::path() : CategoryFolder(program, categoryWithSlash.substr(0, categoryWithSlash.size() - 1));
     if (!folder.empty()) {
-        catalogueBytes = PictureCatalogueText(catalogue);
+        // A category without its folder has no catalogue to keep; the current category is still
+        // remembered, as leaving a category does.
+        // A file that could not take the place of its target (a folder there) stays out of the group
+        // too: once committed, a group would hold the settings back until it could be completed.
+        const auto writable = [](const fs::path& target) {
+            std::error_code ec;
+            return fs::is_directory(target.parent_path(), ec) && !fs::is_directory(target, ec);
+        };
+        if (writable(folder / "cartac.txt")) {
+            catalogueBytes = PictureCatalogueText(catalogue);
+            group.push_back({folder / "cartac.txt", catalogueBytes});
+        }
         categoryBytes = text::FileWriter().Line(categoryWithSlash).Bytes();
-        group.push_back({folder / "cartac.txt", catalogueBytes});
-        group.push_back({program.PathOf(kCategoryFile), categoryBytes});
+        if (writable(program.PathOf(kCategoryFile))) group.push_back({program.PathOf(kCategoryFile), categoryBytes});
     }
-    // The three files go together: a kill between two renames is rolled forward at the next start.
-    return files::WriteGroupAtomic(group, program.PathOf("cedolina.commit"), error, fault) == files::GroupResult::Written;
+    // The files go together: a kill between two renames is rolled forward at the next start.
+    const auto record = program.PathOf("cedolina.commit");
+    const auto result = files::WriteGroupAtomic(group, record, error, fault);
+    if (result == files::GroupResult::Written) return true;
+    if (result != files::GroupResult::Failed || group.size() == 1) return false;
+    // The catalogue is kept as well as it can be, never at the cost of the colours and advertising
+    // lines: when the group failed, the settings are written alone and only their failure is told.
+    std::string settingsError;
+    if (files::WriteGroupAtomic(std::span<const files::GroupFile>(&settingsFile, 1), record, &settingsError, fault) != files::GroupResult::Written) {
+        if (error) *error = settingsError;
+        return false;
+    }
+    if (error) error->clear();
+    return true;
 }
 
 bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string* problem) {

@@ -86,8 +86,9 @@ bool WriteCurrentCategory(const Program& program, const std::string& categoryWit
 // ends in "gif" or "bmp" and has at most 20 characters, lower-cased.
 std::vector<std::string> ScanPictureFolder(const std::filesystem::path& folder);
 // "OK" of the receipt layout: the settings and, with a category of the list chosen ("Natale\"), its
-// picture catalogue and the current category, saved as one group: unless every file is written none
-// changes, and `error` says why.
+// picture catalogue (when the category's folder is there) and the current category, saved as one
+// group: unless every file is written none changes. When the group cannot be written the settings
+// are saved alone; false, and `error` says why, only when the settings themselves were not written.
 bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSlash, const PictureCatalogue& catalogue,
                        const ReceiptSettings& settings, std::string* error = nullptr, const files::GroupFault& fault = {});
 // A picture name that may be opened in its category folder (no separators, no "..").

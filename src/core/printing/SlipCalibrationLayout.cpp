@@ -86,9 +86,13 @@ bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalib
 void FillTestMarks(const SlipGeometry& g, int columns, bool outline, StampaSingola2::MarksMatrix& marks, BoxFlags& shown) {
     for (auto& column : marks) column.fill(0);
     for (auto& column : shown) column.fill(false);
-    const int n = std::clamp(columns, 1, g.LaidOut);
+    // The test slip marks every slip column in use, also those the window does not lay out (they
+    // print at the boxes the file holds); the screen shows only the columns it lays out.
+    const int n = std::clamp(columns, 1, g.SlipColumns);
     const int last = g.Positions;
-    auto show = [&](int K, int s, int i) { shown[U(K)][U(i + g.Positions * (s - 1))] = true; };
+    auto show = [&](int K, int s, int i) {
+        if (K <= g.LaidOut) shown[U(K)][U(i + g.Positions * (s - 1))] = true;
+    };
     auto mark = [&](int K, int cell, int i) { marks[U(3 * (K - 1) + cell)][U(i)] = 1; };
     if (!outline) {
         for (int K = 1; K <= n; ++K)

@@ -68,8 +68,9 @@ void LayoutBoxes(const SlipGeometry& g, const SlipHeader& h, const Corrections& 
 // coordinate would leave kStoredMin..kStoredMax (the box files hold 16-bit values).
 [[nodiscard]] bool StoreBoxCoordinates(const SlipGeometry& g, const BoxModel& model, SlipCalibration& calibration);
 
-// The test pattern for `columns` slip columns in use: every box, or with `outline` the edges of the
-// slip. The screen shows sign line 1 of slip column 1, sign line 3 of the last one and sign line 1
+// The test pattern for `columns` slip columns in use (1 up to the columns the files hold): every
+// box, or with `outline` the edges of the slip; `shown` holds only the slip columns the window lays
+// out. The screen shows sign line 1 of slip column 1, sign line 3 of the last one and sign line 1
 // of positions 1 and the last of every slip column; the horizontal foreign window marks the "1" cells
 // of those and the "2" cells of the last slip column (which its renderer prints on sign line 2), the
 // vertical one frames the slip (every cell of the first and last positions, the first and last cell

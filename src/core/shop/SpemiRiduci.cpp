@@ -354,15 +354,16 @@ std::string AdoptAsCurrentSystem(Program& program, const Picks& picks, int guara
     return "Colonne finali = " + text::Str(static_cast<long long>(s.ReducedColumnCount)) + " +" + text::Str(static_cast<long long>(s.Il9ColumnCount));
 }
 
+bool NameNumberTaken(const std::filesystem::path& programFolder, int number) {
+    std::error_code ec;
+    const std::string base = std::string(paths::kQmr) + "/N" + std::to_string(number);
+    return std::filesystem::exists(paths::Resolve(programFolder, base + ".sse"), ec) ||
+           std::filesystem::exists(paths::Resolve(programFolder, base + ".ss2"), ec);
+}
+
 int ViewNameNumber(const std::filesystem::path& programFolder, long long contest) {
     int k = core::MovimDeiForm::LoadSlipCounter(programFolder, contest) + 1;
-    const auto taken = [&](int number) {
-        std::error_code ec;
-        const std::string base = std::string(paths::kQmr) + "/N" + std::to_string(number);
-        return std::filesystem::exists(paths::Resolve(programFolder, base + ".sse"), ec) ||
-               std::filesystem::exists(paths::Resolve(programFolder, base + ".ss2"), ec);
-    };
-    for (int tries = 0; tries < 1000 && taken(k); ++tries) ++k;
+    for (int tries = 0; tries < 1000 && NameNumberTaken(programFolder, k); ++tries) ++k;
     return k;
 }
 

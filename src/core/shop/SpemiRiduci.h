@@ -108,6 +108,9 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const Played
 // block is refused, the register stays as it was and `error` says why; so does a failed write.
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
                             const SystemColumnStore& columns, int matchCount, std::string* error = nullptr);
+// Whether the shop name "N" + number is in use: a saved system (qmr\N<k>.sse) or merged rows
+// (qmr\N<k>.ss2, a print's fitted rows or a system's) are on disk under it.
+bool NameNumberTaken(const std::filesystem::path& programFolder, int number);
 // The name number a look at the fitted system (analyses, listing) stands in under: the one the
 // contest's next print would take, read without storing the counter, passed over while qmr\N<k>.sse
 // or qmr\N<k>.ss2 is on disk, since those are the user's.

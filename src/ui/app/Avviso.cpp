@@ -101,6 +101,15 @@ void Avviso::ShowStandardInformation(QWidget* owner, const QString& title, const
     platform::printing::ShowStandardMessage({platform::printing::MessageRequest::Icon::Information, title, text, false, owner});
 }
 
+void Avviso::ShowStandardNotice(QWidget* owner, const QString& text) {
+    const QString title = QCoreApplication::applicationName();
+    if (StandardProvider()) {
+        StandardProvider()(title, text);
+        return;
+    }
+    platform::printing::ShowStandardMessage({platform::printing::MessageRequest::Icon::None, title, text, false, owner});
+}
+
 Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("Avviso");
     setModal(true);

@@ -46,6 +46,9 @@ public:
     static int AskStandardYesNo(QWidget* owner, const QString& title, const QString& text);
     // The desktop's information box with "OK"; the standard answer provider sees it too.
     static void ShowStandardInformation(QWidget* owner, const QString& title, const QString& text);
+    // The desktop's plain box with "OK" and no icon, titled with the program's name; the standard
+    // answer provider sees it too.
+    static void ShowStandardNotice(QWidget* owner, const QString& text);
     using StandardAnswerProvider = std::function<int(const QString& title, const QString& text)>;
     static void SetStandardAnswerProvider(StandardAnswerProvider provider);
 

@@ -11,8 +11,8 @@
 #include "core/archive/Collegamento.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
+#include "ui/app/Avviso.h"
 #include "ui/app/ShellOpen.h"
-#include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
@@ -69,13 +69,8 @@ void CollegamentoAgg::CheckNow() {
     std::string failure;
     const std::string version = C::CheckProgramVersion(program_, platform::Http(timeoutMs_).FetcherFor(host),
                                                        [this](const std::string& text) { Label2->setText(QString::fromStdString(text)); }, &failure);
-    if (!failure.empty()) {
-        archive_ui::Message m{windowTitle(), {}, archive_ui::kOk};
-        const QStringList lines = QString::fromStdString(failure).split('\n');
-        for (int i = 0, j = 0; i < lines.size() && j < 4; ++i)
-            if (!lines[i].isEmpty()) m.lines[static_cast<std::size_t>(j++)] = lines[i];
-        archive_ui::Show(this, m);
-    }
+    // The check's failure is the desktop's plain box, its lines (the blank one too) as they are.
+    if (!failure.empty()) Avviso::ShowStandardNotice(this, QString::fromStdString(failure));
     ShowUpdateResult(version);
 }
 

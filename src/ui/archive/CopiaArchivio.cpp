@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
 
@@ -48,13 +49,7 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
     layout->addWidget(CommEseg, 2, 0);
     layout->addWidget(Command1, 2, 1);
 
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& root) {
-        if (!QDir(root).exists()) {
-            archive_ui::Show(this, {"Unita non Valida:", {"", "Unita non Valida: = " + root, "", ""}, archive_ui::kOk});
-            return;
-        }
-        Dir1->setRootIndex(model_->index(root));
-    });
+    connect(Drive1, &QComboBox::currentTextChanged, this, &CopiaArchivio::ChangeDrive);
     connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
     // The folders load in the background: once the chosen folder's branch is there, bring it into view,
     // so that the user sees where the copy goes rather than the top of the drive.
@@ -71,8 +66,41 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
     SetFolder(QString::fromStdString(program_.ProgramFolder.string()));
 }
 
+void CopiaArchivio::ChangeDrive(const QString& root) {
+    if (root.isEmpty()) return;
+    if (!QDir(root).exists()) {
+        archive_ui::Show(this, {"Unita non Valida:", {"", "Unita non Valida: = " + root, "", ""}, archive_ui::kOk});
+        // The lists stay where they were, and the drive list says so again.
+        const QSignalBlocker block(Drive1);
+        Drive1->setCurrentIndex(Drive1->findText(DriveOf(folder_)));
+        return;
+    }
+    // Each drive keeps the folder last chosen on it, as its current folder; a drive not yet visited
+    // opens at its root. The file list and the copy's target go there with the folder list.
+    const QString there = folderOnDrive_.value(root);
+    Dir1->setRootIndex(model_->index(root));
+    SetFolder(!there.isEmpty() && QDir(there).exists() ? there : root);
+}
+
+QString CopiaArchivio::DriveOf(const QString& folder) const {
+    // The drive list holds the roots of the mounted volumes: a folder lies on the longest one above it.
+    QString best;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = Drive1->itemText(i);
+        const QString prefix = root.endsWith('/') ? root : root + '/';
+        if ((folder == root || folder.startsWith(prefix)) && root.size() > best.size()) best = root;
+    }
+    return best;
+}
+
 void CopiaArchivio::SetFolder(const QString& folder) {
     folder_ = folder;
+    const QString drive = DriveOf(folder);
+    if (!drive.isEmpty()) {
+        folderOnDrive_[drive] = folder;
+        const QSignalBlocker block(Drive1);
+        Drive1->setCurrentIndex(Drive1->findText(drive));
+    }
     Dir1->setCurrentIndex(model_->index(folder));
     Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
     RefreshFiles();

@@ -1,6 +1,8 @@
 #pragma once
 // Backup of the archive in use to a folder the user picks, and restore from such a copy.
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QComboBox;
 class QFileSystemModel;
@@ -21,6 +23,9 @@ public:
     void SetFolder(const QString& folder);
     QString Folder() const { return folder_; }
     void Copy();  // "Copia"
+    // The drive list's choice: the folder list, the file list and the copy's target move to the
+    // drive's current folder; a drive that cannot be reached is told and the drive list set back.
+    void ChangeDrive(const QString& root);
 
     QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
@@ -30,10 +35,12 @@ public:
 
 private:
     void RefreshFiles();
+    QString DriveOf(const QString& folder) const;
     core::Program& program_;
     bool backup_;
     QString folder_;
     QFileSystemModel* model_ = nullptr;
+    QHash<QString, QString> folderOnDrive_;
 };
 
 }  // namespace ui

@@ -498,7 +498,7 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     s.InkLevel = InkLevel;
     s.PrintOrientation = geometry_.PrintOrientation;
     s.PrintAlignment = program_.settings.PrintAlignment;
-    s.SlipColumns = TestedColumns();
+    s.SlipColumns = ColumnsInUse();  // as on every slip: columns beyond the four on screen print too
     s.MatchCount = program_.system.MatchCount;
     s.FormulaRows = everyRow;
     platform::printing::DrawSlipMarks(t, Marks, boxes, s, geometry_.SlipLayout == 1, QString::fromUtf8(kCommentText));

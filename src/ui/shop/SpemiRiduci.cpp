@@ -328,7 +328,7 @@ void SpemiRiduci::ShowSelectedSystem() {
 }
 
 int SpemiRiduci::takeFreeNameNumber() {
-    // A system the user saved under a shop name keeps its files: that number is passed over.
+    // A name whose system or rows are on disk keeps its files: that number is passed over.
     int k = 0;
     for (int tries = 0; tries < 1000; ++tries) {
         std::string error;
@@ -338,8 +338,7 @@ int SpemiRiduci::takeFreeNameNumber() {
             Avviso::Ask(this, Avviso::OkWarning, {"", "Il contatore dei nomi non e stato salvato:", QString::fromStdString(error)}, QString("Avviso:"));
             return 0;
         }
-        std::error_code ec;
-        if (!std::filesystem::exists(program_.PathOf("qmr/N" + std::to_string(k) + ".sse"), ec)) break;
+        if (!S::NameNumberTaken(program_.ProgramFolder, k)) break;
     }
     return k;
 }
@@ -373,15 +372,21 @@ bool SpemiRiduci::standIn(int nameNumber) {
     return true;
 }
 
-void SpemiRiduci::endStandIn() {
+void SpemiRiduci::endStandIn(bool keepRows) {
     auto& s = program_.system;
     program_.settings.ReceiptLayoutMode = static_cast<uint8_t>(keptLayoutMode_);
     // The stand-in's columns go with it: a later "Salva" must not store them under the user's name.
     core::CaricaSistema::ClearFinalColumns(program_, program_.system);
-    // Clearing left the stand-in's merged-row file empty: no empty file stays behind.
-    std::error_code ec;
     const auto rows = core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName);
-    if (std::filesystem::is_regular_file(rows, ec) && std::filesystem::file_size(rows, ec) == 0) std::filesystem::remove(rows, ec);
+    if (keepRows) {
+        // A print's rows stay under its name, beside the register entry that names it; clearing
+        // emptied the file, so the fitted rows go back in.
+        core::PerTutti::SaveSystemColumns15(rows, fitted_, true);
+    } else {
+        // A look took no name: clearing left its merged-row file empty, and no empty file stays behind.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(rows, ec) && std::filesystem::file_size(rows, ec) == 0) std::filesystem::remove(rows, ec);
+    }
     s.SystemName = keptName_;
     s.SystemDescription = keptDescription_;
     s.ReducedColumnCount = 0;
@@ -445,7 +450,7 @@ void SpemiRiduci::CommRid_Click(int index) {
         }
         program_.tables.OpeningMode.clear();
         s.GuaranteePoints = keptGuarantee;
-        endStandIn();
+        endStandIn(true);
         HScrNome->setValue(std::clamp(k + 1, 1, 32760));
         return;
     }

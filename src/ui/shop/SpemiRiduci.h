@@ -77,12 +77,13 @@ private:
     // Loads and fits the current row; false when it has no entry or its file cannot be read.
     bool loadSelectedSystem();
     bool mayDiscardColumns();
-    // The next shop number k, stored at once, whose name "N" + k no saved system bears.
+    // The next shop number k, stored at once, whose name "N" + k no saved system or rows bear.
     int takeFreeNameNumber();
     // Puts the fitted system in the current system's place under "N" + k for a hand-over: merged
     // rows qmr\N<k>.ss2, expanded columns. False (nothing changed) when the fit is refused.
     bool standIn(int nameNumber);
-    void endStandIn();
+    // Gives the current system back; a print keeps its rows qmr\N<k>.ss2, a look leaves none.
+    void endStandIn(bool keepRows = false);
     // The name number the analyses and the listing stand in under: the one the next print would
     // take, read without storing the counter, passed over while a saved system bears it.
     int viewNameNumber() const;

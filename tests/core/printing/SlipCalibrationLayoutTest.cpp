@@ -195,6 +195,23 @@ TEST(SlipCalibrationLayout, TestPatternLandsOnTheBoxesTheScreenShows) {
     EXPECT_EQ(count, 702);
 }
 
+// The domestic test slip marks every slip column in use, up to the twelve the files hold, while the
+// screen shows the four the window lays out.
+TEST(SlipCalibrationLayout, DomesticTestMarksFollowTheColumnsInUse) {
+    using namespace core::StampaSingola2;
+    struct Case { int columns, marked, shownColumns; };
+    for (const Case c : {Case{2, 2, 2}, Case{4, 4, 4}, Case{8, 8, 4}, Case{12, 12, 4}, Case{15, 12, 4}}) {
+        MarksMatrix marks{};
+        BoxFlags shown{};
+        FillTestMarks(G(0, 0), c.columns, false, marks, shown);
+        for (int p = 1; p <= 39; ++p)
+            for (int r = 0; r <= 20; ++r)
+                ASSERT_EQ(marks[p][r], p <= 3 * c.marked && r >= 1 ? 1 : 0) << c.columns << " p " << p << " r " << r;
+        for (int K = 1; K <= 13; ++K)
+            for (int b = 1; b <= 60; ++b) ASSERT_EQ(shown[K][b], K <= c.shownColumns) << c.columns << " K " << K << " b " << b;
+    }
+}
+
 // The domestic windows lay out slip columns 1 to 4; what the box file holds for 5 to 12 is stored
 // again as it was read, whatever the header and corrections say.
 TEST(SlipCalibrationLayout, ColumnsNoWindowLaysOutPassThroughTheStore) {

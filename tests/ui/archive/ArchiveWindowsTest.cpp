@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -482,6 +483,54 @@ TEST(CopiaArchivio, BackupThenRestore) {
         EXPECT_EQ(answers.seen.back().lines[1], "Ripristino effettuato con successo:");
     }
     EXPECT_EQ(f.Read("enal/archivio.cna"), kWindowsArchive);
+}
+
+// A drive is a mounted volume's root; the test adds a folder of its own as one, so that it needs no
+// second disk. Choosing it moves the folder list, the file list and the copy's target there together.
+TEST(CopiaArchivio, AnotherDriveTakesTheListsAndTheCopyThere) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kWindowsArchive);
+    std::filesystem::create_directories(f.Path("chiavetta/sub"));
+    f.Write("chiavetta/sub/altro.txt", "x");
+    const QString home = QString::fromStdString(f.program.ProgramFolder.string());
+    const QString stick = QString::fromStdString(f.Path("chiavetta").string());
+    const QString sub = QString::fromStdString(f.Path("chiavetta/sub").string());
+    Answers answers;
+    ui::CopiaArchivio w(f.program, true);
+    w.show();
+    const QString homeDrive = w.Drive1->currentText();
+    ASSERT_FALSE(homeDrive.isEmpty()) << "the drive list starts on the program folder's drive";
+    ASSERT_TRUE(home.startsWith(homeDrive));
+    w.Drive1->addItem(stick);
+    w.Drive1->addItem(QString::fromStdString(f.Path("staccata").string()));  // a drive that is not there
+
+    w.Drive1->setCurrentText(stick);
+    EXPECT_EQ(w.Folder(), stick);
+    EXPECT_EQ(w.Dir1->rootIndex().data(QFileSystemModel::FilePathRole).toString(), stick);
+    EXPECT_EQ(w.File1->count(), 0);
+    w.SetFolder(sub);
+    EXPECT_EQ(w.Drive1->currentText(), stick);
+    ASSERT_EQ(w.File1->count(), 1);
+    EXPECT_EQ(w.File1->item(0)->text(), "altro.txt");
+
+    // Back on the first drive its current folder is the one left there, and the other drive's too.
+    w.Drive1->setCurrentText(homeDrive);
+    EXPECT_EQ(w.Folder(), home);
+    EXPECT_TRUE(answers.seen.empty());
+    w.Drive1->setCurrentText(stick);
+    EXPECT_EQ(w.Folder(), sub);
+
+    // A drive that fails is told, and the drive list goes back to the folder list's drive.
+    w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Unita non Valida:");
+    EXPECT_EQ(answers.seen[0].lines[1], "Unita non Valida: = " + QString::fromStdString(f.Path("staccata").string()));
+    EXPECT_EQ(w.Drive1->currentText(), stick);
+    EXPECT_EQ(w.Folder(), sub);
+
+    w.CommEseg->click();
+    EXPECT_EQ(answers.seen.back().lines[2].toStdString(), (f.Path("chiavetta/sub") / "archivio.cna").string());
+    EXPECT_EQ(f.Read("chiavetta/sub/archivio.cna"), kWindowsArchive);
 }
 
 TEST(Ricercapersonale, EveryValueInViewBesideItsLabel) {

@@ -2,6 +2,7 @@
 // server's message, the version notice, and the refusals.
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/archive/ArchiveFiles.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/Collegamento.h"
+#include "ui/app/Avviso.h"
 #include "ui/archive/CollegamentoAgg.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -199,6 +201,36 @@ TEST(CollegamentoAgg, VersionNotice) {
         EXPECT_EQ(w.Label2->text().startsWith("Aggiornamento Programma..  Disponibile"), c.available) << c.published;
         EXPECT_EQ(w.Label1->isHidden(), c.available) << c.published;
         EXPECT_EQ(f.Read("enal/versione.qmg"), std::string(c.published) + "\r\n2400\r\nmsg\r\n");
+    }
+    {
+        // A check that fails is told in the desktop's plain box under the program's name, every
+        // line as it stands (the blank second one too), and reports no update.
+        archive_test::Folder f;
+        test_http::LocalHttpServer server;
+        server.Set("/archivi/prelvrels/versione.txt", Answer::Status(404));
+        f.program.archive.download.ServerHost = server.Host().toStdString();
+        LinkSeen seen;
+        std::vector<std::pair<QString, QString>> boxes;
+        ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+            boxes.emplace_back(title, text);
+            return 1;
+        });
+        ui::CollegamentoAgg w(f.program);
+        w.show();
+        w.CheckNow();
+        ui::Avviso::SetStandardAnswerProvider({});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, QCoreApplication::applicationName());
+        const QString lead = QString::fromUtf8("Aggiornamento fallito\n\nNon e stato possibile controllare se ci\n"
+                                               "sono aggiornamenti disponibili:\nErrore N°= ");
+        EXPECT_TRUE(boxes[0].second.startsWith(lead)) << boxes[0].second.toStdString();
+        EXPECT_TRUE(boxes[0].second.endsWith('\n'));
+        bool number = false;
+        boxes[0].second.mid(lead.size()).chopped(1).toInt(&number);
+        EXPECT_TRUE(number) << boxes[0].second.toStdString();
+        EXPECT_TRUE(seen.messages.empty()) << "not the program's own box";
+        EXPECT_FALSE(w.UpdateAvailable());
+        EXPECT_TRUE(w.Label2->text().startsWith("Aggiornamento Programma.. Non Disponibile"));
     }
     archive_test::Folder f;
     LinkSeen seen;

@@ -148,31 +148,67 @@ TEST_F(ReceiptWindow, AStateFileTooLargeToReadIsReported) {
     EXPECT_NE(boxes[0].lines[2].indexOf("Cartella.txt"), -1) << boxes[0].lines[2].toStdString();
 }
 
-// "OK" whose save fails says so and keeps the window open with the user's choices, whichever of
-// its files could not be written.
-TEST_F(ReceiptWindow, ASaveThatFailsIsToldAndKeepsTheWindow) {
-    for (const char* blocked : {"piramide/cedolag.txt", "Immagini/Natale/cartac.txt", "Immagini/Cartella.txt"}) {
+// "Chiudi" whose settings cannot be written says so and keeps the window open with the user's
+// choices; a catalogue file that cannot be written holds nothing back: the settings are saved, the
+// window closes, and nothing is told.
+TEST_F(ReceiptWindow, OnlyAFailedSettingsWriteIsToldAndKeepsTheWindow) {
+    struct Case { const char* blocked; bool told; };
+    for (const Case c : {Case{"Immagini/Natale/cartac.txt", false}, Case{"Immagini/Cartella.txt", false},
+                         Case{"piramide/cedolag.txt", true}}) {
         // A folder where the file belongs: no file can be renamed over it.
-        const auto path = program.PathOf(blocked);
+        const auto path = program.PathOf(c.blocked);
         const auto kept = core::files::ReadBytes(path, core::files::ReadBounds::SmallState);
         std::filesystem::remove(path);
         std::filesystem::create_directories(path);
+        const auto settingsBefore = core::InposCedolina::LoadReceiptSettings(program);
         ui::InposCedolina w(program, printer.get());
         w.show();
         w.ChangeCategory("Natale");
-        w.TextPublicita[0]->setText("Ricevitoria");
+        w.TextPublicita[0]->setText(QString("Ricevitoria ") + c.blocked);
         boxes.clear();
         w.ComChiudi[0]->click();
-        ASSERT_EQ(boxes.size(), 1u) << blocked;
-        EXPECT_EQ(boxes[0].lines[1], "Le impostazioni della cedolina non sono state salvate:") << blocked;
-        EXPECT_TRUE(w.isVisible()) << blocked;
-        EXPECT_EQ(w.TextPublicita[0]->text(), "Ricevitoria") << blocked;
-        w.ComChiudi[1]->click();
+        EXPECT_EQ(boxes.size(), c.told ? 1u : 0u) << c.blocked;
+        if (c.told) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].lines[1], "Le impostazioni della cedolina non sono state salvate:") << c.blocked;
+            EXPECT_TRUE(w.isVisible()) << c.blocked;
+            EXPECT_EQ(w.TextPublicita[0]->text(), QString("Ricevitoria ") + c.blocked);
+            EXPECT_EQ(core::InposCedolina::LoadReceiptSettings(program).Adverts, settingsBefore.Adverts);
+            w.ComChiudi[1]->click();
+        } else {
+            EXPECT_EQ(w.result(), QDialog::Accepted) << c.blocked;
+            EXPECT_EQ(core::InposCedolina::LoadReceiptSettings(program).Adverts[0], std::string("Ricevitoria ") + c.blocked);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(path)) << c.blocked;
         std::filesystem::remove_all(path);
         if (kept) {
             ASSERT_TRUE(core::files::WriteAtomic(path, *kept));
         }
     }
+}
+
+// The current category's folder is gone: its catalogue has nowhere to go, and the colours and
+// advertising lines are saved all the same, with the category still remembered.
+TEST_F(ReceiptWindow, AMissingCategoryFolderHoldsBackNoSettings) {
+    std::filesystem::remove_all(program.PathOf("Immagini/Calcio"));
+    ASSERT_TRUE(core::files::WriteAtomic(program.PathOf("Immagini/Cartella.txt"), "Calcio/\r\n"));
+    {
+        ui::InposCedolina w(program, printer.get());
+        w.show();
+        EXPECT_EQ(w.ReceiptCategory, "Calcio\\");
+        EXPECT_EQ(w.CombFoto->count(), 1);
+        w.OptColora_Click(1);
+        w.ApplyChosenColour(1, 2);
+        w.TextPublicita[1]->setText("Aperto la domenica");
+        w.ComChiudi[0]->click();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    const auto settings = core::InposCedolina::LoadReceiptSettings(program);
+    EXPECT_EQ(settings.Colours[2], 0x0000FFu);
+    EXPECT_EQ(settings.Adverts[1], "Aperto la domenica");
+    EXPECT_EQ(core::InposCedolina::ReadCurrentCategory(program), "Calcio\\");
+    EXPECT_FALSE(std::filesystem::exists(program.PathOf("Immagini/Calcio")));
 }
 
 TEST(ReceiptCatalogue, FolderScanFittingAndSafeNames) {

@@ -201,6 +201,27 @@ TEST_F(Calibration, TestSlipShowsTheScreenAndAnnullaKeepsNothing) {
     EXPECT_EQ(Read("enal/generic.txt"), header);
 }
 
+// The screen lays out four slip columns; the test slip marks every column in use, those beyond the
+// four at the boxes the file holds, on the preview and on the printed slip alike.
+TEST_F(Calibration, TestSlipMarksEveryColumnInUseBeyondTheFourOnScreen) {
+    const auto top = [](int K) { return 954 + (3 * (K - 1) + 1) * 423; };  // box 1 of slip column K, factory
+    for (int columns : {5, 8, 12}) {
+        auto w = Open(0, 0, columns);
+        for (int K = 5; K <= 12; ++K)
+            for (int b = 1; b <= 60; ++b) ASSERT_FALSE(w->Shown[K][b]) << columns << " K " << K;
+        EXPECT_TRUE(w->Shown[4][1]);
+        w->CommChiudi[2]->click();
+        ASSERT_FALSE(page.isNull());
+        for (int K = 1; K <= 12; ++K)
+            EXPECT_EQ(MarkAt(7058, top(K), 150, 250) > 0, K <= columns) << columns << " K " << K;
+        EXPECT_GT(MarkAt(6640 + 23 * 418, top(columns) + 2 * 423, 150, 250), 0) << columns;  // its last box
+        w->CommChiudi[3]->click();
+        EXPECT_TRUE(printing_test::PdfPageShows(dir.filePath("out.pdf"), 1, page, printing_test::PrintableRectAt(*printer)));
+        EXPECT_TRUE(messages.empty());
+        w->CommChiudi[0]->click();
+    }
+}
+
 TEST_F(Calibration, ADamagedHeaderOpensWithTheKeptReplacements) {
     core::text::FileWriter header;
     for (int v : {32768, -2500, 0, 40000, 0, 6900, -1, 600, 60, 9000, 7000, -4000, -101}) header.Num(v);

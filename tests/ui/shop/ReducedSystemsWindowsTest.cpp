@@ -147,7 +147,7 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     int printed = 0;
     w.PrepareSlipPrinting = [&](ui::ImpostaStampa& dialog) {
         ++printed;
-        EXPECT_EQ(program.system.SystemName, printed == 1 ? "N3" : "N4");
+        EXPECT_EQ(program.system.SystemName, printed == 1 ? "N3" : "N5");
         EXPECT_EQ(program.system.SystemColumnCount, 8);
         EXPECT_EQ(program.system.GuaranteePoints, 12);
         dialog.ShowMessage = [](const auto&) { return platform::printing::kAnswerOk; };
@@ -177,6 +177,12 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
         ASSERT_TRUE(reg);
         EXPECT_NE(reg->find(" 4  1  8  0  12  3 "), std::string::npos) << *reg;
     }
+    // The print's fitted rows stay under its name, one line a row of the ready-made system.
+    const auto rows = core::files::ReadText(program.PathOf("qmr/N3.ss2"), core::files::ReadBounds::PlayedRegister);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(core::text::SplitLines(*rows).size(), 8u) << *rows;
+    // Rows on disk under the next name keep it from the next print, as a saved system does.
+    std::ofstream(program.PathOf("qmr/N4.ss2"), std::ios::binary) << "111111111111111\r\n";
     // A register at its bound takes no further play: the user hears that this one went unrecorded.
     const auto reg = program.PathOf("giocate/c21.cna");
     std::ofstream(reg, std::ios::app).flush();
@@ -184,6 +190,8 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     boxes.clear();
     w.CommRid_Click(0);
     ASSERT_EQ(printed, 2);
+    EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 5);
+    EXPECT_EQ(core::files::ReadBytes(program.PathOf("qmr/N4.ss2"), core::files::ReadBounds::SmallState).value_or(""), "111111111111111\r\n");
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& b) { return b.lines[1] == "La giocata non e stata registrata:"; }));
     EXPECT_EQ(std::filesystem::file_size(reg), core::files::ReadBounds::PlayedRegister.Bytes());
 }
