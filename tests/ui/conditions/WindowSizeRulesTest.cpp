@@ -24,7 +24,6 @@
 #include "ui/conditions/RendimentoCondizione.h"
 #include "ui/conditions/SignPatternEditor.h"
 #include "ui/conditions/Somma91.h"
-#include "ui/conditions/Top15.h"
 #include "ui/conditions/ValueGridEditor.h"
 
 namespace {
@@ -128,7 +127,6 @@ protected:
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
                        {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr}});
-        all.push_back({"top 5+5", [this] { return std::make_unique<ui::Top15>(program); }, {.leastWidth = 12915, .leastHeight = 9720, .panelButton = nullptr}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         if (program.system.MatchCount >= 12) {
