@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +58,8 @@ namespace {
 constexpr int kHelpTopic = 2100;
 constexpr int kLightRed = 0x0000FF;    // palette 12
 constexpr int kValueCount = 15;        // statistics rows 0..14
+// Twips: the window's height, and a width below the least one is set to the snap width.
+constexpr int kHeight = 9645, kLeastWidth = 11850, kSnapWidth = 12400;
 
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 
@@ -233,6 +236,15 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     program_.flags.CalculationInProgress = 0;
     // Setting the slider to where it already stands moves nothing: the buttons keep their place.
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
+    // The height is always the same (more only where the contents need it); the width is free above a floor.
+    layout()->activate();
+    setFixedHeight(std::max(Px(kHeight), minimumSizeHint().height()));
+    resize(std::max(Px(kSnapWidth), minimumSizeHint().width()), height());
+}
+
+void ColonneFiltro::resizeEvent(QResizeEvent* event) {
+    FilterColumnEditor::resizeEvent(event);
+    if (width() < Px(kLeastWidth)) resize(std::max(Px(kSnapWidth), minimumWidth()), height());
 }
 
 ColonneFiltro::~ColonneFiltro() = default;

@@ -168,8 +168,9 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
     MSFlexGrid4_->setCurrent(sign_, 0);
     ChangeSign(sign_);
     MSFlCondizione_->setCurrent(0, 1);
+    holdWidth();
     fitToContents(kWidth, kLeast);
-    resize(width(), minimumHeight());  // opens as low as its rule allows, the statistics closed
+    openAtLeastSize();  // opens as low as its rule allows, the statistics closed
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;
     const auto& sys = program_.system;

@@ -316,6 +316,7 @@ void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
     if (layout()) layout()->activate();
     const QSize least(std::max(Px(leastWidthTwips), minimumSizeHint().width()), std::max(Px(leastHeightTwips), minimumSizeHint().height()));
     setMinimumSize(least);
+    if (widthHeld_) setMaximumWidth(least.width());
     resize(std::max(width(), least.width()), std::max(height(), least.height()));
 }
 

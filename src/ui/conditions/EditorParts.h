@@ -155,7 +155,12 @@ protected:
     // The window's help topic (F1) and its help picture `ImageHelp`, added to `where`.
     void addHelp(int topic, QBoxLayout* where);
     // The window never smaller than its contents nor than the least size in twips; grows to it.
+    // Once the width is held, the least width is also the only one.
     void fitToContents(int leastWidthTwips, int leastHeightTwips);
+    // From now on the window's width is the least one fitToContents sets: a drag wider or narrower is undone.
+    void holdWidth() { widthHeld_ = true; }
+    // The opening size: the least one, not the toolkit's default for a new window.
+    void openAtLeastSize() { resize(minimumSize()); }
     // "Statistiche": a shown panel hides with its sort button and the window shrinks back to
     // `leastTwips` along the side the panel widened; a hidden one is filled by `fill`, shown with
     // the button, and the window grows to `shownTwips`. The window's own controls in `content`, when
@@ -172,6 +177,9 @@ protected:
     core::Program& program_;
     bool keepChanges_ = false;
     bool columnsDiscarded_ = false;
+
+private:
+    bool widthHeld_ = false;
 };
 
 // The filter-column editors (signs, AND/OR boxes, team points): the contest's teams and forecast

@@ -37,6 +37,7 @@ namespace {
 constexpr int kCountBack = 0xC0E0FF;  // RGB(255,224,192)
 constexpr int kHelpTopic = 2105;
 constexpr int kLeastWidth = 7455, kLeastHeight = 9375, kWithStatistics = 13170;
+const char* const kRankingCaption = "Top Picchetti: Formule Più Probabili";
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
 
@@ -110,6 +111,11 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     topButton->setToolTip(" Calcola Top Picchetti  ");
     buttons_[8] = topButton;
     topLayout->addWidget(topButton);
+    // The caption grows once the ranking is read: its room is there from the start, so the
+    // window's own side never widens after it opened.
+    Frame2_->setTitle(kRankingCaption);
+    Frame2_->setMinimumWidth(Frame2_->minimumSizeHint().width());
+    Frame2_->setTitle("Top Picchetti:");
 
     Frame1_ = new QGroupBox("Statistiche sulle colonne in archivio", this);
     Frame1_->setObjectName("Frame1");
@@ -187,6 +193,13 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     MSFlCondizione_->fitColumnsToRows(0, fe::kRows - 1);
     FitGridToCells(MSFlCondizione_);
     fitToContents(kLeastWidth, kLeastHeight);
+    openAtLeastSize();
+    // The formulas, their buttons and the Top Picchetti keep the width they open with for good,
+    // whether the statistics show beside them or not and whenever the window's layout runs: the
+    // panel only takes and gives back its own room.
+    layout()->activate();
+    layout()->setGeometry(contentsRect());
+    content_->setFixedWidth(content_->width());
     session_->pending = false;
     const bool served = FramSviluppo_->OpenForImmediateCalculation();
     busy_ = false;
@@ -336,7 +349,7 @@ void FormuleEscluse::toggleStatistics() {
     toggleStatisticsPanel(Frame1_, buttons_[6], {kLeastWidth, kLeastHeight}, {kWithStatistics, kLeastHeight}, [this] {
         ComputeArchiveStatistics();
         CountStatistics();
-    }, content_);
+    });
 }
 
 void FormuleEscluse::ComputeArchiveStatistics() {
@@ -388,7 +401,7 @@ void FormuleEscluse::sortStatistics(int column) {
 }
 
 void FormuleEscluse::ShowTopFormulas() {
-    Frame2_->setTitle("Top Picchetti: Formule Più Probabili");
+    Frame2_->setTitle(kRankingCaption);
     std::string problem;
     const auto top = fe::ReadTopFormulas(program_.ProgramFolder, &problem);
     ReportRefusedFile(this, problem);

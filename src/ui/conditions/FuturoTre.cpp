@@ -338,8 +338,11 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     pending_ = false;
     busy_ = 0;
     showSectionSums();
-    setMinimumWidth(Px(kLeastWidth));
-    resize(Px(kLeastWidth), Px(kHeight));
+    // The height is always the same and the width has a floor, both raised only where the contents need it.
+    if (layout()) layout()->activate();
+    setMinimumWidth(std::max(Px(kLeastWidth), minimumSizeHint().width()));
+    setFixedHeight(std::max(Px(kHeight), minimumSizeHint().height()));
+    resize(minimumWidth(), height());
 }
 
 void FuturoTre::toggleListRow(int row) {

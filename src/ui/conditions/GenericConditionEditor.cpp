@@ -134,6 +134,7 @@ GenericConditionEditor::GenericConditionEditor(core::Program& program, const cc:
     valueColumn0_ = kind_.rows == 2 ? 1 : 0;
     build();
     fitHeight();
+    resize(width(), minimumHeight());  // opens at its least height, not at the toolkit's idea of its size
     // Every generic editor opens where any of them was last closed.
     const char* place = *kind_.window ? kind_.window : kind_.form == core::ConditionForm::Condizione ? "Condizione" : "CondizioneUno";
     KeepPlace(this, program_, place);
@@ -318,7 +319,7 @@ void GenericConditionEditor::build() {
 
     top_ = new TopPicchettiPanel(program_, this);
     auto* upper = new QHBoxLayout;
-    QFrame* frame5 = nullptr;  // the sub-rule list sits with the buttons, below the rule
+    QFrame* frame5 = nullptr;  // the sub-rule list, under the rule it chooses
     if (kind_.subRules > 1) {
         frame5 = new QFrame(this);
         frame5->setObjectName("Frame5");
@@ -356,12 +357,17 @@ void GenericConditionEditor::build() {
             listLayout->addLayout(checks, 0, 1, std::max(kind_.subRules, 1), 1);
         }
     }
+    // The list stands in the room the Top Picchetti panel leaves under the rule: below the buttons
+    // it would make the window taller than its least height.
+    if (frame5) {
+        ruleLayout->addWidget(frame5, 0, Qt::AlignLeft | Qt::AlignTop);
+        ruleLayout->addStretch(1);
+    }
     upper->addWidget(rule, 1);
     upper->addWidget(top_);
     outer->addLayout(upper);
 
     auto* bottom = new QHBoxLayout;
-    if (frame5) bottom->addWidget(frame5, 0, Qt::AlignTop);
     FramSviluppo_ = new ProgressFrame(program_, kind_.form, this);
     LabSegno_ = FramSviluppo_->countLabel();
     auto* progress = FramSviluppo_->layout();

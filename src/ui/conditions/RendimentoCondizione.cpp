@@ -138,8 +138,8 @@ void RendimentoCondizione::build() {
     right->addLayout(buttons);
     layout->addLayout(left, 1);
     layout->addLayout(right);
-    resize(PxSize(9735, 7110));
-    setMinimumSize(Px(9735) - Px(1500), Px(7110) - Px(1500));
+    keepSizeRule();
+    resize(width(), minimumHeight());
 }
 
 void RendimentoCondizione::SetupResultGrids() {
@@ -179,10 +179,20 @@ void RendimentoCondizione::SetupResultGrids() {
     int resultsWidth = 2 * results->frameWidth() + results->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 3; ++c) resultsWidth += results->columnWidth(c);
     results->setMinimumWidth(resultsWidth);
+    keepSizeRule();
+}
+
+void RendimentoCondizione::keepSizeRule() {
+    // The width is always 9735 twips and the height at least 7110, each raised only where the
+    // contents need more: a drag to another width is undone, one lower is held.
+    QSize need;
     if (QLayout* l = layout()) {
         l->activate();
-        resize(size().expandedTo(l->minimumSize()));
+        need = l->minimumSize();
     }
+    setFixedWidth(std::max(Px(9735), need.width()));
+    setMinimumHeight(std::max(Px(7110), need.height()));
+    resize(width(), std::max(height(), minimumHeight()));
 }
 
 void RendimentoCondizione::ReplayConditionsOnArchive() {

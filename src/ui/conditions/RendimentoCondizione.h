@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepSizeRule();
     void build();
     void RowColChange(int row, int col, int previousRow, int previousCol);
 

@@ -20,6 +20,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/ListRoom.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
@@ -60,7 +61,9 @@ SignPatternEditor::SignPatternEditor(core::Program& program, cc::PatternConditio
     ready_ = true;
     RefreshConditionControls();
     MSFlCondizione_->setCurrent(0, 0);
+    holdWidth();
     fitToContents(kLeastWidth, kLeastHeight);
+    openAtLeastSize();
 
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;  // forecast mode that cannot serve this system
@@ -209,6 +212,8 @@ void SignPatternEditor::BuildWindow() {
     // The formula editor offers the contest selection only with its statistics; the matrices
     // editor opens with it.
     if (!matrices_) buttons_[6]->hide();
+    // Once it opened with it, the help button keeps its place when the statistics take it away.
+    else KeepRoomWhenHidden(buttons_[6]);
     addHelp(matrices_ ? 2150 : 2106, row3);
     right->addLayout(row3);
     if (matrices_) {

@@ -145,7 +145,9 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
         paintKind(k);
         MS91_[static_cast<std::size_t>(k)]->setCurrent(0, 0);
     }
+    holdWidth();
     fitToContents(kWidth, kLeast);
+    openAtLeastSize();
     session_->pending = false;
     if (!FramSviluppo_->OpenForImmediateCalculation()) return;
     const auto& sys = program_.system;

@@ -300,6 +300,8 @@ void Top15::LayOutGrids() {
         RequestRecalculation();
     });
     resize(900, 650);
+    // A smaller size is set back to the least one.
+    fitToContents(12915, 9720);
 }
 
 void Top15::showRanks(bool percentages) {

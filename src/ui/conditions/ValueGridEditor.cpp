@@ -297,14 +297,15 @@ void ValueGridEditor::build() {
         connect(ComConRec_[static_cast<std::size_t>(index)], &QPushButton::clicked, this, [this, fill] { ApplyFillButton(fill); });
     connect(ComConRec_[6], &QPushButton::clicked, this, [this] { setScope(cc::FillScope::Reachable); });
     connect(ComConRec_[7], &QPushButton::clicked, this, [this] { setScope(cc::FillScope::All); });
-    top->addLayout(modes);
-
     Combos_ = new QComboBox(this);
     Combos_->setObjectName("Combos");
     for (const auto& l : core::conditions::PaddedLevelEntries()) Combos_->addItem(QString::fromStdString(l));
-    // The level list shows only in recovery mode; its place is kept so the buttons beside it stay put.
+    // The level list shows only in recovery mode, beside the button that turns it on: its place is
+    // kept, over the fill buttons, so neither the buttons nor the window's width change when it shows.
     KeepRoomWhenHidden(Combos_);
     Combos_->hide();
+    modes->addWidget(Combos_, 0, 1, 1, 6, Qt::AlignLeft);
+    top->addLayout(modes);
     connect(Combos_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index != session_->level(condition_)) {
             session_->setLevel(condition_, index);
@@ -312,7 +313,6 @@ void ValueGridEditor::build() {
         }
         RefreshStatistics();
     });
-    top->addWidget(Combos_);
     top->addStretch();
     left->addLayout(top);
 
@@ -397,8 +397,8 @@ void ValueGridEditor::build() {
     outer->addWidget(Frame1_, 1);
     // Never narrower than the buttons and frames need: a set minimum overrides the layout's own.
     const QSize least = minimumSizeHint();
-    setMinimumSize(std::max(Px(kind_.minWidth) * 2 / 3, least.width()), std::max(Px(kind_.minHeight) * 2 / 3, least.height()));
-    resize(std::max(Px(kind_.minWidth), least.width()), std::max(Px(kind_.minHeight), least.height()));
+    setMinimumSize(std::max(Px(kind_.minWidth), least.width()), std::max(Px(kind_.minHeight), least.height()));
+    resize(minimumSize());
 }
 
 void ValueGridEditor::buildValueGrid() {
