@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/app/Files.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
@@ -78,14 +79,16 @@ RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount,
     const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter, problem);
     if (!bytes) return t;
     text::Reader r(*bytes);
+    // Numbers are taken as the run takes them, so the window ranks what the run ranks; a damaged
+    // number ends the reading there, as the end of the file does, keeping what came before.
+    long long v = 0;
     for (int i = 0; i < kSkippedValues; ++i)
-        if (!r.Int()) return t;
+        if (ReadRankNumber(r, 255, v) != RankNumberRead::Read) return t;
     for (int g = 1; g <= kGroups; ++g)
         for (std::size_t k = 1; k < t.Order[I(g)].size(); ++k) {
-            const auto v = r.Int();
-            if (!v) return t;
-            // A code is at most five sign digits; anything else can match no column.
-            t.Order[I(g)][k] = *v >= 0 && *v <= 99999 ? static_cast<int32_t>(*v) : 0;
+            // A code is at most five sign digits.
+            if (ReadRankNumber(r, 99999, v) != RankNumberRead::Read) return t;
+            t.Order[I(g)][k] = static_cast<int32_t>(v);
         }
     return t;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/app/Files.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/conditions/Ritardi.h"
@@ -325,13 +326,15 @@ SignOrderTable ReadSignOrder(const std::filesystem::path& rankFile, const Picche
         std::array<uint8_t, 3> codes{};
         for (int m = 1; m <= 13; ++m) {
             bool ok = true;
+            // Numbers are taken as the run takes them; a damaged one ends the file's order as a
+            // value that is no sign does.
             for (auto& c : codes) {
-                const auto v = r.Int();
-                if (!v || (*v != 1 && *v != 2 && *v != 4)) {
+                long long v = 0;
+                if (ReadRankNumber(r, 255, v) != RankNumberRead::Read || (v != 1 && v != 2 && v != 4)) {
                     ok = false;
                     break;
                 }
-                c = static_cast<uint8_t>(*v);
+                c = static_cast<uint8_t>(v);
             }
             if (!ok) break;
             order[static_cast<std::size_t>(m)] = codes;

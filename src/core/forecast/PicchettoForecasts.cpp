@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Text.h"
 #include "core/forecast/Picchetto.h"
 
@@ -208,11 +209,12 @@ std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int mat
     for (int m = 0; m < std::min(matchCount, 13); ++m) {
         std::array<long long, 3> v{};
         bool ok = true;
-        for (auto& x : v) {
-            auto got = reader.Int();
-            if (!got) { ok = false; break; }
-            x = *got;
-        }
+        // Numbers are taken as the run takes them; a damaged one ends the reading as the end of the file does.
+        for (auto& x : v)
+            if (ReadRankNumber(reader, 255, x) != RankNumberRead::Read) {
+                ok = false;
+                break;
+            }
         if (!ok) break;
         signs[m] = v[0] == 1 ? "1" : v[0] == 2 ? "x" : v[0] == 4 ? "2" : "";
     }

@@ -9,9 +9,13 @@
 #include "core/app/PicchettoRanks.h"
 #include "core/archive/Evaluation.h"
 #include "core/conditions/Debugg.h"
+#include "core/conditions/Futuro.h"
+#include "core/conditions/ValueGrid.h"
 #include "core/engine/Expansion.h"
 #include "core/engine/RunErrors.h"
 #include "core/forecast/PicchettoDeviation.h"
+#include "core/forecast/PicchettoForecasts.h"
+#include "core/printing/TabulatoReport.h"
 
 namespace dbg = core::Debugg;
 using dbg::EntryCode;
@@ -159,13 +163,26 @@ TEST(Debugg, OnlyAPicchettoFileWithEveryRowReplacesTheProgramsPicchettoAndRanks)
     }
 }
 
-// Every reader of ter.ter takes the numbers the run takes, number by number: the window's sign
-// order, the winning-column evaluation's choices and the picchetto distance's base signs against
-// the run's own sign order. A file the run refuses for a damaged number gives the evaluation and the
-// distance nothing and the window only what came before that number.
+// Every reader of ter.ter takes the numbers the run takes, number by number: the debug window's sign
+// order, the winning-column evaluation's choices, the picchetto distance's base signs, the value
+// grids' sign order, the forecast statistics' base signs, the Futuro window's ranks and the report's
+// rank codes against the run's own sign order and Futuro lists. A file the run refuses for a damaged
+// number gives the evaluation, the distance and the report nothing, and the windows only what came
+// before that number.
 TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
-    std::string rest;  // matches 2 to 13
-    for (int m = 2; m <= 13; ++m) rest += " 1 \r\n 2 \r\n 4 \r\n";
+    constexpr std::size_t kSigns = 39, kLists = 27 * 3 + 81;  // what the run reads of ter.ter at 13 matches
+    std::vector<std::string> listLines;  // the three terzine, then the last group's 81 codes
+    for (int i = 0; i < 81; ++i) listLines.push_back(" " + std::to_string(111 + i) + " \r\n");
+    for (int i = 0; i < 81; ++i) listLines.push_back(" " + std::to_string(1111 + i) + " \r\n");
+    auto listsWith = [&](std::size_t count, std::size_t at = SIZE_MAX, const std::string& line = {}) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += i == at ? line : listLines[i];
+        return text;
+    };
+    std::string signs;  // matches 2 to 13
+    for (int m = 2; m <= 13; ++m) signs += " 1 \r\n 2 \r\n 4 \r\n";
+    const std::string firstMatch = " 1 \r\n 2 \r\n 4 \r\n";
+    const std::string rest = signs + listsWith(kLists);
     std::string thirtyFour;  // values 1 to 34 of a whole file
     for (int i = 0; i < 34; ++i) thirtyFour += i % 3 == 0 ? " 4 \r\n" : i % 3 == 1 ? " 1 \r\n" : " 2 \r\n";
     const std::string inputs[] = {
@@ -187,12 +204,23 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
         thirtyFour + " 1 \r\n 2 \r\n",     // short
         "",
         "\r\n\r\n",
+        firstMatch + signs + listsWith(kLists, 10, " 12x \r\n"),   // damaged in a terzina
+        firstMatch + signs + listsWith(kLists, 100, " 100000 \r\n"),  // a code past five digits
+        firstMatch + signs + listsWith(kLists, 140, " 1e \r\n"),  // damaged in the last group
+        firstMatch + signs + listsWith(kLists, 5, " 112.0 \r\n"),  // a code in another form
+        firstMatch + signs + listsWith(50),                       // ends in a terzina
+        firstMatch + signs + listsWith(100),                      // ends in the last group
     };
     for (const std::string& input : inputs) {
         SCOPED_TRACE(testing::PrintToString(input.substr(0, 24)));
         vrel_test::TempProgram tp("terreaders");
         tp.program.system.MatchCount = 13;
         tp.Write("Picchetto13/ter.ter", input);
+        std::string terf3, terf4;  // whole, so that the run reads its ter.ter to the end
+        for (int i = 0; i < 13 * 27; ++i) terf3 += " 1 \r\n";
+        for (int i = 0; i < 13 * 81; ++i) terf4 += " 1 \r\n";
+        tp.Write("Picchetto13/terf3.ter", terf3);
+        tp.Write("Picchetto13/terf4.ter", terf4);
         const auto folder = tp.program.PathOf("Picchetto13");
         const auto path = folder / "ter.ter";
 
@@ -201,8 +229,8 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
         bool damaged = false;
         {
             core::text::Reader reader(core::files::ReadText(path, core::files::ReadBounds::RankFile).value_or(""));
-            for (long long v = 0; values.size() < 39;) {
-                const auto read = core::ReadRankNumber(reader, 255, v);
+            for (long long v = 0; values.size() < kSigns + kLists;) {
+                const auto read = core::ReadRankNumber(reader, values.size() < kSigns ? 255 : 99999, v);
                 if (read != core::RankNumberRead::Read) {
                     damaged = read != core::RankNumberRead::End;
                     break;
@@ -210,7 +238,7 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
                 values.push_back(v);
             }
         }
-        const bool whole = values.size() == 39;
+        const bool whole = values.size() >= kSigns;
         auto expected = [&](std::size_t i) { return i < values.size() ? values[i] : 0; };
 
         core::ExpansionRankFiles run;
@@ -236,6 +264,51 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
                 if (choices) EXPECT_EQ((*choices)[mu - 1][ku], run.SignOrder[mu][ku]);
                 if (k == 0) EXPECT_EQ(distance.PicchettoBaseSigns[mu], whole ? (expected(i) == 4 ? 3 : expected(i)) : 0);
             }
+
+        // The value grids take whole matches of signs 1, 2, 4 from the file and order the rest from
+        // the picchetto (here "2" first everywhere).
+        core::Picchetto favoursTwo;
+        for (auto& match : favoursTwo.PicchettoValues) match = {10, 20, 70};
+        std::size_t signsTaken = 0;
+        while (signsTaken < std::min(values.size(), kSigns) && (values[signsTaken] == 1 || values[signsTaken] == 2 || values[signsTaken] == 4))
+            ++signsTaken;
+        bool fromFile = false;
+        const auto grid = core::conditions::ReadSignOrder(path, favoursTwo, 13, &fromFile);
+        EXPECT_EQ(fromFile, signsTaken == kSigns);
+        const auto statistics = core::Statist26::BaseSignsFromRankFile(core::files::ReadText(path, core::files::ReadBounds::Ter).value_or(""), 13);
+        for (std::size_t m = 1; m <= 13; ++m) {
+            SCOPED_TRACE(testing::Message() << "match " << m);
+            const bool fileMatch = m <= signsTaken / 3;
+            EXPECT_EQ(grid[m], fileMatch ? run.SignOrder[m] : (std::array<uint8_t, 3>{4, 2, 1}));
+            const long long base = expected(3 * (m - 1));
+            const bool read = m <= std::min(values.size(), kSigns) / 3;
+            EXPECT_EQ(statistics[m - 1], !read ? "" : base == 1 ? "1" : base == 2 ? "x" : base == 4 ? "2" : "");
+        }
+
+        // The Futuro window and the report read the lists the run reads after the sign order.
+        const auto futuro = core::Futuro::ReadTerzineFile(path, 13);
+        tp.program.forecast.DataFolder = "Picchetto13\\";
+        core::StampaTabulato::ReportContext report;
+        const bool printed = core::StampaTabulato::ReadRankCodes(tp.program, report);
+        EXPECT_EQ(printed, !damaged && values.size() >= kSigns + 81);
+        std::size_t at = kSigns;
+        for (std::size_t g = 1; g <= 4; ++g)
+            for (std::size_t k = 1; k <= (g < 4 ? 27u : 81u); ++k, ++at) {
+                SCOPED_TRACE(testing::Message() << "group " << g << " rank " << k);
+                const auto& list = run.FuturoLists[g];
+                if (!runRefused && k < list.size()) {
+                    EXPECT_EQ(list[k], expected(at));
+                }
+                ASSERT_EQ(futuro.Order[g].size(), g < 4 ? 28u : 82u);
+                EXPECT_EQ(futuro.Order[g][k], expected(at));
+                const auto& printedCodes = report.RankCodes[g - 1];
+                if (printed && k <= printedCodes.size()) {
+                    EXPECT_EQ(std::stoll(printedCodes[k - 1]), expected(at));
+                }
+            }
+        if (printed) {
+            EXPECT_EQ(report.RankCodes[3].size(), std::min<std::size_t>(81, values.size() - kSigns - 81));
+        }
     }
 }
 
