@@ -238,8 +238,21 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
     // The height is always the same (more only where the contents need it); the width is free above a floor.
     layout()->activate();
-    setFixedHeight(std::max(Px(kHeight), minimumSizeHint().height()));
+    holdHeight();
     resize(std::max(Px(kSnapWidth), minimumSizeHint().width()), height());
+}
+
+// The contents may need more height only once shown (their fonts polished, the match count's rows in
+// place): the held height follows them whenever the layout is asked again.
+void ColonneFiltro::holdHeight() {
+    const int h = std::max(Px(kHeight), layout()->totalMinimumSize().height());
+    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
+}
+
+bool ColonneFiltro::event(QEvent* event) {
+    const bool handled = FilterColumnEditor::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdHeight();
+    return handled;
 }
 
 void ColonneFiltro::resizeEvent(QResizeEvent* event) {

@@ -127,6 +127,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void holdHeight();
 
 private:
     void SetUpGrids();

@@ -281,11 +281,10 @@ void Futuro::setupGroupGrid() {
         g.setColAlignment(c, Qt::AlignCenter);
     }
     g.setText(0, 1, QString::fromStdString(cf::CombinationHeading(CurrentGroup_, program_.system.MatchCount)));
-    // Every statistics column in sight, beside the vertical scroll bar, unless the total sums share
-    // the window's width: then the columns scroll.
-    groupGridWidth_ = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < 7; ++c) groupGridWidth_ += g.columnWidth(c);
-    g.setMinimumWidth(Frame5_ && !Frame5_->isHidden() ? 0 : groupGridWidth_);
+    // Every statistics column in sight, beside the vertical scroll bar.
+    int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < 7; ++c) width += g.columnWidth(c);
+    g.setMinimumWidth(width);
     g.setRowHeightTwips(0, 330);
     for (int r = 1; r <= rows; ++r) {
         g.setRowHeightTwips(r, 240);
@@ -591,14 +590,22 @@ void Futuro::chooseSource() {
 }
 
 void Futuro::toggleTotals() {
-    // Hidden, the window goes back to its narrow width; shown, to the wide one. Either way it is
-    // never wider than the wide width unless its contents need more: the editing side gives the
-    // total sums the room they take, rather than widening the window past it.
-    Frame5_->setVisible(Frame5_->isHidden());
-    MSFuturo1_->setMinimumWidth(Frame5_->isHidden() ? groupGridWidth_ : 0);
-    setMinimumWidth(0);
+    if (!Frame5_->isHidden()) {
+        Frame5_->hide();
+        HoldSize(content_, false);
+        setMinimumWidth(0);
+        setMaximumWidth(std::max(Px(kWide), narrowWidth_));
+        fitToContents(kNarrow, kLeastHeight);
+        resize(std::max(minimumWidth(), narrowWidth_), height());
+        return;
+    }
+    // The editing side keeps the width it has; all the room the window gains goes to the total sums.
+    if (layout()) layout()->activate();
+    narrowWidth_ = width();
+    content_->setFixedWidth(content_->width());
+    Frame5_->show();
     setMaximumWidth(QWIDGETSIZE_MAX);
-    fitToContents(Frame5_->isHidden() ? kNarrow : kWide, kLeastHeight);
+    fitToContents(kWide, kLeastHeight);
     setMaximumWidth(std::max(Px(kWide), minimumWidth()));
     resize(minimumWidth(), height());
 }

@@ -94,7 +94,7 @@ private:
     QGroupBox* Frame4_ = nullptr;
     QGroupBox* Frame5_ = nullptr;
     QWidget* content_ = nullptr;  // the editing side: tabs, grid and controls
-    int groupGridWidth_ = 0;      // the group grid with every column in sight
+    int narrowWidth_ = 0;         // the window's width before the total sums opened
     QCheckBox* CheckT1_ = nullptr;
     QCheckBox* CheckT5_ = nullptr;
     QCheckBox* CheckSoloTerNelPron_ = nullptr;
