@@ -510,7 +510,9 @@ void SpemiRiduci::ComTabulato_Click() {
     if (!standIn(k)) return;
     OpenListing();
     program_.tables.OpeningMode.clear();
-    endStandIn();
+    // The listed rows stay on disk under the name the listing printed, as a print's do; the next
+    // print passes that name over.
+    endStandIn(true);
 }
 
 void SpemiRiduci::saveSettings() {

@@ -299,6 +299,10 @@ TEST_F(ReducedWindows, ResultCheckSeesThePicksAndGivesTheSystemBack) {
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(distributions, 1);
     EXPECT_EQ(names, std::set<std::string>{"N9"}) << "one stand-in name for every look";
+    // The listing leaves the fitted rows it listed; the other looks leave nothing.
+    const auto listed = core::files::ReadBytes(program.PathOf("qmr/N9.ss2"), core::files::ReadBounds::SmallState);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(std::count(listed->begin(), listed->end(), '\n'), 6) << *listed;
     EXPECT_EQ(core::files::ReadBytes(program.PathOf("qmr/N8.ss2"), core::files::ReadBounds::SmallState).value_or(""), "111111111111111\r\n");
     EXPECT_EQ(core::MovimDeiForm::LoadSlipCounter(program.ProgramFolder, 21), 6);
     // Nothing empty is left in qmr\ under a stand-in name.
