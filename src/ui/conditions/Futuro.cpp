@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -156,9 +157,19 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     Frame5_->setObjectName("Frame5");
     auto* f5 = new QVBoxLayout(Frame5_);
     f5->addWidget(new QLabel("Statistiche Somma Totale:", Frame5_));
+    // The editing side keeps its width, so the sums have only the room the wide window leaves them;
+    // the sort buttons and the grid beneath them scroll sideways together rather than widen the window.
+    auto* sideways = new QScrollArea(Frame5_);
+    sideways->setObjectName("Frame5Scroll");
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* sums = new QWidget;
+    auto* sumsColumn = new QVBoxLayout(sums);
+    sumsColumn->setContentsMargins(0, 0, 0, 0);
     auto* sortRow = new QHBoxLayout;
     for (int k = 0; k < 6; ++k) {
-        auto* b = new QPushButton("<>", Frame5_);
+        auto* b = new QPushButton("<>", sums);
         b->setObjectName(QString("AggElim%1").arg(k));
         b->setAutoDefault(false);
         b->setFixedWidth(Px(kTotalWidths[k]));
@@ -167,10 +178,12 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
         connect(b, &QPushButton::clicked, this, [this, k] { sortTotals(k); });
     }
     sortRow->addStretch();
-    f5->addLayout(sortRow);
-    MSFLStatistiche_ = new Grid(Frame5_);
+    sumsColumn->addLayout(sortRow);
+    MSFLStatistiche_ = new Grid(sums);
     MSFLStatistiche_->setObjectName("MSFLStatistiche");
-    f5->addWidget(MSFLStatistiche_, 1);
+    sumsColumn->addWidget(MSFLStatistiche_, 1);
+    sideways->setWidget(sums);
+    f5->addWidget(sideways, 1);
     outer->addWidget(Frame5_);
     Frame5_->hide();
 

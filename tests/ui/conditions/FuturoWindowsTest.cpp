@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <fstream>
 #include <map>
 
@@ -261,34 +262,46 @@ TEST_F(FuturoWindows, StatisticsOfArchiveAndSystemAndSortedTotals) {
 // The total sums open beside the editing side: the window widens to at least its wide width and
 // narrows back, the sums get the room their columns need, and no button of the editing side moves.
 TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
-    ui::Futuro w(program);
-    w.show();
-    QApplication::processEvents();
-    const auto places = [&w] {
-        std::map<QString, QPoint> at;
-        for (auto* b : w.findChildren<QPushButton*>())
-            if (b->isVisible() && !w.totalFrame()->isAncestorOf(b)) at[b->objectName()] = b->mapTo(&w, QPoint());
-        return at;
-    };
-    const auto before = places();
-    ASSERT_TRUE(before.count("Cancella1"));
-    const int narrow = w.width();
-    for (int round = 0; round < 2; ++round) {
-        w.totalButton()->click();
+    for (const int matches : {12, 13, 14}) {
+        SCOPED_TRACE(matches);
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = matches;
+        ui::Futuro w(program);
+        w.show();
         QApplication::processEvents();
-        ASSERT_TRUE(w.totalFrame()->isVisible());
-        EXPECT_GE(w.width(), ui::Px(15440));
-        EXPECT_EQ(places(), before);
-        const QRect sums = w.totalFrame()->geometry();
-        EXPECT_GE(sums.width(), w.totalFrame()->minimumSizeHint().width());
-        EXPECT_LE(sums.right(), w.width());
-        for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
-        w.totalButton()->click();
-        QApplication::processEvents();
-        EXPECT_FALSE(w.totalFrame()->isVisible());
-        EXPECT_EQ(w.width(), narrow);
-        EXPECT_EQ(places(), before);
+        const auto places = [&w] {
+            std::map<QString, QPoint> at;
+            for (auto* b : w.findChildren<QPushButton*>())
+                if (b->isVisible() && !w.totalFrame()->isAncestorOf(b)) at[b->objectName()] = b->mapTo(&w, QPoint());
+            return at;
+        };
+        const auto before = places();
+        ASSERT_TRUE(before.count("Cancella1"));
+        const int narrow = w.width();
+        for (int round = 0; round < 2; ++round) {
+            w.totalButton()->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(w.totalFrame()->isVisible());
+            EXPECT_GE(w.width(), ui::Px(15440));
+            // The sort buttons and the grid scroll sideways in their room; only the frame's own words
+            // may take the window past its wide width.
+            QGroupBox words(w.totalFrame()->title());
+            (new QVBoxLayout(&words))->addWidget(new QLabel("Statistiche Somma Totale:"));
+            EXPECT_EQ(w.width(), std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()));
+            EXPECT_EQ(w.maximumWidth(), w.width());
+            EXPECT_EQ(places(), before);
+            const QRect sums = w.totalFrame()->geometry();
+            EXPECT_GE(sums.width(), w.totalFrame()->minimumSizeHint().width());
+            EXPECT_LE(sums.right(), w.width());
+            for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
+            w.totalButton()->click();
+            QApplication::processEvents();
+            EXPECT_FALSE(w.totalFrame()->isVisible());
+            EXPECT_EQ(w.width(), narrow);
+            EXPECT_EQ(places(), before);
+        }
     }
 }
+
 
 }  // namespace

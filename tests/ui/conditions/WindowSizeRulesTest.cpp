@@ -18,6 +18,7 @@
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/Futuro.h"
 #include "ui/conditions/FuturoTre.h"
 #include "ui/conditions/GenericConditionEditor.h"
 #include "ui/conditions/RendimentoCondizione.h"
@@ -128,6 +129,8 @@ protected:
                        {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
+        all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
+                       {.leastWidth = 11370, .mostWidth = 15440, .leastHeight = 8475, .panelButton = "Command2", .shownWidth = 15440}});
         if (program.system.MatchCount >= 12) {
             all.push_back({"condizione futuro", [this] { return std::make_unique<ui::FuturoTre>(program); },
                            {.leastWidth = 14865, .heldHeight = 9960, .openWidth = 14865, .panelButton = nullptr}});
