@@ -105,7 +105,9 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
 Pronostico::~Pronostico() = default;
 
 void Pronostico::buildControls() {
-    auto* root = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* root = new QHBoxLayout;
+    outer->addLayout(root, 1);
     auto* left = new QVBoxLayout;
     root->addLayout(left, 3);
 
@@ -251,18 +253,17 @@ void Pronostico::buildControls() {
     CalcSviluppo[11]->setToolTip("  Musica Midi  ");
     right->addWidget(CalcSviluppo[11]);
 
+    // Both columns are full to their last control, so the panel takes one low row across the whole
+    // window: the list shows a few rows and scrolls, the notice reads beside it under the volume, and
+    // no control above moves when the panel comes and goes.
     Frame3 = new QGroupBox("Musica Midi:", this);
     Frame3->setObjectName("Frame3");
-    auto* music = new QVBoxLayout(Frame3);
+    auto* music = new QGridLayout(Frame3);
     MSFGestioneS = new Grid(Frame3);
     MSFGestioneS->setObjectName("MSFGestioneS");
     MSFGestioneS->setCurrentFollowsMouse(true);
-    music->addWidget(MSFGestioneS);
-    LabMusica = new QLabel(Frame3);
-    LabMusica->setObjectName("LabMusica");
-    LabMusica->setWordWrap(true);
-    LabMusica->setTextFormat(Qt::PlainText);
-    music->addWidget(LabMusica);
+    MSFGestioneS->setFixedHeight(3 * Px(225) + 2 * MSFGestioneS->frameWidth());
+    music->addWidget(MSFGestioneS, 0, 0, 2, 1, Qt::AlignTop);
     auto* volume = new QHBoxLayout;
     Slider1 = new QSlider(Qt::Horizontal, Frame3);
     Slider1->setObjectName("Slider1");
@@ -273,14 +274,21 @@ void Pronostico::buildControls() {
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
     Text1->setMaximumWidth(Px(600));
-    volume->addWidget(Slider1);
-    volume->addWidget(Text1);
-    music->addLayout(volume);
     CalcSviluppo[15] = new QPushButton("?", Frame3);
     CalcSviluppo[15]->setToolTip("  Non si Sente ? ");
-    music->addWidget(CalcSviluppo[15]);
+    volume->addWidget(Slider1);
+    volume->addWidget(Text1);
+    volume->addWidget(CalcSviluppo[15]);
+    music->addLayout(volume, 0, 1);
+    LabMusica = new QLabel(Frame3);
+    LabMusica->setObjectName("LabMusica");
+    LabMusica->setWordWrap(true);
+    LabMusica->setTextFormat(Qt::PlainText);
+    music->addWidget(LabMusica, 1, 1);
+    music->setColumnStretch(0, 1);
+    music->setColumnStretch(1, 2);
     Frame3->hide();
-    right->addWidget(Frame3);
+    outer->addWidget(Frame3);
     right->addStretch();
 
     for (int i : {0, 1, 2, 3, 4, 5, 8, 9, 11, 15}) {

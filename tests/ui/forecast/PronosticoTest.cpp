@@ -1,5 +1,6 @@
 #include "ui/forecast/Pronostico.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "core/program/Program.h"
 #include "platform/Music.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 using core::ForecastCode;
 
@@ -242,6 +244,44 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     EXPECT_FALSE(w->Frame3->isVisible());
     EXPECT_TRUE(menuEnabled);
     EXPECT_FALSE(w->music().isPlaying());
+}
+
+// With the panel open the window is 8800 twips high, or the least its fonts need, never above 800 px;
+// closed it is back at 8000 twips or its need, and no button outside the panel moves either way.
+// The notice is shown whatever is installed, as the tallest panel there is.
+TEST_F(PronosticoWindow, MusicPanelKeepsTheWindowHeightAndTheButtonsInPlace) {
+    for (int i = 0; i < 8; ++i) Touch("midi/song " + std::to_string(i) + ".mid");
+    auto w = Open();
+    w->LabMusica->setText(platform::Music::UnavailableText());
+    w->LabMusica->show();
+    QApplication::processEvents();
+    const int closedNeed = w->minimumSizeHint().height();
+    const int closedHeight = w->height();
+    EXPECT_EQ(closedHeight, std::max(ui::Px(8000), closedNeed));
+    const auto places = [&] {
+        std::vector<QRect> out;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->parentWidget() != w->Frame3) out.push_back(QRect(b->mapTo(w.get(), QPoint()), b->size()));
+        return out;
+    };
+    const auto closedPlaces = places();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        w->CalcSviluppo[11]->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Frame3->isVisible());
+        // 8800 twips, or what the fonts need: the window closed at its need and the panel's row, no more.
+        EXPECT_EQ(w->height(), std::max(ui::Px(8800), closedNeed + w->layout()->spacing() + w->Frame3->height()));
+        EXPECT_LE(w->height(), 800);
+        EXPECT_EQ(places(), closedPlaces);
+        EXPECT_GE(w->LabMusica->height(), w->LabMusica->heightForWidth(w->LabMusica->width()));
+        // A few rows in sight, the rest a scroll away.
+        EXPECT_LT(w->MSFGestioneS->viewport()->height(), w->MSFGestioneS->rowCount() * ui::Px(225));
+        w->CalcSviluppo[11]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->height(), closedHeight);
+        EXPECT_EQ(places(), closedPlaces);
+    }
 }
 
 // With a speakers' volume control (a stand-in mixer that writes down its commands) the slider takes
