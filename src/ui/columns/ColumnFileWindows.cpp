@@ -51,7 +51,9 @@ QString ReportWithPath(const QLabel& label, const QString& report, const QString
     const int rest = height - fm.lineSpacing();
     const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, breakable);
     if (laid.height() <= rest && laid.width() <= width) return report.trimmed() + "\n" + breakable;
-    return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width);
+    // The label lays its text out in fractional widths, which may run a hair past the whole pixels
+    // measured here; a character's room to spare keeps the shortened folder on its one line.
+    return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width - fm.averageCharWidth());
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
