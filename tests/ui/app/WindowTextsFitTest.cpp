@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "FrameRecord.h"
 #include "ListsFit.h"
 #include "ShellFixture.h"
 #include "core/archive/ArchiveFiles.h"
@@ -816,12 +817,14 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         const int matches = GetParam();
         program.system.MatchCount = matches;
         SaveSystem(matches);
+        test::FrameRecord record(matches);
         for (const auto& [name, open] : windows) {
             const QString where = QString("%1 at %2 matches").arg(name).arg(matches);
             auto w = open();
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
             w->show();
             Settle(*w);
+            record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             if (!excused(name, ""))
                 for (const QString& f : RowsOutOfStep(*w)) faults << where + ": " + f;
@@ -854,6 +857,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     if (!known.count(top) && top != w.get() && top->isVisible()) top->close();
                 Settle(*w);
                 if (!w->isVisible()) continue;
+                record.After(QString::fromUtf8(name), a.label, *w);
                 const bool resizes = excused(name, a.label);
                 for (const QString& change : FrameChanges(*w, before, resizes)) faults << where + ", " + a.label + ": " + change;
                 if (!resizes)
