@@ -995,6 +995,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     // the buttons that stay in sight keep their places all the same.
     std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
         {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
+        // Each operator sizes the column comparison to its own panels; the buttons stay where they stand.
+        {"column comparison", "list box ComboS1_3"},
         // The statistics panels widen the window and narrow it again.
         {"points of filter columns", "QPushButton 'Archivio'"},
         {"points of filter columns", "QPushButton 'Sistema'"},
