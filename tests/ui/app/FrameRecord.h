@@ -68,8 +68,8 @@ inline std::map<QString, QString> FrameFacts(QWidget& w) {
 }
 
 // The record of one walk, at one match count. Nothing is kept unless VREL_FRAME_RECORD names a file;
-// then the walk's lines replace that count's lines in the file, the rest of it (other counts, written by
-// other shards) kept, under a lock.
+// then the walk's lines replace the lines of the windows it took at that count, the rest of the file
+// (other counts and windows, written by other shards) kept, under a lock.
 class FrameRecord {
 public:
     explicit FrameRecord(int matches) : file_(qEnvironmentVariable("VREL_FRAME_RECORD")), prefix_(QString("%1 ").arg(matches, 2, 10, QChar('0'))) {}
@@ -111,12 +111,18 @@ private:
         QStringList all;
         if (QFile in(file_); in.open(QIODevice::ReadOnly | QIODevice::Text))
             for (const QString& line : QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts))
-                if (!line.startsWith(prefix_)) all << line;
+                if (!Walked(line)) all << line;
         all << lines_;
         all.removeDuplicates();
         std::sort(all.begin(), all.end());
         QFile out(file_);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) out.write((all.join('\n') + '\n').toUtf8());
+    }
+    // A line of a window this walk took again: the walk's own line replaces it.
+    bool Walked(const QString& line) const {
+        if (!line.startsWith(prefix_)) return false;
+        const QString window = line.mid(prefix_.size()).section(" | ", 0, 0);
+        return opening_.count(window) > 0;
     }
     QString file_;
     QString prefix_;

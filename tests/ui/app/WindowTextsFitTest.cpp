@@ -23,6 +23,8 @@
 #include <memory>
 
 #include "FrameRecord.h"
+#include "StatedSizes.h"
+#include "ui/common/Twips.h"
 #include "ListsFit.h"
 #include "ShellFixture.h"
 #include "core/archive/ArchiveFiles.h"
@@ -63,9 +65,14 @@
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/SpemiRidApri.h"
 #include "ui/shop/SpemiRiduci.h"
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStyleOptionFrame>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <set>
 #include "ui/analysis/Comfronto.h"
 #include "ui/archive/CopiaArchivio.h"
@@ -432,31 +439,64 @@ TEST_F(WindowTextsFit, WindowsKeepTheirSizeAndButtonPlaces) {
 
 // ---- the rule over every window: what a click inside does, the window's frame does not --------
 
-// What a window shows of its frame: its size and where each visible push button stands.
+// What a window shows of its frame: its size and where each visible control stands, how large.
 struct Frame {
     QSize size;
-    std::map<QPushButton*, QPoint> places;
+    std::map<QWidget*, QRect> places;
 };
 Frame FrameOf(QWidget& w) {
     Frame f{w.size(), {}};
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->isVisible()) f.places[b] = b->mapTo(&w, QPoint(0, 0));
+    for (QWidget* c : test::VisibleControls(w)) f.places[c] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
     return f;
 }
 
-// The changes from `before` to now: a new size, or a button that stayed visible and moved.
-// `resizes`: the window's own rules change its size on this click; its buttons still keep their places.
+// A button: a command whose place and width the user learns.
+bool IsButton(const QWidget* c) { return qobject_cast<const QPushButton*>(c) || qobject_cast<const QToolButton*>(c); }
+
+QString NameOf(const QWidget* c) {
+    return QString("%1 '%2' (%3)").arg(c->metaObject()->className(), test::CaptionOf(c), c->objectName());
+}
+
+// The changes from `before` to now: a new size, a control that stayed visible and moved, or a button
+// that stayed visible and changed its size. `resizes`: the window's own rules change its size on this
+// step; its buttons still keep their places and sizes, while the other controls may follow the window.
 QStringList FrameChanges(QWidget& w, const Frame& before, bool resizes = false) {
     QStringList changes;
     if (!resizes && w.size() != before.size)
         changes << QString("size %1x%2 -> %3x%4").arg(before.size.width()).arg(before.size.height()).arg(w.width()).arg(w.height());
-    for (const auto& [b, at] : before.places) {
-        if (!w.findChildren<QPushButton*>().contains(b) || !b->isVisible()) continue;
-        const QPoint now = b->mapTo(&w, QPoint(0, 0));
-        if (now != at)
-            changes << QString("'%1' (%2) %3,%4 -> %5,%6").arg(Plain(b->text()), b->objectName()).arg(at.x()).arg(at.y()).arg(now.x()).arg(now.y());
+    const Frame now = FrameOf(w);
+    for (const auto& [c, was] : before.places) {
+        const auto it = now.places.find(c);
+        if (it == now.places.end() || (resizes && !IsButton(c))) continue;
+        const QRect is = it->second;
+        if (is.topLeft() != was.topLeft() || (IsButton(c) && is.size() != was.size()))
+            changes << QString("%1 %2,%3 %4x%5 -> %6,%7 %8x%9")
+                           .arg(NameOf(c))
+                           .arg(was.x()).arg(was.y()).arg(was.width()).arg(was.height())
+                           .arg(is.x()).arg(is.y()).arg(is.width()).arg(is.height());
     }
     return changes;
+}
+
+// Every visible entry box of `window` (a line edit, the one in a spin box or a list box) narrower
+// than the text it holds: a number cut to its last figures.
+QStringList EntriesCutShort(QWidget& window) {
+    QStringList cut;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(&window) || e->echoMode() != QLineEdit::Normal || e->text().isEmpty()) continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QMargins margins = e->textMargins();
+        // Qt keeps two pixels of the line edit's contents free on either side of its text.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - margins.left() - margins.right() - 4;
+        const int need = e->fontMetrics().horizontalAdvance(e->text());
+        if (room < need) {
+            QWidget* box = e->parentWidget() && (e->parentWidget()->inherits("QAbstractSpinBox") || e->parentWidget()->inherits("QComboBox")) ? e->parentWidget() : e;
+            cut << Where(box, e->text()) + " " + box->objectName() + QString(" entry: %1 < %2").arg(room).arg(need);
+        }
+    }
+    return cut;
 }
 
 const QWidget* FrameAround(const QWidget* w) {
@@ -521,17 +561,32 @@ bool SafeToClick(QAbstractButton* b) {
     return Plain(b->text()) != "?" && b->objectName() != "helpButton" && b->objectName() != "ImageHelp";
 }
 
-// One thing to do inside a window: a click on a radio, a check box, a push or tool button, or a tab.
+// One thing to do inside a window: a click on a radio, a check box, a push or tool button, a tab, or
+// the choice of an entry of a list box, a list or a spin box.
 struct Action {
+    enum class Kind { Click, Tab, Combo, List, Spin };
     QPointer<QWidget> target;
-    int tab = -1;
+    Kind kind = Kind::Click;
+    int value = -1;  // the tab, the entry, the row or the number
     QString label;
 };
+
+// How many entries of one list the walk chooses at most: its first ones and its last.
+constexpr int kEntriesChosen = 12;
+
+std::vector<int> EntriesToChoose(int count) {
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i)
+        if (i < kEntriesChosen - 2 || i >= count - 2) out.push_back(i);
+    return out;
+}
+
 std::vector<Action> ActionsOf(QWidget& w) {
+    using K = Action::Kind;
     std::vector<Action> actions;
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
-        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) actions.push_back({b, -1, b->metaObject()->className() + (" '" + Plain(b->text())) + "'"});
-        else if (auto* p = qobject_cast<QPushButton*>(b); p && SafeToClick(p)) actions.push_back({b, -1, "QPushButton '" + Plain(b->text()) + "' " + b->objectName()});
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) actions.push_back({b, K::Click, -1, b->metaObject()->className() + (" '" + Plain(b->text())) + "'"});
+        else if (auto* p = qobject_cast<QPushButton*>(b); p && SafeToClick(p)) actions.push_back({b, K::Click, -1, "QPushButton '" + Plain(b->text()) + "' " + b->objectName()});
         else if (auto* t = qobject_cast<QToolButton*>(b)) {
             // The buttons Qt adds of its own (a tab bar's scroll arrows, a tool bar's overflow) are no commands.
             if (t->objectName().startsWith("qt_") || qobject_cast<QTabBar*>(t->parentWidget()) || !SafeToClick(t)) continue;
@@ -541,15 +596,156 @@ std::vector<Action> ActionsOf(QWidget& w) {
                 const QPoint at = t->mapTo(&w, QPoint(0, 0));
                 name = QString("arrow %1 at %2,%3").arg(int(t->arrowType())).arg(at.x()).arg(at.y());
             }
-            actions.push_back({b, -1, "QToolButton '" + Plain(b->text()) + "' " + name});
+            actions.push_back({b, K::Click, -1, "QToolButton '" + Plain(b->text()) + "' " + name});
         }
     }
     for (QTabBar* t : w.findChildren<QTabBar*>())
-        for (int i = t->count() - 1; i >= 0; --i) actions.push_back({t, i, "tab '" + Plain(t->tabText(i)) + "'"});
+        for (int i = t->count() - 1; i >= 0; --i) actions.push_back({t, K::Tab, i, "tab '" + Plain(t->tabText(i)) + "'"});
+    // Each entry of a list box, then back to the one it showed.
+    for (QComboBox* c : w.findChildren<QComboBox*>()) {
+        if (c->count() == 0) continue;
+        const QString name = "list box " + c->objectName();
+        for (int i : EntriesToChoose(c->count())) actions.push_back({c, K::Combo, i, name + " '" + c->itemText(i) + "'"});
+        if (c->currentIndex() >= 0) actions.push_back({c, K::Combo, c->currentIndex(), name + " back to '" + c->currentText() + "'"});
+    }
+    for (QListWidget* l : w.findChildren<QListWidget*>()) {
+        if (l->count() == 0) continue;
+        const QString name = "list " + l->objectName();
+        for (int i : EntriesToChoose(l->count())) actions.push_back({l, K::List, i, name + " '" + l->item(i)->text() + "'"});
+        if (l->currentRow() >= 0) actions.push_back({l, K::List, l->currentRow(), name + " back to '" + l->currentItem()->text() + "'"});
+    }
+    // A spin box at its least and its greatest, then back.
+    for (QSpinBox* s : w.findChildren<QSpinBox*>()) {
+        const QString name = "spin box " + s->objectName();
+        for (int v : {s->minimum(), s->maximum()}) actions.push_back({s, K::Spin, v, name + QString(" %1").arg(v)});
+        actions.push_back({s, K::Spin, s->value(), name + QString(" back to %1").arg(s->value())});
+    }
     return actions;
 }
 
-class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<int> {
+// Does `a` as the user does it: a click, a tab, an entry chosen with the mouse, a number typed.
+void Perform(const Action& a) {
+    using K = Action::Kind;
+    switch (a.kind) {
+    case K::Click: static_cast<QAbstractButton*>(a.target.data())->click(); break;
+    case K::Tab: static_cast<QTabBar*>(a.target.data())->setCurrentIndex(a.value); break;
+    case K::Combo: {
+        auto* c = static_cast<QComboBox*>(a.target.data());
+        if (a.value >= c->count()) return;
+        c->setCurrentIndex(a.value);
+        emit c->activated(a.value);
+        emit c->textActivated(c->itemText(a.value));
+        break;
+    }
+    case K::List: {
+        auto* l = static_cast<QListWidget*>(a.target.data());
+        if (a.value >= l->count()) return;
+        l->setCurrentRow(a.value);
+        emit l->itemClicked(l->item(a.value));
+        break;
+    }
+    case K::Spin: {
+        auto* s = static_cast<QSpinBox*>(a.target.data());
+        s->setValue(a.value);
+        emit s->editingFinished();
+        break;
+    }
+    }
+}
+
+// The window a walk's entry opens, less the state it opens on ("..., expanded").
+std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(", expanded")); }
+
+// What this platform's fonts need of a window: its layout at the least, with no room kept for the
+// controls that are hidden (that room is the window's own choice, not the fonts').
+QSize FontsNeed(QWidget& w) {
+    std::vector<QWidget*> kept;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (c->isHidden() && c->sizePolicy().retainSizeWhenHidden()) {
+            QSizePolicy p = c->sizePolicy();
+            p.setRetainSizeWhenHidden(false);
+            c->setSizePolicy(p);
+            kept.push_back(c);
+        }
+    QSize need = w.minimumSizeHint();
+    if (QLayout* l = w.layout()) {
+        l->invalidate();
+        need = l->totalMinimumSize();
+    }
+    for (QWidget* c : kept) {
+        QSizePolicy p = c->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        c->setSizePolicy(p);
+    }
+    if (QLayout* l = w.layout()) l->invalidate();
+    return need;
+}
+
+// The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, with
+// what its fonts need over them, and the screen. `allowance` keeps, per side, what the fonts needed
+// over the first figure checked, so that a control held wider later does not pass as the fonts' need.
+QStringList SizesOffStated(const std::string_view window, const QString& step, QWidget& w, std::map<int, int>& allowance) {
+    using S = test::StatedSize;
+    QStringList out;
+    if (w.height() > 800 || w.width() > 1280) out << QString("%1x%2 larger than the 1280 x 800 screen").arg(w.width()).arg(w.height());
+    for (const S& row : test::StatedSizes()) {
+        if (window != row.window) continue;
+        const QString when = row.when;
+        const bool now = when.isEmpty() || (step == "open" ? when == "open" : when != "open" && step.startsWith(when));
+        if (!now || (row.state && !row.state(w))) continue;
+        const bool wide = row.side == S::Side::Width;
+        const int stated = ui::Px(row.twips);
+        const int is = wide ? w.width() : w.height(), least = wide ? w.minimumWidth() : w.minimumHeight(),
+                  most = wide ? w.maximumWidth() : w.maximumHeight();
+        if (!allowance.count(int(row.side))) {
+            const QSize need = FontsNeed(w);
+            allowance[int(row.side)] = std::max(0, (wide ? need.width() : need.height()) - stated);
+        }
+        const int top = stated + allowance[int(row.side)] + 1;
+        const QString what = QString("%1 %2 (%3 px, fonts need up to %4)").arg(wide ? "width" : "height").arg(row.twips).arg(stated).arg(top - 1);
+        const auto off = [&](const QString& fault) { out << what + ": " + fault; };
+        switch (row.rule) {
+        case S::Rule::Held:
+            if (is < stated - 1 || is > top) off(QString("is %1").arg(is));
+            if (least != most) off(QString("drags from %1 to %2").arg(least).arg(most >= QWIDGETSIZE_MAX ? QString("any") : QString::number(most)));
+            break;
+        case S::Rule::AtLeast:
+            if (is < stated - 1) off(QString("is %1").arg(is));
+            if (least < stated - 1) off(QString("drags down to %1").arg(least));
+            if (least > top) off(QString("least size %1").arg(least));
+            break;
+        case S::Rule::AtMost:
+            if (is > top) off(QString("is %1").arg(is));
+            if (most > top) off(QString("drags up to %1").arg(most >= QWIDGETSIZE_MAX ? QString("any") : QString::number(most)));
+            break;
+        case S::Rule::Becomes:
+            if (is < stated - 1 || is > top) off(QString("is %1").arg(is));
+            break;
+        }
+    }
+    return out;
+}
+
+// A step that brings back the controls the window opened with brings back its size and their places.
+QStringList ChangesFromOpening(QWidget& w, const Frame& opening) {
+    const Frame now = FrameOf(w);
+    std::set<QWidget*> was, is;
+    for (const auto& [c, r] : opening.places) was.insert(c);
+    for (const auto& [c, r] : now.places) is.insert(c);
+    if (was != is) return {};
+    QStringList out;
+    if (now.size != opening.size) out << QString("back to the opening's controls at %1x%2, opened at %3x%4").arg(now.size.width()).arg(now.size.height()).arg(opening.size.width()).arg(opening.size.height());
+    for (const auto& [c, r] : opening.places) {
+        const QRect n = now.places.at(c);
+        if (n.topLeft() != r.topLeft() || (IsButton(c) && n.size() != r.size()))
+            out << QString("%1 back at %2,%3 %4x%5, opened at %6,%7 %8x%9").arg(NameOf(c)).arg(n.x()).arg(n.y()).arg(n.width()).arg(n.height()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return out;
+}
+
+// The walk at a match count, over one group of the windows (every fourth one), so that shards share it.
+constexpr int kWalkGroups = 4;
+class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     // Every modal box or menu a click opens is closed at once, and every other window it opens is closed after.
     void Settle(QWidget& w) {
@@ -773,10 +969,34 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                            EXPECT_TRUE(w->loaded());
                            return w;
                        }});
+    // The windows that work on the system's columns, once more on a system expanded to 27 columns.
+    const auto expanded = [this](std::function<std::unique_ptr<QWidget>()> make) {
+        return [this, make] {
+            for (std::size_t m = 0; m < 3; ++m) program.system.Forecast[m] = core::ForecastCode::Triple;
+            WriteRankFiles(program.system.MatchCount);
+            program.flags.ForecastComplete = 1;
+            core::Multiuso::RunImmediateExpansion(program);
+            return make();
+        };
+    };
+    windows.insert(windows.end(), {
+        {"column comparison, expanded", expanded(Of<ui::ConfrontaColonne>())},
+        {"system on screen, expanded", expanded(Of<ui::Video>())},
+        {"columns on screen, expanded", expanded(Of<ui::ColonneAVideo>())},
+        {"shares, expanded", expanded(Of<ui::Quote>())},
+        {"counter slips, expanded", expanded(Of<ui::StampaSingola>())},
+        {"slip printing, expanded", expanded(Of<ui::ImpostaStampa>())},
+        {"win distribution, expanded", expanded(Of<ui::Comfronto2>())},
+        {"result check, expanded", expanded(Of<ui::Spoglio>())},
+        {"archive comparison, expanded", expanded(Of<ui::Confrontiamo>())},
+        {"columns to text, expanded", expanded(Of<ui::ImportaDaTesto2>())},
+    });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
     std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
         {"systems", "QCheckBox 'Rielabora Sistema:'"},  // the re-work frame widens and narrows the window
+        // Each operator sizes the column comparison to its own panels; the buttons stay where they stand.
+        {"column comparison", "list box ComboS1_3"},
         // The statistics panels widen the window and narrow it again.
         {"points of filter columns", "QPushButton 'Archivio'"},
         {"points of filter columns", "QPushButton 'Sistema'"},
@@ -799,6 +1019,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"crossword, grid filled", "QToolButton 'Nuovo'"},
     };
     const auto excused = [&](std::string_view window, const QString& label) {
+        window = BaseName(window);
         for (const auto& [name, click] : movedOnPurpose)
             if (name == window && label.startsWith(click)) return true;
         return false;
@@ -814,11 +1035,16 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     // A forecast of one column: the windows that develop it work on it at once.
     for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
     {
-        const int matches = GetParam();
+        const auto [matches, group] = GetParam();
         program.system.MatchCount = matches;
         SaveSystem(matches);
         test::FrameRecord record(matches);
-        for (const auto& [name, open] : windows) {
+        for (std::size_t index = 0; index < windows.size(); ++index) {
+            if (static_cast<int>(index % kWalkGroups) != group) continue;
+            // VREL_WALK_ONLY names the one window to walk, to look at it closely.
+            if (const QString only = qEnvironmentVariable("VREL_WALK_ONLY"); !only.isEmpty() && only != windows[index].first) continue;
+            const char* name = windows[index].first;
+            const auto& open = windows[index].second;
             const QString where = QString("%1 at %2 matches").arg(name).arg(matches);
             auto w = open();
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
@@ -826,12 +1052,25 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             Settle(*w);
             record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
-            if (!excused(name, ""))
-                for (const QString& f : RowsOutOfStep(*w)) faults << where + ": " + f;
+            std::optional<Frame> opening = FrameOf(*w);
+            std::map<int, int> allowance;
+            std::set<QString> cutSeen;
+            // Every check of a moment: stated sizes, cut texts (each told once), rows beside grids.
+            const auto check = [&](const QString& step) {
+                const QString at = step == "open" ? where : where + ", " + step;
+                for (const QString& f : SizesOffStated(BaseName(name), step, *w, allowance)) faults << at + ": " + f;
+                for (const QString& f : CutTexts(*w) + EntriesCutShort(*w))
+                    if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
+                for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
+            };
+            check("open");
             std::vector<Action> actions = ActionsOf(*w);
+            if (actions.empty()) faults << where + ": nothing to do in it, so the walk sees nothing";
+            if (opening->places.empty()) faults << where + ": no control measured";
             for (std::size_t i = 0; i < actions.size(); ++i) {
                 if (!w->isVisible()) {
                     // The last click closed it: the rest go to a new one.
+                    opening.reset();
                     w = open();
                     w->setAttribute(Qt::WA_DeleteOnClose, false);
                     w->show();
@@ -841,27 +1080,31 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 }
                 const Action& a = actions[i];
                 if (!a.target || !a.target->isVisible() || !a.target->isEnabled()) continue;
-                if (std::any_of(notClicked.begin(), notClicked.end(), [&](const auto& n) { return n.first == name && a.label.startsWith(n.second); })) continue;
+                if (std::any_of(notClicked.begin(), notClicked.end(), [&](const auto& n) { return n.first == BaseName(name) && a.label.startsWith(n.second); })) continue;
 
-                const Frame before = FrameOf(*w);
-                const auto tops = QApplication::topLevelWidgets();
-                const std::set<QWidget*> known(tops.begin(), tops.end());
-                if (a.tab >= 0) static_cast<QTabBar*>(a.target.data())->setCurrentIndex(a.tab);
-                else {
+                // A click that shows or hides a panel on purpose is clicked twice: the second takes the
+                // window back to how it opened.
+                for (int round = 0; round < 2 && w->isVisible(); ++round) {
+                    const QString step = round == 0 ? a.label : a.label + " again";
+                    const Frame before = FrameOf(*w);
+                    const auto tops = QApplication::topLevelWidgets();
+                    const std::set<QWidget*> known(tops.begin(), tops.end());
                     clicked_.start();
-                    static_cast<QAbstractButton*>(a.target.data())->click();
+                    Perform(a);
                     clicked_.invalidate();
+                    Settle(*w);
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (!known.count(top) && top != w.get() && top->isVisible()) top->close();
+                    Settle(*w);
+                    if (!w->isVisible()) break;
+                    record.After(QString::fromUtf8(name), step, *w);
+                    const bool resizes = excused(name, a.label);
+                    for (const QString& change : FrameChanges(*w, before, resizes)) faults << where + ", " + step + ": " + change;
+                    if (resizes && opening)
+                        for (const QString& change : ChangesFromOpening(*w, *opening)) faults << where + ", " + step + ": " + change;
+                    check(step);
+                    if (!resizes || a.kind != Action::Kind::Click || !a.target || !a.target->isVisible() || !a.target->isEnabled()) break;
                 }
-                Settle(*w);
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (!known.count(top) && top != w.get() && top->isVisible()) top->close();
-                Settle(*w);
-                if (!w->isVisible()) continue;
-                record.After(QString::fromUtf8(name), a.label, *w);
-                const bool resizes = excused(name, a.label);
-                for (const QString& change : FrameChanges(*w, before, resizes)) faults << where + ", " + a.label + ": " + change;
-                if (!resizes)
-                    for (const QString& f : RowsOutOfStep(*w)) faults << where + ", " + a.label + ": " + f;
             }
             w->close();
         }
@@ -870,7 +1113,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Matches, WindowRule, ::testing::Values(3, 13, 14));
+INSTANTIATE_TEST_SUITE_P(Matches, WindowRule, ::testing::Combine(::testing::Values(3, 13, 14), ::testing::Range(0, kWalkGroups)));
 
 // Whichever entry a list holds reads whole in its closed box: the first windows, and the windows
 // whose boxes hold names, captions and counts.

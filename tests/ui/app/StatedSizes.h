@@ -1,0 +1,115 @@
+#pragma once
+// The sizes the windows are made to: for each window the walk opens by name, the figures in twips and
+// the rule that holds them, at the opening, after a step, or while a panel shows. The walk checks them
+// at the opening and after each of its steps.
+#include <QCheckBox>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace test {
+
+struct StatedSize {
+    enum class Side { Width, Height };
+    enum class Rule {
+        Held,     // always this size, and the user cannot drag it to another
+        AtLeast,  // never smaller, and a smaller size is set back (the window's least size)
+        AtMost,   // never larger, and a larger size is set back (the window's greatest size)
+        Becomes,  // this size at the moment `when` names
+    };
+    const char* window;  // the walk's name of the window
+    Side side;
+    Rule rule;
+    int twips;
+    // When the figure holds: at the opening ("open"), after a step whose label starts so, or always ("").
+    const char* when = "";
+    // A further condition on the window's state (a panel shown, a box ticked); none: always.
+    std::function<bool(const QWidget&)> state = {};
+};
+
+// A named child of the window is visible / ticked.
+inline std::function<bool(const QWidget&)> Shown(const char* name, bool shown = true) {
+    return [name, shown](const QWidget& w) {
+        const QWidget* c = w.findChild<QWidget*>(name);
+        return c && c->isVisibleTo(&w) == shown;
+    };
+}
+inline std::function<bool(const QWidget&)> Ticked(const char* caption, bool ticked = true) {
+    return [caption, ticked](const QWidget& w) {
+        for (const QCheckBox* b : w.findChildren<QCheckBox*>())
+            if (b->text() == caption) return b->isChecked() == ticked;
+        return false;
+    };
+}
+
+inline const std::vector<StatedSize>& StatedSizes() {
+    using S = StatedSize::Side;
+    using R = StatedSize::Rule;
+    static const std::vector<StatedSize> rows = {
+        // "Formule escluse:": the statistics panel opens it to 13170 x 9375 at least; hidden, 7455 wide.
+        {"excluded formulas", S::Height, R::AtLeast, 9375},
+        {"excluded formulas", S::Width, R::AtLeast, 7455},
+        {"excluded formulas", S::Width, R::AtLeast, 13170, "", Shown("Frame1")},
+        {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
+        {"futuro", S::Width, R::AtLeast, 11370},
+        {"futuro", S::Width, R::AtMost, 15440},
+        {"futuro", S::Height, R::AtLeast, 8475},
+        {"futuro", S::Width, R::Becomes, 15440, "", Shown("Frame5")},
+        {"futuro", S::Width, R::Becomes, 11370, "QPushButton 'Statistiche Somma", Shown("Frame5", false)},
+        // The delay window: the statistics frame starts hidden, the window 7750 wide; at least 7900 high.
+        {"delays", S::Width, R::Becomes, 7750, "open"},
+        {"delays", S::Width, R::AtLeast, 7750},
+        {"delays", S::Height, R::AtLeast, 7900},
+        // "Confronta Colonne" opens on its own operator: 14595 x 9600.
+        {"column comparison", S::Width, R::Becomes, 14595, "open"},
+        {"column comparison", S::Height, R::Becomes, 9600, "open"},
+        // "Inserisci Squadre + Picchetto": 10875 wide whatever is chosen, 8265 high as it opens.
+        {"picchetto entry", S::Width, R::Held, 10875},
+        {"picchetto entry", S::Height, R::Becomes, 8265, "open"},
+        // "Formula Pronostico": 8655 by 7800.
+        {"formula to play", S::Width, R::Becomes, 8655, "open"},
+        {"formula to play", S::Height, R::Becomes, 7800, "open"},
+        // "Download da Internet": 10250 high with the picchetti, 4370 without.
+        {"download", S::Height, R::Becomes, 10250, "", Ticked("Schedina più Picchetto")},
+        {"download", S::Height, R::Becomes, 4370, "", Ticked("Schedina più Picchetto", false)},
+        // "Gestione sistemi": "Rielabora Sistema:" widens it to 8550.
+        {"systems", S::Width, R::Becomes, 8550, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:")},
+        // "Archivio:": held at 11340 wide, at least 7875 high.
+        {"archive editor", S::Width, R::Held, 11340},
+        {"archive editor", S::Height, R::AtLeast, 7875},
+        // "Consecutivita Differenziata:": always 13320 wide, at least 5010 high.
+        {"differentiated runs", S::Width, R::Held, 13320},
+        {"differentiated runs", S::Height, R::AtLeast, 5010},
+        // "Somma 91": 11445 wide, at least 6525 high.
+        {"sum 91", S::Width, R::Held, 11445},
+        {"sum 91", S::Height, R::AtLeast, 6525},
+        // "Colonne filtro:": always 9645 high.
+        {"filter columns", S::Height, R::Held, 9645},
+        // "Matrici:": 13455 wide; 5205 high with the statistics hidden, at least that.
+        {"matrices", S::Width, R::Held, 13455},
+        {"matrices", S::Height, R::AtLeast, 5205},
+        {"matrices", S::Height, R::Becomes, 5205, "open"},
+        // "Formule Personali:": 13455 wide, at least 5205 high.
+        {"formulas", S::Width, R::Held, 13455},
+        {"formulas", S::Height, R::AtLeast, 5205},
+        // "Condizione Futuro:": always 9960 high, at least 14865 wide.
+        {"futuro due", S::Height, R::Held, 9960},
+        {"futuro due", S::Width, R::AtLeast, 14865},
+        // Condition performance: always 9735 wide, at least 7110 high.
+        {"condition performance", S::Width, R::Held, 9735},
+        {"condition performance", S::Height, R::AtLeast, 7110},
+        // "Distribuzione vincite": always 14460 wide, at least 5805 high.
+        {"win distribution", S::Width, R::Held, 14460},
+        {"win distribution", S::Height, R::AtLeast, 5805},
+        // "Confronta sistema Archivio:": 13140 wide, at least 8500 high.
+        {"archive comparison", S::Width, R::Held, 13140},
+        {"archive comparison", S::Height, R::AtLeast, 8500},
+        // "Top 5+5": at least 12915 x 9720.
+        {"top 5+5", S::Width, R::AtLeast, 12915},
+        {"top 5+5", S::Height, R::AtLeast, 9720},
+    };
+    return rows;
+}
+
+}  // namespace test
