@@ -589,7 +589,7 @@ struct Action {
 };
 
 // How many entries of one list the walk chooses at most: its first ones and its last.
-constexpr int kEntriesChosen = 12;
+constexpr int kEntriesChosen = 64;
 
 std::vector<int> EntriesToChoose(int count) {
     std::vector<int> out;
@@ -778,7 +778,7 @@ QStringList ChangesFromOpening(QWidget& w, const Frame& opening) {
 }
 
 // The walk at a match count, over one group of the windows (every fourth one), so that shards share it.
-constexpr int kWalkGroups = 4;
+constexpr int kWalkGroups = 8;
 class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     // Every modal box or menu a click opens is closed at once, and every other window it opens is closed after.
