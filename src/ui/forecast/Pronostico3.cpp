@@ -29,6 +29,7 @@ Pronostico3::Pronostico3(core::Program& program, QWidget* parent)
     SetHelpTopic(this, 2094, &program_);
     TextNumUsc[4]->hide();
     ResizeToStated(this, PxSize(10875, 8265));
+    HoldWidth(this, Px(10875));
     for (int r = 0; r < 8; ++r) MSFlPicchetto->setBackColour(r, 0, kLightRed);
     connect(Cancella[3], &QPushButton::clicked, this, [this] { SaveTwentyRowPicchetto(); });
     FillSeasonList();
