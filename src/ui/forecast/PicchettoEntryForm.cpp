@@ -59,7 +59,9 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:", "P+"};
     for (int i : {2, 0, 1, 3, 4}) {
         QHBoxLayout* line = i == 2 ? contestLine : dateLine;
-        line->addWidget(new QLabel(labels[i], this));
+        auto* label = new QLabel(labels[i], this);
+        if (i == 4) suffixLabel_ = label;
+        line->addWidget(label);
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
         KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(i == 2 ? 800 : 600));

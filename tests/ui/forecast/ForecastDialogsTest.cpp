@@ -388,6 +388,22 @@ TEST_F(ForecastDialogs, TwentyRowEntryHoldsItsWidth) {
     }
 }
 
+// Only the entry of the picchetto in play names a suffix: the twenty-row entry shows no "P+".
+TEST_F(ForecastDialogs, OnlyTheInPlayEntryShowsTheSuffix) {
+    ui::Pronostico forecast(program);
+    ui::Pronostico3 twenty(program);
+    ui::InserisciSquPic inPlay(program, &forecast);
+    const auto suffixShown = [](const ui::PicchettoEntryForm& form) {
+        bool label = false;
+        for (const QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == "P+") label = l->isVisibleTo(&form);
+        EXPECT_EQ(label, form.TextNumUsc[4]->isVisibleTo(&form));
+        return label;
+    };
+    EXPECT_FALSE(suffixShown(twenty));
+    EXPECT_TRUE(suffixShown(inPlay));
+}
+
 // Both entry windows show a name of full length and three-digit percentages whole, in every row, and
 // the row numbers' grid takes no room from the names.
 TEST_F(ForecastDialogs, EntryWindowsShowNamesAndPercentagesWhole) {
