@@ -389,28 +389,41 @@ cc::Operator ConfrontaColonne::currentOperator() const { return static_cast<cc::
 
 void ConfrontaColonne::layOutMatchCount() {
     const int n = ComparisonMatchCount;
-    for (Grid* g : {MSFlCondizione, MSFInterruzioni}) {
-        g->setShape(1, n + 1, 0, 0);
+    // The window is laid out for the largest count whatever the count chosen: the grids keep the
+    // room of all their columns and a hidden row of boxes its place, so that a change of count
+    // moves and resizes nothing.
+    const auto shape = [](Grid* g, int count) {
+        g->setShape(1, count + 1, 0, 0);
         g->setRowHeightTwips(0, 410);
-        for (int i = 0; i <= n; ++i) {
+        for (int i = 0; i <= count; ++i) {
             g->setText(0, i, Q(core::text::Str(static_cast<long long>(i))));
             g->setColWidthTwips(i, 330);
             g->setColAlignment(i, Qt::AlignCenter);
         }
+        int width = 2 * g->frameWidth();
+        for (int i = 0; i <= count; ++i) width += g->columnWidth(i);  // two-digit values take more room
+        return width;
+    };
+    for (Grid* g : {MSFlCondizione, MSFInterruzioni}) {
+        const int room = shape(g, core::paths::kMaxMatchCount);
+        shape(g, n);
         // One row of cells, all in view.
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setFixedHeight(g->rowHeight(0) + 2 * g->frameWidth());
-        int width = 2 * g->frameWidth();
-        for (int i = 0; i <= n; ++i) width += g->columnWidth(i);  // two-digit values take more room
-        g->setMinimumWidth(width);
+        g->setMinimumWidth(room);
     }
     for (int m = 1; m <= 14; ++m) {
-        Tex1[m]->setVisible(m <= n);
-        Tex2[m]->setVisible(m <= n);
+        for (QWidget* w : {Tex1[m], Tex2[m]}) {
+            KeepRoomWhenHidden(w);
+            w->setVisible(m <= n);
+        }
     }
     for (int k = 0; k <= 14; ++k)
-        for (QWidget* w : std::initializer_list<QWidget*>{TexPicche[k], TexPiccheDue[k], TexCons1[k], Label2[k]}) w->setVisible(k <= n);
+        for (QWidget* w : std::initializer_list<QWidget*>{TexPicche[k], TexPiccheDue[k], TexCons1[k], Label2[k]}) {
+            KeepRoomWhenHidden(w);
+            w->setVisible(k <= n);
+        }
 }
 
 void ConfrontaColonne::MatchCountChoice() {

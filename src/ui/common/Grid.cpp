@@ -116,6 +116,8 @@ int Grid::widthHolding(int col, int width) const {
     return width;
 }
 
+int Grid::widthToShow(const QString& text) const { return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + kCellPadding; }
+
 void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, widthHolding(col, Px(twips))); }
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }

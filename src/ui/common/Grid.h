@@ -40,6 +40,8 @@ public:
     // Column widths and row heights in twips, as the windows' layouts give them; a column never
     // becomes narrower than the texts it holds.
     void setColWidthTwips(int col, int twips);
+    // The width a column needs to show `text` whole in the grid's own font.
+    int widthToShow(const QString& text) const;
     void setRowHeightTwips(int row, int twips);
     void setColAlignment(int col, Qt::Alignment alignment);
     // Widens each column, where needed, until the captions of its fixed rows read in full.

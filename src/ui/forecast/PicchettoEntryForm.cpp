@@ -1,6 +1,7 @@
 #include "ui/forecast/PicchettoEntryForm.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,6 +37,11 @@ constexpr int kShownNameSelection = 18;  // characters a shown name box selects
 constexpr int kShownPercentSelection = 2;
 int Percent(const QLineEdit* e) { return TypedNumber<int>(e->text()).value_or(0); }
 constexpr int kPercentDigits = 3;
+constexpr int kNameFontPoints = 8;
+// Twenty letters of the alphabet: a name of full length, of letters of every width.
+constexpr const char* kNameSample = "ABCDEFGHIJKLMNOPQRST";
+static_assert(std::char_traits<char>::length(kNameSample) == core::PicchettoFile::kNameWidth);
+constexpr int kBoxMargins = 12;  // the box's frame and text margins on both sides
 // Digits of the contest (2), day (0), month (1) and year (3) boxes.
 constexpr int kDateBoxDigits[4] = {2, 2, 4, 4};
 }  // namespace
@@ -53,7 +59,9 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     const char* labels[] = {"G.", "M:", "Concorso N°", "A:", "P+"};
     for (int i : {2, 0, 1, 3, 4}) {
         QHBoxLayout* line = i == 2 ? contestLine : dateLine;
-        line->addWidget(new QLabel(labels[i], this));
+        auto* label = new QLabel(labels[i], this);
+        if (i == 4) suffixLabel_ = label;
+        line->addWidget(label);
         TextNumUsc[i] = new QLineEdit(this);
         TextNumUsc[i]->setObjectName(QString("TextNumUsc_%1").arg(i));
         KeepDigitsReadable(TextNumUsc[i], i == 3 ? 4 : i == 2 ? 3 : 2, Px(i == 2 ? 800 : 600));
@@ -114,9 +122,16 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
             auto* e = new QLineEdit(this);
             e->setObjectName(name);
             if (numeric) {
-                e->setMaximumWidth(Px(500));
+                // Three digits in sight: the box of X may hold 100, and a typed value its three digits.
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(kPercentDigits, QLatin1Char('0'))) + kBoxMargins);
+                e->setMaximumWidth(std::max(e->minimumWidth(), Px(500)));
             } else {
                 e->setMaxLength(core::PicchettoFile::kNameWidth);
+                // A name shows whole in its small font: the box holds twenty characters of it.
+                QFont small = e->font();
+                small.setPointSize(kNameFontPoints);
+                e->setFont(small);
+                e->setMinimumWidth(QFontMetrics(small).horizontalAdvance(kNameSample) + kBoxMargins);
             }
             e->setFixedHeight(rowHeight);
             table->addWidget(e, r, col);
@@ -153,6 +168,12 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
         connect(TexPicche[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, false); });
         connect(TexPicche2[r], &QLineEdit::editingFinished, this, [this, r] { PercentBoxLeft(r, true); });
     }
+    // The row numbers' grid keeps its column's width; the room the window has beyond goes to the names.
+    MSFlPicchetto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlPicchetto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlPicchetto->setFixedWidth(MSFlPicchetto->columnWidth(0) + 2 * frame);
+    table->setColumnStretch(1, 1);
+    table->setColumnStretch(2, 1);
     root->addLayout(table, 1);
 
     auto* buttons = new QGridLayout;
@@ -277,7 +298,7 @@ void PicchettoEntryForm::showForEntry(core::PicchettoFile::Record& record) {
     showRecord(record, true);
     for (std::size_t i = 1; i < TexSquadre.size(); ++i) {
         QFont small = TexSquadre[i]->font();
-        small.setPointSize(8);
+        small.setPointSize(kNameFontPoints);
         TexSquadre[i]->setFont(small);
         TexSquadre[i]->setSelection(0, kShownNameSelection);
     }

@@ -9,6 +9,7 @@
 #include "core/forecast/PicchettoEntry.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -61,6 +62,7 @@ protected:
     virtual bool saveOnClose() = 0;  // false keeps the window open
 
     core::Program& program_;
+    QLabel* suffixLabel_ = nullptr;  // "P+", beside its box TextNumUsc(4)
     std::string PicchettoDate;
     std::string ContestPrefix;
     bool SaveOnClose = false;

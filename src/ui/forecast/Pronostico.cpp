@@ -571,6 +571,13 @@ void Pronostico::layOutGrids() {
     const int n = program_.system.MatchCount;
     MSFlSquadrea->setShape(n, 3, 0, 0);
     MSFlPicchetto->setShape(n, 3, 0, 0);
+    // The rows take the count's height at once: rows of another count's height would ask the window
+    // for room it keeps once they are set.
+    const int height = core::Pronostico::RowHeightTwips(n);
+    for (int r = 0; r < n; ++r) {
+        MSFlSquadrea->setRowHeightTwips(r, height);
+        MSFlPicchetto->setRowHeightTwips(r, height);
+    }
     for (int r = 0; r < n; ++r) {
         MSFlPicchetto->setText(r, 0, "1");
         MSFlPicchetto->setText(r, 1, "x");
@@ -593,16 +600,13 @@ void Pronostico::layOutGrids() {
         const int i = slipRows[static_cast<std::size_t>(k)];
         MSFlSquadrea->setText(k, 0, (i <= 9 ? " " : "") + QString::number(i));
     }
-    const int height = core::Pronostico::RowHeightTwips(n);
-    for (int r = 0; r < n; ++r) {
-        MSFlSquadrea->setRowHeightTwips(r, height);
-        MSFlPicchetto->setRowHeightTwips(r, height);
-    }
     for (int c = 0; c < 3; ++c) {
         MSFlPicchetto->setColWidthTwips(c, 360);
         MSFlPicchetto->setColAlignment(c, Qt::AlignCenter);
     }
-    MSFlSquadrea->setColWidthTwips(0, 300);
+    // The column holds the widest slip row number of any count, so that the grids keep their widths,
+    // and the controls beside them their places, whichever count is chosen.
+    MSFlSquadrea->setColWidthTwips(0, std::max(300, Twips(MSFlSquadrea->widthToShow(QString::number(core::StampaSingola2::kDomesticPositions)))));
     MSFlSquadrea->setColWidthTwips(1, 1440);
     MSFlSquadrea->setColWidthTwips(2, 1440);
 }

@@ -27,8 +27,11 @@ Pronostico3::Pronostico3(core::Program& program, QWidget* parent)
     KeepPlace(this, program_, "Pronostico3", [this] { return SaveOnClose; });
     setWindowTitle("Inserisci Squadre + Picchetto");
     SetHelpTopic(this, 2094, &program_);
+    // The twenty-row picchetto is saved without a suffix: neither the box nor its label shows.
     TextNumUsc[4]->hide();
+    suffixLabel_->hide();
     ResizeToStated(this, PxSize(10875, 8265));
+    HoldWidth(this, Px(10875));
     for (int r = 0; r < 8; ++r) MSFlPicchetto->setBackColour(r, 0, kLightRed);
     connect(Cancella[3], &QPushButton::clicked, this, [this] { SaveTwentyRowPicchetto(); });
     FillSeasonList();

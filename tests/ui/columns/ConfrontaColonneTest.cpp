@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <numeric>
 #include <gtest/gtest.h>
 
@@ -401,3 +402,38 @@ TEST_F(ConfrontaWindow, StatisticsAndRunsKeepTheWindowAndItsButtons) {
 }
 
 }  // namespace
+
+// The window is laid out for every count at once: choosing another count in the list changes which
+// rows of boxes show, and moves or resizes nothing, whatever count it opened at.
+TEST_F(ConfrontaWindow, MatchCountChoiceMovesAndResizesNothing) {
+    for (const int opening : {3, 10, 14}) {
+        SCOPED_TRACE(opening);
+        program.system.MatchCount = opening;
+        ui::ConfrontaColonne w(program);
+        w.show();
+        QApplication::processEvents();
+        const auto places = [&] {
+            std::map<const QWidget*, QRect> r;
+            for (const QWidget* c : w.findChildren<QWidget*>())
+                if (c->isVisibleTo(&w)) r[c] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+            return r;
+        };
+        const QSize size = w.size();
+        const auto before = places();
+        for (int i = 0; i < w.CombInGioco->count(); ++i) {
+            w.CombInGioco->setCurrentIndex(i);
+            QApplication::processEvents();
+            SCOPED_TRACE(w.CombInGioco->currentText().toStdString());
+            EXPECT_EQ(w.size(), size);
+            const auto now = places();
+            for (const auto& [c, place] : now) {
+                const auto was = before.find(c);
+                if (was != before.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+            }
+            // The rows of boxes of the count chosen are all there.
+            const int n = w.ComparisonMatchCount;
+            EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n)]->isVisible());
+            if (n < 14) EXPECT_FALSE(w.TexPicche[static_cast<std::size_t>(n) + 1]->isVisible());
+        }
+    }
+}

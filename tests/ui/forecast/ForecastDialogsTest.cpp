@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -370,6 +371,65 @@ TEST_F(ForecastDialogs, TwentyRowEntryKeepsItsSizeAndButtonsWhenAPicchettoIsChos
     EXPECT_EQ(form.TextNumUsc[0]->text(), "pn");
     for (const QLineEdit* box : form.TextNumUsc)
         if (box->isVisible()) EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString();
+}
+
+// The twenty-row entry keeps its width: dragging it wider or narrower leaves it as it opened.
+TEST_F(ForecastDialogs, TwentyRowEntryHoldsItsWidth) {
+    ui::Pronostico3 form(program);
+    form.show();
+    QApplication::processEvents();
+    const int width = form.width();
+    EXPECT_EQ(width, std::max(ui::Px(10875), form.layout()->totalMinimumSize().width()));
+    EXPECT_LE(width, test::FontAllowance(ui::PxSize(10875, 8265)).width());
+    for (const int drag : {400, -300}) {
+        form.resize(width + drag, form.height());
+        QApplication::processEvents();
+        EXPECT_EQ(form.width(), width) << drag;
+    }
+}
+
+// Only the entry of the picchetto in play names a suffix: the twenty-row entry shows no "P+".
+TEST_F(ForecastDialogs, OnlyTheInPlayEntryShowsTheSuffix) {
+    ui::Pronostico forecast(program);
+    ui::Pronostico3 twenty(program);
+    ui::InserisciSquPic inPlay(program, &forecast);
+    const auto suffixShown = [](const ui::PicchettoEntryForm& form) {
+        bool label = false;
+        for (const QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == "P+") label = l->isVisibleTo(&form);
+        EXPECT_EQ(label, form.TextNumUsc[4]->isVisibleTo(&form));
+        return label;
+    };
+    EXPECT_FALSE(suffixShown(twenty));
+    EXPECT_TRUE(suffixShown(inPlay));
+}
+
+// Both entry windows show a name of full length and three-digit percentages whole, in every row, and
+// the row numbers' grid takes no room from the names.
+TEST_F(ForecastDialogs, EntryWindowsShowNamesAndPercentagesWhole) {
+    ui::Pronostico forecast(program);
+    ui::Pronostico3 twenty(program);
+    ui::InserisciSquPic inPlay(program, &forecast);
+    const QString names[] = {"ROMA", "LAZIO", "INTERNAZIONALE", "ATALANTA BERGAMASCA", "HELLAS VERONA CALCIO", "SAMPDORIA DI GENOVA"};
+    for (ui::PicchettoEntryForm* form : {static_cast<ui::PicchettoEntryForm*>(&twenty), static_cast<ui::PicchettoEntryForm*>(&inPlay)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->show();
+        QApplication::processEvents();
+        for (std::size_t i = 1; i < form->TexSquadre.size(); ++i) {
+            QLineEdit* box = form->TexSquadre[i];
+            for (const QString& name : names) {
+                box->setText(name);
+                EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString() << " " << name.toStdString();
+            }
+        }
+        for (int r = 1; r <= form->rows(); ++r)
+            for (QLineEdit* box : {form->TexPicche[r], form->TexPicche2[r], form->TexPicche3[r]}) {
+                box->setText("100");
+                EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString();
+            }
+        EXPECT_EQ(form->MSFlPicchetto->width(), form->MSFlPicchetto->columnWidth(0) + 2 * form->MSFlPicchetto->frameWidth());
+        form->hide();
+    }
 }
 
 // The formula window takes its own size with every row of both grids in view.

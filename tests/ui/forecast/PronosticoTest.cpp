@@ -1,6 +1,7 @@
 #include "ui/forecast/Pronostico.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+
+#include <map>
 
 #include "ForecastFixture.h"
 #include "core/program/Program.h"
@@ -165,6 +168,36 @@ TEST_F(PronosticoWindow, MatchCountSwitchesToThirteenAndBack) {
     w->SetMatchCountText(3);
     EXPECT_EQ(w->MSFlSquadrea->rowCount(), 3);
     EXPECT_EQ(w->Labba[1]->text(), " 27");
+}
+
+// Choosing a count changes the grids' rows and leaves every control where it stands, at the
+// window's opening height: slip rows numbered from 1 to 20 take one column width.
+TEST_F(PronosticoWindow, MatchCountChoiceMovesNothing) {
+    auto w = Open();
+    QApplication::processEvents();
+    const QSize size = w->size();
+    const auto places = [&] {
+        std::map<const QWidget*, QRect> r;
+        for (const QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisibleTo(w.get()) && !qobject_cast<const QAbstractItemView*>(c->parentWidget()))
+                r[c] = QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+        return r;
+    };
+    const auto opening = places();
+    for (const char* count : {" 13", " 3", " 10", " 9", " 14"}) {
+        SCOPED_TRACE(count);
+        const int index = w->CombInGioco->findText(count);
+        w->CombInGioco->setCurrentIndex(index);
+        emit w->CombInGioco->activated(index);
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), size);
+        for (const auto& [c, place] : places()) {
+            const auto was = opening.find(c);
+            if (was != opening.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+        }
+        for (int r = 0; r < w->MSFlSquadrea->rowCount(); ++r)
+            EXPECT_LE(w->MSFlSquadrea->widthToShow(w->MSFlSquadrea->text(r, 0)), w->MSFlSquadrea->columnWidth(0)) << r;
+    }
 }
 
 // The guarantee label after a switch shows the guarantee chosen, counted at the new count; a
