@@ -210,10 +210,10 @@ void SignPatternEditor::BuildWindow() {
     auto* row3 = new QHBoxLayout;
     AddButtons(this, row3, {{6, "Ricerca", "  Impostazione di ricerca "}}, buttons_);
     // The formula editor offers the contest selection only with its statistics; the matrices
-    // editor opens with it.
+    // editor opens with it. Its room stays while it is away, so the help button beside it keeps
+    // one place whether the statistics show or not.
+    KeepRoomWhenHidden(buttons_[6]);
     if (!matrices_) buttons_[6]->hide();
-    // Once it opened with it, the help button keeps its place when the statistics take it away.
-    else KeepRoomWhenHidden(buttons_[6]);
     addHelp(matrices_ ? 2150 : 2106, row3);
     right->addLayout(row3);
     if (matrices_) {

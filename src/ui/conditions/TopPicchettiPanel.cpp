@@ -1,7 +1,9 @@
 #include "ui/conditions/TopPicchettiPanel.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,24 +51,54 @@ TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
     for (int c = 0; c < 3; ++c) width += g.columnWidth(c);
     for (int r = 0; r <= kShownRanks; ++r) height += g.rowHeight(r);
     g.setFixedSize(width, height);
-    layout->addWidget(MSFToPicc_);
+
+    // The notices stand over the ranking they stand for: a ranking of another window of positions
+    // means nothing for this one, and a notice that took room of its own would move the buttons
+    // below it and stretch the window each time it comes and goes.
+    ComAttesa2_ = new QPushButton(this);
+    ComAttesa2_->setObjectName("ComAttesa2");
+    const QString changed =
+        "Parametri colonna modificati.! Per poter avere la \"Tot Picchetti\" con questi parametri premere il Tasto \"Top Picchetti\"";
+    ComAttesa2_->setToolTip(changed);
+    ComAttesa2_->setAccessibleName(changed);
+    // A push button draws its caption on one line; the label inside breaks it over as many lines
+    // as the ranking's width asks.
+    auto* wrapped = new QLabel(changed, ComAttesa2_);
+    wrapped->setObjectName("ComAttesa2Text");
+    wrapped->setWordWrap(true);
+    wrapped->setAlignment(Qt::AlignCenter);
+    wrapped->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* inside = new QVBoxLayout(ComAttesa2_);
+    constexpr int kMargin = 4;
+    inside->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    inside->addWidget(wrapped);
+    // As large as the ranking; taller only where the font needs more lines than its rows give.
+    const int textHeight = wrapped->heightForWidth(width - 2 * kMargin) + 2 * kMargin;
+    ComAttesa2_->setFixedSize(width, std::max(height, textHeight));
 
     ComAttesa_ = new QPushButton("Attendi:", this);
     ComAttesa_->setObjectName("ComAttesa");
-    ComAttesa2_ = new QPushButton(
-        "Parametri colonna modificati.! Per poter avere la \"Tot Picchetti\" con questi parametri premere il Tasto \"Top Picchetti\"",
-        this);
-    ComAttesa2_->setObjectName("ComAttesa2");
-    ComAttesa2_->setMaximumWidth(width);
-    ComAttesa2_->setToolTip(ComAttesa2_->text());
     progress_ = new QProgressBar(this);
     progress_->setObjectName("TopProgress");
     progress_->setRange(0, cc::kTopDrawnColumns);
     progress_->setTextVisible(false);
     progress_->setMaximumWidth(width);
-    layout->addWidget(ComAttesa_);
-    layout->addWidget(progress_);
-    layout->addWidget(ComAttesa2_);
+    // One place for the ranking and what stands in its stead: the wait sign in the middle with the
+    // progress at the foot while a ranking is elaborated, the notice over all of it.
+    auto* place = new QWidget(this);
+    auto* cell = new QGridLayout(place);
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(MSFToPicc_, 0, 0);
+    cell->addWidget(ComAttesa2_, 0, 0);
+    cell->addWidget(ComAttesa_, 0, 0, Qt::AlignCenter);
+    cell->addWidget(progress_, 0, 0, Qt::AlignBottom);
+    for (QWidget* w : {static_cast<QWidget*>(MSFToPicc_), static_cast<QWidget*>(ComAttesa2_), static_cast<QWidget*>(ComAttesa_),
+                       static_cast<QWidget*>(progress_)})
+        KeepRoomWhenHidden(w);
+    layout->addWidget(place, 0, Qt::AlignLeft);
+    ComAttesa2_->raise();
+    ComAttesa_->raise();
+    progress_->raise();
 
     auto* buttons = new QHBoxLayout;
     compute_ = new QPushButton("Calcola", this);
