@@ -1,5 +1,8 @@
 // "Anteprima Cedolina:" on the shipped pictures: the receipt's texts from the hand-over file, the
 // fourteenth match, categories and their catalogues, colours, and the print through the preview.
+#include <filesystem>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -52,6 +55,35 @@ TEST_F(ReceiptWindow, ShowsTheSystemWithAllFourteenMatchesAndItsShares) {
     EXPECT_EQ(w.CombFoto->count(), 1) << "no category chosen yet: the picture folder itself has none";
     EXPECT_FALSE(w.Image1[0]->pixmap().isNull()) << "the shipped line pictures load";
     EXPECT_FALSE(w.Image1[1]->pixmap().isNull());
+}
+
+// Without a slip order the sign column keeps the rows' caption, and every caption of the receipt
+// reads whole in this platform's font: the system block beside the signs makes way inside its
+// frame, and the drawing options stay inside theirs.
+TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
+    std::filesystem::remove(program.PathOf("giocate/cedolina.txt"));
+    ui::InposCedolina w(program, printer.get());
+    w.show();
+    QApplication::processEvents();
+    const QRect block = w.Frame22X->geometry();
+    for (int r = 1; r <= 14; ++r) {
+        QLabel* sign = w.LabSqadraPro[r];
+        SCOPED_TRACE(r);
+        EXPECT_EQ(sign->text(), "QMR-Pelvanor");
+        EXPECT_GE(sign->width(), sign->sizeHint().width());
+        EXPECT_LT(sign->geometry().right(), block.left()) << "the signs run into the system block";
+        EXPECT_GE(sign->x(), w.LabSqadra2[r]->geometry().right()) << "the signs keep their place after the away team";
+    }
+    EXPECT_LE(block.right(), w.Frame12X->width()) << "the system block stays inside its frame";
+    QLabel* validation = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == "Convalida:") validation = l;
+    ASSERT_NE(validation, nullptr);
+    EXPECT_GE(validation->width(), validation->sizeHint().width());
+    for (QRadioButton* option : w.OptionDis) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_LE(option->geometry().right(), w.Frame3->width()) << option->text().toStdString();
+    }
 }
 
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
