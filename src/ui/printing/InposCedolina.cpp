@@ -122,12 +122,18 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         const bool inPlay = r <= program_.system.MatchCount;
         for (auto* l : {LabSqadra1[r], LabSqadra2[r], LabSqadraPro[r]}) l->setVisible(inPlay);
     }
-    // The sign column holds the row labels' caption whole until a slip order replaces it: the
-    // system block beside it, and the frame around both, make way by what the caption needs.
+    // Each row holds the labels' caption whole until the picchetto and a slip order replace it: a
+    // label that grows pushes the ones after it along its row, and the system block beside the
+    // signs, with the frame around both, makes way by what the captions need.
     int signsRight = 0;
     for (int r = 1; r <= 14; ++r) {
-        WidenToText(LabSqadraPro[r]);
-        signsRight = std::max(signsRight, LabSqadraPro[r]->geometry().right());
+        int rowRight = 0;
+        for (QLabel* l : {LabSqadra1[r], LabSqadra2[r], LabSqadraPro[r]}) {
+            WidenToText(l);
+            l->move(std::max(l->x(), rowRight + 1), l->y());
+            rowRight = l->geometry().right();
+        }
+        signsRight = std::max(signsRight, rowRight);
     }
     Frame22X = new QFrame(Frame12X);
     QRect systemBlock = PxRect(3320, 1200, 2640, 2730);

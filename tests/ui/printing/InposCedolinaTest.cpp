@@ -57,22 +57,27 @@ TEST_F(ReceiptWindow, ShowsTheSystemWithAllFourteenMatchesAndItsShares) {
     EXPECT_FALSE(w.Image1[1]->pixmap().isNull());
 }
 
-// Without a slip order the sign column keeps the rows' caption, and every caption of the receipt
-// reads whole in this platform's font: the system block beside the signs makes way inside its
-// frame, and the drawing options stay inside theirs.
+// Without a picchetto and a slip order the rows keep their labels' caption, and every caption of
+// the receipt reads whole in this platform's font: the labels of a row stand one after the other,
+// the system block beside the signs makes way inside its frame, and the drawing options stay
+// inside theirs.
 TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
     std::filesystem::remove(program.PathOf("giocate/cedolina.txt"));
+    program.picchetto = {};
     ui::InposCedolina w(program, printer.get());
     w.show();
     QApplication::processEvents();
     const QRect block = w.Frame22X->geometry();
     for (int r = 1; r <= 14; ++r) {
-        QLabel* sign = w.LabSqadraPro[r];
         SCOPED_TRACE(r);
-        EXPECT_EQ(sign->text(), "QMR-Pelvanor");
-        EXPECT_GE(sign->width(), sign->sizeHint().width());
-        EXPECT_LT(sign->geometry().right(), block.left()) << "the signs run into the system block";
-        EXPECT_GE(sign->x(), w.LabSqadra2[r]->geometry().right()) << "the signs keep their place after the away team";
+        int rowRight = -1;
+        for (QLabel* l : {w.LabSqadra1[r], w.LabSqadra2[r], w.LabSqadraPro[r]}) {
+            EXPECT_EQ(l->text().trimmed(), "QMR-Pelvanor");
+            EXPECT_GE(l->width(), l->sizeHint().width());
+            EXPECT_GT(l->x(), rowRight) << "a label runs into the one before it";
+            rowRight = l->geometry().right();
+        }
+        EXPECT_LT(rowRight, block.left()) << "the signs run into the system block";
     }
     EXPECT_LE(block.right(), w.Frame12X->width()) << "the system block stays inside its frame";
     QLabel* validation = nullptr;
