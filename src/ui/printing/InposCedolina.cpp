@@ -232,7 +232,17 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     }
     MSFlexColore = new QTableWidget(8, 5, Frame1);
     MSFlexColore->setObjectName("MSFlexColore");
-    MSFlexColore->setGeometry(PxRect(1755, 120, 1515, 2750));
+    // The colour targets read whole: the palette keeps its design gap after the widest of them, and
+    // the frame, held at the window's right edge, widens to the left by what that takes.
+    int targetsRight = 0;
+    for (QRadioButton* option : OptColora) {
+        WidenToText(option);
+        targetsRight = std::max(targetsRight, option->geometry().right());
+    }
+    const QRect palette = PxRect(1755, 120, 1515, 2750);
+    const int paletteWay = std::max(0, targetsRight + 1 + Px(1755 - 1575) - palette.left());
+    MSFlexColore->setGeometry(palette.translated(paletteWay, 0));
+    Frame1->setGeometry(Frame1->geometry().adjusted(-paletteWay, 0, 0, 0));
     MSFlexColore->horizontalHeader()->hide();
     MSFlexColore->verticalHeader()->hide();
     MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);

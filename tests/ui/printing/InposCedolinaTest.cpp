@@ -89,6 +89,17 @@ TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
         EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
         EXPECT_LE(option->geometry().right(), w.Frame3->width()) << option->text().toStdString();
     }
+    // The colour frame: its targets whole before the palette, the frame inside the window.
+    w.ComChiudi[3]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Frame1->isVisible());
+    for (QRadioButton* target : w.OptColora) {
+        EXPECT_GE(target->width(), target->sizeHint().width()) << target->text().toStdString();
+        EXPECT_LT(target->geometry().right(), w.MSFlexColore->x()) << target->text().toStdString();
+    }
+    EXPECT_LE(w.MSFlexColore->geometry().right(), w.Frame1->width());
+    EXPECT_GE(w.Frame1->x(), 0);
+    EXPECT_LE(w.Frame1->geometry().right(), w.width());
 }
 
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
