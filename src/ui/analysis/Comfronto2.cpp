@@ -98,10 +98,11 @@ void Comfronto2::build() {
     bar->addWidget(Esci[1]);
     bar->addWidget(Esci[2]);
     layout->addWidget(Frame3);
-    resize(PxSize(15300, 5295));
-    setMinimumHeight(Px(5805) - Px(600));
-    // Only the height can be dragged: the width always returns to its own.
+    // Only the height can be dragged, and never below its least: the window opens at that height,
+    // its design client area being lower than the least the window takes.
     HoldWidth(this, Px(14460));
+    HoldLeastHeight(this, Px(5805));
+    resize(width(), minimumHeight());
 }
 
 void Comfronto2::setUpGrid() {

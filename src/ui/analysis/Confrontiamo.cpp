@@ -109,10 +109,10 @@ void Confrontiamo::build() {
     bar->addWidget(Esci[1]);
     bar->addWidget(Esci[0]);
     layout->addLayout(bar);
-    resize(PxSize(13140, 8500));
-    setMinimumHeight(Px(8500) - Px(600));
-    // Any change of width is undone: the width is held.
+    // Any change of width is undone: the width is held; a lower height is raised to the least.
     HoldWidth(this, Px(13140));
+    HoldLeastHeight(this, Px(8500));
+    resize(width(), minimumHeight());
 }
 
 void Confrontiamo::SetUpGrids() {

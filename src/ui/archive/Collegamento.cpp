@@ -117,13 +117,15 @@ Collegamento::Collegamento(core::Program& program, std::function<void()> openSel
     layout->addWidget(Frams, 0, 0, 2, 1);
     layout->addWidget(new QLabel("Server:", this), 0, 1);
     layout->addWidget(TextServer, 0, 2);
+    // The help stands in the top band, which the window keeps at either height: it neither moves
+    // nor drops out of sight when the picchetti frame comes or goes.
+    layout->addWidget(MakeHelpButton(this, program_), 0, 3, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(Command2, 1, 1);
-    layout->addWidget(Command1, 1, 2);
-    layout->addWidget(Label2, 2, 0, 1, 3);
-    layout->addWidget(TextInf, 3, 0, 1, 3);
-    layout->addWidget(links, 4, 0, 1, 3);
-    layout->addWidget(Frame2, 5, 0, 1, 3);
-    layout->addWidget(MakeHelpButton(this, program_), 6, 2, Qt::AlignRight);
+    layout->addWidget(Command1, 1, 2, 1, 2);
+    layout->addWidget(Label2, 2, 0, 1, 4);
+    layout->addWidget(TextInf, 3, 0, 1, 4);
+    layout->addWidget(links, 4, 0, 1, 4);
+    layout->addWidget(Frame2, 5, 0, 1, 4);
     SetHelpTopic(this, kHelpTopic, &program_);
     KeepPlace(this, program_, "Collegamento");
 

@@ -21,6 +21,9 @@ public:
 
     // False when no ranking was found: the window closes itself before it is shown.
     bool loaded() const { return loaded_; }
+    // A window that found no ranking has unloaded itself: it neither shows nor waits for a close.
+    void setVisible(bool visible) override { ConditionDialog::setVisible(visible && loaded_); }
+    int exec() override { return loaded_ ? ConditionDialog::exec() : QDialog::Rejected; }
     Grid* featureGrid() const { return MSFCondiz_; }
     Grid* columnGrid() const { return MSFlPicchetto_; }
     Grid* statisticsGrid() const { return MSStatistiche_; }

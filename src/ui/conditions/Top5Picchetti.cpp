@@ -18,6 +18,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
 #include "ui/app/HelpKey.h"
+#include "ui/app/Modal.h"
 
 namespace ui {
 
@@ -31,8 +32,9 @@ void ShowNotElaboratedNotice(core::Program& program, QWidget* owner, const std::
         open();
         return;
     }
+    // Shown as the program shows a dialog inside a longer step: the opening that asked waits for it.
     Top5Picchetti window(program, owner);
-    window.exec();
+    RunModal(window);
 }
 
 namespace tp = core::Top5Picchetti;

@@ -25,10 +25,17 @@ ImpostaStampa2::ImpostaStampa2(core::Program& program, std::function<void(bool)>
     ProgrBar->setTextVisible(false);
     Label1 = new QLabel("Accoppamento In corso..    Fase=", this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(PxRect(120, 720, 2400, 195));
+    // This platform's font runs the caption wider than its design width: the label takes what its
+    // caption needs, and the pass number keeps its gap after it.
+    const QRect caption = PxRect(120, 720, 2400, 195);
+    const int captionWidth = std::max(caption.width(), Label1->sizeHint().width());
+    Label1->setGeometry(caption.adjusted(0, 0, captionWidth - caption.width(), 0));
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(PxRect(2760, 720, 800, 255));
+    // The pass number (a digit or two) keeps inside the window's margin.
+    QRect pass = PxRect(2760, 720, 800, 255).translated(captionWidth - caption.width(), 0);
+    pass.setRight(std::min(pass.right(), width() - Px(120) - 1));
+    Label2->setGeometry(pass);
     QFont bold("MS Sans Serif");
     bold.setPointSizeF(9.75);
     bold.setBold(true);

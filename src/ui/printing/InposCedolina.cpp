@@ -1,5 +1,7 @@
 #include "ui/printing/InposCedolina.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +57,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int
     label->setFont(f);
     return label;
 }
+
+// A label or option takes at least the width its text needs in this platform's font, which runs
+// wider than the layout's; it keeps its place and grows to the right.
+void WidenToText(QWidget* w) { w->resize(std::max(w->width(), w->sizeHint().width()), w->height()); }
 
 void SetTextColour(QWidget* w, uint32_t colour) {
     QPalette p = w->palette();
@@ -116,8 +122,24 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         const bool inPlay = r <= program_.system.MatchCount;
         for (auto* l : {LabSqadra1[r], LabSqadra2[r], LabSqadraPro[r]}) l->setVisible(inPlay);
     }
+    // Each row holds the labels' caption whole until the picchetto and a slip order replace it: a
+    // label that grows pushes the ones after it along its row, and the system block beside the
+    // signs, with the frame around both, makes way by what the captions need.
+    int signsRight = 0;
+    for (int r = 1; r <= 14; ++r) {
+        int rowRight = 0;
+        for (QLabel* l : {LabSqadra1[r], LabSqadra2[r], LabSqadraPro[r]}) {
+            WidenToText(l);
+            l->move(std::max(l->x(), rowRight + 1), l->y());
+            rowRight = l->geometry().right();
+        }
+        signsRight = std::max(signsRight, rowRight);
+    }
     Frame22X = new QFrame(Frame12X);
-    Frame22X->setGeometry(PxRect(3320, 1200, 2640, 2730));
+    QRect systemBlock = PxRect(3320, 1200, 2640, 2730);
+    const int makeWay = std::max(0, signsRight + Px(60) - systemBlock.left());
+    Frame22X->setGeometry(systemBlock.translated(makeWay, 0));
+    Frame12X->resize(Frame12X->width() + makeWay, Frame12X->height());
     const int tops[11] = {1800, 0, 240, 480, 1950, 2100, 2250, 720, 960, 2400, 2550};
     for (int i = 0; i <= 10; ++i) {
         const bool system = i == 1 || i == 2 || i == 3;
@@ -149,7 +171,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     auto* box1 = new QFrame(FramSchedinaX);
     box1->setGeometry(PxRect(7000, 5430, 3630, 1335));
     box1->setFrameShape(QFrame::Box);
-    MakeLabel(FramSchedinaX, "Convalida:", 7060, 5400, 750, 210, "Arial", 8.25, false);
+    WidenToText(MakeLabel(FramSchedinaX, "Convalida:", 7060, 5400, 750, 210, "Arial", 8.25, false));
     auto* box2 = new QFrame(FramSchedinaX);
     box2->setGeometry(PxRect(720, 5520, 3885, 840));
     box2->setFrameShape(QFrame::Box);
@@ -179,8 +201,12 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     for (int i = 0; i < 2; ++i) {
         OptionDis[i] = new QRadioButton(options[i], Frame3);
         OptionDis[i]->setGeometry(PxRect(120, 180 + 220 * i, 2775, 255));
+        WidenToText(OptionDis[i]);
         connect(OptionDis[i], &QRadioButton::clicked, this, [this, i] { Catalogue.DrawingOption = i; });
     }
+    // The frame holds its options whole, with its design margin on the right.
+    for (auto* option : OptionDis)
+        Frame3->resize(std::max(Frame3->width(), option->geometry().right() + 1 + Px(120)), Frame3->height());
     const char* closers[4] = {"Chiudi", "Annulla", "Chiudi", "Cambia Colori"};
     Frame1 = new QGroupBox("Nuovi Colori:", this);
     Frame1->setGeometry(PxRect(7680, 3240, 3315, 3420));
@@ -206,7 +232,17 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     }
     MSFlexColore = new QTableWidget(8, 5, Frame1);
     MSFlexColore->setObjectName("MSFlexColore");
-    MSFlexColore->setGeometry(PxRect(1755, 120, 1515, 2750));
+    // The colour targets read whole: the palette keeps its design gap after the widest of them, and
+    // the frame, held at the window's right edge, widens to the left by what that takes.
+    int targetsRight = 0;
+    for (QRadioButton* option : OptColora) {
+        WidenToText(option);
+        targetsRight = std::max(targetsRight, option->geometry().right());
+    }
+    const QRect palette = PxRect(1755, 120, 1515, 2750);
+    const int paletteWay = std::max(0, targetsRight + 1 + Px(1755 - 1575) - palette.left());
+    MSFlexColore->setGeometry(palette.translated(paletteWay, 0));
+    Frame1->setGeometry(Frame1->geometry().adjusted(-paletteWay, 0, 0, 0));
     MSFlexColore->horizontalHeader()->hide();
     MSFlexColore->verticalHeader()->hide();
     MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,7 @@
 #include "ui/system/Importa.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +26,32 @@ namespace {
 const char* kExportText =
     "Se non avete la stampante,in questa finestra potete copiare il sistema in un dischetto, in modo da poterlo portare nella "
     "propria ricevitoria, per farlo stampare e giocarlo.";
+
+// The note above the list takes the room of the longer export text in either direction, so that
+// choosing the direction moves nothing below it.
+class DirectionNote : public QLabel {
+public:
+    explicit DirectionNote(QWidget* parent) : QLabel(kExportText, parent), longest_(kExportText) {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        longest_.setWordWrap(true);
+    }
+    int heightForWidth(int width) const override {
+        longest_.setFont(font());
+        return std::max(QLabel::heightForWidth(width), longest_.heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override {
+        longest_.setFont(font());
+        return QLabel::minimumSizeHint().expandedTo(longest_.minimumSizeHint());
+    }
+    QSize sizeHint() const override {
+        longest_.setFont(font());
+        return QLabel::sizeHint().expandedTo(longest_.sizeHint());
+    }
+
+private:
+    mutable QLabel longest_;
+};
 
 bool IsRemovable(const QStorageInfo& volume) {
     const QString root = volume.rootPath();
@@ -68,9 +96,8 @@ Importa::Importa(core::Program& program, QWidget* parent, const QStringList& dri
     Drive1->setObjectName("Drive1");
     Drive1->addItems(drives);
     layout->addWidget(Drive1);
-    Label1 = new QLabel(kExportText, this);
+    Label1 = new DirectionNote(this);
     Label1->setObjectName("Label1");
-    Label1->setWordWrap(true);
     layout->addWidget(Label1);
     auto* frame = new QGroupBox("Apertura sistemi:", this);
     auto* fl = new QVBoxLayout(frame);

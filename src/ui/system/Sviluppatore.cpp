@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -68,6 +70,13 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
     label1->setObjectName("Label1");
     Text1 = new QLineEdit("100", coverageFrame);
     Text1->setObjectName("Text1");
+    // The bar beside it takes the row's room: the box keeps enough for the widest coverage it shows
+    // ("100", or tenths such as "99.9"), with the frame and the margins Qt keeps around a text.
+    {
+        const QFontMetrics metrics(Text1->font());
+        const int text = std::max(metrics.horizontalAdvance("100"), metrics.horizontalAdvance("99.9"));
+        Text1->setMinimumWidth(text + 4 + 2 * Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
+    }
     Text1->installEventFilter(this);
     HScroll1 = new QScrollBar(Qt::Horizontal, coverageFrame);
     HScroll1->setObjectName("HScroll1");

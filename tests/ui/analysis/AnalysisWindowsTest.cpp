@@ -395,16 +395,18 @@ TEST_F(AnalysisWindows, MenuItemsAndToolbarButtonsAreWired) {
 }
 
 // The distribution and the archive comparison hold their own widths: a drag wider or narrower is
-// undone, while the height may be dragged down to its floor only.
+// undone, while the height may be dragged down to its floor only: 5805 and 8500 twips, at which
+// both open.
 TEST_F(ArchiveComparisonWindow, DistributionAndComparisonHoldTheirWidths) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<QDialog>()> open;
         int widthTwips;
+        int leastHeightTwips;
     };
     const std::vector<Case> cases = {
-        {"distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }, 14460},
-        {"archive comparison", [this] { return std::make_unique<ui::Confrontiamo>(program); }, 13140},
+        {"distribution", [this] { return std::make_unique<ui::Comfronto2>(program); }, 14460, 5805},
+        {"archive comparison", [this] { return std::make_unique<ui::Confrontiamo>(program); }, 13140, 8500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,6 +416,9 @@ TEST_F(ArchiveComparisonWindow, DistributionAndComparisonHoldTheirWidths) {
         const int width = w->width();
         EXPECT_EQ(width, std::max(ui::Px(c.widthTwips), w->minimumWidth()));
         EXPECT_LE(width, test::FontAllowance(ui::PxSize(c.widthTwips, 0)).width());
+        EXPECT_GE(w->minimumHeight(), ui::Px(c.leastHeightTwips));
+        EXPECT_GE(w->height(), ui::Px(c.leastHeightTwips));
+        EXPECT_LE(w->height(), test::FontAllowance(ui::PxSize(0, c.leastHeightTwips)).height());
         for (const QSize drag : {QSize(3000, 700), QSize(150, 100)}) {
             w->resize(drag);
             Settle();

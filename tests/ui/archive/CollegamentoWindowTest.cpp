@@ -291,12 +291,16 @@ TEST(CollegamentoWindow, CutAndGarbledDownloadsChangeNothing) {
 namespace {
 // The window's height follows "Schedina più Picchetto": its own tall and short heights (or what its
 // contents need where this platform's fonts take more), and the picchetti frame with the tall one only.
+// The help stays where it opened, in sight at either height.
 TEST(CollegamentoWindow, HeightFollowsThePicchettiBox) {
     archive_test::Folder f;
     LinkSeen seen;
     ui::Collegamento w(f.program, {});
     w.show();
     QApplication::processEvents();
+    QWidget* help = w.findChild<QWidget*>("ImageHelp");
+    ASSERT_NE(help, nullptr);
+    const QPoint helpAt = help->pos();
     for (const bool picchetti : {false, true, false}) {
         SCOPED_TRACE(picchetti);
         w.CheckVrel[1]->click();
@@ -306,6 +310,9 @@ TEST(CollegamentoWindow, HeightFollowsThePicchettiBox) {
         const int stated = ui::Px(picchetti ? 10250 : 4370);
         EXPECT_EQ(w.height(), std::max(stated, w.minimumHeight()));
         EXPECT_LE(w.height(), test::FontAllowance(QSize(0, stated)).height());
+        EXPECT_EQ(help->mapTo(&w, QPoint()), helpAt);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_LE(help->mapTo(&w, QPoint(0, help->height())).y(), w.height());
     }
 }
 }  // namespace

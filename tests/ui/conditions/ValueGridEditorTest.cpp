@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/printing/EasyPrint.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/HelpKey.h"
+#include "ui/app/Modal.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/CondizioneSDT.h"
@@ -434,26 +436,44 @@ protected:
     }
 };
 
+// Without a ranking the notice shows and the window never does: it neither shows nor waits for a
+// close. Any answer but "No" (a notice closed with its close button among them) opens the Top
+// Picchetti selection as the program opens its dialogs, so an opening with no one to answer ends.
 TEST_F(Top15Window, WithoutRankingTheNoticeShowsAndTheWindowNeverDoes) {
-    {
-        answers = {2};  // "No"
+    QStringList opened;
+    ui::SetModalRunner([&](QDialog& dialog) { opened << dialog.objectName(); });
+    // A selection that ran a loop of its own would wait for ever here: it is closed, and the check tells.
+    QTimer rescue;
+    rescue.setInterval(100);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    rescue.start();
+    const std::vector<std::pair<std::deque<int>, QStringList>> cases = {
+        {{2}, {}},                   // "No"
+        {{1}, {"Top5Picchetti"}},    // "Sì"
+        {{}, {"Top5Picchetti"}},     // closed with the title bar's button
+    };
+    for (const auto& [given, selection] : cases) {
+        SCOPED_TRACE(given.empty() ? -1 : given.front());
+        answers = given;
+        boxes.clear();
+        opened.clear();
         ui::Top15 w(program);
         EXPECT_FALSE(w.loaded());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "Top Picchetti non Elaborata:");
+        EXPECT_EQ(opened, selection);
+        w.show();
+        EXPECT_FALSE(w.isVisible());
+        bool waited = false;
+        QTimer::singleShot(0, &w, [&] {
+            waited = true;
+            w.done(QDialog::Rejected);
+        });
+        EXPECT_EQ(w.exec(), QDialog::Rejected);
+        EXPECT_FALSE(waited);
     }
-    // "Sì" opens the Top Picchetti selection window.
-    answers = {1};
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        auto* selection = qobject_cast<ui::Top5Picchetti*>(QApplication::activeModalWidget());
-        ASSERT_NE(selection, nullptr);
-        opened = selection->objectName();
-        selection->close();
-    });
-    ui::Top15 w(program);
-    EXPECT_FALSE(opened.isEmpty());
-    EXPECT_FALSE(w.loaded());
 }
 
 TEST_F(Top15Window, LimitsFollowTheirPartnersColumnRanksAndSavedStatistics) {

@@ -285,6 +285,23 @@ TEST_F(SlipDialog, CancelledMergeLeavesNoRowsAndUnlocks) {
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<ui::ImpostaStampa2*>(w) && w->isVisible());
 }
 
+// The merge progress reads whole in this platform's font: its caption takes what it needs, the
+// pass number follows it without touching it, and both stay inside the window of its stated size.
+TEST_F(SlipDialog, MergeProgressCaptionAndPassReadWhole) {
+    ui::ImpostaStampa2 progress(program, {});
+    progress.Progress({3, 1, 10});  // the first step of pass 3
+    QApplication::processEvents();
+    EXPECT_EQ(progress.size(), ui::PxSize(3690, 1665));
+    EXPECT_EQ(progress.Label1->text(), "Accoppamento In corso..    Fase=");
+    EXPECT_EQ(progress.Label1->pos(), ui::PxRect(120, 720, 0, 0).topLeft());
+    EXPECT_GE(progress.Label1->width(), progress.Label1->sizeHint().width());
+    EXPECT_GT(progress.Label2->x(), progress.Label1->geometry().right());
+    EXPECT_EQ(progress.Label2->text(), "3");
+    EXPECT_GE(progress.Label2->width(), progress.Label2->sizeHint().width());
+    EXPECT_LE(progress.Label2->geometry().right(), progress.width());
+    progress.Finish();
+}
+
 TEST_F(SlipDialog, ForeignRowsInPlayFollowTheMatchCount) {
     SetColumns(3);
     program.system.MatchCount = 13;

@@ -1,5 +1,8 @@
 // "Anteprima Cedolina:" on the shipped pictures: the receipt's texts from the hand-over file, the
 // fourteenth match, categories and their catalogues, colours, and the print through the preview.
+#include <filesystem>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -52,6 +55,51 @@ TEST_F(ReceiptWindow, ShowsTheSystemWithAllFourteenMatchesAndItsShares) {
     EXPECT_EQ(w.CombFoto->count(), 1) << "no category chosen yet: the picture folder itself has none";
     EXPECT_FALSE(w.Image1[0]->pixmap().isNull()) << "the shipped line pictures load";
     EXPECT_FALSE(w.Image1[1]->pixmap().isNull());
+}
+
+// Without a picchetto and a slip order the rows keep their labels' caption, and every caption of
+// the receipt reads whole in this platform's font: the labels of a row stand one after the other,
+// the system block beside the signs makes way inside its frame, and the drawing options stay
+// inside theirs.
+TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
+    std::filesystem::remove(program.PathOf("giocate/cedolina.txt"));
+    program.picchetto = {};
+    ui::InposCedolina w(program, printer.get());
+    w.show();
+    QApplication::processEvents();
+    const QRect block = w.Frame22X->geometry();
+    for (int r = 1; r <= 14; ++r) {
+        SCOPED_TRACE(r);
+        int rowRight = -1;
+        for (QLabel* l : {w.LabSqadra1[r], w.LabSqadra2[r], w.LabSqadraPro[r]}) {
+            EXPECT_EQ(l->text().trimmed(), "QMR-Pelvanor");
+            EXPECT_GE(l->width(), l->sizeHint().width());
+            EXPECT_GT(l->x(), rowRight) << "a label runs into the one before it";
+            rowRight = l->geometry().right();
+        }
+        EXPECT_LT(rowRight, block.left()) << "the signs run into the system block";
+    }
+    EXPECT_LE(block.right(), w.Frame12X->width()) << "the system block stays inside its frame";
+    QLabel* validation = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == "Convalida:") validation = l;
+    ASSERT_NE(validation, nullptr);
+    EXPECT_GE(validation->width(), validation->sizeHint().width());
+    for (QRadioButton* option : w.OptionDis) {
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+        EXPECT_LE(option->geometry().right(), w.Frame3->width()) << option->text().toStdString();
+    }
+    // The colour frame: its targets whole before the palette, the frame inside the window.
+    w.ComChiudi[3]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Frame1->isVisible());
+    for (QRadioButton* target : w.OptColora) {
+        EXPECT_GE(target->width(), target->sizeHint().width()) << target->text().toStdString();
+        EXPECT_LT(target->geometry().right(), w.MSFlexColore->x()) << target->text().toStdString();
+    }
+    EXPECT_LE(w.MSFlexColore->geometry().right(), w.Frame1->width());
+    EXPECT_GE(w.Frame1->x(), 0);
+    EXPECT_LE(w.Frame1->geometry().right(), w.width());
 }
 
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {

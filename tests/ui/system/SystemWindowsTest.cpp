@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
@@ -448,6 +451,31 @@ TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedF
     EXPECT_EQ(boxes.size(), 2u);
 }
 
+// The room a line edit leaves its text: its contents less the two pixels Qt keeps on either side.
+static int TextRoom(QLineEdit& e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    return e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e).width() - e.textMargins().left() - e.textMargins().right() - 4;
+}
+
+// The coverage box beside its scroll bar shows every coverage whole: the full "100" and the
+// tenths the bar gives ("25.5").
+TEST_F(SystemWindows, ImpostaSistemaShowsTheCoverageWhole) {
+    program.system.MatchCount = 14;
+    core::CaricaSistema::ResetSystem(program.system);
+    ui::Sviluppatore dialog(program);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Text1->text(), "100");
+    EXPECT_GE(TextRoom(*dialog.Text1), dialog.Text1->fontMetrics().horizontalAdvance("100"));
+    dialog.Option1[1]->click();
+    dialog.HScroll1->setValue(999);
+    EXPECT_EQ(dialog.Text1->text(), "99.9");
+    EXPECT_GE(TextRoom(*dialog.Text1), dialog.Text1->fontMetrics().horizontalAdvance("99.9"));
+    dialog.CalcSviluppo[0]->click();  // "Annulla"
+}
+
 TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
     auto& s = program.system;
     s.MatchCount = 13;
@@ -552,6 +580,32 @@ TEST_F(SystemWindows, WindowClosedMinimisedOrMaximisedKeepsItsNormalPlace) {
     dialog.close();
     EXPECT_EQ(positions[pair], ui::Twips(60));
     EXPECT_EQ(positions[pair + 1], ui::Twips(50));
+}
+
+// Choosing the direction changes the note above the list, and nothing below it moves: the list's
+// frame, its name box and the buttons stay where the window opened them, and so does its size.
+TEST_F(SystemWindows, CopyDirectionMovesNothing) {
+    SaveSystem("viaggio", "Da portare", 4);
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    ui::Importa copy(program, nullptr, {drive.path()});
+    copy.show();
+    QApplication::processEvents();
+    const auto places = [&] {
+        std::vector<QRect> out{QRect(QPoint(), copy.size())};
+        for (QWidget* c : std::initializer_list<QWidget*>{copy.MSFGestioneS->parentWidget(), copy.MSFGestioneS, copy.Text1, copy.CommApri,
+                                                          copy.ComChiudi, copy.CommChiudi})
+            out.push_back(QRect(c->mapTo(&copy, QPoint()), c->size()));
+        return out;
+    };
+    const auto opening = places();
+    for (int direction : {1, 0, 1}) {
+        copy.Option1[direction]->click();
+        QApplication::processEvents();
+        SCOPED_TRACE(copy.Label1->text().toStdString());
+        EXPECT_EQ(places(), opening);
+        EXPECT_GE(copy.Label1->height(), copy.Label1->heightForWidth(copy.Label1->width())) << "the note reads whole";
+    }
 }
 
 TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
