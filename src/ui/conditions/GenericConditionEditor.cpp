@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -424,11 +425,19 @@ void GenericConditionEditor::build() {
     });
     outer->addLayout(bottom);
 
-    stats_ = new StatisticsPanel(program_, this);
+    // The panel opens with every row in sight; dragged lower, down to the height the window is made
+    // to with it, the panel scrolls instead of holding the window up.
+    statsArea_ = new QScrollArea(this);
+    statsArea_->setObjectName("statisticsArea");
+    statsArea_->setFrameShape(QFrame::NoFrame);
+    statsArea_->setWidgetResizable(true);
+    stats_ = new StatisticsPanel(program_, statsArea_);
+    statsArea_->setWidget(stats_);
     stats_->setCaptionOnCount(kind_.rows == 1 || kind_.subRules > 1);
     connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
     stats_->hide();
-    outer->addWidget(stats_, 1);
+    statsArea_->hide();
+    outer->addWidget(statsArea_, 1);
 
     // The statistics and the ranking follow the current rule row; the one-row window recounts on
     // every change of the grid's selection.
@@ -487,6 +496,7 @@ void GenericConditionEditor::toggleStatistics() {
     if (statisticsShown()) {
         buttons_[6]->hide();
         stats_->hide();
+        statsArea_->hide();
         fitHeight();
         resize(width(), minimumHeight());
         return;
@@ -494,17 +504,22 @@ void GenericConditionEditor::toggleStatistics() {
     buttons_[6]->show();
     stats_->ComputeArchiveStatistics(measuredSlot());
     stats_->show();
+    statsArea_->show();
     fitHeight();
-    if (height() < Px(SizeOf(kind_.form).withStatistics)) resize(width(), Px(SizeOf(kind_.form).withStatistics));
+    // Every row of the panel in sight as it opens.
+    layout()->activate();
+    const int whole = layout()->totalMinimumSize().height() - statsArea_->minimumSizeHint().height() + stats_->minimumSizeHint().height();
+    resize(width(), std::max({height(), Px(SizeOf(kind_.form).withStatistics), whole}));
 }
 
 void GenericConditionEditor::fitHeight() {
-    // The width never changes; the height only has a floor (what the shown frames need at least).
+    // The width never changes; the height only has a floor: what the shown frames need at least,
+    // and with the statistics the height the window is made to with them.
     const FormSize size = SizeOf(kind_.form);
     layout()->activate();
     const QSize needed = layout()->totalMinimumSize();
     setFixedWidth(std::max(Px(size.width), needed.width()));
-    setMinimumHeight(std::max(Px(size.least), needed.height()));
+    setMinimumHeight(std::max(Px(statisticsShown() ? size.withStatistics : size.least), needed.height()));
     if (height() < minimumHeight()) resize(width(), minimumHeight());
 }
 

@@ -15,6 +15,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -123,6 +124,7 @@ private:
     QLabel* LabSegno_ = nullptr;
     QToolButton* ImageHelp_ = nullptr;
     StatisticsPanel* stats_ = nullptr;
+    QScrollArea* statsArea_ = nullptr;
     TopPicchettiPanel* top_ = nullptr;
     int shownRow_ = 0;
     int subRule_ = 0;
