@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/conditions/ConditionKinds.h"
+
 namespace test {
 
 struct StatedSize {
@@ -120,8 +122,35 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Top 5+5": at least 12915 x 9720.
         {"top 5+5", S::Width, R::AtLeast, 12915},
         {"top 5+5", S::Height, R::AtLeast, 9720},
+        // "Confronta Colonne": every other operator 11085 x 8500; "Sostituzione di Segni" 14595 wide.
+        {"column comparison", S::Width, R::Becomes, 11085, "list box ComboS1_3 'OR'"},
+        {"column comparison", S::Height, R::Becomes, 8500, "list box ComboS1_3 'OR'"},
+        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
+        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
+        {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
     };
-    return rows;
+    // The generic condition editors, by their form: the width always, the least height with the statistics
+    // hidden (the height they take when the panel closes), the least height with them shown.
+    static const std::vector<StatedSize> all = [] {
+        std::vector<StatedSize> out = rows;
+        struct Form { core::ConditionForm form; int width, hidden, shown; };
+        static constexpr Form kForms[] = {
+            {core::ConditionForm::Condizione, 13275, 5280, 9360},    {core::ConditionForm::CondizioneUno, 13410, 5205, 9060},
+            {core::ConditionForm::CondizioneDue, 13440, 5000, 8910}, {core::ConditionForm::CondizioneDoppio, 13635, 5500, 9420},
+            {core::ConditionForm::CondiziVortice, 13635, 5480, 9360},
+        };
+        for (const auto& kind : core::conditions::GenericKinds())
+            for (const Form& f : kForms) {
+                if (f.form != kind.form) continue;
+                const char* name = &kind == core::conditions::GenericKindFor(2) ? "generic editor" : kind.caption;
+                out.push_back({name, S::Width, R::Held, f.width});
+                out.push_back({name, S::Height, R::AtLeast, f.hidden, "", Shown("Frame3", false)});
+                out.push_back({name, S::Height, R::Becomes, f.hidden, "QPushButton 'Statistiche'", Shown("Frame3", false)});
+                out.push_back({name, S::Height, R::AtLeast, f.shown, "", Shown("Frame3")});
+            }
+        return out;
+    }();
+    return all;
 }
 
 }  // namespace test

@@ -40,6 +40,7 @@
 #include "ui/conditions/RendimentoCondizioni.h"
 #include "ui/shop/StampaSingola.h"
 #include "ui/common/Grid.h"
+#include <QKeyEvent>
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/conditions/TopPicchetti.h"
@@ -551,20 +552,36 @@ QStringList RowsOutOfStep(QWidget& w) {
 
 // A button whose click closes the window, prints, previews a print or goes on the Internet is not
 // clicked; nor is a tool button that stands for such a command of a tool bar.
-bool SafeToClick(QAbstractButton* b) {
-    QString text = Plain(b->text()) + " " + b->toolTip() + " " + b->objectName();
+QString ButtonWords(QAbstractButton* b) {
+    // What the user reads on it, not its name: a row of buttons may share one name whatever each does.
+    QString text = Plain(b->text()) + " " + b->toolTip();
     if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction())
-        text += " " + Plain(t->defaultAction()->text()) + " " + t->defaultAction()->toolTip() + " " + t->defaultAction()->objectName();
-    text = text.toLower();
+        text += " " + Plain(t->defaultAction()->text()) + " " + t->defaultAction()->toolTip();
+    return text.toLower();
+}
+
+bool SafeToClick(QAbstractButton* b) {
+    const QString text = ButtonWords(b);
     for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "musica", "aiuto", "help", "cedolina"})
         if (text.contains(word)) return false;
     return Plain(b->text()) != "?" && b->objectName() != "helpButton" && b->objectName() != "ImageHelp";
 }
 
+// A button that only takes the window away: the one thing to do in a window that shows and closes.
+bool OnlyCloses(QAbstractButton* b) {
+    const QString text = ButtonWords(b);
+    if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) return false;
+    for (const char* word : {"stamp", "anteprima", "internet", "collega", "scarica", "musica", "cedolina"})
+        if (text.contains(word)) return false;
+    for (const char* word : {"chiudi", "esci", "annulla", "ok", "fine"})
+        if (text.contains(word)) return true;
+    return false;
+}
+
 // One thing to do inside a window: a click on a radio, a check box, a push or tool button, a tab, or
 // the choice of an entry of a list box, a list or a spin box.
 struct Action {
-    enum class Kind { Click, Tab, Combo, List, Spin };
+    enum class Kind { Click, Tab, Combo, List, Spin, Enter };
     QPointer<QWidget> target;
     Kind kind = Kind::Click;
     int value = -1;  // the tab, the entry, the row or the number
@@ -572,7 +589,7 @@ struct Action {
 };
 
 // How many entries of one list the walk chooses at most: its first ones and its last.
-constexpr int kEntriesChosen = 12;
+constexpr int kEntriesChosen = 64;
 
 std::vector<int> EntriesToChoose(int count) {
     std::vector<int> out;
@@ -620,6 +637,16 @@ std::vector<Action> ActionsOf(QWidget& w) {
         for (int v : {s->minimum(), s->maximum()}) actions.push_back({s, K::Spin, v, name + QString(" %1").arg(v)});
         actions.push_back({s, K::Spin, s->value(), name + QString(" back to %1").arg(s->value())});
     }
+    // A window that is one grid of commands: each cell the user can take, opened with Enter.
+    if (actions.empty())
+        for (ui::Grid* g : w.findChildren<ui::Grid*>())
+            for (int r = 0; r < g->rowCount(); ++r)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (!g->text(r, c).trimmed().isEmpty()) actions.push_back({g, K::Enter, r * 1000 + c, QString("cell '%1' entered").arg(Plain(g->text(r, c)))});
+    // A window that only shows is walked by its closing buttons: each must take it away, one at a time.
+    if (actions.empty())
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (OnlyCloses(b)) actions.push_back({b, K::Click, -1, QString("closing ") + b->metaObject()->className() + (" '" + Plain(b->text())) + "' " + b->objectName()});
     return actions;
 }
 
@@ -642,6 +669,13 @@ void Perform(const Action& a) {
         if (a.value >= l->count()) return;
         l->setCurrentRow(a.value);
         emit l->itemClicked(l->item(a.value));
+        break;
+    }
+    case K::Enter: {
+        auto* g = static_cast<ui::Grid*>(a.target.data());
+        g->setCurrent(a.value / 1000, a.value % 1000);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(g, &press);
         break;
     }
     case K::Spin: {
@@ -744,10 +778,12 @@ QStringList ChangesFromOpening(QWidget& w, const Frame& opening) {
 }
 
 // The walk at a match count, over one group of the windows (every fourth one), so that shards share it.
-constexpr int kWalkGroups = 4;
+constexpr int kWalkGroups = 8;
 class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     // Every modal box or menu a click opens is closed at once, and every other window it opens is closed after.
+    // The system as the walk starts, before any window's conditions are set.
+    std::unique_ptr<decltype(core::Program::system)> fresh_;
     void Settle(QWidget& w) {
         window_ = &w;
         for (int i = 0; i < 8; ++i) {
@@ -961,6 +997,10 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         }
     // "Nati stanchi" opens on a developed system alone: the first three matches tripled, last of all.
     windows.push_back({"nati stanchi on the count in play", [this] {
+                           // The conditions the walk ticked in the windows before would leave no column.
+                           const int matches = program.system.MatchCount;
+                           program.system = *fresh_;
+                           program.system.MatchCount = matches;
                            for (std::size_t m = 0; m < 3; ++m) program.system.Forecast[m] = core::ForecastCode::Triple;
                            WriteRankFiles(program.system.MatchCount);
                            program.flags.ForecastComplete = 1;
@@ -1034,6 +1074,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     }
     // A forecast of one column: the windows that develop it work on it at once.
     for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
+    fresh_ = std::make_unique<decltype(core::Program::system)>(program.system);
     {
         const auto [matches, group] = GetParam();
         program.system.MatchCount = matches;
