@@ -202,9 +202,7 @@ void HoldSize(QWidget* content, bool hold) {
         l->activate();
         l->setGeometry(window->contentsRect());
     }
-    // Never below what its controls need: a size taken before the window's fonts and layout settled
-    // would squeeze its buttons for good.
-    content->setFixedSize(content->size().expandedTo(content->minimumSizeHint()));
+    content->setFixedSize(content->size());
 }
 
 void AddButtons(QWidget* parent, QBoxLayout* row, std::initializer_list<ButtonSpec> specs, std::span<QPushButton*> buttons) {

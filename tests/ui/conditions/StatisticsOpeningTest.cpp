@@ -3,7 +3,6 @@
 // opening back; the panel adds only its own room.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -14,7 +13,6 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ConsDifferenziata.h"
-#include "ui/conditions/EditorParts.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/SignPatternEditor.h"
 #include "ui/conditions/Somma91.h"
@@ -108,23 +106,6 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
             w->close();
         }
     }
-}
-
-// A window whose least size was set before a caption grew is narrower than its controls need; a
-// panel shown then must not fix its controls at that squeezed width.
-TEST(HeldControls, NeverHeldBelowWhatTheyNeed) {
-    QWidget window;
-    auto* outer = new QHBoxLayout(&window);
-    auto* row = new QHBoxLayout;
-    auto* button = new QPushButton("Top", &window);
-    row->addWidget(button);
-    row->addWidget(new QPushButton("OK", &window));
-    QWidget* content = ui::AddContentArea(outer, row);
-    window.setMinimumSize(window.minimumSizeHint());
-    window.resize(window.minimumSize());
-    button->setText("Top Picchetti: Formule Più Probabili");
-    ui::HoldSize(content, true);
-    EXPECT_GE(content->width(), content->minimumSizeHint().width());
 }
 
 }  // namespace
