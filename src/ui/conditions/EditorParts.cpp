@@ -322,21 +322,37 @@ void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
 
 void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips,
                                             const std::function<void()>& fill, QWidget* content) {
+    const bool widens = shownTwips.width() > leastTwips.width();
     if (!panel->isHidden()) {
         sortButton->hide();
         panel->hide();
+        // The window's own controls follow it again before its least size is taken, or a held size
+        // would stay the least one.
+        if (content) HoldSize(content, false);
         setMinimumSize(0, 0);
         fitToContents(leastTwips.width(), leastTwips.height());
-        if (shownTwips.width() > leastTwips.width()) resize(minimumWidth(), height());
+        if (widens) resize(minimumWidth(), height());
         else resize(width(), minimumHeight());
-        if (content) HoldSize(content, false);
         return;
     }
+    // The least size stays the one without the panel: dragged smaller, the panel gives up its room
+    // (its tables scroll) and the window's own controls keep theirs.
+    QSizePolicy policy = panel->sizePolicy();
+    if (widens) policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    else policy.setVerticalPolicy(QSizePolicy::Ignored);
+    panel->setSizePolicy(policy);
+    const QSize least = minimumSize();
     if (content) HoldSize(content, true);
     sortButton->show();
     fill();
     panel->show();
-    fitToContents(shownTwips.width(), shownTwips.height());
+    setMinimumSize(least);
+    // The panel's room is what the window gains from its size without it to its size with it; what
+    // this platform's fonts added to the window's own side stays added.
+    const QSize over(std::max(0, least.width() - Px(leastTwips.width())), std::max(0, least.height() - Px(leastTwips.height())));
+    const int wide = widens ? Px(shownTwips.width()) + over.width() : width();
+    const int high = shownTwips.height() > leastTwips.height() ? Px(shownTwips.height()) + over.height() : height();
+    resize(std::clamp(std::max(width(), wide), minimumWidth(), maximumWidth()), std::max(height(), high));
 }
 
 void ConditionDialog::discardColumns(bool expandedHere) {

@@ -199,7 +199,7 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     // panel only takes and gives back its own room.
     layout()->activate();
     layout()->setGeometry(contentsRect());
-    content_->setFixedWidth(content_->width());
+    content_->setFixedWidth(std::max(content_->width(), content_->minimumSizeHint().width()));
     session_->pending = false;
     const bool served = FramSviluppo_->OpenForImmediateCalculation();
     busy_ = false;
@@ -248,10 +248,8 @@ void FormuleEscluse::SetUpStatisticsGrid() {
         g.setText(i, 1, Count(i));
         g.setBackColour(i, 0, kCountBack);
     }
+    // The panel has the room the window gains with it; columns the fonts widened beyond it scroll.
     g.fitColumnsToFixedRows();
-    width = 4 + g.verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < 8; ++c) width += g.columnWidth(c);
-    g.setMinimumWidth(width);
 }
 
 void FormuleEscluse::BuildFormulaGrid() {
@@ -272,7 +270,6 @@ void FormuleEscluse::BuildFormulaGrid() {
     for (int i = 1; i <= formulas_; ++i)
         if (const auto f = fe::FormulaAt(session_->matchCount(), i)) MSFlexGrid1_->setText(i, 2, QString::fromStdString(fe::StatisticsText(*f)));
     MSFlexGrid1_->fitColumnsToRows(1, formulas_);
-    MSFlexGrid1_->setMinimumWidth(MSFlexGrid1_->minimumWidth() + MSFlexGrid1_->columnWidth(2) - Px(700));
     painting_ = true;
     CheckCol_->setChecked(session_->workingActivation == 1);
     CombRec_->setCurrentIndex(std::clamp<int>(session_->workingLevel, 0, 40));

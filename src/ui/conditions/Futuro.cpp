@@ -615,12 +615,22 @@ void Futuro::toggleTotals() {
     // The editing side keeps the width it has; all the room the window gains goes to the total sums.
     if (layout()) layout()->activate();
     narrowWidth_ = width();
-    content_->setFixedWidth(content_->width());
+    const int least = minimumWidth();
+    content_->setFixedWidth(std::max(content_->width(), content_->minimumSizeHint().width()));
+    QSizePolicy policy = Frame5_->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    Frame5_->setSizePolicy(policy);
     Frame5_->show();
     setMaximumWidth(QWIDGETSIZE_MAX);
     fitToContents(kWide, kLeastHeight);
-    setMaximumWidth(std::max(Px(kWide), minimumWidth()));
-    resize(minimumWidth(), height());
+    const int wide = minimumWidth();
+    // The least width stays the one without the sums: dragged narrower, they give up their room
+    // and scroll, while the editing side keeps its own.
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    Frame5_->setSizePolicy(policy);
+    setMinimumWidth(least);
+    setMaximumWidth(std::max(Px(kWide), wide));
+    resize(wide, height());
 }
 
 bool Futuro::tryClose() {

@@ -48,10 +48,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
     using S = StatedSize::Side;
     using R = StatedSize::Rule;
     static const std::vector<StatedSize> rows = {
-        // "Formule escluse:": the statistics panel opens it to 13170 x 9375 at least; hidden, 7455 wide.
+        // "Formule escluse:": at least 7455 x 9375 whether the statistics show or not; showing them
+        // widens it to 13170, hiding them takes it back to 7455.
         {"excluded formulas", S::Height, R::AtLeast, 9375},
         {"excluded formulas", S::Width, R::AtLeast, 7455},
-        {"excluded formulas", S::Width, R::AtLeast, 13170, "", Shown("Frame1")},
+        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
         {"futuro", S::Width, R::AtLeast, 11370},
@@ -77,24 +78,35 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"download", S::Height, R::Becomes, 4370, "", Ticked("Schedina più Picchetto", false)},
         // "Gestione sistemi": "Rielabora Sistema:" widens it to 8550.
         {"systems", S::Width, R::Becomes, 8550, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:")},
+        // "Ordinamento Picchetto:": the ordering of the teams widens it to 14580 at least.
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Ordina'"},
         // "Archivio:": held at 11340 wide, at least 7875 high.
         {"archive editor", S::Width, R::Held, 11340},
         {"archive editor", S::Height, R::AtLeast, 7875},
-        // "Consecutivita Differenziata:": always 13320 wide, at least 5010 high.
+        // "Consecutivita Differenziata:": always 13320 wide, at least 5010 high; the statistics raise it
+        // to 8895 and take it back to 5010.
         {"differentiated runs", S::Width, R::Held, 13320},
         {"differentiated runs", S::Height, R::AtLeast, 5010},
-        // "Somma 91": 11445 wide, at least 6525 high.
+        {"differentiated runs", S::Height, R::Becomes, 8895, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"differentiated runs", S::Height, R::Becomes, 5010, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // "Somma 91": 11445 wide, at least 6525 high; the statistics raise it to 9840 and take it back to 6525.
         {"sum 91", S::Width, R::Held, 11445},
         {"sum 91", S::Height, R::AtLeast, 6525},
+        {"sum 91", S::Height, R::Becomes, 9840, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"sum 91", S::Height, R::Becomes, 6525, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Colonne filtro:": always 9645 high.
         {"filter columns", S::Height, R::Held, 9645},
         // "Matrici:": 13455 wide; 5205 high with the statistics hidden, at least that.
         {"matrices", S::Width, R::Held, 13455},
         {"matrices", S::Height, R::AtLeast, 5205},
         {"matrices", S::Height, R::Becomes, 5205, "open"},
-        // "Formule Personali:": 13455 wide, at least 5205 high.
+        {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"matrices", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // "Formule Personali:": 13455 wide, at least 5205 high; the statistics raise it to 9165 and take it back to 5205.
         {"formulas", S::Width, R::Held, 13455},
         {"formulas", S::Height, R::AtLeast, 5205},
+        {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"formulas", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Condizione Futuro:": always 9960 high, at least 14865 wide.
         {"futuro due", S::Height, R::Held, 9960},
         {"futuro due", S::Width, R::AtLeast, 14865},
