@@ -321,7 +321,7 @@ void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
 }
 
 void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips,
-                                            const std::function<void()>& fill, QWidget* content) {
+                                            const std::function<void()>& fill, QWidget* content, bool heldWhileShown) {
     const bool widens = shownTwips.width() > leastTwips.width();
     if (!panel->isHidden()) {
         sortButton->hide();
@@ -352,6 +352,7 @@ void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton,
     const QSize over(std::max(0, least.width() - Px(leastTwips.width())), std::max(0, least.height() - Px(leastTwips.height())));
     const int wide = widens ? Px(shownTwips.width()) + over.width() : width();
     const int high = shownTwips.height() > leastTwips.height() ? Px(shownTwips.height()) + over.height() : height();
+    if (heldWhileShown) setMinimumSize(std::max(minimumWidth(), widens ? wide : 0), std::max(minimumHeight(), high));
     resize(std::clamp(std::max(width(), wide), minimumWidth(), maximumWidth()), std::max(height(), high));
 }
 

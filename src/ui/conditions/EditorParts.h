@@ -165,8 +165,9 @@ protected:
     // `leastTwips` along the side the panel widened; a hidden one is filled by `fill`, shown with
     // the button, and the window grows to `shownTwips`. The window's own controls in `content`, when
     // given, keep their size and places meanwhile (HoldSize).
+    // `heldWhileShown`: the shown size is also the window's least while the panel shows.
     void toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips, const std::function<void()>& fill,
-                               QWidget* content = nullptr);
+                               QWidget* content = nullptr, bool heldWhileShown = false);
     // "Annulla": the columns an immediate expansion of this window made under the abandoned rule go.
     void discardColumns(bool expandedHere);
     // The end of a close that went through: the window ends as kept or abandoned; always true.

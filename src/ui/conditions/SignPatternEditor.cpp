@@ -370,7 +370,10 @@ void SignPatternEditor::RunStatistics() {
 }
 
 void SignPatternEditor::toggleStatistics() {
-    toggleStatisticsPanel(stats_, buttons_[6], {kLeastWidth, kLeastHeight}, {kLeastWidth, kWithStatistics}, [this] { RunStatistics(); });
+    // The matrices are made at least as high as their statistics while these show; the formulas only
+    // rise to it and may be made lower again.
+    toggleStatisticsPanel(stats_, buttons_[6], {kLeastWidth, kLeastHeight}, {kLeastWidth, kWithStatistics}, [this] { RunStatistics(); },
+                          nullptr, matrices_);
 }
 
 void SignPatternEditor::writeSign(int row, int col, uint8_t signBits) {

@@ -731,11 +731,17 @@ QStringList SizesOffStated(const std::string_view window, const QString& step, Q
         const int stated = ui::Px(row.twips);
         const int is = wide ? w.width() : w.height(), least = wide ? w.minimumWidth() : w.minimumHeight(),
                   most = wide ? w.maximumWidth() : w.maximumHeight();
-        if (!allowance.count(int(row.side))) {
-            const QSize need = FontsNeed(w);
-            allowance[int(row.side)] = std::max(0, (wide ? need.width() : need.height()) - stated);
-        }
-        const int top = stated + allowance[int(row.side)] + 1;
+        // What the fonts add, measured the first time a side is checked (it stays added to the window's
+        // own controls whatever panel shows) and the first time each figure holds, in the state it speaks
+        // of (a window that opens with a panel shown has its need without it taken when it first hides it).
+        // A size taken back to a figure it opened at is held to that opening.
+        const int sideKey = -1 - int(row.side), figureKey = int(row.side) * 1000000 + row.twips;
+        for (const int key : {sideKey, figureKey})
+            if (!allowance.count(key)) {
+                const QSize need = FontsNeed(w);
+                allowance[key] = std::max(0, (wide ? need.width() : need.height()) - stated);
+            }
+        const int top = stated + std::max(allowance[sideKey], allowance[figureKey]) + 1;
         const QString what = QString("%1 %2 (%3 px, fonts need up to %4)").arg(wide ? "width" : "height").arg(row.twips).arg(stated).arg(top - 1);
         const auto off = [&](const QString& fault) { out << what + ": " + fault; };
         switch (row.rule) {
@@ -1041,6 +1047,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"points of filter columns", "QPushButton 'Archivio'"},
         {"points of filter columns", "QPushButton 'Sistema'"},
         {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},
+        {"Ordinamento Picchetto:", "QPushButton 'Ordina'"},  // the ordering widens it
         // The picchetti frame comes and goes with its box, and the window's height with it.
         {"download", "QCheckBox 'Schedina più Picchetto'"},  // the total sums widen and narrow it
         // The statistics panel of a condition editor raises the window to its height and back.

@@ -82,10 +82,14 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
             ASSERT_NE(toggle, nullptr);
             ASSERT_TRUE(w->findChild<QWidget*>("Frame1")->isVisibleTo(w.get())) << "opens with its statistics";
             const PanelFrame with = MeasureFrame(*w);
-            // The least size is the one without the panel; the panel has the room its window gains,
-            // beyond what the fonts added to the window without it.
-            EXPECT_EQ(with.least, without.least);
+            // The least size is the one without the panel (the matrices are held at least as high as the
+            // panel makes them while it shows); the panel has the room its window gains, beyond what the
+            // fonts added to the window without it.
             const QSize over = without.least - QSize(Px(entry.leastTwips.width()), Px(entry.leastTwips.height()));
+            if (std::string_view(entry.name) == "matrices")
+                EXPECT_EQ(with.least, QSize(without.least.width(), Px(entry.shownTwips.height()) + over.height()));
+            else
+                EXPECT_EQ(with.least, without.least);
             EXPECT_LE(with.size.width(), std::max(without.size.width(), Px(entry.shownTwips.width()) + over.width()));
             EXPECT_LE(with.size.height(), std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height()));
 

@@ -126,7 +126,7 @@ protected:
         all.push_back({"sum 91", [this] { return std::make_unique<ui::Somma91>(program); },
                        {.heldWidth = 11445, .leastHeight = 6525, .openHeight = 6525, .shownHeight = 9840, .panelYields = true}});
         all.push_back({"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); },
-                       {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
+                       {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165}});
         all.push_back({"personal formulas", [this] { return std::make_unique<ui::Matrici>(program); },
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
