@@ -366,8 +366,13 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         MSFSegni->setColWidthTwips(c, 650);
         MSFSegni->setColAlignment(c, Qt::AlignCenter);
     }
+    // Each match's counts stand level with its row of boxes: the boxes keep the counts' row pitch, and
+    // where this platform's boxes are taller the counts' rows grow to them.
+    const int boxHeight = Tex1[1]->sizeHint().height();
+    const int pitch = std::max(Px(360), boxHeight + 1);
+    static_cast<QGridLayout*>(Frame7->layout())->setVerticalSpacing(pitch - boxHeight);
     for (int r = 0; r < ComparisonMatchCount; ++r) {
-        MSFSegni->setRowHeightTwips(r, 360);
+        MSFSegni->setRowHeight(r, pitch);
         if ((r >= 3 && r <= 5) || r >= 9)
             for (int c = 0; c < 3; ++c) MSFSegni->setBackColour(r, c, 0xFFFFC0);  // RGB(192, 255, 255)
     }

@@ -785,11 +785,12 @@ QStringList ChangesFromOpening(QWidget& w, const Frame& opening) {
 
 // The walk at a match count, over one group of the windows (every fourth one), so that shards share it.
 constexpr int kWalkGroups = 8;
+// "Nati stanchi" on the count in play expands a system of its own: it is walked alone, in a group after
+// the others, so that nothing the other windows set comes between its expansion and its opening.
+constexpr const char* kWalkedAlone = "nati stanchi on the count in play";
 class WindowRule : public WindowTextsFit, public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     // Every modal box or menu a click opens is closed at once, and every other window it opens is closed after.
-    // The system as the walk starts, before any window's conditions are set.
-    std::unique_ptr<decltype(core::Program::system)> fresh_;
     void Settle(QWidget& w) {
         window_ = &w;
         for (int i = 0; i < 8; ++i) {
@@ -1003,12 +1004,12 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         }
     // "Nati stanchi" opens on a developed system alone: the first three matches tripled, last of all.
     windows.push_back({"nati stanchi on the count in play", [this] {
-                           // The conditions the walk ticked in the windows before would leave no column.
-                           const int matches = program.system.MatchCount;
-                           program.system = *fresh_;
-                           program.system.MatchCount = matches;
                            for (std::size_t m = 0; m < 3; ++m) program.system.Forecast[m] = core::ForecastCode::Triple;
                            WriteRankFiles(program.system.MatchCount);
+                           // Whole for every count: the sign order, the Futuro lists, a group of each size per match.
+                           WriteRankFile("ter.ter", 1000, program.system.MatchCount);
+                           WriteRankFile("terf3.ter", 14 * 27, program.system.MatchCount);
+                           WriteRankFile("terf4.ter", 14 * 81, program.system.MatchCount);
                            program.flags.ForecastComplete = 1;
                            core::Multiuso::RunImmediateExpansion(program);
                            auto w = std::make_unique<ui::InsCondizione>(program);
@@ -1081,14 +1082,14 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     }
     // A forecast of one column: the windows that develop it work on it at once.
     for (auto& code : program.system.Forecast) code = core::ForecastCode::One;
-    fresh_ = std::make_unique<decltype(core::Program::system)>(program.system);
     {
         const auto [matches, group] = GetParam();
         program.system.MatchCount = matches;
         SaveSystem(matches);
         test::FrameRecord record(matches);
         for (std::size_t index = 0; index < windows.size(); ++index) {
-            if (static_cast<int>(index % kWalkGroups) != group) continue;
+            const bool alone = std::string_view(windows[index].first) == kWalkedAlone;
+            if ((alone ? kWalkGroups : static_cast<int>(index % kWalkGroups)) != group) continue;
             // VREL_WALK_ONLY names the one window to walk, to look at it closely.
             if (const QString only = qEnvironmentVariable("VREL_WALK_ONLY"); !only.isEmpty() && only != windows[index].first) continue;
             const char* name = windows[index].first;
@@ -1161,7 +1162,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Matches, WindowRule, ::testing::Combine(::testing::Values(3, 13, 14), ::testing::Range(0, kWalkGroups)));
+INSTANTIATE_TEST_SUITE_P(Matches, WindowRule, ::testing::Combine(::testing::Values(3, 13, 14), ::testing::Range(0, kWalkGroups + 1)));
 
 // Whichever entry a list holds reads whole in its closed box: the first windows, and the windows
 // whose boxes hold names, captions and counts.
