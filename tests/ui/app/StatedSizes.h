@@ -99,7 +99,7 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Matrici:": 13455 wide; 5205 high with the statistics hidden, at least that.
         {"matrices", S::Width, R::Held, 13455},
         {"matrices", S::Height, R::AtLeast, 5205, "", Shown("Frame1", false)},
-        {"matrices", S::Height, R::Becomes, 5205, "open"},
+        {"matrices", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
         {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"matrices", S::Height, R::AtLeast, 9165, "", Shown("Frame1")},
         {"matrices", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},

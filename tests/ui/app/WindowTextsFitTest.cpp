@@ -1036,6 +1036,13 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"win distribution, expanded", expanded(Of<ui::Comfronto2>())},
         {"result check, expanded", expanded(Of<ui::Spoglio>())},
         {"archive comparison, expanded", expanded(Of<ui::Confrontiamo>())},
+        // The condition windows open with their statistics on a system that has columns.
+        {"excluded formulas, expanded", expanded(Of<ui::FormuleEscluse>())},
+        {"sum 91, expanded", expanded(Of<ui::Somma91>())},
+        {"differentiated runs, expanded", expanded(Of<ui::ConsDifferenziata>())},
+        {"formulas, expanded", expanded(Of<ui::Matrici>())},
+        {"matrices, expanded", expanded(Of<ui::MatriciDue>())},
+        {"generic editor, expanded", expanded([this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); })},
         {"columns to text, expanded", expanded(Of<ui::ImportaDaTesto2>())},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
