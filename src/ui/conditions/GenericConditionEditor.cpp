@@ -435,7 +435,6 @@ void GenericConditionEditor::build() {
     statsArea_->setWidget(stats_);
     stats_->setCaptionOnCount(kind_.rows == 1 || kind_.subRules > 1);
     connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
-    stats_->hide();
     statsArea_->hide();
     outer->addWidget(statsArea_, 1);
 
@@ -490,12 +489,11 @@ void GenericConditionEditor::rowChanged(int row) {
     top_->RefreshTopPicchetti();
 }
 
-bool GenericConditionEditor::statisticsShown() const { return !stats_->isHidden(); }
+bool GenericConditionEditor::statisticsShown() const { return !statsArea_->isHidden(); }
 
 void GenericConditionEditor::toggleStatistics() {
     if (statisticsShown()) {
         buttons_[6]->hide();
-        stats_->hide();
         statsArea_->hide();
         fitHeight();
         resize(width(), minimumHeight());
@@ -503,7 +501,6 @@ void GenericConditionEditor::toggleStatistics() {
     }
     buttons_[6]->show();
     stats_->ComputeArchiveStatistics(measuredSlot());
-    stats_->show();
     statsArea_->show();
     fitHeight();
     // Every row of the panel in sight as it opens.
