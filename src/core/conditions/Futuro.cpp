@@ -79,16 +79,17 @@ RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount,
     const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter, problem);
     if (!bytes) return t;
     text::Reader r(*bytes);
-    // Numbers are taken as the run takes them, so the window ranks what the run ranks; a damaged
-    // number ends the reading there, as the end of the file does, keeping what came before.
+    // Numbers are taken as the run takes them, so the window ranks what the run ranks. A value that
+    // fails (no number, or no code of at most five sign digits) leaves its rank at 0 and the reading
+    // goes on; only the end of the file leaves the ranks after it at 0.
     long long v = 0;
     for (int i = 0; i < kSkippedValues; ++i)
-        if (ReadRankNumber(r, 255, v) != RankNumberRead::Read) return t;
+        if (ReadRankNumber(r, 255, v) == RankNumberRead::End) return t;
     for (int g = 1; g <= kGroups; ++g)
         for (std::size_t k = 1; k < t.Order[I(g)].size(); ++k) {
-            // A code is at most five sign digits.
-            if (ReadRankNumber(r, 99999, v) != RankNumberRead::Read) return t;
-            t.Order[I(g)][k] = static_cast<int32_t>(v);
+            const auto read = ReadRankNumber(r, 99999, v);
+            if (read == RankNumberRead::End) return t;
+            if (read == RankNumberRead::Read) t.Order[I(g)][k] = static_cast<int32_t>(v);
         }
     return t;
 }

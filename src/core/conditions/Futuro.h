@@ -54,7 +54,8 @@ struct RankTables {
     std::array<std::vector<int32_t>, kGroups + 1> Order;
 };
 // ter.ter: 39 values skipped (the sign order), then the three terzine and the last group's block,
-// numbers read as the run reads them (ReadRankNumber); a damaged one ends the reading like the end of the file.
+// numbers read as the run reads them (ReadRankNumber); a value that fails leaves its own rank 0 and the
+// reading goes on, and a file that ends early leaves the ranks after its end 0.
 // `problem` (when given) says why a file that is there was refused; the tables then stay empty.
 RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount, std::string* problem = nullptr);
 RankTables ReadTerzineFile(const Program& program, std::string* problem = nullptr);

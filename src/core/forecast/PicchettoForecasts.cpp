@@ -206,17 +206,17 @@ std::array<int, 2> ParseRange(std::string_view cell) {
 std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int matchCount) {
     std::vector<std::string> signs(matchCount);
     text::Reader reader{std::string(terText)};
+    // Numbers are taken as the run takes them. A value that fails is skipped on its own: its match
+    // has no base sign when it was the first of the three, and the matches after it keep theirs.
     for (int m = 0; m < std::min(matchCount, 13); ++m) {
-        std::array<long long, 3> v{};
-        bool ok = true;
-        // Numbers are taken as the run takes them; a damaged one ends the reading as the end of the file does.
-        for (auto& x : v)
-            if (ReadRankNumber(reader, 255, x) != RankNumberRead::Read) {
-                ok = false;
-                break;
-            }
-        if (!ok) break;
-        signs[m] = v[0] == 1 ? "1" : v[0] == 2 ? "x" : v[0] == 4 ? "2" : "";
+        long long first = 0;
+        RankNumberRead read = ReadRankNumber(reader, 255, first);
+        if (read == RankNumberRead::Read) signs[m] = first == 1 ? "1" : first == 2 ? "x" : first == 4 ? "2" : "";
+        for (int k = 1; k < 3 && read != RankNumberRead::End; ++k) {
+            long long other = 0;
+            read = ReadRankNumber(reader, 255, other);
+        }
+        if (read == RankNumberRead::End) break;
     }
     return signs;
 }

@@ -5,7 +5,6 @@
 
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
-#include "core/app/PicchettoRanks.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 
@@ -105,26 +104,19 @@ bool ReadRankCodes(const Program& program, ReportContext& context) {
     std::replace(folder.begin(), folder.end(), '\\', '/');
     const auto bytes = files::ReadText(program.PathOf(folder + "ter.ter"), files::ReadBounds::Ter, &context.RankFileProblem);
     if (!bytes) return false;
-    // Numbers are taken as the run takes them and printed as the numbers they are; a damaged one
-    // anywhere makes the file one the run refuses, and the report with it.
+    // One value a line, each kept as the text it is in its field: a value that is no number prints as
+    // it stands and a blank line as a blank field, so every code after it keeps its place. Only a file
+    // that ends before the last value refuses the report.
     text::Reader reader(*bytes);
-    long long v = 0;
     for (int i = 0; i < 39; ++i)
-        if (ReadRankNumber(reader, 255, v) != RankNumberRead::Read) return false;
-    for (std::size_t b = 0; b < 3; ++b)
-        for (int i = 0; i < 27; ++i) {
-            if (ReadRankNumber(reader, 99999, v) != RankNumberRead::Read) return false;
-            context.RankCodes[b].push_back(Field(std::to_string(v), 3));
-        }
-    // The tail is what the rank files hold for the count in play; a 12-match file has none, and the
-    // report goes on without it.
+        if (!reader.Item()) return false;
     const int tail = matches == 12 ? 27 : matches == 13 ? 81 : 243;
-    for (int i = 0; i < tail; ++i) {
-        const auto read = ReadRankNumber(reader, 99999, v);
-        if (read == RankNumberRead::End) break;
-        if (read != RankNumberRead::Read) return false;
-        context.RankCodes[3].push_back(Field(std::to_string(v), 5));
-    }
+    for (std::size_t b = 0; b < 4; ++b)
+        for (int i = 0; i < (b < 3 ? 27 : tail); ++i) {
+            const auto item = reader.Item();
+            if (!item) return false;
+            context.RankCodes[b].push_back(Field(*item, b < 3 ? 3 : 5));
+        }
     return true;
 }
 

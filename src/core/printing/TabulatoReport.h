@@ -53,8 +53,8 @@ struct ForecastCounts { int Fixed = 0, Doubles = 0, Triples = 0; };
 ForecastCounts CountForecast(const Program& program);
 
 // Reads the ranked codes of <DataFolder>ter.ter for 12 to 14 matches (nothing below): the three
-// triple blocks and what the file holds of the tail. False when the file is missing, ends inside
-// the triple blocks or holds a damaged number (ReadRankNumber).
+// triple blocks and the tail of the count in play, each value the text it is in its field. False
+// when the file is missing or ends before the last of them.
 bool ReadRankCodes(const Program& program, ReportContext& context);
 
 // `PrintSystemReport`: the first page, then every chosen section. Returns 0, or the error number

@@ -163,12 +163,23 @@ TEST(Debugg, OnlyAPicchettoFileWithEveryRowReplacesTheProgramsPicchettoAndRanks)
     }
 }
 
-// Every reader of ter.ter takes the numbers the run takes, number by number: the debug window's sign
-// order, the winning-column evaluation's choices, the picchetto distance's base signs, the value
-// grids' sign order, the forecast statistics' base signs, the Futuro window's ranks and the report's
-// rank codes against the run's own sign order and Futuro lists. A file the run refuses for a damaged
-// number gives the evaluation, the distance and the report nothing, and the windows only what came
-// before that number.
+// A 13-match program with `ter` as its ter.ter and whole terf3.ter and terf4.ter, so that the run
+// reads its ter.ter to the end.
+void WriteRankFiles(vrel_test::TempProgram& tp, const std::string& ter) {
+    tp.program.system.MatchCount = 13;
+    tp.Write("Picchetto13/ter.ter", ter);
+    std::string terf3, terf4;
+    for (int i = 0; i < 13 * 27; ++i) terf3 += " 1 \r\n";
+    for (int i = 0; i < 13 * 81; ++i) terf4 += " 1 \r\n";
+    tp.Write("Picchetto13/terf3.ter", terf3);
+    tp.Write("Picchetto13/terf4.ter", terf4);
+}
+
+// The readers of ter.ter that follow the run take the numbers the run takes, number by number: the
+// debug window's sign order, the winning-column evaluation's choices, the picchetto distance's base
+// signs and the value grids' sign order against the run's own sign order. A file the run refuses for a
+// damaged number gives the evaluation and the distance nothing, and the windows only what came before
+// that number. (The readers with rules of their own are in the table below.)
 TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
     constexpr std::size_t kSigns = 39, kLists = 27 * 3 + 81;  // what the run reads of ter.ter at 13 matches
     std::vector<std::string> listLines;  // the three terzine, then the last group's 81 codes
@@ -214,13 +225,7 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
     for (const std::string& input : inputs) {
         SCOPED_TRACE(testing::PrintToString(input.substr(0, 24)));
         vrel_test::TempProgram tp("terreaders");
-        tp.program.system.MatchCount = 13;
-        tp.Write("Picchetto13/ter.ter", input);
-        std::string terf3, terf4;  // whole, so that the run reads its ter.ter to the end
-        for (int i = 0; i < 13 * 27; ++i) terf3 += " 1 \r\n";
-        for (int i = 0; i < 13 * 81; ++i) terf4 += " 1 \r\n";
-        tp.Write("Picchetto13/terf3.ter", terf3);
-        tp.Write("Picchetto13/terf4.ter", terf4);
+        WriteRankFiles(tp, input);
         const auto folder = tp.program.PathOf("Picchetto13");
         const auto path = folder / "ter.ter";
 
@@ -275,40 +280,113 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
         bool fromFile = false;
         const auto grid = core::conditions::ReadSignOrder(path, favoursTwo, 13, &fromFile);
         EXPECT_EQ(fromFile, signsTaken == kSigns);
-        const auto statistics = core::Statist26::BaseSignsFromRankFile(core::files::ReadText(path, core::files::ReadBounds::Ter).value_or(""), 13);
         for (std::size_t m = 1; m <= 13; ++m) {
             SCOPED_TRACE(testing::Message() << "match " << m);
             const bool fileMatch = m <= signsTaken / 3;
             EXPECT_EQ(grid[m], fileMatch ? run.SignOrder[m] : (std::array<uint8_t, 3>{4, 2, 1}));
-            const long long base = expected(3 * (m - 1));
-            const bool read = m <= std::min(values.size(), kSigns) / 3;
-            EXPECT_EQ(statistics[m - 1], !read ? "" : base == 1 ? "1" : base == 2 ? "x" : base == 4 ? "2" : "");
         }
 
-        // The Futuro window and the report read the lists the run reads after the sign order.
-        const auto futuro = core::Futuro::ReadTerzineFile(path, 13);
-        tp.program.forecast.DataFolder = "Picchetto13\\";
-        core::StampaTabulato::ReportContext report;
-        const bool printed = core::StampaTabulato::ReadRankCodes(tp.program, report);
-        EXPECT_EQ(printed, !damaged && values.size() >= kSigns + 81);
+        // The run's own Futuro lists after the sign order.
         std::size_t at = kSigns;
         for (std::size_t g = 1; g <= 4; ++g)
             for (std::size_t k = 1; k <= (g < 4 ? 27u : 81u); ++k, ++at) {
-                SCOPED_TRACE(testing::Message() << "group " << g << " rank " << k);
                 const auto& list = run.FuturoLists[g];
                 if (!runRefused && k < list.size()) {
-                    EXPECT_EQ(list[k], expected(at));
-                }
-                ASSERT_EQ(futuro.Order[g].size(), g < 4 ? 28u : 82u);
-                EXPECT_EQ(futuro.Order[g][k], expected(at));
-                const auto& printedCodes = report.RankCodes[g - 1];
-                if (printed && k <= printedCodes.size()) {
-                    EXPECT_EQ(std::stoll(printedCodes[k - 1]), expected(at));
+                    EXPECT_EQ(list[k], expected(at)) << "group " << g << " rank " << k;
                 }
             }
-        if (printed) {
-            EXPECT_EQ(report.RankCodes[3].size(), std::min<std::size_t>(81, values.size() - kSigns - 81));
+    }
+}
+
+// What each reader of ter.ter does with a value that fails is its own: the run refuses a damaged or
+// out-of-range number and stops at a short file; the debug window, the evaluation, the distance and the value
+// grids stop at it; the Futuro window and the forecast statistics skip that one value and go on; the
+// report keeps every value as the text it is and refuses only a file that ends early. Number readers
+// pass over a blank line; the report takes it as a blank value, so the codes after it keep their place.
+TEST(TerFileReaders, EachReaderKeepsItsOwnRuleForAValueThatFails) {
+    // A whole 13-match file: match m's signs start with 1, 2, 4 in turn (base signs 1 x 2 1 x 2 ...),
+    // then the terzine's codes 111, 112, ... and the last group's 1111, 1112, ...
+    std::vector<std::string> values;
+    for (int m = 1; m <= 13; ++m)
+        for (int k = 0; k < 3; ++k) values.push_back(std::to_string(std::array<int, 3>{1, 2, 4}[static_cast<std::size_t>((m - 1 + k) % 3)]));
+    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(111 + i));
+    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(1111 + i));
+    auto file = [&](std::size_t upTo, std::size_t at = 0, const std::string& value = {}) {
+        std::string text;  // value `at` (from 1) replaced; the file ends after value `upTo`
+        for (std::size_t i = 1; i <= upTo; ++i) text += (i == at ? value : " " + values[i - 1] + " ") + "\r\n";
+        return text;
+    };
+    const std::size_t whole = values.size();
+    const struct Case {
+        const char* what;
+        std::string text;
+        const char* run;           // "read", "refused" (a damaged number) or "short"
+        int debugValues;           // sign-order values the debug window takes
+        bool choices, distance, gridFromFile;
+        const char* baseSigns;     // the forecast statistics' base sign of matches 1..13, "-" for none
+        const char* futuroCodes;   // codes held per group
+        int32_t futuroFifth;       // terzina 1, rank 5
+        bool printed;
+        const char* printedFifth;  // the report's field of terzina 1, rank 5
+    } cases[] = {
+        {"whole", file(whole), "read", 39, true, true, true, "1x21x21x21x21", "27/27/27/81", 115, true, "115"},
+        {"no number early (value 5)", file(whole, 5, " abc "), "refused", 4, false, false, false, "1x21x21x21x21", "27/27/27/81", 115, true, "115"},
+        {"no number late (code 5 of terzina 1)", file(whole, 44, " abc "), "refused", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "abc"},
+        {"a blank line for code 5 of terzina 1", file(whole, 44, ""), "short", 39, true, true, true, "1x21x21x21x21", "27/27/27/80", 116, true, "   "},
+        {"past a byte (match 2's first value)", file(whole, 4, " 300 "), "refused", 3, false, false, false, "1-21x21x21x21", "27/27/27/81", 115, true, "115"},
+        {"past five digits (code 5 of terzina 1)", file(whole, 44, " 100000 "), "refused", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "100"},
+        {"ends early (after value 30)", file(30), "short", 30, false, false, false, "1x21x21x21---", "0/0/0/0", 0, false, ""},
+        {"ends late (ten codes into the last group)", file(130), "short", 39, true, true, true, "1x21x21x21x21", "27/27/27/10", 115, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vrel_test::TempProgram tp("terrules");
+        WriteRankFiles(tp, c.text);
+        const auto folder = tp.program.PathOf("Picchetto13");
+        const auto path = folder / "ter.ter";
+
+        std::string run = "read";
+        try {
+            core::ExpansionRankFiles files;
+            if (core::ReadExpansionRankFiles(folder, core::ExpansionWorkerSettingsFor(13), files) == core::RankFileRead::Short) run = "short";
+        } catch (const core::RunFailure&) {
+            run = "refused";
         }
+        EXPECT_EQ(run, c.run);
+
+        const auto window = dbg::ReadSignOrder(tp.program, 13);
+        int taken = 0;
+        for (int m = 1; m <= 13; ++m)
+            for (int k = 0; k < 3; ++k) taken += window[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] != 0;
+        EXPECT_EQ(taken, c.debugValues);
+        EXPECT_EQ(core::picchetto_tables::ReadRankFileChoices(path).has_value(), c.choices);
+        core::PicchettoDeviationTable distance;
+        core::Multiuso::ComputePicchettoDeviation(path, core::Picchetto{}, 13, distance);
+        EXPECT_EQ(distance.PicchettoBaseSigns[1] != 0, c.distance);
+        bool fromFile = false;
+        core::conditions::ReadSignOrder(path, core::Picchetto{}, 13, &fromFile);
+        EXPECT_EQ(fromFile, c.gridFromFile);
+
+        std::string base;
+        for (const auto& sign : core::Statist26::BaseSignsFromRankFile(c.text, 13)) base += sign.empty() ? "-" : sign;
+        EXPECT_EQ(base, c.baseSigns);
+
+        const auto futuro = core::Futuro::ReadTerzineFile(path, 13);
+        std::string held;
+        for (std::size_t g = 1; g <= 4; ++g)
+            held += (g > 1 ? "/" : "") + std::to_string(std::count_if(futuro.Order[g].begin() + 1, futuro.Order[g].end(), [](int32_t v) { return v != 0; }));
+        EXPECT_EQ(held, c.futuroCodes);
+        EXPECT_EQ(futuro.Order[1][5], c.futuroFifth);
+
+        tp.program.forecast.DataFolder = "Picchetto13\\";
+        core::StampaTabulato::ReportContext report;
+        EXPECT_EQ(core::StampaTabulato::ReadRankCodes(tp.program, report), c.printed);
+        if (!c.printed) continue;
+        ASSERT_EQ(report.RankCodes[0].size(), 27u);
+        EXPECT_EQ(report.RankCodes[0][4], c.printedFifth);
+        EXPECT_EQ(report.RankCodes[0][5], "116");  // the codes after it keep their places
+        EXPECT_EQ(report.RankCodes[3].size(), 81u);
+        EXPECT_EQ(report.RankCodes[3][80], "1191 ");
     }
 }
 

@@ -48,11 +48,15 @@ struct Report {
     int Run() { return T::PrintSystemReport(state, program, context); }
     // The picchetto's rank file, which a report of 12 matches or more reads: its 39 heading items and
     // three blocks of 27 codes, without the tail.
-    void WriteRankFile() {
+    // The rank file of the count in play; `tail` codes after the three terzine (the whole block by default).
+    void WriteRankFile(int tail = -1) {
+        const int n = program.system.MatchCount;
+        if (tail < 0) tail = n == 12 ? 27 : n == 13 ? 81 : 243;
         std::filesystem::create_directories(program.ProgramFolder / "Picchetto");
         std::ofstream f(program.ProgramFolder / "Picchetto" / "ter.ter");
         for (int i = 0; i < 39; ++i) f << " 1 \r\n";
         for (int i = 0; i < 81; ++i) f << " 111 \r\n";
+        for (int i = 0; i < tail; ++i) f << " 1111 \r\n";
     }
 };
 
@@ -112,14 +116,24 @@ TEST(SystemReport, GuaranteeCoverageAndCancel) {
     }
 }
 
-TEST(SystemReport, RankFileOfTwelveMatchesHasNoTailAndTheReportGoesOn) {
-    Report r;
-    r.program.system.MatchCount = 12;
-    r.WriteRankFile();
-    EXPECT_EQ(r.Run(), 0);
-    EXPECT_EQ(r.context.RankCodes[2].size(), 27u);
-    EXPECT_TRUE(r.context.RankCodes[3].empty());
-    EXPECT_FALSE(r.canvas.texts.empty());
+// The report reads the block of the count in play after the three terzine (27, 81 or 243 codes); a
+// file that ends before its last code stops the report before anything is drawn.
+TEST(SystemReport, RankFileEndingBeforeTheCountsLastCodeStopsTheReport) {
+    for (const int n : {12, 13, 14}) {
+        const std::size_t tail = n == 12 ? 27 : n == 13 ? 81 : 243;
+        Report whole;
+        whole.program.system.MatchCount = n;
+        whole.WriteRankFile();
+        EXPECT_EQ(whole.Run(), 0) << n;
+        EXPECT_EQ(whole.context.RankCodes[2].size(), 27u) << n;
+        EXPECT_EQ(whole.context.RankCodes[3].size(), tail) << n;
+        EXPECT_FALSE(whole.canvas.texts.empty()) << n;
+        Report shorter;
+        shorter.program.system.MatchCount = n;
+        shorter.WriteRankFile(static_cast<int>(tail) - 1);
+        EXPECT_EQ(shorter.Run(), T::kErrRankFileMissing) << n;
+        EXPECT_TRUE(shorter.canvas.texts.empty()) << n;
+    }
 }
 
 TEST(SystemReport, FactorTexts) {
