@@ -96,9 +96,10 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         system.MatchCount = newCount;
         auto& s = system;
         if (newCount <= 12) fx.hideCrossword = true;
-        // "il 9" is played on the 14-match slip only: below it a switch leaves the system without
-        // it, as a start at that count does.
-        if (newCount < paths::kMaxMatchCount) {
+        // "il 9" is played on the 14-match slip only: below it the user's switch leaves the system
+        // without it, as a start at that count does. A loaded system brings its own options, which
+        // it keeps whatever count was in play before.
+        if (trimConditions && newCount < paths::kMaxMatchCount) {
             fx.clearIl9 = true;
             s.Il9Participation = 0;
             s.Il9OncePerEqualColumns = 0;

@@ -76,7 +76,8 @@ void TrimConditionPositions(Row& row, int oldCount, int newCount, bool lastOnly 
 // Runs the switch to `newCount` (3..14): the count, the data folder of that count, the picchetto and
 // its sign ranking read from it, the condition positions trimmed (unless `trimConditions` is false, as
 // after loading a system whose tables and slip rows were saved for its own count) and the guarantee
-// moved to the new count with them, the "il 9" options and the Futuro tables below their counts,
+// moved to the new count with them, the "il 9" options (but those of a loaded system) and the Futuro
+// tables below their counts,
 // `betweenSteps` (the two modal windows) in their place, and the rank files rebuilt in the new
 // count's folder. The same count only reloads the picchetto.
 // Expanded columns hold one sign per match of the count they were made at (`columnsCount`, 0 for

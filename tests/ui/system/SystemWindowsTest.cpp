@@ -161,6 +161,43 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
     EXPECT_TRUE(reducedLabelColour().contains("#80ffff")) << "a reduced system: " << reducedLabelColour().toStdString();
 }
 
+// A system loads with the "il 9" options it was saved with, whatever count was in play before it:
+// only the user's own switch below 14 matches clears them.
+TEST_F(SystemWindows, ASystemLoadsItsIl9OptionsWhateverCountWasInPlay) {
+    ui::QMRPelvano window(program);
+    window.startUp();
+    auto& s = program.system;
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    forecast->SetMatchCountText(13);
+    s.SystemName = "nove";
+    s.Il9Participation = 2;
+    s.Il9OncePerEqualColumns = 2;
+    s.SystemModified = true;
+    window.menuItem(Menu::MenuFile, 3)->trigger();  // "Salva"
+    ASSERT_TRUE(boxes.empty());
+    for (const int inPlay : {13, 14, 12, 3}) {
+        SCOPED_TRACE(inPlay);
+        forecast->SetMatchCountText(inPlay);
+        s.Il9Participation = s.Il9OncePerEqualColumns = 1;
+        s.SystemModified = false;
+        WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
+            if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
+            manager.MSFGestioneS->setCurrent(0, 1);
+            manager.CommApri->click();
+        });
+        window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
+        EXPECT_EQ(s.SystemName, "nove");
+        EXPECT_EQ(s.MatchCount, 13);
+        EXPECT_EQ(forecast->CombInGioco->currentText(), " 13");
+        EXPECT_EQ(s.Il9Participation, 2);
+        EXPECT_EQ(s.Il9OncePerEqualColumns, 2);
+    }
+    forecast->SetMatchCountText(12);
+    EXPECT_EQ(s.Il9Participation, 0);
+    EXPECT_EQ(s.Il9OncePerEqualColumns, 0);
+}
+
 TEST_F(SystemWindows, ConditionsListFollowsNewOpenedAndDiscardedSystems) {
     ui::QMRPelvano window(program);
     window.startUp();
