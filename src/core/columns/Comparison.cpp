@@ -12,6 +12,7 @@
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/ColumnFile.h"
+#include "core/system/SystemFile.h"
 
 namespace core::ConfrontaColonne {
 
@@ -670,7 +671,10 @@ std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmr, int matc
         if (!paths::IsSafeFileName(base)) continue;
         const SystemText st = ReadSystem(qmr, base, false);
         const auto& header = st.header;
-        if (st.failure != Failure::None || st.headerValues < 18 || header[17] != matchCount || header[8] <= 0) continue;
+        // The count as the loader takes it, so a system is listed at the count it opens at.
+        if (st.failure != Failure::None || st.headerValues < 18 || SystemFile::LoadedMatchCount(header[17]) != matchCount ||
+            header[8] <= 0)
+            continue;
         out.push_back({base, header[8], base + "   N° Colonne= " + std::to_string(header[8])});
     }
     return out;

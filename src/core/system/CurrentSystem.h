@@ -31,6 +31,7 @@ inline constexpr int kMaxFilterColumns = 10000;      // FilterColumns rows used 
 inline constexpr int kMaxTeamPointsColumns = 15;
 inline constexpr int kMaxPersonalFormulas = 40;
 inline constexpr int kMaxMatrixRows = 14;
+inline constexpr int kMaxShareCount = 9999;             // the shares box takes four digits
 inline constexpr int kQuadroCount = 20;
 inline constexpr int kMaxQuadroColumns = 500;        // filter columns in each AND/OR box
 // An excluded formula is one (count of "1", count of "X") pair of the formula grid: at 14 matches

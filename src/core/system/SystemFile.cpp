@@ -292,6 +292,7 @@ ReadResult Read(std::string text, CurrentSystem& s, int mode) {
     const Bound bounds[] = {
         {1, "FilterColumnCount", limits::kMaxFilterColumns},
         {2, "TeamPointsColumnCount", limits::kMaxTeamPointsColumns},
+        {4, "ShareCount", limits::kMaxShareCount},
         {5, "ExcludedFormulaCount", limits::kMaxExcludedFormulas},
         {6, "PersonalFormulaKinds(0)", limits::kMaxPersonalFormulas},
         {8, "SystemColumnCount", kMaxSystemColumns},

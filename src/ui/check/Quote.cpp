@@ -73,9 +73,9 @@ Quote::Quote(core::Program& program, QWidget* parent) : QWidget(parent), program
     systemCostUnits_ = core::Quote::SystemCostUnits(columns, program_.settings.ColumnPrice);
     if (sys.ShareCount == 0) sys.ShareCount = 1;
     Quotes->setText(QString::number(sys.ShareCount));
-    HScrSequele2->setRange(1, 9999);
+    HScrSequele2->setRange(1, core::limits::kMaxShareCount);
     HScrSequele2->setSingleStep(1);
-    HScrSequele2->setValue(std::clamp(sys.ShareCount, 1, 9999));
+    HScrSequele2->setValue(std::clamp(sys.ShareCount, 1, core::limits::kMaxShareCount));
     loading_ = false;
 }
 

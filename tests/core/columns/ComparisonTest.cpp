@@ -470,6 +470,16 @@ TEST(ComparisonFiles, RunWritesThePairOnlyOnSuccessAndListsIt) {
         EXPECT_EQ(run.failure, Failure::None);
         EXPECT_EQ(run.resultCount, 4);
     }
+    for (const int stored : {0, 2, 15, -1}) {
+        // A count the loader reads as 14 lists the system with the 14-match systems, where it opens.
+        systemtest::TempProgram other;
+        std::string header;
+        for (int i = 1; i <= 20; ++i) header += " " + std::to_string(i == 9 ? 2 : i == 18 ? stored : 0) + " \r\n";
+        other.Put("altro.sse", header);
+        other.Put("altro.cna", "11111111111111\r\n11111111111112\r\n");
+        EXPECT_EQ(ListSystems(other.program.ProgramFolder / "qmr", 14).size(), 1u) << stored;
+        EXPECT_TRUE(ListSystems(other.program.ProgramFolder / "qmr", stored).empty()) << stored;
+    }
 
     Parameters p = Params(Operator::Somma, 14);
     const auto r = RunOperation(tp.program, p, "uno", "due", "terzo");

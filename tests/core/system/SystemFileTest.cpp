@@ -331,6 +331,8 @@ TEST(LoadSystem, CountsBeyondTheirBoundsAreRefused) {
         {"filter columns", withHeaderItem(1, 10001)},
         {"negative filter columns", withHeaderItem(1, -1)},
         {"team-points columns", withHeaderItem(2, 16)},
+        {"shares past what their box shows", withHeaderItem(4, 123456)},
+        {"negative shares", withHeaderItem(4, -2)},
         {"excluded formulas", withHeaderItem(5, 1'000'000'000)},
         {"personal formulas", withHeaderItem(6, 41)},
         {"system columns", withHeaderItem(8, 4'782'970)},
@@ -352,6 +354,9 @@ TEST(LoadSystem, CountsBeyondTheirBoundsAreRefused) {
     TempProgram t;  // the unchanged file loads
     t.Put("prova.sse", good);
     EXPECT_FALSE(CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun).refused);
+    t.Put("prova.sse", withHeaderItem(4, 9999));  // as many shares as the box shows
+    EXPECT_FALSE(CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun).refused);
+    EXPECT_EQ(t.program.system.ShareCount, 9999);
 }
 
 TEST(LoadSystem, EveryMatchCountKeepsItsSigns) {
