@@ -273,6 +273,9 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
     HScroll1->setValue(rule::CoverageTenths(program_.system.CoveragePercent));
     Text1->setText(QString::fromStdString(work_.CoverageText));
 
+    // The real-calculation flag as stored: selecting the stored mode may run "Calcolo Reale", whose
+    // click raises the flag, and without immediate calculation the flag keeps what was stored.
+    const int storedRealCalc = (program_.settings.ShowPicchettoMode >> 1) & 1;
     LoadingControls = true;
     Check8->setChecked(work_.ImmediateCalculation == 1);
     OptImmediato[1]->setEnabled(work_.ImmediateCalculation == 1);
@@ -282,6 +285,7 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
     // calculation above counts as the real calculation.
     if (work_.RecalcMode == 2) work_.RealCalcImmediate = 0;
     else if (work_.ImmediateCalculation == 1) work_.RealCalcImmediate = 1;
+    else work_.RealCalcImmediate = storedRealCalc;
     Check4->setChecked(work_.SaveColumnsWithSystem == 1);
     Check5->setChecked(work_.NotifyAtEnd == 1);
     Option2[0]->setEnabled(work_.NotifyAtEnd == 1);

@@ -37,6 +37,21 @@ TEST_F(ImpostaSistemaHandlers, RealCalculationRunsOnlyWhenItBecomesSelected) {
          false, 1, 3},
         {"opened with a column difference over the forecast", 1, 2, 0, 14 + 9, [](ui::Sviluppatore&) {}, false, 1, 2},
     };
+    // Nothing touched: without immediate calculation the stored real-calculation flag stays as it was,
+    // also when a column file to re-work turns the stored forecast into the real calculation.
+    for (const int rework : {0, 1})
+        for (const int stored : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "re-work " << rework << ", stored " << stored);
+            core::CaricaSistema::ResetSystem(program.system);
+            program.systemRun.ExpandFromColumnFile = rework;
+            program.settings.ImmediateCalculation = 0;
+            program.settings.RecalcMode = 2;
+            program.settings.ShowPicchettoMode = stored;
+            ui::Sviluppatore dialog(program);
+            dialog.CalcSviluppo[1]->click();
+            EXPECT_EQ(program.settings.ShowPicchettoMode, rework == 1 || stored < 2 ? stored : stored - 2);
+        }
+    program.systemRun.ExpandFromColumnFile = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         core::CaricaSistema::ResetSystem(program.system);
