@@ -574,15 +574,24 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     const std::string bare(name);
     if (!paths::IsSafeFileName(bare) || !paths::IsSafeFileName(bare + ".sse") || !paths::IsSafeFileName(bare + ".ppp"))
         return {BuildOutcome::Kind::WriteFailed, 0, "nome non valido: " + bare};
+    const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
+    // A refused build deletes the temporary of its name, one a stopped build left included, but never
+    // one that another running build holds.
+    const auto refused = [&](BuildOutcome outcome) {
+        if (const ColumnFile unheld(temporary); unheld.error() == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+        }
+        return outcome;
+    };
     int64_t total = 0;
     for (int c = 1; c <= count; ++c) {
         for (int m = 1; m <= n; ++m)
-            if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
+            if (At(At(sheet, c), m) == 0) return refused({BuildOutcome::Kind::EmptyCell});
         total += Covered(At(sheet, c), n);
     }
     // Covered columns are not merged: many filter columns cover more than any system holds.
-    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
-    const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
+    if (total > kMaxCoveredColumns) return refused({BuildOutcome::Kind::TooLarge, total});
     BuildOutcome result{BuildOutcome::Kind::Written, total};
     ColumnFile file(temporary);
     // A temporary this build could not take is another's, or none: it stays as it is.

@@ -418,7 +418,13 @@ TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefused
     EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
     EXPECT_FALSE(t.Exists("qmr/altro.sse"));
     EXPECT_FALSE(t.Exists("qmr/altro.cna"));
+    // A build refused for an empty cell deletes the temporary of its name, but only one no build holds.
+    const ColonneFiltro::Sheet empty(3);
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
+    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
     ::close(held);
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
+    EXPECT_FALSE(t.Exists("qmr/altro.ppp"));
 }
 
 }  // namespace
