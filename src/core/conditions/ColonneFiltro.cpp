@@ -487,11 +487,11 @@ public:
         buffer_.push_back('\n');
         if (buffer_.size() >= kChunk) flush();
     }
-    // 0 once every line is on disk, else the error number.
+    // 0 once every line is on disk, else the error number. The file stays open, and so locked:
+    // it is still this build's until its columns are in the pair.
     int finish() {
         flush();
         if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
-        close();
         return error_;
     }
     void close() {
@@ -574,32 +574,44 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     const std::string bare(name);
     if (!paths::IsSafeFileName(bare) || !paths::IsSafeFileName(bare + ".sse") || !paths::IsSafeFileName(bare + ".ppp"))
         return {BuildOutcome::Kind::WriteFailed, 0, "nome non valido: " + bare};
+    const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
+    // A refused build deletes the temporary of its name, one a stopped build left included, but never
+    // one that another running build holds.
+    const auto refused = [&](BuildOutcome outcome) {
+        if (const ColumnFile unheld(temporary); unheld.error() == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+        }
+        return outcome;
+    };
     int64_t total = 0;
     for (int c = 1; c <= count; ++c) {
         for (int m = 1; m <= n; ++m)
-            if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
+            if (At(At(sheet, c), m) == 0) return refused({BuildOutcome::Kind::EmptyCell});
         total += Covered(At(sheet, c), n);
     }
     // Covered columns are not merged: many filter columns cover more than any system holds.
-    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
-    const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
+    if (total > kMaxCoveredColumns) return refused({BuildOutcome::Kind::TooLarge, total});
     BuildOutcome result{BuildOutcome::Kind::Written, total};
+    ColumnFile file(temporary);
+    // A temporary this build could not take is another's, or none: it stays as it is.
+    if (file.error() == EWOULDBLOCK)
+        return {BuildOutcome::Kind::WriteFailed, total, "lo stesso sistema e in creazione in un altro programma aperto: " + temporary.string()};
+    if (file.error() != 0)
+        return {BuildOutcome::Kind::WriteFailed, total, "scrittura non riuscita (" + files::WriteFailureText(file.error()) + "): " + temporary.string()};
+    // Removed while still locked, so that no other build takes it up in between.
     auto failed = [&](std::string why) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return BuildOutcome{BuildOutcome::Kind::WriteFailed, total, std::move(why)};
     };
-    {
-        ColumnFile file(temporary);
-        if (file.error() != 0) return failed("scrittura non riuscita (" + files::WriteFailureText(file.error()) + "): " + temporary.string());
-        const bool finished = ForEachCovered(sheet, count, n, progress, [&](const std::array<uint8_t, 15>& column) { file.put(column, n); });
-        // A stopped build closes the temporary file with what it produced, and writes nothing else.
-        if (!finished) {
-            file.finish();
-            return {BuildOutcome::Kind::Cancelled, total};
-        }
-        if (const int e = file.finish()) return failed("scrittura non riuscita (" + files::WriteFailureText(e) + "): " + temporary.string());
+    const bool finished = ForEachCovered(sheet, count, n, progress, [&](const std::array<uint8_t, 15>& column) { file.put(column, n); });
+    // A stopped build closes the temporary file with what it produced, and writes nothing else.
+    if (!finished) {
+        file.finish();
+        return {BuildOutcome::Kind::Cancelled, total};
     }
+    if (const int e = file.finish()) return failed("scrittura non riuscita (" + files::WriteFailureText(e) + "): " + temporary.string());
     std::string header;
     for (int i = 1; i <= 20; ++i) {
         header += ' ';

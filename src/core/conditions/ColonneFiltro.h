@@ -241,8 +241,10 @@ BuildOutcome SaveAsReducedSystem(const Program& program, const Sheet& sheet, int
 // The same columns as qmr\<name>.cna with a header-only qmr\<name>.sse. The columns go one at a
 // time to qmr\<name>.ppp, which then moves into the pair as the system save writes a system
 // (CaricaSistema::WriteSystemPair): a kill at any moment leaves the whole old or the whole new
-// pair. A stopped build leaves the .ppp and the old pair as they were; a failed one removes the
-// .ppp. A name that would leave qmr\ writes nothing.
+// pair. The .ppp stays locked until its columns are in the pair. A stopped build leaves the .ppp
+// and the old pair as they were; a failed or refused one (an empty cell, too many columns) removes
+// the .ppp of its name, unless another running program holds it: then that program's .ppp stays,
+// and a build refused for it says so. A name that would leave qmr\ writes nothing.
 BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, int count, std::string_view name,
                                   const files::GroupFault& fault = {}, const BuildProgress& progress = {});
 

@@ -98,8 +98,8 @@ void cPrinterPreview::SetOrientation(const QVariant& vData) {
     orientation_ = vData;
 }
 
-void cPrinterPreview::ReportStartFailure() {
-    if (ShowMessage) ShowMessage({MessageRequest::Icon::Exclamation, kPrinterErrorTitle, PrinterErrorText(), false});
+void cPrinterPreview::ReportStartFailure(const QString& reason) {
+    if (ShowMessage) ShowMessage({MessageRequest::Icon::Exclamation, kPrinterErrorTitle, reason.isEmpty() ? PrinterErrorText() : reason, false});
     flags_.CancelRequested = 1;
 }
 
@@ -158,14 +158,23 @@ void cPrinterPreview::StartChannelPage() {
 bool cPrinterPreview::AppendPageFile() {
     if (painter_.isActive()) painter_.end();
     if (!docFile_) return false;
-    docFile_->seek(docFile_->size());
     const qint64 size = static_cast<qint64>(picture_.size());
-    return docFile_->write(picture_.data(), size) == size;
+    if (docFile_->seek(docFile_->size()) && docFile_->write(picture_.data(), size) == size && docFile_->flush()) return true;
+    // A page the file did not take would leave the later pages at offsets past what was written:
+    // the document fails as a failed start does, and nothing is shown or printed from it.
+    const QString why = docFile_->error() == QFileDevice::ResourceError ? QString("disco pieno") : docFile_->errorString();
+    const QString name = docFile_->fileName();
+    const QString reason = QString("La pagina %1 della stampa non si e potuta scrivere (%2):\n%3").arg(page_).arg(why, name);
+    // Removed by its name: the file's own remove gives up when its close cannot write what is left.
+    docFile_.reset();
+    QFile::remove(name);
+    ReportStartFailure(reason);
+    return false;
 }
 
 void cPrinterPreview::NewPage() {
     if (!docOpen_ || !docFile_) return;
-    AppendPageFile();
+    if (!AppendPageFile()) return;
     StartChannelPage();
     ++page_;
     ++pages_;
@@ -176,9 +185,7 @@ void cPrinterPreview::EndDoc() {
     if (!docOpen_) return;
     docOpen_ = false;
     docEnded_ = true;
-    if (!docFile_) return;
-    AppendPageFile();
-    docFile_->flush();
+    if (!docFile_ || !AppendPageFile()) return;
     pageOffsets_.push_back(docFile_->size());
 }
 
@@ -259,7 +266,7 @@ bool cPrinterPreview::PrintPage(std::optional<int> Pagina) {
 }
 
 bool cPrinterPreview::PrintReport() {
-    if (!docEnded_ || pages_ < 1) return false;
+    if (!docEnded_ || !docFile_ || pages_ < 1) return false;
     std::vector<int> all(static_cast<size_t>(pages_));
     for (int i = 0; i < pages_; ++i) all[static_cast<size_t>(i)] = i + 1;
     return PlayPages(all);

@@ -39,7 +39,8 @@ class cPrinterPreview {
 public:
     using Colour = std::optional<std::uint32_t>;
 
-    // `flags`: a failed start sets CancelRequested, which stops the caller's printing loop.
+    // `flags`: a failed start, or a page the document file did not take, sets CancelRequested, which
+    // stops the caller's printing loop.
     cPrinterPreview(Printer& printer, core::CalculationFlags& flags, std::filesystem::path programFolder);
     ~cPrinterPreview();  // deletes this document's own file, and nothing else
     cPrinterPreview(const cPrinterPreview&) = delete;
@@ -175,7 +176,8 @@ private:
     void DrawShape(bool ellipse, bool Filled, QPoint a, QPoint b, Colour ForeColor, Colour backColor);
     void DrawTextRun(QPoint at, const QString& text, int qtFlags, const QRect* box);
     bool PlayPages(const std::vector<int>& pages);
-    void ReportStartFailure();
+    // The printer error box, with `reason` in place of the printer's causes when given, and the caller stopped.
+    void ReportStartFailure(const QString& reason = {});
     void SetAxis(Axis& axis, int from, int to, int deviceExtent, int& stored16);
 
     Printer& printer_;

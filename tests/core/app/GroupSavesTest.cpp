@@ -385,4 +385,46 @@ TEST(GroupSaves, StartUpRemovesTheColumnarBuildsTemporaryOnlyWhenNoBuildHoldsIt)
     EXPECT_FALSE(t.Exists("qmr/inCorso.ppp"));
 }
 
+// Two running programs building the same name: the one that holds qmr\<name>.ppp keeps it until its
+// columns are in the pair, and the other is refused with the reason and leaves that file alone.
+TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefusedOneLeavesIt) {
+    using Kind = ColonneFiltro::BuildOutcome::Kind;
+    vrel_test::TempProgram t("columnar_two_builds");
+    Program& p = t.program;
+    p.system.MatchCount = 14;
+    // The second program starts its build at every step of the first one's pair save.
+    std::vector<ColonneFiltro::BuildOutcome> second;
+    const auto first = ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne", [&](GroupStep, std::size_t) {
+        second.push_back(ColonneFiltro::SaveAsColumnarSystem(p, Columns(1), 1, "colonne"));
+        return 0;
+    });
+    ASSERT_EQ(first.kind, Kind::Written) << first.error;
+    ASSERT_FALSE(second.empty());
+    for (const auto& s : second) {
+        EXPECT_EQ(s.kind, Kind::WriteFailed);
+        EXPECT_NE(s.error.find("in creazione in un altro programma"), std::string::npos) << s.error;
+    }
+    EXPECT_EQ(t.Lines("qmr/colonne.cna").size(), 9u) << "the first build's columns";
+    EXPECT_FALSE(t.Exists("qmr/colonne.ppp"));
+
+    // Refused while the other build still fills its temporary.
+    int error = 0;
+    const int held = files::OpenLockedTemporary(p.PathOf("qmr/altro.ppp"), &error);
+    ASSERT_GE(held, 0) << error;
+    ASSERT_EQ(::write(held, "11111111111111\r\n", 16), 16);
+    const auto refused = ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "altro");
+    EXPECT_EQ(refused.kind, Kind::WriteFailed);
+    EXPECT_NE(refused.error.find("qmr/altro.ppp"), std::string::npos) << refused.error;
+    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
+    EXPECT_FALSE(t.Exists("qmr/altro.sse"));
+    EXPECT_FALSE(t.Exists("qmr/altro.cna"));
+    // A build refused for an empty cell deletes the temporary of its name, but only one no build holds.
+    const ColonneFiltro::Sheet empty(3);
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
+    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
+    ::close(held);
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
+    EXPECT_FALSE(t.Exists("qmr/altro.ppp"));
+}
+
 }  // namespace

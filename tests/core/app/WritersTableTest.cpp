@@ -27,6 +27,8 @@ enum class Fit {
     Measured,   // `test` builds the writer's largest file, or its refusal, against the reader's bound
     Within,     // its largest file, `largest` bytes, against the reader's `bound`
     Unread,     // no reader in the program: a file for another program or the printer
+    SelfRead,   // read back only through what wrote it, which takes whatever it wrote: the document
+                // that recorded it, by the byte ranges it wrote, or the settings store that saved it
 };
 
 struct Row {
@@ -88,6 +90,8 @@ const Row kRows[] = {
     // ---- printing
     {"ui/printing/StampaTabulato.cpp", "kFontOptionFile", "the report's font option", Fit::Within, nullptr, kNumber + kEnd, ReadBounds::SmallState.Bytes()},
     {"ui/printing/InposCedolina.cpp", "cartac.txt", "a picture category's cartac.txt", Fit::Measured, "GroupSaves.AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew"},
+    {"platform/printing/Printer.cpp", "setOutputFileName(lastOutputFile_)", "a print as a PDF file, where no printer is installed", Fit::Unread},
+    {"platform/printing/cPrinterPreview.cpp", "make_unique<QTemporaryFile>(pattern)", "~EMF<stamp>.pag, the recorded pages of a print", Fit::SelfRead},
     {"core/printing/ReceiptLayout.cpp", "kSettingsFile), *bytes", "piramide\\cedolag.txt", Fit::Measured, "ShopFileBounds.ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead"},
     {"core/printing/ReceiptLayout.cpp", "WriteGroupAtomic(group, record", "the receipt layout's group", Fit::Measured, "ShopFileBounds.EveryWriterStaysWithinItsReadersBound"},
     {"core/printing/ReceiptLayout.cpp", "(&settingsFile, 1), record", "piramide\\cedolag.txt alone, when the group failed", Fit::Measured, "ReceiptLayoutSave.OnlyTheSettingsFailingFailsTheSave"},
@@ -116,6 +120,7 @@ const Row kRows[] = {
     {"core/crossword/SchemeFile.cpp", "SchemeGroupRecord(programFolder)", "andor\\<name>.sck with its rows", Fit::Measured, "GroupSaves.AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew"},
     {"core/crossword/Expansion.cpp", "std::ofstream(in.storeFile, std::ios::binary | std::ios::trunc)", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"core/crossword/Expansion.cpp", "std::ofstream out(temp", "qmr\\<name>.ss2", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
+    {"core/crossword/Expansion.cpp", "std::filesystem::rename(temp, in.storeFile", "qmr\\<name>.ss2, its temporary moved into place", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"ui/crossword/Cruciverba.cpp", "WriteAtomic(store, \"\")", "qmr\\<name>.ss2 emptied", Fit::Empty},
     // ---- archive
     {"core/archive/ArchiveFiles.cpp", "WriteAtomic(path, bytes, error)", "an archive (enal\\<name>.cna, archivio2.cn2)", Fit::Measured, "ArchiveBounds.AnArchiveItsReaderWouldRefuseIsNeverWritten"},
@@ -129,12 +134,27 @@ const Row kRows[] = {
     {"core/archive/Collegamento.cpp", "kUpdateFile), body", "enal\\cambiasn.qmg", Fit::Measured, "ArchiveBounds.ARebuildPastTheBoundLeavesTheArchiveReadable"},
     {"core/archive/Collegamento.cpp", "PicchettoFile(static_cast<int>(k + 1))), bodies[k]", "a published picchetto", Fit::Measured, "Collegamento.DamagedPicchettiAreRefusedBeforeAnyIsWritten"},
     {"core/archive/Collegamento.cpp", "kInstalledPicchettoFile), *bytes", "the installed picchetto", Fit::Copy},
+    // ---- the desktop
+    {"platform/UserSettings.cpp", "make_unique<QSettings>(", "the user's settings store: the mail's system and address", Fit::SelfRead},
+    {"platform/Music.cpp", "setStandardOutputFile(QProcess::nullDevice())", "the music player's output, thrown away", Fit::Unread},
+    {"platform/Sound.cpp", "setStandardOutputFile(QProcess::nullDevice())", "the sound player's output, thrown away", Fit::Unread},
+    {"platform/Sound.cpp", "setStandardErrorFile(QProcess::nullDevice())", "the sound player's errors, thrown away", Fit::Unread},
     // ---- the program folder's first filling
     {"core/app/Paths.cpp", "copy_file(it->path(), target", "the data shipped with the program", Fit::Copy},
 };
 
-// The calls that write a file. Files.cpp itself, the writers' machinery, is left out.
-const std::regex kWriter(R"(files::(WriteAtomic|AppendAtomic|WriteGroupAtomic|OpenLockedTemporary)\(|std::ofstream|std::fstream|\bfopen\(|\bO_(WRONLY|RDWR)\b|QIODevice::(WriteOnly|ReadWrite|Append)|QSaveFile|copy_file\()");
+// Every form of call that writes a file. Files.cpp itself, the writers' machinery, is left out.
+const std::regex kWriter(
+    // the program's own writers; the C and C++ streams and calls that open a file for writing
+    R"(files::(WriteAtomic|AppendAtomic|WriteGroupAtomic|OpenLockedTemporary)\(|std::(ofstream|fstream)\b|\b(fopen|freopen|fdopen|creat|mkstemp|mkostemp|tmpfile)\(|\bO_(WRONLY|RDWR|CREAT)\b)"
+    // Qt's files opened for writing, and the Qt objects that make a file of their own as they are made
+    // or opened: a temporary file opens for writing when no mode is given, a settings store writes its file
+    R"(|\b(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b)"
+    R"(|(^|[^\w:])(QSaveFile|QTemporaryFile|QSettings|QLockFile|QPdfWriter|QImageWriter|QTextDocumentWriter)\b(>\s*[({]|\s*\w*\s*[({;]))"
+    R"(|\bcreateNativeFile\(|setOutputFileName\(|setStandard(Output|Error)File\(|(\.|->)save\(\s*[^)\s])"
+    // copies, moves and links, which write a file under a name of their own
+    R"(|\bcopy_file\(|\b(fs|filesystem)::(copy|rename|create_hard_link|create_symlink|copy_symlink|resize_file)\(|\bQFile::(copy|rename|link)\()"
+    R"(|(\.|->)(copy|rename|link)\(|(^|[^\w.>:])(::|std::)?(rename|renameat|link|symlink|truncate|ftruncate)\()");
 
 struct Found {
     std::string source;

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "PrintTestSupport.h"
 
@@ -220,6 +224,61 @@ TEST_F(Surface, AFailedStartSaysSoAndStopsTheCaller) {
     EXPECT_EQ(state.CancelRequested, 1);
     lost->StartDoc();
     EXPECT_EQ(messages.size(), 1u) << "the document counts as open";
+}
+
+// The disk fills while the pages are recorded: the descriptor of the document file (found by its inode,
+// as the file may have been opened before it had a name) is pointed at /dev/full, which refuses every
+// write as a full disk does, whoever runs the test.
+static void FillTheDiskUnder(const QString& file) {
+    struct stat named {};
+    ASSERT_EQ(::stat(file.toStdString().c_str(), &named), 0);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    std::vector<int> held;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        struct stat open {};
+        if (fd != full && ::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino) held.push_back(fd);
+    }
+    for (const int fd : held) ASSERT_GE(::dup2(full, fd), 0);
+    ::close(full);
+    ASSERT_EQ(held.size(), 1u) << file.toStdString();
+}
+
+TEST_F(Surface, APageTheDocumentFileDoesNotTakeFailsTheDocument) {
+    struct Box : PictureBox {
+        QImage shown;
+        QSize ClientSize() const override { return {105, 148}; }
+        void ShowPicture(const QImage& page) override { shown = page; }
+    } box;
+    for (const bool lastPage : {false, true}) {
+        SCOPED_TRACE(lastPage ? "the last page, written by the end" : "a page written by the next one");
+        messages.clear();
+        state.CancelRequested = 0;
+        auto doc = Make();
+        doc->PCT = &box;
+        doc->StartDoc();
+        doc->DrawRect(true, 100, 100, 2000, 2000, {}, 0);
+        doc->NewPage();
+        doc->DrawRect(true, 100, 100, 2000, 2000, {}, 0);
+        const QString file = doc->DocumentFileName();
+        FillTheDiskUnder(file);
+        if (!lastPage) doc->NewPage();
+        doc->EndDoc();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "Errore Stampante:");
+        EXPECT_EQ(messages[0].icon, MessageRequest::Icon::Exclamation);
+        EXPECT_EQ(messages[0].text, "La pagina 2 della stampa non si e potuta scrivere (disco pieno):\n" + file);
+        EXPECT_EQ(state.CancelRequested, 1);
+        EXPECT_FALSE(QFileInfo::exists(file)) << "the failed document's file goes at once";
+        EXPECT_FALSE(doc->PrintReport());
+        EXPECT_FALSE(doc->PrintPage(1));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.pdf"))) << "nothing printed";
+        doc->ShowPage(1);
+        EXPECT_TRUE(box.shown.isNull()) << "nothing shown";
+        EXPECT_TRUE(doc->RenderPage(1, {10, 10}).isNull());
+        EXPECT_EQ(messages.size(), 1u) << "told once";
+    }
 }
 
 TEST_F(Surface, AFailedPrintIsReported) {
