@@ -15,15 +15,18 @@
 #include <vector>
 
 #include "core/conditions/ConditionKinds.h"
+#include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
 
 namespace test {
 
 // A control whose caption may need more room in the font in use than the window's design gives it:
-// the control, by its object name or its caption, and the room its design gives it across (twips).
+// the control, by its object name or its caption, and the room its design gives it across (twips);
+// for a grid, the column whose header it is.
 struct TextRoom {
     const char* control;
     int twips;
+    int column = -1;
 };
 
 struct StatedSize {
@@ -51,9 +54,19 @@ struct StatedSize {
 
 // What a control's caption needs across in its own font: the text, and the indicator of a radio or
 // check box, the margins of a push button, the frame of a group box.
-inline int CaptionNeed(const QWidget& c) {
+inline int CaptionNeed(const QWidget& c, int column = -1) {
     const QFontMetrics fm(c.font());
     const auto plain = [](QString t) { return t.remove('&').trimmed(); };
+    // A grid's header: its longest word where the header wraps, else its whole text, and the cell's margins.
+    if (auto* g = qobject_cast<const ui::Grid*>(&c); g && column >= 0 && column < g->columnCount()) {
+        const QString text = g->text(0, column).trimmed();
+        int need = fm.horizontalAdvance(text);
+        if (g->wordWrap()) {
+            need = 0;
+            for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) need = std::max(need, fm.horizontalAdvance(word));
+        }
+        return need + 10;
+    }
     if (auto* b = qobject_cast<const QAbstractButton*>(&c)) {
         const int text = fm.horizontalAdvance(plain(b->text()));
         if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b)) {
@@ -80,7 +93,7 @@ inline int TextsOverRoom(const QWidget& w, const std::vector<TextRoom>& texts) {
             if (auto* b = qobject_cast<const QAbstractButton*>(c)) caption = b->text();
             else if (auto* l = qobject_cast<const QLabel*>(c)) caption = l->text();
             else if (auto* g = qobject_cast<const QGroupBox*>(c)) caption = g->title();
-            if (c->objectName() == t.control || caption.remove('&').trimmed() == t.control) need = std::max(need, CaptionNeed(*c));
+            if (c->objectName() == t.control || caption.remove('&').trimmed() == t.control) need = std::max(need, CaptionNeed(*c, t.column));
         }
         if (need < 0) return -1;
         over += std::max(0, need - ui::Px(t.twips));
@@ -209,7 +222,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel")},
         // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
         {"SDT", S::Width, R::Held, 13830},
-        {"SDT", S::Height, R::AtLeast, 7470},
+        {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
+        {"SDT", S::Height, R::AtLeast, 9750, "", Shown("Frame1")},
         {"SDT", S::Height, R::Becomes, 9750, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"SDT", S::Height, R::Becomes, 7470, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The pairs window: at least 12600 x 10830.
@@ -232,7 +246,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "open"},
         {"Distanza sul Picchetto:", S::Height, R::AtLeast, 9300},
         // "Nati stanchi": always 9525 wide, at least 6930 high.
-        {"nati stanchi on the count in play", S::Width, R::Held, 9525},
+        // The headers of its grid that need more than their columns' designed widths widen it by as much.
+        {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},
+         {{"MSFLStatistiche", 1800, 1}, {"MSFLStatistiche", 950, 2}, {"MSFLStatistiche", 1150, 3}, {"MSFLStatistiche", 800, 4},
+          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}}},
         {"nati stanchi on the count in play", S::Height, R::AtLeast, 6930},
         // The archive profiles: at least 12825 x 7605.
         {"archive profiles", S::Width, R::AtLeast, 12825},
