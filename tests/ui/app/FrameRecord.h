@@ -21,7 +21,7 @@
 namespace test {
 
 // The controls of `w` a user sees as such: every visible widget but the parts Qt builds inside a list,
-// a spin box, a combo box, a tab bar or a scroll area of its own.
+// a spin box, a combo box or a tab bar; the controls a scroll area holds count as the window's own.
 inline std::vector<QWidget*> VisibleControls(QWidget& w) {
     std::vector<QWidget*> out;
     for (QWidget* c : w.findChildren<QWidget*>()) {
@@ -29,7 +29,7 @@ inline std::vector<QWidget*> VisibleControls(QWidget& w) {
         bool inner = false;
         for (QWidget* p = c->parentWidget(); p && p != &w && !inner; p = p->parentWidget())
             inner = qobject_cast<QAbstractItemView*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) ||
-                    qobject_cast<QTabBar*>(p) || qobject_cast<QLineEdit*>(p) || p->objectName().startsWith("qt_scrollarea_");
+                    qobject_cast<QTabBar*>(p) || qobject_cast<QLineEdit*>(p);
         if (!inner) out.push_back(c);
     }
     return out;

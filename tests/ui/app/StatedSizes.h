@@ -2,14 +2,32 @@
 // The sizes the windows are made to: for each window the walk opens by name, the figures in twips and
 // the rule that holds them, at the opening, after a step, or while a panel shows. The walk checks them
 // at the opening and after each of its steps.
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "core/conditions/ConditionKinds.h"
+#include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 
 namespace test {
+
+// A control whose caption may need more room in the font in use than the window's design gives it:
+// the control, by its object name or its caption, and the room its design gives it across (twips);
+// for a grid, the column whose header it is.
+struct TextRoom {
+    const char* control;
+    int twips;
+    int column = -1;
+};
 
 struct StatedSize {
     enum class Side { Width, Height };
@@ -18,6 +36,7 @@ struct StatedSize {
         AtLeast,  // never smaller, and a smaller size is set back (the window's least size)
         AtMost,   // never larger, and a larger size is set back (the window's greatest size)
         Becomes,  // this size at the moment `when` names
+        Reaches,  // made at least this size while the state holds, which a drag may undo
     };
     const char* window;  // the walk's name of the window
     Side side;
@@ -27,7 +46,60 @@ struct StatedSize {
     const char* when = "";
     // A further condition on the window's state (a panel shown, a box ticked); none: always.
     std::function<bool(const QWidget&)> state = {};
+    // The only thing that may make the window larger than the figure: the controls, side by side
+    // along this side, whose captions need more than the room the design gives them. None: the window
+    // is held to the figure itself.
+    std::vector<TextRoom> texts = {};
 };
+
+// What a control's caption needs across in its own font: the text, and the indicator of a radio or
+// check box, the margins of a push button, the frame of a group box.
+inline int CaptionNeed(const QWidget& c, int column = -1) {
+    const QFontMetrics fm(c.font());
+    const auto plain = [](QString t) { return t.remove('&').trimmed(); };
+    // A grid's header: its longest word where the header wraps, else its whole text, and the cell's margins.
+    if (auto* g = qobject_cast<const ui::Grid*>(&c); g && column >= 0 && column < g->columnCount()) {
+        const QString text = g->text(0, column).trimmed();
+        int need = fm.horizontalAdvance(text);
+        if (g->wordWrap()) {
+            need = 0;
+            for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) need = std::max(need, fm.horizontalAdvance(word));
+        }
+        return need + 10;
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(&c)) {
+        const int text = fm.horizontalAdvance(plain(b->text()));
+        if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b)) {
+            const bool radio = qobject_cast<const QRadioButton*>(b);
+            const QStyle* s = b->style();
+            return text + s->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, b) +
+                   s->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        }
+        return text + 6;
+    }
+    if (auto* l = qobject_cast<const QLabel*>(&c)) return fm.horizontalAdvance(plain(l->text())) + 2 * l->margin();
+    if (auto* g = qobject_cast<const QGroupBox*>(&c)) return fm.horizontalAdvance(plain(g->title())) + 8;
+    return 0;
+}
+
+// The pixels by which the named controls' captions run past the room the design gives them, added
+// up (they stand side by side); -1 when one of them is not in the window, so that the row is mended.
+inline int TextsOverRoom(const QWidget& w, const std::vector<TextRoom>& texts) {
+    int over = 0;
+    for (const TextRoom& t : texts) {
+        int need = -1;
+        for (const QWidget* c : w.findChildren<QWidget*>()) {
+            QString caption;
+            if (auto* b = qobject_cast<const QAbstractButton*>(c)) caption = b->text();
+            else if (auto* l = qobject_cast<const QLabel*>(c)) caption = l->text();
+            else if (auto* g = qobject_cast<const QGroupBox*>(c)) caption = g->title();
+            if (c->objectName() == t.control || caption.remove('&').trimmed() == t.control) need = std::max(need, CaptionNeed(*c, t.column));
+        }
+        if (need < 0) return -1;
+        over += std::max(0, need - ui::Px(t.twips));
+    }
+    return over;
+}
 
 // A named child of the window is visible / ticked.
 inline std::function<bool(const QWidget&)> Shown(const char* name, bool shown = true) {
@@ -129,6 +201,71 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
         {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
+        // The delay window with its statistics shown: at least 12700 wide.
+        {"delays", S::Width, R::Reaches, 12700, "", Shown("Frame1")},
+        // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
+        {"forecast", S::Width, R::Becomes, 8580, "open"},
+        {"forecast", S::Height, R::Becomes, 8000, "open"},
+        {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
+        {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
+        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go.
+        {"systems", S::Width, R::Becomes, 4890, "open"},
+        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false)},
+        // The levels window: always 15450 wide, at least 7935 high.
+        {"levelling", S::Width, R::Held, 15450},
+        {"levelling", S::Height, R::AtLeast, 7935},
+        // "Debug:": always 3300 wide, at least 8055 high.
+        {"debug", S::Width, R::Held, 3300},
+        {"debug", S::Height, R::AtLeast, 8055},
+        // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
+        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false)},
+        {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel")},
+        // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
+        {"SDT", S::Width, R::Held, 13830},
+        {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
+        {"SDT", S::Height, R::AtLeast, 9750, "", Shown("Frame1")},
+        {"SDT", S::Height, R::Becomes, 9750, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"SDT", S::Height, R::Becomes, 7470, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // The pairs window: at least 12600 x 10830.
+        {"pairs", S::Width, R::AtLeast, 12600},
+        {"pairs", S::Height, R::AtLeast, 10830},
+        // "Colonne filtro:": a width below 11850 is set back (to 12400).
+        {"filter columns", S::Width, R::AtLeast, 11850},
+        // The picchetto forecasts: at least 8865 wide, always 7470 high.
+        {"forecast statistics", S::Width, R::AtLeast, 8865},
+        {"forecast statistics", S::Height, R::Held, 7470},
+        // The picchetto value grids: their least sizes, and the width with the statistics shown.
+        {"Somma Picchetto:", S::Width, R::AtLeast, 9780},
+        {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
+        {"Somma Picchetto:", S::Width, R::Reaches, 14655, "", Shown("Frame1")},
+        {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},
+        {"Ordinamento Picchetto:", S::Height, R::AtLeast, 10305},
+        {"Ordinamento Picchetto:", S::Width, R::Reaches, 14580, "", Shown("Frame1")},
+        {"Distanza sul Picchetto:", S::Width, R::AtLeast, 12630},
+        {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "open"},
+        {"Distanza sul Picchetto:", S::Height, R::AtLeast, 9300},
+        // "Nati stanchi": always 9525 wide, at least 6930 high.
+        // The headers of its grid that need more than their columns' designed widths widen it by as much.
+        {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},
+         {{"MSFLStatistiche", 1800, 1}, {"MSFLStatistiche", 950, 2}, {"MSFLStatistiche", 1150, 3}, {"MSFLStatistiche", 800, 4},
+          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}}},
+        {"nati stanchi on the count in play", S::Height, R::AtLeast, 6930},
+        // The archive profiles: at least 12825 x 7605.
+        {"archive profiles", S::Width, R::AtLeast, 12825},
+        {"archive profiles", S::Height, R::AtLeast, 7605},
+        // The split system: at least 12000 x 9840.
+        {"split system", S::Width, R::AtLeast, 12000},
+        {"split system", S::Height, R::AtLeast, 9840},
+        // The AND/OR boxes: always 9300 high, at least 12105 wide.
+        {"AND/OR boxes", S::Height, R::Held, 9300},
+        {"AND/OR boxes", S::Width, R::AtLeast, 12105},
+        // The receipt layout: a fixed window of 11010 x 7905.
+        {"receipt layout", S::Width, R::Held, 11010},
+        {"receipt layout", S::Height, R::Held, 7905},
+        // The About box: a fixed dialog of 5505 x 3225.
+        {"about", S::Width, R::Held, 5505},
+        {"about", S::Height, R::Held, 3225},
     };
     // The generic condition editors, by their form: the width always, the least height with the statistics
     // hidden (the height they take when the panel closes), the least height with them shown.

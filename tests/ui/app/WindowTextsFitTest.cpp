@@ -72,6 +72,9 @@
 #include <QSpinBox>
 #include <QStyleOptionFrame>
 #include <QPointer>
+#include <QScrollArea>
+#include <QBoxLayout>
+#include "ui/common/ElidedLabel.h"
 #include <QTimer>
 #include <optional>
 #include <set>
@@ -134,6 +137,16 @@ QString Where(const QWidget* w, const QString& text) { return w->metaObject()->c
 // Every visible text of `window` that has less room than it needs, one line each.
 QStringList CutTexts(QWidget& window) {
     QStringList cut;
+    // A text shortened to fit ("…" for what is left out) is cut however well the rest fits.
+    const QChar shortened(0x2026);
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&window)) continue;
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) text = g->title();
+        if (text.contains(shortened)) cut << Where(c, text.simplified()) + " shortened";
+    }
     for (QLabel* l : window.findChildren<QLabel*>()) {
         if (!l->isVisibleTo(&window) || l->wordWrap() || Plain(l->text()).isEmpty() || l->text().contains('<')) continue;
         if (l->width() < l->sizeHint().width()) cut << Where(l, l->text()) + QString(" %1 < %2").arg(l->width()).arg(l->sizeHint().width());
@@ -562,7 +575,7 @@ QString ButtonWords(QAbstractButton* b) {
 
 bool SafeToClick(QAbstractButton* b) {
     const QString text = ButtonWords(b);
-    for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "musica", "aiuto", "help", "cedolina"})
+    for (const char* word : {"chiudi", "esci", "annulla", "stamp", "anteprima", "ok", "fine", "internet", "collega", "scarica", "aiuto", "help", "cedolina"})
         if (text.contains(word)) return false;
     return Plain(b->text()) != "?" && b->objectName() != "helpButton" && b->objectName() != "ImageHelp";
 }
@@ -690,39 +703,14 @@ void Perform(const Action& a) {
 // The window a walk's entry opens, less the state it opens on ("..., expanded").
 std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(", expanded")); }
 
-// What this platform's fonts need of a window: its layout at the least, with no room kept for the
-// controls that are hidden (that room is the window's own choice, not the fonts').
-QSize FontsNeed(QWidget& w) {
-    std::vector<QWidget*> kept;
-    for (QWidget* c : w.findChildren<QWidget*>())
-        if (c->isHidden() && c->sizePolicy().retainSizeWhenHidden()) {
-            QSizePolicy p = c->sizePolicy();
-            p.setRetainSizeWhenHidden(false);
-            c->setSizePolicy(p);
-            kept.push_back(c);
-        }
-    QSize need = w.minimumSizeHint();
-    if (QLayout* l = w.layout()) {
-        l->invalidate();
-        need = l->totalMinimumSize();
-    }
-    for (QWidget* c : kept) {
-        QSizePolicy p = c->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        c->setSizePolicy(p);
-    }
-    if (QLayout* l = w.layout()) l->invalidate();
-    return need;
-}
-
-// The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, with
-// what its fonts need over them, and the screen. `allowance` keeps, per side, what the fonts needed
-// over the first figure checked, so that a control held wider later does not pass as the fonts' need.
-QStringList SizesOffStated(const std::string_view window, const QString& step, QWidget& w, std::map<int, int>& allowance) {
+// The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, each
+// with what the captions its row names need over their designed room, and the screen.
+QStringList SizesOffStated(const std::string_view window, const QString& step, QWidget& w,
+                           const std::vector<test::StatedSize>& rows = test::StatedSizes()) {
     using S = test::StatedSize;
     QStringList out;
     if (w.height() > 800 || w.width() > 1280) out << QString("%1x%2 larger than the 1280 x 800 screen").arg(w.width()).arg(w.height());
-    for (const S& row : test::StatedSizes()) {
+    for (const S& row : rows) {
         if (window != row.window) continue;
         const QString when = row.when;
         const bool now = when.isEmpty() || (step == "open" ? when == "open" : when != "open" && step.startsWith(when));
@@ -731,18 +719,16 @@ QStringList SizesOffStated(const std::string_view window, const QString& step, Q
         const int stated = ui::Px(row.twips);
         const int is = wide ? w.width() : w.height(), least = wide ? w.minimumWidth() : w.minimumHeight(),
                   most = wide ? w.maximumWidth() : w.maximumHeight();
-        // What the fonts add, measured the first time a side is checked (it stays added to the window's
-        // own controls whatever panel shows) and the first time each figure holds, in the state it speaks
-        // of (a window that opens with a panel shown has its need without it taken when it first hides it).
-        // A size taken back to a figure it opened at is held to that opening.
-        const int sideKey = -1 - int(row.side), figureKey = int(row.side) * 1000000 + row.twips;
-        for (const int key : {sideKey, figureKey})
-            if (!allowance.count(key)) {
-                const QSize need = FontsNeed(w);
-                allowance[key] = std::max(0, (wide ? need.width() : need.height()) - stated);
-            }
-        const int top = stated + std::max(allowance[sideKey], allowance[figureKey]) + 1;
-        const QString what = QString("%1 %2 (%3 px, fonts need up to %4)").arg(wide ? "width" : "height").arg(row.twips).arg(stated).arg(top - 1);
+        const int texts = test::TextsOverRoom(w, row.texts);
+        QString what = QString("%1 %2 (%3 px").arg(wide ? "width" : "height").arg(row.twips).arg(stated);
+        if (texts > 0) what += QString(", captions need up to %1").arg(stated + texts);
+        what += ")";
+        if (texts < 0) {
+            out << what + ": a control the row names is not in the window";
+            continue;
+        }
+        // A pixel either way for the rounding of twips.
+        const int top = stated + texts + 1;
         const auto off = [&](const QString& fault) { out << what + ": " + fault; };
         switch (row.rule) {
         case S::Rule::Held:
@@ -761,9 +747,74 @@ QStringList SizesOffStated(const std::string_view window, const QString& step, Q
         case S::Rule::Becomes:
             if (is < stated - 1 || is > top) off(QString("is %1").arg(is));
             break;
+        case S::Rule::Reaches:
+            if (is < stated - 1) off(QString("is %1").arg(is));
+            break;
         }
     }
     return out;
+}
+
+// The size check: a window held to its figure, larger only by what the captions its row names need
+// over their designed room; an excess the window makes itself (a child held wide) is never excused.
+TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
+    QWidget w;
+    auto* row = new QHBoxLayout(&w);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QPushButton("Ricalcola le statistiche dell'archivio intero", &w);
+    button->setObjectName("Wide");
+    row->addWidget(button);
+    const int over = test::CaptionNeed(*button) - ui::Px(600);
+    ASSERT_GT(over, 20);
+    using S = test::StatedSize;
+    const auto rowWith = [](std::vector<test::TextRoom> texts) {
+        return std::vector<S>{{"probe", S::Side::Width, S::Rule::Held, 1500, "", {}, std::move(texts)}};
+    };
+    const struct {
+        const char* what;
+        int width;
+        std::vector<test::TextRoom> texts;
+        const char* fault;  // empty: none
+    } cases[] = {
+        {"at its figure", ui::Px(1500), {}, ""},
+        {"held wider with nothing named", ui::Px(1500) + 30, {}, "is "},
+        {"wider by the named caption's need", ui::Px(1500) + over, {{"Wide", 600}}, ""},
+        {"found by its caption", ui::Px(1500) + over, {{"Ricalcola le statistiche dell'archivio intero", 600}}, ""},
+        {"wider than that need", ui::Px(1500) + over + 5, {{"Wide", 600}}, "is "},
+        {"a control that is not there", ui::Px(1500), {{"Missing", 600}}, "not in the window"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.setFixedWidth(c.width);
+        const QString faults = SizesOffStated("probe", "open", w, rowWith(c.texts)).join("\n");
+        if (*c.fault) EXPECT_TRUE(faults.contains(c.fault)) << faults.toStdString();
+        else EXPECT_EQ(faults.toStdString(), "");
+    }
+}
+
+// The controls a scroll area holds are measured like the window's own, and a text shortened to its
+// room reads as cut.
+TEST_F(WindowTextsFit, ScrolledControlsAreMeasuredAndShortenedTextsCut) {
+    QWidget w;
+    auto* column = new QVBoxLayout(&w);
+    auto* scroll = new QScrollArea(&w);
+    auto* inside = new QWidget;
+    auto* insideRow = new QVBoxLayout(inside);
+    auto* scrolled = new QLabel("Somma", inside);
+    insideRow->addWidget(scrolled);
+    scroll->setWidget(inside);
+    column->addWidget(scroll);
+    auto* path = new ui::ElidedLabel(&w);
+    column->addWidget(path);
+    path->setFullText("/home/giocatore/archivi/di/molti/anni/e/cartelle/profonde/qmr0.txt");
+    w.setFixedWidth(120);
+    w.show();
+    QApplication::processEvents();
+    const auto controls = test::VisibleControls(w);
+    EXPECT_NE(std::find(controls.begin(), controls.end(), scrolled), controls.end());
+    EXPECT_TRUE(CutTexts(w).join("\n").contains("shortened"));
+    path->setFullText("qmr0.txt");
+    EXPECT_FALSE(CutTexts(w).join("\n").contains("shortened"));
 }
 
 // A step that brings back the controls the window opened with brings back its size and their places.
@@ -1055,6 +1106,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"points of filter columns", "QPushButton 'Archivio'"},
         {"points of filter columns", "QPushButton 'Sistema'"},
         {"futuro", "QPushButton 'Statistiche Somma  Totale  --->'"},
+        {"forecast", "QPushButton 'Musica'"},  // the music panel raises the window and lowers it again
         {"Ordinamento Picchetto:", "QPushButton 'Ordina'"},  // the ordering widens it
         // The picchetti frame comes and goes with its box, and the window's height with it.
         {"download", "QCheckBox 'Schedina più Picchetto'"},  // the total sums widen and narrow it
@@ -1109,12 +1161,12 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             std::optional<Frame> opening = FrameOf(*w);
-            std::map<int, int> allowance;
-            std::set<QString> cutSeen;
-            // Every check of a moment: stated sizes, cut texts (each told once), rows beside grids.
+            std::set<QString> cutSeen, sizeSeen;
+            // Every check of a moment: stated sizes and cut texts (each told once), rows beside grids.
             const auto check = [&](const QString& step) {
                 const QString at = step == "open" ? where : where + ", " + step;
-                for (const QString& f : SizesOffStated(BaseName(name), step, *w, allowance)) faults << at + ": " + f;
+                for (const QString& f : SizesOffStated(BaseName(name), step, *w))
+                    if (sizeSeen.insert(f).second) faults << at + ": " + f;
                 for (const QString& f : CutTexts(*w) + EntriesCutShort(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
                 for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
