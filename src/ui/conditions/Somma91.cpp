@@ -66,7 +66,11 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
                   [this, k](int r, int c, Qt::MouseButtons b) { moveOver(k, r, c, b); }, [this, k](QChar key) { typeKey(k, key); }}
             .installOn(g, this);
         MS91_[i] = g;
-        layout->addWidget(g, 0, 0, 3, 1);
+        // Beside the grid, its controls one over the other and close together: the frame keeps to
+        // the window's width, and each kind to its height.
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->setVerticalSpacing(2);
+        layout->addWidget(g, 0, 0, 5, 1, Qt::AlignTop);
         CheckCol_[i] = new QCheckBox("Attivazione", frame);
         RecuperSiNo_[i] = new QPushButton(frame);
         RecuperSiNo_[i]->setAutoDefault(false);
@@ -77,7 +81,8 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
         layout->addWidget(CheckCol_[i], 0, 1);
         layout->addWidget(RecuperSiNo_[i], 1, 1);
         layout->addWidget(CombLiv_[i], 2, 1);
-        layout->addWidget(ComCancella_[i], 2, 2);
+        layout->addWidget(ComCancella_[i], 3, 1);
+        layout->setRowStretch(4, 1);
         kinds->addWidget(frame);
         connect(CheckCol_[i], &QCheckBox::clicked, this, [this, k](bool on) {
             if (painting_) return;
