@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,6 +79,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* grids = new QVBoxLayout;
+    grids->setSpacing(2);
     for (int s = 1; s <= kSections; ++s) {
         auto* row = new QHBoxLayout;
         auto* side = new QVBoxLayout;
@@ -102,6 +104,10 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         }
         for (int r = 0; r < 6; ++r) g->setRowHeightTwips(r, 240);
         g->fitColumnsToFixedRows();  // the three-digit column numbers read whole at any font
+        // Every row in sight above the scroll bar: the five sections share the window's height.
+        int rows = 2 * g->frameWidth() + g->horizontalScrollBar()->sizeHint().height();
+        for (int r = 0; r < 6; ++r) rows += g->rowHeight(r);
+        g->setMinimumHeight(rows);
         g->setMouseTracking(true);
         CellInput{[this, s](int r, int c, Qt::MouseButton) { pressColumn(s, r, c); },
                   [this, s](int r, int c, Qt::MouseButton) { releaseColumn(s, r, c); },
