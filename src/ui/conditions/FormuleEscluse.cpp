@@ -68,13 +68,20 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
               },
               [this](QChar k) { typeKey(k); }}
         .installOn(MSFlCondizione_, this);
-    (new QVBoxLayout(Frame4))->addWidget(MSFlCondizione_);
+    // Frames close about their contents: the formulas, the controls and the progress fit the window's height.
+    auto* formulas = new QVBoxLayout(Frame4);
+    formulas->setContentsMargins(6, 4, 6, 4);
+    formulas->addWidget(MSFlCondizione_);
 
     auto* Frame3 = new QGroupBox(this);
     auto* controls = new QVBoxLayout(Frame3);
+    controls->setContentsMargins(6, 6, 6, 6);
+    controls->setSpacing(4);
     auto* Framc = new QGroupBox(Frame3);
     CheckCol_ = new QCheckBox("Attivazione", Framc);
-    (new QVBoxLayout(Framc))->addWidget(CheckCol_);
+    auto* activation = new QVBoxLayout(Framc);
+    activation->setContentsMargins(6, 2, 6, 2);
+    activation->addWidget(CheckCol_);
     CombRec_ = new QComboBox(Frame3);
     CombRec_->setObjectName("CombRec");
     for (const auto& e : cc::PaddedLevelEntries()) CombRec_->addItem(QString::fromStdString(e));
