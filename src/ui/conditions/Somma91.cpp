@@ -110,10 +110,8 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     outer->addLayout(upper);
 
     // The buttons keep to the right edge under the kinds, whether the statistics below them show or
-    // not, the progress at the row's left; the statistics below have the whole width.
+    // not; below them the statistics, and the progress at the bottom right.
     auto* row = new QHBoxLayout;
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Somma91, this);
-    row->addWidget(FramSviluppo_);
     row->addStretch();
     AddButtons(this, row,
                {{6, "Ricerca", "  Impostazione di ricerca "},
@@ -125,7 +123,6 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     addHelp(kHelpTopic, row);
     outer->addLayout(row);
     auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
     stats_ = new StatisticsPanel(program_, this);
     stats_->setValueRange(session_->lastSum() + 1, cs::kLargestSum + 1, false, true);
     // A run shares the column registers with the statistics: the panel keeps its contents meanwhile.
@@ -133,7 +130,9 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     stats_->SetUpStatisticsGrid();
     stats_->hide();
     bottom->addWidget(stats_, 1);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Somma91, this);
     connect(stats_, &StatisticsPanel::countText, FramSviluppo_->countLabel(), &QLabel::setText);
+    bottom->addWidget(FramSviluppo_, 0, Qt::AlignBottom);
     outer->addLayout(bottom, 1);
     connect(buttons_[1], &QPushButton::clicked, this, [this] { finish(true); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] { finish(false); });
