@@ -83,17 +83,19 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     entry->addWidget(MSFlSquadrea);
     entry->addWidget(MSFlPicchetto);
     entry->addStretch(1);
-    fl->addLayout(entry, 0, 0, 1, 5);
+    fl->addLayout(entry, 0, 0, 1, 2);
+    // One box a row under its label's column: side by side the date boxes would take the frame
+    // wider than the window leaves it beside the whole archive grid.
     fl->addWidget(new QLabel("Numero Concorso:", frame), 1, 0);
-    fl->addWidget(CombConcorso, 1, 1);
+    fl->addWidget(CombConcorso, 1, 1, Qt::AlignLeft);
     fl->addWidget(new QLabel("Giorno:", frame), 2, 0);
-    fl->addWidget(CombGiorno, 2, 1);
-    fl->addWidget(new QLabel("Mese:", frame), 2, 2);
-    fl->addWidget(CombMese, 2, 3);
-    fl->addWidget(new QLabel("Anno:", frame), 3, 0);
-    fl->addWidget(CombAnno, 3, 1);
-    fl->addWidget(TastiColViveo[0], 4, 0);
-    fl->addWidget(TastiColViveo[3], 4, 3, 1, 2);
+    fl->addWidget(CombGiorno, 2, 1, Qt::AlignLeft);
+    fl->addWidget(new QLabel("Mese:", frame), 3, 0);
+    fl->addWidget(CombMese, 3, 1, Qt::AlignLeft);
+    fl->addWidget(new QLabel("Anno:", frame), 4, 0);
+    fl->addWidget(CombAnno, 4, 1, Qt::AlignLeft);
+    fl->addWidget(TastiColViveo[0], 5, 0, Qt::AlignLeft);
+    fl->addWidget(TastiColViveo[3], 5, 1, Qt::AlignRight);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(MSFlColVinc, 0, 0, 3, 1);
@@ -114,11 +116,12 @@ ColonneUscite::ColonneUscite(core::Program& program, std::function<void()> openS
     });
 
     SetUpEntryGrids();
+    // The boxes are filled before the width is held: their entries set how wide they are.
+    FillDateBoxes();
     // The width is held and the height has a floor; the archive grid takes whatever height is dragged on.
     HoldWidth(this, Px(11340));
     HoldLeastHeight(this, Px(7875));
     ResizeToStated(this, PxSize(11340, 7875));
-    FillDateBoxes();
     LoadArchive();
     MSFlPicchetto->setCurrent(0, 0);
     KeepPlace(this, program_, "ColonneUscite");

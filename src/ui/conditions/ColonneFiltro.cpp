@@ -133,12 +133,15 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame3_, MSFleColFiltro_});
     left->addWidget(contest.frame);
     Slider1_ = BuildStripSlider(this, Frame3_);
-    left->addWidget(Slider1_);
+    // The activation, the progress and the system creation share the slider's row: on a row of their
+    // own below the levels the window would be taller than its height.
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(Slider1_, 1);
+    left->addLayout(controls);
 
     addValueGrid(left);
     LayOutAcceptanceGrid(*MSFlCondizione_, n);
     left->addLayout(AddLevelLists(this, *MSFlCondizione_, n, CombLiv1_, CombLiv2_, [this](int k, int v, int index) { chooseLevel(k, v, index); }));
-    auto* controls = new QHBoxLayout;
     CheckCol_ = new QCheckBox("Attivazione", this);
     CheckCol_->setObjectName("CheckCol");
     controls->addWidget(CheckCol_);
@@ -163,8 +166,6 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     connect(Command1_[1], &QPushButton::clicked, Frame4_, &QWidget::hide);
     Frame4_->hide();
     controls->addWidget(Frame4_);
-    controls->addStretch(1);
-    left->addLayout(controls);
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 fc::Delete,

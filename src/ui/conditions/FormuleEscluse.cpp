@@ -68,13 +68,20 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
               },
               [this](QChar k) { typeKey(k); }}
         .installOn(MSFlCondizione_, this);
-    (new QVBoxLayout(Frame4))->addWidget(MSFlCondizione_);
+    // Frames close about their contents: the formulas, the controls and the progress fit the window's height.
+    auto* formulas = new QVBoxLayout(Frame4);
+    formulas->setContentsMargins(6, 4, 6, 4);
+    formulas->addWidget(MSFlCondizione_);
 
     auto* Frame3 = new QGroupBox(this);
     auto* controls = new QVBoxLayout(Frame3);
+    controls->setContentsMargins(6, 6, 6, 6);
+    controls->setSpacing(4);
     auto* Framc = new QGroupBox(Frame3);
     CheckCol_ = new QCheckBox("Attivazione", Framc);
-    (new QVBoxLayout(Framc))->addWidget(CheckCol_);
+    auto* activation = new QVBoxLayout(Framc);
+    activation->setContentsMargins(6, 2, 6, 2);
+    activation->addWidget(CheckCol_);
     CombRec_ = new QComboBox(Frame3);
     CombRec_->setObjectName("CombRec");
     for (const auto& e : cc::PaddedLevelEntries()) CombRec_->addItem(QString::fromStdString(e));
@@ -82,22 +89,23 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     boxes->addWidget(Framc);
     boxes->addWidget(CombRec_);
     controls->addLayout(boxes);
-    auto* row = new QHBoxLayout;
-    AddButtons(Frame3, row,
-               {{6, "Ricerca", "  Impostazione di ricerca "},
-                {2, "Statistiche", " Statistiche sulle colonne vincenti "},
-                {0, "Azzera", " Azzera condizione "},
-                {3, " Annulla ", nullptr},
-                {1, "OK", nullptr}},
-               buttons_);
-    // The row has no room to spare: the search button keeps its place while hidden, and the others theirs.
+    // Two buttons a row: the controls share the width under the formulas with the Top Picchetti.
+    static const ButtonSpec kCommands[] = {{6, "Ricerca", "  Impostazione di ricerca "},
+                                           {2, "Statistiche", " Statistiche sulle colonne vincenti "},
+                                           {0, "Azzera", " Azzera condizione "},
+                                           {3, " Annulla ", nullptr},
+                                           {1, "OK", nullptr}};
+    QHBoxLayout* row = AddButtonRows(Frame3, controls, kCommands, 2, buttons_);
+    // The search button keeps its place while hidden, and the others theirs.
     KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
-    controls->addLayout(row);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FormuleEscluse, Frame3);
     controls->addWidget(FramSviluppo_);
     left->addWidget(Frame4);
-    left->addWidget(Frame3);
+    // Under the formulas: the controls, and beside them the Top Picchetti, which take the height left.
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(Frame3);
+    left->addLayout(lower, 1);
 
     Frame2_ = new QGroupBox(this);
     Frame2_->setObjectName("Frame2");
@@ -124,10 +132,8 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     (new QVBoxLayout(Frame1_))->addWidget(MSFlexGrid1_);
     Frame1_->hide();
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addWidget(Frame2_);
-    content_ = AddContentArea(outer, body);
+    lower->addWidget(Frame2_, 1);
+    content_ = AddContentArea(outer, left);
     outer->addWidget(Frame1_, 1);
 
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,6 +79,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* grids = new QVBoxLayout;
+    grids->setSpacing(2);
     for (int s = 1; s <= kSections; ++s) {
         auto* row = new QHBoxLayout;
         auto* side = new QVBoxLayout;
@@ -102,6 +104,10 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         }
         for (int r = 0; r < 6; ++r) g->setRowHeightTwips(r, 240);
         g->fitColumnsToFixedRows();  // the three-digit column numbers read whole at any font
+        // Every row in sight above the scroll bar: the five sections share the window's height.
+        int rows = 2 * g->frameWidth() + g->horizontalScrollBar()->sizeHint().height();
+        for (int r = 0; r < 6; ++r) rows += g->rowHeight(r);
+        g->setMinimumHeight(rows);
         g->setMouseTracking(true);
         CellInput{[this, s](int r, int c, Qt::MouseButton) { pressColumn(s, r, c); },
                   [this, s](int r, int c, Qt::MouseButton) { releaseColumn(s, r, c); },
@@ -175,7 +181,10 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
     ComCancella_ = new QPushButton("Cancella", this);
     ComCancella_->setObjectName("ComCancella");
     ComCancella_->setAutoDefault(false);
-    right->addWidget(ComCancella_);
+    // The column of choices is the window's height: controls that fit side by side stand so.
+    auto* clearRow = new QHBoxLayout;
+    clearRow->addWidget(ComCancella_);
+    right->addLayout(clearRow);
     connect(ComCancella_, &QPushButton::clicked, this, [this] {
         const int count = program_.system.MatchCount;
         boxClicksSuppressed_ = true;
@@ -209,13 +218,15 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         connect(Option2_[I(i)], &QRadioButton::clicked, this, [this, i] { applyOrdering(i); });
     }
     Option2_[3]->setEnabled(false);
-    right->addWidget(orderings);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(orderings, 0, Qt::AlignTop);
+    right->addLayout(choices);
 
     CombRec_ = new QComboBox(this);
     CombRec_->setObjectName("CombRec");
     for (const char* name : ct::kPresetNames) CombRec_->addItem(name);
     connect(CombRec_, &QComboBox::activated, this, [this](int index) { presetClicked(index); });
-    right->addWidget(CombRec_);
+    clearRow->addWidget(CombRec_, 1);
 
     auto* FramConc = new QGroupBox("Picchetti:", this);
     FramConc->setObjectName("FramConc");
@@ -226,7 +237,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         fc->addWidget(Check11_[I(i)], (i - 1) / 2, (i - 1) % 2);
         connect(Check11_[I(i)], &QCheckBox::clicked, this, [this] { picchettoClicked(); });
     }
-    right->addWidget(FramConc);
+    choices->addWidget(FramConc, 1);
 
     auto* buttons = new QHBoxLayout;
     AddButtons(this, buttons, {{2, "Vrelcampionato", "Inserisci ordinamento sezioni di Vrelcampionato"}}, Cancella_);
@@ -261,6 +272,10 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         pending_ = true;
         recalculateIfPending();
     });
+    auto* dependentRow = new QHBoxLayout;
+    auto* dependentButtons = new QVBoxLayout;
+    dependentRow->addLayout(dependentButtons, 1);
+    right->addLayout(dependentRow);
     const char* const dependent[3] = {"Sezioni Condizionate", "Somma Posizione", "Gioca su Terz. Quar."};
     const char* const windows[3] = {"FuturoTre2", "FuturoTre3", "FuturoTre4"};
     for (int i = 0; i < 3; ++i) {
@@ -269,7 +284,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         GCSP_[I(i)]->setAutoDefault(false);
         // A window not built yet leaves its button off rather than doing nothing.
         GCSP_[I(i)]->setEnabled(HasConditionEditorWindow(windows[i]));
-        right->addWidget(GCSP_[I(i)]);
+        dependentButtons->addWidget(GCSP_[I(i)]);
         const std::string window = windows[i];
         connect(GCSP_[I(i)], &QPushButton::clicked, this, [this, window] {
             buildLists();
@@ -278,7 +293,7 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         });
     }
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::FuturoTre, this);
-    right->addWidget(FramSviluppo_);
+    dependentRow->addWidget(FramSviluppo_, 0, Qt::AlignTop);
     right->addStretch();
     auto* closeRow = new QHBoxLayout;
     AddButtons(this, closeRow, {{0, "Annulla", " Chiudi e annulla tutto "}, {1, "OK", nullptr}}, Cancella_);

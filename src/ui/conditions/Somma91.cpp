@@ -41,6 +41,7 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
     auto* kinds = new QVBoxLayout;
+    kinds->setSpacing(4);
     QStringList entries;
     for (const auto& e : cc::PaddedLevelEntries()) entries << QString::fromStdString(e);
     const int rows = cs::GridRows(program_.system.MatchCount);
@@ -66,7 +67,11 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
                   [this, k](int r, int c, Qt::MouseButtons b) { moveOver(k, r, c, b); }, [this, k](QChar key) { typeKey(k, key); }}
             .installOn(g, this);
         MS91_[i] = g;
-        layout->addWidget(g, 0, 0, 3, 1);
+        // Beside the grid, its controls one over the other and close together: the frame keeps to
+        // the window's width, and each kind to its height.
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->setVerticalSpacing(2);
+        layout->addWidget(g, 0, 0, 5, 1, Qt::AlignTop);
         CheckCol_[i] = new QCheckBox("Attivazione", frame);
         RecuperSiNo_[i] = new QPushButton(frame);
         RecuperSiNo_[i]->setAutoDefault(false);
@@ -77,7 +82,8 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
         layout->addWidget(CheckCol_[i], 0, 1);
         layout->addWidget(RecuperSiNo_[i], 1, 1);
         layout->addWidget(CombLiv_[i], 2, 1);
-        layout->addWidget(ComCancella_[i], 2, 2);
+        layout->addWidget(ComCancella_[i], 3, 1);
+        layout->setRowStretch(4, 1);
         kinds->addWidget(frame);
         connect(CheckCol_[i], &QCheckBox::clicked, this, [this, k](bool on) {
             if (painting_) return;
@@ -103,19 +109,9 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
     upper->addLayout(kinds);
     outer->addLayout(upper);
 
-    auto* bottom = new QHBoxLayout;
-    stats_ = new StatisticsPanel(program_, this);
-    stats_->setValueRange(session_->lastSum() + 1, cs::kLargestSum + 1, false, true);
-    // A run shares the column registers with the statistics: the panel keeps its contents meanwhile.
-    stats_->setCountsKeptDuringRun(true);
-    stats_->SetUpStatisticsGrid();
-    stats_->hide();
-    bottom->addWidget(stats_, 1);
-    auto* right = new QVBoxLayout;
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Somma91, this);
-    connect(stats_, &StatisticsPanel::countText, FramSviluppo_->countLabel(), &QLabel::setText);
+    // The buttons keep to the right edge under the kinds, whether the statistics below them show or
+    // not; below them the statistics, and the progress at the bottom right.
     auto* row = new QHBoxLayout;
-    // The buttons keep to the right edge, whether the statistics beside them show or not.
     row->addStretch();
     AddButtons(this, row,
                {{6, "Ricerca", "  Impostazione di ricerca "},
@@ -125,10 +121,18 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
                buttons_);
     buttons_[6]->hide();
     addHelp(kHelpTopic, row);
-    right->addLayout(row);
-    right->addStretch();
-    right->addWidget(FramSviluppo_);
-    bottom->addLayout(right);
+    outer->addLayout(row);
+    auto* bottom = new QHBoxLayout;
+    stats_ = new StatisticsPanel(program_, this);
+    stats_->setValueRange(session_->lastSum() + 1, cs::kLargestSum + 1, false, true);
+    // A run shares the column registers with the statistics: the panel keeps its contents meanwhile.
+    stats_->setCountsKeptDuringRun(true);
+    stats_->SetUpStatisticsGrid();
+    stats_->hide();
+    bottom->addWidget(stats_, 1);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Somma91, this);
+    connect(stats_, &StatisticsPanel::countText, FramSviluppo_->countLabel(), &QLabel::setText);
+    bottom->addWidget(FramSviluppo_, 0, Qt::AlignBottom);
     outer->addLayout(bottom, 1);
     connect(buttons_[1], &QPushButton::clicked, this, [this] { finish(true); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] { finish(false); });

@@ -271,6 +271,15 @@ void ValueGridEditor::build() {
         });
 
     auto* modes = new QGridLayout;
+    // The delay window is narrow: its mode and fill buttons stand in three short rows, each at its own
+    // width, the level list beside the mode button.
+    std::array<QHBoxLayout*, 3> modeRows{};
+    if (kind_.topDelays) {
+        for (int r = 0; r < 3; ++r) {
+            modeRows[static_cast<std::size_t>(r)] = new QHBoxLayout;
+            modes->addLayout(modeRows[static_cast<std::size_t>(r)], r, 0);
+        }
+    }
     struct ModeEntry {
         int index;
         const char* caption;
@@ -288,7 +297,8 @@ void ValueGridEditor::build() {
         b->setMaximumWidth(std::max(b->fontMetrics().horizontalAdvance(e.caption) + 24, 32));
         ComConRec_[static_cast<std::size_t>(e.index)] = b;
         if (e.index > 0 && !kind_.fillButtons) b->hide();
-        modes->addWidget(b, e.index == 0 ? 0 : 1, e.index == 0 ? 0 : e.index - 1);
+        if (kind_.topDelays) modeRows[e.index == 0 ? 0 : e.index == 3 || e.index >= 6 ? 2 : 1]->addWidget(b);
+        else modes->addWidget(b, e.index == 0 ? 0 : 1, e.index == 0 ? 0 : e.index - 1);
     }
     connect(ComConRec_[0], &QPushButton::clicked, this, [this] { setMode(!session_->recoveryMode); });
     const std::pair<int, cc::FillButton> fills[] = {{1, cc::FillButton::Even}, {2, cc::FillButton::Odd}, {3, cc::FillButton::Clear},
@@ -304,7 +314,12 @@ void ValueGridEditor::build() {
     // kept, over the fill buttons, so neither the buttons nor the window's width change when it shows.
     KeepRoomWhenHidden(Combos_);
     Combos_->hide();
-    modes->addWidget(Combos_, 0, 1, 1, 6, Qt::AlignLeft);
+    if (kind_.topDelays) {
+        modeRows[0]->addWidget(Combos_);
+        for (QHBoxLayout* row : modeRows) row->addStretch(1);
+    } else {
+        modes->addWidget(Combos_, 0, 1, 1, 6, Qt::AlignLeft);
+    }
     top->addLayout(modes);
     connect(Combos_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index != session_->level(condition_)) {
@@ -317,15 +332,34 @@ void ValueGridEditor::build() {
     left->addLayout(top);
 
     buildValueGrid();
-    left->addWidget(grid_, 1);
-
     auto* bottom = new QHBoxLayout;
+    // The delay window: the Top Picchetti list under the rule grid, and beside it the commands in
+    // rows above the progress; the rule grid's rows keep their height and the list takes the rest.
+    QHBoxLayout* lower = nullptr;
+    QHBoxLayout* commandRow = bottom;
+    auto* progressRow = new QHBoxLayout;
+    if (kind_.topDelays) {
+        grid_->setFixedHeight(kind_.gridRows * Px(260) + 2 * grid_->frameWidth());
+        left->addWidget(grid_);
+        lower = new QHBoxLayout;
+        buildTopFrame(lower);
+        auto* commands = new QVBoxLayout;
+        commands->addLayout(bottom);
+        commandRow = new QHBoxLayout;
+        commands->addLayout(commandRow);
+        commands->addLayout(progressRow);
+        commands->addStretch(1);
+        lower->addLayout(commands, 1);
+    } else {
+        left->addWidget(grid_, 1);
+        progressRow = bottom;
+    }
     FramSviluppo_ = new ProgressFrame(program_, kind_.form, this);
     LabSegno_ = FramSviluppo_->countLabel();
-    bottom->addWidget(FramSviluppo_);
+    progressRow->addWidget(FramSviluppo_);
     CommCalcolo_ = BuildStopButton(this, program_);
-    bottom->addWidget(CommCalcolo_);
-    bottom->addStretch();
+    progressRow->addWidget(CommCalcolo_);
+    progressRow->addStretch();
     std::vector<ButtonSpec> buttons = {{6, "Ricerca", "  Impostazione di ricerca "},
                                         {2, "Statistiche", " Analisi statistica "},
                                         {3, "Azzera", " Azzera condizione "}};
@@ -336,14 +370,27 @@ void ValueGridEditor::build() {
     }
     buttons.push_back({0, "Annulla", nullptr});
     buttons.push_back({1, "OK", nullptr});
-    AddButtons(this, bottom, buttons, Cancella_);
+    if (kind_.topDelays) {
+        // Three and three: the search button keeps its room while hidden, so showing it moves no other.
+        AddButtons(this, bottom, std::span<const ButtonSpec>(buttons).first(3), Cancella_);
+        bottom->addStretch();
+        AddButtons(this, commandRow, std::span<const ButtonSpec>(buttons).subspan(3), Cancella_);
+        KeepRoomWhenHidden(Cancella_[6]);
+    } else {
+        AddButtons(this, bottom, buttons, Cancella_);
+    }
     Cancella_[6]->hide();
     ImageHelp_ = new QToolButton(this);
     ImageHelp_->setObjectName("ImageHelp");
     ImageHelp_->setText("?");
     connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kind_.helpTopic); });
-    bottom->addWidget(ImageHelp_);
-    left->addLayout(bottom);
+    commandRow->addWidget(ImageHelp_);
+    if (kind_.topDelays) {
+        commandRow->addStretch();
+        left->addLayout(lower, 1);
+    } else {
+        left->addLayout(bottom);
+    }
     connect(Cancella_[0], &QPushButton::clicked, this, [this] { finish(false); });
     connect(Cancella_[1], &QPushButton::clicked, this, [this] { finish(true); });
     connect(Cancella_[2], &QPushButton::clicked, this, [this] { toggleStatistics(); });
@@ -392,7 +439,6 @@ void ValueGridEditor::build() {
         frameLayout->addWidget(ordering_);
     }
     Frame1_->hide();
-    if (kind_.topDelays) buildTopFrame(body);
     if (kind_.id == cc::ValueGridId::DistanzaPicchetto) buildDebugPanel(body);
     outer->addWidget(Frame1_, 1);
     // Never narrower than the buttons and frames need: a set minimum overrides the layout's own.
@@ -420,7 +466,8 @@ void ValueGridEditor::buildValueGrid() {
     grid_->setTextElideMode(Qt::ElideNone);
     grid_->horizontalHeader()->setMinimumSectionSize(12);
     grid_->verticalHeader()->setMinimumSectionSize(12);
-    grid_->setMinimumSize(kind_.gridCols * 24, kind_.gridRows * 14);
+    // The delay window's rule grid has its stated width, 340 twips a column; the others room for three digits.
+    grid_->setMinimumSize(kind_.topDelays ? Px(340 * kind_.gridCols) : kind_.gridCols * 24, kind_.gridRows * 14);
     Grid::BulkUpdate hold(*grid_);
     for (int c = 0; c < kind_.gridCols; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
     // Header colours alternate down column 0, then along row 0, one alternation through both. The

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QComboBox>
+#include <QLayout>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
@@ -720,8 +721,11 @@ TEST(ColonneUscite, WidthIsHeldAndHeightHasAFloor) {
     w.show();
     QApplication::processEvents();
     const int width = w.width();
-    EXPECT_EQ(width, std::max(ui::Px(11340), w.minimumWidth()));
-    EXPECT_LE(width, test::FontAllowance(ui::PxSize(11340, 0)).width());
+    // Its stated width, which holds every control with the date boxes filled: none is squeezed.
+    EXPECT_EQ(width, ui::Px(11340));
+    EXPECT_EQ(w.minimumWidth(), width);
+    w.layout()->activate();
+    EXPECT_LE(w.layout()->totalMinimumSize().width(), width);
     EXPECT_GE(w.minimumHeight(), ui::Px(7875));
     for (const QSize drag : {QSize(3000, 900), QSize(300, 200), QSize(width, 1000)}) {
         w.resize(drag);

@@ -41,6 +41,9 @@ struct SizeRule {
     // The least size stays the one without the panel, which gives up its room to a drag (else the
     // shown size is the least one).
     bool panelYields = false;
+    // What the contents may add to the opening size at a match count, in pixels; a side below 0 is
+    // not held. Without it the window's need passes whatever it is.
+    std::function<QSize(int matches)> excess = {};
 };
 
 struct SizedWindow {
@@ -111,33 +114,39 @@ protected:
         const auto grid = [this](const char* name) {
             return [this, name] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor(name)); };
         };
+        // Exactly their stated sizes, with this platform's fonts too.
+        const auto exact = [](int) { return QSize(0, 0); };
         all.push_back({"delays", grid("CondizRitardi"),
-                       {.leastWidth = 7750, .leastHeight = 7900, .openWidth = 7750, .openHeight = 7900, .shownWidth = 12700, .shownHeight = 7900}});
+                       {.leastWidth = 7750, .leastHeight = 7900, .openWidth = 7750, .openHeight = 7900, .shownWidth = 12700, .shownHeight = 7900,
+                        .excess = exact}});
         all.push_back({"picchetto sums", grid("CondizPicchetto"),
                        {.leastWidth = 9780, .leastHeight = 8670, .openWidth = 9780, .openHeight = 8670, .shownWidth = 14655}});
         all.push_back({"picchetto order", grid("CondizPiccDue"),
-                       {.leastWidth = 9810, .leastHeight = 10305, .openWidth = 9810, .openHeight = 10305, .shownWidth = 14580}});
+                       {.leastWidth = 9810, .leastHeight = 10305, .openWidth = 9810, .openHeight = 10305, .shownWidth = 14580, .excess = exact}});
         all.push_back({"picchetto distance", grid("DistanzaPicchetto"),
-                       {.leastWidth = 12630, .leastHeight = 9300, .openWidth = 12630, .openHeight = 9300, .shownWidth = 12630, .shownHeight = 9300}});
+                       {.leastWidth = 12630, .leastHeight = 9300, .openWidth = 12630, .openHeight = 9300, .shownWidth = 12630, .shownHeight = 9300, .excess = exact}});
         all.push_back({"excluded formulas", [this] { return std::make_unique<ui::FormuleEscluse>(program); },
-                       {.leastWidth = 7455, .leastHeight = 9375, .openWidth = 7455, .openHeight = 9375, .shownWidth = 13170, .shownHeight = 9375, .panelYields = true}});
+                       {.leastWidth = 7455, .leastHeight = 9375, .openWidth = 7455, .openHeight = 9375, .shownWidth = 13170, .shownHeight = 9375, .panelYields = true,
+                        .excess = exact}});
         all.push_back({"differentiated runs", [this] { return std::make_unique<ui::ConsDifferenziata>(program); },
                        {.heldWidth = 13320, .leastHeight = 5010, .openHeight = 5010, .shownHeight = 8895, .panelYields = true}});
         all.push_back({"sum 91", [this] { return std::make_unique<ui::Somma91>(program); },
-                       {.heldWidth = 11445, .leastHeight = 6525, .openHeight = 6525, .shownHeight = 9840, .panelYields = true}});
+                       {.heldWidth = 11445, .leastHeight = 6525, .openHeight = 6525, .shownHeight = 9840, .panelYields = true,
+                        // At 14 matches the sums 92 to 105 take a fifth row of cells in each kind.
+                        .excess = [](int matches) { return QSize(0, matches == 14 ? 3 * Px(300) : 0); }}});
         all.push_back({"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); },
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165}});
         all.push_back({"personal formulas", [this] { return std::make_unique<ui::Matrici>(program); },
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
-                       {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr}});
+                       {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = [](int) { return QSize(-1, 0); }}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
                        {.leastWidth = 11370, .mostWidth = 15440, .leastHeight = 8475, .panelButton = "Command2", .shownWidth = 15440, .panelYields = true}});
         if (program.system.MatchCount >= 12) {
             all.push_back({"condizione futuro", [this] { return std::make_unique<ui::FuturoTre>(program); },
-                           {.leastWidth = 14865, .heldHeight = 9960, .openWidth = 14865, .panelButton = nullptr}});
+                           {.leastWidth = 14865, .heldHeight = 9960, .openWidth = 14865, .panelButton = nullptr, .excess = exact}});
         }
         return all;
     }
@@ -158,6 +167,11 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
             const int openHeight = r.heldHeight ? r.heldHeight : r.openHeight;
             if (openWidth) EXPECT_EQ(w->width(), Stated(openWidth, need.width()));
             if (openHeight) EXPECT_EQ(w->height(), Stated(openHeight, need.height()));
+            if (r.excess) {
+                const QSize allowed = r.excess(matches);
+                if (openWidth && allowed.width() >= 0) EXPECT_LE(w->width(), Px(openWidth) + allowed.width()) << "wider than stated";
+                if (openHeight && allowed.height() >= 0) EXPECT_LE(w->height(), Px(openHeight) + allowed.height()) << "higher than stated";
+            }
             const QSize opening = w->size();
             const QSize leastHidden = w->minimumSize();
             const auto places = Places(*w);
