@@ -36,24 +36,51 @@
 namespace ui {
 namespace {
 
-// The report of a save, its path wrapped at the folder separators over the label's lines, or, when
-// it is too deep for them, on a line of its own with its middle left out: never cut at its end.
+// The longest start of `text` that fits in `width`: ending after a folder separator where
+// `atSeparator` asks for one and there is one, else anywhere; never empty.
+int LineBreak(const QFontMetrics& fm, const QString& text, int width, bool atSeparator) {
+    int fits = 0;
+    while (fits < text.size() && fm.horizontalAdvance(text.left(fits + 1)) <= width) ++fits;
+    if (fits >= text.size() || !atSeparator) return std::max(fits, 1);
+    const int slash = text.lastIndexOf('/', fits - 1);
+    return slash >= 0 ? slash + 1 : std::max(fits, 1);
+}
+
+// Up to `lines` lines of `width` from the start of `text`, each as long as it can be; what is left
+// stays in `text`.
+QStringList TakeLines(const QFontMetrics& fm, QString& text, int width, int lines, bool atSeparators) {
+    QStringList out;
+    while (!text.isEmpty() && static_cast<int>(out.size()) < lines) {
+        const int take = LineBreak(fm, text, width, atSeparators);
+        out << text.left(take);
+        text.remove(0, take);
+    }
+    return out;
+}
+
+// The report of a save and its path. A path that does not fit after the words starts a line of its
+// own, so it is read from its root, broken at its folder separators over the label's lines, or
+// anywhere where the separators leave it too long for them. One too deep even so fills every line
+// the label has: its start, then on the last line its end with the file name, the middle left out.
 QString ReportWithPath(const QLabel& label, const QString& report, const QString& path) {
     const QFontMetrics fm(label.font());
     const int width = label.contentsRect().width() - 2 * label.margin();
     const int height = label.contentsRect().height() - 2 * label.margin();
     const QString whole = report + path;
     if (width <= 0 || fm.horizontalAdvance(whole) <= width) return whole;
-    // A folder that does not fit after the words starts a line of its own, so it is read from its
-    // root; it breaks only at its separators, and one too deep for the lines left loses its middle.
-    QString breakable = path;
-    breakable.replace('/', QStringLiteral("/\u200B"));
-    const int rest = height - fm.lineSpacing();
-    const QRect laid = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, breakable);
-    if (laid.height() <= rest && laid.width() <= width) return report.trimmed() + "\n" + breakable;
     // The label lays its text out in fractional widths, which may run a hair past the whole pixels
-    // measured here; a character's room to spare keeps the shortened folder on its one line.
-    return report.trimmed() + "\n" + fm.elidedText(path, Qt::ElideMiddle, width - fm.averageCharWidth());
+    // measured here; a character's room to spare keeps each line whole.
+    const int room = width - fm.averageCharWidth();
+    const int lines = std::max(1, (height - fm.lineSpacing() - fm.height()) / fm.lineSpacing() + 1);  // under the words
+    for (const bool atSeparators : {true, false}) {
+        QString rest = path;
+        const QStringList broken = TakeLines(fm, rest, room, lines, atSeparators);
+        if (rest.isEmpty()) return report.trimmed() + "\n" + broken.join("\n");
+    }
+    QString rest = path;
+    QStringList shown = TakeLines(fm, rest, room, lines - 1, false);
+    shown << fm.elidedText(rest, Qt::ElideLeft, room);
+    return report.trimmed() + "\n" + shown.join("\n");
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -197,7 +197,8 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     f7->setVerticalSpacing(1);  // fourteen rows of boxes, close together like those of "Punti da Realizzare:"
     f7->addWidget(new QLabel("il segno: con il segno:", Frame7), 0, 0, 1, 3);
     for (int m = 1; m <= 14; ++m) {
-        f7->addWidget(new QLabel(QString::number(m), Frame7), m, 0);
+        Tex1Number[m] = new QLabel(QString::number(m), Frame7);
+        f7->addWidget(Tex1Number[m], m, 0);
         Tex1[m] = Box(Frame7, QString("Tex1_%1").arg(m), 1, "[12xX]?");
         Tex2[m] = Box(Frame7, QString("Tex2_%1").arg(m), 1, "[12xX]?");
         Tex1[m]->installEventFilter(this);
@@ -361,26 +362,6 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     ListSystems();
     ComboS1[3]->setCurrentIndex(static_cast<int>(cc::Operator::Confronta));
     OperatorChange(3);
-    MSFSegni->setShape(ComparisonMatchCount, 3, 0, 0);
-    for (int c = 0; c < 3; ++c) {
-        MSFSegni->setColWidthTwips(c, 650);
-        MSFSegni->setColAlignment(c, Qt::AlignCenter);
-    }
-    // Each match's counts stand level with its row of boxes: the boxes keep the counts' row pitch, and
-    // where this platform's boxes are taller the counts' rows grow to them.
-    const int boxHeight = Tex1[1]->sizeHint().height();
-    const int pitch = std::max(Px(360), boxHeight + 1);
-    static_cast<QGridLayout*>(Frame7->layout())->setVerticalSpacing(pitch - boxHeight);
-    for (int r = 0; r < ComparisonMatchCount; ++r) {
-        MSFSegni->setRowHeight(r, pitch);
-        if ((r >= 3 && r <= 5) || r >= 9)
-            for (int c = 0; c < 3; ++c) MSFSegni->setBackColour(r, c, 0xFFFFC0);  // RGB(192, 255, 255)
-    }
-    // Every match's row in view.
-    MSFSegni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFSegni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFSegni->setMinimumHeight(ComparisonMatchCount * MSFSegni->rowHeight(0) + 2 * MSFSegni->frameWidth());
-    MSFSegni->setFixedWidth(3 * MSFSegni->columnWidth(0) + 2 * MSFSegni->frameWidth());
     SetupStatisticsGrid();
 }
 
@@ -419,16 +400,43 @@ void ConfrontaColonne::layOutMatchCount() {
         g->setMinimumWidth(room);
     }
     for (int m = 1; m <= 14; ++m) {
-        for (QWidget* w : {Tex1[m], Tex2[m]}) {
+        for (QWidget* w : {static_cast<QWidget*>(Tex1[m]), static_cast<QWidget*>(Tex2[m]), static_cast<QWidget*>(Tex1Number[m])}) {
             KeepRoomWhenHidden(w);
             w->setVisible(m <= n);
         }
     }
+    shapeSignCounts();
     for (int k = 0; k <= 14; ++k)
         for (QWidget* w : std::initializer_list<QWidget*>{TexPicche[k], TexPiccheDue[k], TexCons1[k], Label2[k]}) {
             KeepRoomWhenHidden(w);
             w->setVisible(k <= n);
         }
+}
+
+void ConfrontaColonne::shapeSignCounts() {
+    const int n = ComparisonMatchCount;
+    MSFSegni->setShape(n, 3, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+        MSFSegni->setColWidthTwips(c, 650);
+        MSFSegni->setColAlignment(c, Qt::AlignCenter);
+    }
+    // Each match's counts stand level with its row of boxes: the boxes keep the counts' row pitch, and
+    // where this platform's boxes are taller the counts' rows grow to them.
+    const int boxHeight = Tex1[1]->sizeHint().height();
+    const int pitch = std::max(Px(360), boxHeight + 1);
+    static_cast<QGridLayout*>(Frame7->layout())->setVerticalSpacing(pitch - boxHeight);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < 3; ++c) MSFSegni->setText(r, c, "");  // counts of another count mean nothing here
+        MSFSegni->setRowHeight(r, pitch);
+        if ((r >= 3 && r <= 5) || r >= 9)
+            for (int c = 0; c < 3; ++c) MSFSegni->setBackColour(r, c, 0xFFFFC0);  // RGB(192, 255, 255)
+    }
+    // Every match's row in view; the grid keeps the room of every count, as the rows of boxes beside it
+    // do, so that a change of count moves nothing.
+    MSFSegni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFSegni->setFixedSize(3 * MSFSegni->columnWidth(0) + 2 * MSFSegni->frameWidth(),
+                           core::paths::kMaxMatchCount * pitch + 2 * MSFSegni->frameWidth());
 }
 
 void ConfrontaColonne::MatchCountChoice() {

@@ -76,6 +76,7 @@ public:
     std::array<QScrollBar*, 4> Scrol1{};
     std::array<QLineEdit*, 4> TextColUsc2{};
     std::array<QLineEdit*, 15> Tex1{}, Tex2{};  // 1..14
+    std::array<QLabel*, 15> Tex1Number{};        // the match number beside each row of `Tex1`, `Tex2`
     std::array<QLineEdit*, 15> TexPicche{}, TexPiccheDue{}, TexCons1{};
     std::array<QLabel*, 15> Label2{};
     std::array<QRadioButton*, 2> OptSegni{}, OptConsec{}, OptSC{}, OptCS{};
@@ -105,6 +106,8 @@ private:
     void toggleMark(Grid* grid, std::array<uint8_t, 15>& marks, int col);
     void setMark(Grid* grid, std::array<uint8_t, 15>& marks, int col, bool on);
     void layOutMatchCount();
+    // `MSFSegni`: one row of counts per match in play, level with its row of boxes.
+    void shapeSignCounts();
     core::ConfrontaColonne::Parameters parameters() const;
     static int64_t CountOf(const QComboBox* list);
 

@@ -101,6 +101,8 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
     Load();
 }
 
+QSize Debugg::sizeHint() const { return {Px(kWidthTwips), std::max(Px(kMinHeightTwips), minimumHeight())}; }
+
 void Debugg::Load() {
     std::string problem;
     context_ = dbg::LoadContext(program_, &problem);

@@ -51,6 +51,9 @@ public:
     std::function<void(platform::printing::Printer&)> preparePrinter;
     std::vector<std::string> LastPrintedLines;
 
+    // The size it is made to: the frame of the main window's child area takes it, not the grids' own wish.
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -24,6 +24,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
+#include "ui/common/WrappedOption.h"
 #include "ui/conditions/ProgressFrame.h"
 #include "ui/conditions/StatisticsPanel.h"
 
@@ -132,7 +133,8 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     Frame2->setObjectName("Frame2");
     auto* f2 = new QVBoxLayout(Frame2);
     OptionStat_[0] = new QRadioButton("Statistiche sull'archivio:", Frame2);
-    OptionStat_[1] = new QRadioButton("Distribuzione ò previsioni sul sistema in corso", Frame2);
+    // The column of controls beside the grid is narrow: the long option wraps within it.
+    OptionStat_[1] = new WrappedOption("Distribuzione ò previsioni sul sistema in corso", Frame2);
     for (int i = 0; i < 2; ++i) {
         OptionStat_[static_cast<std::size_t>(i)]->setObjectName(QString("OptionStat%1").arg(i));
         f2->addWidget(OptionStat_[static_cast<std::size_t>(i)]);
@@ -172,7 +174,6 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
         auto* b = new QPushButton("<>", sums);
         b->setObjectName(QString("AggElim%1").arg(k));
         b->setAutoDefault(false);
-        b->setFixedWidth(Px(kTotalWidths[k]));
         AggElim_[static_cast<std::size_t>(k)] = b;
         sortRow->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, k] { sortTotals(k); });
@@ -182,8 +183,14 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     MSFLStatistiche_ = new Grid(sums);
     MSFLStatistiche_->setObjectName("MSFLStatistiche");
     sumsColumn->addWidget(MSFLStatistiche_, 1);
+    // Each sort button stands over its column, and the grid with its scroll bar fills the frame's
+    // width with no margin to spare beside it.
+    sortRow->setSpacing(0);
+    sortRow->insertSpacing(0, MSFLStatistiche_->frameWidth());
     sideways->setWidget(sums);
     f5->addWidget(sideways, 1);
+    const QMargins margins = f5->contentsMargins();
+    f5->setContentsMargins(margins.left() / 2, margins.top(), margins.right() / 2, margins.bottom());
     outer->addWidget(Frame5_);
     Frame5_->hide();
 
@@ -198,6 +205,14 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
         }
         for (int r = 0; r <= cf::kLargestTotal; ++r) g.setRowHeightTwips(r, 230);
         for (int s = 1; s <= cf::kLargestTotal; ++s) g.setText(s, 0, QString::number(s));
+        // Every column in sight beside the vertical scroll bar, each sort button over its column as
+        // wide as the column's heading made it.
+        int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (int c = 0; c < 6; ++c) {
+            width += g.columnWidth(c);
+            AggElim_[static_cast<std::size_t>(c)]->setFixedWidth(g.columnWidth(c));
+        }
+        g.setMinimumWidth(width);
     }
 
     session_ = std::make_unique<cf::Session>(program_, lastSize_);
@@ -622,7 +637,14 @@ void Futuro::toggleTotals() {
     Frame5_->setSizePolicy(policy);
     Frame5_->show();
     setMaximumWidth(QWIDGETSIZE_MAX);
+    // The sums scroll sideways only when the window is dragged narrower: at their opening every
+    // column is in sight, beyond the wide width where the columns' headings need more.
+    auto* sideways = Frame5_->findChild<QScrollArea*>("Frame5Scroll");
+    sideways->setMinimumWidth(sideways->widget()->minimumSizeHint().width());
+    Frame5_->layout()->activate();  // the frame's least size counts the columns before the window's is taken
     fitToContents(kWide, kLeastHeight);
+    sideways->setMinimumWidth(0);
+    Frame5_->layout()->activate();
     const int wide = minimumWidth();
     // The least width stays the one without the sums: dragged narrower, they give up their room
     // and scroll, while the editing side keeps its own.

@@ -364,7 +364,11 @@ void GenericConditionEditor::build() {
         ruleLayout->addWidget(frame5, 0, Qt::AlignLeft | Qt::AlignTop);
         ruleLayout->addStretch(1);
     }
-    upper->addWidget(rule, 1);
+    // The buttons stand under the rule, the Top Picchetti panel beside both: the window is no taller
+    // than the panel. Both columns keep their controls at the top when the window is taller.
+    auto* ruleColumn = new QVBoxLayout;
+    ruleColumn->addWidget(rule);
+    upper->addLayout(ruleColumn, 1);
     upper->addWidget(top_);
     outer->addLayout(upper);
 
@@ -423,7 +427,8 @@ void GenericConditionEditor::build() {
         }
         stats_->ComputeArchiveStatistics(measuredSlot());
     });
-    outer->addLayout(bottom);
+    ruleColumn->addLayout(bottom);
+    ruleColumn->addStretch(1);
 
     // The panel opens with every row in sight; dragged lower, down to the height the window is made
     // to with it, the panel scrolls instead of holding the window up.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +41,9 @@ TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
     g.fitColumnsToFixedRows();
     g.setColAlignment(1, Qt::AlignCenter);
     g.setColAlignment(2, Qt::AlignCenter);
+    // The rows keep their drawn height wherever it holds the font's letters: the header's own least
+    // row adds a margin above and below that the cells do not need.
+    g.verticalHeader()->setMinimumSectionSize(g.fontMetrics().height() + 2);
     g.setRowHeightTwips(0, 250);
     for (int r = 1; r <= kShownRanks; ++r) {
         g.setText(r, 0, QString::number(r));

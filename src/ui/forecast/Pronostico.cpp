@@ -104,11 +104,14 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
 
 Pronostico::~Pronostico() = default;
 
+QSize Pronostico::sizeHint() const { return PxSize(8580, musicOpen_ ? 8800 : 8000).expandedTo(minimumSizeHint()); }
+
 void Pronostico::buildControls() {
     auto* outer = new QVBoxLayout(this);
     auto* root = new QHBoxLayout;
     outer->addLayout(root, 1);
     auto* left = new QVBoxLayout;
+    left->setSpacing(2);  // the notices under the list keep their lines close: the grids have the room
     root->addLayout(left, 3);
 
     Frame2[1] = new QGroupBox("Pronostico:", this);
@@ -184,6 +187,8 @@ void Pronostico::buildControls() {
     Frame2[0] = new QGroupBox(this);
     Frame2[0]->setObjectName("Frame2_0");
     auto* counters = new QGridLayout(Frame2[0]);
+    // The counters stand close, as a column of figures: the window keeps the height it is made to.
+    counters->setVerticalSpacing(2);
     struct CounterDef { int value; const char* caption; const char* tip; };
     const CounterDef defs[] = {
         {0, "Fisse:", ""}, {6, "Doppie:", ""}, {5, "Triple:", ""}, {1, "Col.  integrali", ""}, {2, "Lire, Euro", ""},
@@ -208,6 +213,7 @@ void Pronostico::buildControls() {
     FramIL9 = new QGroupBox("Più \"IL9\"", Frame2[0]);
     FramIL9->setObjectName("FramIL9");
     auto* il9 = new QGridLayout(FramIL9);
+    il9->setVerticalSpacing(2);
     for (auto [v, caption] : {std::pair{11, "Colonne:"}, std::pair{10, "Totale:"}}) {
         Label1[v] = new QLabel(caption, FramIL9);
         Labba[v] = new QLabel("0", FramIL9);
@@ -248,10 +254,13 @@ void Pronostico::buildControls() {
     ImageHelp->setObjectName("ImageHelp");
     ImageHelp->setText("?");
     ImageHelp->setToolTip(" Help ");
-    right->addWidget(ImageHelp, 0, Qt::AlignRight);
     CalcSviluppo[11] = new QPushButton("Musica", this);
     CalcSviluppo[11]->setToolTip("  Musica Midi  ");
-    right->addWidget(CalcSviluppo[11]);
+    // The help picture beside the last button, not on a row of its own.
+    auto* lastRow = new QHBoxLayout;
+    lastRow->addWidget(CalcSviluppo[11], 1);
+    lastRow->addWidget(ImageHelp);
+    right->addLayout(lastRow);
 
     // Both columns are full to their last control, so the panel takes one low row across the whole
     // window: the list shows a few rows and scrolls, the notice reads beside it under the volume, and
@@ -259,6 +268,10 @@ void Pronostico::buildControls() {
     Frame3 = new QGroupBox("Musica Midi:", this);
     Frame3->setObjectName("Frame3");
     auto* music = new QGridLayout(Frame3);
+    // A low row: little margin above and below the list and the volume.
+    const QMargins margins = music->contentsMargins();
+    music->setContentsMargins(margins.left(), 2, margins.right(), 2);
+    music->setVerticalSpacing(2);
     MSFGestioneS = new Grid(Frame3);
     MSFGestioneS->setObjectName("MSFGestioneS");
     MSFGestioneS->setCurrentFollowsMouse(true);
@@ -896,6 +909,9 @@ void Pronostico::playCurrentMidi() {
 void Pronostico::toggleMusicPanel() {
     musicOpen_ = !musicOpen_;
     if (!musicOpen_) music_->stop();
+    layout()->activate();
+    const int closedNeed = musicOpen_ ? minimumSizeHint().height() : 0;
+    const int closedHeight = height();
     Frame3->setVisible(musicOpen_);
     // 8800 twips with the panel and 8000 without it, unless the layout needs more: inside the main
     // window nothing holds the window at its least size, so a smaller height squashes the counters.
@@ -905,8 +921,12 @@ void Pronostico::toggleMusicPanel() {
     int needed = minimumSizeHint().height();
     // The panel's notice wraps: a column holding a height-for-width item gives it its full
     // wrapped height, not its least one, and the counters above would pay for the difference.
-    if (musicOpen_) needed += std::max(0, Frame3->heightForWidth(Frame3->width()) - Frame3->minimumSizeHint().height());
-    const int grow = std::max(Px(musicOpen_ ? 8800 : 8000), needed) - height();
+    const QMargins margins = layout()->contentsMargins();
+    if (musicOpen_) needed += std::max(0, Frame3->heightForWidth(width() - margins.left() - margins.right()) - Frame3->minimumSizeHint().height());
+    // The panel opens below everything else, which keeps the room it had: the window grows by the
+    // panel's row where 8800 twips do not hold it, so no control above moves.
+    const int target = musicOpen_ ? std::max(Px(8800), closedHeight + needed - closedNeed) : std::max(Px(8000), needed);
+    const int grow = target - height();
     frame->resize(frame->width(), frame->height() + grow);
     if (musicOpen_) MSFGestioneS->setFocus();
     if (hooks_.setMusicMenuEnabled) hooks_.setMusicMenuEnabled(!musicOpen_);

@@ -58,6 +58,9 @@ public:
 
     explicit Pronostico(core::Program& program, Hooks hooks = {}, QWidget* parent = nullptr);
     ~Pronostico() override;
+    // The size it is made to, or its contents' need where more: the frame of the main window's child
+    // area opens it so, not at what the grids would like.
+    QSize sizeHint() const override;
 
     // ---- procedures of the window ----
     void ReadForecastFromGrid();

@@ -214,14 +214,29 @@ TEST_F(ColumnFileWindows, ExportWritesTheChosenLayoutAndRefusesNamesThatLeaveThe
 }
 
 // The report of a save shows its folder as the user reads it: on one line with the words when both
-// fit, else from its root at the start of a line of its own, broken only at its separators, or with
-// its middle left out when it is too deep for the lines; no line runs past the label's edge.
+// fit, else from its root at the start of a line of its own, broken at its separators where that fits
+// the lines, anywhere where a folder's name is longer than a line, and, when it is too deep for the
+// lines, over every line the label has with its middle left out; no line runs past the label's edge.
 TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
     OneColumnSystem();
-    for (const int depth : {0, 3, 100}) {
-        SCOPED_TRACE(depth);
-        QString folder = dir.path();
-        for (int i = 0; i < depth; ++i) folder += QString("/cartella%1").arg(i);
+    // A folder's name a little longer than the label is wide: it cannot break at a separator.
+    QString longName = "cartella_dei_sistemi_del_totocalcio_";
+    {
+        ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
+        w.show();
+        QApplication::processEvents();
+        while (w.Label2->fontMetrics().horizontalAdvance(longName) <= w.Label2->contentsRect().width()) longName += "x";
+    }
+    struct Case {
+        QString under;      // the folders under the test's own
+        bool atSeparators;  // whole and broken only at its separators
+    };
+    QString deep;
+    for (int i = 0; i < 100; ++i) deep += QString("/cartella%1").arg(i);
+    const Case cases[] = {{"", true}, {"/cartella0/cartella1/cartella2", true}, {"/" + longName, false}, {deep, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.under.left(40).toStdString());
+        const QString folder = dir.path() + c.under;
         ASSERT_TRUE(QDir().mkpath(folder));
         ui::ImportaDaTesto2 w(program, nullptr, {dir.path()});
         w.show();
@@ -236,8 +251,10 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
         const QString path = QDir(folder).filePath("qmr7.txt");
         ASSERT_TRUE(QFile::exists(path));
         const QString report = "Colonne Sistema salvate regolarmente nella cartella=  ";
-        // The lines the label shows, as laid out at its width.
+        // The lines the label shows, as laid out at its width, and the lines it has room for.
         const int width = w.Label2->contentsRect().width() - 2 * w.Label2->margin();
+        const int room = (w.Label2->contentsRect().height() - 2 * w.Label2->margin()) / w.Label2->fontMetrics().lineSpacing();
+        ASSERT_EQ(room, 3);
         QString text = w.Label2->text();
         text.replace('\n', QChar::LineSeparator);
         QTextLayout layout(text, w.Label2->font());
@@ -249,26 +266,30 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             EXPECT_LE(line.naturalTextWidth(), width) << text.toStdString();
-            lines << text.mid(line.textStart(), line.textLength()).remove(QChar(0x200B)).remove(QChar::LineSeparator);
+            lines << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
         }
         layout.endLayout();
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_LE(lines.size(), 3);
+        EXPECT_LE(lines.size(), room);
         EXPECT_TRUE(lines[0].startsWith(report.trimmed()));
         const QString root = path.left(path.indexOf('/', 1) + 1);  // the folder's first step, e.g. "/tmp/"
         if (lines.size() == 1) {
             EXPECT_EQ(lines[0], report + path) << "words and folder on one line";
-        } else {
-            EXPECT_EQ(lines[0].trimmed(), report.trimmed()) << "the folder does not start at the end of the words";
-            EXPECT_TRUE(lines[1].startsWith(root)) << lines[1].toStdString();
-            const QString shown = lines.mid(1).join("");
-            if (!shown.contains(QChar(0x2026))) {
-                EXPECT_EQ(shown, path) << "a folder that fits reads whole";
+            continue;
+        }
+        EXPECT_EQ(lines[0].trimmed(), report.trimmed()) << "the folder does not start at the end of the words";
+        EXPECT_TRUE(lines[1].startsWith(root)) << lines[1].toStdString();
+        const QString shown = lines.mid(1).join("");
+        if (c.under != deep) {
+            EXPECT_EQ(shown, path) << "a folder that fits reads whole";
+            if (c.atSeparators)
                 for (int i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i - 1].endsWith('/')) << "broken only at a separator";
-            } else {
-                EXPECT_EQ(lines.size(), 2);
-                EXPECT_TRUE(shown.endsWith("qmr7.txt"));
-            }
+        } else {
+            EXPECT_EQ(lines.size(), room) << "every line in use before the middle is left out";
+            EXPECT_EQ(shown.count(QChar(0x2026)), 1);
+            EXPECT_TRUE(path.startsWith(lines[1] + lines[2].left(lines[2].indexOf(QChar(0x2026))))) << "from the root on";
+            EXPECT_TRUE(path.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1))) << "to the file's name";
+            EXPECT_TRUE(shown.endsWith("qmr7.txt"));
         }
         EXPECT_EQ(w.Label2->toolTip(), report + path);
     }

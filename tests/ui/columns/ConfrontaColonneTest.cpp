@@ -404,36 +404,49 @@ TEST_F(ConfrontaWindow, StatisticsAndRunsKeepTheWindowAndItsButtons) {
 }  // namespace
 
 // The window is laid out for every count at once: choosing another count in the list changes which
-// rows of boxes show, and moves or resizes nothing, whatever count it opened at.
+// rows of boxes show, and moves or resizes nothing, whatever count it opened at. Each row's match
+// number comes and goes with its boxes, and the sign counts have a row for each match in play.
 TEST_F(ConfrontaWindow, MatchCountChoiceMovesAndResizesNothing) {
-    for (const int opening : {3, 10, 14}) {
-        SCOPED_TRACE(opening);
-        program.system.MatchCount = opening;
-        ui::ConfrontaColonne w(program);
-        w.show();
-        QApplication::processEvents();
-        const auto places = [&] {
-            std::map<const QWidget*, QRect> r;
-            for (const QWidget* c : w.findChildren<QWidget*>())
-                if (c->isVisibleTo(&w)) r[c] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
-            return r;
-        };
-        const QSize size = w.size();
-        const auto before = places();
-        for (int i = 0; i < w.CombInGioco->count(); ++i) {
-            w.CombInGioco->setCurrentIndex(i);
+    for (const int opening : {3, 10, 14})
+        for (const char* op : {"Confronta Colonne", "Sostituzione di Segni"}) {
+            SCOPED_TRACE(std::to_string(opening) + " " + op);
+            program.system.MatchCount = opening;
+            ui::ConfrontaColonne w(program);
+            w.show();
+            Choose(w.ComboS1[3], op);
             QApplication::processEvents();
-            SCOPED_TRACE(w.CombInGioco->currentText().toStdString());
-            EXPECT_EQ(w.size(), size);
-            const auto now = places();
-            for (const auto& [c, place] : now) {
-                const auto was = before.find(c);
-                if (was != before.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+            const auto places = [&] {
+                std::map<const QWidget*, QRect> r;
+                for (const QWidget* c : w.findChildren<QWidget*>())
+                    if (c->isVisibleTo(&w)) r[c] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+                return r;
+            };
+            const QSize size = w.size();
+            const auto before = places();
+            for (int i = 0; i < w.CombInGioco->count(); ++i) {
+                w.CombInGioco->setCurrentIndex(i);
+                QApplication::processEvents();
+                SCOPED_TRACE(w.CombInGioco->currentText().toStdString());
+                EXPECT_EQ(w.size(), size);
+                const auto now = places();
+                for (const auto& [c, place] : now) {
+                    const auto was = before.find(c);
+                    if (was != before.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+                }
+                // The rows of boxes of the count chosen are all there, each with its number, and no other.
+                const int n = w.ComparisonMatchCount;
+                EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n)]->isVisibleTo(&w) || !w.Frame6->isVisible());
+                if (n < 14) EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n) + 1]->isHidden());
+                for (std::size_t m = 1; m <= 14; ++m) {
+                    EXPECT_EQ(w.Tex1Number[m]->isHidden(), static_cast<int>(m) > n) << m;
+                    EXPECT_EQ(w.Tex1Number[m]->isHidden(), w.Tex1[m]->isHidden()) << m;
+                    if (w.Frame7->isVisible() && !w.Tex1[m]->isHidden()) {
+                        const int labelMiddle = w.Tex1Number[m]->mapTo(&w, w.Tex1Number[m]->rect().center()).y();
+                        const QRect box(w.Tex1[m]->mapTo(&w, QPoint(0, 0)), w.Tex1[m]->size());
+                        EXPECT_TRUE(labelMiddle >= box.top() && labelMiddle <= box.bottom()) << "number " << m << " beside its boxes";
+                    }
+                }
+                EXPECT_EQ(w.MSFSegni->rowCount(), n);
             }
-            // The rows of boxes of the count chosen are all there.
-            const int n = w.ComparisonMatchCount;
-            EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n)]->isVisible());
-            if (n < 14) EXPECT_FALSE(w.TexPicche[static_cast<std::size_t>(n) + 1]->isVisible());
         }
-    }
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -261,6 +262,8 @@ TEST_F(FuturoWindows, StatisticsOfArchiveAndSystemAndSortedTotals) {
 
 // The total sums open beside the editing side: the window widens to at least its wide width and
 // narrows back, the sums get the room their columns need, and no button of the editing side moves.
+// The editing side is as wide as the window is made to without the sums, and so the sums have the
+// room the wide window gives them: every column in sight, scrolled only up and down.
 TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
     for (const int matches : {12, 13, 14}) {
         SCOPED_TRACE(matches);
@@ -278,22 +281,33 @@ TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
         const auto before = places();
         ASSERT_TRUE(before.count("Cancella1"));
         const int narrow = w.width();
+        EXPECT_EQ(narrow, ui::Px(11370));
         for (int round = 0; round < 2; ++round) {
             w.totalButton()->click();
             QApplication::processEvents();
             ASSERT_TRUE(w.totalFrame()->isVisible());
             EXPECT_GE(w.width(), ui::Px(15440));
-            // The sort buttons and the grid scroll sideways in their room; only the frame's own words
-            // may take the window past its wide width.
+            // Only what the sums' columns and the frame's words need may take the window past its wide width.
             QGroupBox words(w.totalFrame()->title());
             (new QVBoxLayout(&words))->addWidget(new QLabel("Statistiche Somma Totale:"));
-            EXPECT_EQ(w.width(), std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()));
+            auto* sideways = w.totalFrame()->findChild<QScrollArea*>("Frame5Scroll");
+            ASSERT_NE(sideways, nullptr);
+            if (w.width() > std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()))
+                EXPECT_EQ(sideways->viewport()->width(), sideways->widget()->minimumSizeHint().width());
             EXPECT_EQ(w.maximumWidth(), w.width());
             EXPECT_EQ(places(), before);
             const QRect sums = w.totalFrame()->geometry();
             EXPECT_GE(sums.width(), w.totalFrame()->minimumSizeHint().width());
             EXPECT_LE(sums.right(), w.width());
             for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
+            auto* grid = w.totalFrame()->findChild<ui::Grid*>("MSFLStatistiche");
+            ASSERT_NE(grid, nullptr);
+            // Every column in sight: the sums need no sideways scrolling, the grid scrolls only up and down.
+            EXPECT_GE(sideways->viewport()->width(), sideways->widget()->minimumSizeHint().width());
+            int columns = 0;
+            for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+            EXPECT_GE(grid->viewport()->width(), columns);
+            EXPECT_GE(sideways->viewport()->mapTo(&w, QPoint(sideways->viewport()->width(), 0)).x(), grid->mapTo(&w, QPoint(grid->width(), 0)).x());
             w.totalButton()->click();
             QApplication::processEvents();
             EXPECT_FALSE(w.totalFrame()->isVisible());

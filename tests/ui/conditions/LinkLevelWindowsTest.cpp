@@ -462,6 +462,12 @@ TEST_F(LinkLevelWindows, DebugOpensOnceBesideTheListInTheMainWindow) {
     auto* debug = window.findChild<ui::Debugg*>();
     ASSERT_NE(debug, nullptr);
     EXPECT_EQ(debug->windowTitle(), "Debug:");
+    // Its frame is as large as the window it is made to: no empty strip beside or below it.
+    auto* frame = qobject_cast<QMdiSubWindow*>(debug->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(debug->size(), QSize(ui::Px(3300), ui::Px(8055)));
+    EXPECT_EQ(frame->width() - debug->geometry().right() - 1, debug->x());
+    EXPECT_EQ(frame->height() - debug->geometry().bottom() - 1, debug->x());
     debug->Command1()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(debugFrames(), 0);

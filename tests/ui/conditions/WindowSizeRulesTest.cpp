@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ struct SizeRule {
     // What the contents may add to the opening size at a match count, in pixels; a side below 0 is
     // not held. Without it the window's need passes whatever it is.
     std::function<QSize(int matches)> excess = {};
+    // The contents fit the stated width and least height as they open: the window's own layout adds
+    // nothing to them here.
+    bool fitsStated = false;
 };
 
 struct SizedWindow {
@@ -108,7 +112,7 @@ protected:
                               : kind.form == core::ConditionForm::CondizioneDoppio ? Heights{13635, 5500, 9420}
                               : kind.form == core::ConditionForm::CondiziVortice   ? Heights{13635, 5480, 9360}
                                                                                    : Heights{13410, 5205, 9060};
-            SizeRule r{.heldWidth = h.width, .leastHeight = h.least, .openHeight = h.least, .shownHeight = h.shown};
+            SizeRule r{.heldWidth = h.width, .leastHeight = h.least, .openHeight = h.least, .shownHeight = h.shown, .fitsStated = true};
             all.push_back({std::string("generic ") + kind.caption, [this, &kind] { return std::make_unique<ui::GenericConditionEditor>(program, kind); }, r});
         }
         const auto grid = [this](const char* name) {
@@ -143,7 +147,8 @@ protected:
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
-                       {.leastWidth = 11370, .mostWidth = 15440, .leastHeight = 8475, .panelButton = "Command2", .shownWidth = 15440, .panelYields = true}});
+                       {.leastWidth = 11370, .mostWidth = 15440, .leastHeight = 8475, .panelButton = "Command2", .shownWidth = 15440, .panelYields = true,
+                        .fitsStated = true}});
         if (program.system.MatchCount >= 12) {
             all.push_back({"condizione futuro", [this] { return std::make_unique<ui::FuturoTre>(program); },
                            {.leastWidth = 14865, .heldHeight = 9960, .openWidth = 14865, .panelButton = nullptr, .excess = exact}});
@@ -163,6 +168,10 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
             w->show();
             Settle();
             const QSize need = Need(*w);
+            if (r.fitsStated) {
+                if (const int width = r.heldWidth ? r.heldWidth : r.leastWidth) EXPECT_LE(need.width(), Px(width));
+                if (r.leastHeight) EXPECT_LE(need.height(), Px(r.leastHeight));
+            }
             const int openWidth = r.heldWidth ? r.heldWidth : r.openWidth;
             const int openHeight = r.heldHeight ? r.heldHeight : r.openHeight;
             if (openWidth) EXPECT_EQ(w->width(), Stated(openWidth, need.width()));
@@ -191,9 +200,13 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                     // the one without the panel, which gives up its room.
                     EXPECT_EQ(w->minimumSize(), leastHidden);
                     // The panel has the room the window gains by its rule, beyond what the fonts added
-                    // to the window without it.
+                    // to the window without it; more only where a table of the panel takes exactly the
+                    // room its columns need.
                     const int narrow = r.heldWidth ? r.heldWidth : r.leastWidth;
-                    if (r.shownWidth > narrow) EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow));
+                    bool tableFitted = false;
+                    for (const QScrollArea* a : w->findChildren<QScrollArea*>())
+                        if (a->isVisible() && a->widget()) tableFitted |= a->viewport()->width() == a->widget()->minimumSizeHint().width();
+                    if (r.shownWidth > narrow && !tableFitted) EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow));
                     if (r.shownHeight > r.leastHeight) EXPECT_LE(w->height(), Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight));
                     ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth}, w->width());
                     w->resize(40, 40);

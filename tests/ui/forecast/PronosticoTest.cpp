@@ -279,8 +279,9 @@ TEST_F(PronosticoWindow, MusicPanelListsMidiFilesAndSaysWhenNothingCanPlay) {
     EXPECT_FALSE(w->music().isPlaying());
 }
 
-// With the panel open the window is 8800 twips high, or the least its fonts need, never above 800 px;
-// closed it is back at 8000 twips or its need, and no button outside the panel moves either way.
+// Closed, the window is 8000 twips high: its contents need no more. With the panel open it is 8800
+// twips high, or the closed window and the panel's row where that is more, never above 800 px; closed
+// it is back at 8000 twips, and no button outside the panel moves either way.
 // The notice is shown whatever is installed, as the tallest panel there is.
 TEST_F(PronosticoWindow, MusicPanelKeepsTheWindowHeightAndTheButtonsInPlace) {
     for (int i = 0; i < 8; ++i) Touch("midi/song " + std::to_string(i) + ".mid");
@@ -290,7 +291,8 @@ TEST_F(PronosticoWindow, MusicPanelKeepsTheWindowHeightAndTheButtonsInPlace) {
     QApplication::processEvents();
     const int closedNeed = w->minimumSizeHint().height();
     const int closedHeight = w->height();
-    EXPECT_EQ(closedHeight, std::max(ui::Px(8000), closedNeed));
+    EXPECT_LE(closedNeed, ui::Px(8000));
+    EXPECT_EQ(closedHeight, ui::Px(8000));
     const auto places = [&] {
         std::vector<QRect> out;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -303,8 +305,8 @@ TEST_F(PronosticoWindow, MusicPanelKeepsTheWindowHeightAndTheButtonsInPlace) {
         w->CalcSviluppo[11]->click();
         QApplication::processEvents();
         ASSERT_TRUE(w->Frame3->isVisible());
-        // 8800 twips, or what the fonts need: the window closed at its need and the panel's row, no more.
-        EXPECT_EQ(w->height(), std::max(ui::Px(8800), closedNeed + w->layout()->spacing() + w->Frame3->height()));
+        // 8800 twips, or the closed window and the panel's row, no more.
+        EXPECT_EQ(w->height(), std::max(ui::Px(8800), closedHeight + w->layout()->spacing() + w->Frame3->height()));
         EXPECT_LE(w->height(), 800);
         EXPECT_EQ(places(), closedPlaces);
         EXPECT_GE(w->LabMusica->height(), w->LabMusica->heightForWidth(w->LabMusica->width()));
