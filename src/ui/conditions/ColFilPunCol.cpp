@@ -1,5 +1,7 @@
 #include "ui/conditions/ColFilPunCol.h"
 
+#include <QHeaderView>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,6 +38,7 @@ namespace tp = core::ColFilPunCol;
 namespace {
 constexpr int kHelpTopic = 2101;
 constexpr int kNarrow = 10170, kWide = 14490;
+constexpr int kPanelSide = 2;  // px
 constexpr int kFirstCell = 0xC0E0FF;  // RGB(255,224,192)
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
@@ -91,6 +94,11 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
         QSizePolicy policy = Frame1_->sizePolicy();
         policy.setRetainSizeWhenHidden(false);
         Frame1_->setSizePolicy(policy);
+        // The frame's sides are a thin border and it stands close to the editor: the room the window
+        // gains with it goes to the table.
+        const QMargins inside = Frame1_->layout()->contentsMargins();
+        Frame1_->layout()->setContentsMargins(kPanelSide, inside.top(), kPanelSide, inside.bottom());
+        outer->setSpacing(kPanelSide);
     }
 
     // The filter columns: a click, the selection, keys.
@@ -172,8 +180,9 @@ void ColFilPunCol::SetUpGrids() {
     for (int j = 1; j <= 20 && next < n; ++j)
         if (program_.system.FormulaRows[static_cast<std::size_t>(j)] > 0) teams.setText(next++, 0, QString::fromStdString(j <= 8 ? core::text::Str(static_cast<long long>(j)) : std::to_string(j)));
     for (int e = 0; e < n; ++e) {
-        teams.setText(e, 1, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(e)]));
-        teams.setText(e, 2, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(e)]));
+        // The names come padded to their stored width; the padding would widen the columns for nothing.
+        teams.setText(e, 1, QString::fromStdString(program_.picchetto.HomeTeams[static_cast<std::size_t>(e)]).trimmed());
+        teams.setText(e, 2, QString::fromStdString(program_.picchetto.AwayTeams[static_cast<std::size_t>(e)]).trimmed());
         const int code = static_cast<int>(program_.system.Forecast[static_cast<std::size_t>(e)]);
         fc.setText(e, 0, codes[std::clamp(code, 0, 6)]);
     }
@@ -181,6 +190,8 @@ void ColFilPunCol::SetUpGrids() {
 
     Grid& f = *MSFleColFiltro_;
     f.setShape(n + 1, tp::kColumns + 1, 1, 0);
+    // Column 0 has no width at all, below the least width a header section keeps by default.
+    f.horizontalHeader()->setMinimumSectionSize(0);
     f.setColWidthTwips(0, 0);
     for (int c = 1; c <= tp::kColumns; ++c) {
         f.setColWidthTwips(c, 390);
@@ -341,15 +352,17 @@ void ColFilPunCol::RefreshAfterChange() {
     RefreshStatistics();
 }
 
+// Opened from the narrow window only (switching from one table to the other keeps the width): the
+// editor keeps the width it has before the frame shows, and the room the window gains goes to the
+// statistics.
+void ColFilPunCol::statisticsFrameShowing() {
+    if (content_->maximumWidth() != QWIDGETSIZE_MAX) return;
+    narrowWidth_ = content_->geometry().right() + 1 + layout()->contentsMargins().right();
+    content_->setFixedWidth(content_->width());
+}
+
 void ColFilPunCol::statisticsFrameToggled(bool shown) {
     if (shown) {
-        // Opened from the narrow window only (switching from one table to the other keeps the width):
-        // the editor keeps its width and the room the window gains goes to the statistics. Showing the
-        // frame may already have widened the window, never the editor: the narrow width is the editor's.
-        if (content_->maximumWidth() == QWIDGETSIZE_MAX) {
-            narrowWidth_ = content_->geometry().right() + 1 + layout()->contentsMargins().right();
-            content_->setFixedWidth(content_->width());
-        }
         fitToContents(kWide, 0);
         return;
     }

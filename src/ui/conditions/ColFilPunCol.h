@@ -48,6 +48,7 @@ private:
     void ShowArchiveStatistics() override;
     void ShowCountStatistics() override;
     // The window widens for the frame and narrows back without it.
+    void statisticsFrameShowing() override;
     void statisticsFrameToggled(bool shown) override;
     bool tryClose() override;
     bool validate();

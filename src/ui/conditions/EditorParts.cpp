@@ -410,6 +410,7 @@ void FilterColumnEditor::toggleArchiveStatistics(QWidget* search) {
         statisticsFrameToggled(false);
         return;
     }
+    if (Frame1_->isHidden()) statisticsFrameShowing();
     search->show();
     statisticsTable_ = StatisticsTable::Archive;
     ShowArchiveStatistics();
@@ -430,6 +431,7 @@ bool FilterColumnEditor::toggleCountStatistics() {
         Avviso::Ask(this, notice.Code, lines, QString::fromStdString(notice.Caption));
         return false;
     }
+    if (Frame1_->isHidden()) statisticsFrameShowing();
     statisticsTable_ = StatisticsTable::Counts;
     Frame1_->show();
     statisticsFrameToggled(true);

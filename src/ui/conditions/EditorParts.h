@@ -221,6 +221,8 @@ protected:
     virtual void ShowArchiveStatistics() = 0;
     // The spread over the system or, when forecasts are calculated, over the forecast.
     virtual void ShowCountStatistics() = 0;
+    // The frame about to be shown by its buttons, while the window still has its size without it.
+    virtual void statisticsFrameShowing() {}
     // The frame shown or hidden by its buttons; the window may follow its size.
     virtual void statisticsFrameToggled(bool /*shown*/) {}
 

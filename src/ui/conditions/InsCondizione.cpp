@@ -39,6 +39,7 @@ constexpr int kCurrentColour = 0xFFFF00;  // RGB(0, 255, 255)
 constexpr int kOrange = 0x0080FF;         // RGB(255, 128, 0)
 constexpr int kRed = 0x0000FF;            // RGB(255, 0, 0)
 constexpr int kBarStart = 30;
+constexpr int kSideBorder = 2;  // px
 
 const char* const kHeaders[kColumns] = {"",
                                         "Condizione",
@@ -94,7 +95,10 @@ InsCondizione::~InsCondizione() {
 }
 
 void InsCondizione::build() {
+    // The grid spans the window from side to side: its columns take all but a thin border of the width.
     auto* layout = new QVBoxLayout(this);
+    const QMargins around = layout->contentsMargins();
+    layout->setContentsMargins(kSideBorder, around.top(), kSideBorder, around.bottom());
     MSFLStatistiche = new Grid(this);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
     MSFLStatistiche->setCurrentFollowsMouse(true);
@@ -188,8 +192,12 @@ void InsCondizione::setUpGrid() {
         headerHeight = std::max(headerHeight, fm.boundingRect(QRect(0, 0, width - kCellPadding, 1000), Qt::TextWordWrap, text).height() + 6);
     }
     MSFLStatistiche->setRowHeight(0, headerHeight);
+    // The scroll bar stands in the room of the last column, which has no header and holds only a row's
+    // short listing position, so the bar widens the window no more than the columns do.
+    const int bar = MSFLStatistiche->verticalScrollBar()->sizeHint().width();
+    MSFLStatistiche->setColumnWidth(kColumns - 1, std::max(0, MSFLStatistiche->columnWidth(kColumns - 1) - bar));
     // The window shows every column side by side, as wide as the screen allows.
-    int columns = 2 * MSFLStatistiche->frameWidth() + MSFLStatistiche->verticalScrollBar()->sizeHint().width();
+    int columns = 2 * MSFLStatistiche->frameWidth() + bar;
     for (int c = 0; c < kColumns; ++c) columns += MSFLStatistiche->columnWidth(c);
     const QMargins margins = layout()->contentsMargins();
     setFixedWidth(std::clamp(columns + margins.left() + margins.right(), Px(9525), 1260));

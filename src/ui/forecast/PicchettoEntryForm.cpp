@@ -76,12 +76,13 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     dateLine->addStretch(1);
     side->addLayout(contestLine);
     side->addLayout(dateLine);
+    // Each list under its caption: side by side they would make the column wider than its buttons.
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel("Stagione:", this), 0, 0);
     ComboAnno = new QComboBox(this);
     ComboAnno->setObjectName("ComboAnno");
-    lists->addWidget(ComboAnno, 0, 1);
-    lists->addWidget(new QLabel("Cambia Picchetto:", this), 1, 0);
+    lists->addWidget(ComboAnno, 1, 0);
+    lists->addWidget(new QLabel("Cambia Picchetto:", this), 2, 0);
     CambiaPicchetto = new QComboBox(this);
     CambiaPicchetto->setObjectName("CambiaPicchetto");
     CambiaPicchetto->setMinimumWidth(Px(2000));
@@ -89,8 +90,7 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     CambiaPicchetto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboAnno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboAnno->setMinimumContentsLength(4);
-    lists->addWidget(CambiaPicchetto, 1, 1);
-    lists->setColumnStretch(1, 1);
+    lists->addWidget(CambiaPicchetto, 3, 0);
     side->addLayout(lists);
 
     auto* table = new QGridLayout;
@@ -181,11 +181,15 @@ PicchettoEntryForm::PicchettoEntryForm(core::Program& program, int rows, int box
     Command2->setObjectName("Command2");
     Command3 = new QPushButton("Azzera Squadre", this);
     Command3->setObjectName("Command3");
-    const char* captions[] = {"OK", " Annulla ", "Importa PBa_STT_", "Salva Picchetto.", "Elimina Picchetto!!", "", "Importa PBaS_ST_"};
+    // The two imports are picture buttons: they show the kind they read, as short as a picture, and
+    // say what they do when the pointer rests on them.
+    const char* captions[] = {"OK", " Annulla ", "PBa_STT_", "Salva Picchetto.", "Elimina Picchetto!!", "", "PBaS_ST_"};
     for (int i : {2, 6, 3, 4, 0, 1}) {
         Cancella[i] = new QPushButton(captions[i], this);
         Cancella[i]->setObjectName(QString("Cancella_%1").arg(i));
     }
+    Cancella[2]->setToolTip("Importa PBa_STT_");
+    Cancella[6]->setToolTip("Importa PBaS_ST_");
     // "Elimina Picchetto!!" keeps its place while hidden: showing it moves no other button.
     KeepRoomWhenHidden(Cancella[4]);
     Cancella[4]->hide();

@@ -116,6 +116,13 @@ inline std::function<bool(const QWidget&)> Ticked(const char* caption, bool tick
     };
 }
 
+// The cells of the filter-column points row from 10 up, each 330 twips across.
+inline std::vector<TextRoom> PointsRowCells() {
+    std::vector<TextRoom> cells;
+    for (int c = 10; c <= 26; ++c) cells.push_back({"MSFlCondizione", 330, c});
+    return cells;
+}
+
 inline const std::vector<StatedSize>& StatedSizes() {
     using S = StatedSize::Side;
     using R = StatedSize::Rule;
@@ -218,8 +225,15 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"debug", S::Width, R::Held, 3300},
         {"debug", S::Height, R::AtLeast, 8055},
         // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
-        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false)},
-        {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel")},
+        // The scores of two digits need more than their 330-twip cells of the points row, and the
+        // headers of the statistics more than their columns.
+        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false), PointsRowCells()},
+        {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel"), [] {
+             std::vector<TextRoom> texts = PointsRowCells();
+             const int widths[] = {450, 800, 700, 700, 650, 550};
+             for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
+             return texts;
+         }()},
         // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
         {"SDT", S::Width, R::Held, 13830},
         {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
