@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,7 +88,18 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     ComboS1[3]->setObjectName("ComboS1_3");
     for (const char* name : cc::kOperatorNames) ComboS1[3]->addItem(QString::fromUtf8(name));
     of->addWidget(ComboS1[3], 1, 0, 1, 2);
-    layout->addWidget(OperatorFrame, 0, 0);
+    // The window stands in three bands: the three frames of the choices, each at its own width; the
+    // result, the buttons and an operator's panels, with "Punti da Realizzare:" beside them; the two
+    // mark grids side by side under both.
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top, 0, 0);
+    auto* middle = new QHBoxLayout;
+    layout->addLayout(middle, 1, 0);
+    auto* left = new QVBoxLayout;
+    middle->addLayout(left);
+    auto* marks = new QHBoxLayout;
+    layout->addLayout(marks, 2, 0);
+    top->addWidget(OperatorFrame);
 
     auto* files = new QGroupBox("File da Confrontare:", this);
     auto* ff = new QGridLayout(files);
@@ -96,7 +108,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     for (int i = 0; i < 2; ++i) {
         ComboS1[i] = new QComboBox(files);
         ComboS1[i]->setObjectName(QString("ComboS1_%1").arg(i));
-        ComboS1[i]->setMinimumContentsLength(24);
+        ComboS1[i]->setMinimumContentsLength(21);
         ff->addWidget(Labnome[7 + i], i, 0);
         ff->addWidget(ComboS1[i], i, 1);
     }
@@ -104,7 +116,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     // above the buttons keep their height, so the buttons never move with the operator.
     ui::KeepRoomWhenHidden(ComboS1[1]);
     ui::KeepRoomWhenHidden(Labnome[8]);
-    layout->addWidget(files, 0, 1);
+    top->addWidget(files);
 
     auto* dest = new QGroupBox("File Destinazione:", this);
     auto* df = new QVBoxLayout(dest);
@@ -119,11 +131,10 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     PictCalcolo->setRange(0, 3857);
     PictCalcolo->setTextVisible(false);
     PictCalcolo->hide();
-    df->addWidget(LabelCarica);
-    df->addWidget(PictCalcolo);
-    // The bar comes and goes with every run; the frame keeps its room.
-    for (QWidget* w : {static_cast<QWidget*>(LabelCarica), static_cast<QWidget*>(PictCalcolo)}) ui::KeepRoomWhenHidden(w);
-    layout->addWidget(dest, 0, 2);
+    // The bar over its track, in one place: it comes and goes with every run and the frame keeps its room.
+    df->addWidget(ui::OnePlace(dest, {LabelCarica, PictCalcolo}));
+    top->addWidget(dest);
+    top->addStretch(1);
 
     auto* result = new QGroupBox("Nuovo Sistema Elaborato:", this);
     // The result on one line across the window: the panels below keep their height.
@@ -137,7 +148,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     Labnome[3]->setMinimumWidth(Px(1500));
     for (int i : {2, 3, 4, 5}) rf->addWidget(Labnome[i]);
     rf->addStretch(1);
-    layout->addWidget(result, 1, 0, 1, 3);
+    left->addWidget(result);
 
     auto* buttons = new QHBoxLayout;
     const std::array<const char*, 7> captions{"<-- Avvia Statistiche", "", "", "Chiudi", "", "Annulla", "Nuovo Calcolo"};
@@ -159,7 +170,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         ui::KeepRoomWhenHidden(w);
         w->hide();
     }
-    layout->addLayout(buttons, 2, 0, 1, 3);
+    left->addLayout(buttons);
 
     // ---- panels --------------------------------------------------------------------------------
     auto rangePair = [&](QGroupBox* frame, int first) {
@@ -189,7 +200,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     Frame2[2] = new QGroupBox(this);
     Frame2[2]->setObjectName("Frame2_2");
     rangePair(Frame2[2], 0);
-    layout->addWidget(Frame2[2], 3, 0);
+    left->addWidget(Frame2[2], 0, Qt::AlignLeft);
 
     Frame7 = new QGroupBox("Sostituzione Segni:", this);
     Frame7->setObjectName("Frame7");
@@ -220,7 +231,7 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     ComMostra[0]->setObjectName("ComMostra_0");
     f7->addWidget(ComMostra[0], 5, 4, 2, 1, Qt::AlignTop);
     f7->setRowStretch(15, 1);
-    layout->addWidget(Frame7, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    left->addWidget(Frame7, 0, Qt::AlignLeft | Qt::AlignTop);
 
     Frame2[4] = new QGroupBox(this);
     Frame2[4]->setObjectName("Frame2_4");
@@ -271,7 +282,8 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     beside->addWidget(Frame2[4]);
     statsRow->addLayout(beside);
     statsRow->addStretch(1);
-    layout->addLayout(statsRow, 4, 0, 1, 2);
+    left->addLayout(statsRow);
+    left->addStretch(1);
 
     Frame6 = new QGroupBox("Punti da Realizzare:", this);
     Frame6->setObjectName("Frame6");
@@ -280,7 +292,10 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
     f6->setVerticalSpacing(1);
     f6->addWidget(new QLabel("Da:", Frame6), 0, 1);
     f6->addWidget(new QLabel("A:", Frame6), 0, 2);
-    f6->addWidget(new QLabel("Consecutivita Differenziata:", Frame6), 0, 3);
+    // The heading takes two lines where one would widen the column past its boxes.
+    auto* runsHeading = new QLabel("Consecutivita Differenziata:", Frame6);
+    runsHeading->setWordWrap(true);
+    f6->addWidget(runsHeading, 0, 3);
     for (int k = 0; k <= 14; ++k) {
         Label2[k] = new QLabel(k < 10 ? QString("%1 :").arg(k) : QString("%1:").arg(k), Frame6);
         // Either end of a range may be the second system's count: as many digits as 3^14 columns take.
@@ -294,7 +309,8 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         f6->addWidget(TexPiccheDue[k], k + 1, 2);
         f6->addWidget(TexCons1[k], k + 1, 3);
     }
-    layout->addWidget(Frame6, 4, 2, 2, 1, Qt::AlignTop);
+    middle->addWidget(Frame6, 0, Qt::AlignTop);
+    middle->addStretch(1);
 
     auto markFrame = [&](QGroupBox*& frame, const char* caption, const char* name, std::array<QRadioButton*, 2>& options, const char* optName,
                          Grid*& grid, const char* gridName) {
@@ -327,12 +343,13 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         connect(OptConsec[i], &QRadioButton::clicked, this, [this, i] { ConsecutiveLogic = i; });
         connect(OptSC[i], &QRadioButton::clicked, this, [this, i] { CombinedLogic = i; });
     }
-    layout->addWidget(Frame4, 5, 0, Qt::AlignTop);
-    layout->addWidget(Frame5, 5, 1, Qt::AlignTop);
+    marks->addWidget(Frame4);
+    marks->addWidget(Frame5);
+    marks->addStretch(1);
     beside->addWidget(Frame8);
     beside->addStretch(1);
     // Whatever height an operator gives beyond the panels' own lies below them.
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(3, 1);
     buttons->addWidget(MakeHelpButton(this, program_));
     // The buttons keep their own widths from the left edge, whatever width an operator gives the window.
     buttons->addStretch(1);
@@ -923,13 +940,18 @@ void ConfrontaColonne::NuovoCalcolo() {
 void ConfrontaColonne::SetupStatisticsGrid() {
     // Rows for the scores 0 to 14: a 14-match system can score 14.
     MSFLStatistiche->setShape(16, 7, 1, 0);
+    // A row as high as its text: the toolkit's least row would make the grid taller than its rows.
+    MSFLStatistiche->verticalHeader()->setMinimumSectionSize(MSFLStatistiche->fontMetrics().height());
     const int widths[] = {650, 900, 900, 900, 1000, 650};
     const char* headers[] = {"Valore", "Usciti", "Frequenza", "Ritardo", "Ritardo Max", "Ciclo", ""};
     for (int c = 0; c < 7; ++c) {
         MSFLStatistiche->setColAlignment(c, Qt::AlignCenter);
-        if (c < 6) MSFLStatistiche->setColWidthTwips(c, widths[c]);
+        // The last column's share is cut to four characters as the cycle's is: it takes the cycle's width.
+        MSFLStatistiche->setColWidthTwips(c, widths[std::min(c, 5)]);
         MSFLStatistiche->setText(0, c, headers[c]);
     }
+    // The headers are one line: their row is as high as the scores'.
+    MSFLStatistiche->setRowHeightTwips(0, 210);
     for (int r = 1; r <= 15; ++r) {
         MSFLStatistiche->setText(r, 0, Q(core::text::Str(static_cast<long long>(r - 1))));
         MSFLStatistiche->setRowHeightTwips(r, 210);

@@ -24,6 +24,7 @@
 #include "ui/app/Modal.h"
 #include "ui/app/Shell.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/frm_PrinterPreview.h"
 
@@ -187,6 +188,9 @@ void SlipCalibrationWindow::Build() {
         fl->addWidget(SShap3[U(K)], 1, 0);
         fl->addWidget(SSLabel[U(K)], 1, 1);
         cg->addWidget(frame, (K - 1) / 2, (K - 1) % 2);
+        // A frame the column list can show keeps its place while hidden: a choice of count shows or
+        // hides frames and never moves or widens the others.
+        if (K <= geometry_.LaidOut) KeepRoomWhenHidden(frame);
         connect(HHShap3[U(K)], &QScrollBar::valueChanged, this, [this, K](int v) { HHShap3_Change(K, v); });
         connect(SShap3[U(K)], &QScrollBar::valueChanged, this, [this, K](int v) { SShap3_Change(K, v); });
     }

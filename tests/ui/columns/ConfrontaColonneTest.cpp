@@ -338,6 +338,26 @@ TEST_F(ConfrontaWindow, StatisticsGridShowsEveryScoreWhole) {
     EXPECT_GE(cells, g->viewport()->width()) << "no empty room to the right of the columns";
 }
 
+// The opening operator's panels fit the stated 14595 x 9600 twips in this platform's fonts, but for
+// what the statistics headers need over their stated columns: rows of the stated height, the
+// runs' heading wrapped whole over its boxes, each panel at its own least size.
+TEST_F(ConfrontaWindow, OpensAtItsStatedSizeWithEveryPanelWhole) {
+    ui::ConfrontaColonne w(program);
+    w.show();
+    QApplication::processEvents();
+    const ui::Grid* g = w.MSFLStatistiche;
+    for (int r = 0; r < g->rowCount(); ++r) EXPECT_EQ(g->rowHeight(r), std::max(ui::Px(210), g->fontMetrics().height())) << r;
+    int headersOver = 0;
+    const int stated[] = {650, 900, 900, 900, 1000, 650, 650};
+    for (int c = 0; c < g->columnCount(); ++c) headersOver += g->columnWidth(c) - ui::Px(stated[c]);
+    EXPECT_LE(w.width(), ui::Px(14595) + headersOver + 1);
+    EXPECT_LE(w.height(), ui::Px(9600) + 1);
+    for (QLabel* l : w.Frame6->findChildren<QLabel*>())
+        if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+    for (QGroupBox* f : w.findChildren<QGroupBox*>())
+        if (f->isVisible()) EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->title().toStdString();
+}
+
 // "Mostra Segni:" moves the bar after every 101 lines: twice for a system of 250 columns.
 TEST_F(ConfrontaWindow, SignCountsAdvanceTheBarEvery101Lines) {
     systemtest::SaveColumnSystem(program.ProgramFolder, "zgrande", "c", 250);

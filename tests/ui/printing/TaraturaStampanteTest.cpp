@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 #include "../../platform/printing/PrintTestSupport.h"
 #include "../app/ShellFixture.h"
@@ -94,6 +96,35 @@ TEST_F(Calibration, EachLayoutOpensItsWindow) {
     }
     program.settings.PrintOrientation = 2;
     EXPECT_EQ(ui::MakeCalibrationWindow(program, printer.get(), nullptr), nullptr);
+}
+
+// A count chosen in "Colonne da Stampare:" shows or hides the correction frames and moves nothing:
+// every control keeps its place and size in every window, at every count, whatever was chosen before.
+TEST_F(Calibration, AColumnCountChoiceMovesNoControl) {
+    const std::pair<int, int> layouts[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& [layout, orientation] : layouts) {
+        auto w = Open(layout, orientation, 1);
+        w->show();
+        QApplication::processEvents();
+        const auto places = [&] {
+            std::vector<QRect> r;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (c->isVisibleTo(w.get())) r.emplace_back(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+            return r;
+        };
+        // The controls that stand whatever the count, as the lowest count shows them.
+        std::vector<QRect> first;
+        for (const int i : {0, w->CombLiv2->count() - 1, 1, 2, 0}) {
+            w->CombLiv2->setCurrentIndex(i);
+            emit w->CombLiv2->activated(i);
+            QApplication::processEvents();
+            SCOPED_TRACE(w->objectName().toStdString() + " at " + w->CombLiv2->currentText().toStdString());
+            ASSERT_TRUE(w->Frame5HHSS[i + 1]->isVisibleTo(w.get()));
+            const auto now = places();
+            if (first.empty()) first = now;
+            for (const QRect& r : first) EXPECT_NE(std::find(now.begin(), now.end(), r), now.end()) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+    }
 }
 
 // The calibration windows return to their shared place only while it lies inside their own width and
