@@ -205,8 +205,9 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
         }
         for (int r = 0; r <= cf::kLargestTotal; ++r) g.setRowHeightTwips(r, 230);
         for (int s = 1; s <= cf::kLargestTotal; ++s) g.setText(s, 0, QString::number(s));
-        // Every column in sight beside the vertical scroll bar, each sort button over its column as
-        // wide as the column's heading made it.
+        // The grid never scrolls sideways within itself: where its columns' headings need more than the
+        // wide window's room, the sort buttons and the grid scroll sideways together, each button over
+        // its column as wide as the column's heading made it.
         int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         for (int c = 0; c < 6; ++c) {
             width += g.columnWidth(c);
@@ -637,14 +638,7 @@ void Futuro::toggleTotals() {
     Frame5_->setSizePolicy(policy);
     Frame5_->show();
     setMaximumWidth(QWIDGETSIZE_MAX);
-    // The sums scroll sideways only when the window is dragged narrower: at their opening every
-    // column is in sight, beyond the wide width where the columns' headings need more.
-    auto* sideways = Frame5_->findChild<QScrollArea*>("Frame5Scroll");
-    sideways->setMinimumWidth(sideways->widget()->minimumSizeHint().width());
-    Frame5_->layout()->activate();  // the frame's least size counts the columns before the window's is taken
     fitToContents(kWide, kLeastHeight);
-    sideways->setMinimumWidth(0);
-    Frame5_->layout()->activate();
     const int wide = minimumWidth();
     // The least width stays the one without the sums: dragged narrower, they give up their room
     // and scroll, while the editing side keeps its own.

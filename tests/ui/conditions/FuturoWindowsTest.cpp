@@ -263,7 +263,8 @@ TEST_F(FuturoWindows, StatisticsOfArchiveAndSystemAndSortedTotals) {
 // The total sums open beside the editing side: the window widens to at least its wide width and
 // narrows back, the sums get the room their columns need, and no button of the editing side moves.
 // The editing side is as wide as the window is made to without the sums, and so the sums have the
-// room the wide window gives them: every column in sight, scrolled only up and down.
+// room the wide window gives them; their grid never scrolls sideways within itself, and each sort
+// button stands over its column.
 TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
     for (const int matches : {12, 13, 14}) {
         SCOPED_TRACE(matches);
@@ -287,13 +288,11 @@ TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
             QApplication::processEvents();
             ASSERT_TRUE(w.totalFrame()->isVisible());
             EXPECT_GE(w.width(), ui::Px(15440));
-            // Only what the sums' columns and the frame's words need may take the window past its wide width.
+            // The sort buttons and the grid scroll sideways in their room; only the frame's own words
+            // may take the window past its wide width.
             QGroupBox words(w.totalFrame()->title());
             (new QVBoxLayout(&words))->addWidget(new QLabel("Statistiche Somma Totale:"));
-            auto* sideways = w.totalFrame()->findChild<QScrollArea*>("Frame5Scroll");
-            ASSERT_NE(sideways, nullptr);
-            if (w.width() > std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()))
-                EXPECT_EQ(sideways->viewport()->width(), sideways->widget()->minimumSizeHint().width());
+            EXPECT_EQ(w.width(), std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()));
             EXPECT_EQ(w.maximumWidth(), w.width());
             EXPECT_EQ(places(), before);
             const QRect sums = w.totalFrame()->geometry();
@@ -302,12 +301,20 @@ TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
             for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
             auto* grid = w.totalFrame()->findChild<ui::Grid*>("MSFLStatistiche");
             ASSERT_NE(grid, nullptr);
-            // Every column in sight: the sums need no sideways scrolling, the grid scrolls only up and down.
-            EXPECT_GE(sideways->viewport()->width(), sideways->widget()->minimumSizeHint().width());
+            // The sums have the room the wide window gains, less the spacing and the frame's thin margins.
+            auto* sideways = w.totalFrame()->findChild<QScrollArea*>("Frame5Scroll");
+            ASSERT_NE(sideways, nullptr);
+            EXPECT_GE(sideways->viewport()->width(), ui::Px(15440 - 11370) - 20);
+            // Every column within the grid's own view, each sort button over its column.
             int columns = 0;
-            for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                auto* sort = w.totalFrame()->findChild<QPushButton*>(QString("AggElim%1").arg(c));
+                ASSERT_NE(sort, nullptr);
+                EXPECT_EQ(sort->mapTo(&w, QPoint()).x(), grid->viewport()->mapTo(&w, QPoint(grid->columnViewportPosition(c), 0)).x()) << c;
+                EXPECT_EQ(sort->width(), grid->columnWidth(c)) << c;
+                columns += grid->columnWidth(c);
+            }
             EXPECT_GE(grid->viewport()->width(), columns);
-            EXPECT_GE(sideways->viewport()->mapTo(&w, QPoint(sideways->viewport()->width(), 0)).x(), grid->mapTo(&w, QPoint(grid->width(), 0)).x());
             w.totalButton()->click();
             QApplication::processEvents();
             EXPECT_FALSE(w.totalFrame()->isVisible());

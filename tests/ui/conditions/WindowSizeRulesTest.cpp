@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -200,13 +199,9 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                     // the one without the panel, which gives up its room.
                     EXPECT_EQ(w->minimumSize(), leastHidden);
                     // The panel has the room the window gains by its rule, beyond what the fonts added
-                    // to the window without it; more only where a table of the panel takes exactly the
-                    // room its columns need.
+                    // to the window without it.
                     const int narrow = r.heldWidth ? r.heldWidth : r.leastWidth;
-                    bool tableFitted = false;
-                    for (const QScrollArea* a : w->findChildren<QScrollArea*>())
-                        if (a->isVisible() && a->widget()) tableFitted |= a->viewport()->width() == a->widget()->minimumSizeHint().width();
-                    if (r.shownWidth > narrow && !tableFitted) EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow));
+                    if (r.shownWidth > narrow) EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow));
                     if (r.shownHeight > r.leastHeight) EXPECT_LE(w->height(), Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight));
                     ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth}, w->width());
                     w->resize(40, 40);
