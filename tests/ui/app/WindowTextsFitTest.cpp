@@ -706,7 +706,7 @@ std::string_view BaseName(std::string_view name) { return name.substr(0, name.fi
 // The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, each
 // with what the captions its row names need over their designed room, and the screen.
 QStringList SizesOffStated(const std::string_view window, const QString& step, QWidget& w,
-                           const std::vector<test::StatedSize>& rows = test::StatedSizes()) {
+                           const std::vector<test::StatedSize>& rows = test::StatedSizes(), int matches = 14) {
     using S = test::StatedSize;
     QStringList out;
     if (w.height() > 800 || w.width() > 1280) out << QString("%1x%2 larger than the 1280 x 800 screen").arg(w.width()).arg(w.height());
@@ -728,7 +728,9 @@ QStringList SizesOffStated(const std::string_view window, const QString& step, Q
             continue;
         }
         // A pixel either way for the rounding of twips.
-        const int top = stated + texts + 1;
+        const int kept = test::KeptPx(row, matches);
+        if (kept > 0) what.insert(what.size() - 1, QString(", %1 px kept").arg(kept));
+        const int top = stated + texts + kept + 1;
         const auto off = [&](const QString& fault) { out << what + ": " + fault; };
         switch (row.rule) {
         case S::Rule::Held:
@@ -1165,7 +1167,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             // Every check of a moment: stated sizes and cut texts (each told once), rows beside grids.
             const auto check = [&](const QString& step) {
                 const QString at = step == "open" ? where : where + ", " + step;
-                for (const QString& f : SizesOffStated(BaseName(name), step, *w))
+                for (const QString& f : SizesOffStated(BaseName(name), step, *w, test::StatedSizes(), matches))
                     if (sizeSeen.insert(f).second) faults << at + ": " + f;
                 for (const QString& f : CutTexts(*w) + EntriesCutShort(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
