@@ -375,11 +375,10 @@ void GenericConditionEditor::build() {
     auto* bottom = new QHBoxLayout;
     FramSviluppo_ = new ProgressFrame(program_, kind_.form, this);
     LabSegno_ = FramSviluppo_->countLabel();
-    auto* progress = FramSviluppo_->layout();
     CommCalcolo_ = new QPushButton("Ann.Calcolo", FramSviluppo_);
     CommCalcolo_->setObjectName("CommCalcolo");
     CommCalcolo_->setAutoDefault(false);
-    progress->addWidget(CommCalcolo_);
+    FramSviluppo_->addBelow(CommCalcolo_);
     connect(CommCalcolo_, &QPushButton::clicked, this, [this] {
         if (program_.flags.CalculationInProgress == 1) core::Multiuso::RequestStop(program_.flags);
     });

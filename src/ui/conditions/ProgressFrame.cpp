@@ -1,7 +1,6 @@
 #include "ui/conditions/ProgressFrame.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/program/Program.h"
@@ -19,11 +18,13 @@ ProgressFrame::ProgressFrame(core::Program& program, core::ConditionForm form, Q
     : QFrame(parent), program_(program), form_(form), fullTwips_(fullTwips) {
     setObjectName("FramSviluppo");
     setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(this);
+    // The design places the three bands itself, one above the other with a pixel between; a layout's
+    // margins and spacing would make the frame taller than the 855 twips the windows leave it.
+    setFixedSize(Px(fullTwips_ + 115), Px(855));
     auto* track = new QLabel(this);
     track->setObjectName("LabelCalcolo");
     track->setStyleSheet("background-color: rgb(128,255,255)");
-    track->setFixedSize(Px(fullTwips_), Px(160));
+    track->setGeometry(Px(60), Px(150), Px(fullTwips_), Px(160));
     PictCalcolo_ = new QWidget(track);
     PictCalcolo_->setObjectName("PictCalcolo");
     PictCalcolo_->setStyleSheet("background-color: rgb(0,0,255)");
@@ -32,14 +33,11 @@ ProgressFrame::ProgressFrame(core::Program& program, core::ConditionForm form, Q
     LabSegno_->setObjectName("LabSegno");
     LabSegno_->setAlignment(Qt::AlignCenter);
     LabSegno_->setStyleSheet("background-color: rgb(255,224,192)");
-    LabSegno_->setFixedSize(Px(fullTwips_), Px(230));
+    LabSegno_->setGeometry(Px(60), Px(330), Px(fullTwips_), Px(230));
     auto* band = new QLabel(this);
     band->setObjectName("LabSegno9Piu");
     band->setStyleSheet("background-color: rgb(128,255,128)");
-    band->setFixedSize(Px(fullTwips_), Px(230));
-    layout->addWidget(track);
-    layout->addWidget(LabSegno_);
-    layout->addWidget(band);
+    band->setGeometry(Px(60), Px(580), Px(fullTwips_), Px(230));
     hide();
     auto& hook = program_.engine.Hooks.ConditionWindowProgress;
     previous_ = hook;
@@ -54,6 +52,13 @@ ProgressFrame::~ProgressFrame() { program_.engine.Hooks.ConditionWindowProgress 
 void ProgressFrame::showProgress(double barTwips, const QString& count) {
     if (barTwips >= 0) PictCalcolo_->setFixedWidth(Px(std::clamp(barTwips, 0.0, static_cast<double>(fullTwips_))));
     LabSegno_->setText(count);
+}
+
+void ProgressFrame::addBelow(QWidget* control) {
+    control->setParent(this);
+    control->resize(control->sizeHint());
+    control->move(Px(60), Px(855));
+    setFixedSize(width(), Px(855 + 60) + control->height());
 }
 
 void ProgressFrame::resetBar() { PictCalcolo_->setFixedWidth(Px(kBarStart)); }

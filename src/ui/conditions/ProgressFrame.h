@@ -32,6 +32,8 @@ public:
     // A bar of `barTwips` below 0 stays as it is.
     void showProgress(double barTwips, const QString& count);
     void resetBar();
+    // A control of the window's own (its stop button) under the bands: the frame grows by its height.
+    void addBelow(QWidget* control);
     // The opening rule of every editor with immediate calculation: shown, and "Sistema" or
     // "Previsioni" with the count; false (and hidden) when forecast mode cannot serve the system.
     bool OpenForImmediateCalculation();

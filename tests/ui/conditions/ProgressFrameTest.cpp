@@ -50,4 +50,22 @@ TEST(ProgressFrame, PaintsItsOwnRunsAndPassesOthersOnUntilItCloses) {
     EXPECT_EQ(before, (std::vector<ConditionForm>{ConditionForm::LinksPunti, ConditionForm::Links}));
 }
 
+// The frame is as large as its design (2515 x 855 twips for the editors' bar) and its bands stand where
+// the design puts them, one pixel apart, so that no margin makes the windows that hold it taller.
+TEST(ProgressFrame, IsItsDesignedSizeWithTheBandsInTheirPlaces) {
+    core::Program program;
+    for (const int full : {ui::ProgressFrame::kBarFull, 1780}) {
+        ui::ProgressFrame frame(program, ConditionForm::Links, nullptr, full);
+        frame.show();
+        EXPECT_EQ(frame.size(), ui::PxSize(full + 115, 855)) << full;
+        const struct { const char* name; int top, height; } bands[] = {
+            {"LabelCalcolo", 150, 160}, {"LabSegno", 330, 230}, {"LabSegno9Piu", 580, 230}};
+        for (const auto& b : bands) {
+            const auto* band = frame.findChild<QLabel*>(b.name);
+            ASSERT_TRUE(band) << b.name;
+            EXPECT_EQ(band->geometry(), ui::PxRect(60, b.top, full, b.height)) << b.name << " " << full;
+        }
+    }
+}
+
 }  // namespace
