@@ -99,8 +99,13 @@ void SpemiRid2::runDialog(QDialog& dialog) {
 }
 
 void SpemiRid2::buildControls() {
+    // Margins and spacings are set here rather than taken from the style: the window's least size is
+    // its design's, and the grid shows its nineteen rows whole above the editing frames.
     auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(11, 11, 11, 11);
+    top->setSpacing(6);
     auto* commands = new QHBoxLayout;
+    commands->setSpacing(6);
     for (int k = 0; k < 10; ++k) {
         auto* b = new QPushButton(QString::fromUtf8(kTooltips[k]).trimmed(), this);
         b->setObjectName(QString("ComNormali_%1").arg(k));
@@ -110,15 +115,6 @@ void SpemiRid2::buildControls() {
     }
     for (int k : {7, 0, 1, 2, 4, 3}) commands->addWidget(ComNormali[static_cast<std::size_t>(k)]);
     commands->addStretch();
-    ComAttesa = new QPushButton("Attendi:", this);
-    ComAttesa->setObjectName("ComAttesa");
-    ComAttesa->setVisible(false);
-    commands->addWidget(ComAttesa);
-    commands->addWidget(ComNormali[6]);
-    ComNormali[6]->setVisible(false);
-    // The two run buttons keep their room while hidden, so the commands never squeeze when they show.
-    KeepRoomWhenHidden(ComAttesa);
-    KeepRoomWhenHidden(ComNormali[6]);
     top->addLayout(commands);
 
     MSFGestioneS = new Grid(this);
@@ -143,11 +139,22 @@ void SpemiRid2::buildControls() {
     List3->installEventFilter(this);
     List3->viewport()->installEventFilter(this);
 
+    // A frame's own layout: tight margins, the frame's caption above them.
+    const auto tight = [](auto* l) {
+        l->setContentsMargins(6, 2, 6, 2);
+        l->setSpacing(0);
+        return l;
+    };
+
     auto* lower = new QHBoxLayout;
+    lower->setSpacing(6);
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName("Frame3");
     auto* f3 = new QHBoxLayout(Frame3);
+    f3->setContentsMargins(4, 4, 4, 4);
+    f3->setSpacing(6);
     auto* edit = new QVBoxLayout;
+    edit->setSpacing(4);
     for (int k : {5, 9, 8}) edit->addWidget(ComNormali[static_cast<std::size_t>(k)]);
     StampaGenera = new QPushButton("&Genera Schedine", Frame3);
     StampaGenera->setObjectName("StampaGenera");
@@ -171,36 +178,42 @@ void SpemiRid2::buildControls() {
     countRow->addWidget(new QLabel("Numero Sistemi:", Frame3));
     Label1 = new QLabel("0", Frame3);
     Label1->setObjectName("Label1");
-    countRow->addWidget(Label1);
+    countRow->addWidget(Label1, 1);
     edit->addLayout(countRow);
+    edit->addStretch();
     f3->addLayout(edit);
 
+    // Captioned by the match count from the start, so the first layout already has their room.
+    const int n = matchCount();
     auto* single = new QGroupBox("Garanzia singoli sistemini:", Frame3);
-    auto* sl = new QVBoxLayout(single);
+    auto* sl = tight(new QVBoxLayout(single));
     for (int k = 0; k < 3; ++k) {
-        auto* o = new QRadioButton(single);
+        auto* o = new QRadioButton(QString::number(n - k), single);
         o->setObjectName(QString("Opt1312_%1").arg(k));
         Opt1312[static_cast<std::size_t>(k)] = o;
         sl->addWidget(o);
         connect(o, &QRadioButton::clicked, this, [this, k] { Opt1312_Click(k); });
     }
     auto* whole = new QGroupBox("Garanzia pronostico sistemini:", Frame3);
-    auto* wl = new QVBoxLayout(whole);
+    auto* wl = tight(new QVBoxLayout(whole));
     for (int k = 0; k < 5; ++k) {
-        auto* o = new QRadioButton(whole);
+        auto* o = new QRadioButton(QString::number(n - k), whole);
         o->setObjectName(QString("OptGaranzia_%1").arg(k));
         OptGaranzia[static_cast<std::size_t>(k)] = o;
         wl->addWidget(o);
         connect(o, &QRadioButton::clicked, this, [this, k] { OptGaranzia_Click(k); });
     }
     auto* options = new QVBoxLayout;
+    options->setSpacing(4);
     options->addWidget(single);
     options->addWidget(whole);
+    options->addStretch();
     f3->addLayout(options);
 
     auto* right = new QVBoxLayout;
+    right->setSpacing(4);
     auto* modes = new QGroupBox(Frame3);
-    auto* ml = new QVBoxLayout(modes);
+    auto* ml = tight(new QVBoxLayout(modes));
     const char* modeTexts[2] = {"Crea i Sistemini usando il Picchetto settimanate", "Crea i Sistemini usando pronostici a caso"};
     for (int k = 0; k < 2; ++k) {
         auto* o = new QRadioButton(modeTexts[k], modes);
@@ -214,6 +227,9 @@ void SpemiRid2::buildControls() {
         auto* frame = new QGroupBox(i == 0 ? "Minimo:" : "Massimo:", Frame3);
         frame->setObjectName(QString("FrameR_%1").arg(i));
         auto* fl = new QGridLayout(frame);
+        tight(fl);
+        fl->setHorizontalSpacing(6);
+        fl->setColumnStretch(1, 1);
         auto makeBar = [&](int row, const char* caption, int max, QScrollBar*& bar, QLabel*& label, const QString& name) {
             fl->addWidget(new QLabel(caption, frame), row, 0);
             bar = new QScrollBar(Qt::Horizontal, frame);
@@ -236,36 +252,14 @@ void SpemiRid2::buildControls() {
         connect(HScrTriplaR[static_cast<std::size_t>(i)], &QScrollBar::valueChanged, this, [this, i] { HScrTriplaR_Change(i); });
         right->addWidget(frame);
     }
+    right->addStretch();
     f3->addLayout(right);
-    lower->addWidget(Frame3, 1);
-
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName("Frame2");
-    auto* f2 = new QVBoxLayout(Frame2);
-    auto* shares = new QGroupBox("Dividi in Quote:", Frame2);
-    auto* shl = new QHBoxLayout(shares);
-    HScrQuoteS = new QScrollBar(Qt::Horizontal, shares);
-    HScrQuoteS->setObjectName("HScrQuoteS");
-    HScrQuoteS->setRange(1, split::kMaxShares);
-    HScrQuoteS->setMinimumWidth(120);
-    // Leaving the bar hands its value on too, even unchanged from the 1 it starts at.
-    HScrQuoteS->setFocusPolicy(Qt::StrongFocus);
-    HScrQuoteS->installEventFilter(this);
-    Quotes = new QLabel("1", shares);
-    Quotes->setObjectName("Quotes");
-    shl->addWidget(HScrQuoteS);
-    shl->addWidget(Quotes);
-    connect(HScrQuoteS, &QScrollBar::valueChanged, this, [this](int v) {
-        Quotes->setText(QString::number(v));
-        program_.tables.QuoteCount = v;
-    });
-    f2->addWidget(shares);
-    f2->addStretch();
-    lower->addWidget(Frame2);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
     auto* f1 = new QVBoxLayout(Frame1);
+    f1->setContentsMargins(6, 6, 6, 6);
+    f1->setSpacing(4);
     StampaSistemi = new QPushButton("  Stampa Schedine  ", Frame1);
     StampaSistemi->setObjectName("StampaSistemi");
     connect(StampaSistemi, &QPushButton::clicked, this, [this] { RunGuarded(this, "StampaSistemi", [this] { StampaSistemi_Click(); }); });
@@ -276,16 +270,66 @@ void SpemiRid2::buildControls() {
     PulsanteChiudiStampa->setObjectName("PulsanteChiudiStampa");
     PulsanteChiudiStampa->setToolTip("  Ritorna alla Modifica dei sistemi  ");
     connect(PulsanteChiudiStampa, &QPushButton::clicked, this, [this] { PulsanteChiudiStampa_Click(); });
+    // The hand-over buttons stand in one column as wide as the widest of them, not across the frame.
+    auto* handOver = new QVBoxLayout;
+    handOver->setSpacing(4);
     for (QWidget* w : {static_cast<QWidget*>(StampaSistemi), static_cast<QWidget*>(ComTabulato), static_cast<QWidget*>(CommSpoEsci[2]),
                        static_cast<QWidget*>(CommSpoEsci[1]), static_cast<QWidget*>(PulsanteChiudiStampa)})
-        f1->addWidget(w);
-    f1->addStretch();
+        handOver->addWidget(w);
+    handOver->addStretch();
+    auto* handOverRow = new QHBoxLayout;
+    handOverRow->addLayout(handOver);
+    handOverRow->addStretch();
+    f1->addLayout(handOverRow);
     Frame1->setVisible(false);
-    lower->addWidget(Frame1);
+    // Editing and handing over take turns in one place, so the switch moves nothing around them.
+    lower->addWidget(OnePlace(this, {Frame3, Frame1}), 1);
+
+    // The shares and, below them, the two run buttons: these show while a generation or an expansion
+    // runs, when the frames beside them are disabled or hidden, and keep their room while hidden.
+    auto* side = new QVBoxLayout;
+    side->setSpacing(4);
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    auto* f2 = new QVBoxLayout(Frame2);
+    f2->setContentsMargins(6, 6, 6, 6);
+    auto* shares = new QGroupBox("Dividi in Quote:", Frame2);
+    auto* shl = tight(new QHBoxLayout(shares));
+    shl->setSpacing(6);
+    HScrQuoteS = new QScrollBar(Qt::Horizontal, shares);
+    HScrQuoteS->setObjectName("HScrQuoteS");
+    HScrQuoteS->setRange(1, split::kMaxShares);
+    HScrQuoteS->setMinimumWidth(60);
+    // Leaving the bar hands its value on too, even unchanged from the 1 it starts at.
+    HScrQuoteS->setFocusPolicy(Qt::StrongFocus);
+    HScrQuoteS->installEventFilter(this);
+    Quotes = new QLabel("1", shares);
+    Quotes->setObjectName("Quotes");
+    // Room for the largest share count, so the bar keeps its length whatever it shows.
+    Quotes->setMinimumWidth(Quotes->fontMetrics().horizontalAdvance(QString::number(split::kMaxShares)));
+    shl->addWidget(HScrQuoteS, 1);
+    shl->addWidget(Quotes);
+    connect(HScrQuoteS, &QScrollBar::valueChanged, this, [this](int v) {
+        Quotes->setText(QString::number(v));
+        program_.tables.QuoteCount = v;
+    });
+    f2->addWidget(shares);
+    KeepRoomWhenHidden(Frame2);
+    side->addWidget(Frame2);
+    ComAttesa = new QPushButton("Attendi:", this);
+    ComAttesa->setObjectName("ComAttesa");
+    ComAttesa->setVisible(false);
+    ComNormali[6]->setVisible(false);
+    KeepRoomWhenHidden(ComAttesa);
+    KeepRoomWhenHidden(ComNormali[6]);
+    side->addWidget(ComAttesa);
+    side->addWidget(ComNormali[6]);
+    side->addStretch();
+    lower->addLayout(side);
     top->addLayout(lower);
 
     // The controls' own needs win over the window's usual size, so no caption is cut in a large font.
-    setMinimumSize(QSize(Px(12000), Px(9840) - 80).expandedTo(top->totalMinimumSize()));
+    setMinimumSize(QSize(Px(12000), Px(9840)).expandedTo(top->totalMinimumSize()));
     resize(QSize(Px(13500), Px(11700)).expandedTo(minimumSize()));
 }
 

@@ -289,8 +289,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"archive profiles", S::Width, R::AtLeast, 12825},
         {"archive profiles", S::Height, R::AtLeast, 7605},
         // The split system: at least 12000 x 9840.
-        {"split system", S::Width, R::AtLeast, 12000, "", {}, {}, {{117, "Frame3 and Frame2 side by side"}}},
-        {"split system", S::Height, R::AtLeast, 9840, "", {}, {}, {{21, "Frame3 and Frame2 side by side"}}},
+        {"split system", S::Width, R::AtLeast, 12000},
+        {"split system", S::Height, R::AtLeast, 9840},
         // The AND/OR boxes: always 9300 high, at least 12105 wide.
         // Held at 9300 in its design; the window does not hold its height yet (open work).
         {"AND/OR boxes", S::Height, R::AtLeast, 9300, "", {}, {}, {{93, "the quadri list and \"Quadri in OR\" beside the Pronostico frames"}}},

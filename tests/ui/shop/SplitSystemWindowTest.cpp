@@ -5,6 +5,7 @@
 #include <map>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "core/shop/SplitSystem.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/shop/SpemiRid2.h"
@@ -115,6 +117,27 @@ TEST_F(SplitWindow, OpensWithTheMatchCountAndEditsCellsThroughThePicker) {
     EXPECT_EQ(w->SisteminoCount, 1);
     EXPECT_EQ(w->MSFGestioneS->col(), 3);
     EXPECT_EQ(w->MSFGestioneS->text(0, 4), " 1");
+}
+
+// The window comes down to 12000 x 9840 twips and no further, at every match count, and there its
+// own layout still fits: the grid shows its nineteen rows whole above the frames.
+TEST_F(SplitWindow, ComesDownToItsDesignSizeWithEveryRowInView) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        auto w = Open();
+        QApplication::processEvents();
+        EXPECT_EQ(w->minimumSize(), QSize(ui::Px(12000), ui::Px(9840)));
+        w->resize(40, 40);
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), w->minimumSize());
+        w->layout()->activate();
+        const QSize need = w->layout()->totalMinimumSize();
+        EXPECT_LE(need.width(), w->width());
+        EXPECT_LE(need.height(), w->height());
+        EXPECT_GE(w->MSFGestioneS->viewport()->height(), 19 * ui::Px(270));
+        EXPECT_NEAR(w->MSFGestioneS->width(), w->width() - ui::Px(350), 1) << "the grid spans the window";
+    }
 }
 
 // Return on a cell opens the picker and nothing else: not the dialog's default button. The picker
@@ -337,8 +360,13 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     EXPECT_FALSE(Exists("giocate/cprova.txt"));
     w->MSFGestioneS->setText(7, 5, "1");
 
+    const QRect editing = w->Frame3->geometry(), grid = w->MSFGestioneS->geometry(), waiting = w->ComAttesa->geometry();
     w->StampaGenera->click();
     ASSERT_TRUE(w->Frame1->isVisible());
+    // The hand-over frame takes the editing frames' place; nothing around it moves.
+    EXPECT_EQ(w->Frame1->geometry(), editing);
+    EXPECT_EQ(w->MSFGestioneS->geometry(), grid);
+    EXPECT_EQ(w->ComAttesa->geometry(), waiting);
     EXPECT_FALSE(w->Frame3->isVisible());
     EXPECT_FALSE(w->ComNormali[0]->isEnabled()) << "no other split may replace the sistemini handed over";
     EXPECT_EQ(w->MSFGestioneS->text(18, 4), " 8");
