@@ -264,7 +264,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"pairs", S::Width, R::AtLeast, 12600},
         {"pairs", S::Height, R::AtLeast, 10830},
         // "Colonne filtro:": a width below 11850 is set back (to 12400).
-        {"filter columns", S::Width, R::AtLeast, 11850, "", {}, {}, {{163, "the room kept for the hidden statistics frame"}}},
+        {"filter columns", S::Width, R::AtLeast, 11850},
+        {"filter columns", S::Width, R::Becomes, 12400, "open"},
         // The picchetto forecasts: at least 8865 wide, always 7470 high.
         {"forecast statistics", S::Width, R::AtLeast, 8865},
         {"forecast statistics", S::Height, R::Held, 7470},

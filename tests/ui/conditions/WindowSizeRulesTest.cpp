@@ -143,7 +143,7 @@ protected:
         all.push_back({"personal formulas", [this] { return std::make_unique<ui::Matrici>(program); },
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
-                       {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = [](int) { return QSize(-1, 0); }}});
+                       {.leastWidth = 11850, .heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = exact}});
         all.push_back({"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); },
                        {.leastWidth = 12600, .leastHeight = 10830, .openWidth = 12600, .openHeight = 10830, .panelButton = nullptr, .excess = exact}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
