@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -88,10 +89,16 @@ Accoppiate::~Accoppiate() = default;
 
 void Accoppiate::build() {
     auto* outer = new QVBoxLayout(this);
-    // Close rows: the window holds every match of its three grids and keeps within the screen.
-    outer->setSpacing(2);
+    // `Frame1` is the window's width less 400 twips across; the bands above stand in the same margins.
+    outer->setContentsMargins(Px(200), 4, Px(400) - Px(200), 4);
+    outer->setSpacing(3);
+    const auto tight = [](QLayout* l) {
+        l->setContentsMargins(4, 2, 4, 4);
+        l->setSpacing(3);
+    };
     // The limits of the pair groups: three frames of three blocks and one SLink each.
     auto* limitsRow = new QHBoxLayout;
+    limitsRow->setSpacing(3);
     for (const auto& spec : kLists)
         for (int i = 0; i < spec.count; ++i) {
             auto* list = new QComboBox(this);
@@ -108,6 +115,7 @@ void Accoppiate::build() {
         auto* frame = new QGroupBox(k == 0 ? "Accoppiate:" : "", this);
         frame->setObjectName(QString("Frame2_%1").arg(k));
         auto* grid = new QGridLayout(frame);
+        tight(grid);
         grid->addWidget(new QLabel("Link Gruppi", frame), 0, 0);
         grid->addWidget(new QLabel("Ammesse da", frame), 1, 0);
         grid->addWidget(new QLabel("a", frame), 2, 0);
@@ -120,13 +128,14 @@ void Accoppiate::build() {
         grid->addWidget(new QLabel(kSLinks[k], frame), 0, 4, Qt::AlignCenter);
         grid->addWidget(limits_[1][static_cast<std::size_t>(10 + k)], 1, 4);
         grid->addWidget(limits_[2][static_cast<std::size_t>(10 + k)], 2, 4);
-        limitsRow->addWidget(frame);
+        limitsRow->addWidget(frame, 1);
     }
     outer->addLayout(limitsRow);
 
     auto* tra = new QGroupBox("Parametri Colonne Tra:", this);
     tra->setObjectName("Frame3");
     auto* traGrid = new QGridLayout(tra);
+    tight(traGrid);
     traGrid->addWidget(new QLabel("Punti", tra), 0, 0);
     traGrid->addWidget(new QLabel("da", tra), 1, 0);
     traGrid->addWidget(new QLabel("a", tra), 2, 0);
@@ -148,15 +157,19 @@ void Accoppiate::build() {
         traGrid->addWidget(CheckAccoppiate_[static_cast<std::size_t>(i)], 1 + i, 13);
         connect(CheckAccoppiate_[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, i](bool on) { ClickActivation(i, on); });
     }
+    tra->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(tra);
 
+    // The picchetto's choice above its grid; the three grids of 21 rows side by side, their rows level;
+    // the pair groups take what the other two leave and scroll across.
     auto* nine = new QGroupBox("Le nove Colonne Tra", this);
     nine->setObjectName("Frame1");
-    auto* nineLayout = new QHBoxLayout(nine);
-    auto* left = new QVBoxLayout;
+    auto* nineLayout = new QGridLayout(nine);
+    tight(nineLayout);
     auto* choice = new QGroupBox(nine);
     choice->setObjectName("Frame4");
     auto* choiceLayout = new QHBoxLayout(choice);
+    choiceLayout->setContentsMargins(6, 2, 6, 2);
     static const char* const kOptions[2] = {"Picchetti Normali", "Picchetti Personali"};
     for (int i = 0; i < 2; ++i) {
         Option1_[static_cast<std::size_t>(i)] = new QRadioButton(kOptions[i], choice);
@@ -170,27 +183,28 @@ void Accoppiate::build() {
     CombPic_->setMinimumContentsLength(16);
     connect(CombPic_, &QComboBox::activated, this, [this](int index) { ChoosePicchetto(CombPic_->itemText(index)); });
     choiceLayout->addWidget(CombPic_);
-    left->addWidget(choice);
-    left->addWidget(new QLabel("Picchetto", nine));
+    choiceLayout->addStretch(1);
+    nineLayout->addWidget(choice, 0, 0, 1, 2);
+    nineLayout->addWidget(new QLabel("Picchetto", nine), 1, 0);
+    nineLayout->addWidget(new QLabel("Accoppiate", nine), 1, 1);
     MSFlPicchetto_ = new Grid(nine);
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
-    left->addWidget(MSFlPicchetto_, 1);
-    nineLayout->addLayout(left);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(new QLabel("Accoppiate", nine));
+    nineLayout->addWidget(MSFlPicchetto_, 2, 0, Qt::AlignTop);
     MSFlAccoppiate_ = new Grid(nine);
     MSFlAccoppiate_->setObjectName("MSFlAccoppiate");
-    middle->addWidget(MSFlAccoppiate_, 1);
+    nineLayout->addWidget(MSFlAccoppiate_, 2, 1, Qt::AlignTop);
     MSFlAccoppiate2_ = new Grid(nine);
     MSFlAccoppiate2_->setObjectName("MSFlAccoppiate2");
-    middle->addWidget(MSFlAccoppiate2_);
-    nineLayout->addLayout(middle, 1);
+    nineLayout->addWidget(MSFlAccoppiate2_, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     MSFl9Colonnine_ = new Grid(nine);
     MSFl9Colonnine_->setObjectName("MSFl9Colonnine");
-    nineLayout->addWidget(MSFl9Colonnine_);
+    nineLayout->addWidget(MSFl9Colonnine_, 2, 2, Qt::AlignTop);
+    nineLayout->setColumnStretch(1, 1);
+    nineLayout->setRowStretch(4, 1);
     outer->addWidget(nine, 1);
 
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(3);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::Accoppiate, this);
     bottom->addWidget(FramSviluppo_);
     bottom->addStretch();
@@ -204,6 +218,9 @@ void Accoppiate::build() {
 
 void Accoppiate::SetUpGrids() {
     auto shape = [](Grid* g, int rows, int cols, std::initializer_list<int> widths) {
+        // The separators are 50 twips across and down: the headers' floors would make them cells.
+        g->horizontalHeader()->setMinimumSectionSize(0);
+        g->verticalHeader()->setMinimumSectionSize(0);
         g->setShape(rows, cols, 1, 0);
         int c = 0;
         for (int w : widths) g->setColWidthTwips(c++, w);
@@ -220,8 +237,11 @@ void Accoppiate::SetUpGrids() {
         MSFlAccoppiate_->setColAlignment(c, Qt::AlignCenter);
     }
     shape(MSFl9Colonnine_, 21, 9, {});
+    // The points (up to 13) and the sums of three (up to 39) are two figures: each column holds them
+    // whole in the font in use, so that the grid does not widen past its room once a picchetto fills it.
+    const int figures = std::max(Px(250), MSFl9Colonnine_->widthToShow("39"));
     for (int c = 0; c < 9; ++c) {
-        MSFl9Colonnine_->setColWidthTwips(c, 250);
+        MSFl9Colonnine_->setColumnWidth(c, figures);
         MSFl9Colonnine_->setColAlignment(c, Qt::AlignCenter);
     }
     // Every row in sight: the header, the matches, the summary rows and the separators, above the
@@ -230,7 +250,10 @@ void Accoppiate::SetUpGrids() {
     FitGridToCells(MSFl9Colonnine_);
     MSFlPicchetto_->fitColumnsToFixedRows();  // "Squadra Fuori" and "CV" read whole at any font
     FitGridToCells(MSFlPicchetto_);
+    MSFlAccoppiate2_->horizontalHeader()->setMinimumSectionSize(0);
+    MSFlAccoppiate2_->verticalHeader()->setMinimumSectionSize(0);
     MSFlAccoppiate2_->setShape(2, 9, 1, 0);
+    for (int r = 0; r < 2; ++r) MSFlAccoppiate2_->setRowHeightTwips(r, 270);
     for (int c = 0; c < 9; ++c) {
         MSFlAccoppiate2_->setColWidthTwips(c, 240);
         MSFlAccoppiate2_->setColAlignment(c, Qt::AlignCenter);

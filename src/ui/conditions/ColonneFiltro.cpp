@@ -115,9 +115,11 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     setWindowTitle("Colonne filtro:");
     session_ = std::make_unique<cf::Session>(program_);
     const int n = session_->matchCount();
-    auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    // The contest frame is the window's width less 420 twips across; the rows below share its margins.
+    auto* left = new QVBoxLayout(this);
+    left->setContentsMargins(Px(210), Px(120), Px(420) - Px(210), Px(120));
     const ForecastFrame contest = buildContestFrame("Frame2");
+    Frame2_ = contest.frame;
     Frame3_ = BuildSignStrip(contest.frame, "Frame3", n, 330, [this](int k) { ComCF_Click(k); }, ComCF_);
     model_ = new FilterSignModel(*session_, this);
     MSFleColFiltro_ = BuildSignGridView(contest.frame, model_, "MSFleColFiltro", 430, 340 + ExtraHeight(n));
@@ -164,8 +166,10 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     }
     connect(Command1_[0], &QPushButton::clicked, this, [this] { CreationCancelled = 1; });
     connect(Command1_[1], &QPushButton::clicked, Frame4_, &QWidget::hide);
+    // Shown only while a system is built: it stands over the filter columns (placePanels), so that
+    // neither the rows below nor the window's height move for it.
     Frame4_->hide();
-    controls->addWidget(Frame4_);
+    Frame4_->setAutoFillBackground(true);
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 fc::Delete,
@@ -186,11 +190,12 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     QHBoxLayout* row = AddButtonRows(this, left, kButtons, 7, Cancella_);
     Cancella_[1]->setDefault(true);
     addHelp(kHelpTopic, row);
-    outer->addLayout(left, 1);
 
+    // The statistics stand over the right of the filter columns when asked for (placePanels): in
+    // no layout, they take no room while hidden and move nothing when shown.
     const ColumnStatisticsFrame stats = buildStatisticsFrame("Statistica sulla colonna inserita:", "Frame1");
     stats.column->addStretch(1);
-    outer->addWidget(Frame1_);
+    Frame1_->setAutoFillBackground(true);
 
     for (int i = 0; i <= 20; ++i)
         if (Cancella_[static_cast<std::size_t>(i)])
@@ -240,25 +245,53 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     // The height is always the same (more only where the contents need it); the width is free above a floor.
     layout()->activate();
     holdHeight();
-    resize(std::max(Px(kSnapWidth), minimumSizeHint().width()), height());
+    resize(std::max(Px(kSnapWidth), minimumWidth()), height());
+    placePanels();
+}
+
+// The panels over the contest frame. The statistics frame's Left is the contest frame's width less
+// 2950 twips; it reaches the contest frame's right edge and runs down its height, over the filter
+// columns it describes. Where its table needs more room across in the font in use, it starts further left.
+void ColonneFiltro::placePanels() {
+    const QRect contest = Frame2_->geometry();
+    const QSize least = Frame1_->minimumSizeHint();
+    const int width = std::max(least.width(), contest.right() + 1 - (contest.width() - Px(2950)));
+    const int left = contest.right() + 1 - width;
+    Frame1_->setGeometry(left, contest.top(), width, std::max(least.height(), contest.height()));
+    Frame1_->raise();
+    // The panel of the system's building stands at the foot of the contest frame, from the teams'
+    // left, clear of the statistics.
+    const QSize building = Frame4_->sizeHint().expandedTo(Frame4_->minimumSizeHint());
+    const int teams = MSFlSquadrea_->mapTo(this, QPoint(0, 0)).x();
+    Frame4_->setGeometry(teams, contest.bottom() + 1 - building.height(), building.width(), building.height());
+    Frame4_->raise();
 }
 
 // The contents may need more height only once shown (their fonts polished, the match count's rows in
 // place): the held height follows them whenever the layout is asked again.
 void ColonneFiltro::holdHeight() {
-    const int h = std::max(Px(kHeight), layout()->totalMinimumSize().height());
+    const QSize need = layout()->totalMinimumSize();
+    const int h = std::max(Px(kHeight), need.height());
     if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
+    // Narrower than the least width the window is set back to the wider one (resizeEvent); a drag
+    // stops at the least width, or at what the contents need where that is more.
+    const int w = std::max(Px(kLeastWidth), need.width());
+    if (minimumWidth() != w) setMinimumWidth(w);
 }
 
 bool ColonneFiltro::event(QEvent* event) {
     const bool handled = FilterColumnEditor::event(event);
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdHeight();
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+        holdHeight();
+        placePanels();
+    }
     return handled;
 }
 
 void ColonneFiltro::resizeEvent(QResizeEvent* event) {
     FilterColumnEditor::resizeEvent(event);
     if (width() < Px(kLeastWidth)) resize(std::max(Px(kSnapWidth), minimumWidth()), height());
+    placePanels();
 }
 
 ColonneFiltro::~ColonneFiltro() = default;

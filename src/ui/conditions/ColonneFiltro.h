@@ -129,6 +129,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void holdHeight();
+    void placePanels();
 
 private:
     void SetUpGrids();
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<core::ColonneFiltro::Session> session_;
     FilterSignModel* model_ = nullptr;
     QTableView* MSFleColFiltro_ = nullptr;
+    QWidget* Frame2_ = nullptr;
     QWidget* Frame3_ = nullptr;
     QSlider* Slider1_ = nullptr;
     std::array<QComboBox*, 15> CombLiv1_{}, CombLiv2_{};

@@ -261,10 +261,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"SDT", S::Height, R::Becomes, 9750, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{129, "Frame1, the statistics below the lower rows of lists"}}},
         {"SDT", S::Height, R::Becomes, 7470, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The pairs window: at least 12600 x 10830.
-        {"pairs", S::Width, R::AtLeast, 12600, "", {}, {}, {{34, "the window's layout"}}},
-        {"pairs", S::Height, R::AtLeast, 10830, "", {}, {}, {{73, "the window's layout"}}},
+        {"pairs", S::Width, R::AtLeast, 12600},
+        {"pairs", S::Height, R::AtLeast, 10830},
         // "Colonne filtro:": a width below 11850 is set back (to 12400).
-        {"filter columns", S::Width, R::AtLeast, 11850, "", {}, {}, {{163, "the room kept for the hidden statistics frame"}}},
+        {"filter columns", S::Width, R::AtLeast, 11850},
+        {"filter columns", S::Width, R::Becomes, 12400, "open"},
         // The picchetto forecasts: at least 8865 wide, always 7470 high.
         {"forecast statistics", S::Width, R::AtLeast, 8865},
         {"forecast statistics", S::Height, R::Held, 7470},

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <map>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -361,6 +362,55 @@ TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
     }
     EXPECT_EQ(program.system.FilterColumnCount, 2);
     ui::Avviso::SetStandardAnswerProvider({});
+}
+
+// The statistics and the system-building panel stand over the contest frame: shown, they move no
+// control and leave the window's size; the statistics reach the contest frame's right edge, starting
+// no further right than its width less 2950 twips, and follow it as the window widens.
+TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
+    for (const int matches : {3, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        program.settings.ShowPicchettoMode = 1;
+        ui::ColonneFiltro w(program);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.width(), ui::Px(12400));
+        EXPECT_EQ(w.minimumWidth(), ui::Px(11850));
+        const auto places = [&w] {
+            std::map<QString, QRect> at;
+            for (QWidget* c : w.findChildren<QWidget*>())
+                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && c != w.statisticsFrame() && !w.statisticsFrame()->isAncestorOf(c) &&
+                    c != w.creationFrame() && !w.creationFrame()->isAncestorOf(c))
+                    at[c->objectName()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+            return at;
+        };
+        const auto before = places();
+        const QSize size = w.size();
+        auto* contest = w.findChild<QGroupBox*>("Frame2");
+        ASSERT_NE(contest, nullptr);
+        EXPECT_EQ(contest->width(), w.width() - ui::Px(420));
+        w.button(3)->click();
+        w.creationFrame()->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.statisticsFrame()->isVisible());
+        EXPECT_EQ(places(), before);
+        EXPECT_EQ(w.size(), size);
+        for (const int wider : {0, 90}) {
+            w.resize(size.width() + wider, size.height());
+            QApplication::processEvents();
+            const QRect stats = w.statisticsFrame()->geometry();
+            EXPECT_EQ(stats.right(), contest->geometry().right());
+            EXPECT_EQ(stats.top(), contest->geometry().top());
+            EXPECT_LE(stats.left(), contest->width() - ui::Px(2950));
+            EXPECT_GE(stats.left(), contest->geometry().left());
+            EXPECT_FALSE(stats.intersects(w.creationFrame()->geometry()));
+            EXPECT_TRUE(contest->geometry().contains(w.creationFrame()->geometry()));
+        }
+        w.creationFrame()->hide();
+        w.button(3)->click();
+        w.button(4)->click();
+    }
 }
 
 TEST_F(ColonneFiltroWindow, StatisticsOverTheSystemFollowTheMeasure) {

@@ -13,6 +13,7 @@
 #include "core/conditions/ValueGrid.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ConditionEditorTable.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -312,6 +313,34 @@ TEST_F(PairWindow, APicchettoWithOneMatchSaysSoAndBuildsNothing) {
     EXPECT_FALSE(w.built());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style, 103);
+    w.button(3)->click();
+}
+
+// The grids keep their separators thin and every Colonna Tra whole once a picchetto fills them; the
+// frame of the grids follows the window's width less its margins, and the pair groups take the change.
+TEST_F(PairWindow, GridsHoldTheirFiguresAndThePairGroupsFollowTheWidth) {
+    ui::Accoppiate w(program);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.built());
+    for (ui::Grid* g : {w.picchettoGrid(), w.groupsGrid(), w.traGrid()})
+        for (int r : {4, 8, 12, 18}) EXPECT_EQ(g->rowHeight(r), ui::Px(50)) << g->objectName().toStdString() << " row " << r;
+    for (int c = 7; c < 71; c += 8) EXPECT_EQ(w.groupsGrid()->columnWidth(c), ui::Px(50)) << c;
+    ui::Grid* tra = w.traGrid();
+    int across = 2 * tra->frameWidth();
+    for (int c = 0; c < 9; ++c) across += tra->columnWidth(c);
+    EXPECT_LE(across, tra->width()) << "the ninth Colonna Tra is cut";
+    EXPECT_GE(tra->columnWidth(0), tra->widthToShow("13"));
+
+    auto* frame = w.findChild<QGroupBox*>("Frame1");
+    ASSERT_NE(frame, nullptr);
+    const int least = w.width(), groups = w.groupsGrid()->width();
+    for (int wider : {0, 150}) {
+        w.resize(least + wider, w.height());
+        QApplication::processEvents();
+        EXPECT_EQ(frame->width(), w.width() - ui::Px(400));
+        EXPECT_EQ(w.groupsGrid()->width(), groups + wider);
+    }
     w.button(3)->click();
 }
 

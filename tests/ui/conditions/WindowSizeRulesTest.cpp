@@ -15,6 +15,7 @@
 #include "core/conditions/ValueGrid.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Twips.h"
+#include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -142,7 +143,9 @@ protected:
         all.push_back({"personal formulas", [this] { return std::make_unique<ui::Matrici>(program); },
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
-                       {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = [](int) { return QSize(-1, 0); }}});
+                       {.leastWidth = 11850, .heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = exact}});
+        all.push_back({"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); },
+                       {.leastWidth = 12600, .leastHeight = 10830, .openWidth = 12600, .openHeight = 10830, .panelButton = nullptr, .excess = exact}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
