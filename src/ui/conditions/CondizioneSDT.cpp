@@ -27,6 +27,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/ListRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
@@ -40,6 +41,8 @@ namespace cc = core::conditions;
 namespace {
 constexpr int kWidth = 13830, kLeast = 7470, kWithStatistics = 9750;
 constexpr int kHelpTopic = 2520;
+constexpr int kSide = 11, kThin = 2;  // px: the window's sides, and the gaps between its blocks
+constexpr int kWindowBoxTwips = 300;  // the Passo, Da and A lists stacked row under row
 
 // One single-row kind per slot: each slot keeps the generic editor's rules of a row.
 const std::array<cc::GenericKind, CondizioneSDT::kSlots>& SlotKinds() {
@@ -145,6 +148,9 @@ QFrame* CondizioneSDT::progressFrame() const { return FramSviluppo_; }
 void CondizioneSDT::build() {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
     auto* outer = new QVBoxLayout(this);
+    // The rule, its commands and the statistics share the height the window is made to with them.
+    outer->setContentsMargins(kSide, kThin, kSide, kThin);
+    outer->setSpacing(kThin);
     auto* body = new QVBoxLayout;
     // The rule and its buttons at their own height, the statistics below them.
     content_ = AddContentArea(outer, body, Qt::AlignTop);
@@ -164,10 +170,10 @@ void CondizioneSDT::build() {
     connect(MSFlexGrid5_, &Grid::cellClickedAt, this, [this](int row, int) { SelectFigureSize(row); });
     // The arrows move the size grid's cursor; the size follows when the key is released.
     MSFlexGrid5_->installEventFilter(this);
-    left->addWidget(MSFlexGrid5_);
-    left->addStretch();
+    left->addWidget(MSFlexGrid5_, 0, Qt::AlignTop);
 
     auto* rule = new QVBoxLayout;
+    rule->setSpacing(kThin);
     rule->addLayout(left);
     MSFlCondizione_ = new Grid(this);
     MSFlCondizione_->setObjectName("MSFlCondizione");
@@ -200,6 +206,10 @@ void CondizioneSDT::build() {
     QStringList positions;
     for (int i = 1; i <= mc; ++i) positions << (i < 10 ? QString(" %1").arg(i) : QString::number(i));
     auto* boxes = new QGridLayout;
+    boxes->setVerticalSpacing(0);
+    // The four rows of level boxes one under the other, as the grid's rows stand.
+    auto* levelRows = new QVBoxLayout;
+    levelRows->setSpacing(0);
     for (int r = 0; r < 4; ++r) {
         auto* line = new QHBoxLayout;
         line->addSpacing(Px(1060));
@@ -225,11 +235,12 @@ void CondizioneSDT::build() {
             });
         }
         line->addStretch();
-        rule->addLayout(line);
+        levelRows->addLayout(line);
         const char* names[3] = {"Passo:", "Da:", "A:"};
         for (int i = 0; i < 3; ++i) {
             auto* box = new QComboBox(this);
             box->addItems(i == 0 ? steps : positions);
+            box->setFixedHeight(Px(kWindowBoxTwips));
             windowBoxes_[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] = box;
             boxes->addWidget(new QLabel(names[i], this), r, 2 * i);
             boxes->addWidget(box, r, 2 * i + 1);
@@ -262,33 +273,41 @@ void CondizioneSDT::build() {
             RefreshStatistics(20);
         });
     }
+    rule->addLayout(levelRows);
     rule->addLayout(boxes);
     upper->addLayout(rule, 1);
     top_ = new TopPicchettiPanel(program_, this);
+    top_->setThinSides();
     upper->addWidget(top_);
     body->addLayout(upper);
 
-    auto* bottom = new QHBoxLayout;
+    // The progress and the commands stand beside the figure-size list, in the room its three rows
+    // leave, so that the statistics below the rule have the height the window gains with them.
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::CondizioneSDT, this);
     LabSegno_ = FramSviluppo_->countLabel();
-    bottom->addWidget(FramSviluppo_);
+    left->addWidget(FramSviluppo_, 0, Qt::AlignTop);
     CommCalcolo_ = BuildStopButton(this, program_);
-    bottom->addWidget(CommCalcolo_);
-    bottom->addStretch();
+    left->addWidget(CommCalcolo_, 0, Qt::AlignTop);
+    left->addStretch();
+    auto* commands = new QVBoxLayout;
+    commands->setSpacing(kThin);
     const ButtonSpec buttons[] = {{6, "Ricerca", "  Impostazione di ricerca "},
                              {2, "Statistiche", " Statistiche sulle colonne vincenti "},
                              {0, "Azzera", " Azzera condizione "},
                              {3, " Annulla ", nullptr},
                              {1, "OK", nullptr}};
-    AddButtons(this, bottom, buttons, Cancella_);
+    QHBoxLayout* last = AddButtonRows(this, commands, buttons, 3, Cancella_);
+    // "Ricerca" comes and goes with the statistics: the buttons after it keep their places.
+    KeepRoomWhenHidden(Cancella_[6]);
     Cancella_[6]->hide();
     ImageHelp_ = new QToolButton(this);
     ImageHelp_->setObjectName("ImageHelp");
     ImageHelp_->setText("?");
     ImageHelp_->setToolTip(" Help ");
     connect(ImageHelp_, &QToolButton::clicked, this, [this] { ShowHelp(program_, kHelpTopic); });
-    bottom->addWidget(ImageHelp_);
-    body->addLayout(bottom);
+    last->addWidget(ImageHelp_);
+    commands->addStretch();
+    left->addLayout(commands);
     connect(Cancella_[0], &QPushButton::clicked, this, [this] {
         // Only the figure size shown.
         for (int r = 0; r < 4; ++r) session(r).reset();
@@ -315,6 +334,7 @@ void CondizioneSDT::build() {
     connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
     stats_->hide();
     stats_->setSlotYearValues(9);  // the years show the values 0..8
+    stats_->setDrawnRows();
     stats_->SetUpStatisticsGrid();
     outer->addWidget(stats_, 1);
     setFixedWidth(Px(kWidth));
@@ -454,10 +474,11 @@ void CondizioneSDT::toggleStatistics() {
     Cancella_[6]->show();
     stats_->ComputeArchiveStatistics(currentSlot());
     stats_->show();
-    // The rule keeps its room above the panel: the window grows to what both need when that is more.
+    // The rule keeps its room above the panel: the window is made to its height with the statistics,
+    // or to what both need when that is more, and is held there while they show.
     layout()->activate();
-    setMinimumHeight(std::max(Px(kLeast), minimumSizeHint().height()));
-    const int wanted = std::max(Px(kWithStatistics), minimumHeight());
+    setMinimumHeight(std::max(Px(kWithStatistics), minimumSizeHint().height()));
+    const int wanted = minimumHeight();
     if (height() < wanted) resize(width(), wanted);
 }
 

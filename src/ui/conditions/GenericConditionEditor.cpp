@@ -56,6 +56,8 @@ FormSize SizeOf(core::ConditionForm form) {
 
 constexpr int kListSelected = 0xFFFF00;  // light cyan
 constexpr int kListOther = 0xFFFFFF;
+constexpr int kHead = 6;      // px over the rule and the Top Picchetti frame
+constexpr int kThinFoot = 2;  // px under the rule and under the statistics
 
 // A release of the mouse or of a key on the sub-rule list.
 class ReleaseOn : public QObject {
@@ -182,6 +184,11 @@ QWidget* GenericConditionEditor::progressBar() const { return FramSviluppo_->bar
 void GenericConditionEditor::build() {
     const int mc = std::clamp(program_.system.MatchCount, 1, cc::kMaxValue);
     auto* outer = new QVBoxLayout(this);
+    // Thin margins over the rule and round the statistics: the window is made to its height with
+    // them, the value 14's row at 14 matches included.
+    const QMargins sides = outer->contentsMargins();
+    outer->setContentsMargins(sides.left(), kHead, sides.right(), kThinFoot);
+    outer->setSpacing(kThinFoot);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::StyledPanel);
     auto* ruleLayout = new QVBoxLayout(rule);
@@ -319,6 +326,7 @@ void GenericConditionEditor::build() {
     }
 
     top_ = new TopPicchettiPanel(program_, this);
+    top_->setThinSides();
     auto* upper = new QHBoxLayout;
     QFrame* frame5 = nullptr;  // the sub-rule list, under the rule it chooses
     if (kind_.subRules > 1) {
@@ -438,6 +446,7 @@ void GenericConditionEditor::build() {
     stats_ = new StatisticsPanel(program_, statsArea_);
     statsArea_->setWidget(stats_);
     stats_->setCaptionOnCount(kind_.rows == 1 || kind_.subRules > 1);
+    stats_->setDrawnRows();
     connect(stats_, &StatisticsPanel::countText, LabSegno_, &QLabel::setText);
     statsArea_->hide();
     outer->addWidget(statsArea_, 1);

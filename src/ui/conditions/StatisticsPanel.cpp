@@ -1,6 +1,7 @@
 #include "ui/conditions/StatisticsPanel.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ constexpr int kCountBack = 0xC0E0FF;   // RGB(255,224,192)
 constexpr int kOrange = 0x0080FF;      // RGB(255,128,0)
 constexpr int kRed = 0x0000FF;         // RGB(255,0,0)
 constexpr const char* kDesignCaption = "Statistiche sulle colonne in archivio";
+constexpr int kThinSide = 3;  // px round a table inside its frame
 
 QString Count(long long n) { return QString::fromStdString(core::text::Str(n)); }
 }  // namespace
@@ -63,6 +65,11 @@ void StatisticsPanel::SetUpStatisticsGrid() {
     shown_ = shownValues_ > 0 ? shownValues_ : cc::ShownValues(program_.system.MatchCount);
     yearValues_ = shownValues_ > 0 ? measureYearValues_ : slotYearValues_ > 0 ? std::min(slotYearValues_, shown_) : shown_;
     Grid& g = *MSFlexGrid2_;
+    if (drawnRows_) {
+        // The toolkit's least row adds a margin above and below the letters that the cells do not need.
+        for (Grid* grid : {MSFlexGrid2_, MSFlexGrid1_}) grid->verticalHeader()->setMinimumSectionSize(grid->fontMetrics().height() + 2);
+        for (QGroupBox* frame : {Frame1_, Frame3_}) frame->layout()->setContentsMargins(kThinSide, 1, kThinSide, kThinSide);
+    }
     g.setShape(shown_ + 1, 7, 1, 0);
     const char* headers[7] = {program_.settings.RecalcMode == 2 ? "Previsioni" : "Sistema", "Val.", "Usciti", "Frequenza",
                               "Ritardo", "Rit.Max", "Ciclo"};

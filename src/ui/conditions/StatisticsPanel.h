@@ -46,6 +46,10 @@ public:
     // The value table's row height and the year table's column width in twips (250 and 500 unless
     // an editor gives its own). Set before SetUpStatisticsGrid.
     void setGridTwips(int valueRow, int yearColumn) { valueRowTwips_ = valueRow, yearColumnTwips_ = yearColumn; }
+    // The windows whose height is made with the panel in it: every row at the height it is drawn in
+    // wherever the font's letters fit, and frames with thin sides round their tables. Set before
+    // SetUpStatisticsGrid.
+    void setDrawnRows() { drawnRows_ = true; }
     // The archive columns of the per-value table and the whole per-year table; nothing while a
     // recount runs.
     void ComputeArchiveStatistics(int slot);
@@ -112,6 +116,7 @@ private:
     bool years_on_ = true;
     bool plainFrequency_ = false;
     bool plainCounts_ = false;
+    bool drawnRows_ = false;
     std::map<int, core::conditions::ArchiveFigures> archiveCache_;
     std::map<int, std::vector<int32_t>> measureCache_;
 };

@@ -22,7 +22,13 @@ namespace cc = core::conditions;
 namespace {
 constexpr int kShownRanks = 13;
 constexpr int kLoadingState = 100;
+constexpr int kThinSide = 3;  // px
 }  // namespace
+
+void TopPicchettiPanel::setThinSides() {
+    layout()->setContentsMargins(kThinSide, 1, kThinSide, kThinSide);
+    layout()->setSpacing(kThinSide);
+}
 
 TopPicchettiPanel::TopPicchettiPanel(core::Program& program, QWidget* parent)
     : QGroupBox("Top Picchetti:", parent), program_(program) {

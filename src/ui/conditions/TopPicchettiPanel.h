@@ -45,6 +45,9 @@ public:
     // `TopPicchettiBusy`: the window refuses to close meanwhile.
     bool busy() const { return busy_; }
     void setBusy(bool busy) { busy_ = busy; }
+    // Thin sides round the ranking and its buttons: for the windows whose height is made with the
+    // statistics under this frame.
+    void setThinSides();
 
     Grid* grid() const { return MSFToPicc_; }
     QPushButton* computeButton() const { return compute_; }   // `Cancella(7)`

@@ -257,8 +257,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
         {"SDT", S::Width, R::Held, 13830},
         {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
-        {"SDT", S::Height, R::AtLeast, 9750, "", Shown("Frame1"), {}, {{129, "Frame1, the statistics below the lower rows of lists"}}},
-        {"SDT", S::Height, R::Becomes, 9750, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{129, "Frame1, the statistics below the lower rows of lists"}}},
+        {"SDT", S::Height, R::AtLeast, 9750, "", Shown("Frame1")},
+        {"SDT", S::Height, R::Becomes, 9750, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"SDT", S::Height, R::Becomes, 7470, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The pairs window: at least 12600 x 10830.
         {"pairs", S::Width, R::AtLeast, 12600},
@@ -304,7 +304,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"about", S::Height, R::Held, 3225},
     };
     // The generic condition editors, by their form: the width always, the least height with the statistics
-    // hidden (the height they take when the panel closes), the least height with them shown.
+    // hidden (the height they take when the panel closes), the least height with them shown (the height
+    // they take when the panel opens).
     static const std::vector<StatedSize> all = [] {
         std::vector<StatedSize> out = rows;
         struct Form { core::ConditionForm form; int width, hidden, shown; };
@@ -321,6 +322,7 @@ inline const std::vector<StatedSize>& StatedSizes() {
                 out.push_back({name, S::Height, R::AtLeast, f.hidden, "", Shown("Frame3", false)});
                 out.push_back({name, S::Height, R::Becomes, f.hidden, "QPushButton 'Statistiche'", Shown("Frame3", false)});
                 out.push_back({name, S::Height, R::AtLeast, f.shown, "", Shown("Frame3")});
+                out.push_back({name, S::Height, R::Becomes, f.shown, "QPushButton 'Statistiche'", Shown("Frame3")});
             }
         return out;
     }();

@@ -17,6 +17,7 @@
 #include "ui/common/Twips.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/Futuro.h"
@@ -45,8 +46,8 @@ struct SizeRule {
     // What the contents may add to the opening size at a match count, in pixels; a side below 0 is
     // not held. Without it the window's need passes whatever it is.
     std::function<QSize(int matches)> excess = {};
-    // The contents fit the stated width and least height as they open: the window's own layout adds
-    // nothing to them here.
+    // The contents fit the stated width and least height as they open, and the height with the panel
+    // shown: the window's own layout adds nothing to them here.
     bool fitsStated = false;
 };
 
@@ -115,6 +116,8 @@ protected:
             SizeRule r{.heldWidth = h.width, .leastHeight = h.least, .openHeight = h.least, .shownHeight = h.shown, .fitsStated = true};
             all.push_back({std::string("generic ") + kind.caption, [this, &kind] { return std::make_unique<ui::GenericConditionEditor>(program, kind); }, r});
         }
+        all.push_back({"sign figures", [this] { return std::make_unique<ui::CondizioneSDT>(program); },
+                       {.heldWidth = 13830, .leastHeight = 7470, .openHeight = 7470, .shownHeight = 9750, .fitsStated = true}});
         const auto grid = [this](const char* name) {
             return [this, name] { return std::make_unique<ui::ValueGridEditor>(program, *cc::ValueGridKindFor(name)); };
         };
@@ -195,6 +198,8 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                 const QSize shownNeed = Need(*w).expandedTo(w->minimumSizeHint());
                 if (r.shownWidth) EXPECT_GE(w->width(), Stated(r.shownWidth, shownNeed.width()));
                 if (r.shownHeight) EXPECT_GE(w->height(), Stated(r.shownHeight, shownNeed.height()));
+                // The panel takes the room the window gains with it, and no more.
+                if (r.fitsStated && r.shownHeight) EXPECT_EQ(w->height(), Px(r.shownHeight)) << "shown";
                 if (r.mostWidth) EXPECT_LE(w->width(), Stated(r.mostWidth, w->width()));
                 if (r.heldWidth) EXPECT_EQ(w->width(), opening.width());
                 if (r.panelYields) {
