@@ -39,7 +39,7 @@ Music::Music(QStringList searchPaths, QObject* parent) : QObject(parent) {
 Music::~Music() { stop(); }
 
 QString Music::UnavailableText() {
-    return "Nessun sintetizzatore MIDI installato (fluidsynth o timidity): la musica non si sente.";
+    return "Manca fluidsynth o timidity: la musica non si sente.";
 }
 
 QStringList Music::arguments(const QString& midiFile) const {

@@ -103,14 +103,14 @@ int Grid::widthNeeded(const QTableWidgetItem& it, int room) const {
 }
 
 void Grid::widenFor(const QTableWidgetItem& it, int col) {
-    if (wordWrap() || isColumnHidden(col)) return;
+    if (wordWrap() || isColumnHidden(col) || keptWidths_.contains(col)) return;
     const int width = columnWidth(col);
     if (width <= kHiddenWidth) return;
     if (const int need = widthNeeded(it, width); need > width) setColumnWidth(col, need);
 }
 
 int Grid::widthHolding(int col, int width) const {
-    if (width <= kHiddenWidth || wordWrap()) return width;
+    if (width <= kHiddenWidth || wordWrap() || keptWidths_.contains(col)) return width;
     for (int r = 0; r < rowCount(); ++r)
         if (const QTableWidgetItem* it = item(r, col)) width = std::max(width, widthNeeded(*it, width));
     return width;
@@ -119,6 +119,8 @@ int Grid::widthHolding(int col, int width) const {
 int Grid::widthToShow(const QString& text) const { return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + kCellPadding; }
 
 void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, widthHolding(col, Px(twips))); }
+
+void Grid::setColKeepsWidth(int col) { keptWidths_.insert(col); }
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
 

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -263,21 +264,23 @@ void Pronostico::buildControls() {
     right->addLayout(lastRow);
 
     // Both columns are full to their last control, so the panel takes one low row across the whole
-    // window: the list shows a few rows and scrolls, the notice reads beside it under the volume, and
-    // no control above moves when the panel comes and goes.
+    // window, exactly the height the window gains with it: the list shows two rows and scrolls, the
+    // volume and the notice stand beside it, and no control above moves when the panel comes and goes.
     Frame3 = new QGroupBox("Musica Midi:", this);
     Frame3->setObjectName("Frame3");
-    auto* music = new QGridLayout(Frame3);
-    // A low row: little margin above and below the list and the volume.
+    // The panel stands flush under the columns, which keep the spacing they had from the window.
+    root->setSpacing(root->spacing());
+    outer->setSpacing(0);
+    Frame3->setFixedHeight(Px(8800) - Px(8000));
+    auto* music = new QHBoxLayout(Frame3);
     const QMargins margins = music->contentsMargins();
-    music->setContentsMargins(margins.left(), 2, margins.right(), 2);
-    music->setVerticalSpacing(2);
+    music->setContentsMargins(margins.left(), 0, margins.right(), 0);
     MSFGestioneS = new Grid(Frame3);
     MSFGestioneS->setObjectName("MSFGestioneS");
     MSFGestioneS->setCurrentFollowsMouse(true);
-    MSFGestioneS->setFixedHeight(3 * Px(225) + 2 * MSFGestioneS->frameWidth());
-    music->addWidget(MSFGestioneS, 0, 0, 2, 1, Qt::AlignTop);
-    auto* volume = new QHBoxLayout;
+    MSFGestioneS->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFGestioneS->setFixedWidth(Px(2700) + MSFGestioneS->verticalScrollBar()->sizeHint().width() + 2 * MSFGestioneS->frameWidth());
+    music->addWidget(MSFGestioneS);
     Slider1 = new QSlider(Qt::Horizontal, Frame3);
     Slider1->setObjectName("Slider1");
     Slider1->setRange(0, 100);
@@ -286,20 +289,22 @@ void Pronostico::buildControls() {
     Text1 = new QLineEdit(Frame3);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    Text1->setMaximumWidth(Px(600));
+    Text1->setFixedWidth(Px(600));
     CalcSviluppo[15] = new QPushButton("?", Frame3);
     CalcSviluppo[15]->setToolTip("  Non si Sente ? ");
-    volume->addWidget(Slider1);
-    volume->addWidget(Text1);
-    volume->addWidget(CalcSviluppo[15]);
-    music->addLayout(volume, 0, 1);
+    CalcSviluppo[15]->setFixedWidth(CalcSviluppo[15]->sizeHint().height());  // a square key, as the help picture beside it
+    music->addWidget(Slider1, 1);
+    music->addWidget(Text1);
+    music->addWidget(CalcSviluppo[15]);
+    // The notice reads in two lines at the panel's end; its room stays where a player is found, so
+    // the volume stands in one place on every desktop.
     LabMusica = new QLabel(Frame3);
     LabMusica->setObjectName("LabMusica");
     LabMusica->setWordWrap(true);
     LabMusica->setTextFormat(Qt::PlainText);
-    music->addWidget(LabMusica, 1, 1);
-    music->setColumnStretch(0, 1);
-    music->setColumnStretch(1, 2);
+    LabMusica->setFixedWidth(Px(2700));
+    KeepRoomWhenHidden(LabMusica);
+    music->addWidget(LabMusica);
     Frame3->hide();
     outer->addWidget(Frame3);
     right->addStretch();
@@ -918,11 +923,7 @@ void Pronostico::toggleMusicPanel() {
     QWidget* frame = PlacedWidget(this);
     if (musicOpen_) frame->showNormal();
     layout()->activate();  // the window's least size with or without the panel
-    int needed = minimumSizeHint().height();
-    // The panel's notice wraps: a column holding a height-for-width item gives it its full
-    // wrapped height, not its least one, and the counters above would pay for the difference.
-    const QMargins margins = layout()->contentsMargins();
-    if (musicOpen_) needed += std::max(0, Frame3->heightForWidth(width() - margins.left() - margins.right()) - Frame3->minimumSizeHint().height());
+    const int needed = minimumSizeHint().height();
     // The panel opens below everything else, which keeps the room it had: the window grows by the
     // panel's row where 8800 twips do not hold it, so no control above moves.
     const int target = musicOpen_ ? std::max(Px(8800), closedHeight + needed - closedNeed) : std::max(Px(8000), needed);

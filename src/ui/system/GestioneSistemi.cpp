@@ -50,6 +50,7 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
     MSFGestioneS = new Grid(Frame2);
     MSFGestioneS->setObjectName("MSFGestioneS");
     MSFGestioneS->setShape(1, 3, 0, 1);
+    MSFGestioneS->setColKeepsWidth(0);
     MSFGestioneS->setColWidthTwips(0, 1200);
     MSFGestioneS->setColWidthTwips(1, 1500);
     MSFGestioneS->setColWidthTwips(2, 1000);
@@ -166,26 +167,19 @@ void GestioneSistemi::ListSystems() {
         MSFGestioneS->setText(r, 2, " " + QString::number(s.columns));
         MSFGestioneS->setRowHeightTwips(r, 450);
     }
-    FitDescriptions();
+    TipDescriptions();
+    systemlist::KeepColumnsInView(*MSFGestioneS);
     systemlist::StripeFirstColumn(*MSFGestioneS);
     filling_ = false;
     MSFGestioneS->setCurrent(0, 1);
     RowChanged(0, -1, -1);
 }
 
-void GestioneSistemi::FitDescriptions() {
-    // At its drawn width the description column shows only "Sistema C..." of the usual description;
-    // it grows to the longest description, within a bound, and a description still cut shows whole
-    // in the cell's tip.
-    const QFontMetrics metrics(MSFGestioneS->font());
-    int widest = 0;
-    for (int r = 0; r < MSFGestioneS->rowCount(); ++r) {
-        const QString description = MSFGestioneS->text(r, 0);
-        widest = std::max(widest, metrics.horizontalAdvance(description));
-        if (QTableWidgetItem* cell = MSFGestioneS->item(r, 0)) cell->setToolTip(description);
-    }
-    MSFGestioneS->setColumnWidth(0, std::clamp(widest + 2 * metrics.averageCharWidth(), Px(1200), Px(2400)));
-    systemlist::KeepColumnsInView(*MSFGestioneS);
+void GestioneSistemi::TipDescriptions() {
+    // The description column keeps its drawn width, narrower than the usual description: each
+    // description shows whole in its cell's tip.
+    for (int r = 0; r < MSFGestioneS->rowCount(); ++r)
+        if (QTableWidgetItem* cell = MSFGestioneS->item(r, 0)) cell->setToolTip(MSFGestioneS->text(r, 0));
 }
 
 void GestioneSistemi::RowChanged(int row, int previousRow, int previousCol) {

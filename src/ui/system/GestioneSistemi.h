@@ -64,7 +64,7 @@ protected:
 
 private:
     void RowChanged(int row, int previousRow, int previousCol);
-    void FitDescriptions();
+    void TipDescriptions();
     void SetWide(bool wide, int narrowTwips = 4890);
     void SetLoading(bool loading);
     bool Load();

@@ -232,12 +232,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
         {"forecast", S::Width, R::Becomes, 8580, "open"},
         {"forecast", S::Height, R::Becomes, 8000, "open"},
-        {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3"), {}, {{31, "the music panel's title and its three list rows"}}},
+        {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
         {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
         // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go.
-        {"systems", S::Width, R::Becomes, 4890, "open", {}, {}, {{29, "MSFGestioneS column 0, \"Sistema Sconosciuto\" whole"}}},
-        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false), {},
-         {{29, "MSFGestioneS column 0, \"Sistema Sconosciuto\" whole"}}},
+        {"systems", S::Width, R::Becomes, 4890, "open"},
+        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false)},
         // The levels window: always 15450 wide, at least 7935 high.
         {"levelling", S::Width, R::Held, 15450},
         {"levelling", S::Height, R::AtLeast, 7935},

@@ -61,8 +61,13 @@ TEST(Grid, TextsNeverReadCut) {
     grid.setColWidthTwips(1, 0);
     grid.setText(2, 1, "hidden");
     EXPECT_EQ(grid.columnWidth(1), 0);
-    // A larger font that comes after the texts widens the columns they no longer fit, and a column
-    // the window hides stays hidden.
+    // A column told to keep its width keeps it for a longer text.
+    grid.setColKeepsWidth(2);
+    grid.setColWidthTwips(2, 300);
+    grid.setText(2, 2, "Sistema Sconosciuto");
+    EXPECT_EQ(grid.columnWidth(2), ui::Px(300));
+    // A larger font that comes after the texts widens the columns they no longer fit; a column the
+    // window hides stays hidden, and one that keeps its width keeps it.
     grid.setColWidthTwips(0, 300);
     ASSERT_LT(grid.columnWidth(0), ui::Px(3000));
     QFont larger = grid.font();
@@ -71,6 +76,7 @@ TEST(Grid, TextsNeverReadCut) {
     grid.setFont(larger);
     EXPECT_GE(grid.columnWidth(0), QFontMetrics(larger).horizontalAdvance(number) + 10);
     EXPECT_EQ(grid.columnWidth(1), 0);
+    EXPECT_EQ(grid.columnWidth(2), ui::Px(300));
 }
 
 TEST(Grid, TextInTheGridsColourReadsOnADarkCell) {

@@ -305,8 +305,9 @@ TEST_F(PronosticoWindow, MusicPanelKeepsTheWindowHeightAndTheButtonsInPlace) {
         w->CalcSviluppo[11]->click();
         QApplication::processEvents();
         ASSERT_TRUE(w->Frame3->isVisible());
-        // 8800 twips, or the closed window and the panel's row, no more.
-        EXPECT_EQ(w->height(), std::max(ui::Px(8800), closedHeight + w->layout()->spacing() + w->Frame3->height()));
+        // 8800 twips: the panel's row is all the window gains.
+        EXPECT_EQ(w->height(), ui::Px(8800));
+        EXPECT_EQ(w->Frame3->geometry().bottom(), w->height() - 1 - w->layout()->contentsMargins().bottom());
         EXPECT_LE(w->height(), 800);
         EXPECT_EQ(places(), closedPlaces);
         EXPECT_GE(w->LabMusica->height(), w->LabMusica->heightForWidth(w->LabMusica->width()));

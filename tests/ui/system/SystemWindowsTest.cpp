@@ -434,9 +434,13 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     manager.show();
     QApplication::processEvents();
     auto* grid = manager.MSFGestioneS;
-    const QFontMetrics metrics(grid->font());
-    EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance("Sistema Condizionato"));
+    // The columns keep their drawn widths whatever the descriptions hold; a description wider than
+    // its column reads whole in the cell's tip.
+    EXPECT_EQ(grid->columnWidth(0), ui::Px(1200));
+    EXPECT_EQ(grid->columnWidth(1), ui::Px(1500));
+    EXPECT_EQ(grid->columnWidth(2), ui::Px(1000));
     EXPECT_EQ(grid->item(1, 0)->toolTip(), "Sistema Condizionato");
+    EXPECT_EQ(manager.width(), ui::Px(4875));  // the first row has no columns
     // Every column in view: none scrolled off, none cut by the window's edge.
     const auto inView = [&] {
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
@@ -459,7 +463,7 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     inView();
     manager.CheckRical->click();
     QApplication::processEvents();
-    EXPECT_LT(manager.width(), ui::Px(8550));
+    EXPECT_EQ(manager.width(), ui::Px(4890));
     EXPECT_FALSE(manager.Frame3->isVisible());
     inView();
 }
