@@ -49,6 +49,16 @@ constexpr int kPink = 0xC0C0FF;     // RGB(255,192,192)
 
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 
+constexpr int kHeight = 9300, kLeastWidth = 12105;  // twips
+constexpr int kGap = 4;   // px between the window's controls
+constexpr int kEdge = 2;  // px between a frame's border and its controls
+
+// A frame's controls close to its border and to one another.
+void Tight(QLayout* l) {
+    l->setContentsMargins(kEdge, 0, kEdge, kEdge);
+    l->setSpacing(kGap);
+}
+
 // Extra row height by match count, so that few matches fill the same height as many.
 int ExtraHeight(int n) {
     static const int kExtra[15] = {0, 0, 0, 0, 750, 540, 410, 300, 230, 170, 120, 90, 50, 30, 0};
@@ -62,8 +72,13 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     const int n = session_->matchCount();
     program_.system.NewFilterColumnCount = 0;
 
+    // The window is always as high as its design and at least as wide: every frame holds its controls
+    // close, so that the teams, the filter columns, the boxes and the commands all stand within it.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    outer->setSpacing(kGap);
     const ForecastFrame contest = buildContestFrame("Frame2");
+    Tight(contest.row);
     Frame5_ = BuildSignStrip(contest.frame, "Frame5", n, 350, [this](int k) { ComCF_Click(k); }, ComCF_);
     Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
@@ -73,42 +88,51 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
     MSFGrande_->installEventFilter(this);
+    // Narrower than in the other editors: the statistics' room stands beside it within the width.
+    MSFGrande_->setMinimumWidth(Px(3000));
     contest.row->addWidget(Frame5_);
     contest.row->addWidget(MSFGrande_, 1);
     KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame5_, MSFGrande_});
     BuildStatisticsFrame(contest.row);
-    outer->addWidget(contest.frame);
+    // The height the design leaves over goes to the filter columns.
+    outer->addWidget(contest.frame, 1);
+
+    // The slider and the points strip, with the progress of a recalculation beside them.
+    auto* strips = new QHBoxLayout;
+    strips->setSpacing(kGap);
+    auto* stripColumn = new QVBoxLayout;
+    stripColumn->setSpacing(kGap);
     Slider1_ = BuildStripSlider(this, Frame5_);
-    outer->addWidget(Slider1_);
+    stripColumn->addWidget(Slider1_);
+    addValueGrid(stripColumn);
+    strips->addLayout(stripColumn);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
+    FramSviluppo_->layout()->setContentsMargins(1, 1, 1, 1);
+    FramSviluppo_->layout()->setSpacing(0);
+    // Shown only while immediate calculation serves the window: nothing moves when it comes or goes.
+    KeepRoomWhenHidden(FramSviluppo_);
+    strips->addWidget(FramSviluppo_, 0, Qt::AlignTop);
+    strips->addStretch(1);
+    outer->addLayout(strips);
 
-    addValueGrid(outer);
-
-    auto* middle = new QHBoxLayout;
-    // The two rows of boxes stand one above the other, so the window keeps within the screen.
-    auto* quadri = new QVBoxLayout;
+    // Two rows: the box list with the limits of the box in view, then the accepted numbers of OR
+    // boxes with the box's logic and activation.
+    auto* limitsRow = new QHBoxLayout;
+    limitsRow->setSpacing(kGap);
     auto* fram3 = new QGroupBox("quadro Attivo:", this);
     auto* fram3Layout = new QVBoxLayout(fram3);
+    Tight(fram3Layout);
     MSFlQuadri_ = new Grid(fram3);
     MSFlQuadri_->setObjectName("MSFlQuadri");
     fram3Layout->addWidget(MSFlQuadri_);
-    CheckCol_ = new QCheckBox("Attivazione", fram3);
-    CheckCol_->setObjectName("CheckCol");
-    fram3Layout->addWidget(CheckCol_);
-    quadri->addWidget(fram3);
-    middle->addLayout(quadri);
-    auto* fram1 = new QGroupBox("Logica del quadro:", this);
-    auto* fram1Layout = new QVBoxLayout(fram1);
-    Option1_[0] = new QRadioButton("AND", fram1);
-    Option1_[1] = new QRadioButton("OR", fram1);
-    for (int i = 0; i < 2; ++i) {
-        Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
-        fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
-    }
-    middle->addWidget(fram1);
+    fram3Layout->addStretch(1);
+    limitsRow->addWidget(fram3);
+    // Each frame's minimum above its maximum, each followed by the range its list offers.
     const char* frameTitles[2] = {"Colonne Indovinate:", "Punti Tra:"};
     for (int f = 0; f < 2; ++f) {
         auto* box = new QGroupBox(frameTitles[f], this);
         auto* l = new QGridLayout(box);
+        Tight(l);
         for (int i = 0; i < 2; ++i) {
             const int which = 2 * f + i;
             auto* combo = new QComboBox(box);
@@ -124,20 +148,36 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
             texstat_[static_cast<std::size_t>(which)] = range;
             connect(combo, &QComboBox::activated, this, [this, which](int index) { chooseLimit(which, index); });
         }
-        middle->addWidget(box);
+        limitsRow->addWidget(box);
     }
+    limitsRow->addStretch(1);
+    outer->addLayout(limitsRow);
+
+    auto* logicRow = new QHBoxLayout;
+    logicRow->setSpacing(kGap);
     auto* frame4 = new QGroupBox("Quadri in OR da indovinare:", this);
     auto* frame4Layout = new QVBoxLayout(frame4);
+    Tight(frame4Layout);
     MSFQuadro_ = new Grid(frame4);
     MSFQuadro_->setObjectName("MSFQuadro");
     frame4Layout->addWidget(MSFQuadro_);
-    quadri->addWidget(frame4);
-    middle->addStretch(1);
-    outer->addLayout(middle);
+    logicRow->addWidget(frame4);
+    auto* fram1 = new QGroupBox("Logica del quadro:", this);
+    auto* fram1Layout = new QHBoxLayout(fram1);
+    Tight(fram1Layout);
+    Option1_[0] = new QRadioButton("AND", fram1);
+    Option1_[1] = new QRadioButton("OR", fram1);
+    for (int i = 0; i < 2; ++i) {
+        Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
+        fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
+    }
+    logicRow->addWidget(fram1);
+    CheckCol_ = new QCheckBox("Attivazione", this);
+    CheckCol_->setObjectName("CheckCol");
+    logicRow->addWidget(CheckCol_);
+    logicRow->addStretch(1);
+    outer->addLayout(logicRow);
 
-    auto* row = new QHBoxLayout;
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
-    row->addWidget(FramSviluppo_);
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {fc::Delete,
                 {5, "Base Variante Sorpresa -->", nullptr},
@@ -151,11 +191,16 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
                 fc::Vrelcampionato,
                 fc::SuperVrel,
                 fc::Cancel, fc::Ok};
-    // Two rows of commands, so that the window keeps within the screen; the help closes the second.
-    constexpr std::size_t kFirstRow = 9;
+    // Two rows of commands within the window's width; the help closes the second.
+    constexpr std::size_t kFirstRow = 10;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kGap);
     AddButtonRows(this, outer, std::span(kButtons).first(kFirstRow), kFirstRow, Cancella_, row);
     auto* row2 = new QHBoxLayout;
+    row2->setSpacing(kGap);
     AddButtons(this, row2, std::span(kButtons).subspan(kFirstRow), Cancella_);
+    // One letter each: the three signs typed after the label that names them.
+    for (int i = 8; i <= 10; ++i) Cancella_[static_cast<std::size_t>(i)]->setFixedWidth(Px(450));
     Cancella_[1]->setDefault(true);
     // "Impostazione di ricerca" shows with the archive statistics; the commands after it keep their places.
     KeepRoomWhenHidden(Cancella_[15]);
@@ -218,6 +263,25 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     program_.flags.CalculationInProgress = 0;
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
     Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
+    layout()->activate();
+    holdSize();
+    resize(minimumWidth(), height());
+}
+
+// Always the design's height and never narrower than its width, or than the contents need in the
+// fonts in use; those may need more only once shown, so the limits follow every new layout.
+void ColonneOr::holdSize() {
+    const QSize need = layout()->totalMinimumSize();
+    const int h = std::max(Px(kHeight), need.height());
+    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
+    const int w = std::max(Px(kLeastWidth), need.width());
+    if (minimumWidth() != w) setMinimumWidth(w);
+}
+
+bool ColonneOr::event(QEvent* event) {
+    const bool handled = FilterColumnEditor::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdSize();
+    return handled;
 }
 
 ColonneOr::~ColonneOr() = default;

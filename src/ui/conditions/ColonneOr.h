@@ -76,8 +76,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void holdSize();
     void SetUpGrids();
     void FillGridFromQuadro();
     void PaintQuadroList();

@@ -27,6 +27,9 @@ QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 void ColonneOr::BuildStatisticsFrame(QBoxLayout* beside) {
     const ColumnStatisticsFrame stats = buildStatisticsFrame(core::Multiuso::CaptionArchiveStatistics(), "Frame1");
     stats.column->addStretch(1);
+    // Close to its border, so that it stands within the window's height.
+    stats.column->setContentsMargins(2, 0, 2, 2);
+    stats.column->setSpacing(4);
     beside->addWidget(Frame1_);
 
     ShapeFilterStatisticsGrid(*MSFLStatistiche_, co::StatisticsRowCount(session_->matchCount()), 250);

@@ -16,6 +16,7 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/Futuro.h"
@@ -143,6 +144,9 @@ protected:
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
                        {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = [](int) { return QSize(-1, 0); }}});
+        // The statistics take room kept for them beside the filter columns.
+        all.push_back({"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); },
+                       {.leastWidth = 12105, .heldHeight = 9300, .openWidth = 12105, .shownWidth = 12105, .shownHeight = 9300, .excess = exact}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
