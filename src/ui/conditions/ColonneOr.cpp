@@ -118,10 +118,11 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     // Two rows: the box list with the limits of the box in view, then the accepted numbers of OR
     // boxes with the box's logic and activation.
     auto* limitsRow = new QHBoxLayout;
-    limitsRow->setSpacing(kGap);
+    // The row is as wide as the window: its frames stand against their borders and close together.
+    limitsRow->setSpacing(kEdge);
     auto* fram3 = new QGroupBox("quadro Attivo:", this);
     auto* fram3Layout = new QVBoxLayout(fram3);
-    Tight(fram3Layout);
+    fram3Layout->setContentsMargins(0, 0, 0, kEdge);
     MSFlQuadri_ = new Grid(fram3);
     MSFlQuadri_->setObjectName("MSFlQuadri");
     fram3Layout->addWidget(MSFlQuadri_);
@@ -132,7 +133,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     for (int f = 0; f < 2; ++f) {
         auto* box = new QGroupBox(frameTitles[f], this);
         auto* l = new QGridLayout(box);
-        Tight(l);
+        l->setContentsMargins(0, 0, 0, kEdge);
+        l->setSpacing(kEdge);
         for (int i = 0; i < 2; ++i) {
             const int which = 2 * f + i;
             auto* combo = new QComboBox(box);
@@ -144,6 +146,9 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
             // texstat2 for the points.
             auto* range = new QLabel(box);
             range->setObjectName(QString(f == 0 ? "texstat%1%1" : "texstat%1").arg(i + 1));
+            // As wide as the largest range the box can reach, so that filling it moves nothing.
+            const int top = f == 0 ? co::kMaxColumns : n * co::kMaxColumns;
+            range->setMinimumWidth(range->fontMetrics().horizontalAdvance("Max=" + Num(top)));
             l->addWidget(range, i, 2);
             texstat_[static_cast<std::size_t>(which)] = range;
             connect(combo, &QComboBox::activated, this, [this, which](int index) { chooseLimit(which, index); });

@@ -21,6 +21,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioniInGioco.h"
@@ -134,6 +135,10 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     ui::ColonneOr w(program);
     w.show();
     EXPECT_EQ(runs, 0);
+    // The progress of the runs stands within the window's height, and the window is as narrow as it may be.
+    EXPECT_TRUE(w.progressFrame()->isVisible());
+    EXPECT_EQ(w.height(), ui::Px(9300));
+    EXPECT_EQ(w.width(), w.minimumWidth());
     // The ranges beside the limit lists: two filter columns in the box.
     EXPECT_EQ(w.rangeLabel(0)->objectName(), "texstat11");
     EXPECT_EQ(w.rangeLabel(0)->text(), "Min= 0");
