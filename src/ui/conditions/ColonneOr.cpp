@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -60,6 +61,11 @@ void Tight(QLayout* l) {
 }
 
 // Extra row height by match count, so that few matches fill the same height as many.
+// The frame "Pronostico:" and the filter columns within it, for a window `windowTwips` wide.
+int FrameTwips(int windowTwips) { return windowTwips - 480; }
+int GridTwips(int windowTwips) { return FrameTwips(windowTwips) - 3650; }
+int StatisticsLeftTwips(int windowTwips) { return FrameTwips(windowTwips) - 2950; }
+
 int ExtraHeight(int n) {
     static const int kExtra[15] = {0, 0, 0, 0, 750, 540, 410, 300, 230, 170, 120, 90, 50, 30, 0};
     return kExtra[std::clamp(n, 0, 14)];
@@ -88,12 +94,19 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
     MSFGrande_->installEventFilter(this);
-    // Narrower than in the other editors: the statistics' room stands beside it within the width.
-    MSFGrande_->setMinimumWidth(Px(3000));
-    contest.row->addWidget(Frame5_);
+    // The filter columns follow the window's width (placeDesign); the room after them is the frame's.
+    MSFGrande_->setMinimumWidth(Px(GridTwips(kLeastWidth)));
+    MSFGrande_->setSizePolicy(QSizePolicy::Expanding, MSFGrande_->sizePolicy().verticalPolicy());
     contest.row->addWidget(MSFGrande_, 1);
-    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame5_, MSFGrande_});
-    BuildStatisticsFrame(contest.row);
+    contest.row->addStretch(0);
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFGrande_});
+    // The sign strip and the statistics stand over the filter columns, at their own places.
+    Frame5_->adjustSize();
+    Frame5_->raise();
+    Frame2_ = contest.frame;
+    Frame2_->installEventFilter(this);
+    if (QWidget* holder = MSFGrande_->parentWidget(); holder != Frame2_) holder->installEventFilter(this);
+    BuildStatisticsFrame();
     // The height the design leaves over goes to the filter columns.
     outer->addWidget(contest.frame, 1);
 
@@ -289,6 +302,30 @@ bool ColonneOr::event(QEvent* event) {
     return handled;
 }
 
+void ColonneOr::resizeEvent(QResizeEvent* event) {
+    FilterColumnEditor::resizeEvent(event);
+    const int windowTwips = width() * 15;
+    Frame2_->setMaximumWidth(Px(FrameTwips(windowTwips)));
+    MSFGrande_->setMaximumWidth(Px(GridTwips(windowTwips)));
+    // The new widths take effect now, not a layout pass later.
+    if (QWidget* holder = MSFGrande_->parentWidget(); holder != Frame2_ && holder->layout()) holder->layout()->activate();
+    Frame2_->layout()->activate();
+    placeDesign();
+}
+
+// The sign strip over the first filter columns, level with their rows; the statistics at their
+// left within the frame, over the last ones. Where this platform's font makes the statistics wider
+// than the room right of that left, they stand left by just the excess, so that none of it is cut.
+void ColonneOr::placeDesign() {
+    const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
+    Frame5_->move(grid.x(), grid.y() + FirstRowTop(MSFGrande_) - FirstRowTop(Frame5_));
+    const int frameWidth = Frame2_->width();
+    const int right = frameWidth - kEdge;
+    const int need = Frame1_->minimumSizeHint().width();
+    const int left = std::min(Px(StatisticsLeftTwips(frameWidth * 15 + 480)), right - need);
+    Frame1_->setGeometry(left, grid.y(), right - left, MSFGrande_->height());
+}
+
 ColonneOr::~ColonneOr() = default;
 
 int ColonneOr::currentColumn() const { return std::clamp(MSFGrande_->currentIndex().column() + 1, 1, co::kMaxColumns); }
@@ -437,6 +474,7 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
     // Events reach the filter while the window is still being built, before the box list exists.
     if (MSFlQuadri_ && watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
         MSFlQuadri_->setFocus(Qt::MouseFocusReason);
+    if (Frame2_ && (watched == MSFGrande_ || watched == Frame2_ || watched == MSFGrande_->parentWidget()) && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeDesign();
     if (watched == MSFGrande_) {
         if (const auto typed = SignGridKey(event, [](QChar c) { return QString("1xX32 +-Cc").contains(c); })) {
             typeSignKey(*typed);

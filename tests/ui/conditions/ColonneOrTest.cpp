@@ -167,6 +167,37 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     EXPECT_EQ(program.system.ConditionActive[126], 1);
 }
 
+TEST_F(ColonneOrWindow, TheFilterColumnsAndTheStatisticsFollowTheWindowsWidth) {
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    auto* frame = w.findChild<QGroupBox*>("Frame2");
+    auto* grid = w.findChild<QTableView*>("MSFGrande");
+    QWidget* stats = w.statisticsFrame();
+    ASSERT_TRUE(frame && grid && stats);
+    w.button(2)->click();  // the archive statistics
+    int statsLeft = 0;
+    for (const int widening : {0, 150}) {
+        SCOPED_TRACE(widening);
+        w.resize(w.minimumWidth() + widening, w.height());
+        QApplication::processEvents();
+        const int twips = w.width() * 15;
+        EXPECT_EQ(frame->width(), ui::Px(twips - 480));
+        EXPECT_EQ(grid->width(), ui::Px(twips - 480 - 3650));
+        // At its stated left within the frame, or left of it by what this font needs over the room.
+        ASSERT_EQ(stats->parentWidget(), frame);
+        const int right = frame->width() - 2;
+        EXPECT_EQ(stats->x(), std::min(ui::Px(twips - 480 - 2950), right - stats->minimumSizeHint().width()));
+        EXPECT_EQ(stats->x() + stats->width(), right);
+        if (widening) EXPECT_EQ(stats->x(), statsLeft + widening);
+        statsLeft = stats->x();
+    }
+    EXPECT_EQ(w.width(), w.minimumWidth() + 150);
+    w.resize(w.minimumWidth(), w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), ui::Px(12105));
+}
+
 TEST_F(ColonneOrWindow, TheFilterColumnDialogsFillTheActiveBox) {
     Box(1, 498);
     ui::ColonneOr w(program);

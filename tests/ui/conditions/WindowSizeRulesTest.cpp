@@ -144,7 +144,7 @@ protected:
                        {.heldWidth = 13455, .leastHeight = 5205, .openHeight = 5205, .shownHeight = 9165, .panelYields = true}});
         all.push_back({"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); },
                        {.heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = [](int) { return QSize(-1, 0); }}});
-        // The statistics take room kept for them beside the filter columns.
+        // The statistics stand over the last filter columns.
         all.push_back({"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); },
                        {.leastWidth = 12105, .heldHeight = 9300, .openWidth = 12105, .shownWidth = 12105, .shownHeight = 9300, .excess = exact}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
