@@ -13,6 +13,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -65,6 +67,15 @@ void Tight(QLayout* l) {
 int FrameTwips(int windowTwips) { return windowTwips - 480; }
 int GridTwips(int windowTwips) { return FrameTwips(windowTwips) - 3650; }
 int StatisticsLeftTwips(int windowTwips) { return FrameTwips(windowTwips) - 2950; }
+
+// A list's width when it shows `widest`, as the list would size itself for it.
+int ComboWidthFor(const QComboBox* combo, const QString& widest) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QFontMetrics metrics = combo->fontMetrics();
+    const QSize text(metrics.horizontalAdvance(widest), metrics.height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+}
 
 int ExtraHeight(int n) {
     static const int kExtra[15] = {0, 0, 0, 0, 750, 540, 410, 300, 230, 170, 120, 90, 50, 30, 0};
@@ -128,8 +139,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     strips->addStretch(1);
     outer->addLayout(strips);
 
-    // Two rows: the box list with the limits of the box in view, then the accepted numbers of OR
-    // boxes with the box's logic and activation.
+    // Two rows: the box list with the box's logic and activation, then the accepted numbers of OR
+    // boxes with the limits of the box in view.
     auto* limitsRow = new QHBoxLayout;
     // The row is as wide as the window: its frames stand against their borders and close together.
     limitsRow->setSpacing(kEdge);
@@ -143,6 +154,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     limitsRow->addWidget(fram3);
     // Each frame's minimum above its maximum, each followed by the range its list offers.
     const char* frameTitles[2] = {"Colonne Indovinate:", "Punti Tra:"};
+    std::array<QGroupBox*, 2> limitFrames{};
     for (int f = 0; f < 2; ++f) {
         auto* box = new QGroupBox(frameTitles[f], this);
         auto* l = new QGridLayout(box);
@@ -152,6 +164,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
             const int which = 2 * f + i;
             auto* combo = new QComboBox(box);
             combo->setObjectName(QString("Combo1%1").arg(which));
+            // As wide as the largest limit it can list, whatever it lists now: filling it moves nothing.
+            combo->setFixedWidth(ComboWidthFor(combo, Num(f == 0 ? co::kMaxColumns : n * co::kMaxColumns).trimmed()));
             l->addWidget(new QLabel(i == 0 ? "Min:" : "Max:", box), i, 0);
             l->addWidget(combo, i, 1);
             Combo1_[static_cast<std::size_t>(which)] = combo;
@@ -166,10 +180,8 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
             texstat_[static_cast<std::size_t>(which)] = range;
             connect(combo, &QComboBox::activated, this, [this, which](int index) { chooseLimit(which, index); });
         }
-        limitsRow->addWidget(box);
+        limitFrames[static_cast<std::size_t>(f)] = box;
     }
-    limitsRow->addStretch(1);
-    outer->addLayout(limitsRow);
 
     auto* logicRow = new QHBoxLayout;
     logicRow->setSpacing(kGap);
@@ -180,6 +192,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     MSFQuadro_->setObjectName("MSFQuadro");
     frame4Layout->addWidget(MSFQuadro_);
     logicRow->addWidget(frame4);
+    for (QGroupBox* box : limitFrames) logicRow->addWidget(box);
     auto* fram1 = new QGroupBox("Logica del quadro:", this);
     auto* fram1Layout = new QHBoxLayout(fram1);
     Tight(fram1Layout);
@@ -189,10 +202,12 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
         Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
         fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
     }
-    logicRow->addWidget(fram1);
+    limitsRow->addWidget(fram1);
     CheckCol_ = new QCheckBox("Attivazione", this);
     CheckCol_->setObjectName("CheckCol");
-    logicRow->addWidget(CheckCol_);
+    limitsRow->addWidget(CheckCol_);
+    limitsRow->addStretch(1);
+    outer->addLayout(limitsRow);
     logicRow->addStretch(1);
     outer->addLayout(logicRow);
 
@@ -362,7 +377,7 @@ void ColonneOr::SetUpGrids() {
     counts.setRowHeightTwips(0, 380);
     for (int i = 0; i <= co::kQuadri; ++i) {
         counts.setText(0, i, QString::number(i));
-        counts.setColWidthTwips(i, 390);
+        counts.setColWidthTwips(i, 345);
         counts.setColAlignment(i, Qt::AlignCenter);
     }
     FitGridToCells(&counts);

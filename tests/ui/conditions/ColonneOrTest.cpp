@@ -135,10 +135,11 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     ui::ColonneOr w(program);
     w.show();
     EXPECT_EQ(runs, 0);
-    // The progress of the runs stands within the window's height, and the window is as narrow as it may be.
+    // The progress of the runs stands within the window's height, and the window opens at its least
+    // width with the limit lists filled.
     EXPECT_TRUE(w.progressFrame()->isVisible());
     EXPECT_EQ(w.height(), ui::Px(9300));
-    EXPECT_EQ(w.width(), w.minimumWidth());
+    EXPECT_EQ(w.width(), ui::Px(12105));
     // The ranges beside the limit lists: two filter columns in the box.
     EXPECT_EQ(w.rangeLabel(0)->objectName(), "texstat11");
     EXPECT_EQ(w.rangeLabel(0)->text(), "Min= 0");
@@ -165,6 +166,28 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     EXPECT_EQ(program.system.QuadroColumnCount[1], 2);
     EXPECT_EQ(program.system.QuadroPointsMax[1], 0);
     EXPECT_EQ(program.system.ConditionActive[126], 1);
+}
+
+// The limit lists keep the width of the largest limit they can list, so that a box of many columns
+// opens the window no wider than an empty one.
+TEST_F(ColonneOrWindow, TheLimitListsAreAsWideWithOrWithoutColumns) {
+    std::array<int, 4> empty{};
+    {
+        ui::ColonneOr w(program);
+        w.show();
+        QApplication::processEvents();
+        for (int i = 0; i < 4; ++i) empty[static_cast<std::size_t>(i)] = w.limitList(i)->width();
+        EXPECT_EQ(w.width(), ui::Px(12105));
+    }
+    Box(1, 400);  // 0..400 columns guessed, 0..5200 points
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w.limitList(i)->count(), i < 2 ? 401 : 5201);
+        EXPECT_EQ(w.limitList(i)->width(), empty[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(w.width(), ui::Px(12105));
 }
 
 TEST_F(ColonneOrWindow, TheFilterColumnsAndTheStatisticsFollowTheWindowsWidth) {
