@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -49,7 +52,31 @@ constexpr int kPink = 0xC0C0FF;     // RGB(255,192,192)
 
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 
+constexpr int kHeight = 9300, kLeastWidth = 12105;  // twips
+constexpr int kGap = 4;   // px between the window's controls
+constexpr int kEdge = 2;  // px between a frame's border and its controls
+
+// A frame's controls close to its border and to one another.
+void Tight(QLayout* l) {
+    l->setContentsMargins(kEdge, 0, kEdge, kEdge);
+    l->setSpacing(kGap);
+}
+
 // Extra row height by match count, so that few matches fill the same height as many.
+// The frame "Pronostico:" and the filter columns within it, for a window `windowTwips` wide.
+int FrameTwips(int windowTwips) { return windowTwips - 480; }
+int GridTwips(int windowTwips) { return FrameTwips(windowTwips) - 3650; }
+int StatisticsLeftTwips(int windowTwips) { return FrameTwips(windowTwips) - 2950; }
+
+// A list's width when it shows `widest`, as the list would size itself for it.
+int ComboWidthFor(const QComboBox* combo, const QString& widest) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QFontMetrics metrics = combo->fontMetrics();
+    const QSize text(metrics.horizontalAdvance(widest), metrics.height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+}
+
 int ExtraHeight(int n) {
     static const int kExtra[15] = {0, 0, 0, 0, 750, 540, 410, 300, 230, 170, 120, 90, 50, 30, 0};
     return kExtra[std::clamp(n, 0, 14)];
@@ -62,8 +89,13 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     const int n = session_->matchCount();
     program_.system.NewFilterColumnCount = 0;
 
+    // The window is always as high as its design and at least as wide: every frame holds its controls
+    // close, so that the teams, the filter columns, the boxes and the commands all stand within it.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    outer->setSpacing(kGap);
     const ForecastFrame contest = buildContestFrame("Frame2");
+    Tight(contest.row);
     Frame5_ = BuildSignStrip(contest.frame, "Frame5", n, 350, [this](int k) { ComCF_Click(k); }, ComCF_);
     Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
@@ -73,46 +105,67 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     MSFGrande_->horizontalHeader()->setFixedHeight(Px(320));
     MSFGrande_->setStyleSheet("QTableView { background-color: rgb(192,255,255); }");
     MSFGrande_->installEventFilter(this);
-    contest.row->addWidget(Frame5_);
+    // The filter columns follow the window's width (placeDesign); the room after them is the frame's.
+    MSFGrande_->setMinimumWidth(Px(GridTwips(kLeastWidth)));
+    MSFGrande_->setSizePolicy(QSizePolicy::Expanding, MSFGrande_->sizePolicy().verticalPolicy());
     contest.row->addWidget(MSFGrande_, 1);
-    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame5_, MSFGrande_});
-    BuildStatisticsFrame(contest.row);
-    outer->addWidget(contest.frame);
+    contest.row->addStretch(0);
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFGrande_});
+    // The sign strip and the statistics stand over the filter columns, at their own places.
+    Frame5_->adjustSize();
+    Frame5_->raise();
+    Frame2_ = contest.frame;
+    Frame2_->installEventFilter(this);
+    if (QWidget* holder = MSFGrande_->parentWidget(); holder != Frame2_) holder->installEventFilter(this);
+    BuildStatisticsFrame();
+    // The height the design leaves over goes to the filter columns.
+    outer->addWidget(contest.frame, 1);
+
+    // The slider and the points strip, with the progress of a recalculation beside them.
+    auto* strips = new QHBoxLayout;
+    strips->setSpacing(kGap);
+    auto* stripColumn = new QVBoxLayout;
+    stripColumn->setSpacing(kGap);
     Slider1_ = BuildStripSlider(this, Frame5_);
-    outer->addWidget(Slider1_);
+    stripColumn->addWidget(Slider1_);
+    addValueGrid(stripColumn);
+    strips->addLayout(stripColumn);
+    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
+    FramSviluppo_->layout()->setContentsMargins(1, 1, 1, 1);
+    FramSviluppo_->layout()->setSpacing(0);
+    // Shown only while immediate calculation serves the window: nothing moves when it comes or goes.
+    KeepRoomWhenHidden(FramSviluppo_);
+    strips->addWidget(FramSviluppo_, 0, Qt::AlignTop);
+    strips->addStretch(1);
+    outer->addLayout(strips);
 
-    addValueGrid(outer);
-
-    auto* middle = new QHBoxLayout;
-    // The two rows of boxes stand one above the other, so the window keeps within the screen.
-    auto* quadri = new QVBoxLayout;
+    // Two rows: the box list with the box's logic and activation, then the accepted numbers of OR
+    // boxes with the limits of the box in view.
+    auto* limitsRow = new QHBoxLayout;
+    // The row is as wide as the window: its frames stand against their borders and close together.
+    limitsRow->setSpacing(kEdge);
     auto* fram3 = new QGroupBox("quadro Attivo:", this);
     auto* fram3Layout = new QVBoxLayout(fram3);
+    fram3Layout->setContentsMargins(0, 0, 0, kEdge);
     MSFlQuadri_ = new Grid(fram3);
     MSFlQuadri_->setObjectName("MSFlQuadri");
     fram3Layout->addWidget(MSFlQuadri_);
-    CheckCol_ = new QCheckBox("Attivazione", fram3);
-    CheckCol_->setObjectName("CheckCol");
-    fram3Layout->addWidget(CheckCol_);
-    quadri->addWidget(fram3);
-    middle->addLayout(quadri);
-    auto* fram1 = new QGroupBox("Logica del quadro:", this);
-    auto* fram1Layout = new QVBoxLayout(fram1);
-    Option1_[0] = new QRadioButton("AND", fram1);
-    Option1_[1] = new QRadioButton("OR", fram1);
-    for (int i = 0; i < 2; ++i) {
-        Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
-        fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
-    }
-    middle->addWidget(fram1);
+    fram3Layout->addStretch(1);
+    limitsRow->addWidget(fram3);
+    // Each frame's minimum above its maximum, each followed by the range its list offers.
     const char* frameTitles[2] = {"Colonne Indovinate:", "Punti Tra:"};
+    std::array<QGroupBox*, 2> limitFrames{};
     for (int f = 0; f < 2; ++f) {
         auto* box = new QGroupBox(frameTitles[f], this);
         auto* l = new QGridLayout(box);
+        l->setContentsMargins(0, 0, 0, kEdge);
+        l->setSpacing(kEdge);
         for (int i = 0; i < 2; ++i) {
             const int which = 2 * f + i;
             auto* combo = new QComboBox(box);
             combo->setObjectName(QString("Combo1%1").arg(which));
+            // As wide as the largest limit it can list, whatever it lists now: filling it moves nothing.
+            combo->setFixedWidth(ComboWidthFor(combo, Num(f == 0 ? co::kMaxColumns : n * co::kMaxColumns).trimmed()));
             l->addWidget(new QLabel(i == 0 ? "Min:" : "Max:", box), i, 0);
             l->addWidget(combo, i, 1);
             Combo1_[static_cast<std::size_t>(which)] = combo;
@@ -120,24 +173,44 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
             // texstat2 for the points.
             auto* range = new QLabel(box);
             range->setObjectName(QString(f == 0 ? "texstat%1%1" : "texstat%1").arg(i + 1));
+            // As wide as the largest range the box can reach, so that filling it moves nothing.
+            const int top = f == 0 ? co::kMaxColumns : n * co::kMaxColumns;
+            range->setMinimumWidth(range->fontMetrics().horizontalAdvance("Max=" + Num(top)));
             l->addWidget(range, i, 2);
             texstat_[static_cast<std::size_t>(which)] = range;
             connect(combo, &QComboBox::activated, this, [this, which](int index) { chooseLimit(which, index); });
         }
-        middle->addWidget(box);
+        limitFrames[static_cast<std::size_t>(f)] = box;
     }
+
+    auto* logicRow = new QHBoxLayout;
+    logicRow->setSpacing(kGap);
     auto* frame4 = new QGroupBox("Quadri in OR da indovinare:", this);
     auto* frame4Layout = new QVBoxLayout(frame4);
+    Tight(frame4Layout);
     MSFQuadro_ = new Grid(frame4);
     MSFQuadro_->setObjectName("MSFQuadro");
     frame4Layout->addWidget(MSFQuadro_);
-    quadri->addWidget(frame4);
-    middle->addStretch(1);
-    outer->addLayout(middle);
+    logicRow->addWidget(frame4);
+    for (QGroupBox* box : limitFrames) logicRow->addWidget(box);
+    auto* fram1 = new QGroupBox("Logica del quadro:", this);
+    auto* fram1Layout = new QHBoxLayout(fram1);
+    Tight(fram1Layout);
+    Option1_[0] = new QRadioButton("AND", fram1);
+    Option1_[1] = new QRadioButton("OR", fram1);
+    for (int i = 0; i < 2; ++i) {
+        Option1_[static_cast<std::size_t>(i)]->setObjectName(QString("Option1%1").arg(i));
+        fram1Layout->addWidget(Option1_[static_cast<std::size_t>(i)]);
+    }
+    limitsRow->addWidget(fram1);
+    CheckCol_ = new QCheckBox("Attivazione", this);
+    CheckCol_->setObjectName("CheckCol");
+    limitsRow->addWidget(CheckCol_);
+    limitsRow->addStretch(1);
+    outer->addLayout(limitsRow);
+    logicRow->addStretch(1);
+    outer->addLayout(logicRow);
 
-    auto* row = new QHBoxLayout;
-    FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
-    row->addWidget(FramSviluppo_);
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {fc::Delete,
                 {5, "Base Variante Sorpresa -->", nullptr},
@@ -151,11 +224,16 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
                 fc::Vrelcampionato,
                 fc::SuperVrel,
                 fc::Cancel, fc::Ok};
-    // Two rows of commands, so that the window keeps within the screen; the help closes the second.
-    constexpr std::size_t kFirstRow = 9;
+    // Two rows of commands within the window's width; the help closes the second.
+    constexpr std::size_t kFirstRow = 10;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kGap);
     AddButtonRows(this, outer, std::span(kButtons).first(kFirstRow), kFirstRow, Cancella_, row);
     auto* row2 = new QHBoxLayout;
+    row2->setSpacing(kGap);
     AddButtons(this, row2, std::span(kButtons).subspan(kFirstRow), Cancella_);
+    // One letter each: the three signs typed after the label that names them.
+    for (int i = 8; i <= 10; ++i) Cancella_[static_cast<std::size_t>(i)]->setFixedWidth(Px(450));
     Cancella_[1]->setDefault(true);
     // "Impostazione di ricerca" shows with the archive statistics; the commands after it keep their places.
     KeepRoomWhenHidden(Cancella_[15]);
@@ -218,6 +296,49 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     program_.flags.CalculationInProgress = 0;
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
     Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
+    layout()->activate();
+    holdSize();
+    resize(minimumWidth(), height());
+}
+
+// Always the design's height and never narrower than its width, or than the contents need in the
+// fonts in use; those may need more only once shown, so the limits follow every new layout.
+void ColonneOr::holdSize() {
+    const QSize need = layout()->totalMinimumSize();
+    const int h = std::max(Px(kHeight), need.height());
+    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
+    const int w = std::max(Px(kLeastWidth), need.width());
+    if (minimumWidth() != w) setMinimumWidth(w);
+}
+
+bool ColonneOr::event(QEvent* event) {
+    const bool handled = FilterColumnEditor::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdSize();
+    return handled;
+}
+
+void ColonneOr::resizeEvent(QResizeEvent* event) {
+    FilterColumnEditor::resizeEvent(event);
+    const int windowTwips = width() * 15;
+    Frame2_->setMaximumWidth(Px(FrameTwips(windowTwips)));
+    MSFGrande_->setMaximumWidth(Px(GridTwips(windowTwips)));
+    // The new widths take effect now, not a layout pass later.
+    if (QWidget* holder = MSFGrande_->parentWidget(); holder != Frame2_ && holder->layout()) holder->layout()->activate();
+    Frame2_->layout()->activate();
+    placeDesign();
+}
+
+// The sign strip over the first filter columns, level with their rows; the statistics at their
+// left within the frame, over the last ones. Where this platform's font makes the statistics wider
+// than the room right of that left, they stand left by just the excess, so that none of it is cut.
+void ColonneOr::placeDesign() {
+    const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
+    Frame5_->move(grid.x(), grid.y() + FirstRowTop(MSFGrande_) - FirstRowTop(Frame5_));
+    const int frameWidth = Frame2_->width();
+    const int right = frameWidth - kEdge;
+    const int need = Frame1_->minimumSizeHint().width();
+    const int left = std::min(Px(StatisticsLeftTwips(frameWidth * 15 + 480)), right - need);
+    Frame1_->setGeometry(left, grid.y(), right - left, MSFGrande_->height());
 }
 
 ColonneOr::~ColonneOr() = default;
@@ -256,7 +377,7 @@ void ColonneOr::SetUpGrids() {
     counts.setRowHeightTwips(0, 380);
     for (int i = 0; i <= co::kQuadri; ++i) {
         counts.setText(0, i, QString::number(i));
-        counts.setColWidthTwips(i, 390);
+        counts.setColWidthTwips(i, 345);
         counts.setColAlignment(i, Qt::AlignCenter);
     }
     FitGridToCells(&counts);
@@ -368,6 +489,7 @@ bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
     // Events reach the filter while the window is still being built, before the box list exists.
     if (MSFlQuadri_ && watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
         MSFlQuadri_->setFocus(Qt::MouseFocusReason);
+    if (Frame2_ && (watched == MSFGrande_ || watched == Frame2_ || watched == MSFGrande_->parentWidget()) && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeDesign();
     if (watched == MSFGrande_) {
         if (const auto typed = SignGridKey(event, [](QChar c) { return QString("1xX32 +-Cc").contains(c); })) {
             typeSignKey(*typed);

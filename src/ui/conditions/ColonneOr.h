@@ -76,8 +76,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void holdSize();
+    void placeDesign();
     void SetUpGrids();
     void FillGridFromQuadro();
     void PaintQuadroList();
@@ -100,7 +104,7 @@ private:
     bool tryClose() override;
     void RecalculateIfPending();
 
-    void BuildStatisticsFrame(QBoxLayout* beside);
+    void BuildStatisticsFrame();
     void ToggleArchiveStatistics();
     void ToggleSystemStatistics();
     void ShowArchiveStatistics() override;
@@ -117,6 +121,7 @@ private:
     Grid* MSFlQuadri_ = nullptr;
     Grid* MSFQuadro_ = nullptr;
     QWidget* Frame5_ = nullptr;
+    QWidget* Frame2_ = nullptr;  // "Pronostico:"
     QSlider* Slider1_ = nullptr;
     std::array<QRadioButton*, 2> Option1_{};
     std::array<QComboBox*, 4> Combo1_{};

@@ -24,10 +24,15 @@ constexpr int kRed = 0x0000FF;     // RGB(255,0,0)
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 }  // namespace
 
-void ColonneOr::BuildStatisticsFrame(QBoxLayout* beside) {
+void ColonneOr::BuildStatisticsFrame() {
     const ColumnStatisticsFrame stats = buildStatisticsFrame(core::Multiuso::CaptionArchiveStatistics(), "Frame1");
     stats.column->addStretch(1);
-    beside->addWidget(Frame1_);
+    // Close to its border, so that it stands within the window's height.
+    stats.column->setContentsMargins(2, 0, 2, 2);
+    stats.column->setSpacing(4);
+    Frame1_->setParent(Frame2_);
+    Frame1_->hide();
+    Frame1_->raise();
 
     ShapeFilterStatisticsGrid(*MSFLStatistiche_, co::StatisticsRowCount(session_->matchCount()), 250);
 }

@@ -292,9 +292,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"split system", S::Width, R::AtLeast, 12000},
         {"split system", S::Height, R::AtLeast, 9840},
         // The AND/OR boxes: always 9300 high, at least 12105 wide.
-        // Held at 9300 in its design; the window does not hold its height yet (open work).
-        {"AND/OR boxes", S::Height, R::AtLeast, 9300, "", {}, {}, {{93, "the quadri list and \"Quadri in OR\" beside the Pronostico frames"}}},
-        {"AND/OR boxes", S::Width, R::AtLeast, 12105, "", {}, {}, {{211, "the quadri list and \"Quadri in OR\" beside the Pronostico frames"}}},
+        {"AND/OR boxes", S::Height, R::Held, 9300},
+        {"AND/OR boxes", S::Width, R::AtLeast, 12105},
         // The receipt layout: a fixed window of 11010 x 7905.
         {"receipt layout", S::Width, R::Held, 11010},
         {"receipt layout", S::Height, R::Held, 7905},

@@ -21,6 +21,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioniInGioco.h"
@@ -134,6 +135,11 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     ui::ColonneOr w(program);
     w.show();
     EXPECT_EQ(runs, 0);
+    // The progress of the runs stands within the window's height, and the window opens at its least
+    // width with the limit lists filled.
+    EXPECT_TRUE(w.progressFrame()->isVisible());
+    EXPECT_EQ(w.height(), ui::Px(9300));
+    EXPECT_EQ(w.width(), ui::Px(12105));
     // The ranges beside the limit lists: two filter columns in the box.
     EXPECT_EQ(w.rangeLabel(0)->objectName(), "texstat11");
     EXPECT_EQ(w.rangeLabel(0)->text(), "Min= 0");
@@ -160,6 +166,59 @@ TEST_F(ColonneOrWindow, CancelPutsBackTheBoxesAndDropsTheColumnsItsRunExpanded) 
     EXPECT_EQ(program.system.QuadroColumnCount[1], 2);
     EXPECT_EQ(program.system.QuadroPointsMax[1], 0);
     EXPECT_EQ(program.system.ConditionActive[126], 1);
+}
+
+// The limit lists keep the width of the largest limit they can list, so that a box of many columns
+// opens the window no wider than an empty one.
+TEST_F(ColonneOrWindow, TheLimitListsAreAsWideWithOrWithoutColumns) {
+    std::array<int, 4> empty{};
+    {
+        ui::ColonneOr w(program);
+        w.show();
+        QApplication::processEvents();
+        for (int i = 0; i < 4; ++i) empty[static_cast<std::size_t>(i)] = w.limitList(i)->width();
+        EXPECT_EQ(w.width(), ui::Px(12105));
+    }
+    Box(1, 400);  // 0..400 columns guessed, 0..5200 points
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w.limitList(i)->count(), i < 2 ? 401 : 5201);
+        EXPECT_EQ(w.limitList(i)->width(), empty[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(w.width(), ui::Px(12105));
+}
+
+TEST_F(ColonneOrWindow, TheFilterColumnsAndTheStatisticsFollowTheWindowsWidth) {
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    auto* frame = w.findChild<QGroupBox*>("Frame2");
+    auto* grid = w.findChild<QTableView*>("MSFGrande");
+    QWidget* stats = w.statisticsFrame();
+    ASSERT_TRUE(frame && grid && stats);
+    w.button(2)->click();  // the archive statistics
+    int statsLeft = 0;
+    for (const int widening : {0, 150}) {
+        SCOPED_TRACE(widening);
+        w.resize(w.minimumWidth() + widening, w.height());
+        QApplication::processEvents();
+        const int twips = w.width() * 15;
+        EXPECT_EQ(frame->width(), ui::Px(twips - 480));
+        EXPECT_EQ(grid->width(), ui::Px(twips - 480 - 3650));
+        // At its stated left within the frame, or left of it by what this font needs over the room.
+        ASSERT_EQ(stats->parentWidget(), frame);
+        const int right = frame->width() - 2;
+        EXPECT_EQ(stats->x(), std::min(ui::Px(twips - 480 - 2950), right - stats->minimumSizeHint().width()));
+        EXPECT_EQ(stats->x() + stats->width(), right);
+        if (widening) EXPECT_EQ(stats->x(), statsLeft + widening);
+        statsLeft = stats->x();
+    }
+    EXPECT_EQ(w.width(), w.minimumWidth() + 150);
+    w.resize(w.minimumWidth(), w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), ui::Px(12105));
 }
 
 TEST_F(ColonneOrWindow, TheFilterColumnDialogsFillTheActiveBox) {

@@ -17,6 +17,7 @@
 #include "ui/common/Twips.h"
 #include "ui/conditions/Accoppiate.h"
 #include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/CondizioneSDT.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -149,6 +150,9 @@ protected:
                        {.leastWidth = 11850, .heldHeight = 9645, .openWidth = 12400, .panelButton = nullptr, .excess = exact}});
         all.push_back({"pairs", [this] { return std::make_unique<ui::Accoppiate>(program); },
                        {.leastWidth = 12600, .leastHeight = 10830, .openWidth = 12600, .openHeight = 10830, .panelButton = nullptr, .excess = exact}});
+        // The statistics stand over the last filter columns.
+        all.push_back({"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); },
+                       {.leastWidth = 12105, .heldHeight = 9300, .openWidth = 12105, .shownWidth = 12105, .shownHeight = 9300, .excess = exact}});
         all.push_back({"condition performance", [this] { return std::make_unique<ui::RendimentoCondizione>(program); },
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
