@@ -131,8 +131,6 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     addValueGrid(stripColumn);
     strips->addLayout(stripColumn);
     FramSviluppo_ = new ProgressFrame(program_, core::ConditionForm::ColonneOr, this);
-    FramSviluppo_->layout()->setContentsMargins(1, 1, 1, 1);
-    FramSviluppo_->layout()->setSpacing(0);
     // Shown only while immediate calculation serves the window: nothing moves when it comes or goes.
     KeepRoomWhenHidden(FramSviluppo_);
     strips->addWidget(FramSviluppo_, 0, Qt::AlignTop);
