@@ -227,8 +227,15 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
         {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
-        // The delay window with its statistics shown: at least 12700 wide.
-        {"delays", S::Width, R::Reaches, 12700, "", Shown("Frame1")},
+        // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
+        // statistics that need more than their columns' designed widths widen it by as much.
+        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), [] {
+             std::vector<TextRoom> texts;
+             const int widths[] = {800, 380, 700, 850, 650, 650, 450};
+             for (int c = 0; c < 7; ++c) texts.push_back({"MSFlexGrid1", widths[c], c});
+             return texts;
+         }()},
+        {"delays", S::Width, R::Becomes, 7750, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
         {"forecast", S::Width, R::Becomes, 8580, "open"},
         {"forecast", S::Height, R::Becomes, 8000, "open"},
@@ -269,8 +276,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"forecast statistics", S::Width, R::AtLeast, 8865},
         {"forecast statistics", S::Height, R::Held, 7470},
         // The picchetto value grids: their least sizes, and the width with the statistics shown.
-        {"Somma Picchetto:", S::Width, R::AtLeast, 9780, "", {}, {}, {{18, "the value grid's floor of 24 x 14 px a cell"}}},
-        {"Somma Picchetto:", S::Height, R::AtLeast, 8670, "", {}, {}, {{36, "the value grid's floor of 24 x 14 px a cell"}}},
+        {"Somma Picchetto:", S::Width, R::AtLeast, 9780},
+        {"Somma Picchetto:", S::Width, R::Becomes, 9780, "open"},
+        {"Somma Picchetto:", S::Height, R::Becomes, 8670, "open"},
+        {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
         {"Somma Picchetto:", S::Width, R::Reaches, 14655, "", Shown("Frame1")},
         {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},
