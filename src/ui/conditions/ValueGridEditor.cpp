@@ -427,14 +427,10 @@ void ValueGridEditor::build() {
     auto* frameLayout = new QVBoxLayout(Frame1_);
     buildStatisticsGrid();
     frameLayout->addWidget(stats_);
-    // The delay window's frame hugs its grid: the room beside the window's own controls is what its
-    // width with the statistics leaves, the grid's columns and its scroll bar and hardly more.
-    if (kind_.topDelays) {
-        QMargins m = frameLayout->contentsMargins();
-        frameLayout->setContentsMargins(2, m.top(), 2, m.bottom());
-    } else {
-        Frame1_->setMinimumWidth(Px(4480) + 40);  // the seven columns side by side
-    }
+    // The frame hugs its grid: the room beside the window's own controls is what its width with the
+    // statistics leaves, the grid's columns and its scroll bar and hardly more.
+    QMargins frameMargins = frameLayout->contentsMargins();
+    frameLayout->setContentsMargins(2, frameMargins.top(), 2, frameMargins.bottom());
     if (kind_.sumHint) {
         beyond_ = new QLabel(Frame1_);
         beyond_->setObjectName("LabOltre");
@@ -782,7 +778,6 @@ void ValueGridEditor::toggleStatistics(bool countColumn) {
     int columns = 2 * stats_->frameWidth() + stats_->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < stats_->columnCount(); ++c) columns += stats_->columnWidth(c);
     stats_->setMinimumWidth(columns);
-    if (!kind_.topDelays) Frame1_->setMinimumWidth(std::max(Px(4480) + 40, columns + 24));
     showStatisticsFrame();
     layout()->activate();
     const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
@@ -868,6 +863,10 @@ void ValueGridEditor::ShowPicchettoOrdering() {
         ordering_->setColWidthTwips(c, widths[c]);
         ordering_->setColAlignment(c, c == 1 || c == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
+    // Every column in sight: the frame hugs its grid and no longer holds room of its own.
+    int columns = 2 * ordering_->frameWidth() + ordering_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 6; ++c) columns += ordering_->columnWidth(c);
+    ordering_->setMinimumWidth(columns);
     static const char* kSign[3] = {"1", "x", "2"};
     for (int m = 1; m <= n; ++m) {
         const auto i = static_cast<std::size_t>(m - 1);
