@@ -427,10 +427,13 @@ void ValueGridEditor::build() {
     auto* frameLayout = new QVBoxLayout(Frame1_);
     buildStatisticsGrid();
     frameLayout->addWidget(stats_);
-    // The frame hugs its grid: the room beside the window's own controls is what its width with the
-    // statistics leaves, the grid's columns and its scroll bar and hardly more.
+    // The frame hugs its grid, right beside the window's own controls: the room that the window's width
+    // with the statistics leaves is the grid's columns and its scroll bar and hardly more. The frame's
+    // border stands for the grid's own.
+    outer->setSpacing(0);
     QMargins frameMargins = frameLayout->contentsMargins();
-    frameLayout->setContentsMargins(2, frameMargins.top(), 2, frameMargins.bottom());
+    frameLayout->setContentsMargins(0, frameMargins.top(), 0, frameMargins.bottom());
+    stats_->setFrameShape(QFrame::NoFrame);
     if (kind_.sumHint) {
         beyond_ = new QLabel(Frame1_);
         beyond_->setObjectName("LabOltre");
@@ -439,6 +442,7 @@ void ValueGridEditor::build() {
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         ordering_ = new Grid(Frame1_);
         ordering_->setObjectName("MSFlOrdina");
+        ordering_->setFrameShape(QFrame::NoFrame);
         ordering_->hide();
         frameLayout->addWidget(ordering_);
     }

@@ -285,14 +285,12 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
         // Their statistics make them as wide as stated, more only by what the statistics headers need;
         // hiding the statistics takes them back to their closed widths.
-        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
-         {{5, "Frame1, the statistics grid's scroll bar and frames beside the value grid held at its closed width"}}},
+        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
         {"Somma Picchetto:", S::Width, R::Becomes, 9780, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},
         {"Ordinamento Picchetto:", S::Height, R::AtLeast, 10305},
-        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
-         {{12, "Frame1, the statistics grid's scroll bar and frames beside the value grid held at its closed width"}}},
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Distanza sul Picchetto:", S::Width, R::AtLeast, 12630},
         {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "open"},
