@@ -295,6 +295,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"Distanza sul Picchetto:", S::Width, R::AtLeast, 12630},
         {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "open"},
         {"Distanza sul Picchetto:", S::Height, R::AtLeast, 9300},
+        // Its statistics keep it at least 12630 wide and give them no room of their own: the frame beside
+        // the value grid and the debug panel is kept over the figure, and hiding it takes the window back.
+        {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{318, "Frame1, the statistics beside the value grid and the debug panel"}}},
+        {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Nati stanchi": always 9525 wide, at least 6930 high.
         // The headers of its grid that need more than their columns' designed widths widen it by as much.
         {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},
