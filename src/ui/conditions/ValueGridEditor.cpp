@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -426,7 +427,13 @@ void ValueGridEditor::build() {
     auto* frameLayout = new QVBoxLayout(Frame1_);
     buildStatisticsGrid();
     frameLayout->addWidget(stats_);
-    Frame1_->setMinimumWidth(Px(4480) + 40);  // the seven columns side by side
+    // The frame hugs its grid, right beside the window's own controls: the room that the window's width
+    // with the statistics leaves is the grid's columns and its scroll bar and hardly more. The frame's
+    // border stands for the grid's own.
+    outer->setSpacing(0);
+    QMargins frameMargins = frameLayout->contentsMargins();
+    frameLayout->setContentsMargins(0, frameMargins.top(), 0, frameMargins.bottom());
+    stats_->setFrameShape(QFrame::NoFrame);
     if (kind_.sumHint) {
         beyond_ = new QLabel(Frame1_);
         beyond_->setObjectName("LabOltre");
@@ -435,6 +442,7 @@ void ValueGridEditor::build() {
     if (kind_.id == cc::ValueGridId::CondizPiccDue) {
         ordering_ = new Grid(Frame1_);
         ordering_->setObjectName("MSFlOrdina");
+        ordering_->setFrameShape(QFrame::NoFrame);
         ordering_->hide();
         frameLayout->addWidget(ordering_);
     }
@@ -466,8 +474,12 @@ void ValueGridEditor::buildValueGrid() {
     grid_->setTextElideMode(Qt::ElideNone);
     grid_->horizontalHeader()->setMinimumSectionSize(12);
     grid_->verticalHeader()->setMinimumSectionSize(12);
-    // The delay window's rule grid has its stated width, 340 twips a column; the others room for three digits.
-    grid_->setMinimumSize(kind_.topDelays ? Px(340 * kind_.gridCols) : kind_.gridCols * 24, kind_.gridRows * 14);
+    // The delay window's rule grid has its stated width, 340 twips a column. The others take the room
+    // their window gives them and never shrink below three digits of the small font a cell: a larger
+    // floor would push the sums' window, the one with the most cells, past its least size.
+    const QFontMetrics digits(small);
+    const int cellWidth = digits.horizontalAdvance("000") + 4, cellHeight = digits.height() + 2;
+    grid_->setMinimumSize(kind_.topDelays ? Px(340 * kind_.gridCols) : kind_.gridCols * cellWidth, kind_.gridRows * cellHeight);
     Grid::BulkUpdate hold(*grid_);
     for (int c = 0; c < kind_.gridCols; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
     // Header colours alternate down column 0, then along row 0, one alternation through both. The
@@ -770,7 +782,6 @@ void ValueGridEditor::toggleStatistics(bool countColumn) {
     int columns = 2 * stats_->frameWidth() + stats_->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < stats_->columnCount(); ++c) columns += stats_->columnWidth(c);
     stats_->setMinimumWidth(columns);
-    Frame1_->setMinimumWidth(std::max(Px(4480) + 40, columns + 24));
     showStatisticsFrame();
     layout()->activate();
     const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
@@ -856,6 +867,10 @@ void ValueGridEditor::ShowPicchettoOrdering() {
         ordering_->setColWidthTwips(c, widths[c]);
         ordering_->setColAlignment(c, c == 1 || c == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
+    // Every column in sight: the frame hugs its grid and no longer holds room of its own.
+    int columns = 2 * ordering_->frameWidth() + ordering_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 6; ++c) columns += ordering_->columnWidth(c);
+    ordering_->setMinimumWidth(columns);
     static const char* kSign[3] = {"1", "x", "2"};
     for (int m = 1; m <= n; ++m) {
         const auto i = static_cast<std::size_t>(m - 1);

@@ -133,6 +133,14 @@ inline std::function<bool(const QWidget&)> Ticked(const char* caption, bool tick
     };
 }
 
+// The headers of a value grid's archive statistics, each over its column's designed width.
+inline std::vector<TextRoom> StatisticsHeaders() {
+    std::vector<TextRoom> texts;
+    const int widths[] = {800, 380, 700, 850, 650, 650, 450};
+    for (int c = 0; c < 7; ++c) texts.push_back({"MSFlexGrid1", widths[c], c});
+    return texts;
+}
+
 // The cells of the filter-column points row from 10 up, each 330 twips across.
 inline std::vector<TextRoom> PointsRowCells() {
     std::vector<TextRoom> cells;
@@ -227,8 +235,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
         {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
         {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
-        // The delay window with its statistics shown: at least 12700 wide.
-        {"delays", S::Width, R::Reaches, 12700, "", Shown("Frame1")},
+        // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
+        // statistics that need more than their columns' designed widths widen it by as much.
+        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        {"delays", S::Width, R::Becomes, 7750, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
         {"forecast", S::Width, R::Becomes, 8580, "open"},
         {"forecast", S::Height, R::Becomes, 8000, "open"},
@@ -269,16 +279,27 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"forecast statistics", S::Width, R::AtLeast, 8865},
         {"forecast statistics", S::Height, R::Held, 7470},
         // The picchetto value grids: their least sizes, and the width with the statistics shown.
-        {"Somma Picchetto:", S::Width, R::AtLeast, 9780, "", {}, {}, {{18, "the value grid's floor of 24 x 14 px a cell"}}},
-        {"Somma Picchetto:", S::Height, R::AtLeast, 8670, "", {}, {}, {{36, "the value grid's floor of 24 x 14 px a cell"}}},
-        {"Somma Picchetto:", S::Width, R::Reaches, 14655, "", Shown("Frame1")},
+        {"Somma Picchetto:", S::Width, R::AtLeast, 9780},
+        {"Somma Picchetto:", S::Width, R::Becomes, 9780, "open"},
+        {"Somma Picchetto:", S::Height, R::Becomes, 8670, "open"},
+        {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
+        // Their statistics make them as wide as stated, more only by what the statistics headers need;
+        // hiding the statistics takes them back to their closed widths.
+        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        {"Somma Picchetto:", S::Width, R::Becomes, 9780, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},
         {"Ordinamento Picchetto:", S::Height, R::AtLeast, 10305},
-        {"Ordinamento Picchetto:", S::Width, R::Reaches, 14580, "", Shown("Frame1")},
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Distanza sul Picchetto:", S::Width, R::AtLeast, 12630},
         {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "open"},
         {"Distanza sul Picchetto:", S::Height, R::AtLeast, 9300},
+        // Its statistics keep it at least 12630 wide and give them no room of their own: the frame beside
+        // the value grid and the debug panel is kept over the figure, and hiding it takes the window back.
+        {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{318, "Frame1, the statistics beside the value grid and the debug panel"}}},
+        {"Distanza sul Picchetto:", S::Width, R::Becomes, 12630, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Nati stanchi": always 9525 wide, at least 6930 high.
         // The headers of its grid that need more than their columns' designed widths widen it by as much.
         {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},

@@ -128,7 +128,7 @@ protected:
                        {.leastWidth = 7750, .leastHeight = 7900, .openWidth = 7750, .openHeight = 7900, .shownWidth = 12700, .shownHeight = 7900,
                         .excess = exact}});
         all.push_back({"picchetto sums", grid("CondizPicchetto"),
-                       {.leastWidth = 9780, .leastHeight = 8670, .openWidth = 9780, .openHeight = 8670, .shownWidth = 14655}});
+                       {.leastWidth = 9780, .leastHeight = 8670, .openWidth = 9780, .openHeight = 8670, .shownWidth = 14655, .excess = exact}});
         all.push_back({"picchetto order", grid("CondizPiccDue"),
                        {.leastWidth = 9810, .leastHeight = 10305, .openWidth = 9810, .openHeight = 10305, .shownWidth = 14580, .excess = exact}});
         all.push_back({"picchetto distance", grid("DistanzaPicchetto"),
