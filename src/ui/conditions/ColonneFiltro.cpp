@@ -244,7 +244,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
     // The height is always the same (more only where the contents need it); the width is free above a floor.
     layout()->activate();
-    holdHeight();
+    holdHeightAndLeastWidth(kHeight, kLeastWidth);
     resize(std::max(Px(kSnapWidth), minimumWidth()), height());
     placePanels();
 }
@@ -267,22 +267,12 @@ void ColonneFiltro::placePanels() {
     Frame4_->raise();
 }
 
-// The contents may need more height only once shown (their fonts polished, the match count's rows in
-// place): the held height follows them whenever the layout is asked again.
-void ColonneFiltro::holdHeight() {
-    const QSize need = layout()->totalMinimumSize();
-    const int h = std::max(Px(kHeight), need.height());
-    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
-    // Narrower than the least width the window is set back to the wider one (resizeEvent); a drag
-    // stops at the least width, or at what the contents need where that is more.
-    const int w = std::max(Px(kLeastWidth), need.width());
-    if (minimumWidth() != w) setMinimumWidth(w);
-}
-
+// Narrower than the least width the window is set back to the wider one (resizeEvent); a drag stops
+// at the least width, or at what the contents need where that is more.
 bool ColonneFiltro::event(QEvent* event) {
     const bool handled = FilterColumnEditor::event(event);
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
-        holdHeight();
+        holdHeightAndLeastWidth(kHeight, kLeastWidth);
         placePanels();
     }
     return handled;

@@ -128,7 +128,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
-    void holdHeight();
     void placePanels();
 
 private:

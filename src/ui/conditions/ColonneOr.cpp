@@ -295,23 +295,13 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
     Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
     layout()->activate();
-    holdSize();
+    holdHeightAndLeastWidth(kHeight, kLeastWidth);
     resize(minimumWidth(), height());
-}
-
-// Always the design's height and never narrower than its width, or than the contents need in the
-// fonts in use; those may need more only once shown, so the limits follow every new layout.
-void ColonneOr::holdSize() {
-    const QSize need = layout()->totalMinimumSize();
-    const int h = std::max(Px(kHeight), need.height());
-    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
-    const int w = std::max(Px(kLeastWidth), need.width());
-    if (minimumWidth() != w) setMinimumWidth(w);
 }
 
 bool ColonneOr::event(QEvent* event) {
     const bool handled = FilterColumnEditor::event(event);
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdSize();
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) holdHeightAndLeastWidth(kHeight, kLeastWidth);
     return handled;
 }
 

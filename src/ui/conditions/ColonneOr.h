@@ -80,7 +80,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void holdSize();
     void placeDesign();
     void SetUpGrids();
     void FillGridFromQuadro();

@@ -438,6 +438,14 @@ bool FilterColumnEditor::toggleCountStatistics() {
     return true;
 }
 
+void FilterColumnEditor::holdHeightAndLeastWidth(int heightTwips, int leastWidthTwips) {
+    const QSize need = layout()->totalMinimumSize();
+    const int h = std::max(Px(heightTwips), need.height());
+    if (minimumHeight() != h || maximumHeight() != h) setFixedHeight(h);
+    const int w = std::max(Px(leastWidthTwips), need.width());
+    if (minimumWidth() != w) setMinimumWidth(w);
+}
+
 void FilterColumnEditor::RefreshStatistics() {
     if (Frame1_ == nullptr || Frame1_->isHidden()) return;
     if (statisticsTable_ == StatisticsTable::Archive) ShowArchiveStatistics();

@@ -218,6 +218,10 @@ protected:
     bool toggleCountStatistics();
     // The table in view written again for the current filter column; nothing while hidden.
     void RefreshStatistics();
+    // Always `heightTwips` high and never narrower than `leastWidthTwips`, or than the contents need in
+    // the fonts in use; those may need more only once shown (fonts polished, the match count's rows in
+    // place), so the window calls it on every new layout.
+    void holdHeightAndLeastWidth(int heightTwips, int leastWidthTwips);
     virtual void ShowArchiveStatistics() = 0;
     // The spread over the system or, when forecasts are calculated, over the forecast.
     virtual void ShowCountStatistics() = 0;
