@@ -60,6 +60,9 @@ constexpr int kLightRed = 0x0000FF;    // palette 12
 constexpr int kValueCount = 15;        // statistics rows 0..14
 // Twips: the window's height, and a width below the least one is set to the snap width.
 constexpr int kHeight = 9645, kLeastWidth = 11850, kSnapWidth = 12400;
+// The filter columns' width for a window's width: the contest frame's (the window's less 420) less
+// the 3520 twips of the teams and the forecast.
+int GridTwips(int windowTwips) { return windowTwips - 420 - 3520; }
 
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
 
@@ -130,11 +133,18 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     MSFleColFiltro_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     MSFleColFiltro_->installEventFilter(this);
     MSFleColFiltro_->viewport()->installEventFilter(this);
-    contest.row->addWidget(Frame3_);
+    // The filter columns are the contest frame's width less 3520 twips (resizeEvent); the sign strip
+    // stands over them where the slider puts it (placePanels), in no layout.
+    MSFleColFiltro_->setSizePolicy(QSizePolicy::Expanding, MSFleColFiltro_->sizePolicy().verticalPolicy());
     contest.row->addWidget(MSFleColFiltro_, 1);
-    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, Frame3_, MSFleColFiltro_});
+    contest.row->addStretch(0);
+    // The frame's right margin is whatever the filter columns' width leaves over.
+    const QMargins margins = contest.row->contentsMargins();
+    contest.row->setContentsMargins(margins.left(), margins.top(), 0, margins.bottom());
+    KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFleColFiltro_});
+    Frame3_->adjustSize();
     left->addWidget(contest.frame);
-    Slider1_ = BuildStripSlider(this, Frame3_);
+    Slider1_ = BuildStripSlider(this, Frame3_, GridTwips(kLeastWidth), [this] { placePanels(); });
     // The activation, the progress and the system creation share the slider's row: on a row of their
     // own below the levels the window would be taller than its height.
     auto* controls = new QHBoxLayout;
@@ -253,6 +263,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
 // 2950 twips; it reaches the contest frame's right edge and runs down its height, over the filter
 // columns it describes. Where its table needs more room across in the font in use, it starts further left.
 void ColonneFiltro::placePanels() {
+    PlaceSignStrip(*Frame3_, *MSFleColFiltro_, Slider1_ ? Slider1_->value() : 0);
     const QRect contest = Frame2_->geometry();
     const QSize least = Frame1_->minimumSizeHint();
     const int width = std::max(least.width(), contest.right() + 1 - (contest.width() - Px(2950)));
@@ -281,6 +292,9 @@ bool ColonneFiltro::event(QEvent* event) {
 void ColonneFiltro::resizeEvent(QResizeEvent* event) {
     FilterColumnEditor::resizeEvent(event);
     if (width() < Px(kLeastWidth)) resize(std::max(Px(kSnapWidth), minimumWidth()), height());
+    MSFleColFiltro_->setMaximumWidth(Px(GridTwips(width() * 15)));
+    if (QWidget* holder = MSFleColFiltro_->parentWidget(); holder != Frame2_ && holder->layout()) holder->layout()->activate();
+    Frame2_->layout()->activate();
     placePanels();
 }
 
@@ -377,6 +391,7 @@ void ColonneFiltro::SetUpGrids() {
     }
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
     Frame3_->setContentsMargins(0, Px(330), 0, 0);
+    Frame3_->adjustSize();
 }
 
 void ColonneFiltro::ShowFilterColumns() {

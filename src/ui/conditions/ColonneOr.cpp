@@ -126,7 +126,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     strips->setSpacing(kGap);
     auto* stripColumn = new QVBoxLayout;
     stripColumn->setSpacing(kGap);
-    Slider1_ = BuildStripSlider(this, Frame5_);
+    Slider1_ = BuildStripSlider(this, Frame5_, GridTwips(kLeastWidth), [this] { placeDesign(); });
     stripColumn->addWidget(Slider1_);
     addValueGrid(stripColumn);
     strips->addLayout(stripColumn);
@@ -316,12 +316,12 @@ void ColonneOr::resizeEvent(QResizeEvent* event) {
     placeDesign();
 }
 
-// The sign strip over the first filter columns, level with their rows; the statistics at their
+// The sign strip over the filter columns where the slider puts it, level with their rows; the statistics at their
 // left within the frame, over the last ones. Where this platform's font makes the statistics wider
 // than the room right of that left, they stand left by just the excess, so that none of it is cut.
 void ColonneOr::placeDesign() {
     const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
-    Frame5_->move(grid.x(), grid.y() + FirstRowTop(MSFGrande_) - FirstRowTop(Frame5_));
+    PlaceSignStrip(*Frame5_, *MSFGrande_, Slider1_ ? Slider1_->value() : 0);
     const int frameWidth = Frame2_->width();
     const int right = frameWidth - kEdge;
     const int need = Frame1_->minimumSizeHint().width();

@@ -27,6 +27,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
 
@@ -159,12 +160,24 @@ QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int w
     return strip;
 }
 
-QSlider* BuildStripSlider(QWidget* parent, QWidget* strip) {
+QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, const std::function<void()>& moved) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName("Slider1");
-    slider->setRange(0, 10);
-    QObject::connect(slider, &QSlider::valueChanged, strip, [strip](int position) { strip->setVisible(position != 0); });
+    slider->setRange(0, travelTwips);
+    slider->setSingleStep(30);
+    slider->setPageStep(390);  // one filter column
+    QObject::connect(slider, &QSlider::valueChanged, strip, [strip, moved](int position) {
+        strip->setVisible(position != 0);
+        if (moved) moved();
+    });
     return slider;
+}
+
+void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips) {
+    const QPoint at = grid.mapTo(strip.parentWidget(), QPoint(0, 0));
+    const int travel = std::max(0, grid.width() - strip.width());
+    strip.move(at.x() + std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
+    strip.raise();
 }
 
 ColumnStatisticsFrame BuildColumnStatisticsFrame(QWidget* parent, const QString& title, const char* name) {

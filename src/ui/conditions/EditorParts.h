@@ -67,10 +67,15 @@ ForecastFrame BuildForecastFrame(QWidget* parent, const char* name = nullptr);
 void ShapeTeamsAndForecast(Grid& teams, Grid& forecast, int matchCount, int rowTwips);
 // The strip `name` beside a sign grid with the 42 sign buttons "1", "x", "2" of matches 1..14
 // ("ComCF1".."ComCF42", those beyond the match count hidden) put into `buttons`; `clicked` gets
-// the button's number. The slider `Slider1` (0..10) hides the strip at 0.
+// the button's number. It stands over the sign grid, where the slider puts it.
 QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int widthTwips, const std::function<void(int)>& clicked,
                         std::array<QPushButton*, 43>& buttons);
-QSlider* BuildStripSlider(QWidget* parent, QWidget* strip);
+// The slider `Slider1` of the strip: its position is the strip's left over the sign grid, in twips
+// from the grid's left up to `travelTwips`; 0 hides the strip. `moved` places the strip anew.
+QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, const std::function<void()>& moved);
+// Where the strip stands for the slider's position: over `grid` (both children of one frame), level
+// with its rows, never past its right edge.
+void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips);
 
 // The hidden frame of the statistics on the current column: its number `LabCol` above the table
 // `MSFLStatistiche`, stacked in `column`.

@@ -16,11 +16,14 @@
 #include <QStyleOptionComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -410,6 +413,52 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         w.creationFrame()->hide();
         w.button(3)->click();
         w.button(4)->click();
+    }
+}
+
+// The filter columns are the contest frame less the teams and the forecast, at any width; the slider's
+// position is the sign strip's left over them in twips, 0 hides it, and the strip never passes their
+// right edge. Both editors with a sign strip follow the rule.
+TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripOverTheFilterColumns) {
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        const char *strip, *grid;
+        int sideTwips;  // the window's width less the filter columns'
+    };
+    const Editor editors[] = {
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "Frame3", "MSFleColFiltro", 420 + 3520},
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "Frame5", "MSFGrande", 480 + 3650},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        program.settings.FilterGridSlider = 0;
+        auto w = e.open();
+        w->show();
+        QApplication::processEvents();
+        auto* strip = w->findChild<QWidget*>(e.strip);
+        auto* grid = w->findChild<QWidget*>(e.grid);
+        auto* slider = w->findChild<QSlider*>("Slider1");
+        ASSERT_TRUE(strip && grid && slider);
+        for (const int wider : {0, 120}) {
+            w->resize(w->minimumWidth() + wider, w->height());
+            QApplication::processEvents();
+            EXPECT_EQ(grid->width(), ui::Px(w->width() * 15 - e.sideTwips)) << wider;
+        }
+        const auto left = [&] { return strip->mapTo(w.get(), QPoint(0, 0)).x() - grid->mapTo(w.get(), QPoint(0, 0)).x(); };
+        EXPECT_TRUE(strip->isVisible());  // as designed until the slider moves
+        EXPECT_EQ(left(), 0);
+        slider->setValue(1200);
+        QApplication::processEvents();
+        EXPECT_TRUE(strip->isVisible());
+        EXPECT_EQ(left(), ui::Px(1200));
+        slider->setValue(slider->maximum());
+        QApplication::processEvents();
+        EXPECT_LE(left() + strip->width(), grid->width());
+        EXPECT_GT(left(), ui::Px(1200));
+        slider->setValue(0);
+        QApplication::processEvents();
+        EXPECT_FALSE(strip->isVisible());
     }
 }
 
