@@ -30,8 +30,8 @@ struct TextRoom {
 };
 
 // Room a window keeps over its figure that is no caption's need, declared with the control that takes
-// it: the fifth row of cells that 14 matches add where the design has four, or a layout not yet brought
-// down to its figure (each of these is open work, measured here so that it cannot grow unseen).
+// it: the fifth row of cells that 14 matches add where the design has four, or a frame that a figure
+// stated as a floor gives no place of its own. Measured here so that it cannot grow unseen.
 struct Kept {
     int px;
     const char* control;
