@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -103,16 +104,17 @@ int Grid::widthNeeded(const QTableWidgetItem& it, int room) const {
 }
 
 void Grid::widenFor(const QTableWidgetItem& it, int col) {
-    if (wordWrap() || isColumnHidden(col) || keptWidths_.contains(col)) return;
+    if (wordWrap() || isColumnHidden(col)) return;
     const int width = columnWidth(col);
     if (width <= kHiddenWidth) return;
-    if (const int need = widthNeeded(it, width); need > width) setColumnWidth(col, need);
+    if (const int need = std::min(widthNeeded(it, width), widthCaps_.value(col, INT_MAX)); need > width) setColumnWidth(col, need);
 }
 
 int Grid::widthHolding(int col, int width) const {
-    if (width <= kHiddenWidth || wordWrap() || keptWidths_.contains(col)) return width;
+    if (width <= kHiddenWidth || wordWrap()) return width;
+    const int cap = widthCaps_.value(col, INT_MAX);
     for (int r = 0; r < rowCount(); ++r)
-        if (const QTableWidgetItem* it = item(r, col)) width = std::max(width, widthNeeded(*it, width));
+        if (const QTableWidgetItem* it = item(r, col)) width = std::max(width, std::min(widthNeeded(*it, width), cap));
     return width;
 }
 
@@ -120,7 +122,7 @@ int Grid::widthToShow(const QString& text) const { return text.isEmpty() ? 0 : f
 
 void Grid::setColWidthTwips(int col, int twips) { setColumnWidth(col, widthHolding(col, Px(twips))); }
 
-void Grid::setColKeepsWidth(int col) { keptWidths_.insert(col); }
+void Grid::setColWidthCap(int col, int twips) { widthCaps_.insert(col, Px(twips)); }
 
 void Grid::setRowHeightTwips(int row, int twips) { setRowHeight(row, Px(twips)); }
 

@@ -8,7 +8,6 @@
 // the grid's own colour.
 #include <QColor>
 #include <QHash>
-#include <QSet>
 #include <QTableWidget>
 #include <initializer_list>
 #include <vector>
@@ -41,9 +40,10 @@ public:
     // Column widths and row heights in twips, as the windows' layouts give them; a column never
     // becomes narrower than the texts it holds.
     void setColWidthTwips(int col, int twips);
-    // A column that keeps the width it is given whatever it holds, for a list whose column widths are
-    // its design: a longer text ends in "…" and the window shows it whole elsewhere (a cell's tip).
-    void setColKeepsWidth(int col);
+    // A column that widens for its texts only up to `twips`, for a list whose texts are usually short
+    // but may be of any length: a longer text ends in "…" and the window shows it whole elsewhere (a
+    // cell's tip).
+    void setColWidthCap(int col, int twips);
     // The width a column needs to show `text` whole in the grid's own font.
     int widthToShow(const QString& text) const;
     void setRowHeightTwips(int row, int twips);
@@ -128,7 +128,7 @@ private:
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
-    QSet<int> keptWidths_;
+    QHash<int, int> widthCaps_;  // pixels
     std::vector<int> keptKeys_;
 };
 

@@ -50,7 +50,9 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
     MSFGestioneS = new Grid(Frame2);
     MSFGestioneS->setObjectName("MSFGestioneS");
     MSFGestioneS->setShape(1, 3, 0, 1);
-    MSFGestioneS->setColKeepsWidth(0);
+    // The usual descriptions read whole, the column taking first the room the narrow window leaves
+    // at the list's right; one of any length stops at three times the drawn width and reads in its tip.
+    MSFGestioneS->setColWidthCap(0, 3 * 1200);
     MSFGestioneS->setColWidthTwips(0, 1200);
     MSFGestioneS->setColWidthTwips(1, 1500);
     MSFGestioneS->setColWidthTwips(2, 1000);
@@ -176,8 +178,7 @@ void GestioneSistemi::ListSystems() {
 }
 
 void GestioneSistemi::TipDescriptions() {
-    // The description column keeps its drawn width, narrower than the usual description: each
-    // description shows whole in its cell's tip.
+    // A description longer than its column's cap shows whole in its cell's tip.
     for (int r = 0; r < MSFGestioneS->rowCount(); ++r)
         if (QTableWidgetItem* cell = MSFGestioneS->item(r, 0)) cell->setToolTip(MSFGestioneS->text(r, 0));
 }
@@ -353,6 +354,7 @@ void GestioneSistemi::RemoveSelectedRow() {
     filling_ = true;
     if (MSFGestioneS->rowCount() <= 1) {
         for (int c = 0; c < 3; ++c) MSFGestioneS->setText(row, c, {});
+        if (QTableWidgetItem* cell = MSFGestioneS->item(row, 0)) cell->setToolTip({});
         filling_ = false;
         Text1->clear();
         return;

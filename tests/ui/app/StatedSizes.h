@@ -244,9 +244,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"forecast", S::Height, R::Becomes, 8000, "open"},
         {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
         {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
-        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go.
-        {"systems", S::Width, R::Becomes, 4890, "open"},
-        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false)},
+        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go. The
+        // description column (1200) takes first the 255 the narrow window leaves blank at the list's
+        // right beside its scroll bar; a description that needs more widens the window by as much.
+        {"systems", S::Width, R::Becomes, 4890, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}}},
+        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false), {{"MSFGestioneS", 1200 + 255, 0}}},
         // The levels window: always 15450 wide, at least 7935 high.
         {"levelling", S::Width, R::Held, 15450},
         {"levelling", S::Height, R::AtLeast, 7935},

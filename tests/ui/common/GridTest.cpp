@@ -61,13 +61,8 @@ TEST(Grid, TextsNeverReadCut) {
     grid.setColWidthTwips(1, 0);
     grid.setText(2, 1, "hidden");
     EXPECT_EQ(grid.columnWidth(1), 0);
-    // A column told to keep its width keeps it for a longer text.
-    grid.setColKeepsWidth(2);
-    grid.setColWidthTwips(2, 300);
-    grid.setText(2, 2, "Sistema Sconosciuto");
-    EXPECT_EQ(grid.columnWidth(2), ui::Px(300));
-    // A larger font that comes after the texts widens the columns they no longer fit; a column the
-    // window hides stays hidden, and one that keeps its width keeps it.
+    // A larger font that comes after the texts widens the columns they no longer fit, and a column
+    // the window hides stays hidden.
     grid.setColWidthTwips(0, 300);
     ASSERT_LT(grid.columnWidth(0), ui::Px(3000));
     QFont larger = grid.font();
@@ -76,7 +71,29 @@ TEST(Grid, TextsNeverReadCut) {
     grid.setFont(larger);
     EXPECT_GE(grid.columnWidth(0), QFontMetrics(larger).horizontalAdvance(number) + 10);
     EXPECT_EQ(grid.columnWidth(1), 0);
-    EXPECT_EQ(grid.columnWidth(2), ui::Px(300));
+}
+
+// A column with a cap widens for its texts as any other, up to the cap and no further, whatever
+// width or font comes later.
+TEST(Grid, ACappedColumnWidensUpToItsCap) {
+    ui::Grid grid;
+    grid.setShape(2, 1, 0, 0);
+    grid.setColWidthCap(0, 1800);
+    grid.setColWidthTwips(0, 900);
+    const int need = grid.widthToShow("Sistema Ridotto");
+    ASSERT_GT(need, ui::Px(900));
+    ASSERT_LT(need, ui::Px(1800));
+    grid.setText(0, 0, "Sistema Ridotto");
+    EXPECT_EQ(grid.columnWidth(0), need);
+    grid.setColWidthTwips(0, 900);
+    EXPECT_EQ(grid.columnWidth(0), need);
+    grid.setText(1, 0, "Sistema Ridotto della settimana scorsa");
+    EXPECT_EQ(grid.columnWidth(0), ui::Px(1800));
+    QFont larger = grid.font();
+    if (larger.pointSizeF() > 0) larger.setPointSizeF(larger.pointSizeF() * 3);
+    else larger.setPixelSize(larger.pixelSize() * 3);
+    grid.setFont(larger);
+    EXPECT_EQ(grid.columnWidth(0), ui::Px(1800));
 }
 
 TEST(Grid, TextInTheGridsColourReadsOnADarkCell) {

@@ -434,13 +434,11 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     manager.show();
     QApplication::processEvents();
     auto* grid = manager.MSFGestioneS;
-    // The columns keep their drawn widths whatever the descriptions hold; a description wider than
-    // its column reads whole in the cell's tip.
-    EXPECT_EQ(grid->columnWidth(0), ui::Px(1200));
+    // The usual description reads whole; the name and count columns keep their drawn widths.
+    EXPECT_EQ(grid->columnWidth(0), grid->widthToShow("Sistema Condizionato"));
     EXPECT_EQ(grid->columnWidth(1), ui::Px(1500));
     EXPECT_EQ(grid->columnWidth(2), ui::Px(1000));
-    EXPECT_EQ(grid->item(1, 0)->toolTip(), "Sistema Condizionato");
-    EXPECT_EQ(manager.width(), ui::Px(4875));  // the first row has no columns
+    const int narrow = manager.width();  // the first row has no columns
     // Every column in view: none scrolled off, none cut by the window's edge.
     const auto inView = [&] {
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
@@ -463,9 +461,49 @@ TEST_F(SystemWindows, ManagerShowsItsListAndReworkOptionsUncut) {
     inView();
     manager.CheckRical->click();
     QApplication::processEvents();
-    EXPECT_EQ(manager.width(), ui::Px(4890));
+    EXPECT_EQ(manager.width(), narrow);
     EXPECT_FALSE(manager.Frame3->isVisible());
     inView();
+}
+
+// The descriptions read whole in the narrow window: the description column takes first the room the
+// window leaves blank at the list's right (beside the room kept for its scroll bar), and only then
+// widens the window. One of any length stops at three times the drawn width and reads whole in its tip.
+TEST_F(SystemWindows, ManagerDescriptionsTakeTheBlankRoomFirst) {
+    const auto open = [&](const std::function<void(ui::GestioneSistemi&, ui::Grid&, int blank)>& check) {
+        ui::GestioneSistemi manager(program);
+        manager.show();
+        QApplication::processEvents();
+        ui::Grid& grid = *manager.MSFGestioneS;
+        const int columns = grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
+        check(manager, grid, grid.width() - columns - grid.verticalScrollBar()->sizeHint().width() - 2 * grid.frameWidth());
+    };
+    SaveSystem("corto", "Solo", 0);
+    int blank = 0;
+    open([&](ui::GestioneSistemi& manager, ui::Grid& grid, int room) {
+        EXPECT_EQ(manager.width(), ui::Px(4875));
+        EXPECT_EQ(grid.columnWidth(0), ui::Px(1200));
+        blank = room;
+    });
+    ASSERT_GT(blank, 0);
+    for (const char* description : {"Sistema Condizionato", "Differenza tra Col.1234567"}) {
+        SaveSystem("lungo", description, 0);
+        open([&](ui::GestioneSistemi& manager, ui::Grid& grid, int room) {
+            SCOPED_TRACE(description);
+            const int need = grid.widthToShow(description);
+            EXPECT_EQ(grid.columnWidth(0), need);
+            EXPECT_EQ(manager.width(), std::max(ui::Px(4875), ui::Px(4875) + need - ui::Px(1200) - blank));
+            EXPECT_EQ(room, std::max(0, blank - (need - ui::Px(1200))));
+            EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+        });
+    }
+    const std::string longest(80, 'x');
+    SaveSystem("lungo", longest, 0);
+    open([&](ui::GestioneSistemi& manager, ui::Grid& grid, int) {
+        EXPECT_EQ(grid.columnWidth(0), ui::Px(3600));
+        EXPECT_EQ(manager.width(), ui::Px(4875) + ui::Px(3600) - ui::Px(1200) - blank);
+        EXPECT_EQ(grid.item(1, 0)->toolTip().toStdString(), longest);
+    });
 }
 
 TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedFiles) {
@@ -483,10 +521,12 @@ TEST_F(SystemWindows, ManagerWithOneSystemBlanksItsRowOnDeleteAndRefusesDamagedF
     EXPECT_EQ(program.system.SystemName, "prima");
     EXPECT_EQ(program.system.ShareCount, 4);
 
+    ASSERT_EQ(manager.MSFGestioneS->item(0, 0)->toolTip(), "Solo");
     answers = {1};
     manager.CommGestione->click();
     EXPECT_EQ(manager.MSFGestioneS->rowCount(), 1);
     EXPECT_EQ(manager.MSFGestioneS->text(0, 1), "");
+    EXPECT_EQ(manager.MSFGestioneS->item(0, 0)->toolTip(), "") << "the blank row keeps no description";
     answers = {};
     manager.CommGestione->click();  // an empty row asks nothing
     EXPECT_EQ(boxes.size(), 2u);
