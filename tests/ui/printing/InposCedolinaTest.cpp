@@ -102,6 +102,22 @@ TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
     EXPECT_LE(w.Frame1->geometry().right(), w.width());
 }
 
+// "Cambia Colori" shows the colour frame over the category list and the picture number: nothing
+// of what lies under it shows in the frame, so taking those controls away changes none of its pixels.
+TEST_F(ReceiptWindow, TheColourFrameHidesWhatLiesUnderIt) {
+    ui::InposCedolina w(program, printer.get());
+    w.show();
+    w.ComChiudi[3]->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Frame1->isVisible());
+    const QRect frame = w.Frame1->geometry();
+    for (QWidget* under : std::initializer_list<QWidget*>{w.List3, w.CombFoto}) ASSERT_TRUE(under->geometry().intersects(frame));
+    const QImage over = w.grab(frame).toImage();
+    w.List3->hide();
+    w.CombFoto->hide();
+    EXPECT_EQ(w.grab(frame).toImage(), over);
+}
+
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
     {
         ui::InposCedolina w(program, printer.get());
