@@ -148,7 +148,9 @@ LoadOutcome ParseSplitSystem(std::string_view text, int matchCount) {
     s.QuoteCount = static_cast<int>(h[7]);
     s.Il9OncePerEqualColumns = static_cast<int>(h[9]);
     s.Il9Participation = static_cast<int>(h[10]);
-    s.CreationMode = (*modes)[0] == 1 ? 1 : 0;  // anything else is the picchetto
+    // Kept as the file holds it: the window shows no option for a mode it does not know.
+    const long long mode = (*modes)[0];
+    s.CreationMode = mode == 0 || mode == 1 ? static_cast<int>(mode) : -1;
     if (lines.size() > 2) ReadCells(lines[2], matchCount, s.forecast);
     s.sistemini.resize(static_cast<std::size_t>(h[0]));
     for (std::size_t r = 0; r < s.sistemini.size(); ++r) {

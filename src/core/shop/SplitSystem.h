@@ -42,7 +42,7 @@ struct SplitSystem {
     int QuoteCount = 1;
     int Il9OncePerEqualColumns = 1;
     int Il9Participation = 1;
-    int CreationMode = 0;  // 0 from the picchetto, 1 from random forecasts
+    int CreationMode = 0;  // 0 from the picchetto, 1 from random forecasts; read back, -1 for any other value
     Cells forecast{};
     std::vector<Sistemino> sistemini;
 };

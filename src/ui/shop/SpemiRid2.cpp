@@ -448,8 +448,10 @@ void SpemiRid2::Show(const core::SpemiRid2::SplitSystem& s) {
             OptGaranzia_Click(k);
         }
     ForecastGuarantee = s.ForecastGuarantee;
-    CreationMode = s.CreationMode > 1 ? 0 : s.CreationMode;
-    Optcreasistemini[static_cast<std::size_t>(CreationMode)]->setChecked(true);
+    // A mode the file holds that no option stands for becomes the picchetto and leaves the options
+    // as they were.
+    CreationMode = s.CreationMode == 1 ? 1 : 0;
+    if (s.CreationMode == 0 || s.CreationMode == 1) Optcreasistemini[static_cast<std::size_t>(CreationMode)]->setChecked(true);
     // The grid takes its columns first, so the guarantee option writes into columns that exist.
     SisteminoCount = static_cast<int>(s.sistemini.size());
     MSFGestioneS->setColumnCount(kFirstSistemino);

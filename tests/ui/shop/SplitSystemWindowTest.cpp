@@ -280,6 +280,42 @@ TEST_F(SplitWindow, GeneratesSavesAndOpensBack) {
     EXPECT_EQ(boxes.back().title, "Avviso:");
 }
 
+// The creation mode read back selects its option; a value that no option stands for becomes the
+// picchetto and leaves the options as they stood, whichever was shown.
+TEST_F(SplitWindow, AStoredCreationModeSelectsItsOptionOrNone) {
+    auto w = Open();
+    core::SpemiRid2::SplitSystem s;
+    s.SingleGuarantee = 13;
+    s.ForecastGuarantee = 12;
+    s.sistemini.resize(1);
+    const std::string text = core::SpemiRid2::SplitSystemText(s);
+    const std::size_t mode = text.find("\r\n") + 2;
+    ASSERT_EQ(text.substr(mode, 3), " 0 ");
+    dialogDriver = [](QDialog& d) {
+        auto* open = qobject_cast<ui::SpemiRidApri*>(&d);
+        ASSERT_TRUE(open);
+        open->MSFGestioneS->setCurrent(0, 2);
+        open->CommApri->click();
+    };
+    struct Case {
+        int stored, shownBefore, mode, shownAfter;
+    };
+    for (const Case& c : {Case{0, 1, 0, 0}, Case{1, 0, 1, 1}, Case{2, 1, 0, 1}, Case{2, 0, 0, 0}, Case{9, 1, 0, 1}, Case{-1, 1, 0, 1}}) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", shown before " + std::to_string(c.shownBefore));
+        std::string file = text;
+        file.replace(mode, 3, " " + std::to_string(c.stored) + " ");
+        std::filesystem::create_directories(program.ProgramFolder / "piramide");
+        ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "piramide/modo.ssr", file));
+        w->Optcreasistemini[static_cast<std::size_t>(c.shownBefore)]->click();
+        w->EditState = 0;
+        w->ComNormali[0]->click();
+        ASSERT_EQ(w->TransferFileName, "modo");
+        EXPECT_EQ(w->CreationMode, c.mode);
+        EXPECT_TRUE(w->Optcreasistemini[static_cast<std::size_t>(c.shownAfter)]->isChecked());
+        EXPECT_FALSE(w->Optcreasistemini[static_cast<std::size_t>(1 - c.shownAfter)]->isChecked());
+    }
+}
+
 // The week's picchetto is read in both modes: without it nothing is generated, at random neither.
 TEST_F(SplitWindow, GenerationWithoutThePicchettoMakesNothingInEitherMode) {
     auto w = Open();
