@@ -688,10 +688,19 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
         }
         for (int i = 0; i < 4; ++i) {
             if (watched != TextColUsc[i]) continue;
-            const int first = i < 2 ? 0 : 2;
-            if (Value(TextColUsc[first + 1]) < Value(TextColUsc[first])) {
-                if (i == first + 1) TextColUsc[first]->setText(TextColUsc[first + 1]->text());
-                else TextColUsc[first + 1]->setText(TextColUsc[first]->text());
+            if (!Scrol1[i]->isHidden()) {
+                // With the bars in use a box orders only the operator range, through the bars: the
+                // start raises the end, the end lowers the start. The substitution boxes leave their
+                // pair to their bars.
+                if (i < 2 && Scrol1[1]->value() < Scrol1[0]->value()) {
+                    if (i == 0) Scrol1[1]->setValue(Scrol1[0]->value());
+                    else Scrol1[0]->setValue(Scrol1[1]->value());
+                }
+            } else {
+                // Without bars (too many columns for them) leaving any box puts both pairs in order,
+                // the start coming down to the end.
+                for (int first : {0, 2})
+                    if (Value(TextColUsc[first + 1]) < Value(TextColUsc[first])) TextColUsc[first]->setText(TextColUsc[first + 1]->text());
             }
         }
         if (const auto row = rowBoxes(watched); row.first) {

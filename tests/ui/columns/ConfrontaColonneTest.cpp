@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <map>
 #include <numeric>
 #include <gtest/gtest.h>
@@ -258,6 +259,63 @@ TEST_F(ConfrontaWindow, RangeBoxesBoundTheirOperators) {
     w.CommElimina[2]->click();
     EXPECT_EQ(w.Labnome[3]->text(), "12");
     EXPECT_EQ(core::text::CountLines(Qmr("caso.cna")), 12u);
+}
+
+// Leaving a range box: while its bar is in use only the operator range is put in order, through the
+// bars (the start raises the end, the end lowers the start; the substitution boxes change nothing);
+// without bars, for systems of 32,768 columns or more, every box puts both pairs in order, the start
+// coming down to the end.
+TEST_F(ConfrontaWindow, LeavingARangeBoxOrdersThePairsAsItsBarAllows) {
+    systemtest::SaveColumnSystem(program.ProgramFolder, "grande", "c", 40000);
+    ui::ConfrontaColonne w(program);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    using Texts = std::array<QString, 4>;
+    struct Case {
+        const char* op;
+        const char* system;  // the system whose count sets the bars
+        int box;
+        Texts after;
+    };
+    const Texts unchanged{"20", "10", "20", "10"};
+    const Texts allDown{"10", "10", "10", "10"};
+    const Case cases[] = {
+        {"Spezza Colonne", "uno", 0, {"20", "20", "20", "10"}},
+        {"Spezza Colonne", "uno", 1, {"10", "10", "20", "10"}},
+        {"Spezza Colonne", "grande", 0, allDown},
+        {"Spezza Colonne", "grande", 1, allDown},
+        {"Scegli dal sistema Numero colonne", "uno", 1, {"10", "10", "20", "10"}},
+        {"Scegli N° Colonne a Caso", "uno", 0, {"20", "20", "20", "10"}},
+        {"Scegli N° Colonne a Caso", "grande", 0, allDown},
+        {"Sostituzione di Segni", "uno", 2, unchanged},
+        {"Sostituzione di Segni", "uno", 3, unchanged},
+        {"Sostituzione di Segni", "grande", 2, allDown},
+        {"Sostituzione di Segni", "grande", 3, allDown},
+        {"Confronta Colonne", "uno", 0, {"20", "20", "20", "10"}},
+        {"Confronta Colonne", "grande", 1, allDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " on " + c.system + ", box " + std::to_string(c.box));
+        // System 1 for the single-system operators, system 2 for the comparison.
+        Choose(w.ComboS1[0], QString::fromUtf8(std::string(c.op) == "Confronta Colonne" ? "lungonome10" : c.system));
+        Choose(w.ComboS1[1], QString::fromUtf8(c.system));
+        Choose(w.ComboS1[3], QString::fromUtf8(c.op));
+        const bool bars = std::string(c.system) == "uno";
+        ASSERT_EQ(!w.Scrol1[c.box]->isHidden(), bars);
+        for (int i = 0; i < 4; ++i) {
+            const int v = i % 2 == 0 ? 20 : 10;
+            w.Scrol1[i]->setRange(0, 30);
+            w.Scrol1[i]->setValue(v);
+            w.TextColUsc[i]->setText(QString::number(v));
+        }
+        w.TextColUsc[c.box]->setFocus();
+        ASSERT_TRUE(w.TextColUsc[c.box]->hasFocus());
+        w.Text2->setFocus();
+        const Texts got{w.TextColUsc[0]->text(), w.TextColUsc[1]->text(), w.TextColUsc[2]->text(), w.TextColUsc[3]->text()};
+        EXPECT_EQ(got, c.after);
+        if (bars && c.box < 2) EXPECT_LE(w.Scrol1[0]->value(), w.Scrol1[1]->value()) << "the bars follow";
+    }
 }
 
 // Each operator sets the window's size (no smaller than what its panels need on this screen, which
