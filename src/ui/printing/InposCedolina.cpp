@@ -151,8 +151,13 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     }
     Frame4X = new QFrame(FramSchedinaX);
     Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
+    // The share block hides the total under it with the receipt's white, on screen and on the print;
+    // it stands under everything else, so that the personal text and the forecast frame it reaches
+    // into stay whole.
+    Frame4X->setAutoFillBackground(true);
     LabCondCostoX = MakeLabel(FramSchedinaX, "", 6600, 900, 4200, 825, "Times New Roman", 36, true);
     LabCondCostoX->setObjectName("LabCondCostoX");
+    Frame4X->lower();
     LabCondCostoX->lower();
     LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2400, 285, "Arial", 12, true);
     LabQuotX = MakeLabel(Frame4X, "Quota:", 930, 355, 1335, 480, "Arial", 20.25, true);

@@ -118,6 +118,28 @@ TEST_F(ReceiptWindow, TheColourFrameHidesWhatLiesUnderIt) {
     EXPECT_EQ(w.grab(frame).toImage(), over);
 }
 
+// The share block covers the total, which shows only while the block is hidden: nothing of the
+// total shows through it. The personal text's box and the forecast frame, which reach into the
+// block's empty left end, stay whole above it.
+TEST_F(ReceiptWindow, TheShareBlockHidesTheTotalUnderIt) {
+    ui::InposCedolina w(program, printer.get());
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Frame4X->isVisible());
+    ASSERT_FALSE(w.LabCondCostoX->text().isEmpty());
+    const QRect block = w.Frame4X->geometry();
+    ASSERT_TRUE(w.LabCondCostoX->geometry().intersects(block));
+    const QImage over = w.FramSchedinaX->grab(block).toImage();
+    w.LabCondCostoX->hide();
+    EXPECT_EQ(w.FramSchedinaX->grab(block).toImage(), over);
+    const QRect text = w.TexScrittaX->geometry();
+    ASSERT_TRUE(text.intersects(block));
+    EXPECT_EQ(w.FramSchedinaX->childAt(text.right() - 1, text.center().y()), w.TexScrittaX);
+    const QRect forecast = w.Frame12X->geometry();
+    ASSERT_TRUE(forecast.intersects(block));
+    EXPECT_EQ(w.FramSchedinaX->childAt(forecast.right() - 1, forecast.top() + 1), w.Frame12X);
+}
+
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
     {
         ui::InposCedolina w(program, printer.get());
