@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
@@ -380,20 +381,38 @@ int TidyFolder(const fs::path& folder, TidyScope scope) {
     return removed;
 }
 
-int OpenLockedTemporary(const fs::path& path, int* error) {
+int OpenLockedTemporary(const fs::path& path, int* error, const std::function<void()>& betweenOpenAndLock) {
     const auto fail = [error](int e) {
         if (error) *error = e;
         return -1;
     };
-    // Emptied only once locked: a program still filling it keeps its file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(errno);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-        const int e = errno;
+    // Between the open and the lock another program may remove the file (a start-up tidying the
+    // temporaries): a lock on a file the path no longer names would fill a file nobody finds. The
+    // lock counts only while the path still names the locked file; otherwise the file is taken anew.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return fail(errno);
+        if (betweenOpenAndLock) betweenOpenAndLock();
+        struct stat locked {}, named {};
+        // Emptied only once locked: a program still filling it keeps its file.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &locked) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(e);
+        }
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+            if (::ftruncate(fd, 0) != 0) {
+                const int e = errno;
+                ::close(fd);
+                return fail(e);
+            }
+            return fd;
+        }
         ::close(fd);
-        return fail(e);
     }
-    return fd;
+    // The path keeps naming other files: another program is at work on it.
+    return fail(EWOULDBLOCK);
 }
 
 int TidyLockedTemporaries(const fs::path& folder, std::string_view extension) {

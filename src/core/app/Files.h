@@ -54,8 +54,10 @@ bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std
 // than one marked with its owner's process: the file is locked for as long as its descriptor stays
 // open, so that TidyLockedTemporaries tells one a running program still fills from one a kill left.
 // Opens (creating it) and empties the file; the descriptor, or -1 with `error` the error number
-// (EWOULDBLOCK when another running program holds it).
-int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr);
+// (EWOULDBLOCK when another running program holds it). The descriptor's file is the one the path
+// names once it is locked: a file removed in between is left to whoever holds it, and the path is
+// opened anew. `betweenOpenAndLock` lets a test act as another program at that moment.
+int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr, const std::function<void()>& betweenOpenAndLock = {});
 // Removes every file of `folder` whose name ends in `extension` that no open OpenLockedTemporary
 // holds. Returns the number of files removed.
 int TidyLockedTemporaries(const std::filesystem::path& folder, std::string_view extension);

@@ -13,9 +13,13 @@ namespace core {
 RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& value) {
     const auto item = reader.NumberItem();
     if (!item) return RankNumberRead::End;
-    if (!text::IsNumberText(*item)) return RankNumberRead::NotANumber;
+    return RankNumberOf(*item, most, value);
+}
+
+RankNumberRead RankNumberOf(std::string_view item, long long most, long long& value) {
+    if (!text::IsNumberText(item)) return RankNumberRead::NotANumber;
     // A fraction goes into the byte the way every number of these files does: rounded, ties to even.
-    const double v = std::nearbyint(text::Val(*item));
+    const double v = std::nearbyint(text::Val(item));
     if (!(v >= 0 && v <= static_cast<double>(most))) return RankNumberRead::OutOfRange;
     value = static_cast<long long>(v);
     return RankNumberRead::Read;

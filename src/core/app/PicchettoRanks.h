@@ -5,17 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/Paths.h"
+#include "core/app/Text.h"
 
 namespace core {
-
-namespace text {
-class Reader;
-}
 
 // The next number of a rank file, read alike by every reader of these files. A number counts in
 // any form it is written in (" 4 ", " 4.0 ", " 4e0 "), a fraction rounded half to even (" 2.5 "
@@ -23,6 +22,28 @@ class Reader;
 // `most`, only a damaged file holds: it is never cut into a code nor taken for the end of the file.
 enum class RankNumberRead : uint8_t { Read, End, NotANumber, OutOfRange };
 RankNumberRead ReadRankNumber(text::Reader& reader, long long most, long long& value);
+// The same rule for one value already cut from the file; a blank value is no number.
+RankNumberRead RankNumberOf(std::string_view item, long long most, long long& value);
+
+// ter.ter one value a line, as the readers with a rule of their own take it (the forecast
+// statistics' base signs, the Futuro window's ranks, the report's codes): a line, or an item between
+// commas, is one value, and so is a blank line. A value that fails fails in its place, and every
+// value after it keeps its own. (The run, and the readers that take what it takes, read numbers
+// with ReadRankNumber, which passes over blank lines.)
+class RankFileValues {
+public:
+    explicit RankFileValues(std::string text) : reader_(std::move(text)) {}
+    // The next value as its text, blanks around it trimmed; nullopt once the file has ended.
+    std::optional<std::string> Text() { return reader_.Item(); }
+    // The next value as a number of at most `most` (ReadRankNumber's rule); End once the file has ended.
+    RankNumberRead Number(long long most, long long& value) {
+        const auto item = Text();
+        return item ? RankNumberOf(*item, most, value) : RankNumberRead::End;
+    }
+
+private:
+    text::Reader reader_;
+};
 
 // Entry 3(m-1)+s (match m from 1, sign s 1 "1", 2 "X", 3 "2") holds the position, 1 the largest,
 // of that percentage among the 3 x MatchCount of the picchetto; entry 0 and the rest stay 0.

@@ -575,23 +575,17 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     if (!paths::IsSafeFileName(bare) || !paths::IsSafeFileName(bare + ".sse") || !paths::IsSafeFileName(bare + ".ppp"))
         return {BuildOutcome::Kind::WriteFailed, 0, "nome non valido: " + bare};
     const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
-    // A refused build deletes the temporary of its name, one a stopped build left included, but never
-    // one that another running build holds.
-    const auto refused = [&](BuildOutcome outcome) {
-        if (const ColumnFile unheld(temporary); unheld.error() == 0) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-        }
-        return outcome;
-    };
+    // A refusal comes before the temporary is opened, so it leaves no file of its own and touches
+    // none of another's: a temporary of this name may belong to a build of another program that has
+    // opened it and not yet locked it. What a stopped or killed build left goes at the next start.
     int64_t total = 0;
     for (int c = 1; c <= count; ++c) {
         for (int m = 1; m <= n; ++m)
-            if (At(At(sheet, c), m) == 0) return refused({BuildOutcome::Kind::EmptyCell});
+            if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
         total += Covered(At(sheet, c), n);
     }
     // Covered columns are not merged: many filter columns cover more than any system holds.
-    if (total > kMaxCoveredColumns) return refused({BuildOutcome::Kind::TooLarge, total});
+    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
     BuildOutcome result{BuildOutcome::Kind::Written, total};
     ColumnFile file(temporary);
     // A temporary this build could not take is another's, or none: it stays as it is.

@@ -78,16 +78,16 @@ RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount,
     for (int g = 1; g <= kGroups; ++g) t.Order[I(g)].assign(I(ShapeOf(g, matchCount).Size) + 1, 0);
     const auto bytes = files::ReadText(terFile, files::ReadBounds::Ter, problem);
     if (!bytes) return t;
-    text::Reader r(*bytes);
-    // Numbers are taken as the run takes them, so the window ranks what the run ranks. A value that
-    // fails (no number, or no code of at most five sign digits) leaves its rank at 0 and the reading
-    // goes on; only the end of the file leaves the ranks after it at 0.
+    RankFileValues values(*bytes);
+    // A value that fails (a blank line, no number, or no code of at most five sign digits) leaves
+    // its rank at 0 and every other rank in its place; only the end of the file leaves the ranks
+    // after it at 0.
     long long v = 0;
     for (int i = 0; i < kSkippedValues; ++i)
-        if (ReadRankNumber(r, 255, v) == RankNumberRead::End) return t;
+        if (!values.Text()) return t;
     for (int g = 1; g <= kGroups; ++g)
         for (std::size_t k = 1; k < t.Order[I(g)].size(); ++k) {
-            const auto read = ReadRankNumber(r, 99999, v);
+            const auto read = values.Number(99999, v);
             if (read == RankNumberRead::End) return t;
             if (read == RankNumberRead::Read) t.Order[I(g)][k] = static_cast<int32_t>(v);
         }

@@ -53,9 +53,9 @@ std::string SignLabel(int32_t code);
 struct RankTables {
     std::array<std::vector<int32_t>, kGroups + 1> Order;
 };
-// ter.ter: 39 values skipped (the sign order), then the three terzine and the last group's block,
-// numbers read as the run reads them (ReadRankNumber); a value that fails leaves its own rank 0 and the
-// reading goes on, and a file that ends early leaves the ranks after its end 0.
+// ter.ter one value a line (RankFileValues): 39 values skipped (the sign order), then the three
+// terzine and the last group's block; a value that fails, a blank line among them, leaves its own
+// rank 0 and the reading goes on, and a file that ends early leaves the ranks after its end 0.
 // `problem` (when given) says why a file that is there was refused; the tables then stay empty.
 RankTables ReadTerzineFile(const std::filesystem::path& terFile, int matchCount, std::string* problem = nullptr);
 RankTables ReadTerzineFile(const Program& program, std::string* problem = nullptr);

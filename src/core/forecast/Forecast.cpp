@@ -10,6 +10,7 @@
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/PicchettoDeviation.h"
 #include "core/forecast/PicchettoRankFiles.h"
+#include "core/system/Il9Options.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/Sviluppatore.h"
 
@@ -96,15 +97,13 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         system.MatchCount = newCount;
         auto& s = system;
         if (newCount <= 12) fx.hideCrossword = true;
-        // "il 9" is played on the 14-match slip only: below it the user's switch leaves the system
-        // without it, as a start at that count does. A loaded system brings its own options, which
-        // it keeps whatever count was in play before.
-        if (trimConditions && newCount < paths::kMaxMatchCount) {
+        // Below 14 matches the user's switch leaves the system without "il 9", as a start at that
+        // count does. A loaded system brings its own options, which the load has already settled
+        // whatever count was in play before.
+        if (trimConditions && !PlaysIl9(newCount)) {
             fx.clearIl9 = true;
-            s.Il9Participation = 0;
-            s.Il9OncePerEqualColumns = 0;
+            ClearIl9Options(s);
         }
-        if (newCount == 13) fx.showIl9Frame = true;
         // The picchetto and rank files of the new count live in its own folder: reading and
         // rebuilding them there keeps every other count's files as they are.
         forecast.DataFolder = paths::DataFolderName(newCount) + "\\";
@@ -148,6 +147,7 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
     }
     if (!trimConditions) system.FormulaRows = systemRows;
     auto& s = system;
+    fx.il9Shown = PlaysIl9(s.MatchCount);
     fx.internetEnabled = s.MatchCount >= 13;
     fx.futuroShown = s.MatchCount >= 12;
     if (!fx.futuroShown) {

@@ -51,7 +51,7 @@ struct SwitchEffects {
     bool switched = false;          // the count changed
     bool hideCrossword = false;     // 12 or fewer: crossword item and toolbar button go
     bool clearIl9 = false;          // fewer than 14: the "il 9" options are cleared
-    bool showIl9Frame = false;      // 13: FramIL9 shown
+    bool il9Shown = false;          // FramIL9 shown: the count plays "il 9"
     bool internetEnabled = false;   // toolbar button 24
     bool futuroShown = false;       // "Futuro" in the conditions grid; otherwise its tables are cleared
     std::string contestLabel;       // Label3 after the picchetto of the new count was read

@@ -205,18 +205,16 @@ std::array<int, 2> ParseRange(std::string_view cell) {
 
 std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int matchCount) {
     std::vector<std::string> signs(matchCount);
-    text::Reader reader{std::string(terText)};
-    // Numbers are taken as the run takes them. A value that fails is skipped on its own: its match
-    // has no base sign when it was the first of the three, and the matches after it keep theirs.
+    RankFileValues values{std::string(terText)};
+    // A value that fails (a blank line among them) fails in its place: its match has no base sign
+    // when it was the first of the three, and the matches after it keep theirs.
     for (int m = 0; m < std::min(matchCount, 13); ++m) {
         long long first = 0;
-        RankNumberRead read = ReadRankNumber(reader, 255, first);
+        const RankNumberRead read = values.Number(255, first);
         if (read == RankNumberRead::Read) signs[m] = first == 1 ? "1" : first == 2 ? "x" : first == 4 ? "2" : "";
-        for (int k = 1; k < 3 && read != RankNumberRead::End; ++k) {
-            long long other = 0;
-            read = ReadRankNumber(reader, 255, other);
-        }
-        if (read == RankNumberRead::End) break;
+        bool ended = read == RankNumberRead::End;
+        for (int k = 1; k < 3 && !ended; ++k) ended = !values.Text();
+        if (ended) break;
     }
     return signs;
 }

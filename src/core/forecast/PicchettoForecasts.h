@@ -56,7 +56,8 @@ GeneratedSystems BuildGeneratedSystems(std::span<const Percentages> picchetto);
 std::string RangeText(int low, int high);
 // Reads a range cell back: characters 1-3 and 7 onward; a negative low becomes 0.
 std::array<int, 2> ParseRange(std::string_view cell);
-// The base sign of ter.ter: the first of each three values, 1 "1", 2 "x", 4 "2"; 13 matches at most.
+// The base sign of ter.ter, one value a line (RankFileValues): the first of each three values, 1 "1",
+// 2 "x", 4 "2"; 13 matches at most.
 std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int matchCount);
 
 // ---- applying ------------------------------------------------------------------------------------

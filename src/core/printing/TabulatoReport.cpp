@@ -6,6 +6,7 @@
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
+#include "core/app/PicchettoRanks.h"
 #include "core/app/Text.h"
 
 namespace core::StampaTabulato {
@@ -107,13 +108,13 @@ bool ReadRankCodes(const Program& program, ReportContext& context) {
     // One value a line, each kept as the text it is in its field: a value that is no number prints as
     // it stands and a blank line as a blank field, so every code after it keeps its place. Only a file
     // that ends before the last value refuses the report.
-    text::Reader reader(*bytes);
+    RankFileValues values(*bytes);
     for (int i = 0; i < 39; ++i)
-        if (!reader.Item()) return false;
+        if (!values.Text()) return false;
     const int tail = matches == 12 ? 27 : matches == 13 ? 81 : 243;
     for (std::size_t b = 0; b < 4; ++b)
         for (int i = 0; i < (b < 3 ? 27 : tail); ++i) {
-            const auto item = reader.Item();
+            const auto item = values.Text();
             if (!item) return false;
             context.RankCodes[b].push_back(Field(*item, b < 3 ? 3 : 5));
         }
@@ -542,11 +543,14 @@ void PrintPicchettoOrder(ReportState& s, const Program& program, const ReportCon
 // ---- Futuro ------------------------------------------------------------------------------------------
 
 // The sign of the n-th digit of a ranked combination; a combination the rank file did not hold
-// shows blanks.
+// shows blanks. Digits are counted in characters: a code with a letter such as "è" in it keeps
+// every sign after it in its column.
 std::string RankSign(const std::vector<std::string>& codes, int c, std::size_t n) {
     const auto at = static_cast<std::size_t>(c - 1);
-    if (at >= codes.size() || n >= codes[at].size()) return " ";
-    return DigitToSign(codes[at].substr(n, 1));
+    if (at >= codes.size()) return " ";
+    const std::string_view before = text::LeftChars(codes[at], n);
+    const std::string_view digit = text::LeftChars(codes[at], n + 1).substr(before.size());
+    return digit.empty() ? " " : DigitToSign(digit);
 }
 
 void PrintFuturo(ReportState& s, const Program& program, const ReportContext& context) {

@@ -7,6 +7,7 @@
 
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
+#include "core/system/Il9Options.h"
 #include "core/program/Program.h"
 #include "core/program/AllSettings.h"
 #include "core/archive/SelectionTables.h"
@@ -73,11 +74,7 @@ StartUpState ReadSettingsAndApplyMatchCount(Program& program) {
     Settings::ReadAll(program);
     int& count = program.system.MatchCount;
     if (count < paths::kMinMatchCount || count > paths::kMaxMatchCount) count = paths::kDefaultMatchCount;
-    // The "il 9" options belong to the 14-match slip: below it a system starts without them.
-    if (count < paths::kMaxMatchCount) {
-        program.system.Il9Participation = 0;
-        program.system.Il9OncePerEqualColumns = 0;
-    }
+    if (!PlaysIl9(count)) ClearIl9Options(program.system);
     StartUpState state;
     state.CrosswordVisible = CrosswordVisible(count);
     state.PicchettoOnSystemEnabled = PicchettoOnSystemEnabled(program.settings.ShowPicchettoMode);

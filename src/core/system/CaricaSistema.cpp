@@ -10,6 +10,7 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/system/ColumnFile.h"
+#include "core/system/Il9Options.h"
 #include "core/system/CurrentSystem.h"
 #include "core/system/SystemFile.h"
 
@@ -416,6 +417,7 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
         return outcome;
     }
     if (read.empty) work.MatchCount = previousCount;
+    if (!LoadKeepsIl9Options(work.MatchCount)) ClearIl9Options(work);
     // The column store follows the match count the system was read at.
     if (work.SystemColumns.Rows() != StoreRows(work)) work.SystemColumns.Redim(StoreRows(work), kResetColumns);
     work.FullColumnCount = FullColumnCountOf(work);

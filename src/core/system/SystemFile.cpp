@@ -288,6 +288,9 @@ ReadResult Read(std::string text, CurrentSystem& s, int mode) {
     // The header; counts that size a table are checked before anything is sized from them.
     std::array<std::optional<long long>, 20> h;
     for (auto& item : h) item = in.Next();
+    // Earlier versions let a minus sign into the shares box and saved what it held: such a count
+    // reads as no count, which the shares window raises to 1 when it opens.
+    if (h[4] && *h[4] < 0) h[4] = 0;
     struct Bound { int index; const char* name; long long most; };
     const Bound bounds[] = {
         {1, "FilterColumnCount", limits::kMaxFilterColumns},

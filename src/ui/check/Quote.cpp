@@ -36,7 +36,7 @@ Quote::Quote(core::Program& program, QWidget* parent) : QWidget(parent), program
     }
     Quotes = new QLineEdit(this);
     Quotes->setObjectName("Quotes");
-    Quotes->setMaxLength(4);
+    HoldDigitsOnly(Quotes, 4);
     Quotes->installEventFilter(this);
     HScrSequele2 = new QScrollBar(Qt::Horizontal, this);
     HScrSequele2->setObjectName("HScrSequele2");

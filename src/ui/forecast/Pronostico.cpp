@@ -39,6 +39,7 @@
 #include "core/forecast/Picchetto.h"
 #include "core/forecast/ReducedInsert.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/Il9Options.h"
 #include "core/system/ForecastDisplay.h"
 #include "platform/Music.h"
 #include "ui/app/Avviso.h"
@@ -95,7 +96,7 @@ Pronostico::Pronostico(core::Program& program, Hooks hooks, QWidget* parent)
     // Form_Load. The "il 9" counters keep their room while hidden, so that the window comes back at
     // one size whether the count it starts at shows them or not.
     KeepRoomWhenHidden(FramIL9);
-    FramIL9->setVisible(program_.system.MatchCount == core::paths::kMaxMatchCount);
+    FramIL9->setVisible(core::PlaysIl9(program_.system.MatchCount));
     resize(PxSize(8580, 8000));
     PrepareMidiList();
     OpenMixer();
@@ -577,7 +578,7 @@ void Pronostico::switchTo(int n, bool trimConditions, int columnsCount) {
     if (fx.columnsDiscarded) ShowClearedCounts();
     if (fx.reworkEnded) ShowReworkMode(false);
     if (!fx.futuroShown && hooks_.refreshConditionsGrid) hooks_.refreshConditionsGrid();
-    if (fx.showIl9Frame) FramIL9->show();
+    FramIL9->setVisible(fx.il9Shown);
     if (hooks_.applySwitchEffects) hooks_.applySwitchEffects(fx);
     Label3->setText(Q(fx.contestLabel));
     if (!fx.rankFilesError.empty())

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,13 +421,66 @@ TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefused
     EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
     EXPECT_FALSE(t.Exists("qmr/altro.sse"));
     EXPECT_FALSE(t.Exists("qmr/altro.cna"));
-    // A build refused for an empty cell deletes the temporary of its name, but only one no build holds.
+    // A build refused for an empty cell or too many columns leaves a temporary of its name as it is,
+    // held or not, and makes none.
     const ColonneFiltro::Sheet empty(3);
-    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
-    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
+    ColonneFiltro::Sheet tooLarge(4);
+    for (int c = 1; c <= 2; ++c)
+        for (int m = 1; m <= 14; ++m) tooLarge[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = 7;
+    const struct { const ColonneFiltro::Sheet* sheet; int count; Kind kind; } refusals[] = {
+        {&empty, 1, Kind::EmptyCell},
+        {&tooLarge, 2, Kind::TooLarge},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, *r.sheet, r.count, "altro").kind, r.kind);
+        EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
+        EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, *r.sheet, r.count, "nuovo").kind, r.kind);
+        EXPECT_FALSE(t.Exists("qmr/nuovo.ppp"));
+    }
     ::close(held);
     EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
-    EXPECT_FALSE(t.Exists("qmr/altro.ppp"));
+    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n") << "what a stopped build left goes at the next start";
+}
+
+// A build of another program that has opened its temporary and not yet locked it: a refusal of the
+// same name leaves that file alone, and the build, once locked, fills the file its path names.
+TEST(GroupSaves, AColumnarRefusalNeverRemovesATemporaryAnotherBuildHasOpened) {
+    using Kind = ColonneFiltro::BuildOutcome::Kind;
+    vrel_test::TempProgram t("columnar_opened");
+    Program& p = t.program;
+    p.system.MatchCount = 14;
+    const auto path = p.PathOf("qmr/colonne.ppp");
+    const int opened = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(opened, 0);
+    struct stat before {};
+    ASSERT_EQ(::fstat(opened, &before), 0);
+    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, ColonneFiltro::Sheet(3), 1, "colonne").kind, Kind::EmptyCell);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0) << "the other build's temporary was removed";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(::flock(opened, LOCK_EX | LOCK_NB), 0);
+    ::close(opened);
+
+    // A start-up tidying the temporaries removes the file between a build's open and its lock: the
+    // build takes the path anew and writes its pair; a path that never stays gives a refusal, not a
+    // file nobody finds.
+    int error = 0;
+    int removals = 0;
+    const int fd = files::OpenLockedTemporary(path, &error, [&] {
+        if (removals++ == 0) core::StartUp::TidyInterruptedSaves(p.ProgramFolder);
+    });
+    ASSERT_GE(fd, 0) << error;
+    EXPECT_EQ(removals, 2);
+    struct stat locked {}, named {};
+    ASSERT_EQ(::fstat(fd, &locked), 0);
+    ASSERT_EQ(::stat(path.c_str(), &named), 0);
+    EXPECT_EQ(locked.st_ino, named.st_ino);
+    ::close(fd);
+    EXPECT_EQ(files::OpenLockedTemporary(path, &error, [&] { std::filesystem::remove(path); }), -1);
+    EXPECT_EQ(error, EWOULDBLOCK);
+    EXPECT_FALSE(t.Exists("qmr/colonne.ppp"));
+    ASSERT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne").kind, Kind::Written);
+    EXPECT_EQ(t.Lines("qmr/colonne.cna").size(), 9u);
 }
 
 }  // namespace

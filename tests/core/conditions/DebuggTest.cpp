@@ -266,8 +266,12 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
                 SCOPED_TRACE(testing::Message() << "match " << m << " rank " << k);
                 EXPECT_EQ(run.SignOrder[mu][ku], expected(i));
                 EXPECT_EQ(window[mu][ku], run.SignOrder[mu][ku]);
-                if (choices) EXPECT_EQ((*choices)[mu - 1][ku], run.SignOrder[mu][ku]);
-                if (k == 0) EXPECT_EQ(distance.PicchettoBaseSigns[mu], whole ? (expected(i) == 4 ? 3 : expected(i)) : 0);
+                if (choices) {
+                    EXPECT_EQ((*choices)[mu - 1][ku], run.SignOrder[mu][ku]);
+                }
+                if (k == 0) {
+                    EXPECT_EQ(distance.PicchettoBaseSigns[mu], whole ? (expected(i) == 4 ? 3 : expected(i)) : 0);
+                }
             }
 
         // The value grids take whole matches of signs 1, 2, 4 from the file and order the rest from
@@ -300,9 +304,11 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
 
 // What each reader of ter.ter does with a value that fails is its own: the run refuses a damaged or
 // out-of-range number and stops at a short file; the debug window, the evaluation, the distance and the value
-// grids stop at it; the Futuro window and the forecast statistics skip that one value and go on; the
-// report keeps every value as the text it is and refuses only a file that ends early. Number readers
-// pass over a blank line; the report takes it as a blank value, so the codes after it keep their place.
+// grids stop at it; the Futuro window and the forecast statistics leave that one value out and go on; the
+// report keeps every value as the text it is and refuses only a file that ends early. The run and the
+// readers that follow it pass over a blank line; the forecast statistics, the Futuro window and the
+// report read one value a line, so a blank line is a value that fails in its place and every value
+// after it keeps its own.
 TEST(TerFileReaders, EachReaderKeepsItsOwnRuleForAValueThatFails) {
     // A whole 13-match file: match m's signs start with 1, 2, 4 in turn (base signs 1 x 2 1 x 2 ...),
     // then the terzine's codes 111, 112, ... and the last group's 1111, 1112, ...
@@ -332,7 +338,12 @@ TEST(TerFileReaders, EachReaderKeepsItsOwnRuleForAValueThatFails) {
         {"whole", file(whole), "read", 39, true, true, true, "1x21x21x21x21", "27/27/27/81", 115, true, "115"},
         {"no number early (value 5)", file(whole, 5, " abc "), "refused", 4, false, false, false, "1x21x21x21x21", "27/27/27/81", 115, true, "115"},
         {"no number late (code 5 of terzina 1)", file(whole, 44, " abc "), "refused", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "abc"},
-        {"a blank line for code 5 of terzina 1", file(whole, 44, ""), "short", 39, true, true, true, "1x21x21x21x21", "27/27/27/80", 116, true, "   "},
+        {"a blank line for code 5 of terzina 1", file(whole, 44, ""), "short", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "   "},
+        {"a blank line for match 2's first value", file(whole, 4, ""), "short", 39, true, true, false, "1-21x21x21x21", "27/27/27/81", 115, true, "115"},
+        {"a blank line for match 13's first value", file(whole, 37, ""), "short", 39, true, true, false, "1x21x21x21x2-", "27/27/27/81", 115, true, "115"},
+        {"a blank line for match 13's last value", file(whole, 39, ""), "short", 39, true, true, false, "1x21x21x21x21", "27/27/27/81", 115, true, "115"},
+        {"a blank line in the last group", file(whole, 130, ""), "short", 39, true, true, true, "1x21x21x21x21", "27/27/27/80", 115, true, "115"},
+        {"a code with a letter (code 5 of terzina 1)", file(whole, 44, " \xC3\xA8" "12 "), "refused", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "\xC3\xA8" "12"},
         {"past a byte (match 2's first value)", file(whole, 4, " 300 "), "refused", 3, false, false, false, "1-21x21x21x21", "27/27/27/81", 115, true, "115"},
         {"past five digits (code 5 of terzina 1)", file(whole, 44, " 100000 "), "refused", 39, true, true, true, "1x21x21x21x21", "26/27/27/81", 0, true, "100"},
         {"ends early (after value 30)", file(30), "short", 30, false, false, false, "1x21x21x21---", "0/0/0/0", 0, false, ""},

@@ -500,6 +500,26 @@ TEST(SystemReport, FuturoTerzineCinquinaAndTotal) {
     EXPECT_EQ(c.texts[h + 18], "  Futuro Totale:  Minimo=  0    Massimo=  324");
 }
 
+// A code read with a letter in it ("è" in a rank file) takes one place for that letter: the signs
+// after it and the recovery column at character 41 stay where they stand.
+TEST(SystemReport, FuturoCodeWithALetterKeepsTheRecoveryColumn) {
+    Report r;
+    auto& sys = r.program.system;
+    r.context.RankCodes[0] = {"111", "\xC3\xA8" "12", "114", "121", "124", "122", "141", "142", "442"};
+    sys.ConditionActive[111] = 1;
+    sys.FuturoCells1[2] = 1;
+    sys.FuturoCells1[9] = 2;
+    sys.ConditionLevels[111] = 1;
+    for (const auto& section : T::ReportSections())
+        if (section.Name == "Futuro") section.Print(r.state, r.program, r.context);
+    const auto& c = r.canvas;
+    const auto h = c.IndexOf("  Terzine in gioco:  (Caselle 1 2 3 )");
+    ASSERT_LT(h, c.texts.size());
+    EXPECT_EQ(c.texts[h + 1], "   \xC3\xA8" + std::string(37, ' ') + "2");
+    EXPECT_EQ(c.texts[h + 2], "   1" + std::string(37, ' ') + "2 Liv=A ");
+    EXPECT_EQ(c.texts[h + 3], "   x" + std::string(37, ' ') + "x");
+}
+
 TEST(SystemReport, FuturoTreAndTopFive) {
     Report r;
     auto& sys = r.program.system;

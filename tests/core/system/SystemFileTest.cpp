@@ -332,7 +332,6 @@ TEST(LoadSystem, CountsBeyondTheirBoundsAreRefused) {
         {"negative filter columns", withHeaderItem(1, -1)},
         {"team-points columns", withHeaderItem(2, 16)},
         {"shares past what their box shows", withHeaderItem(4, 123456)},
-        {"negative shares", withHeaderItem(4, -2)},
         {"excluded formulas", withHeaderItem(5, 1'000'000'000)},
         {"personal formulas", withHeaderItem(6, 41)},
         {"system columns", withHeaderItem(8, 4'782'970)},
@@ -357,6 +356,13 @@ TEST(LoadSystem, CountsBeyondTheirBoundsAreRefused) {
     t.Put("prova.sse", withHeaderItem(4, 9999));  // as many shares as the box shows
     EXPECT_FALSE(CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun).refused);
     EXPECT_EQ(t.program.system.ShareCount, 9999);
+    // A minus sign earlier versions let into the shares box: the file opens, with no share count.
+    for (const long long shares : {-1LL, -999LL, -4'000'000'000LL}) {
+        t.program.system.ShareCount = 3;
+        t.Put("prova.sse", withHeaderItem(4, shares));
+        EXPECT_FALSE(CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun).refused) << shares;
+        EXPECT_EQ(t.program.system.ShareCount, 0) << shares;
+    }
 }
 
 TEST(LoadSystem, EveryMatchCountKeepsItsSigns) {

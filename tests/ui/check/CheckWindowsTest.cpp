@@ -2,6 +2,9 @@
 // rows, the archive browser and the draw, the condition grid, the column viewer, shares and the sign
 // statistics, and their menu items.
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -460,6 +464,71 @@ TEST_F(CheckWindows, SharesOkStoresOnlyATypedCount) {
     again->Quotes->setText("0250");
     again->ClickCommQuote(0);
     EXPECT_EQ(program.system.ShareCount, 250);
+}
+
+// The shares box holds digits only however a text comes into it; a text with anything else is not
+// taken, and "OK" stores only what the box holds.
+TEST_F(CheckWindows, SharesBoxTakesDigitsOnlyHoweverTheTextComes) {
+    const auto typed = [](QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const auto pasted = [](QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->selectAll();
+        box->paste();
+    };
+    const auto dropped = [](QLineEdit* box, const QString& text) {  // after what the box holds
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(end), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    };
+    const auto setByCode = [](QLineEdit* box, const QString& text) { box->setText(text); };
+    const auto inserted = [](QLineEdit* box, const QString& text) {
+        box->selectAll();
+        box->insert(text);
+    };
+    const struct {
+        const char* way;
+        std::function<void(QLineEdit*, const QString&)> enter;
+        const char* text;
+        const char* held;  // the box after it, from "5"
+        int stored;        // ShareCount after "OK"
+    } cases[] = {
+        {"typed", typed, "-999", "999", 999},  // the minus key is dropped
+        {"typed", typed, "7a", "7", 7},
+        {"pasted", pasted, "-999", "5", 5},
+        {"pasted", pasted, "-1", "5", 5},
+        {"pasted", pasted, "12 3", "5", 5},
+        {"pasted", pasted, "0250", "0250", 250},
+        {"pasted", pasted, "123456", "1234", 1234},  // four digits at most
+        {"dropped", dropped, "-999", "5", 5},
+        {"dropped", dropped, "38", "538", 538},
+        {"set by code", setByCode, "-999", "5", 5},
+        {"set by code", setByCode, "+12", "5", 5},
+        {"set by code", setByCode, "42", "42", 42},
+        {"inserted", inserted, "-1", "5", 5},
+        {"inserted", inserted, "9999", "9999", 9999},
+    };
+    program.system.SystemColumnCount = 30;
+    program.settings.ColumnPrice = 0.50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + " " + c.text);
+        program.system.ShareCount = 5;
+        auto* quote = new ui::Quote(program);
+        quote->show();
+        ASSERT_EQ(quote->Quotes->text(), "5");
+        c.enter(quote->Quotes, c.text);
+        EXPECT_EQ(quote->Quotes->text(), c.held);
+        quote->ClickCommQuote(0);
+        EXPECT_EQ(program.system.ShareCount, c.stored);
+    }
 }
 
 TEST_F(CheckWindows, SignStatisticsShowPercentagesCountsAndGraph) {

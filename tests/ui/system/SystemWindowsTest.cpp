@@ -198,6 +198,79 @@ TEST_F(SystemWindows, ASystemLoadsItsIl9OptionsWhateverCountWasInPlay) {
     EXPECT_EQ(s.Il9OncePerEqualColumns, 0);
 }
 
+// "il 9" is played at 14 matches only: its counters show there and nowhere else, whether the count
+// came with the start, a switch or an opened system. A start or a switch below 14 clears the options;
+// an opened system keeps its own down to 13 matches and has none below.
+TEST_F(SystemWindows, Il9CountersAndOptionsFollowTheCountWhicheverWayItCame) {
+    const int counts[] = {3, 12, 13, 14};
+    struct Seen { bool counters; int32_t participation, once; };
+    const auto seen = [](const core::Program& p, const ui::Pronostico& forecast) {
+        return Seen{forecast.FramIL9->isVisibleTo(&forecast), p.system.Il9Participation, p.system.Il9OncePerEqualColumns};
+    };
+    const auto expect = [](const Seen& got, int count, bool kept) {
+        EXPECT_EQ(got.counters, count == 14);
+        EXPECT_EQ(got.participation, kept ? 2 : 0);
+        EXPECT_EQ(got.once, kept ? 2 : 0);
+    };
+
+    for (const int count : counts) {  // the start
+        SCOPED_TRACE(testing::Message() << "start at " << count);
+        core::Program started;
+        started.ProgramFolder = program.ProgramFolder;
+        started.ShippedDataFolder = program.ShippedDataFolder;
+        ASSERT_TRUE(core::Settings::SaveMatchCount(started, count));
+        started.system.Il9Participation = started.system.Il9OncePerEqualColumns = 2;
+        ui::QMRPelvano window(started);
+        window.startUp();
+        ASSERT_EQ(started.system.MatchCount, count);
+        expect(seen(started, *window.forecastWindow()), count, count == 14);
+    }
+
+    ASSERT_TRUE(core::Settings::SaveMatchCount(program, 14));
+    ui::QMRPelvano window(program);
+    window.startUp();
+    auto& s = program.system;
+    ui::Pronostico* forecast = window.forecastWindow();
+    ASSERT_NE(forecast, nullptr);
+    // The switch, from every count to every other one.
+    const int walk[] = {14, 3, 12, 3, 13, 3, 14, 12, 13, 12, 14, 13, 14, 3};
+    for (std::size_t i = 1; i < std::size(walk); ++i) {
+        SCOPED_TRACE(testing::Message() << "switch " << walk[i - 1] << " -> " << walk[i]);
+        ASSERT_EQ(s.MatchCount, walk[i - 1]);
+        s.Il9Participation = s.Il9OncePerEqualColumns = 2;
+        forecast->SetMatchCountText(walk[i]);
+        expect(seen(program, *forecast), walk[i], walk[i] == 14);
+    }
+
+    // The load: a system saved at each count with "il 9" on, opened at each count in play.
+    for (const int count : counts) {
+        forecast->SetMatchCountText(count);
+        s.SystemName = "nove" + std::to_string(count);
+        s.Il9Participation = s.Il9OncePerEqualColumns = 2;
+        s.SystemModified = true;
+        window.menuItem(Menu::MenuFile, 3)->trigger();  // "Salva"
+        ASSERT_TRUE(boxes.empty());
+    }
+    for (const int inPlay : counts)
+        for (const int count : counts) {
+            SCOPED_TRACE(testing::Message() << "system of " << count << " opened at " << inPlay);
+            forecast->SetMatchCountText(inPlay);
+            s.Il9Participation = s.Il9OncePerEqualColumns = 1;
+            s.SystemModified = false;
+            const QString name = "nove" + QString::number(count);
+            WhenShown<ui::GestioneSistemi>([name](ui::GestioneSistemi& manager) {
+                if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
+                for (int r = 0; r < manager.MSFGestioneS->rowCount(); ++r)
+                    if (manager.MSFGestioneS->text(r, 1) == name) manager.MSFGestioneS->setCurrent(r, 1);
+                manager.CommApri->click();
+            });
+            window.menuItem(Menu::MenuFile, 2)->trigger();  // "Apri" (F3)
+            ASSERT_EQ(s.SystemName, name.toStdString());
+            ASSERT_EQ(s.MatchCount, count);
+            expect(seen(program, *forecast), count, count >= 13);
+        }
+}
+
 TEST_F(SystemWindows, ConditionsListFollowsNewOpenedAndDiscardedSystems) {
     ui::QMRPelvano window(program);
     window.startUp();
