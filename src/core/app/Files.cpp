@@ -421,13 +421,26 @@ int TidyLockedTemporaries(const fs::path& folder, std::string_view extension) {
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().filename().string().ends_with(extension) && entry.is_regular_file(ec)) found.push_back(entry.path());
     int removed = 0;
-    for (const auto& p : found) {
-        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // Removed while the lock is held, so no program can take the file up in between.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && fs::remove(p, ec)) ++removed;
-        ::close(fd);
+    for (const auto& p : found)
+        if (RemoveUnheldTemporary(p)) ++removed;
+    return removed;
+}
+
+bool RemoveUnheldTemporary(const fs::path& path) {
+    // Opened without creating: a file that is not there stays not there.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat locked {}, named {};
+    // Removed while the lock is held, and only while the path still names the locked file, so no
+    // program can take the file up in between; one that opened it and locks it after finds its path
+    // gone and opens it anew (OpenLockedTemporary).
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+        std::error_code ec;
+        removed = fs::remove(path, ec);
     }
+    ::close(fd);
     return removed;
 }
 

@@ -61,6 +61,9 @@ int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr,
 // Removes every file of `folder` whose name ends in `extension` that no open OpenLockedTemporary
 // holds. Returns the number of files removed.
 int TidyLockedTemporaries(const std::filesystem::path& folder, std::string_view extension);
+// Removes the file at `path` when no open OpenLockedTemporary holds it; creates nothing. True when
+// it removed it.
+bool RemoveUnheldTemporary(const std::filesystem::path& path);
 
 // ---- saves of several files that go together ------------------------------------------------
 // A group of files replaced all together or not at all, whatever moment a kill or a power cut

@@ -575,17 +575,21 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     if (!paths::IsSafeFileName(bare) || !paths::IsSafeFileName(bare + ".sse") || !paths::IsSafeFileName(bare + ".ppp"))
         return {BuildOutcome::Kind::WriteFailed, 0, "nome non valido: " + bare};
     const auto temporary = program.PathOf(std::string(paths::kQmr) + "/" + bare + ".ppp");
-    // A refusal comes before the temporary is opened, so it leaves no file of its own and touches
-    // none of another's: a temporary of this name may belong to a build of another program that has
-    // opened it and not yet locked it. What a stopped or killed build left goes at the next start.
+    // A refused build deletes the temporary of its name that a stopped build left, but creates none
+    // and never removes one that another running build holds; one that another program has opened
+    // and not yet locked is taken anew by that build once it finds its path gone.
+    const auto refused = [&](BuildOutcome outcome) {
+        files::RemoveUnheldTemporary(temporary);
+        return outcome;
+    };
     int64_t total = 0;
     for (int c = 1; c <= count; ++c) {
         for (int m = 1; m <= n; ++m)
-            if (At(At(sheet, c), m) == 0) return {BuildOutcome::Kind::EmptyCell};
+            if (At(At(sheet, c), m) == 0) return refused({BuildOutcome::Kind::EmptyCell});
         total += Covered(At(sheet, c), n);
     }
     // Covered columns are not merged: many filter columns cover more than any system holds.
-    if (total > kMaxCoveredColumns) return {BuildOutcome::Kind::TooLarge, total};
+    if (total > kMaxCoveredColumns) return refused({BuildOutcome::Kind::TooLarge, total});
     BuildOutcome result{BuildOutcome::Kind::Written, total};
     ColumnFile file(temporary);
     // A temporary this build could not take is another's, or none: it stays as it is.

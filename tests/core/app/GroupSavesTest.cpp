@@ -421,8 +421,8 @@ TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefused
     EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
     EXPECT_FALSE(t.Exists("qmr/altro.sse"));
     EXPECT_FALSE(t.Exists("qmr/altro.cna"));
-    // A build refused for an empty cell or too many columns leaves a temporary of its name as it is,
-    // held or not, and makes none.
+    // A build refused for an empty cell or too many columns makes no temporary, leaves one another
+    // build holds, and deletes one a stopped build left.
     const ColonneFiltro::Sheet empty(3);
     ColonneFiltro::Sheet tooLarge(4);
     for (int c = 1; c <= 2; ++c)
@@ -439,43 +439,44 @@ TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefused
     }
     ::close(held);
     EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);
-    EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n") << "what a stopped build left goes at the next start";
+    EXPECT_FALSE(t.Exists("qmr/altro.ppp")) << "what a stopped build left goes with the refusal";
 }
 
-// A build of another program that has opened its temporary and not yet locked it: a refusal of the
-// same name leaves that file alone, and the build, once locked, fills the file its path names.
-TEST(GroupSaves, AColumnarRefusalNeverRemovesATemporaryAnotherBuildHasOpened) {
+// A build of another program that has opened its temporary and not yet locked it when a refusal of
+// the same name, or a start-up tidying the temporaries, removes the file: the build, once locked,
+// takes the path anew and fills the file the path names, and its pair is written.
+TEST(GroupSaves, AColumnarRefusalNeverLeavesABuildOnAFileNobodyFinds) {
     using Kind = ColonneFiltro::BuildOutcome::Kind;
     vrel_test::TempProgram t("columnar_opened");
     Program& p = t.program;
     p.system.MatchCount = 14;
     const auto path = p.PathOf("qmr/colonne.ppp");
-    const int opened = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(opened, 0);
-    struct stat before {};
-    ASSERT_EQ(::fstat(opened, &before), 0);
-    EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, ColonneFiltro::Sheet(3), 1, "colonne").kind, Kind::EmptyCell);
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0) << "the other build's temporary was removed";
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    ASSERT_EQ(::flock(opened, LOCK_EX | LOCK_NB), 0);
-    ::close(opened);
-
-    // A start-up tidying the temporaries removes the file between a build's open and its lock: the
-    // build takes the path anew and writes its pair; a path that never stays gives a refusal, not a
-    // file nobody finds.
+    const std::function<void()> removers[] = {
+        [&] { EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, ColonneFiltro::Sheet(3), 1, "colonne").kind, Kind::EmptyCell); },
+        [&] { core::StartUp::TidyInterruptedSaves(p.ProgramFolder); },
+    };
+    for (const auto& remove : removers) {
+        int error = 0;
+        int calls = 0;
+        const int fd = files::OpenLockedTemporary(path, &error, [&] {
+            if (calls++ == 0) {
+                remove();
+                EXPECT_FALSE(t.Exists("qmr/colonne.ppp"));
+            }
+        });
+        ASSERT_GE(fd, 0) << error;
+        EXPECT_EQ(calls, 2);
+        struct stat locked {}, named {};
+        ASSERT_EQ(::fstat(fd, &locked), 0);
+        ASSERT_EQ(::stat(path.c_str(), &named), 0);
+        EXPECT_EQ(locked.st_ino, named.st_ino);
+        // Held now: a refusal leaves it.
+        EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, ColonneFiltro::Sheet(3), 1, "colonne").kind, Kind::EmptyCell);
+        EXPECT_TRUE(t.Exists("qmr/colonne.ppp"));
+        ::close(fd);
+    }
+    // A path that never stays gives a refusal, not a file nobody finds.
     int error = 0;
-    int removals = 0;
-    const int fd = files::OpenLockedTemporary(path, &error, [&] {
-        if (removals++ == 0) core::StartUp::TidyInterruptedSaves(p.ProgramFolder);
-    });
-    ASSERT_GE(fd, 0) << error;
-    EXPECT_EQ(removals, 2);
-    struct stat locked {}, named {};
-    ASSERT_EQ(::fstat(fd, &locked), 0);
-    ASSERT_EQ(::stat(path.c_str(), &named), 0);
-    EXPECT_EQ(locked.st_ino, named.st_ino);
-    ::close(fd);
     EXPECT_EQ(files::OpenLockedTemporary(path, &error, [&] { std::filesystem::remove(path); }), -1);
     EXPECT_EQ(error, EWOULDBLOCK);
     EXPECT_FALSE(t.Exists("qmr/colonne.ppp"));
