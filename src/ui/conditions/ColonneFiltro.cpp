@@ -144,7 +144,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFleColFiltro_});
     Frame3_->adjustSize();
     left->addWidget(contest.frame);
-    Slider1_ = BuildStripSlider(this, Frame3_, GridTwips(kLeastWidth), [this] { placePanels(); });
+    Slider1_ = BuildStripSlider(this, Frame3_, [this] { placePanels(); });
     // The activation, the progress and the system creation share the slider's row: on a row of their
     // own below the levels the window would be taller than its height.
     auto* controls = new QHBoxLayout;
@@ -250,8 +250,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     if (FramSviluppo_->OpenForImmediateCalculation() && program_.settings.ImmediateCalculation == 1)
         Frame1_->setTitle(program_.settings.RecalcMode == 2 ? core::Multiuso::CaptionForecastOnSystem() : core::Multiuso::CaptionSystemDistribution());
     program_.flags.CalculationInProgress = 0;
-    // Setting the slider to where it already stands moves nothing: the buttons keep their place.
-    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
+    SetStripPosition(*Slider1_, *Frame3_, program_.settings.FilterGridSlider);
     // The height is always the same (more only where the contents need it); the width is free above a floor.
     layout()->activate();
     holdHeightAndLeastWidth(kHeight, kLeastWidth);

@@ -126,7 +126,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     strips->setSpacing(kGap);
     auto* stripColumn = new QVBoxLayout;
     stripColumn->setSpacing(kGap);
-    Slider1_ = BuildStripSlider(this, Frame5_, GridTwips(kLeastWidth), [this] { placeDesign(); });
+    Slider1_ = BuildStripSlider(this, Frame5_, [this] { placeDesign(); });
     stripColumn->addWidget(Slider1_);
     addValueGrid(stripColumn);
     strips->addLayout(stripColumn);
@@ -292,8 +292,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     RefreshLimits();
     MSFQuadro_->setCurrent(0, 0);
     program_.flags.CalculationInProgress = 0;
-    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
-    Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
+    SetStripPosition(*Slider1_, *Frame5_, program_.settings.FilterGridSlider);
     layout()->activate();
     holdHeightAndLeastWidth(kHeight, kLeastWidth);
     resize(minimumWidth(), height());

@@ -160,10 +160,10 @@ QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int w
     return strip;
 }
 
-QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, const std::function<void()>& moved) {
+QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, const std::function<void()>& moved) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName("Slider1");
-    slider->setRange(0, travelTwips);
+    slider->setRange(0, kStripTravelTwips);
     slider->setSingleStep(30);
     slider->setPageStep(390);  // one filter column
     QObject::connect(slider, &QSlider::valueChanged, strip, [strip, moved](int position) {
@@ -173,10 +173,16 @@ QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, cons
     return slider;
 }
 
+void SetStripPosition(QSlider& slider, QWidget& strip, int stored) {
+    slider.setValue(stored);
+    strip.setVisible(slider.value() != 0);
+}
+
 void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips) {
-    const QPoint at = grid.mapTo(strip.parentWidget(), QPoint(0, 0));
-    const int travel = std::max(0, grid.width() - strip.width());
-    strip.move(at.x() + std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
+    const QWidget* frame = strip.parentWidget();
+    const QPoint at = grid.mapTo(frame, QPoint(0, 0));
+    const int travel = std::max(0, at.x() + grid.width() - strip.width());
+    strip.move(std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
     strip.raise();
 }
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -185,6 +186,7 @@ TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
          [](ui::FilterColumnEditor& w) { return static_cast<ui::ColonneOr&>(w).signGrid(); },
          [](ui::FilterColumnEditor& w, int k) { return static_cast<ui::ColonneOr&>(w).signButton(k); }},
     };
+    program.settings.FilterGridSlider = 4200;  // the sign strip shown over the filter columns
     for (const Case& c : cases)
         for (int n : {3, 13, 14}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(n));
@@ -218,6 +220,7 @@ TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
 
 TEST_F(ColonneFiltroWindow, SignButtonsTakeTheirHeightAndStepForTheMatchCount) {
     struct Case { int matches, height, step; };
+    program.settings.FilterGridSlider = 4200;  // the sign strip shown
     for (const Case c : {Case{5, 540, 1000}, Case{9, 540, 540}, Case{13, 370, 370}}) {
         program.system.MatchCount = c.matches;
         ui::ColonneFiltro w(program);
@@ -416,13 +419,16 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
     }
 }
 
-// The filter columns are the contest frame less the teams and the forecast, at any width; the slider's
-// position is the sign strip's left over them in twips, 0 hides it, and the strip never passes their
-// right edge. Both editors with a sign strip follow the rule.
-TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripOverTheFilterColumns) {
+// The filter columns are the contest frame less the teams and the forecast, at any width. Both
+// editors with a sign strip share the slider's position and its one rule: 0 hides the strip, any
+// other position is its Left in twips within the contest frame, never past the filter columns'
+// right edge. At opening no filter column is under the strip for any position an earlier version
+// stored (0..10), a position out of range opens alike in both, and closing without moving the
+// slider hands the other editor back the position it stored.
+TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripAtItsPositionInTheContestFrame) {
     struct Editor {
         const char* name;
-        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<std::unique_ptr<QDialog>()> open;
         const char *strip, *grid;
         int sideTwips;  // the window's width less the filter columns'
     };
@@ -430,35 +436,60 @@ TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripOverTheFilterColumns) {
         {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "Frame3", "MSFleColFiltro", 420 + 3520},
         {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "Frame5", "MSFGrande", 480 + 3650},
     };
-    for (const Editor& e : editors) {
-        SCOPED_TRACE(e.name);
-        program.settings.FilterGridSlider = 0;
-        auto w = e.open();
-        w->show();
-        QApplication::processEvents();
-        auto* strip = w->findChild<QWidget*>(e.strip);
-        auto* grid = w->findChild<QWidget*>(e.grid);
-        auto* slider = w->findChild<QSlider*>("Slider1");
-        ASSERT_TRUE(strip && grid && slider);
-        for (const int wider : {0, 120}) {
-            w->resize(w->minimumWidth() + wider, w->height());
+    struct Stored {
+        const char* name;
+        std::optional<int> stored;  // none: fresh settings
+        int position;               // the slider's position at opening
+        bool coversNoColumn;        // at opening the strip leaves every filter column in view
+    };
+    const Stored cases[] = {
+        {"fresh settings", std::nullopt, 0, true},
+        {"1", 1, 1, true},   {"2", 2, 2, true}, {"3", 3, 3, true}, {"4", 4, 4, true}, {"5", 5, 5, true},
+        {"6", 6, 6, true},   {"7", 7, 7, true}, {"8", 8, 8, true}, {"9", 9, 9, true}, {"10", 10, 10, true},
+        {"mid", 5000, 5000, false},
+        {"below 0", -250, 0, true},
+        {"top of the range", ui::kStripTravelTwips, ui::kStripTravelTwips, false},
+        {"above the range", ui::kStripTravelTwips + 4000, ui::kStripTravelTwips, false},
+    };
+    for (const Stored& c : cases) {
+        for (const Editor& e : editors) {
+            SCOPED_TRACE(std::string(e.name) + ", stored " + c.name);
+            program.settings.FilterGridSlider = c.stored ? *c.stored : core::ProgramSettings{}.FilterGridSlider;
+            auto w = e.open();
+            w->show();
             QApplication::processEvents();
-            EXPECT_EQ(grid->width(), ui::Px(w->width() * 15 - e.sideTwips)) << wider;
+            auto* strip = w->findChild<QWidget*>(e.strip);
+            auto* grid = w->findChild<QAbstractItemView*>(e.grid);
+            auto* slider = w->findChild<QSlider*>("Slider1");
+            ASSERT_TRUE(strip && grid && slider);
+            QWidget* frame = strip->parentWidget();
+            EXPECT_EQ(slider->minimum(), 0);
+            EXPECT_EQ(slider->maximum(), ui::kStripTravelTwips);
+            EXPECT_EQ(slider->value(), c.position);
+            EXPECT_EQ(strip->isVisible(), c.position != 0);
+            const QRect cells(grid->viewport()->mapTo(frame, QPoint(0, 0)), grid->viewport()->size());
+            const int gridRight = grid->mapTo(frame, QPoint(0, 0)).x() + grid->width();
+            if (c.position != 0) EXPECT_EQ(strip->x(), std::min(ui::Px(c.position), gridRight - strip->width()));
+            if (c.coversNoColumn) EXPECT_FALSE(strip->isVisible() && strip->geometry().intersects(cells));
+            if (c.stored == 5000) {
+                for (const int wider : {0, 120}) {
+                    w->resize(w->minimumWidth() + wider, w->height());
+                    QApplication::processEvents();
+                    EXPECT_EQ(grid->width(), ui::Px(w->width() * 15 - e.sideTwips)) << wider;
+                    EXPECT_EQ(strip->x(), ui::Px(5000));
+                }
+                slider->setValue(1200);
+                EXPECT_EQ(strip->x(), ui::Px(1200));
+                slider->setValue(0);
+                EXPECT_FALSE(strip->isVisible());
+                slider->setValue(5000);
+                EXPECT_TRUE(strip->isVisible());
+            }
+            // Closed without moving the slider: the position stored is the one the other editor opens at.
+            w->findChild<QPushButton*>("Cancella1")->click();
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(program.settings.FilterGridSlider, c.stored ? c.position : 0);
         }
-        const auto left = [&] { return strip->mapTo(w.get(), QPoint(0, 0)).x() - grid->mapTo(w.get(), QPoint(0, 0)).x(); };
-        EXPECT_TRUE(strip->isVisible());  // as designed until the slider moves
-        EXPECT_EQ(left(), 0);
-        slider->setValue(1200);
-        QApplication::processEvents();
-        EXPECT_TRUE(strip->isVisible());
-        EXPECT_EQ(left(), ui::Px(1200));
-        slider->setValue(slider->maximum());
-        QApplication::processEvents();
-        EXPECT_LE(left() + strip->width(), grid->width());
-        EXPECT_GT(left(), ui::Px(1200));
-        slider->setValue(0);
-        QApplication::processEvents();
-        EXPECT_FALSE(strip->isVisible());
     }
 }
 
