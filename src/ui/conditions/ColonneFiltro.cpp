@@ -223,6 +223,8 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               },
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
+    // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
+    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { RowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
     MSFlCondizione_->setMouseTracking(true);
     MSFlCondizione_->viewport()->setMouseTracking(true);
@@ -428,7 +430,20 @@ void ColonneFiltro::ShowColumnSettings() {
             }
     }
     suppressControlEvents_ = false;
-    MSFlCondizione_->setCurrent(0, 1);
+    setValueCell(0, 1);
+}
+
+void ColonneFiltro::setValueCell(int row, int col) {
+    MSFlCondizione_->setCurrent(row, col);
+    RowChanged(MSFlCondizione_->row());
+}
+
+// Whoever moves the current row (the user, the sign grid showing another filter column, the
+// window's own steps), the statistics follow it: "Punti" on row 0, "Consecutivi" on row 1.
+void ColonneFiltro::RowChanged(int row) {
+    if (suppressControlEvents_ || row < 0 || row == lastGridRow_) return;
+    lastGridRow_ = row;
+    RefreshAfterChange();
 }
 
 void ColonneFiltro::ScrollToCurrentColumn() { MSFleColFiltro_->scrollTo(MSFleColFiltro_->currentIndex()); }
@@ -506,7 +521,7 @@ void ColonneFiltro::clickValue(int measure, int value) {
         RefreshAfterChange();
         return;
     }
-    MSFlCondizione_->setCurrent(measure, value + 1);
+    setValueCell(measure, value + 1);
     if (dragged_) {
         dragged_ = false;
     } else {
@@ -529,18 +544,14 @@ void ColonneFiltro::typeValueKey(QChar key) {
         levelList(measure, value)->setCurrentIndex(session_->level(currentColumn(), measure, value));
         suppressControlEvents_ = false;
     }
-    MSFlCondizione_->setCurrent(measure, value + 1 < session_->matchCount() + 1 ? value + 2 : 1);
+    setValueCell(measure, value + 1 < session_->matchCount() + 1 ? value + 2 : 1);
     RefreshAfterChange();
 }
 
 void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) {
     if (measure < 0 || measure > 1 || value < -1) return;
     // The cell under the pointer is the current cell, so the statistics follow the row it is on.
-    MSFlCondizione_->setCurrent(measure, value + 1);
-    if (measure != lastGridRow_) {
-        lastGridRow_ = measure;
-        RefreshAfterChange();
-    }
+    setValueCell(measure, value + 1);
     if (value < 0 || (buttons != Qt::LeftButton && buttons != Qt::RightButton)) {
         if (session_->recalculationPending) RefreshAfterChange();
         dragged_ = false;
@@ -558,7 +569,7 @@ void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) 
 void ColonneFiltro::chooseLevel(int measure, int value, int level) {
     if (suppressControlEvents_) return;
     session_->SetLevel(currentColumn(), measure, value, level);
-    MSFlCondizione_->setCurrent(measure, value + 1);
+    setValueCell(measure, value + 1);
     paintValue(measure, value);
     RefreshAfterChange();
 }
@@ -1033,7 +1044,7 @@ bool ColonneFiltro::validate() {
                 AskFilterColumnGap(this, number, "non e inserito nessuna colonna filtro.");
                 return false;
             case cf::Problem::NoAcceptance:
-                MSFlCondizione_->setCurrent(0, 1);
+                setValueCell(0, 1);
                 MSFlCondizione_->setFocus();
                 Avviso::Ask(this, Avviso::OkWarning,
                             {number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro N°" + Num(v.column)},

@@ -136,6 +136,9 @@ private:
     void PrepareStatisticsGrid();
     void ShowColumnSettings();
     void paintValue(int measure, int value);
+    // The acceptance grid's current cell made (row, col), and the row rule run for it.
+    void setValueCell(int row, int col);
+    void RowChanged(int row);
     void ScrollToCurrentColumn();
     void afterEdit(int column);
     void takeNewTotal();
@@ -176,7 +179,7 @@ private:
     std::array<std::array<int, 15>, 15> PicchettoRankSigns{};  // (match 1..14, rank 0..2)
     bool suppressControlEvents_ = false;
     bool dragged_ = false;
-    int lastGridRow_ = 0;
+    int lastGridRow_ = 0;  // `LastGridRow`: the row at the last refresh a row change made
 };
 
 }  // namespace ui

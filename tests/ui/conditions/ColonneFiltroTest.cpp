@@ -528,6 +528,51 @@ TEST_F(ColonneFiltroWindow, StatisticsOverTheSystemFollowTheMeasure) {
     w.button(4)->click();
 }
 
+// The statistics follow the acceptance grid's row whoever moves it: the pointer, the keys, another
+// filter column made current (its settings leave row 0 current) and the window's own steps.
+TEST_F(ColonneFiltroWindow, StatisticsFollowEveryChangeOfTheAcceptanceRow) {
+    Columns(2);
+    program.settings.ShowPicchettoMode = 1;
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.button(3)->click();
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    auto* g = w.acceptanceGrid();
+    const auto hover = [&](int row, int col) {
+        const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+        QMouseEvent move(QEvent::MouseMove, at, g->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &move);
+    };
+    const auto key = [&](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(g, &press);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int row;
+        const char* label;
+    };
+    const Step steps[] = {
+        {"pointer onto runs", [&] { hover(1, 3); }, 1, "N° 2  Consecutivi"},
+        {"another filter column made current", [&] { w.selectCell(1, 1); }, 0, "N° 1  Punti"},
+        {"Down key", [&] { key(Qt::Key_Down); }, 1, "N° 1  Consecutivi"},
+        {"Up key", [&] { key(Qt::Key_Up); }, 0, "N° 1  Punti"},
+        {"a level chosen on runs", [&] { w.chooseLevel(1, 4, 2); }, 1, "N° 1  Consecutivi"},
+        {"another match of the same filter column", [&] { w.selectCell(2, 1); }, 0, "N° 1  Punti"},
+        {"Down key again", [&] { key(Qt::Key_Down); }, 1, "N° 1  Consecutivi"},
+        {"the sign grid moves to filter column 2", [&] { w.selectCell(1, 2); }, 0, "N° 2  Punti"},
+        {"a click on runs", [&] { w.clickValue(1, 5); }, 1, "N° 2  Consecutivi"},
+        {"a click on points", [&] { w.clickValue(0, 5); }, 0, "N° 2  Punti"},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(g->row(), s.row) << s.name;
+        EXPECT_EQ(w.columnLabel()->text().toStdString(), s.label) << s.name;
+    }
+    w.button(4)->click();
+}
+
 TEST_F(ColonneFiltroWindow, FileChooserListsOpensAndDeletes) {
     std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
     Touch("andor/Prova.CAR");
