@@ -205,7 +205,6 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     // no layout, they take no room while hidden and move nothing when shown.
     const ColumnStatisticsFrame stats = buildStatisticsFrame("Statistica sulla colonna inserita:", "Frame1");
     stats.column->addStretch(1);
-    Frame1_->setAutoFillBackground(true);
 
     for (int i = 0; i <= 20; ++i)
         if (Cancella_[static_cast<std::size_t>(i)])

@@ -321,6 +321,8 @@ void ColonneOr::resizeEvent(QResizeEvent* event) {
 void ColonneOr::placeDesign() {
     const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
     PlaceSignStrip(*Frame5_, *MSFGrande_, Slider1_ ? Slider1_->value() : 0);
+    // The statistics, when shown, stand over the strip as over the filter columns.
+    Frame1_->raise();
     const int frameWidth = Frame2_->width();
     const int right = frameWidth - kEdge;
     const int need = Frame1_->minimumSizeHint().width();

@@ -27,6 +27,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/Overlay.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -196,6 +197,8 @@ ColumnStatisticsFrame BuildColumnStatisticsFrame(QWidget* parent, const QString&
     grid->setObjectName("MSFLStatistiche");
     column->addWidget(label);
     column->addWidget(grid);
+    // Where a window lays it over its controls, they do not show through it.
+    StandOver(frame);
     frame->hide();
     return {frame, column, label, grid};
 }

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -560,6 +562,45 @@ TEST_F(ColonneOrWindow, PersonalReducedSystemsBecomeFilterColumns) {
     EXPECT_EQ(boxes[2].lines[1], "questo ridotto e di lunghezza =9");
     EXPECT_EQ(boxes[2].lines[2], "la schedina e di lunghezza inferiore = 8");
     eight.button(4)->click();
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics frame stands over the filter columns of both editors: what is under it does not
+// show through, whatever the sign strip's place, and its own title and rows read clean.
+TEST_F(ColonneOrWindow, StatisticsFrameHidesTheFilterColumnsUnderIt) {
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<ui::FilterColumnEditor>()> open;
+        const char* grid;
+    };
+    const Editor editors[] = {
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "MSFGrande"},
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "MSFleColFiltro"},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        program.settings.FilterGridSlider = ui::kStripTravelTwips;  // the strip at the far right, where the statistics stand
+        auto w = e.open();
+        w->show();
+        QApplication::processEvents();
+        w->findChild<QPushButton*>("Cancella2")->click();  // "Archivio"
+        QApplication::processEvents();
+        QGroupBox* frame = w->statisticsFrame();
+        ASSERT_TRUE(frame->isVisible());
+        auto* grid = w->findChild<QTableView*>(e.grid);
+        const QRect place(frame->mapTo(w.get(), QPoint(0, 0)), frame->size());
+        ASSERT_TRUE(place.intersects(QRect(grid->mapTo(w.get(), QPoint(0, 0)), grid->size())));
+        // The same pixels with the filter columns under it shown or not: nothing of them shows through.
+        const QImage over = w->grab(place).toImage();
+        grid->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(w->grab(place).toImage(), over);
+        grid->show();
+        w->findChild<QPushButton*>("Cancella4")->click();
+    }
 }
 
 }  // namespace
