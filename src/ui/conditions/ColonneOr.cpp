@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/app/Files.h"
 #include "core/program/Program.h"
@@ -241,6 +242,14 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     outer->addLayout(row2);
     for (int i = 0; i <= 20; ++i)
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
+    // Tab goes through the controls as they read: the contest, the slider and the points, the box
+    // list with its logic and activation, the OR counts and the limits, then the commands row by row.
+    std::vector<QWidget*> reading{MSFlSquadrea_, MSFlPicchetto_, MSFGrande_, MSFLStatistiche_, Slider1_, MSFlCondizione_, MSFlQuadri_,
+                                  Option1_[0],   Option1_[1],    CheckCol_,  MSFQuadro_};
+    for (QComboBox* combo : Combo1_) reading.push_back(combo);
+    for (const ButtonSpec& b : kButtons) reading.push_back(Cancella_[static_cast<std::size_t>(b.index)]);
+    reading.push_back(findChild<QWidget*>("ImageHelp"));
+    for (std::size_t i = 1; i < reading.size(); ++i) setTabOrder(reading[i - 1], reading[i]);
 
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
     InstallEditingInputs();

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -601,6 +603,32 @@ TEST_F(ColonneOrWindow, StatisticsFrameHidesTheFilterColumnsUnderIt) {
         grid->show();
         w->findChild<QPushButton*>("Cancella4")->click();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab goes through the controls in the order they read, row by row, left to right, and round.
+TEST_F(ColonneOrWindow, TabFollowsTheReadingOrder) {
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    const std::vector<std::string> reading{
+        "MSFlSquadrea", "MSFlPicchetto", "MSFGrande",  "Slider1",    "MSFlCondizione", "MSFlQuadri", "Option10",    "Option11",   "CheckCol",
+        "MSFQuadro",    "Combo10",       "Combo11",    "Combo12",    "Combo13",        "Cancella0",  "Cancella5",   "Cancella8",  "Cancella9",
+        "Cancella10",   "Cancella2",     "Cancella3",  "Cancella6",  "Cancella7",      "Cancella20", "Cancella12",  "Cancella13", "Cancella14",
+        "Cancella11",   "Cancella17",    "Cancella4",  "Cancella1",  "ImageHelp"};
+    // The chain from the teams once round, through the controls that Tab can reach now.
+    std::vector<std::string> chain;
+    QWidget* first = w.teamsGrid();
+    QWidget* at = first;
+    do {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&w) && at->isEnabled()) chain.push_back(at->objectName().toStdString());
+        at = at->nextInFocusChain();
+    } while (at != first && chain.size() < 200);
+    EXPECT_EQ(chain, reading);
+    w.button(4)->click();
 }
 
 }  // namespace
