@@ -38,6 +38,7 @@
 #include "ui/app/GestioneSalva.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
@@ -161,6 +162,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     controls->addWidget(FramSviluppo_);
     Frame4_ = new QGroupBox("Creazione Sistema:", this);
     Frame4_->setObjectName("Frame4");
+    // The counts in two lines, the button beside them.
     auto* creation = new QGridLayout(Frame4_);
     for (std::size_t i = 0; i < CreationLabels_.size(); ++i) {
         static const char* const kNames[] = {"Label1_0", "Label1_1", "Label2", "Label3"};
@@ -172,14 +174,12 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
         Command1_[i] = new QPushButton(i == 0 ? "Annulla Creazione Sistema" : "Chiudi", Frame4_);
         Command1_[i]->setObjectName(QString("Command1_%1").arg(i));
         Command1_[i]->setAutoDefault(false);
-        creation->addWidget(Command1_[i], 2, 0, 1, 2);
+        creation->addWidget(Command1_[i], 0, 2, 2, 1, Qt::AlignVCenter);
     }
+    creation->setColumnMinimumWidth(1, Frame4_->fontMetrics().horizontalAdvance(" 00000000000"));
+    creation->setColumnStretch(3, 1);
     connect(Command1_[0], &QPushButton::clicked, this, [this] { CreationCancelled = 1; });
-    connect(Command1_[1], &QPushButton::clicked, Frame4_, &QWidget::hide);
-    // Shown only while a system is built: it stands over the filter columns (placePanels), so that
-    // neither the rows below nor the window's height move for it.
-    Frame4_->hide();
-    Frame4_->setAutoFillBackground(true);
+    connect(Command1_[1], &QPushButton::clicked, this, [this] { ShowCreation(false); });
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 fc::Delete,
@@ -197,9 +197,18 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
                 {20, "Formula 13", " Colonne filtro da una formula "},
                 fc::Cancel, fc::Ok};
     // Three rows of commands, so that the window keeps within the screen beside its statistics.
-    QHBoxLayout* row = AddButtonRows(this, left, kButtons, 7, Cancella_);
+    commands_ = new QWidget(this);
+    commands_->setObjectName("commands");
+    auto* rows = new QVBoxLayout(commands_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical));
+    QHBoxLayout* row = AddButtonRows(this, rows, kButtons, 7, Cancella_);
     Cancella_[1]->setDefault(true);
     addHelp(kHelpTopic, row);
+    // While a system is built, and until its count is read, the frame "Creazione Sistema:" takes the
+    // commands' place (the build locks them): it covers none of the contest, and nothing moves for it.
+    left->addWidget(OnePlace(this, {commands_, Frame4_}));
+    Frame4_->hide();
 
     // The statistics stand over the right of the filter columns when asked for (placePanels): in
     // no layout, they take no room while hidden and move nothing when shown.
@@ -270,12 +279,6 @@ void ColonneFiltro::placePanels() {
     const int left = contest.right() + 1 - width;
     Frame1_->setGeometry(left, contest.top(), width, std::max(least.height(), contest.height()));
     Frame1_->raise();
-    // The panel of the system's building stands at the foot of the contest frame, from the teams'
-    // left, clear of the statistics.
-    const QSize building = Frame4_->sizeHint().expandedTo(Frame4_->minimumSizeHint());
-    const int teams = MSFlSquadrea_->mapTo(this, QPoint(0, 0)).x();
-    Frame4_->setGeometry(teams, contest.bottom() + 1 - building.height(), building.width(), building.height());
-    Frame4_->raise();
 }
 
 // Narrower than the least width the window is set back to the wider one (resizeEvent); a drag stops
@@ -691,9 +694,14 @@ void ColonneFiltro::SaveAs(const char* extension) {
     if (!written) Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
+void ColonneFiltro::ShowCreation(bool shown) {
+    commands_->setVisible(!shown);
+    Frame4_->setVisible(shown);
+}
+
 cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file) {
     const int count = session_->count();
-    Frame4_->show();
+    ShowCreation(true);
     Command1_[0]->show();
     Command1_[1]->hide();
     CreationCancelled = 0;
@@ -704,10 +712,14 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
     // it meanwhile, so everything but the frame waits.
     std::vector<QWidget*> locked;
     for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != Frame4_ && !child->isWindow() && child->isEnabled()) {
+        if (child != Frame4_->parentWidget() && !child->isWindow() && child->isEnabled()) {
             child->setEnabled(false);
             locked.push_back(child);
         }
+    if (commands_->isEnabled()) {
+        commands_->setEnabled(false);
+        locked.push_back(commands_);
+    }
     building_ = true;
     // The count and the events follow the build's steps, but no more often than the eye can tell:
     // with six matches or fewer every column is a step.
@@ -732,7 +744,7 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
         CreationLabels_[3]->setText(Num(out.columns));
     } else {
         // A stopped, refused or failed build has nothing to show, and no button would close the frame.
-        Frame4_->hide();
+        ShowCreation(false);
     }
     return out;
 }

@@ -147,6 +147,8 @@ private:
     void RankSigns(int rank);
     void SaveAs(const char* extension);
     // A reduced (.cnp) or columnar system built from the filter columns in the frame "Creazione Sistema:".
+    // The frame "Creazione Sistema:" in the commands' place, or the commands back.
+    void ShowCreation(bool shown);
     core::ColonneFiltro::BuildOutcome BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file);
     void LoadMatrix();
     void Import();
@@ -172,6 +174,7 @@ private:
     std::array<QPushButton*, 43> ComCF_{};
     std::array<QPushButton*, 21> Cancella_{};
     QGroupBox* Frame4_ = nullptr;
+    QWidget* commands_ = nullptr;  // the rows of commands, whose place the frame takes
     std::array<QLabel*, 4> CreationLabels_{};
     std::array<QPushButton*, 2> Command1_{};
     int32_t CreationCancelled = 0;

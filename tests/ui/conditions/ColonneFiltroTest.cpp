@@ -370,9 +370,9 @@ TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
     ui::Avviso::SetStandardAnswerProvider({});
 }
 
-// The statistics and the system-building panel stand over the contest frame: shown, they move no
-// control and leave the window's size; the statistics reach the contest frame's right edge, starting
-// no further right than its width less 2950 twips, and follow it as the window widens.
+// The statistics stand over the contest frame: shown, they move no control and leave the window's
+// size; they reach the contest frame's right edge, starting no further right than its width less
+// 2950 twips, and follow it as the window widens.
 TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
     for (const int matches : {3, 14}) {
         SCOPED_TRACE(matches);
@@ -386,8 +386,7 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         const auto places = [&w] {
             std::map<QString, QRect> at;
             for (QWidget* c : w.findChildren<QWidget*>())
-                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && c != w.statisticsFrame() && !w.statisticsFrame()->isAncestorOf(c) &&
-                    c != w.creationFrame() && !w.creationFrame()->isAncestorOf(c))
+                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && c != w.statisticsFrame() && !w.statisticsFrame()->isAncestorOf(c))
                     at[c->objectName()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
             return at;
         };
@@ -397,7 +396,6 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         ASSERT_NE(contest, nullptr);
         EXPECT_EQ(contest->width(), w.width() - ui::Px(420));
         w.button(3)->click();
-        w.creationFrame()->show();
         QApplication::processEvents();
         ASSERT_TRUE(w.statisticsFrame()->isVisible());
         EXPECT_EQ(places(), before);
@@ -410,10 +408,7 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
             EXPECT_EQ(stats.top(), contest->geometry().top());
             EXPECT_LE(stats.left(), contest->width() - ui::Px(2950));
             EXPECT_GE(stats.left(), contest->geometry().left());
-            EXPECT_FALSE(stats.intersects(w.creationFrame()->geometry()));
-            EXPECT_TRUE(contest->geometry().contains(w.creationFrame()->geometry()));
         }
-        w.creationFrame()->hide();
         w.button(3)->click();
         w.button(4)->click();
     }
@@ -1151,6 +1146,54 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     EXPECT_NE(boxes.back().lines[2].indexOf("grande.cnp"), -1) << boxes.back().lines[2].toStdString();
     EXPECT_EQ(w.session().count(), 9);
     w.button(4)->click();
+}
+
+// The frame "Creazione Sistema:" takes the commands' place from the build until "Chiudi": it covers
+// nothing (the teams and the forecast of the last matches least of all), no other control moves and
+// the window keeps its size; "Chiudi" gives the commands back where they were.
+TEST_F(ColonneFiltroWindow, CreationFrameTakesTheCommandsPlaceAndCoversNothing) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    for (const int n : {3, 13, 14}) {
+        SCOPED_TRACE(n);
+        program.system.MatchCount = n;
+        program.system.FilterColumnCount = 0;
+        ui::ColonneFiltro w(program);
+        w.show();
+        QApplication::processEvents();
+        for (int m = 1; m <= 3; ++m) {
+            w.selectCell(m, 1);
+            for (char sign : {'1', 'x', '2'}) w.typeSignKey(sign);
+        }
+        QGroupBox* frame = w.creationFrame();
+        const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+        const auto places = [&] {
+            std::map<QString, QRect> at;
+            for (QWidget* c : w.findChildren<QWidget*>())
+                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_")) at[c->objectName()] = inWindow(c);
+            return at;
+        };
+        const auto before = places();
+        const QSize size = w.size();
+        w.askName = [n] { return QString("rid%1").arg(n); };
+        w.button(5)->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->isVisibleTo(&w));
+        EXPECT_EQ(w.creationLabel(3)->text(), " 27");
+        const QRect place = inWindow(frame);
+        EXPECT_TRUE(w.rect().contains(place));
+        EXPECT_EQ(w.size(), size);
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w) || c == frame || frame->isAncestorOf(c) || c->isAncestorOf(frame)) continue;
+            EXPECT_FALSE(inWindow(c).intersects(place)) << c->metaObject()->className() << " " << c->objectName().toStdString();
+            if (!c->objectName().isEmpty() && before.count(c->objectName())) EXPECT_EQ(inWindow(c), before.at(c->objectName())) << c->objectName().toStdString();
+        }
+        EXPECT_FALSE(w.button(1)->isVisibleTo(&w));
+        w.creationButton(1)->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(frame->isVisibleTo(&w));
+        EXPECT_EQ(places(), before);
+        w.button(4)->click();
+    }
 }
 
 TEST_F(ColonneFiltroWindow, SystemBuildsShowTheirProgressAndStopOnRequest) {
