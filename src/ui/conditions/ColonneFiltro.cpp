@@ -393,7 +393,6 @@ void ColonneFiltro::SetUpGrids() {
         signs->setRowStretch(14, 1);  // room left over goes below the buttons, never between them
     }
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
-    Frame3_->setContentsMargins(0, Px(330), 0, 0);
     Frame3_->adjustSize();
 }
 

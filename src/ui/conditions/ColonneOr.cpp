@@ -98,7 +98,6 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     const ForecastFrame contest = buildContestFrame("Frame2");
     Tight(contest.row);
     Frame5_ = BuildSignStrip(contest.frame, "Frame5", n, 350, [this](int k) { ComCF_Click(k); }, ComCF_);
-    Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
     model_ = new FilterSignModel(*session_, this);
     MSFGrande_ = BuildSignGridView(contest.frame, model_, "MSFGrande", 390, 300 + ExtraHeight(n));

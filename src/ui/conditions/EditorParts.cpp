@@ -158,6 +158,8 @@ QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int w
         buttons[static_cast<std::size_t>(k)] = b;
         QObject::connect(b, &QPushButton::clicked, strip, [clicked, k] { clicked(k); });
     }
+    // It stands over the contest's grids: nothing of them shows between its buttons.
+    StandOver(strip);
     return strip;
 }
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -570,37 +572,48 @@ TEST_F(ColonneOrWindow, PersonalReducedSystemsBecomeFilterColumns) {
 
 namespace {
 
-// The statistics frame stands over the filter columns of both editors: what is under it does not
-// show through, whatever the sign strip's place, and its own title and rows read clean.
-TEST_F(ColonneOrWindow, StatisticsFrameHidesTheFilterColumnsUnderIt) {
+// The sign strip and the statistics frame stand over the filter columns of both editors: what is
+// under them does not show through, wherever the strip stands, and their own texts read clean; the
+// strip leaves the filter columns' numbers in view.
+TEST_F(ColonneOrWindow, PanelsOverTheFilterColumnsHideWhatIsUnderThem) {
     struct Editor {
         const char* name;
         std::function<std::unique_ptr<ui::FilterColumnEditor>()> open;
-        const char* grid;
+        const char *grid, *strip;
     };
     const Editor editors[] = {
-        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "MSFGrande"},
-        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "MSFleColFiltro"},
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "MSFGrande", "Frame5"},
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "MSFleColFiltro", "Frame3"},
     };
     for (const Editor& e : editors) {
         SCOPED_TRACE(e.name);
-        program.settings.FilterGridSlider = ui::kStripTravelTwips;  // the strip at the far right, where the statistics stand
+        program.settings.FilterGridSlider = 5000;
         auto w = e.open();
         w->show();
         QApplication::processEvents();
+        auto* grid = w->findChild<QTableView*>(e.grid);
+        const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
+        // The same pixels with the filter columns under a panel shown or not: nothing of them shows through.
+        const auto expectOpaque = [&](const QWidget* panel) {
+            const QRect place = inWindow(panel);
+            ASSERT_TRUE(place.intersects(inWindow(grid->viewport())));
+            const QImage over = w->grab(place).toImage();
+            grid->hide();
+            QApplication::processEvents();
+            EXPECT_EQ(w->grab(place).toImage(), over) << panel->objectName().toStdString();
+            grid->show();
+            QApplication::processEvents();
+        };
+        auto* strip = w->findChild<QWidget*>(e.strip);
+        ASSERT_TRUE(strip->isVisible());
+        EXPECT_FALSE(inWindow(strip).intersects(inWindow(grid->horizontalHeader())));
+        expectOpaque(strip);
+        // The strip at the far right, where the statistics stand: they stand over it too.
+        w->findChild<QSlider*>("Slider1")->setValue(ui::kStripTravelTwips);
         w->findChild<QPushButton*>("Cancella2")->click();  // "Archivio"
         QApplication::processEvents();
-        QGroupBox* frame = w->statisticsFrame();
-        ASSERT_TRUE(frame->isVisible());
-        auto* grid = w->findChild<QTableView*>(e.grid);
-        const QRect place(frame->mapTo(w.get(), QPoint(0, 0)), frame->size());
-        ASSERT_TRUE(place.intersects(QRect(grid->mapTo(w.get(), QPoint(0, 0)), grid->size())));
-        // The same pixels with the filter columns under it shown or not: nothing of them shows through.
-        const QImage over = w->grab(place).toImage();
-        grid->hide();
-        QApplication::processEvents();
-        EXPECT_EQ(w->grab(place).toImage(), over);
-        grid->show();
+        ASSERT_TRUE(w->statisticsFrame()->isVisible());
+        expectOpaque(w->statisticsFrame());
         w->findChild<QPushButton*>("Cancella4")->click();
     }
 }
