@@ -146,8 +146,8 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     Frame3_->adjustSize();
     left->addWidget(contest.frame);
     Slider1_ = BuildStripSlider(this, Frame3_, [this] { placePanels(); });
-    // The activation, the progress and the system creation share the slider's row: on a row of their
-    // own below the levels the window would be taller than its height.
+    // The activation and the progress share the slider's row: on a row of their own below the
+    // levels the window would be taller than its height.
     auto* controls = new QHBoxLayout;
     controls->addWidget(Slider1_, 1);
     left->addLayout(controls);
@@ -179,7 +179,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     creation->setColumnMinimumWidth(1, Frame4_->fontMetrics().horizontalAdvance(" 00000000000"));
     creation->setColumnStretch(3, 1);
     connect(Command1_[0], &QPushButton::clicked, this, [this] { CreationCancelled = 1; });
-    connect(Command1_[1], &QPushButton::clicked, this, [this] { ShowCreation(false); });
+    connect(Command1_[1], &QPushButton::clicked, this, [this] { showCreation(false); });
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 fc::Delete,
@@ -232,7 +232,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
     // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
-    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { RowChanged(row); });
+    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { rowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
     MSFlCondizione_->setMouseTracking(true);
     MSFlCondizione_->viewport()->setMouseTracking(true);
@@ -436,12 +436,12 @@ void ColonneFiltro::ShowColumnSettings() {
 
 void ColonneFiltro::setValueCell(int row, int col) {
     MSFlCondizione_->setCurrent(row, col);
-    RowChanged(MSFlCondizione_->row());
+    rowChanged(MSFlCondizione_->row());
 }
 
 // Whoever moves the current row (the user, the sign grid showing another filter column, the
 // window's own steps), the statistics follow it: "Punti" on row 0, "Consecutivi" on row 1.
-void ColonneFiltro::RowChanged(int row) {
+void ColonneFiltro::rowChanged(int row) {
     if (suppressControlEvents_ || row < 0 || row == lastGridRow_) return;
     lastGridRow_ = row;
     RefreshAfterChange();
@@ -693,14 +693,14 @@ void ColonneFiltro::SaveAs(const char* extension) {
     if (!written) Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
-void ColonneFiltro::ShowCreation(bool shown) {
+void ColonneFiltro::showCreation(bool shown) {
     commands_->setVisible(!shown);
     Frame4_->setVisible(shown);
 }
 
 cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file) {
     const int count = session_->count();
-    ShowCreation(true);
+    showCreation(true);
     Command1_[0]->show();
     Command1_[1]->hide();
     CreationCancelled = 0;
@@ -743,7 +743,7 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
         CreationLabels_[3]->setText(Num(out.columns));
     } else {
         // A stopped, refused or failed build has nothing to show, and no button would close the frame.
-        ShowCreation(false);
+        showCreation(false);
     }
     return out;
 }

@@ -138,7 +138,7 @@ private:
     void paintValue(int measure, int value);
     // The acceptance grid's current cell made (row, col), and the row rule run for it.
     void setValueCell(int row, int col);
-    void RowChanged(int row);
+    void rowChanged(int row);
     void ScrollToCurrentColumn();
     void afterEdit(int column);
     void takeNewTotal();
@@ -148,7 +148,7 @@ private:
     void SaveAs(const char* extension);
     // A reduced (.cnp) or columnar system built from the filter columns in the frame "Creazione Sistema:".
     // The frame "Creazione Sistema:" in the commands' place, or the commands back.
-    void ShowCreation(bool shown);
+    void showCreation(bool shown);
     core::ColonneFiltro::BuildOutcome BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file);
     void LoadMatrix();
     void Import();
