@@ -38,6 +38,7 @@
 #include "ui/app/GestioneSalva.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
@@ -144,9 +145,9 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     KeepRowsInLine({MSFlSquadrea_, MSFlPicchetto_, MSFleColFiltro_});
     Frame3_->adjustSize();
     left->addWidget(contest.frame);
-    Slider1_ = BuildStripSlider(this, Frame3_, GridTwips(kLeastWidth), [this] { placePanels(); });
-    // The activation, the progress and the system creation share the slider's row: on a row of their
-    // own below the levels the window would be taller than its height.
+    Slider1_ = BuildStripSlider(this, Frame3_, [this] { placePanels(); });
+    // The activation and the progress share the slider's row: on a row of their own below the
+    // levels the window would be taller than its height.
     auto* controls = new QHBoxLayout;
     controls->addWidget(Slider1_, 1);
     left->addLayout(controls);
@@ -161,6 +162,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     controls->addWidget(FramSviluppo_);
     Frame4_ = new QGroupBox("Creazione Sistema:", this);
     Frame4_->setObjectName("Frame4");
+    // The counts in two lines, the button beside them.
     auto* creation = new QGridLayout(Frame4_);
     for (std::size_t i = 0; i < CreationLabels_.size(); ++i) {
         static const char* const kNames[] = {"Label1_0", "Label1_1", "Label2", "Label3"};
@@ -172,14 +174,12 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
         Command1_[i] = new QPushButton(i == 0 ? "Annulla Creazione Sistema" : "Chiudi", Frame4_);
         Command1_[i]->setObjectName(QString("Command1_%1").arg(i));
         Command1_[i]->setAutoDefault(false);
-        creation->addWidget(Command1_[i], 2, 0, 1, 2);
+        creation->addWidget(Command1_[i], 0, 2, 2, 1, Qt::AlignVCenter);
     }
+    creation->setColumnMinimumWidth(1, Frame4_->fontMetrics().horizontalAdvance(" 00000000000"));
+    creation->setColumnStretch(3, 1);
     connect(Command1_[0], &QPushButton::clicked, this, [this] { CreationCancelled = 1; });
-    connect(Command1_[1], &QPushButton::clicked, Frame4_, &QWidget::hide);
-    // Shown only while a system is built: it stands over the filter columns (placePanels), so that
-    // neither the rows below nor the window's height move for it.
-    Frame4_->hide();
-    Frame4_->setAutoFillBackground(true);
+    connect(Command1_[1], &QPushButton::clicked, this, [this] { showCreation(false); });
     namespace fc = FilterCommand;
     static const ButtonSpec kButtons[] = {{19, "><", "  Inserisri Colonna  "},
                 fc::Delete,
@@ -197,15 +197,23 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
                 {20, "Formula 13", " Colonne filtro da una formula "},
                 fc::Cancel, fc::Ok};
     // Three rows of commands, so that the window keeps within the screen beside its statistics.
-    QHBoxLayout* row = AddButtonRows(this, left, kButtons, 7, Cancella_);
+    commands_ = new QWidget(this);
+    commands_->setObjectName("commands");
+    auto* rows = new QVBoxLayout(commands_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical));
+    QHBoxLayout* row = AddButtonRows(this, rows, kButtons, 7, Cancella_);
     Cancella_[1]->setDefault(true);
     addHelp(kHelpTopic, row);
+    // While a system is built, and until its count is read, the frame "Creazione Sistema:" takes the
+    // commands' place (the build locks them): it covers none of the contest, and nothing moves for it.
+    left->addWidget(OnePlace(this, {commands_, Frame4_}));
+    Frame4_->hide();
 
     // The statistics stand over the right of the filter columns when asked for (placePanels): in
     // no layout, they take no room while hidden and move nothing when shown.
     const ColumnStatisticsFrame stats = buildStatisticsFrame("Statistica sulla colonna inserita:", "Frame1");
     stats.column->addStretch(1);
-    Frame1_->setAutoFillBackground(true);
 
     for (int i = 0; i <= 20; ++i)
         if (Cancella_[static_cast<std::size_t>(i)])
@@ -223,6 +231,8 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               },
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
+    // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
+    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { rowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
     MSFlCondizione_->setMouseTracking(true);
     MSFlCondizione_->viewport()->setMouseTracking(true);
@@ -250,8 +260,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     if (FramSviluppo_->OpenForImmediateCalculation() && program_.settings.ImmediateCalculation == 1)
         Frame1_->setTitle(program_.settings.RecalcMode == 2 ? core::Multiuso::CaptionForecastOnSystem() : core::Multiuso::CaptionSystemDistribution());
     program_.flags.CalculationInProgress = 0;
-    // Setting the slider to where it already stands moves nothing: the buttons keep their place.
-    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
+    SetStripPosition(*Slider1_, *Frame3_, program_.settings.FilterGridSlider);
     // The height is always the same (more only where the contents need it); the width is free above a floor.
     layout()->activate();
     holdHeightAndLeastWidth(kHeight, kLeastWidth);
@@ -270,12 +279,6 @@ void ColonneFiltro::placePanels() {
     const int left = contest.right() + 1 - width;
     Frame1_->setGeometry(left, contest.top(), width, std::max(least.height(), contest.height()));
     Frame1_->raise();
-    // The panel of the system's building stands at the foot of the contest frame, from the teams'
-    // left, clear of the statistics.
-    const QSize building = Frame4_->sizeHint().expandedTo(Frame4_->minimumSizeHint());
-    const int teams = MSFlSquadrea_->mapTo(this, QPoint(0, 0)).x();
-    Frame4_->setGeometry(teams, contest.bottom() + 1 - building.height(), building.width(), building.height());
-    Frame4_->raise();
 }
 
 // Narrower than the least width the window is set back to the wider one (resizeEvent); a drag stops
@@ -390,7 +393,6 @@ void ColonneFiltro::SetUpGrids() {
         signs->setRowStretch(14, 1);  // room left over goes below the buttons, never between them
     }
     MSFleColFiltro_->horizontalHeader()->setFixedHeight(Px(330));
-    Frame3_->setContentsMargins(0, Px(330), 0, 0);
     Frame3_->adjustSize();
 }
 
@@ -429,7 +431,20 @@ void ColonneFiltro::ShowColumnSettings() {
             }
     }
     suppressControlEvents_ = false;
-    MSFlCondizione_->setCurrent(0, 1);
+    setValueCell(0, 1);
+}
+
+void ColonneFiltro::setValueCell(int row, int col) {
+    MSFlCondizione_->setCurrent(row, col);
+    rowChanged(MSFlCondizione_->row());
+}
+
+// Whoever moves the current row (the user, the sign grid showing another filter column, the
+// window's own steps), the statistics follow it: "Punti" on row 0, "Consecutivi" on row 1.
+void ColonneFiltro::rowChanged(int row) {
+    if (suppressControlEvents_ || row < 0 || row == lastGridRow_) return;
+    lastGridRow_ = row;
+    RefreshAfterChange();
 }
 
 void ColonneFiltro::ScrollToCurrentColumn() { MSFleColFiltro_->scrollTo(MSFleColFiltro_->currentIndex()); }
@@ -507,7 +522,7 @@ void ColonneFiltro::clickValue(int measure, int value) {
         RefreshAfterChange();
         return;
     }
-    MSFlCondizione_->setCurrent(measure, value + 1);
+    setValueCell(measure, value + 1);
     if (dragged_) {
         dragged_ = false;
     } else {
@@ -530,18 +545,14 @@ void ColonneFiltro::typeValueKey(QChar key) {
         levelList(measure, value)->setCurrentIndex(session_->level(currentColumn(), measure, value));
         suppressControlEvents_ = false;
     }
-    MSFlCondizione_->setCurrent(measure, value + 1 < session_->matchCount() + 1 ? value + 2 : 1);
+    setValueCell(measure, value + 1 < session_->matchCount() + 1 ? value + 2 : 1);
     RefreshAfterChange();
 }
 
 void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) {
     if (measure < 0 || measure > 1 || value < -1) return;
     // The cell under the pointer is the current cell, so the statistics follow the row it is on.
-    MSFlCondizione_->setCurrent(measure, value + 1);
-    if (measure != lastGridRow_) {
-        lastGridRow_ = measure;
-        RefreshAfterChange();
-    }
+    setValueCell(measure, value + 1);
     if (value < 0 || (buttons != Qt::LeftButton && buttons != Qt::RightButton)) {
         if (session_->recalculationPending) RefreshAfterChange();
         dragged_ = false;
@@ -559,7 +570,7 @@ void ColonneFiltro::dragValue(int measure, int value, Qt::MouseButtons buttons) 
 void ColonneFiltro::chooseLevel(int measure, int value, int level) {
     if (suppressControlEvents_) return;
     session_->SetLevel(currentColumn(), measure, value, level);
-    MSFlCondizione_->setCurrent(measure, value + 1);
+    setValueCell(measure, value + 1);
     paintValue(measure, value);
     RefreshAfterChange();
 }
@@ -682,9 +693,14 @@ void ColonneFiltro::SaveAs(const char* extension) {
     if (!written) Avviso::Ask(this, Avviso::OkWarning, {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, QString("Salva:"));
 }
 
+void ColonneFiltro::showCreation(bool shown) {
+    commands_->setVisible(!shown);
+    Frame4_->setVisible(shown);
+}
+
 cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file) {
     const int count = session_->count();
-    Frame4_->show();
+    showCreation(true);
     Command1_[0]->show();
     Command1_[1]->hide();
     CreationCancelled = 0;
@@ -695,10 +711,14 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
     // it meanwhile, so everything but the frame waits.
     std::vector<QWidget*> locked;
     for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != Frame4_ && !child->isWindow() && child->isEnabled()) {
+        if (child != Frame4_->parentWidget() && !child->isWindow() && child->isEnabled()) {
             child->setEnabled(false);
             locked.push_back(child);
         }
+    if (commands_->isEnabled()) {
+        commands_->setEnabled(false);
+        locked.push_back(commands_);
+    }
     building_ = true;
     // The count and the events follow the build's steps, but no more often than the eye can tell:
     // with six matches or fewer every column is a step.
@@ -723,7 +743,7 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
         CreationLabels_[3]->setText(Num(out.columns));
     } else {
         // A stopped, refused or failed build has nothing to show, and no button would close the frame.
-        Frame4_->hide();
+        showCreation(false);
     }
     return out;
 }
@@ -1034,7 +1054,7 @@ bool ColonneFiltro::validate() {
                 AskFilterColumnGap(this, number, "non e inserito nessuna colonna filtro.");
                 return false;
             case cf::Problem::NoAcceptance:
-                MSFlCondizione_->setCurrent(0, 1);
+                setValueCell(0, 1);
                 MSFlCondizione_->setFocus();
                 Avviso::Ask(this, Avviso::OkWarning,
                             {number, "Non e inserito alcun valore.", "Bisogna inserire i punti da voler", "conseguire nella colonna filtro N°" + Num(v.column)},

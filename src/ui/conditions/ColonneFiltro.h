@@ -136,6 +136,9 @@ private:
     void PrepareStatisticsGrid();
     void ShowColumnSettings();
     void paintValue(int measure, int value);
+    // The acceptance grid's current cell made (row, col), and the row rule run for it.
+    void setValueCell(int row, int col);
+    void rowChanged(int row);
     void ScrollToCurrentColumn();
     void afterEdit(int column);
     void takeNewTotal();
@@ -144,6 +147,8 @@ private:
     void RankSigns(int rank);
     void SaveAs(const char* extension);
     // A reduced (.cnp) or columnar system built from the filter columns in the frame "Creazione Sistema:".
+    // The frame "Creazione Sistema:" in the commands' place, or the commands back.
+    void showCreation(bool shown);
     core::ColonneFiltro::BuildOutcome BuildSystem(bool columnar, const std::string& name, const std::filesystem::path& file);
     void LoadMatrix();
     void Import();
@@ -169,6 +174,7 @@ private:
     std::array<QPushButton*, 43> ComCF_{};
     std::array<QPushButton*, 21> Cancella_{};
     QGroupBox* Frame4_ = nullptr;
+    QWidget* commands_ = nullptr;  // the rows of commands, whose place the frame takes
     std::array<QLabel*, 4> CreationLabels_{};
     std::array<QPushButton*, 2> Command1_{};
     int32_t CreationCancelled = 0;
@@ -176,7 +182,7 @@ private:
     std::array<std::array<int, 15>, 15> PicchettoRankSigns{};  // (match 1..14, rank 0..2)
     bool suppressControlEvents_ = false;
     bool dragged_ = false;
-    int lastGridRow_ = 0;
+    int lastGridRow_ = 0;  // `LastGridRow`: the row at the last refresh a row change made
 };
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/app/Files.h"
 #include "core/program/Program.h"
@@ -97,7 +98,6 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     const ForecastFrame contest = buildContestFrame("Frame2");
     Tight(contest.row);
     Frame5_ = BuildSignStrip(contest.frame, "Frame5", n, 350, [this](int k) { ComCF_Click(k); }, ComCF_);
-    Frame5_->layout()->setContentsMargins(0, Px(320), 0, 0);
     for (int k = 1; k <= 42; ++k) ComCF_[static_cast<std::size_t>(k)]->setFixedHeight(Px(300 + ExtraHeight(n)) - 1);
     model_ = new FilterSignModel(*session_, this);
     MSFGrande_ = BuildSignGridView(contest.frame, model_, "MSFGrande", 390, 300 + ExtraHeight(n));
@@ -126,7 +126,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     strips->setSpacing(kGap);
     auto* stripColumn = new QVBoxLayout;
     stripColumn->setSpacing(kGap);
-    Slider1_ = BuildStripSlider(this, Frame5_, GridTwips(kLeastWidth), [this] { placeDesign(); });
+    Slider1_ = BuildStripSlider(this, Frame5_, [this] { placeDesign(); });
     stripColumn->addWidget(Slider1_);
     addValueGrid(stripColumn);
     strips->addLayout(stripColumn);
@@ -241,6 +241,14 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     outer->addLayout(row2);
     for (int i = 0; i <= 20; ++i)
         if (auto* b = Cancella_[static_cast<std::size_t>(i)]) connect(b, &QPushButton::clicked, this, [this, i] { Cancella_Click(i); });
+    // Tab goes through the controls as they read: the contest, the slider and the points, the box
+    // list with its logic and activation, the OR counts and the limits, then the commands row by row.
+    std::vector<QWidget*> reading{MSFlSquadrea_, MSFlPicchetto_, MSFGrande_, MSFLStatistiche_, Slider1_, MSFlCondizione_, MSFlQuadri_,
+                                  Option1_[0],   Option1_[1],    CheckCol_,  MSFQuadro_};
+    for (QComboBox* combo : Combo1_) reading.push_back(combo);
+    for (const ButtonSpec& b : kButtons) reading.push_back(Cancella_[static_cast<std::size_t>(b.index)]);
+    reading.push_back(findChild<QWidget*>("ImageHelp"));
+    for (std::size_t i = 1; i < reading.size(); ++i) setTabOrder(reading[i - 1], reading[i]);
 
     connect(MSFlCondizione_, &Grid::cellClickedAt, this, [this](int, int c) { clickPoints(c - 1); });
     InstallEditingInputs();
@@ -292,8 +300,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     RefreshLimits();
     MSFQuadro_->setCurrent(0, 0);
     program_.flags.CalculationInProgress = 0;
-    Slider1_->setValue(std::clamp(program_.settings.FilterGridSlider, 0, Slider1_->maximum()));
-    Frame5_->setVisible(Slider1_->value() != 0 || program_.settings.FilterGridSlider == 0);
+    SetStripPosition(*Slider1_, *Frame5_, program_.settings.FilterGridSlider);
     layout()->activate();
     holdHeightAndLeastWidth(kHeight, kLeastWidth);
     resize(minimumWidth(), height());
@@ -322,6 +329,8 @@ void ColonneOr::resizeEvent(QResizeEvent* event) {
 void ColonneOr::placeDesign() {
     const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
     PlaceSignStrip(*Frame5_, *MSFGrande_, Slider1_ ? Slider1_->value() : 0);
+    // The statistics, when shown, stand over the strip as over the filter columns.
+    Frame1_->raise();
     const int frameWidth = Frame2_->width();
     const int right = frameWidth - kEdge;
     const int need = Frame1_->minimumSizeHint().width();

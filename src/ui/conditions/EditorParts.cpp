@@ -27,6 +27,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/Overlay.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -157,13 +158,15 @@ QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int w
         buttons[static_cast<std::size_t>(k)] = b;
         QObject::connect(b, &QPushButton::clicked, strip, [clicked, k] { clicked(k); });
     }
+    // It stands over the contest's grids: nothing of them shows between its buttons.
+    StandOver(strip);
     return strip;
 }
 
-QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, const std::function<void()>& moved) {
+QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, const std::function<void()>& moved) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName("Slider1");
-    slider->setRange(0, travelTwips);
+    slider->setRange(0, kStripTravelTwips);
     slider->setSingleStep(30);
     slider->setPageStep(390);  // one filter column
     QObject::connect(slider, &QSlider::valueChanged, strip, [strip, moved](int position) {
@@ -173,10 +176,16 @@ QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, cons
     return slider;
 }
 
+void SetStripPosition(QSlider& slider, QWidget& strip, int stored) {
+    slider.setValue(stored);
+    strip.setVisible(slider.value() != 0);
+}
+
 void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips) {
-    const QPoint at = grid.mapTo(strip.parentWidget(), QPoint(0, 0));
-    const int travel = std::max(0, grid.width() - strip.width());
-    strip.move(at.x() + std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
+    const QWidget* frame = strip.parentWidget();
+    const QPoint at = grid.mapTo(frame, QPoint(0, 0));
+    const int travel = std::max(0, at.x() + grid.width() - strip.width());
+    strip.move(std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
     strip.raise();
 }
 
@@ -190,6 +199,8 @@ ColumnStatisticsFrame BuildColumnStatisticsFrame(QWidget* parent, const QString&
     grid->setObjectName("MSFLStatistiche");
     column->addWidget(label);
     column->addWidget(grid);
+    // Where a window lays it over its controls, they do not show through it.
+    StandOver(frame);
     frame->hide();
     return {frame, column, label, grid};
 }

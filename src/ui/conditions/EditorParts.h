@@ -70,11 +70,18 @@ void ShapeTeamsAndForecast(Grid& teams, Grid& forecast, int matchCount, int rowT
 // the button's number. It stands over the sign grid, where the slider puts it.
 QWidget* BuildSignStrip(QWidget* parent, const char* name, int matchCount, int widthTwips, const std::function<void(int)>& clicked,
                         std::array<QPushButton*, 43>& buttons);
-// The slider `Slider1` of the strip: its position is the strip's left over the sign grid, in twips
-// from the grid's left up to `travelTwips`; 0 hides the strip. `moved` places the strip anew.
-QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, int travelTwips, const std::function<void()>& moved);
-// Where the strip stands for the slider's position: over `grid` (both children of one frame), level
-// with its rows, never past its right edge.
+// The slider `Slider1` of the strip, alike in every editor that has one, since they share its
+// position (`FilterGridSlider`): 0 hides the strip; any other position shows it with its Left at
+// that many twips within the contest frame that holds the strip and the filter columns, so a
+// position stored by one editor or an earlier version lands where it did. The range runs to where
+// the strip reaches the right of the narrower editor's filter columns at its least width.
+inline constexpr int kStripTravelTwips = 10350;
+QSlider* BuildStripSlider(QWidget* parent, QWidget* strip, const std::function<void()>& moved);
+// The stored position at opening: the slider takes it (within its range) and the strip follows,
+// also when the slider stood there already and sends no change.
+void SetStripPosition(QSlider& slider, QWidget& strip, int stored);
+// Where the strip stands for the slider's position: at that Left within its frame, level with the
+// rows of `grid` (in the same frame), never past the right of `grid`.
 void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips);
 
 // The hidden frame of the statistics on the current column: its number `LabCol` above the table

@@ -288,6 +288,7 @@ std::vector<RowsBeside> WindowsWithRowsBeside() {
 }
 
 TEST_F(WindowRowsInLine, EveryGridKeepsRowForRowWithWhatStandsBesideIt) {
+    program.settings.FilterGridSlider = 4200;  // the filter editors' sign strips shown, over the filter columns
     for (const RowsBeside& t : WindowsWithRowsBeside())
         for (int matches : {3, 6, 13, 14}) {
             SCOPED_TRACE(std::string(t.window) + ", " + std::to_string(matches) + " matches");

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -185,6 +186,7 @@ TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
          [](ui::FilterColumnEditor& w) { return static_cast<ui::ColonneOr&>(w).signGrid(); },
          [](ui::FilterColumnEditor& w, int k) { return static_cast<ui::ColonneOr&>(w).signButton(k); }},
     };
+    program.settings.FilterGridSlider = 4200;  // the sign strip shown over the filter columns
     for (const Case& c : cases)
         for (int n : {3, 13, 14}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(n));
@@ -218,6 +220,7 @@ TEST_F(ColonneFiltroWindow, TeamsButtonsAndColumnsStandRowForRow) {
 
 TEST_F(ColonneFiltroWindow, SignButtonsTakeTheirHeightAndStepForTheMatchCount) {
     struct Case { int matches, height, step; };
+    program.settings.FilterGridSlider = 4200;  // the sign strip shown
     for (const Case c : {Case{5, 540, 1000}, Case{9, 540, 540}, Case{13, 370, 370}}) {
         program.system.MatchCount = c.matches;
         ui::ColonneFiltro w(program);
@@ -367,9 +370,9 @@ TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
     ui::Avviso::SetStandardAnswerProvider({});
 }
 
-// The statistics and the system-building panel stand over the contest frame: shown, they move no
-// control and leave the window's size; the statistics reach the contest frame's right edge, starting
-// no further right than its width less 2950 twips, and follow it as the window widens.
+// The statistics stand over the contest frame: shown, they move no control and leave the window's
+// size; they reach the contest frame's right edge, starting no further right than its width less
+// 2950 twips, and follow it as the window widens.
 TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
     for (const int matches : {3, 14}) {
         SCOPED_TRACE(matches);
@@ -383,8 +386,7 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         const auto places = [&w] {
             std::map<QString, QRect> at;
             for (QWidget* c : w.findChildren<QWidget*>())
-                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && c != w.statisticsFrame() && !w.statisticsFrame()->isAncestorOf(c) &&
-                    c != w.creationFrame() && !w.creationFrame()->isAncestorOf(c))
+                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && c != w.statisticsFrame() && !w.statisticsFrame()->isAncestorOf(c))
                     at[c->objectName()] = QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
             return at;
         };
@@ -394,7 +396,6 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         ASSERT_NE(contest, nullptr);
         EXPECT_EQ(contest->width(), w.width() - ui::Px(420));
         w.button(3)->click();
-        w.creationFrame()->show();
         QApplication::processEvents();
         ASSERT_TRUE(w.statisticsFrame()->isVisible());
         EXPECT_EQ(places(), before);
@@ -407,22 +408,22 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
             EXPECT_EQ(stats.top(), contest->geometry().top());
             EXPECT_LE(stats.left(), contest->width() - ui::Px(2950));
             EXPECT_GE(stats.left(), contest->geometry().left());
-            EXPECT_FALSE(stats.intersects(w.creationFrame()->geometry()));
-            EXPECT_TRUE(contest->geometry().contains(w.creationFrame()->geometry()));
         }
-        w.creationFrame()->hide();
         w.button(3)->click();
         w.button(4)->click();
     }
 }
 
-// The filter columns are the contest frame less the teams and the forecast, at any width; the slider's
-// position is the sign strip's left over them in twips, 0 hides it, and the strip never passes their
-// right edge. Both editors with a sign strip follow the rule.
-TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripOverTheFilterColumns) {
+// The filter columns are the contest frame less the teams and the forecast, at any width. Both
+// editors with a sign strip share the slider's position and its one rule: 0 hides the strip, any
+// other position is its Left in twips within the contest frame, never past the filter columns'
+// right edge. At opening no filter column is under the strip for any position an earlier version
+// stored (0..10), a position out of range opens alike in both, and closing without moving the
+// slider hands the other editor back the position it stored.
+TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripAtItsPositionInTheContestFrame) {
     struct Editor {
         const char* name;
-        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<std::unique_ptr<QDialog>()> open;
         const char *strip, *grid;
         int sideTwips;  // the window's width less the filter columns'
     };
@@ -430,35 +431,60 @@ TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripOverTheFilterColumns) {
         {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "Frame3", "MSFleColFiltro", 420 + 3520},
         {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "Frame5", "MSFGrande", 480 + 3650},
     };
-    for (const Editor& e : editors) {
-        SCOPED_TRACE(e.name);
-        program.settings.FilterGridSlider = 0;
-        auto w = e.open();
-        w->show();
-        QApplication::processEvents();
-        auto* strip = w->findChild<QWidget*>(e.strip);
-        auto* grid = w->findChild<QWidget*>(e.grid);
-        auto* slider = w->findChild<QSlider*>("Slider1");
-        ASSERT_TRUE(strip && grid && slider);
-        for (const int wider : {0, 120}) {
-            w->resize(w->minimumWidth() + wider, w->height());
+    struct Stored {
+        const char* name;
+        std::optional<int> stored;  // none: fresh settings
+        int position;               // the slider's position at opening
+        bool coversNoColumn;        // at opening the strip leaves every filter column in view
+    };
+    const Stored cases[] = {
+        {"fresh settings", std::nullopt, 0, true},
+        {"1", 1, 1, true},   {"2", 2, 2, true}, {"3", 3, 3, true}, {"4", 4, 4, true}, {"5", 5, 5, true},
+        {"6", 6, 6, true},   {"7", 7, 7, true}, {"8", 8, 8, true}, {"9", 9, 9, true}, {"10", 10, 10, true},
+        {"mid", 5000, 5000, false},
+        {"below 0", -250, 0, true},
+        {"top of the range", ui::kStripTravelTwips, ui::kStripTravelTwips, false},
+        {"above the range", ui::kStripTravelTwips + 4000, ui::kStripTravelTwips, false},
+    };
+    for (const Stored& c : cases) {
+        for (const Editor& e : editors) {
+            SCOPED_TRACE(std::string(e.name) + ", stored " + c.name);
+            program.settings.FilterGridSlider = c.stored ? *c.stored : core::ProgramSettings{}.FilterGridSlider;
+            auto w = e.open();
+            w->show();
             QApplication::processEvents();
-            EXPECT_EQ(grid->width(), ui::Px(w->width() * 15 - e.sideTwips)) << wider;
+            auto* strip = w->findChild<QWidget*>(e.strip);
+            auto* grid = w->findChild<QAbstractItemView*>(e.grid);
+            auto* slider = w->findChild<QSlider*>("Slider1");
+            ASSERT_TRUE(strip && grid && slider);
+            QWidget* frame = strip->parentWidget();
+            EXPECT_EQ(slider->minimum(), 0);
+            EXPECT_EQ(slider->maximum(), ui::kStripTravelTwips);
+            EXPECT_EQ(slider->value(), c.position);
+            EXPECT_EQ(strip->isVisible(), c.position != 0);
+            const QRect cells(grid->viewport()->mapTo(frame, QPoint(0, 0)), grid->viewport()->size());
+            const int gridRight = grid->mapTo(frame, QPoint(0, 0)).x() + grid->width();
+            if (c.position != 0) EXPECT_EQ(strip->x(), std::min(ui::Px(c.position), gridRight - strip->width()));
+            if (c.coversNoColumn) EXPECT_FALSE(strip->isVisible() && strip->geometry().intersects(cells));
+            if (c.stored == 5000) {
+                for (const int wider : {0, 120}) {
+                    w->resize(w->minimumWidth() + wider, w->height());
+                    QApplication::processEvents();
+                    EXPECT_EQ(grid->width(), ui::Px(w->width() * 15 - e.sideTwips)) << wider;
+                    EXPECT_EQ(strip->x(), ui::Px(5000));
+                }
+                slider->setValue(1200);
+                EXPECT_EQ(strip->x(), ui::Px(1200));
+                slider->setValue(0);
+                EXPECT_FALSE(strip->isVisible());
+                slider->setValue(5000);
+                EXPECT_TRUE(strip->isVisible());
+            }
+            // Closed without moving the slider: the position stored is the one the other editor opens at.
+            w->findChild<QPushButton*>("Cancella1")->click();
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(program.settings.FilterGridSlider, c.stored ? c.position : 0);
         }
-        const auto left = [&] { return strip->mapTo(w.get(), QPoint(0, 0)).x() - grid->mapTo(w.get(), QPoint(0, 0)).x(); };
-        EXPECT_TRUE(strip->isVisible());  // as designed until the slider moves
-        EXPECT_EQ(left(), 0);
-        slider->setValue(1200);
-        QApplication::processEvents();
-        EXPECT_TRUE(strip->isVisible());
-        EXPECT_EQ(left(), ui::Px(1200));
-        slider->setValue(slider->maximum());
-        QApplication::processEvents();
-        EXPECT_LE(left() + strip->width(), grid->width());
-        EXPECT_GT(left(), ui::Px(1200));
-        slider->setValue(0);
-        QApplication::processEvents();
-        EXPECT_FALSE(strip->isVisible());
     }
 }
 
@@ -494,6 +520,51 @@ TEST_F(ColonneFiltroWindow, StatisticsOverTheSystemFollowTheMeasure) {
     EXPECT_EQ(w.levelList(1, 0)->itemText(38), "TT ");
     w.button(3)->click();
     EXPECT_TRUE(w.statisticsFrame()->isHidden());
+    w.button(4)->click();
+}
+
+// The statistics follow the acceptance grid's row whoever moves it: the pointer, the keys, another
+// filter column made current (its settings leave row 0 current) and the window's own steps.
+TEST_F(ColonneFiltroWindow, StatisticsFollowEveryChangeOfTheAcceptanceRow) {
+    Columns(2);
+    program.settings.ShowPicchettoMode = 1;
+    ui::ColonneFiltro w(program);
+    w.show();
+    w.button(3)->click();
+    ASSERT_FALSE(w.statisticsFrame()->isHidden());
+    auto* g = w.acceptanceGrid();
+    const auto hover = [&](int row, int col) {
+        const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+        QMouseEvent move(QEvent::MouseMove, at, g->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &move);
+    };
+    const auto key = [&](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(g, &press);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int row;
+        const char* label;
+    };
+    const Step steps[] = {
+        {"pointer onto runs", [&] { hover(1, 3); }, 1, "N° 2  Consecutivi"},
+        {"another filter column made current", [&] { w.selectCell(1, 1); }, 0, "N° 1  Punti"},
+        {"Down key", [&] { key(Qt::Key_Down); }, 1, "N° 1  Consecutivi"},
+        {"Up key", [&] { key(Qt::Key_Up); }, 0, "N° 1  Punti"},
+        {"a level chosen on runs", [&] { w.chooseLevel(1, 4, 2); }, 1, "N° 1  Consecutivi"},
+        {"another match of the same filter column", [&] { w.selectCell(2, 1); }, 0, "N° 1  Punti"},
+        {"Down key again", [&] { key(Qt::Key_Down); }, 1, "N° 1  Consecutivi"},
+        {"the sign grid moves to filter column 2", [&] { w.selectCell(1, 2); }, 0, "N° 2  Punti"},
+        {"a click on runs", [&] { w.clickValue(1, 5); }, 1, "N° 2  Consecutivi"},
+        {"a click on points", [&] { w.clickValue(0, 5); }, 0, "N° 2  Punti"},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(g->row(), s.row) << s.name;
+        EXPECT_EQ(w.columnLabel()->text().toStdString(), s.label) << s.name;
+    }
     w.button(4)->click();
 }
 
@@ -1075,6 +1146,54 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     EXPECT_NE(boxes.back().lines[2].indexOf("grande.cnp"), -1) << boxes.back().lines[2].toStdString();
     EXPECT_EQ(w.session().count(), 9);
     w.button(4)->click();
+}
+
+// The frame "Creazione Sistema:" takes the commands' place from the build until "Chiudi": it covers
+// nothing (the teams and the forecast of the last matches least of all), no other control moves and
+// the window keeps its size; "Chiudi" gives the commands back where they were.
+TEST_F(ColonneFiltroWindow, CreationFrameTakesTheCommandsPlaceAndCoversNothing) {
+    std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
+    for (const int n : {3, 13, 14}) {
+        SCOPED_TRACE(n);
+        program.system.MatchCount = n;
+        program.system.FilterColumnCount = 0;
+        ui::ColonneFiltro w(program);
+        w.show();
+        QApplication::processEvents();
+        for (int m = 1; m <= 3; ++m) {
+            w.selectCell(m, 1);
+            for (char sign : {'1', 'x', '2'}) w.typeSignKey(sign);
+        }
+        QGroupBox* frame = w.creationFrame();
+        const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+        const auto places = [&] {
+            std::map<QString, QRect> at;
+            for (QWidget* c : w.findChildren<QWidget*>())
+                if (c->isVisibleTo(&w) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_")) at[c->objectName()] = inWindow(c);
+            return at;
+        };
+        const auto before = places();
+        const QSize size = w.size();
+        w.askName = [n] { return QString("rid%1").arg(n); };
+        w.button(5)->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->isVisibleTo(&w));
+        EXPECT_EQ(w.creationLabel(3)->text(), " 27");
+        const QRect place = inWindow(frame);
+        EXPECT_TRUE(w.rect().contains(place));
+        EXPECT_EQ(w.size(), size);
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w) || c == frame || frame->isAncestorOf(c) || c->isAncestorOf(frame)) continue;
+            EXPECT_FALSE(inWindow(c).intersects(place)) << c->metaObject()->className() << " " << c->objectName().toStdString();
+            if (!c->objectName().isEmpty() && before.count(c->objectName())) EXPECT_EQ(inWindow(c), before.at(c->objectName())) << c->objectName().toStdString();
+        }
+        EXPECT_FALSE(w.button(1)->isVisibleTo(&w));
+        w.creationButton(1)->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(frame->isVisibleTo(&w));
+        EXPECT_EQ(places(), before);
+        w.button(4)->click();
+    }
 }
 
 TEST_F(ColonneFiltroWindow, SystemBuildsShowTheirProgressAndStopOnRequest) {

@@ -10,10 +10,16 @@
 #include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
@@ -560,6 +566,82 @@ TEST_F(ColonneOrWindow, PersonalReducedSystemsBecomeFilterColumns) {
     EXPECT_EQ(boxes[2].lines[1], "questo ridotto e di lunghezza =9");
     EXPECT_EQ(boxes[2].lines[2], "la schedina e di lunghezza inferiore = 8");
     eight.button(4)->click();
+}
+
+}  // namespace
+
+namespace {
+
+// The sign strip and the statistics frame stand over the filter columns of both editors: what is
+// under them does not show through, wherever the strip stands, and their own texts read clean; the
+// strip leaves the filter columns' numbers in view.
+TEST_F(ColonneOrWindow, PanelsOverTheFilterColumnsHideWhatIsUnderThem) {
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<ui::FilterColumnEditor>()> open;
+        const char *grid, *strip;
+    };
+    const Editor editors[] = {
+        {"AND/OR boxes", [this] { return std::make_unique<ui::ColonneOr>(program); }, "MSFGrande", "Frame5"},
+        {"filter columns", [this] { return std::make_unique<ui::ColonneFiltro>(program); }, "MSFleColFiltro", "Frame3"},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.name);
+        program.settings.FilterGridSlider = 5000;
+        auto w = e.open();
+        w->show();
+        QApplication::processEvents();
+        auto* grid = w->findChild<QTableView*>(e.grid);
+        const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
+        // The same pixels with the filter columns under a panel shown or not: nothing of them shows through.
+        const auto expectOpaque = [&](const QWidget* panel) {
+            const QRect place = inWindow(panel);
+            ASSERT_TRUE(place.intersects(inWindow(grid->viewport())));
+            const QImage over = w->grab(place).toImage();
+            grid->hide();
+            QApplication::processEvents();
+            EXPECT_EQ(w->grab(place).toImage(), over) << panel->objectName().toStdString();
+            grid->show();
+            QApplication::processEvents();
+        };
+        auto* strip = w->findChild<QWidget*>(e.strip);
+        ASSERT_TRUE(strip->isVisible());
+        EXPECT_FALSE(inWindow(strip).intersects(inWindow(grid->horizontalHeader())));
+        expectOpaque(strip);
+        // The strip at the far right, where the statistics stand: they stand over it too.
+        w->findChild<QSlider*>("Slider1")->setValue(ui::kStripTravelTwips);
+        w->findChild<QPushButton*>("Cancella2")->click();  // "Archivio"
+        QApplication::processEvents();
+        ASSERT_TRUE(w->statisticsFrame()->isVisible());
+        expectOpaque(w->statisticsFrame());
+        w->findChild<QPushButton*>("Cancella4")->click();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab goes through the controls in the order they read, row by row, left to right, and round.
+TEST_F(ColonneOrWindow, TabFollowsTheReadingOrder) {
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    const std::vector<std::string> reading{
+        "MSFlSquadrea", "MSFlPicchetto", "MSFGrande",  "Slider1",    "MSFlCondizione", "MSFlQuadri", "Option10",    "Option11",   "CheckCol",
+        "MSFQuadro",    "Combo10",       "Combo11",    "Combo12",    "Combo13",        "Cancella0",  "Cancella5",   "Cancella8",  "Cancella9",
+        "Cancella10",   "Cancella2",     "Cancella3",  "Cancella6",  "Cancella7",      "Cancella20", "Cancella12",  "Cancella13", "Cancella14",
+        "Cancella11",   "Cancella17",    "Cancella4",  "Cancella1",  "ImageHelp"};
+    // The chain from the teams once round, through the controls that Tab can reach now.
+    std::vector<std::string> chain;
+    QWidget* first = w.teamsGrid();
+    QWidget* at = first;
+    do {
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(&w) && at->isEnabled()) chain.push_back(at->objectName().toStdString());
+        at = at->nextInFocusChain();
+    } while (at != first && chain.size() < 200);
+    EXPECT_EQ(chain, reading);
+    w.button(4)->click();
 }
 
 }  // namespace

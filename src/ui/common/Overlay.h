@@ -1,0 +1,12 @@
+#pragma once
+// A panel that stands over other controls (the statistics over the filter columns, a frame of
+// options over a layout's lists) hides what is under it, as a frame does: it paints its own
+// background and comes to the front whenever it shows, so that neither the controls under it nor
+// its own texts read through one another.
+class QWidget;
+
+namespace ui {
+
+void StandOver(QWidget* panel);
+
+}  // namespace ui
