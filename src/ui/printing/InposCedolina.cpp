@@ -24,6 +24,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "platform/printing/DrawingTarget.h"
+#include "ui/common/Overlay.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/ImpostaStampa.h"
@@ -215,9 +216,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     const char* closers[4] = {"Chiudi", "Annulla", "Chiudi", "Cambia Colori"};
     Frame1 = new QGroupBox("Nuovi Colori:", this);
     Frame1->setGeometry(PxRect(7680, 3240, 3315, 3420));
-    // The colour frame stands over the receipt's corner, the category list and the picture number:
-    // it paints its own ground, so that what lies under it does not show through its options.
-    Frame1->setAutoFillBackground(true);
+    // The colour frame stands over the receipt's corner, the category list and the picture number.
+    StandOver(Frame1);
     Frame1->hide();
     for (int i = 0; i < 4; ++i) {
         ComChiudi[i] = new QPushButton(closers[i], i == 2 ? static_cast<QWidget*>(Frame1) : this);
@@ -527,7 +527,6 @@ void InposCedolina::ComChiudi_Click(int index) {
     case 2: Frame1->hide(); return;
     case 3:
         Frame1->setVisible(!Frame1->isVisible());
-        Frame1->raise();
         return;
     default: return;
     }
