@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../app/ShellFixture.h"
+#include "../common/ShownWhole.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
@@ -252,6 +253,32 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
     EXPECT_EQ(program.system.ConditionTable[91][17], 13);
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+// The Passo, Da and A lists stand at least at their own least height, and the window keeps its
+// heights with the statistics hidden and shown.
+TEST_F(ValueGridWindows, SignFiguresListsKeepTheirLeastHeight) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        ui::CondizioneSDT ed(program);
+        ed.show();
+        QApplication::processEvents();
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 3; ++i) {
+                QComboBox* box = ed.windowBox(r, i);
+                EXPECT_GE(box->height(), box->minimumSizeHint().height()) << r << " " << i;
+                EXPECT_TRUE(test::ShownWhole(*box)) << r << " " << i;
+            }
+        EXPECT_EQ(ed.height(), ui::Px(7470));
+        ed.button(2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ed.height(), ui::Px(9750));
+        EXPECT_TRUE(test::ShownWhole(*ed.windowBox(3, 2)));
+        ed.button(2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ed.height(), ui::Px(7470));
+    }
 }
 
 // F1 and the help picture open the sign figures' own page, not the contents.
