@@ -182,8 +182,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"download", S::Height, R::Becomes, 4370, "", Ticked("Schedina più Picchetto", false)},
         // "Gestione sistemi": "Rielabora Sistema:" widens it to 8550.
         {"systems", S::Width, R::Becomes, 8550, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:")},
-        // "Ordinamento Picchetto:": the ordering of the teams widens it to 14580 at least.
-        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Ordina'"},
+        // "Ordinamento Picchetto:": the ordering of the teams widens it to 14580 at least. The ranking's
+        // columns take the frame's designed room, and its scroll bar stands beside them.
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Ordina'", {}, {}, {{16, "MSFlOrdina, the ranking's scroll bar"}}},
         // "Archivio:": held at 11340 wide, at least 7875 high.
         {"archive editor", S::Width, R::Held, 11340},
         {"archive editor", S::Height, R::AtLeast, 7875},

@@ -216,6 +216,36 @@ TEST_F(ValueGridWindows, OrderingViewListsTheRanksAndGreysSignsNotPlayed) {
     EXPECT_EQ(ed.orderingGrid()->foreColour(1, 0), 0);
 }
 
+// The ranking opens beside the value grid and covers none of it: the grid's last column and the help
+// button read whole, the window at least its stated width; the statistics shown after it stand in the
+// same place.
+TEST_F(ValueGridWindows, OrderingStandsBesideTheValueGrid) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+        ed.show();
+        QApplication::processEvents();
+        auto* help = ed.findChild<QToolButton*>("ImageHelp");
+        ASSERT_NE(help, nullptr);
+        for (const int button : {5, 2}) {
+            SCOPED_TRACE(button);
+            ed.button(button)->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(ed.statisticsFrame()->isVisible());
+            EXPECT_GE(ed.width(), ui::Px(14580));
+            EXPECT_TRUE(test::ShownWhole(*ed.statisticsFrame()));
+            EXPECT_TRUE(test::ShownWhole(*ed.valueGrid()));
+            EXPECT_TRUE(test::ShownWhole(*help));
+            EXPECT_GE(ed.statisticsFrame()->mapTo(&ed, QPoint()).x(), ed.valueGrid()->mapTo(&ed, QPoint(ed.valueGrid()->width(), 0)).x());
+        }
+        EXPECT_TRUE(test::EveryColumnInView(*ed.statisticsGrid()));
+        ed.button(5)->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(test::EveryColumnInView(*ed.orderingGrid()));
+    }
+}
+
 TEST_F(ValueGridWindows, OrderingSnapshotRecordsOneLandscapePageAndRestoresTheWindow) {
     program.system.SystemName = "prova";
     ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
