@@ -150,7 +150,9 @@ void CondizioneSDT::build() {
     auto* outer = new QVBoxLayout(this);
     // The rule, its commands and the statistics share the height the window is made to with them.
     outer->setContentsMargins(kSide, kThin, kSide, kThin);
-    outer->setSpacing(kThin);
+    // The statistics at 14 matches fill their room to the last pixel: the rule and they stand a pixel
+    // apart, so that the window keeps its height with them.
+    outer->setSpacing(1);
     auto* body = new QVBoxLayout;
     // The rule and its buttons at their own height, the statistics below them.
     content_ = AddContentArea(outer, body, Qt::AlignTop);
@@ -240,7 +242,8 @@ void CondizioneSDT::build() {
         for (int i = 0; i < 3; ++i) {
             auto* box = new QComboBox(this);
             box->addItems(i == 0 ? steps : positions);
-            box->setFixedHeight(Px(kWindowBoxTwips));
+            // Never under the list's own least height, or its text and arrow are squeezed.
+            box->setFixedHeight(std::max(Px(kWindowBoxTwips), box->minimumSizeHint().height()));
             windowBoxes_[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] = box;
             boxes->addWidget(new QLabel(names[i], this), r, 2 * i);
             boxes->addWidget(box, r, 2 * i + 1);

@@ -129,11 +129,19 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     Frame1_->setObjectName("Frame1");
     MSFlexGrid1_ = new Grid(Frame1_);
     MSFlexGrid1_->setObjectName("MSFlexGrid1");
-    (new QVBoxLayout(Frame1_))->addWidget(MSFlexGrid1_);
+    auto* statistics = new QVBoxLayout(Frame1_);
+    statistics->addWidget(MSFlexGrid1_);
+    // The frame hugs its grid, right beside the formulas: the room the window gains with the
+    // statistics is the grid's columns and its scroll bar and hardly more. The frame's border stands
+    // for the grid's own.
+    const QMargins frameMargins = statistics->contentsMargins();
+    statistics->setContentsMargins(0, frameMargins.top(), 0, frameMargins.bottom());
+    MSFlexGrid1_->setFrameShape(QFrame::NoFrame);
     Frame1_->hide();
 
     lower->addWidget(Frame2_, 1);
     content_ = AddContentArea(outer, left);
+    outer->setSpacing(0);
     outer->addWidget(Frame1_, 1);
 
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -254,7 +262,6 @@ void FormuleEscluse::SetUpStatisticsGrid() {
         g.setText(i, 1, Count(i));
         g.setBackColour(i, 0, kCountBack);
     }
-    // The panel has the room the window gains with it; columns the fonts widened beyond it scroll.
     g.fitColumnsToFixedRows();
 }
 
@@ -349,10 +356,23 @@ void FormuleEscluse::RefreshStatistics() {
 }
 
 void FormuleEscluse::toggleStatistics() {
+    const bool showing = Frame1_->isHidden();
     toggleStatisticsPanel(Frame1_, buttons_[6], {kLeastWidth, kLeastHeight}, {kWithStatistics, kLeastHeight}, [this] {
         ComputeArchiveStatistics();
         CountStatistics();
     });
+    if (!showing) return;
+    // Every column in sight beside the vertical scroll bar: where the headers need more in the font in
+    // use than the design gives them, the window widens by as much. Dragged narrower, the grid scrolls.
+    Grid& g = *MSFlexGrid1_;
+    int columns = 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < g.columnCount(); ++c) columns += g.columnWidth(c);
+    g.setMinimumWidth(columns);
+    const int frame = Frame1_->minimumSizeHint().width();
+    g.setMinimumWidth(0);
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = margins.left() + content_->width() + layout()->spacing() + frame + margins.right();
+    if (width() < wanted) resize(std::min(wanted, maximumWidth()), height());
 }
 
 void FormuleEscluse::ComputeArchiveStatistics() {

@@ -7,11 +7,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -159,36 +160,25 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
     Frame5_->setObjectName("Frame5");
     auto* f5 = new QVBoxLayout(Frame5_);
     f5->addWidget(new QLabel("Statistiche Somma Totale:", Frame5_));
-    // The editing side keeps its width, so the sums have only the room the wide window leaves them;
-    // the sort buttons and the grid beneath them scroll sideways together rather than widen the window.
-    auto* sideways = new QScrollArea(Frame5_);
-    sideways->setObjectName("Frame5Scroll");
-    sideways->setFrameShape(QFrame::NoFrame);
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* sums = new QWidget;
-    auto* sumsColumn = new QVBoxLayout(sums);
-    sumsColumn->setContentsMargins(0, 0, 0, 0);
-    auto* sortRow = new QHBoxLayout;
+    // The sort buttons stand over their columns, as wide as the columns are and moving with them
+    // when the grid scrolls sideways; the grid has both its scroll bars in the frame's room.
+    sortRow_ = new QWidget(Frame5_);
+    sortRow_->setObjectName("Frame5Sort");
     for (int k = 0; k < 6; ++k) {
-        auto* b = new QPushButton("<>", sums);
+        auto* b = new QPushButton("<>", sortRow_);
         b->setObjectName(QString("AggElim%1").arg(k));
         b->setAutoDefault(false);
         AggElim_[static_cast<std::size_t>(k)] = b;
-        sortRow->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, k] { sortTotals(k); });
     }
-    sortRow->addStretch();
-    sumsColumn->addLayout(sortRow);
-    MSFLStatistiche_ = new Grid(sums);
+    sortRow_->setFixedHeight(AggElim_[0]->sizeHint().height());
+    sortRow_->installEventFilter(this);
+    f5->addWidget(sortRow_);
+    MSFLStatistiche_ = new Grid(Frame5_);
     MSFLStatistiche_->setObjectName("MSFLStatistiche");
-    sumsColumn->addWidget(MSFLStatistiche_, 1);
-    // Each sort button stands over its column, and the grid with its scroll bar fills the frame's
-    // width with no margin to spare beside it.
-    sortRow->setSpacing(0);
-    sortRow->insertSpacing(0, MSFLStatistiche_->frameWidth());
-    sideways->setWidget(sums);
-    f5->addWidget(sideways, 1);
+    f5->addWidget(MSFLStatistiche_, 1);
+    connect(MSFLStatistiche_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeSortButtons(); });
+    connect(MSFLStatistiche_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSortButtons(); });
     const QMargins margins = f5->contentsMargins();
     f5->setContentsMargins(margins.left() / 2, margins.top(), margins.right() / 2, margins.bottom());
     outer->addWidget(Frame5_);
@@ -205,15 +195,6 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
         }
         for (int r = 0; r <= cf::kLargestTotal; ++r) g.setRowHeightTwips(r, 230);
         for (int s = 1; s <= cf::kLargestTotal; ++s) g.setText(s, 0, QString::number(s));
-        // The grid never scrolls sideways within itself: where its columns' headings need more than the
-        // wide window's room, the sort buttons and the grid scroll sideways together, each button over
-        // its column as wide as the column's heading made it.
-        int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        for (int c = 0; c < 6; ++c) {
-            width += g.columnWidth(c);
-            AggElim_[static_cast<std::size_t>(c)]->setFixedWidth(g.columnWidth(c));
-        }
-        g.setMinimumWidth(width);
     }
 
     session_ = std::make_unique<cf::Session>(program_, lastSize_);
@@ -455,6 +436,7 @@ void Futuro::totalFocusLeft(int which) {
 }
 
 bool Futuro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sortRow_ && event->type() == QEvent::Resize) placeSortButtons();
     if (event->type() == QEvent::FocusOut && !loading_) {
         if (watched == FutT1_) totalFocusLeft(1);
         else if (watched == FutT2_) totalFocusLeft(2);
@@ -618,34 +600,53 @@ void Futuro::chooseSource() {
     optionGuard_ = false;
 }
 
+int Futuro::totalColumnsWidth() const {
+    const Grid& g = *MSFLStatistiche_;
+    int width = 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < g.columnCount(); ++c) width += g.columnWidth(c);
+    return width;
+}
+
+void Futuro::placeSortButtons() {
+    const Grid& g = *MSFLStatistiche_;
+    const int left = g.x() - sortRow_->x() + g.frameWidth();
+    for (int c = 0; c < 6; ++c)
+        AggElim_[static_cast<std::size_t>(c)]->setGeometry(left + g.columnViewportPosition(c), 0, g.columnWidth(c), sortRow_->height());
+}
+
 void Futuro::toggleTotals() {
     if (!Frame5_->isHidden()) {
         Frame5_->hide();
         HoldSize(content_, false);
         setMinimumWidth(0);
-        setMaximumWidth(std::max(Px(kWide), narrowWidth_));
+        setMaximumWidth(Px(kWide));
         fitToContents(kNarrow, kLeastHeight);
-        resize(std::max(minimumWidth(), narrowWidth_), height());
+        setMaximumWidth(std::max(Px(kWide), minimumWidth()));
+        resize(minimumWidth(), height());
         return;
     }
-    // The editing side keeps the width it has; all the room the window gains goes to the total sums.
+    // The editing side goes back to its width without the sums, however wide the window was dragged,
+    // and the sums take the room the wide window adds: the window becomes its wide width, more only by
+    // what the sums' headers need in the font in use.
     if (layout()) layout()->activate();
-    narrowWidth_ = width();
     const int least = minimumWidth();
-    content_->setFixedWidth(std::max(content_->width(), content_->minimumSizeHint().width()));
+    const QMargins margins = layout()->contentsMargins();
+    content_->setFixedWidth(std::max(least - margins.left() - margins.right(), content_->minimumSizeHint().width()));
     QSizePolicy policy = Frame5_->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Preferred);
     Frame5_->setSizePolicy(policy);
+    MSFLStatistiche_->setMinimumWidth(totalColumnsWidth());
     Frame5_->show();
     setMaximumWidth(QWIDGETSIZE_MAX);
     fitToContents(kWide, kLeastHeight);
     const int wide = minimumWidth();
-    // The least width stays the one without the sums: dragged narrower, they give up their room
-    // and scroll, while the editing side keeps its own.
+    // The least width stays the one without the sums: dragged narrower, they give up their room and
+    // the grid scrolls sideways within it, while the editing side keeps its own.
+    MSFLStatistiche_->setMinimumWidth(0);
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     Frame5_->setSizePolicy(policy);
     setMinimumWidth(least);
-    setMaximumWidth(std::max(Px(kWide), wide));
+    setMaximumWidth(wide);
     resize(wide, height());
 }
 

@@ -75,6 +75,9 @@ private:
     void selectTotal(int which, int value);
     void totalFocusLeft(int which);
     void toggleTotals();
+    // The sums' columns and the grid's frame and vertical scroll bar, across.
+    int totalColumnsWidth() const;
+    void placeSortButtons();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool tryClose() override;
 
@@ -94,7 +97,7 @@ private:
     QGroupBox* Frame4_ = nullptr;
     QGroupBox* Frame5_ = nullptr;
     QWidget* content_ = nullptr;  // the editing side: tabs, grid and controls
-    int narrowWidth_ = 0;         // the window's width before the total sums opened
+    QWidget* sortRow_ = nullptr;  // the sort buttons over the sums' columns
     QCheckBox* CheckT1_ = nullptr;
     QCheckBox* CheckT5_ = nullptr;
     QCheckBox* CheckSoloTerNelPron_ = nullptr;

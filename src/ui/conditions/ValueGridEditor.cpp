@@ -416,7 +416,12 @@ void ValueGridEditor::build() {
         connect(Cancella_[5], &QPushButton::clicked, this, [this] {
             Cancella_[6]->hide();
             ShowPicchettoOrdering();
-            if (width() < Px(kind_.statsWidth)) resize(Px(kind_.statsWidth), height());
+            // Wide enough for the ranking beside the value grid, and never narrower than the design.
+            // The frame may have been in view already with the statistics: its new need is measured afresh.
+            Frame1_->updateGeometry();
+            layout()->activate();
+            const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
+            if (width() < wanted) resize(wanted, height());
         });
     // Statistics need 13 matches only where the measure read the 13-match rank file; the measures
     // now rank every match, so the statistics serve every count.
@@ -783,6 +788,8 @@ void ValueGridEditor::toggleStatistics(bool countColumn) {
     for (int c = 0; c < stats_->columnCount(); ++c) columns += stats_->columnWidth(c);
     stats_->setMinimumWidth(columns);
     showStatisticsFrame();
+    // The frame may have been in view already with the ranking: its new need is measured afresh.
+    Frame1_->updateGeometry();
     layout()->activate();
     const int wanted = std::max(Px(kind_.statsWidth), minimumSizeHint().width());
     if (width() < wanted) resize(wanted, height());

@@ -153,16 +153,34 @@ inline const std::vector<StatedSize>& StatedSizes() {
     using R = StatedSize::Rule;
     static const std::vector<StatedSize> rows = {
         // "Formule escluse:": at least 7455 x 9375 whether the statistics show or not; showing them
-        // widens it to 13170, hiding them takes it back to 7455.
+        // widens it to 13170, hiding them takes it back to 7455. The headers of the statistics that need
+        // more than their columns' designed widths widen it by as much.
         {"excluded formulas", S::Height, R::AtLeast, 9375},
         {"excluded formulas", S::Width, R::AtLeast, 7455},
-        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1")},
+        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1"), [] {
+             std::vector<TextRoom> texts;
+             const int widths[] = {800, 450, 700, 750, 850, 650, 650, 450};
+             for (int c = 0; c < 8; ++c) texts.push_back({"MSFlexGrid1", widths[c], c});
+             return texts;
+         }()},
         {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
+        // The headers of the sums that need more than their columns' designed widths widen it by as much.
         {"futuro", S::Width, R::AtLeast, 11370},
-        {"futuro", S::Width, R::AtMost, 15440},
+        {"futuro", S::Width, R::AtMost, 15440, "", Shown("Frame5", false)},
         {"futuro", S::Height, R::AtLeast, 8475},
-        {"futuro", S::Width, R::Becomes, 15440, "", Shown("Frame5")},
+        {"futuro", S::Width, R::AtMost, 15440, "", Shown("Frame5"), [] {
+             std::vector<TextRoom> texts;
+             const int widths[] = {420, 500, 840, 600, 600, 550};
+             for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
+             return texts;
+         }()},
+        {"futuro", S::Width, R::Becomes, 15440, "", Shown("Frame5"), [] {
+             std::vector<TextRoom> texts;
+             const int widths[] = {420, 500, 840, 600, 600, 550};
+             for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
+             return texts;
+         }()},
         {"futuro", S::Width, R::Becomes, 11370, "QPushButton 'Statistiche Somma", Shown("Frame5", false)},
         // The delay window: the statistics frame starts hidden, the window 7750 wide; at least 7900 high.
         {"delays", S::Width, R::Becomes, 7750, "open"},
@@ -182,8 +200,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"download", S::Height, R::Becomes, 4370, "", Ticked("Schedina più Picchetto", false)},
         // "Gestione sistemi": "Rielabora Sistema:" widens it to 8550.
         {"systems", S::Width, R::Becomes, 8550, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:")},
-        // "Ordinamento Picchetto:": the ordering of the teams widens it to 14580 at least.
-        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Ordina'"},
+        // "Ordinamento Picchetto:": the ordering of the teams widens it to 14580 at least. The ranking's
+        // columns take the frame's designed room, and its scroll bar stands beside them.
+        {"Ordinamento Picchetto:", S::Width, R::Becomes, 14580, "QPushButton 'Ordina'", {}, {}, {{16, "MSFlOrdina, the ranking's scroll bar"}}},
         // "Archivio:": held at 11340 wide, at least 7875 high.
         {"archive editor", S::Width, R::Held, 11340},
         {"archive editor", S::Height, R::AtLeast, 7875},

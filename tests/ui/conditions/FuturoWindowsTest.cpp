@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,6 +14,8 @@
 #include <map>
 
 #include "../app/ShellFixture.h"
+#include "../app/StatedSizes.h"
+#include "../common/ShownWhole.h"
 #include "core/app/PicchettoRanks.h"
 #include "core/conditions/Futuro.h"
 #include "core/conditions/GenericEditor.h"
@@ -260,11 +262,10 @@ TEST_F(FuturoWindows, StatisticsOfArchiveAndSystemAndSortedTotals) {
     EXPECT_EQ(w.totalFrame()->title(), "Statistiche sulle colonne in archivio:");
 }
 
-// The total sums open beside the editing side: the window widens to at least its wide width and
-// narrows back, the sums get the room their columns need, and no button of the editing side moves.
-// The editing side is as wide as the window is made to without the sums, and so the sums have the
-// room the wide window gives them; their grid never scrolls sideways within itself, and each sort
-// button stands over its column.
+// The total sums open beside the editing side: the window becomes its wide width, more only by what
+// the sums' headers need over their designed widths, and narrows back; no button of the editing side
+// moves. The sums show whole: each sort button over its column, every column in the grid's view and
+// its scroll bar beside them.
 TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
     for (const int matches : {12, 13, 14}) {
         SCOPED_TRACE(matches);
@@ -283,38 +284,30 @@ TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
         ASSERT_TRUE(before.count("Cancella1"));
         const int narrow = w.width();
         EXPECT_EQ(narrow, ui::Px(11370));
+        auto* grid = w.totalGrid();
+        std::vector<test::TextRoom> headers;
+        const int designed[6] = {420, 500, 840, 600, 600, 550};
+        for (int c = 0; c < 6; ++c) headers.push_back({"MSFLStatistiche", designed[c], c});
+        const int over = test::TextsOverRoom(w, headers);
+        ASSERT_GE(over, 0);
         for (int round = 0; round < 2; ++round) {
             w.totalButton()->click();
             QApplication::processEvents();
             ASSERT_TRUE(w.totalFrame()->isVisible());
             EXPECT_GE(w.width(), ui::Px(15440));
-            // The sort buttons and the grid scroll sideways in their room; only the frame's own words
-            // may take the window past its wide width.
-            QGroupBox words(w.totalFrame()->title());
-            (new QVBoxLayout(&words))->addWidget(new QLabel("Statistiche Somma Totale:"));
-            EXPECT_EQ(w.width(), std::max(ui::Px(15440), narrow + w.layout()->spacing() + words.minimumSizeHint().width()));
+            EXPECT_LE(w.width(), ui::Px(15440) + over);
             EXPECT_EQ(w.maximumWidth(), w.width());
+            EXPECT_EQ(w.minimumWidth(), narrow);
             EXPECT_EQ(places(), before);
-            const QRect sums = w.totalFrame()->geometry();
-            EXPECT_GE(sums.width(), w.totalFrame()->minimumSizeHint().width());
-            EXPECT_LE(sums.right(), w.width());
-            for (const auto& [name, at] : before) EXPECT_LT(at.x(), sums.left()) << name.toStdString();
-            auto* grid = w.totalFrame()->findChild<ui::Grid*>("MSFLStatistiche");
-            ASSERT_NE(grid, nullptr);
-            // The sums have the room the wide window gains, less the spacing and the frame's thin margins.
-            auto* sideways = w.totalFrame()->findChild<QScrollArea*>("Frame5Scroll");
-            ASSERT_NE(sideways, nullptr);
-            EXPECT_GE(sideways->viewport()->width(), ui::Px(15440 - 11370) - 20);
-            // Every column within the grid's own view, each sort button over its column.
-            int columns = 0;
+            for (const auto& [name, at] : before) EXPECT_LT(at.x(), w.totalFrame()->x()) << name.toStdString();
+            EXPECT_TRUE(test::EveryColumnInView(*grid));
+            EXPECT_TRUE(test::ShownWhole(*grid->verticalScrollBar()));
             for (int c = 0; c < grid->columnCount(); ++c) {
-                auto* sort = w.totalFrame()->findChild<QPushButton*>(QString("AggElim%1").arg(c));
-                ASSERT_NE(sort, nullptr);
+                QPushButton* sort = w.sortButton(c);
+                EXPECT_TRUE(test::ShownWhole(*sort)) << c;
                 EXPECT_EQ(sort->mapTo(&w, QPoint()).x(), grid->viewport()->mapTo(&w, QPoint(grid->columnViewportPosition(c), 0)).x()) << c;
                 EXPECT_EQ(sort->width(), grid->columnWidth(c)) << c;
-                columns += grid->columnWidth(c);
             }
-            EXPECT_GE(grid->viewport()->width(), columns);
             w.totalButton()->click();
             QApplication::processEvents();
             EXPECT_FALSE(w.totalFrame()->isVisible());
@@ -324,5 +317,50 @@ TEST_F(FuturoWindows, TotalSumsOpenBesideTheEditorWithoutMovingAButton) {
     }
 }
 
+// Widened to its largest width first, the window shows the sums at the same width as from its narrow
+// one: the editing side goes back to its own width and the sums take the room the rule adds.
+TEST_F(FuturoWindows, TotalSumsAfterAWideningKeepTheWidthRule) {
+    ui::Futuro w(program);
+    w.show();
+    QApplication::processEvents();
+    w.totalButton()->click();
+    QApplication::processEvents();
+    const int wide = w.width();
+    w.totalButton()->click();
+    QApplication::processEvents();
+    w.resize(1260, w.height());
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), ui::Px(15440));
+    w.totalButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), wide);
+    EXPECT_EQ(w.maximumWidth(), wide);
+    EXPECT_TRUE(test::EveryColumnInView(*w.totalGrid()));
+    w.totalButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), ui::Px(11370));
+}
+
+// Dragged narrower, the sums give up their room: the grid scrolls sideways within it with both its
+// scroll bars in view, and the sort buttons go with their columns.
+TEST_F(FuturoWindows, TotalSumsDraggedNarrowerScrollWithTheirButtons) {
+    ui::Futuro w(program);
+    w.show();
+    QApplication::processEvents();
+    w.totalButton()->click();
+    QApplication::processEvents();
+    w.resize(w.width() - 150, w.height());
+    QApplication::processEvents();
+    auto* grid = w.totalGrid();
+    EXPECT_TRUE(test::ShownWhole(*grid));
+    ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(test::ShownWhole(*grid->horizontalScrollBar()));
+    EXPECT_TRUE(test::ShownWhole(*grid->verticalScrollBar()));
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int last = grid->columnCount() - 1;
+    EXPECT_EQ(w.sortButton(last)->mapTo(&w, QPoint()).x(), grid->viewport()->mapTo(&w, QPoint(grid->columnViewportPosition(last), 0)).x());
+    EXPECT_TRUE(test::ShownWhole(*w.sortButton(last)));
+}
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <map>
 
 #include "../app/ShellFixture.h"
+#include "../app/StatedSizes.h"
+#include "../common/ShownWhole.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/GenericEditor.h"
 #include "core/engine/Runner.h"
@@ -248,6 +250,33 @@ TEST_F(PatternEditors, FormuleEsclusePaintsStoresAndSortsItsStatistics) {
     EXPECT_EQ(program.system.ExcludedFormulaCount, 5);
     EXPECT_EQ(program.system.ConditionLevels[102], 1);
     EXPECT_EQ(program.system.ConditionActive[102], 1);
+}
+
+// The statistics beside the formulas show every column, "Rit.Max" and "Ciclo" too, beside the grid's
+// scroll bar: the window widens by what the headers need over their designed widths and no more, and
+// narrows back when they go.
+TEST_F(PatternEditors, FormuleEscluseStatisticsShowEveryColumn) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        core::CaricaSistema::ResetSystem(program.system);
+        program.system.MatchCount = matches;
+        ui::FormuleEscluse w(program);
+        w.show();
+        QApplication::processEvents();
+        const int narrow = w.width();
+        w.button(2)->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.statisticsFrame()->isVisible());
+        EXPECT_TRUE(test::EveryColumnInView(*w.statisticsGrid()));
+        EXPECT_TRUE(test::ShownWhole(*w.statisticsFrame()));
+        std::vector<test::TextRoom> headers;
+        const int designed[8] = {800, 450, 700, 750, 850, 650, 650, 450};
+        for (int c = 0; c < 8; ++c) headers.push_back({"MSFlexGrid1", designed[c], c});
+        EXPECT_LE(w.width(), ui::Px(13170) + test::TextsOverRoom(w, headers));
+        w.button(2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w.width(), narrow);
+    }
 }
 
 TEST_F(PatternEditors, ConsDifferenziataEditsTheChosenSignAndShowsItsRowStatistics) {

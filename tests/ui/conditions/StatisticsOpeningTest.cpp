@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../app/ShellFixture.h"
+#include "../app/StatedSizes.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ConsDifferenziata.h"
@@ -42,6 +43,9 @@ struct PanelWindow {
     const char* name;
     std::function<std::unique_ptr<QWidget>(core::Program&)> open;
     QSize leastTwips, shownTwips;  // without and with the statistics
+    // The statistics headers, each over its column's designed width: the window with them is wider by
+    // what they need more in the font in use.
+    std::vector<test::TextRoom> headers = {};
 };
 
 class StatisticsOpening : public test::ShellFixture {
@@ -57,7 +61,12 @@ protected:
 
 TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
     const std::vector<PanelWindow> windows = {
-        {"excluded formulas", [](core::Program& p) { return std::make_unique<ui::FormuleEscluse>(p); }, {7455, 9375}, {13170, 9375}},
+        {"excluded formulas", [](core::Program& p) { return std::make_unique<ui::FormuleEscluse>(p); }, {7455, 9375}, {13170, 9375}, [] {
+             std::vector<test::TextRoom> texts;
+             const int widths[] = {800, 450, 700, 750, 850, 650, 650, 450};
+             for (int c = 0; c < 8; ++c) texts.push_back({"MSFlexGrid1", widths[c], c});
+             return texts;
+         }()},
         {"sum 91", [](core::Program& p) { return std::make_unique<ui::Somma91>(p); }, {11445, 6525}, {11445, 9840}},
         {"differentiated runs", [](core::Program& p) { return std::make_unique<ui::ConsDifferenziata>(p); }, {13320, 5010}, {13320, 8895}},
         {"matrices", [](core::Program& p) { return std::make_unique<ui::MatriciDue>(p); }, {13455, 5205}, {13455, 9165}},
@@ -90,7 +99,7 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
                 EXPECT_EQ(with.least, QSize(without.least.width(), Px(entry.shownTwips.height()) + over.height()));
             else
                 EXPECT_EQ(with.least, without.least);
-            EXPECT_LE(with.size.width(), std::max(without.size.width(), Px(entry.shownTwips.width()) + over.width()));
+            EXPECT_LE(with.size.width(), std::max(without.size.width(), Px(entry.shownTwips.width()) + over.width() + test::TextsOverRoom(*w, entry.headers)));
             EXPECT_LE(with.size.height(), std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height()));
 
             toggle->click();

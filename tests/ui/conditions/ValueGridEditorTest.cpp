@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../app/ShellFixture.h"
+#include "../common/ShownWhole.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
@@ -215,6 +216,36 @@ TEST_F(ValueGridWindows, OrderingViewListsTheRanksAndGreysSignsNotPlayed) {
     EXPECT_EQ(ed.orderingGrid()->foreColour(1, 0), 0);
 }
 
+// The ranking opens beside the value grid and covers none of it: the grid's last column and the help
+// button read whole, the window at least its stated width; the statistics shown after it stand in the
+// same place.
+TEST_F(ValueGridWindows, OrderingStandsBesideTheValueGrid) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
+        ed.show();
+        QApplication::processEvents();
+        auto* help = ed.findChild<QToolButton*>("ImageHelp");
+        ASSERT_NE(help, nullptr);
+        for (const int button : {5, 2}) {
+            SCOPED_TRACE(button);
+            ed.button(button)->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(ed.statisticsFrame()->isVisible());
+            EXPECT_GE(ed.width(), ui::Px(14580));
+            EXPECT_TRUE(test::ShownWhole(*ed.statisticsFrame()));
+            EXPECT_TRUE(test::ShownWhole(*ed.valueGrid()));
+            EXPECT_TRUE(test::ShownWhole(*help));
+            EXPECT_GE(ed.statisticsFrame()->mapTo(&ed, QPoint()).x(), ed.valueGrid()->mapTo(&ed, QPoint(ed.valueGrid()->width(), 0)).x());
+        }
+        EXPECT_TRUE(test::EveryColumnInView(*ed.statisticsGrid()));
+        ed.button(5)->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(test::EveryColumnInView(*ed.orderingGrid()));
+    }
+}
+
 TEST_F(ValueGridWindows, OrderingSnapshotRecordsOneLandscapePageAndRestoresTheWindow) {
     program.system.SystemName = "prova";
     ui::ValueGridEditor ed(program, Kind("CondizPiccDue"));
@@ -252,6 +283,32 @@ TEST_F(ValueGridWindows, SignFiguresEditOneSizeAndOkKeeps) {
     EXPECT_EQ(program.system.ConditionTable[90][15], 0);  // empty slot: no window either
     EXPECT_EQ(program.system.ConditionTable[91][17], 13);
     EXPECT_TRUE(program.system.SystemModified);
+}
+
+// The Passo, Da and A lists stand at least at their own least height, and the window keeps its
+// heights with the statistics hidden and shown.
+TEST_F(ValueGridWindows, SignFiguresListsKeepTheirLeastHeight) {
+    for (const int matches : {3, 13, 14}) {
+        SCOPED_TRACE(matches);
+        program.system.MatchCount = matches;
+        ui::CondizioneSDT ed(program);
+        ed.show();
+        QApplication::processEvents();
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 3; ++i) {
+                QComboBox* box = ed.windowBox(r, i);
+                EXPECT_GE(box->height(), box->minimumSizeHint().height()) << r << " " << i;
+                EXPECT_TRUE(test::ShownWhole(*box)) << r << " " << i;
+            }
+        EXPECT_EQ(ed.height(), ui::Px(7470));
+        ed.button(2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ed.height(), ui::Px(9750));
+        EXPECT_TRUE(test::ShownWhole(*ed.windowBox(3, 2)));
+        ed.button(2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ed.height(), ui::Px(7470));
+    }
 }
 
 // F1 and the help picture open the sign figures' own page, not the contents.

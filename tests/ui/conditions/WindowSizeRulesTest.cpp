@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../app/ShellFixture.h"
+#include "../app/StatedSizes.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/system/CaricaSistema.h"
@@ -50,6 +51,9 @@ struct SizeRule {
     // The contents fit the stated width and least height as they open, and the height with the panel
     // shown: the window's own layout adds nothing to them here.
     bool fitsStated = false;
+    // The panel's headers, each over its column's designed width: the window with the panel is wider
+    // than its rule by what they need more in the font in use.
+    std::vector<test::TextRoom> shownTexts = {};
 };
 
 struct SizedWindow {
@@ -64,6 +68,14 @@ QSize Need(QWidget& w) {
     return w.layout()->totalMinimumSize();
 }
 int Stated(int twips, int need) { return std::max(Px(twips), need); }
+
+// A grid's headers and their columns' designed widths in twips, from the first column on.
+std::vector<test::TextRoom> Headers(const char* grid, std::initializer_list<int> widths) {
+    std::vector<test::TextRoom> texts;
+    int column = 0;
+    for (const int twips : widths) texts.push_back({grid, twips, column++});
+    return texts;
+}
 
 // Every button in view and where it stands in the window.
 std::map<QString, QRect> Places(QWidget& w) {
@@ -135,7 +147,7 @@ protected:
                        {.leastWidth = 12630, .leastHeight = 9300, .openWidth = 12630, .openHeight = 9300, .shownWidth = 12630, .shownHeight = 9300, .excess = exact}});
         all.push_back({"excluded formulas", [this] { return std::make_unique<ui::FormuleEscluse>(program); },
                        {.leastWidth = 7455, .leastHeight = 9375, .openWidth = 7455, .openHeight = 9375, .shownWidth = 13170, .shownHeight = 9375, .panelYields = true,
-                        .excess = exact}});
+                        .excess = exact, .shownTexts = Headers("MSFlexGrid1", {800, 450, 700, 750, 850, 650, 650, 450})}});
         all.push_back({"differentiated runs", [this] { return std::make_unique<ui::ConsDifferenziata>(program); },
                        {.heldWidth = 13320, .leastHeight = 5010, .openHeight = 5010, .shownHeight = 8895, .panelYields = true}});
         all.push_back({"sum 91", [this] { return std::make_unique<ui::Somma91>(program); },
@@ -157,7 +169,7 @@ protected:
                        {.heldWidth = 9735, .leastHeight = 7110, .openHeight = 7110, .panelButton = nullptr}});
         all.push_back({"futuro", [this] { return std::make_unique<ui::Futuro>(program); },
                        {.leastWidth = 11370, .mostWidth = 15440, .leastHeight = 8475, .panelButton = "Command2", .shownWidth = 15440, .panelYields = true,
-                        .fitsStated = true}});
+                        .fitsStated = true, .shownTexts = Headers("MSFLStatistiche", {420, 500, 840, 600, 600, 550})}});
         if (program.system.MatchCount >= 12) {
             all.push_back({"condizione futuro", [this] { return std::make_unique<ui::FuturoTre>(program); },
                            {.leastWidth = 14865, .heldHeight = 9960, .openWidth = 14865, .panelButton = nullptr, .excess = exact}});
@@ -213,7 +225,8 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                     // The panel has the room the window gains by its rule, beyond what the fonts added
                     // to the window without it.
                     const int narrow = r.heldWidth ? r.heldWidth : r.leastWidth;
-                    if (r.shownWidth > narrow) EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow));
+                    if (r.shownWidth > narrow)
+                        EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow) + test::TextsOverRoom(*w, r.shownTexts));
                     if (r.shownHeight > r.leastHeight) EXPECT_LE(w->height(), Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight));
                     ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth}, w->width());
                     w->resize(40, 40);
