@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
@@ -136,16 +137,22 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         rangeLayout->addWidget(HScrollOrizz[k], k - 5, 1);
         rangeLayout->addWidget(Textboxx[k], k - 5, 2);
     }
-    connect(HScrollOrizz[5], &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(HScrollOrizz[5], [this](int v) {
         FirstSlipNumber = v;
         Textboxx[5]->setText(QString::number(v));
-        // The first slip never passes the last: the last follows it.
-        if (HScrollOrizz[6]->value() < v) HScrollOrizz[6]->setValue(v);
     });
-    connect(HScrollOrizz[6], &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(HScrollOrizz[6], [this](int v) {
         LastSlipNumber = v;
         Textboxx[6]->setText(QString::number(v));
-        if (HScrollOrizz[5]->value() > v) HScrollOrizz[5]->setValue(v);
+    });
+    for (int k : {5, 6}) MoveWithKeys(HScrollOrizz[k]);
+    // The ends are put in order only when a bar is left, so a bar moved past the other and back before
+    // leaving moves nothing else.
+    OnLeave(HScrollOrizz[5], [this] {
+        if (HScrollOrizz[5]->value() > HScrollOrizz[6]->value()) HScrollOrizz[6]->setValue(HScrollOrizz[5]->value());
+    });
+    OnLeave(HScrollOrizz[6], [this] {
+        if (HScrollOrizz[6]->value() < HScrollOrizz[5]->value()) HScrollOrizz[5]->setValue(HScrollOrizz[6]->value());
     });
     rangeLayout->addWidget(MakeHelpButton(this, program_), 0, 3);
     middle->addWidget(rangeFrame, 1);
