@@ -490,7 +490,9 @@ bool ImpostaStampa::PrintSlips(platform::printing::cPrinterPreview& target) {
         const auto result = platform::printing::RecordSlips(target, job);
         SlipsDrawn = result.SlipsDrawn;
         if (Settings.PrintSlipNumber == 1 && !result.LastCostText.empty()) sys.SystemCostText = result.LastCostText;
-        if (SlipsDrawn == 0) {
+        if (result.Failed) {
+            ok = false;  // the surface has told the user
+        } else if (SlipsDrawn == 0) {
             ReportPrinterError(core::ImpostaStampa::kErrRowFileEnded);
             ok = false;
         }
@@ -569,14 +571,13 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
         preview_->ShowMessage = ShowMessage;
         auto& target = preview_->Preview();
+        platform::printing::PrintJob job(target, program_.flags);
         StartPreviewDocument(target);
         PrintTarget = 1;
-        if (FirstSlipNumber == 1) DrawReceiptPage(target);
+        if (FirstSlipNumber == 1 && !job.Failed()) DrawReceiptPage(target);
         const bool drawn = PrintSlips(target);
         if (closing_) return;
-        target.EndDoc();
-        target.ShowReport();
-        if (!drawn || program_.flags.CancelRequested == 1) return;
+        if (!target.Finish() || !drawn || program_.flags.CancelRequested == 1) return;
         if (Settings.ReceiptMode == 2) preview_->BarButton(2)->setEnabled(false);
         if (ShowPreview) ShowPreview(*preview_);
         else preview_->exec();
@@ -600,14 +601,13 @@ void ImpostaStampa::PulsStampa_Click(int index) {
     preview_->ShowMessage = ShowMessage;
     SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
     auto& target = preview_->Preview();
+    platform::printing::PrintJob job(target, program_.flags);
     StartPreviewDocument(target);
     PrintTarget = 2;
-    if (FirstSlipNumber == 1) DrawReceiptPage(target);
+    if (FirstSlipNumber == 1 && !job.Failed()) DrawReceiptPage(target);
     const bool drawn = PrintSlips(target);
     if (closing_) return;
-    target.EndDoc();
-    target.ShowReport();
-    if (drawn && program_.flags.CancelRequested == 0) ShowOrPrintPage(target);
+    if (target.Finish() && drawn && program_.flags.CancelRequested == 0) ShowOrPrintPage(target);
 }
 
 void ImpostaStampa::ReportPrinterError(int errorNumber) {
