@@ -118,11 +118,11 @@ public:
         auto w = std::make_unique<ui::Cruciverba>(program);
         w->ShowPreview = [this](ui::frm_PrinterPreview& p) { Preview(p.Preview()); };
         w->OpenProspectus = [raw = w.get()] { raw->PrintProspectus(); };
+        // Every cell "1" through the sign button, developed beforehand: the key then goes straight to the print.
         w->MsCruciv->setCurrent(0, 0);
         for (int i = 0; i < 169; ++i) QTest::mouseClick(w->ComSegniScedina[0], Qt::LeftButton);
-        auto* key = [&w](const char* name) { return w->Toolbar2->findChild<QAction*>(name); }("AnteprimaProspetto");
-        // Developed beforehand: the key then goes straight to the print.
         w->Toolbar2->findChild<QAction*>("SviluppaCruciverba")->trigger();
+        QAction* key = w->Toolbar2->findChild<QAction*>("AnteprimaProspetto");
         EXPECT_NE(w->ShownColumns(), 0);
         return {Keep(std::move(w)), [key] { key->trigger(); }, {}, false};
     }
