@@ -91,10 +91,15 @@ constexpr int kPageBottom = 275;
 }
 
 void PrintLine(ReportState& s) {
+    if (s.PageFailed) return;  // nothing is counted or drawn past a failed page
     ReportCanvas* canvas = s.ReportPreview;
     if (s.ReportY + s.ReportKeepLines * s.ReportLineHeight > kPageBottom || s.ReportY > kPageBottom) {
         s.ReportY = 0;
-        if (canvas) canvas->NewPage(s.ReportFontSize);
+        if (canvas && !canvas->NewPage(s.ReportFontSize)) {
+            s.ReportPreview = canvas = nullptr;
+            s.PageFailed = true;
+            return;
+        }
         ++s.ReportSheetNumber;
         if (s.SheetShown) s.SheetShown(s.ReportSheetNumber);
     }
@@ -211,7 +216,7 @@ void PrintColumnListing(ReportState& s, const ListingInput& in) {
         if (in.UseMergedRows && matches == 14) strip[15] = row[14] == 1 ? "9  " : "   ";
         if (strips == shape.strips) {
             PrintBlock(s, in, cells, strips, slip, shape);
-            if (r == rows) return;
+            if (r == rows || s.PageFailed) return;
             strips = 0;
             ClearBlock(cells);
             if (in.BetweenBlocks && !in.BetweenBlocks()) return;

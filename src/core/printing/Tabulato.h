@@ -28,8 +28,9 @@ class ReportCanvas {
 public:
     virtual ~ReportCanvas() = default;
     // Closes the page and starts the next, set up again: the millimetre frame, "Courier New" at
-    // `fontSize`, black on white, no italic, no strike-through, portrait.
-    virtual void NewPage(int fontSize) = 0;
+    // `fontSize`, black on white, no italic, no strike-through, portrait. False when the page could
+    // not be kept: the document has failed and nothing more is drawn on it.
+    virtual bool NewPage(int fontSize) = 0;
     virtual void SetFontName(const std::string& name) = 0;
     virtual void SetFontSize(int points) = 0;
     virtual void SetFontBold(bool bold) = 0;
@@ -49,6 +50,9 @@ inline constexpr int kMaxBlockStrips = 42;
 // KeepLines, ListingLayoutCode, ConditionNames, SectionChoices and ActiveBoxList.
 struct ReportState {
     ReportCanvas* ReportPreview = nullptr;
+    // The canvas failed a page: the drawing ends there (ReportPreview is let go) and the report and
+    // the listing stop.
+    bool PageFailed = false;
     std::string ReportLine;
     int32_t ReportY = 0;           // millimetres down to the last drawn line
     int32_t ReportLineHeight = 4;  // 3 "Piccolo", 4 "Normale" and "Grande"

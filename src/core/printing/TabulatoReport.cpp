@@ -1194,6 +1194,7 @@ int PrintSystemReport(ReportState& s, Program& program, ReportContext& context) 
     PrintLine(s, border);
 
     for (const auto& section : ReportSections()) {
+        if (s.PageFailed) break;
         if (!section.Print || (section.When && !section.When(program, s))) continue;
         s.ReportLineStyle = 0;
         section.Print(s, program, context);

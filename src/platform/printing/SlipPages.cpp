@@ -60,6 +60,10 @@ SlipJobResult RecordSlips(cPrinterPreview& target, const SlipJob& job) {
     SlipDrawing slip;
     const bool foreign = job.SlipLayout == 1;
     for (int64_t s = std::max<int64_t>(1, job.FirstSlip); s <= job.LastSlip; ++s) {
+        if (target.Failed()) {
+            result.Failed = true;
+            break;
+        }
         if (s > job.Reader->Slips()) {
             result.RowsEnded = true;
             break;
@@ -76,6 +80,10 @@ SlipJobResult RecordSlips(cPrinterPreview& target, const SlipJob& job) {
         }
         if (foreign) MoveToRowsInPlay(*marks, job.RowsInPlay, job.Marks.MatchCount, job.Marks.SlipColumns);
         if (result.SlipsDrawn > 0) target.NewPage();
+        if (target.Failed()) {
+            result.Failed = true;
+            break;
+        }
         LayoutSlipMarks(*marks, *job.Boxes, job.Marks, foreign, slip);
         DrawSlip(target, slip, comment);
         ++result.SlipsDrawn;

@@ -48,6 +48,7 @@ struct SlipJobResult {
     int64_t LastSlipNumber = 0;
     bool Stopped = false;      // the caller stopped it
     bool RowsEnded = false;    // the row file ended before the range did
+    bool Failed = false;       // the surface failed the document (and said so): no slip after it
     std::string LastCostText;  // the cost of the last slip drawn, when comments are on
 };
 
@@ -58,7 +59,8 @@ void DrawReceiptPage(cPrinterPreview& target, const core::ImpostaStampa::Receipt
 void ShowPrinterProperties(Printer& printer, const QString& name, QWidget* owner);
 
 // `ImpostaStampa.PrintSlips`' drawing: the first slip goes on the current page, every later one on a
-// new page. The caller has opened the document and set the frame and font.
+// new page. The caller has opened the document and set the frame and font. A document the surface has
+// failed ends the loop at once.
 SlipJobResult RecordSlips(cPrinterPreview& target, const SlipJob& job);
 
 }  // namespace platform::printing

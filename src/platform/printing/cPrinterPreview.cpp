@@ -99,6 +99,9 @@ void cPrinterPreview::SetOrientation(const QVariant& vData) {
 }
 
 void cPrinterPreview::ReportStartFailure(const QString& reason) {
+    // Told once: whatever the caller still asks of a failed document fails with it, in silence.
+    if (failed_) return;
+    failed_ = true;
     if (ShowMessage) ShowMessage({MessageRequest::Icon::Exclamation, kPrinterErrorTitle, reason.isEmpty() ? PrinterErrorText() : reason, false});
     flags_.CancelRequested = 1;
 }
@@ -191,6 +194,12 @@ void cPrinterPreview::EndDoc() {
 
 void cPrinterPreview::ShowReport() {
     if (docEnded_) page_ = 1;
+}
+
+bool cPrinterPreview::Finish() {
+    EndDoc();
+    ShowReport();
+    return docEnded_ && !failed_;
 }
 
 QByteArray cPrinterPreview::PageBytes(int Pagina) const {

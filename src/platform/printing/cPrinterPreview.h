@@ -56,6 +56,12 @@ public:
     void NewPage();
     void EndDoc();
     void ShowReport();
+    // True once the document has failed (its start, or a page the document file did not take): the
+    // user has been told, nothing of it can be shown or printed, and the caller draws no further page.
+    bool Failed() const { return failed_; }
+    // Ends the document and makes page 1 current (EndDoc, ShowReport); true when the document is whole
+    // and may be shown or printed.
+    bool Finish();
     void ShowPage(int Pagina);
     // Prints a page (the current one when none is given) as a job of its own; false when it did not print.
     bool PrintPage(std::optional<int> Pagina = std::nullopt);
@@ -184,7 +190,7 @@ private:
     core::CalculationFlags& flags_;
     std::filesystem::path programFolder_;
 
-    bool docOpen_ = false, docEnded_ = false;
+    bool docOpen_ = false, docEnded_ = false, failed_ = false;
     double pixelsPerInchX_ = 0, pixelsPerInchY_ = 0, screenPixelsPerInch_ = 96;
     Axis scaleX_, scaleY_;
     PenRecord pen_;
@@ -214,6 +220,25 @@ private:
     QPicture picture_;
     QPainter painter_;
     QPoint position_;  // the page's current position, device pixels
+};
+
+// One print a window makes on the surface, from the start of its document until its preview closes or
+// its pages have been sent. A failing surface raises CancelRequested to stop the caller's drawing; the
+// job gives the flag back as it found it when the print is over, so a failed print leaves nothing behind
+// for the next one. Callers stop drawing once Failed() and show or print only what Finish() passed.
+class PrintJob {
+public:
+    PrintJob(cPrinterPreview& surface, core::CalculationFlags& flags)
+        : surface_(surface), flags_(flags), cancel_(flags.CancelRequested) {}
+    ~PrintJob() { flags_.CancelRequested = cancel_; }
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+    bool Failed() const { return surface_.Failed(); }
+
+private:
+    cPrinterPreview& surface_;
+    core::CalculationFlags& flags_;
+    std::uint8_t cancel_;
 };
 
 }  // namespace platform::printing

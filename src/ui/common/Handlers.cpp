@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <QWidget>
 
 namespace ui {
 namespace {
@@ -47,6 +51,63 @@ void OnChange(QAbstractSlider* bar, std::function<void(int)> handler) {
         ++binding->runs;
         handler(value);
     });
+}
+
+namespace {
+
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch(QWidget* control, std::function<void()> handler) : QObject(control), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+class KeyMoves : public QObject {
+public:
+    explicit KeyMoves(QAbstractSlider* bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
+        case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+        case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+        case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+        case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+        default: return false;
+        }
+        bar_->triggerAction(action);
+        return true;
+    }
+
+private:
+    QAbstractSlider* bar_;
+};
+
+}  // namespace
+
+void MoveWithKeys(QAbstractSlider* bar) {
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->installEventFilter(new KeyMoves(bar));
+}
+
+void OnLeave(QWidget* control, std::function<void()> handler) {
+    if (!(control->focusPolicy() & Qt::TabFocus) || !(control->focusPolicy() & Qt::ClickFocus)) control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(new LeaveWatch(control, std::move(handler)));
 }
 
 int HandlerRuns(const QObject* control) {

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QAbstractSlider;
 class QObject;
+class QWidget;
 
 namespace ui {
 
@@ -20,6 +21,16 @@ void OnClick(QAbstractButton* control, std::function<void(bool)> handler);
 
 // Binds `handler` (called with the new value) to a bar; it runs once for every change of the value.
 void OnChange(QAbstractSlider* bar, std::function<void(int)> handler);
+
+// Binds `handler` to the control's loss of the focus, however the focus leaves: Tab or a shortcut, a
+// click on another control, another window taking over, the control hidden or disabled under it. A
+// popup menu the control opens over itself is no leaving: the focus comes back to it. The control
+// takes the focus from the keyboard and the pointer alike, or it could never lose it.
+void OnLeave(QWidget* control, std::function<void()> handler);
+
+// A bar the keyboard moves as the pointer does: the arrows a step, Page Up and Page Down a page, Home
+// and End to its ends (Qt's own scroll bar takes no keys). The bar takes the focus from Tab and the pointer.
+void MoveWithKeys(QAbstractSlider* bar);
 
 // How many times the handler bound to `control` has run, or -1 when none is bound (for tests that
 // check the rule over every control of a window).

@@ -841,6 +841,15 @@ void Cruciverba::closeEvent(QCloseEvent* event) {
 
 void Cruciverba::reject() { close(); }
 
+void Cruciverba::PrintProspectus() {
+    platform::printing::Printer printer(program_.ProgramFolder);
+    frm_PrinterPreview preview(program_, printer, this);
+    platform::printing::PrintJob job(preview.Preview(), program_.flags);
+    if (!DrawProspectus(preview.Preview())) return;
+    if (ShowPreview) ShowPreview(preview);
+    else preview.exec();
+}
+
 void OpenCrossword(QWidget* owner, core::Program& program, const std::function<void(Cruciverba&)>& prepare) {
     Cruciverba window(program, owner);
     window.OpenBrowser = [&program, &window] {
@@ -855,12 +864,7 @@ void OpenCrossword(QWidget* owner, core::Program& program, const std::function<v
         Spoglio check(program, &window);
         check.exec();
     };
-    window.OpenProspectus = [&program, &window] {
-        platform::printing::Printer printer(program.ProgramFolder);
-        frm_PrinterPreview preview(program, printer, &window);
-        window.DrawProspectus(preview.Preview());
-        preview.exec();
-    };
+    window.OpenProspectus = [&window] { window.PrintProspectus(); };
     if (prepare) prepare(window);
     window.exec();
 }

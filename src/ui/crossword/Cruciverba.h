@@ -33,6 +33,7 @@ namespace platform::printing { class cPrinterPreview; }
 namespace ui {
 
 class Grid;
+class frm_PrinterPreview;
 
 class Cruciverba : public QDialog {
     Q_OBJECT
@@ -116,8 +117,13 @@ public:
     // The number LabNumCol shows.
     long long ShownColumns() const;
     QString ForecastText(int row) const;
-    // The one-page prospectus of the scheme, drawn and closed on `page`.
-    void DrawProspectus(platform::printing::cPrinterPreview& page) const;
+    // The one-page prospectus of the scheme, drawn and closed on `page`; false when the surface failed
+    // the document (it has said so), which then must not be shown.
+    bool DrawProspectus(platform::printing::cPrinterPreview& page) const;
+    // `PrintProspectus`: the prospectus drawn on a fresh print preview and shown in it; a failed
+    // document shows nothing and leaves the flags as they were.
+    void PrintProspectus();
+    std::function<void(frm_PrinterPreview&)> ShowPreview;  // the preview's modal run; tests look instead
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -23,7 +23,7 @@ constexpr int kAtCorner = 256;  // from the top-left corner, no clipping
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-void Cruciverba::DrawProspectus(platform::printing::cPrinterPreview& p) const {
+bool Cruciverba::DrawProspectus(platform::printing::cPrinterPreview& p) const {
     const auto& settings = program_.settings;
     const auto text = [&p](int x, int y, const QString& s, const char* font, int size, bool bold, std::uint32_t colour,
                            std::uint32_t back = kWhite) {
@@ -34,6 +34,7 @@ void Cruciverba::DrawProspectus(platform::printing::cPrinterPreview& p) const {
     };
     p.SetOrientation(1);
     p.StartDoc();
+    if (p.Failed()) return false;
     p.ScaleMode(0, 0, 2100, 2970);
     p.SetFontName("Courier New");
     p.SetForeColor(kBlack);
@@ -112,8 +113,7 @@ void Cruciverba::DrawProspectus(platform::printing::cPrinterPreview& p) const {
         text(1310, y, Q(line), "Times New Roman", 12, true, kBlack);
         y += 50;
     }
-    p.EndDoc();
-    p.ShowReport();
+    return p.Finish();
 }
 
 }  // namespace ui

@@ -25,6 +25,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
@@ -136,16 +137,22 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         rangeLayout->addWidget(HScrollOrizz[k], k - 5, 1);
         rangeLayout->addWidget(Textboxx[k], k - 5, 2);
     }
-    connect(HScrollOrizz[5], &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(HScrollOrizz[5], [this](int v) {
         FirstSlipNumber = v;
         Textboxx[5]->setText(QString::number(v));
-        // The first slip never passes the last: the last follows it.
-        if (HScrollOrizz[6]->value() < v) HScrollOrizz[6]->setValue(v);
     });
-    connect(HScrollOrizz[6], &QScrollBar::valueChanged, this, [this](int v) {
+    OnChange(HScrollOrizz[6], [this](int v) {
         LastSlipNumber = v;
         Textboxx[6]->setText(QString::number(v));
-        if (HScrollOrizz[5]->value() > v) HScrollOrizz[5]->setValue(v);
+    });
+    for (int k : {5, 6}) MoveWithKeys(HScrollOrizz[k]);
+    // The ends are put in order only when a bar is left, so a bar moved past the other and back before
+    // leaving moves nothing else.
+    OnLeave(HScrollOrizz[5], [this] {
+        if (HScrollOrizz[5]->value() > HScrollOrizz[6]->value()) HScrollOrizz[6]->setValue(HScrollOrizz[5]->value());
+    });
+    OnLeave(HScrollOrizz[6], [this] {
+        if (HScrollOrizz[6]->value() < HScrollOrizz[5]->value()) HScrollOrizz[5]->setValue(HScrollOrizz[6]->value());
     });
     rangeLayout->addWidget(MakeHelpButton(this, program_), 0, 3);
     middle->addWidget(rangeFrame, 1);
@@ -483,7 +490,9 @@ bool ImpostaStampa::PrintSlips(platform::printing::cPrinterPreview& target) {
         const auto result = platform::printing::RecordSlips(target, job);
         SlipsDrawn = result.SlipsDrawn;
         if (Settings.PrintSlipNumber == 1 && !result.LastCostText.empty()) sys.SystemCostText = result.LastCostText;
-        if (SlipsDrawn == 0) {
+        if (result.Failed) {
+            ok = false;  // the surface has told the user
+        } else if (SlipsDrawn == 0) {
             ReportPrinterError(core::ImpostaStampa::kErrRowFileEnded);
             ok = false;
         }
@@ -562,14 +571,13 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
         preview_->ShowMessage = ShowMessage;
         auto& target = preview_->Preview();
+        platform::printing::PrintJob job(target, program_.flags);
         StartPreviewDocument(target);
         PrintTarget = 1;
-        if (FirstSlipNumber == 1) DrawReceiptPage(target);
+        if (FirstSlipNumber == 1 && !job.Failed()) DrawReceiptPage(target);
         const bool drawn = PrintSlips(target);
         if (closing_) return;
-        target.EndDoc();
-        target.ShowReport();
-        if (!drawn || program_.flags.CancelRequested == 1) return;
+        if (!target.Finish() || !drawn || program_.flags.CancelRequested == 1) return;
         if (Settings.ReceiptMode == 2) preview_->BarButton(2)->setEnabled(false);
         if (ShowPreview) ShowPreview(*preview_);
         else preview_->exec();
@@ -593,14 +601,13 @@ void ImpostaStampa::PulsStampa_Click(int index) {
     preview_->ShowMessage = ShowMessage;
     SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
     auto& target = preview_->Preview();
+    platform::printing::PrintJob job(target, program_.flags);
     StartPreviewDocument(target);
     PrintTarget = 2;
-    if (FirstSlipNumber == 1) DrawReceiptPage(target);
+    if (FirstSlipNumber == 1 && !job.Failed()) DrawReceiptPage(target);
     const bool drawn = PrintSlips(target);
     if (closing_) return;
-    target.EndDoc();
-    target.ShowReport();
-    if (drawn && program_.flags.CancelRequested == 0) ShowOrPrintPage(target);
+    if (target.Finish() && drawn && program_.flags.CancelRequested == 0) ShowOrPrintPage(target);
 }
 
 void ImpostaStampa::ReportPrinterError(int errorNumber) {

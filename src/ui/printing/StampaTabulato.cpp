@@ -52,8 +52,9 @@ constexpr const char* kSuspend = "Sospendi";
 class PreviewCanvas : public T::ReportCanvas {
 public:
     explicit PreviewCanvas(platform::printing::cPrinterPreview& p) : p_(p) {}
-    void NewPage(int fontSize) override {
+    bool NewPage(int fontSize) override {
         p_.NewPage();
+        if (p_.Failed()) return false;
         p_.ScaleMode(0, 0, 210, 297);
         p_.SetFontName("Courier New");
         p_.SetFontSize(fontSize);
@@ -62,6 +63,7 @@ public:
         p_.SetFontItalic(false);
         p_.SetFontStrikethru(false);
         p_.SetOrientation(1);
+        return true;
     }
     void SetFontName(const std::string& name) override { p_.SetFontName(Q(name)); }
     void SetFontSize(int points) override { p_.SetFontSize(points); }
@@ -472,10 +474,19 @@ void StampaTabulato::AnteprimaStampa_Click() {
     program_.flags.CancelRequested = 0;
     preview_ = std::make_unique<Frm_P2>(program_, *printer_, this);
     auto& surface = preview_->Preview2();
+    platform::printing::PrintJob job(surface, program_.flags);
     PreviewCanvas canvas(surface);
     state_.ReportPreview = &canvas;
+    state_.PageFailed = false;
     surface.SetOrientation(1);
     surface.StartDoc();
+    if (job.Failed()) {
+        // The surface has said why; nothing is drawn, counted or shown.
+        state_.ReportPreview = nullptr;
+        preview_.reset();
+        finishBuild();
+        return;
+    }
     surface.ScaleMode(0, 0, 210, 297);
     surface.SetFontName("Courier New");
     surface.SetFontSize(state_.ReportFontSize);
@@ -531,9 +542,13 @@ void StampaTabulato::AnteprimaStampa_Click() {
         if (error == T::kErrRankFileMissing && !context.RankFileProblem.empty()) ReportRefusedFile(this, context.RankFileProblem);
         else if (error != 0) ReportPrinterError(error);
     }
-    surface.EndDoc();
-    surface.ShowReport();
     state_.ReportPreview = nullptr;
+    if (!surface.Finish()) {
+        state_.PageFailed = false;
+        preview_.reset();
+        finishBuild();
+        return;
+    }
     lastPages_ = surface.Pages();
     TextSched[0]->setText(QString::number(lastPages_));
     if (sys.PrintResult == 999) {

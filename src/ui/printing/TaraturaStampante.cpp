@@ -476,9 +476,10 @@ void SlipCalibrationWindow::FillPrinterCombo() {
                                         platform::printing::ShownEntry::OnlyShown);
 }
 
-void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t) {
+bool SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t) {
     t.SetOrientation(1);
     t.StartDoc();
+    if (t.Failed()) return false;
     t.ScaleMode(0, 0, platform::printing::kSlipFrameWidth, platform::printing::kSlipFrameHeight);
     t.SetFontName("Courier New");
     t.SetFontSize(12);
@@ -490,7 +491,7 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     // The test slip shows the boxes as the screen has them, and leaves the calibration in memory
     // alone: only "OK" changes what later slips print with.
     core::SlipCalibration boxes = program_.calibration;
-    if (!cal::StoreBoxCoordinates(geometry_, Boxes, boxes)) return;  // refused by the caller first
+    if (!cal::StoreBoxCoordinates(geometry_, Boxes, boxes)) return false;  // refused by the caller first
     std::array<int16_t, 21> everyRow{};
     everyRow.fill(1);
     core::StampaSingola2::SlipMarkSettings s;
@@ -506,8 +507,7 @@ void SlipCalibrationWindow::DrawTestSlip(platform::printing::cPrinterPreview& t)
     s.MatchCount = program_.system.MatchCount;
     s.FormulaRows = everyRow;
     platform::printing::DrawSlipMarks(t, Marks, boxes, s, geometry_.SlipLayout == 1, QString::fromUtf8(kCommentText));
-    t.EndDoc();
-    t.ShowReport();
+    return t.Finish();
 }
 
 bool SlipCalibrationWindow::BoxesFitThePage() {
@@ -543,13 +543,17 @@ void SlipCalibrationWindow::CommChiudi_Click(int index) {
         SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
         preview_->ShowMessage = ShowMessage;
-        DrawTestSlip(preview_->Preview());
-        if (index == 2) {
-            if (ShowPreview) ShowPreview(*preview_);
-            else preview_->exec();
-        } else if (!preview_->Preview().PrintReport() && ShowMessage) {
-            ShowMessage({platform::printing::MessageRequest::Icon::Exclamation, platform::printing::kPrinterErrorTitle,
-                         "La prova di stampa non è riuscita."});
+        {
+            platform::printing::PrintJob job(preview_->Preview(), program_.flags);
+            if (!DrawTestSlip(preview_->Preview())) {
+                // Nothing to show or print; the surface has said why.
+            } else if (index == 2) {
+                if (ShowPreview) ShowPreview(*preview_);
+                else preview_->exec();
+            } else if (!preview_->Preview().PrintReport() && ShowMessage) {
+                ShowMessage({platform::printing::MessageRequest::Icon::Exclamation, platform::printing::kPrinterErrorTitle,
+                             "La prova di stampa non è riuscita."});
+            }
         }
         preview_.reset();
         return;

@@ -74,7 +74,8 @@ public:
     int ColumnsInUse() const;
     int TestedColumns() const;  // the columns in use that the window lays out
     // The test slip drawn on `target` from the boxes on screen.
-    void DrawTestSlip(platform::printing::cPrinterPreview& target);
+    // False when the surface failed the document (it has said so): nothing to show or print.
+    bool DrawTestSlip(platform::printing::cPrinterPreview& target);
     void CommChiudi_Click(int index);
     // False, with a message, when the boxes as laid out would leave the 16-bit page coordinates.
     bool BoxesFitThePage();

@@ -142,9 +142,10 @@ void Montepremi::DrawPoster() {
     const auto page = mp::Layout(Texts(), program_.settings, VersionText());
     frm_PrinterPreview preview(program_, *printer_, this);
     auto& p = preview.Preview();
+    platform::printing::PrintJob job(p, program_.flags);
     p.SetOrientation(1);
     p.StartDoc();
-    if (!p.DocOpen()) return;
+    if (job.Failed()) return;
     p.ScaleMode(0, 0, 2100, 2970);
     p.SetForeColor(mp::Rgb(0, 0, 0));
     p.SetBackColor(mp::Rgb(255, 255, 255));
@@ -159,8 +160,7 @@ void Montepremi::DrawPoster() {
         p.SetFontBold(t.Bold);
         p.PrintOut(t.x, t.y, Q(t.Text), t.Fore, t.Back);
     }
-    p.EndDoc();
-    p.ShowReport();
+    if (!p.Finish()) return;
     if (ShowPreview) ShowPreview(preview);
     else preview.exec();
 }

@@ -22,7 +22,7 @@ public:
     std::vector<std::string> texts;
     std::vector<Style> styles;  // one per line of `texts`
     int pages = 1;
-    void NewPage(int) override { ++pages; }
+    bool NewPage(int) override { ++pages; return true; }
     void SetFontName(const std::string&) override {}
     void SetFontSize(int) override {}
     void SetFontBold(bool on) override { bold_ = on; }

@@ -25,9 +25,16 @@ class Recorder : public T::ReportCanvas {
 public:
     std::vector<Drawn> lines;
     std::vector<std::array<int, 4>> rects;
-    int page = 1, fontSize = 12;
+    int page = 1, fontSize = 12, newPages = 0;
     bool bold = false;
-    void NewPage(int size) override { ++page; fontSize = size; }
+    int keepsPages = 1 << 30;  // pages the canvas keeps before it fails one
+    bool NewPage(int size) override {
+        ++newPages;
+        if (page >= keepsPages) return false;
+        ++page;
+        fontSize = size;
+        return true;
+    }
     void SetFontName(const std::string&) override {}
     void SetFontSize(int points) override { fontSize = points; }
     void SetFontBold(bool b) override { bold = b; }
@@ -157,6 +164,23 @@ TEST(ColumnListing, BlocksOfTwentyStripsNumberTheirSlipsThroughTheListing) {
     EXPECT_EQ(t[18], "    |1  x  2  1  x  ");
     for (std::size_t i = 2; i < 16; ++i)  // the slip cells sit above their strips
         EXPECT_EQ(core::text::CharCount(t[i]), core::text::CharCount(t[1])) << i;  // the slip cells sit above their strips
+}
+
+// A page the canvas could not keep ends the listing there: no line, page or sheet count after it.
+TEST(ColumnListing, StopsAtAPageTheCanvasFailed) {
+    Fixture f;
+    f.canvas.keepsPages = 1;
+    int shown = 0;
+    f.state.SheetShown = [&shown](int n) { shown = n; };
+    T::PrintColumnListing(f.state, Listing(2000));
+    EXPECT_EQ(f.canvas.newPages, 1) << "no page asked for after the failed one";
+    EXPECT_TRUE(f.state.PageFailed);
+    EXPECT_EQ(f.state.ReportPreview, nullptr);
+    EXPECT_EQ(shown, 0);
+    for (const auto& l : f.canvas.lines) EXPECT_EQ(l.page, 1);
+    const auto drawn = f.canvas.lines.size();
+    T::PrintLine(f.state, "after");
+    EXPECT_EQ(f.canvas.lines.size(), drawn);
 }
 
 TEST(ColumnListing, EdgeCounts) {

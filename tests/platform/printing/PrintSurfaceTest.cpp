@@ -224,6 +224,29 @@ TEST_F(Surface, AFailedStartSaysSoAndStopsTheCaller) {
     EXPECT_EQ(state.CancelRequested, 1);
     lost->StartDoc();
     EXPECT_EQ(messages.size(), 1u) << "the document counts as open";
+    EXPECT_TRUE(lost->Failed());
+    EXPECT_FALSE(lost->Finish()) << "nothing to show";
+}
+
+// A print's job raises nothing past its end: the flag that stopped the caller goes back as it was.
+TEST_F(Surface, APrintJobGivesTheCancelFlagBack) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed" : "whole");
+        state.CancelRequested = 0;
+        auto doc = fails ? Make(dir.filePath("missing/folder").toStdString()) : Make();
+        {
+            PrintJob job(*doc, state);
+            doc->StartDoc();
+            doc->DrawLine(0, 0, 100, 100);
+            EXPECT_EQ(job.Failed(), fails);
+            EXPECT_EQ(state.CancelRequested, fails ? 1 : 0) << "the caller's drawing stops";
+            EXPECT_EQ(doc->Finish(), !fails);
+        }
+        EXPECT_EQ(state.CancelRequested, 0);
+        if (!fails) {
+            EXPECT_EQ(doc->Page(), 1) << "page 1 current";
+        }
+    }
 }
 
 // The disk fills while the pages are recorded: the descriptor of the document file (found by its inode,
@@ -277,6 +300,8 @@ TEST_F(Surface, APageTheDocumentFileDoesNotTakeFailsTheDocument) {
         doc->ShowPage(1);
         EXPECT_TRUE(box.shown.isNull()) << "nothing shown";
         EXPECT_TRUE(doc->RenderPage(1, {10, 10}).isNull());
+        EXPECT_TRUE(doc->Failed());
+        EXPECT_FALSE(doc->Finish());
         EXPECT_EQ(messages.size(), 1u) << "told once";
     }
 }

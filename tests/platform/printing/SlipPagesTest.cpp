@@ -131,6 +131,17 @@ TEST_F(SlipSurface, RangeRecordsOnePageASlipAndItsComment) {
     again->EndDoc();
     EXPECT_TRUE(stopped.Stopped);
     EXPECT_EQ(again->Pages(), 1);
+
+    // A document the surface failed at its start draws no slip and calls nobody back.
+    auto failed = std::make_unique<cPrinterPreview>(printer, flags, dir.filePath("missing").toStdString());
+    failed->ShowMessage = [](const MessageRequest&) { return kAnswerOk; };
+    failed->StartDoc();
+    seen.clear();
+    job.AfterSlip = [&](int64_t s) { seen.push_back(s); return true; };
+    const auto lost = RecordSlips(*failed, job);
+    EXPECT_TRUE(lost.Failed);
+    EXPECT_EQ(lost.SlipsDrawn, 0);
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

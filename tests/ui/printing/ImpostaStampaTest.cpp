@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -230,6 +232,80 @@ TEST_F(SlipDialog, CancelFinishesTheSlipInHandAndKeepsForeignRows) {
     core::ImpostaStampa::PrintSettings back;
     core::ImpostaStampa::LoadPrintSettings(program, back);
     EXPECT_EQ(back.RowsInPlay, stored.RowsInPlay);
+}
+
+// The range's ends are put in order only when a bar is left, whichever way the user moves it and
+// whichever way the focus goes: moved past the other end and back before leaving, the other end stays.
+TEST_F(SlipDialog, RangeBarsOrderTheEndsOnlyWhenLeft) {
+    SetColumns(10);
+    program.settings.ColumnsPerSlip = 1;
+    program.settings.CouplingMode = 1;
+    enum class Way { Keys, Pointer };
+    struct Case {
+        const char* name;
+        int bar;                   // 5 "Stampa dal  N°", 6 "al N°"
+        int first, last;           // the range before
+        std::vector<int> stops;    // the values the bar passes through, the last one where it rests
+        bool leave;                // the focus leaves the bar before the preview
+        Way way;
+        int wantFirst, wantLast;   // the range the preview prints
+    };
+    const Case cases[] = {
+        {"start past the end and back, keys",       5, 1, 5, {7, 3}, false, Way::Keys,    3, 5},
+        {"start past the end and back, pointer",    5, 1, 5, {7, 3}, false, Way::Pointer, 3, 5},
+        {"start left past the end, keys",           5, 1, 5, {7},    true,  Way::Keys,    7, 7},
+        {"start left past the end, pointer",        5, 1, 5, {7},    true,  Way::Pointer, 7, 7},
+        {"end below the start and back, keys",      6, 4, 8, {2, 6}, false, Way::Keys,    4, 6},
+        {"end below the start and back, pointer",   6, 4, 8, {2, 6}, false, Way::Pointer, 4, 6},
+        {"end left below the start, keys",          6, 4, 8, {2},    true,  Way::Keys,    2, 2},
+        {"end left below the start, pointer",       6, 4, 8, {2},    true,  Way::Pointer, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Dialog();
+        ASSERT_TRUE(d->Load());
+        ASSERT_EQ(d->SlipCount, 10);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->SetRange(c.first, c.last);
+        QScrollBar* bar = d->HScrollOrizz[static_cast<std::size_t>(c.bar)];
+        QScrollBar* other = d->HScrollOrizz[static_cast<std::size_t>(11 - c.bar)];
+        const int otherValue = other->value();
+        if (c.way == Way::Keys) {
+            // Tabbed to, and moved with the arrows.
+            ASSERT_TRUE(bar->focusPolicy() & Qt::TabFocus);
+            bar->setFocus(Qt::TabFocusReason);
+            for (int stop : c.stops)
+                for (int k = 0; k < 20 && bar->value() != stop; ++k) QTest::keyClick(bar, bar->value() < stop ? Qt::Key_Right : Qt::Key_Left);
+            ASSERT_EQ(bar->value(), c.stops.back());
+        } else {
+            // Pressed and dragged.
+            QTest::mousePress(bar, Qt::LeftButton, {}, bar->rect().center());
+            for (int stop : c.stops) {
+                bar->setSliderDown(true);
+                bar->setSliderPosition(stop);
+            }
+            bar->setSliderDown(false);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->rect().center());
+            bar->setValue(c.stops.back());
+        }
+        ASSERT_TRUE(bar->hasFocus());
+        EXPECT_EQ(other->value(), otherValue) << "nothing moves while the bar keeps the focus";
+        if (c.leave) {
+            if (c.way == Way::Keys) QTest::keyClick(bar, Qt::Key_Tab);
+            else QTest::mouseClick(d->Textboxx[5], Qt::LeftButton);
+            ASSERT_FALSE(bar->hasFocus());
+        }
+        int pages = 0;
+        d->ShowPreview = [&](ui::frm_PrinterPreview& w) { pages = w.Preview().Pages(); };
+        QTest::mouseClick(d->PulsStampa[1], Qt::LeftButton);
+        EXPECT_EQ(d->FirstSlipNumber, c.wantFirst);
+        EXPECT_EQ(d->LastSlipNumber, c.wantLast);
+        EXPECT_EQ(d->Textboxx[5]->text(), QString::number(c.wantFirst));
+        EXPECT_EQ(d->Textboxx[6]->text(), QString::number(c.wantLast));
+        EXPECT_EQ(pages, c.wantLast - c.wantFirst + 1);
+    }
 }
 
 TEST_F(SlipDialog, AtMost32750Slips) {
