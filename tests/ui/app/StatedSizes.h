@@ -4,6 +4,7 @@
 // at the opening and after each of its steps.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,10 +63,12 @@ struct StatedSize {
     std::vector<Kept> kept = {};
 };
 
-inline int KeptPx(const StatedSize& row, int matches) {
+// A negative `px` is blank room the design leaves beside the named captions' controls, which their
+// widening fills before the window takes any: it is taken off what the captions take, never below 0.
+inline int KeptPx(const StatedSize& row, int matches, bool blank = false) {
     int px = 0;
     for (const Kept& k : row.kept)
-        if (k.atMatches == 0 || k.atMatches == matches) px += k.px;
+        if ((k.atMatches == 0 || k.atMatches == matches) && (k.px < 0) == blank) px += blank ? -k.px : k.px;
     return px;
 }
 
@@ -99,23 +102,33 @@ inline int CaptionNeed(const QWidget& c, int column = -1) {
     return 0;
 }
 
-// The pixels by which the named controls' captions run past the room the design gives them, added
-// up (they stand side by side); -1 when one of them is not in the window, so that the row is mended.
+// The pixels the window takes for the named controls' captions over the room the design gives them,
+// added up (they stand side by side): what each control is wider than its room, up to what its caption
+// needs; -1 when one of them is not in the window, so that the row is mended.
 inline int TextsOverRoom(const QWidget& w, const std::vector<TextRoom>& texts) {
     int over = 0;
     for (const TextRoom& t : texts) {
-        int need = -1;
+        int taken = -1;
         for (const QWidget* c : w.findChildren<QWidget*>()) {
             QString caption;
             if (auto* b = qobject_cast<const QAbstractButton*>(c)) caption = b->text();
             else if (auto* l = qobject_cast<const QLabel*>(c)) caption = l->text();
             else if (auto* g = qobject_cast<const QGroupBox*>(c)) caption = g->title();
-            if (c->objectName() == t.control || caption.remove('&').trimmed() == t.control) need = std::max(need, CaptionNeed(*c, t.column));
+            if (c->objectName() != t.control && caption.remove('&').trimmed() != t.control) continue;
+            const int room = ui::Px(t.twips);
+            const auto* g = qobject_cast<const ui::Grid*>(c);
+            const int width = g && t.column >= 0 && t.column < g->columnCount() ? g->columnWidth(t.column) : c->width();
+            taken = std::max(taken, std::clamp(width - room, 0, std::max(0, CaptionNeed(*c, t.column) - room)));
         }
-        if (need < 0) return -1;
-        over += std::max(0, need - ui::Px(t.twips));
+        if (taken < 0) return -1;
+        over += taken;
     }
     return over;
+}
+
+// Whether a row's moment `when` ("open", the start of a step's label, or "" for always) is `step`.
+inline bool AtStep(const QString& when, const QString& step) {
+    return when.isEmpty() || (step == "open" ? when == "open" : when != "open" && step.startsWith(when));
 }
 
 // A named child of the window is visible / ticked.
@@ -133,6 +146,14 @@ inline std::function<bool(const QWidget&)> Ticked(const char* caption, bool tick
     };
 }
 
+// A named list box shows one of `entries` (or, with `chosen` false, none of them).
+inline std::function<bool(const QWidget&)> Chosen(const char* name, std::vector<QString> entries, bool chosen = true) {
+    return [name, entries, chosen](const QWidget& w) {
+        const QComboBox* c = w.findChild<QComboBox*>(name);
+        return c && (std::find(entries.begin(), entries.end(), c->currentText()) != entries.end()) == chosen;
+    };
+}
+
 // The headers of a value grid's archive statistics, each over its column's designed width.
 inline std::vector<TextRoom> StatisticsHeaders() {
     std::vector<TextRoom> texts;
@@ -146,6 +167,42 @@ inline std::vector<TextRoom> PointsRowCells() {
     std::vector<TextRoom> cells;
     for (int c = 10; c <= 26; ++c) cells.push_back({"MSFlCondizione", 330, c});
     return cells;
+}
+
+// A control the window's design lays over others: `upper` (a control or the frame that holds it, by
+// object name) may stand over `lower` (the same) at the moment `when` names, in the state `state` names;
+// in the window the walk names `window`, or in every window where that is empty. With `scrolls`, `upper`
+// is a frame that moves `lower` inside it with bars of its own, so that `lower` may stand partly outside it.
+struct Overlay {
+    const char* window;
+    const char* upper;
+    const char* lower;
+    const char* when = "";
+    std::function<bool(const QWidget&)> state = {};
+    bool scrolls = false;
+};
+
+inline const std::vector<Overlay>& Overlays() {
+    static const std::vector<Overlay> rows = {
+        // The statistics of the filter columns stand over the right of the filter columns.
+        {"filter columns", "Frame1", "MSFleColFiltro"},
+        {"AND/OR boxes", "Frame1", "MSFGrande"},
+        // The sign strip stands over the filter columns where the user slides it.
+        {"filter columns", "Frame3", "MSFleColFiltro", "slider Slider1"},
+        {"AND/OR boxes", "Frame5", "MSFGrande", "slider Slider1"},
+        // The notice that the ranking belongs to other parameters, and the wait sign with its progress
+        // while a ranking is made, stand in the ranking's stead, over it.
+        {"", "ComAttesa2", "MSFToPicc"},
+        {"", "ComAttesa", "MSFToPicc"},
+        {"", "TopProgress", "MSFToPicc"},
+        // The print previews move the page over their area with bars of their own; the box in the
+        // corner between the bars stands over the page as the bars do.
+        {"slip preview", "frm_PrinterPreview", "PCT", "", {}, true},
+        {"report preview", "Frm_P2", "PCT", "", {}, true},
+        {"slip preview", "shape_Rettangolo", "PCT"},
+        {"report preview", "shape_Rettangolo", "PCT"},
+    };
+    return rows;
 }
 
 inline const std::vector<StatedSize>& StatedSizes() {
@@ -168,9 +225,6 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"delays", S::Width, R::Becomes, 7750, "open"},
         {"delays", S::Width, R::AtLeast, 7750},
         {"delays", S::Height, R::AtLeast, 7900},
-        // "Confronta Colonne" opens on its own operator: 14595 x 9600.
-        {"column comparison", S::Width, R::Becomes, 14595, "open"},
-        {"column comparison", S::Height, R::Becomes, 9600, "open"},
         // "Inserisci Squadre + Picchetto": 10875 wide whatever is chosen, 8265 high as it opens.
         {"picchetto entry", S::Width, R::Held, 10875},
         {"picchetto entry", S::Height, R::Becomes, 8265, "open"},
@@ -200,6 +254,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"sum 91", S::Height, R::AtLeast, 6525, "", {}, {}, {{22, "the grids' fifth row of cells", 14}}},
         {"sum 91", S::Height, R::Becomes, 9840, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{22, "the grids' fifth row of cells", 14}}},
         {"sum 91", S::Height, R::Becomes, 6525, "QPushButton 'Statistiche'", Shown("Frame1", false), {}, {{22, "the grids' fifth row of cells", 14}}},
+        {"sum 91", S::Height, R::Becomes, 9840, "open", Shown("Frame1"), {}, {{22, "the grids' fifth row of cells", 14}}},
+        {"sum 91", S::Height, R::Becomes, 6525, "open", Shown("Frame1", false), {}, {{22, "the grids' fifth row of cells", 14}}},
         // "Colonne filtro:": always 9645 high.
         {"filter columns", S::Height, R::Held, 9645},
         // "Matrici:": 13455 wide; 5205 high with the statistics hidden, at least that.
@@ -214,6 +270,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"formulas", S::Height, R::AtLeast, 5205},
         {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"formulas", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // On a system with columns it opens with the statistics, as their button shows them.
+        {"formulas", S::Height, R::Becomes, 9165, "open", Shown("Frame1")},
+        {"formulas", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
         // "Condizione Futuro:": always 9960 high, at least 14865 wide.
         {"futuro due", S::Height, R::Held, 9960},
         {"futuro due", S::Width, R::AtLeast, 14865},
@@ -229,12 +288,12 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Top 5+5": at least 12915 x 9720.
         {"top 5+5", S::Width, R::AtLeast, 12915},
         {"top 5+5", S::Height, R::AtLeast, 9720},
-        // "Confronta Colonne": every other operator 11085 x 8500; "Sostituzione di Segni" 14595 wide.
-        {"column comparison", S::Width, R::Becomes, 11085, "list box ComboS1_3 'OR'"},
-        {"column comparison", S::Height, R::Becomes, 8500, "list box ComboS1_3 'OR'"},
-        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
-        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
-        {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
+        // "Confronta Colonne" takes the size of its operator, whichever list chose it: its own 14595 x
+        // 9600 (it opens on it), "Sostituzione di Segni" 14595 x 8500, every other one 11085 x 8500.
+        {"column comparison", S::Width, R::Becomes, 14595, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"})},
+        {"column comparison", S::Height, R::Becomes, 9600, "", Chosen("ComboS1_3", {"Confronta Colonne"})},
+        {"column comparison", S::Width, R::Becomes, 11085, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"}, false)},
+        {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Confronta Colonne"}, false)},
         // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
         // statistics that need more than their columns' designed widths widen it by as much.
         {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
@@ -244,8 +303,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"forecast", S::Height, R::Becomes, 8000, "open"},
         {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
         {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
-        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go.
+        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go; 4875 on a
+        // row without columns.
         {"systems", S::Width, R::Becomes, 4890, "open"},
+        {"systems, row without columns", S::Width, R::Becomes, 4875, "open"},
         {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false)},
         // The levels window: always 15450 wide, at least 7935 high.
         {"levelling", S::Width, R::Held, 15450},
@@ -253,6 +314,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Debug:": always 3300 wide, at least 8055 high.
         {"debug", S::Width, R::Held, 3300},
         {"debug", S::Height, R::AtLeast, 8055},
+        {"debug in the main window", S::Width, R::Held, 3300},
+        {"debug in the main window", S::Height, R::AtLeast, 8055},
+        // The slip print dialog: 10245 x 7620 as it opens on the foreign slips.
+        {"slip printing, foreign slips", S::Width, R::Becomes, 10245, "open", Shown("Frame1")},
+        {"slip printing, foreign slips", S::Height, R::Becomes, 7620, "open", Shown("Frame1")},
         // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
         // The scores of two digits need more than their 330-twip cells of the points row, and the
         // headers of the statistics more than their columns.
