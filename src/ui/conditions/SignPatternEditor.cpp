@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -374,6 +373,17 @@ void SignPatternEditor::toggleStatistics() {
     // rise to it and may be made lower again.
     toggleStatisticsPanel(stats_, buttons_[6], {kLeastWidth, kLeastHeight}, {kLeastWidth, kWithStatistics}, [this] { RunStatistics(); },
                           nullptr, matrices_);
+    if (!statisticsShown()) return;
+    // Where the font makes the statistics' rows taller than drawn, the window rises by what their
+    // table lacks, so that every row shows (the table has no scroll bar of its own).
+    layout()->activate();
+    const QWidget* table = stats_->findChild<QWidget*>("MSFlexGrid2");
+    const QWidget* frame = table ? table->parentWidget() : nullptr;
+    const int lack = frame ? table->geometry().bottom() + 1 + frame->layout()->contentsMargins().bottom() - frame->height() : 0;
+    if (lack <= 0) return;
+    const int high = height() + lack;
+    if (matrices_) setMinimumHeight(minimumHeight() + lack);
+    resize(width(), high);
 }
 
 void SignPatternEditor::writeSign(int row, int col, uint8_t signBits) {

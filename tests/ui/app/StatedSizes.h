@@ -262,8 +262,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"matrices", S::Width, R::Held, 13455},
         {"matrices", S::Height, R::AtLeast, 5205, "", Shown("Frame1", false)},
         {"matrices", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
-        {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
-        {"matrices", S::Height, R::AtLeast, 9165, "", Shown("Frame1")},
+        // The fifteen rows of the statistics' values are taller than their 250 twips in the font in use,
+        // and their table has no scroll bar: the window rises by what it lacks.
+        {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{20, "MSFlexGrid2's rows in the font in use"}}},
+        {"matrices", S::Height, R::AtLeast, 9165, "", Shown("Frame1"), {}, {{20, "MSFlexGrid2's rows in the font in use"}}},
         {"matrices", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Formule Personali:": 13455 wide, at least 5205 high; the statistics raise it to 9165 and take it back to 5205.
         {"formulas", S::Width, R::Held, 13455},
