@@ -373,9 +373,17 @@ void SignPatternEditor::toggleStatistics() {
     // rise to it and may be made lower again.
     toggleStatisticsPanel(stats_, buttons_[6], {kLeastWidth, kLeastHeight}, {kLeastWidth, kWithStatistics}, [this] { RunStatistics(); },
                           nullptr, matrices_);
-    if (!statisticsShown()) return;
-    // Where the font makes the statistics' rows taller than drawn, the window rises by what their
-    // table lacks, so that every row shows (the table has no scroll bar of its own).
+    riseForStatistics();
+}
+
+void SignPatternEditor::showEvent(QShowEvent* event) {
+    ConditionDialog::showEvent(event);
+    riseForStatistics();
+}
+
+void SignPatternEditor::riseForStatistics() {
+    // A window not yet shown has no places to measure: it rises once it shows.
+    if (!statisticsShown() || !isVisible()) return;
     layout()->activate();
     const QWidget* table = stats_->findChild<QWidget*>("MSFlexGrid2");
     const QWidget* frame = table ? table->parentWidget() : nullptr;
