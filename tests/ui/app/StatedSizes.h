@@ -298,7 +298,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Confronta Colonne"}, false)},
         // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
         // statistics that need more than their columns' designed widths widen it by as much.
-        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        // The design's statistics frame leaves blank room beside the columns, which their headers fill first.
+        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{-12, "the blank room of the statistics frame beside its columns"}}},
         {"delays", S::Width, R::Becomes, 7750, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
         {"forecast", S::Width, R::Becomes, 8580, "open"},
@@ -353,7 +355,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
         // Their statistics make them as wide as stated, more only by what the statistics headers need;
         // hiding the statistics takes them back to their closed widths.
-        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{-7, "the blank room of the statistics frame beside its columns"}}},
         {"Somma Picchetto:", S::Width, R::Becomes, 9780, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},

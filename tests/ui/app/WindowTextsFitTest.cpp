@@ -838,9 +838,11 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
     const int over = test::CaptionNeed(*button) - ui::Px(600);
     ASSERT_GT(over, 20);
     using S = test::StatedSize;
-    const auto rowWith = [](std::vector<test::TextRoom> texts, S::Rule rule = S::Rule::Held) {
-        return std::vector<S>{{"probe", S::Side::Width, rule, 1500, "", {}, std::move(texts)}};
+    const auto rowWith = [](std::vector<test::TextRoom> texts, S::Rule rule = S::Rule::Held, std::vector<test::Kept> kept = {}) {
+        return std::vector<S>{{"probe", S::Side::Width, rule, 1500, "", {}, std::move(texts), std::move(kept)}};
     };
+    // Blank room the design leaves beside the caption's control, which the caption fills first.
+    const std::vector<S> withBlank = {{"probe", S::Side::Width, S::Rule::Held, 4500, "", {}, {{"Wide", 600}}, {{-(over / 2), "blank room beside it"}}}};
     const std::vector<S> floorOnly = rowWith({}, S::Rule::AtLeast);
     std::vector<S> floorAndOpening = floorOnly;
     floorAndOpening.push_back({"probe", S::Side::Width, S::Rule::Becomes, 2000, "open"});
@@ -862,6 +864,8 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
         {"wider than the caption takes", ui::Px(1500) + over, ui::Px(600) + over / 2, rowWith({{"Wide", 600}}), "open", "is "},
         {"wider by what the caption takes", ui::Px(1500) + over / 2, ui::Px(600) + over / 2, rowWith({{"Wide", 600}}), "open", ""},
         {"short of the figure and what the caption takes", ui::Px(1500), ui::Px(600) + over, rowWith({{"Wide", 600}}), "open", "is "},
+        {"wider by what the caption takes less the blank", ui::Px(4500) + over - over / 2, 0, withBlank, "open", ""},
+        {"wider by the whole of it with a blank", ui::Px(4500) + over, 0, withBlank, "open", "is "},
         {"opening above its floor", ui::Px(1500) + 30, 0, floorOnly, "open", "opens at"},
         {"above its floor after a step", ui::Px(1500) + 30, 0, floorOnly, "QPushButton 'Somma'", ""},
         {"opening at its stated opening", ui::Px(2000), 0, floorAndOpening, "open", ""},
@@ -1161,14 +1165,6 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"participants", Of<ui::DatiClienti>()},
         {"prize pool", Of<ui::Montepremi>()},
         {"slip printing", Of<ui::ImpostaStampa>()},
-        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
-        {"slip printing, foreign slips", [this] {
-             const int layout = program.settings.SlipLayout;
-             program.settings.SlipLayout = 1;
-             auto w = std::make_unique<ui::ImpostaStampa>(program);
-             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
-             return w;
-         }},
         {"slip printing options", [this] { return std::make_unique<ui::ImpostaStampa2>(program, [](bool) {}); }},
         {"receipt layout", Of<ui::InposCedolina>()},
         {"report printing", Of<ui::StampaTabulato>()},
@@ -1322,6 +1318,14 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"shares, expanded", expanded(Of<ui::Quote>())},
         {"counter slips, expanded", expanded(Of<ui::StampaSingola>())},
         {"slip printing, expanded", expanded(Of<ui::ImpostaStampa>())},
+        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
+        {"slip printing, foreign slips, expanded", expanded([this] {
+             const int layout = program.settings.SlipLayout;
+             program.settings.SlipLayout = 1;
+             auto w = std::make_unique<ui::ImpostaStampa>(program);
+             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
+             return w;
+         })},
         {"win distribution, expanded", expanded(Of<ui::Comfronto2>())},
         {"result check, expanded", expanded(Of<ui::Spoglio>())},
         {"archive comparison, expanded", expanded(Of<ui::Confrontiamo>())},
