@@ -1324,6 +1324,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              program.settings.SlipLayout = 1;
              auto w = std::make_unique<ui::ImpostaStampa>(program);
              QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
+             // Opened as the program opens it: its opening sets the layout's rows and size.
+             EXPECT_TRUE(w->Load());
              return w;
          })},
         {"win distribution, expanded", expanded(Of<ui::Comfronto2>())},
