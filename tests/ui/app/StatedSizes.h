@@ -326,13 +326,15 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
         // The scores of two digits need more than their 330-twip cells of the points row, and the
         // headers of the statistics more than their columns.
-        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false), PointsRowCells()},
+        // The points grid leaves blank room beside its cells, which the scores fill first.
+        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false), PointsRowCells(),
+         {{-16, "the blank room of the points grid", 13}, {-14, "the blank room of the points grid", 14}}},
         {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel"), [] {
              std::vector<TextRoom> texts = PointsRowCells();
              const int widths[] = {450, 800, 700, 700, 650, 550};
              for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
              return texts;
-         }()},
+         }(), {{-17, "the blank room of the points grid and the statistics", 13}, {-15, "the blank room of the points grid and the statistics", 14}}},
         // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
         {"SDT", S::Width, R::Held, 13830},
         {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
