@@ -1169,15 +1169,6 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"receipt layout", Of<ui::InposCedolina>()},
         {"report printing", Of<ui::StampaTabulato>()},
         {"systems", Of<ui::GestioneSistemi>()},
-        // A system file that cannot be read lists first with no columns; the list starts on it.
-        {"systems, row without columns", [this] {
-             const auto unread = program.PathOf("qmr/aaa.sse");
-             std::ofstream(unread, std::ios::binary) << "";
-             auto w = std::make_unique<ui::GestioneSistemi>(program);
-             std::filesystem::remove(unread);
-             EXPECT_EQ(w->MSFGestioneS->text(0, 2).trimmed(), "0");
-             return w;
-         }},
         {"developer", Of<ui::Sviluppatore>()},
         {"import system", [this] { return std::make_unique<ui::Importa>(program, nullptr, QStringList{}); }},
         {"end of open", Of<ui::FineApri>()},
@@ -1218,18 +1209,6 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"report preview", [this] { return std::make_unique<ui::Frm_P2>(program, Printer()); }},
         {"page preview", [] { return std::make_unique<ui::F_Anteprima>(); }},
         {"page choice", [] { return std::make_unique<ui::F_SelPagine>(); }},
-        // "Debug:" as the program shows it: a window of the main window, beside the conditions list.
-        {"debug in the main window", [this] {
-             auto& main = NewOwner<ui::QMRPelvano>();
-             main.show();
-             main.menuItem(ui::QMRPelvano::Menu::Condizioni, 8)->trigger();
-             auto* list = main.findChild<ui::CondizioniInGioco*>();
-             EXPECT_TRUE(list && list->openDebugWindow);
-             if (list && list->openDebugWindow) list->openDebugWindow();
-             auto* debug = main.findChild<ui::Debugg*>();
-             EXPECT_TRUE(debug && qobject_cast<QMdiSubWindow*>(debug->parentWidget()));
-             return debug ? std::unique_ptr<QWidget>(debug) : std::make_unique<QWidget>();
-         }},
         // A whole grid, so that the commands on a scheme are there to click.
         {"crossword, grid filled", [this] {
              auto w = std::make_unique<ui::Cruciverba>(program);
@@ -1318,16 +1297,6 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"shares, expanded", expanded(Of<ui::Quote>())},
         {"counter slips, expanded", expanded(Of<ui::StampaSingola>())},
         {"slip printing, expanded", expanded(Of<ui::ImpostaStampa>())},
-        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
-        {"slip printing, foreign slips, expanded", expanded([this] {
-             const int layout = program.settings.SlipLayout;
-             program.settings.SlipLayout = 1;
-             auto w = std::make_unique<ui::ImpostaStampa>(program);
-             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
-             // Opened as the program opens it: its opening sets the layout's rows and size.
-             EXPECT_TRUE(w->Load());
-             return w;
-         })},
         {"win distribution, expanded", expanded(Of<ui::Comfronto2>())},
         {"result check, expanded", expanded(Of<ui::Spoglio>())},
         {"archive comparison, expanded", expanded(Of<ui::Confrontiamo>())},
@@ -1339,6 +1308,40 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"matrices, expanded", expanded(Of<ui::MatriciDue>())},
         {"generic editor, expanded", expanded([this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); })},
         {"columns to text, expanded", expanded(Of<ui::ImportaDaTesto2>())},
+    });
+    // The windows added last, so that each window before them keeps its group and the state it opens on.
+    windows.insert(windows.end(), {
+        // A system file that cannot be read lists first with no columns; the list starts on it.
+        {"systems, row without columns", [this] {
+             const auto unread = program.PathOf("qmr/aaa.sse");
+             std::ofstream(unread, std::ios::binary) << "";
+             auto w = std::make_unique<ui::GestioneSistemi>(program);
+             std::filesystem::remove(unread);
+             EXPECT_EQ(w->MSFGestioneS->text(0, 2).trimmed(), "0");
+             return w;
+         }},
+        // "Debug:" as the program shows it: a window of the main window, beside the conditions list.
+        {"debug in the main window", [this] {
+             auto& main = NewOwner<ui::QMRPelvano>();
+             main.show();
+             main.menuItem(ui::QMRPelvano::Menu::Condizioni, 8)->trigger();
+             auto* list = main.findChild<ui::CondizioniInGioco*>();
+             EXPECT_TRUE(list && list->openDebugWindow);
+             if (list && list->openDebugWindow) list->openDebugWindow();
+             auto* debug = main.findChild<ui::Debugg*>();
+             EXPECT_TRUE(debug && qobject_cast<QMdiSubWindow*>(debug->parentWidget()));
+             return debug ? std::unique_ptr<QWidget>(debug) : std::make_unique<QWidget>();
+         }},
+        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
+        {"slip printing, foreign slips, expanded", expanded([this] {
+             const int layout = program.settings.SlipLayout;
+             program.settings.SlipLayout = 1;
+             auto w = std::make_unique<ui::ImpostaStampa>(program);
+             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
+             // Opened as the program opens it: its opening sets the layout's rows and size.
+             EXPECT_TRUE(w->Load());
+             return w;
+         })},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
