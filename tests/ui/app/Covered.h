@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
 #include <functional>
@@ -46,6 +47,12 @@ inline bool IsHolder(const QWidget* c, const std::unordered_set<const QWidget*>&
     return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || m == &QGroupBox::staticMetaObject;
 }
 
+// The ink of a line of `text` laid out in `line` (the line's box, as QFontMetrics::boundingRect gives
+// it): the box holds the font's whole height, the ink only what the glyphs cover.
+inline QRect InkOf(const QFontMetrics& fm, const QString& text, const QRect& line) {
+    return fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
+}
+
 // A group box's title (and tick box), where it has one; empty otherwise. Window coordinates.
 inline QRect TitleOf(QGroupBox& g, QPoint at) {
     if (g.title().isEmpty() && !g.isCheckable()) return {};
@@ -59,27 +66,55 @@ inline QRect TitleOf(QGroupBox& g, QPoint at) {
     if (g.isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (g.isFlat()) opt.features |= QStyleOptionFrame::Flat;
     QRect title;
-    if (!g.title().isEmpty()) title = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+    if (!g.title().isEmpty()) {
+        const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+        const QFontMetrics fm(g.font());
+        const QString plain = QString(g.title()).remove('&');
+        title = InkOf(fm, plain, fm.boundingRect(label, int(Qt::AlignLeft | Qt::AlignVCenter), plain));
+    }
     if (g.isCheckable()) title |= g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, &g);
     return title.translated(at);
 }
 
 // What a control paints of its rectangle, in its own coordinates: a label or a radio or check box
-// with no background of its own shows only its text (and indicator), so that another control over the
-// blank of its rectangle hides nothing; every other control shows its whole rectangle.
-inline QRect PaintedOf(const QWidget& c) {
+// with no background of its own shows only the ink of its text (and its indicator), and a group box
+// its title and the frame below the title's middle, so that another control over the blank of its
+// rectangle hides nothing; every other control shows its whole rectangle.
+inline QRect PaintedOf(QWidget& c) {
     if (c.autoFillBackground()) return c.rect();
-    if (auto* l = qobject_cast<const QLabel*>(&c)) {
+    const QFontMetrics fm = c.fontMetrics();
+    if (auto* l = qobject_cast<QLabel*>(&c)) {
         if (l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull() || l->textFormat() == Qt::RichText || l->text().contains('<')) return c.rect();
         if (l->text().trimmed().isEmpty()) return {};
         const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
-        return l->fontMetrics().boundingRect(room, flags, l->text()) & c.rect();
+        const QRect line = fm.boundingRect(room, flags, l->text());
+        if (l->wordWrap() || l->text().contains('\n')) return line & c.rect();
+        return InkOf(fm, QString(l->text()).remove('&'), line) & c.rect();
     }
-    if (qobject_cast<const QRadioButton*>(&c) || qobject_cast<const QCheckBox*>(&c)) {
-        // The indicator and the text stand on one line in the middle of the height.
-        const int line = std::max(c.fontMetrics().height(), c.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &c));
-        return QRect(0, (c.height() - line) / 2, c.width(), line) & c.rect();
+    const bool radio = qobject_cast<QRadioButton*>(&c);
+    if (auto* b = qobject_cast<QAbstractButton*>(&c); b && (radio || qobject_cast<QCheckBox*>(&c))) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QStyle* s = b->style();
+        const QRect indicator = s->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b);
+        const QRect contents = s->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, b);
+        const QString plain = QString(b->text()).remove('&');
+        if (plain.trimmed().isEmpty()) return indicator & c.rect();
+        return (indicator | InkOf(fm, plain, fm.boundingRect(contents, int(Qt::AlignLeft | Qt::AlignVCenter), plain))) & c.rect();
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(&c)) {
+        const QRect title = TitleOf(*g, QPoint(0, 0));
+        if (title.isEmpty()) return c.rect();
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        // Above its title's foot the box draws its title alone, whatever the style's frame rectangle.
+        QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+        frame.setTop(std::max(frame.top(), title.bottom() + 1));
+        return frame | title;
     }
     return c.rect();
 }
@@ -175,8 +210,10 @@ inline std::vector<Covering> Coverings(QWidget& w, const std::vector<QWidget*>& 
     for (const Item& item : items) {
         std::erase_if(open, [&](const Item* o) { return o->shown.right() < item.shown.left(); });
         for (const Item* other : open) {
+            // Two boxes that share a border line, or texts whose glyphs' tips meet, hide nothing of each
+            // other: an overlap counts from 4 px deep.
             const QRect both = item.shown & other->shown;
-            if (both.isEmpty()) continue;
+            if (both.width() <= 3 || both.height() <= 3) continue;
             // The first step where the two paths part tells which is drawn over the other; where one
             // path holds the whole other, one control is the other's frame.
             const auto& a = item.path;
@@ -187,16 +224,15 @@ inline std::vector<Covering> Coverings(QWidget& w, const std::vector<QWidget*>& 
                 // A frame's own control may still stand over the frame's title.
                 QWidget* frame = i == a.size() ? item.c : other->c;
                 QWidget* inside = frame == item.c ? other->c : item.c;
-                const QRect title = titleOf(frame);
-                if (!title.isEmpty() && title.intersects(inside == item.c ? item.shown : other->shown))
-                    out.push_back({frame, inside, Covering::Kind::Under, title & (inside == item.c ? item.shown : other->shown)});
+                const QRect lost = titleOf(frame) & (inside == item.c ? item.shown : other->shown);
+                if (lost.width() > 3 && lost.height() > 3) out.push_back({frame, inside, Covering::Kind::Under, lost});
                 continue;
             }
             const Item& upper = a[i] > b[i] ? item : *other;
             const Item& lower = &upper == &item ? *other : item;
             if (IsHolder(lower.c, holding)) {
-                const QRect title = titleOf(lower.c);
-                if (!title.isEmpty() && title.intersects(upper.shown)) out.push_back({lower.c, upper.c, Covering::Kind::Under, title & upper.shown});
+                const QRect lost = titleOf(lower.c) & upper.shown;
+                if (lost.width() > 3 && lost.height() > 3) out.push_back({lower.c, upper.c, Covering::Kind::Under, lost});
                 continue;
             }
             out.push_back({lower.c, upper.c, Covering::Kind::Under, both});
