@@ -270,10 +270,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Formule Personali:": 13455 wide, at least 5205 high; the statistics raise it to 9165 and take it back to 5205.
         {"formulas", S::Width, R::Held, 13455},
         {"formulas", S::Height, R::AtLeast, 5205},
-        {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
+        // At 14 matches the statistics' values rows lack room in the font in use: the window rises by it.
+        {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{13, "MSFlexGrid2's rows in the font in use", 14}}},
         {"formulas", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // On a system with columns it opens with the statistics, as their button shows them.
-        {"formulas", S::Height, R::Becomes, 9165, "open", Shown("Frame1")},
+        {"formulas", S::Height, R::Becomes, 9165, "open", Shown("Frame1"), {}, {{13, "MSFlexGrid2's rows in the font in use", 14}}},
         {"formulas", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
         // "Condizione Futuro:": always 9960 high, at least 14865 wide.
         {"futuro due", S::Height, R::Held, 9960},
