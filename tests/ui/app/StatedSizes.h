@@ -378,7 +378,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The headers of its grid that need more than their columns' designed widths widen it by as much.
         {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},
          {{"MSFLStatistiche", 1800, 1}, {"MSFLStatistiche", 950, 2}, {"MSFLStatistiche", 1150, 3}, {"MSFLStatistiche", 800, 4},
-          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}}},
+          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}},
+         {{-3, "the blank room of the grid beside its columns"}}},
         {"nati stanchi on the count in play", S::Height, R::AtLeast, 6930},
         // The archive profiles: at least 12825 x 7605.
         {"archive profiles", S::Width, R::AtLeast, 12825},
