@@ -215,6 +215,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"excluded formulas", S::Width, R::AtLeast, 7455},
         {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1")},
         {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // On a system with columns it opens with the statistics, as their button shows them.
+        {"excluded formulas", S::Width, R::Becomes, 13170, "open", Shown("Frame1")},
+        {"excluded formulas", S::Width, R::Becomes, 7455, "open", Shown("Frame1", false)},
         // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
         {"futuro", S::Width, R::AtLeast, 11370},
         {"futuro", S::Width, R::AtMost, 15440},
