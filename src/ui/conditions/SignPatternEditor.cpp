@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -374,6 +373,25 @@ void SignPatternEditor::toggleStatistics() {
     // rise to it and may be made lower again.
     toggleStatisticsPanel(stats_, buttons_[6], {kLeastWidth, kLeastHeight}, {kLeastWidth, kWithStatistics}, [this] { RunStatistics(); },
                           nullptr, matrices_);
+    riseForStatistics();
+}
+
+void SignPatternEditor::showEvent(QShowEvent* event) {
+    ConditionDialog::showEvent(event);
+    riseForStatistics();
+}
+
+void SignPatternEditor::riseForStatistics() {
+    // A window not yet shown has no places to measure: it rises once it shows.
+    if (!statisticsShown() || !isVisible()) return;
+    layout()->activate();
+    const QWidget* table = stats_->findChild<QWidget*>("MSFlexGrid2");
+    const QWidget* frame = table ? table->parentWidget() : nullptr;
+    const int lack = frame ? table->geometry().bottom() + 1 + frame->layout()->contentsMargins().bottom() - frame->height() : 0;
+    if (lack <= 0) return;
+    const int high = height() + lack;
+    if (matrices_) setMinimumHeight(minimumHeight() + lack);
+    resize(width(), high);
 }
 
 void SignPatternEditor::writeSign(int row, int col, uint8_t signBits) {

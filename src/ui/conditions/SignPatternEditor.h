@@ -65,8 +65,12 @@ public:
 
 protected:
     SignPatternEditor(core::Program& program, core::conditions::PatternCondition condition, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Where the font makes the statistics' rows taller than drawn, the window rises by what their
+    // table lacks, so that every row shows (the table has no scroll bar of its own).
+    void riseForStatistics();
     void BuildWindow();
     void fillPatternGrid();
     void paintPatternCell(int row, int col);

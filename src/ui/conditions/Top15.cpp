@@ -299,8 +299,7 @@ void Top15::LayOutGrids() {
         ShowSavedStatistics();
         RequestRecalculation();
     });
-    resize(900, 650);
-    // A smaller size is set back to the least one.
+    // It opens at its least size; a smaller size is set back to it.
     fitToContents(12915, 9720);
 }
 

@@ -569,7 +569,11 @@ void ValueGridEditor::buildDebugPanel(QBoxLayout* where) {
             debug_->setRowHeightTwips(m - 1, kHeights[n]);
         }
     }
-    teams_->setFixedWidth(Px(1320 + 1310 + 3 * 300) + 4);
+    // The drawn widths, or what the columns took to hold their names and values whole: no scroll bar
+    // would bring a cut column into sight.
+    int teamColumns = 4;
+    for (int c = 0; c < 5; ++c) teamColumns += teams_->columnWidth(c);
+    teams_->setFixedWidth(std::max(Px(1320 + 1310 + 3 * 300) + 4, teamColumns));
     debug_->setFixedWidth(Px(460) + 4);
     for (Grid* g : {teams_, debug_}) {
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -96,11 +96,14 @@ Forum::Forum(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint |
     ComAttesa = new QPushButton("Attendi:", this);
     ComAttesa->setObjectName("ComAttesa");
     ComAttesa->setGeometry(Px(1200), Px(3360), Px(3100), Px(2400));
+    // It stands below the About box's height: only the wait display, made taller, shows it.
+    ComAttesa->hide();
 }
 
 void Forum::showAsWaitDisplay() {
     SetWaitDisplay(true);
     cmdOK->hide();
+    ComAttesa->show();
     setFixedSize(PxSize(5505, 6090));
     show();
 }

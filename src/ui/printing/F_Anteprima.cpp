@@ -256,7 +256,7 @@ void F_Anteprima::SelectZoomEntry(int index) {
 
 void F_Anteprima::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (recorder_) LayoutWindow();
+    LayoutWindow();
 }
 
 void F_Anteprima::LayoutWindow() {

@@ -330,7 +330,8 @@ void SpemiRid2::buildControls() {
 
     // The controls' own needs win over the window's usual size, so no caption is cut in a large font.
     setMinimumSize(QSize(Px(12000), Px(9840)).expandedTo(top->totalMinimumSize()));
-    resize(QSize(Px(13500), Px(11700)).expandedTo(minimumSize()));
+    // It opens at its least size: the grid takes whatever the user drags it to beyond.
+    resize(minimumSize());
 }
 
 void SpemiRid2::refreshTitle() { setWindowTitle(Q(split::WindowTitle(TransferFileName.toStdString()))); }

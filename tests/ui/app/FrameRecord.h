@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+#include "Covered.h"
+
 namespace test {
 
 // The controls of `w` a user sees as such: every visible widget but the parts Qt builds inside a list,
@@ -58,11 +60,24 @@ inline std::map<QString, QString> FrameFacts(QWidget& w) {
     facts["window min"] = size(w.minimumSize());
     facts["window max"] = size(w.maximumSize());
     std::map<QString, int> seen;
-    for (QWidget* c : VisibleControls(w)) {
-        QString key = QString(c->metaObject()->className()) + " " + (c->objectName().isEmpty() ? "'" + CaptionOf(c) + "'" : c->objectName());
+    std::map<const QWidget*, QString> keys;
+    const auto keyOf = [](const QWidget* c) {
+        return QString(c->metaObject()->className()) + " " + (c->objectName().isEmpty() ? "'" + CaptionOf(c) + "'" : c->objectName());
+    };
+    const std::vector<QWidget*> controls = VisibleControls(w);
+    for (QWidget* c : controls) {
+        QString key = keyOf(c);
         if (const int n = ++seen[key]; n > 1) key += QString(" #%1").arg(n);
+        keys[c] = key;
         const QPoint at = c->mapTo(&w, QPoint(0, 0));
         facts[key] = QString("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
+    }
+    // What stands over a control or cuts it, and the part it takes.
+    for (const Covering& c : Coverings(w, controls)) {
+        const auto by = keys.find(c.by);
+        const QString how = c.kind == Covering::Kind::Under ? " under " : c.kind == Covering::Kind::Clipped ? " cut by " : " out of reach of ";
+        facts["covered " + keys.at(c.control) + how + (by != keys.end() ? by->second : keyOf(c.by))] =
+            QString("%1,%2 %3x%4").arg(c.lost.x()).arg(c.lost.y()).arg(c.lost.width()).arg(c.lost.height());
     }
     return facts;
 }

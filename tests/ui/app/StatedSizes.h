@@ -4,6 +4,7 @@
 // at the opening and after each of its steps.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,10 +63,12 @@ struct StatedSize {
     std::vector<Kept> kept = {};
 };
 
-inline int KeptPx(const StatedSize& row, int matches) {
+// A negative `px` is blank room the design leaves beside the named captions' controls, which their
+// widening fills before the window takes any: it is taken off what the captions take, never below 0.
+inline int KeptPx(const StatedSize& row, int matches, bool blank = false) {
     int px = 0;
     for (const Kept& k : row.kept)
-        if (k.atMatches == 0 || k.atMatches == matches) px += k.px;
+        if ((k.atMatches == 0 || k.atMatches == matches) && (k.px < 0) == blank) px += blank ? -k.px : k.px;
     return px;
 }
 
@@ -99,23 +102,33 @@ inline int CaptionNeed(const QWidget& c, int column = -1) {
     return 0;
 }
 
-// The pixels by which the named controls' captions run past the room the design gives them, added
-// up (they stand side by side); -1 when one of them is not in the window, so that the row is mended.
+// The pixels the window takes for the named controls' captions over the room the design gives them,
+// added up (they stand side by side): what each control is wider than its room, up to what its caption
+// needs; -1 when one of them is not in the window, so that the row is mended.
 inline int TextsOverRoom(const QWidget& w, const std::vector<TextRoom>& texts) {
     int over = 0;
     for (const TextRoom& t : texts) {
-        int need = -1;
+        int taken = -1;
         for (const QWidget* c : w.findChildren<QWidget*>()) {
             QString caption;
             if (auto* b = qobject_cast<const QAbstractButton*>(c)) caption = b->text();
             else if (auto* l = qobject_cast<const QLabel*>(c)) caption = l->text();
             else if (auto* g = qobject_cast<const QGroupBox*>(c)) caption = g->title();
-            if (c->objectName() == t.control || caption.remove('&').trimmed() == t.control) need = std::max(need, CaptionNeed(*c, t.column));
+            if (c->objectName() != t.control && caption.remove('&').trimmed() != t.control) continue;
+            const int room = ui::Px(t.twips);
+            const auto* g = qobject_cast<const ui::Grid*>(c);
+            const int width = g && t.column >= 0 && t.column < g->columnCount() ? g->columnWidth(t.column) : c->width();
+            taken = std::max(taken, std::clamp(width - room, 0, std::max(0, CaptionNeed(*c, t.column) - room)));
         }
-        if (need < 0) return -1;
-        over += std::max(0, need - ui::Px(t.twips));
+        if (taken < 0) return -1;
+        over += taken;
     }
     return over;
+}
+
+// Whether a row's moment `when` ("open", the start of a step's label, or "" for always) is `step`.
+inline bool AtStep(const QString& when, const QString& step) {
+    return when.isEmpty() || (step == "open" ? when == "open" : when != "open" && step.startsWith(when));
 }
 
 // A named child of the window is visible / ticked.
@@ -130,6 +143,14 @@ inline std::function<bool(const QWidget&)> Ticked(const char* caption, bool tick
         for (const QCheckBox* b : w.findChildren<QCheckBox*>())
             if (b->text() == caption) return b->isChecked() == ticked;
         return false;
+    };
+}
+
+// A named list box shows one of `entries` (or, with `chosen` false, none of them).
+inline std::function<bool(const QWidget&)> Chosen(const char* name, std::vector<QString> entries, bool chosen = true) {
+    return [name, entries, chosen](const QWidget& w) {
+        const QComboBox* c = w.findChild<QComboBox*>(name);
+        return c && (std::find(entries.begin(), entries.end(), c->currentText()) != entries.end()) == chosen;
     };
 }
 
@@ -148,47 +169,78 @@ inline std::vector<TextRoom> PointsRowCells() {
     return cells;
 }
 
+// A control the window's design lays over others: `upper` (a control or the frame that holds it, by
+// object name) may stand over `lower` (the same) at the moment `when` names, in the state `state` names;
+// in the window the walk names `window`, or in every window where that is empty. With `scrolls`, `upper`
+// is a frame that moves `lower` inside it with bars of its own, so that `lower` may stand partly outside it.
+struct Overlay {
+    const char* window;
+    const char* upper;
+    const char* lower;
+    const char* when = "";
+    std::function<bool(const QWidget&)> state = {};
+    bool scrolls = false;
+};
+
+inline const std::vector<Overlay>& Overlays() {
+    static const std::vector<Overlay> rows = {
+        // The statistics of the filter columns stand over the right of the filter columns.
+        {"filter columns", "Frame1", "MSFleColFiltro"},
+        {"AND/OR boxes", "Frame1", "MSFGrande"},
+        // The sign strip stands over the filter columns where the user slides it.
+        {"filter columns", "Frame3", "MSFleColFiltro", "slider Slider1"},
+        {"AND/OR boxes", "Frame5", "MSFGrande", "slider Slider1"},
+        // The notice that the ranking belongs to other parameters, and the wait sign with its progress
+        // while a ranking is made, stand in the ranking's stead, over it.
+        {"", "ComAttesa2", "MSFToPicc"},
+        {"", "ComAttesa", "MSFToPicc"},
+        {"", "TopProgress", "MSFToPicc"},
+        // The print previews move the page over their area with bars of their own; the box in the
+        // corner between the bars stands over the page as the bars do.
+        {"slip preview", "frm_PrinterPreview", "PCT", "", {}, true},
+        {"report preview", "Frm_P2", "PCT", "", {}, true},
+        {"slip preview", "shape_Rettangolo", "PCT"},
+        {"report preview", "shape_Rettangolo", "PCT"},
+    };
+    return rows;
+}
+
 inline const std::vector<StatedSize>& StatedSizes() {
     using S = StatedSize::Side;
     using R = StatedSize::Rule;
+    // The statistics headers of "Formule escluse" and the total sums of "Futuro:", each with its
+    // column's designed width.
+    const auto headers = [](const char* grid, std::initializer_list<int> widths) {
+        std::vector<TextRoom> texts;
+        int c = 0;
+        for (int width : widths) texts.push_back({grid, width, c++});
+        return texts;
+    };
+    static const std::vector<TextRoom> excludedHeaders = headers("MSFlexGrid1", {800, 450, 700, 750, 850, 650, 650, 450});
+    static const std::vector<TextRoom> sumsHeaders = headers("MSFLStatistiche", {420, 500, 840, 600, 600, 550});
     static const std::vector<StatedSize> rows = {
         // "Formule escluse:": at least 7455 x 9375 whether the statistics show or not; showing them
         // widens it to 13170, hiding them takes it back to 7455. The headers of the statistics that need
         // more than their columns' designed widths widen it by as much.
         {"excluded formulas", S::Height, R::AtLeast, 9375},
         {"excluded formulas", S::Width, R::AtLeast, 7455},
-        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1"), [] {
-             std::vector<TextRoom> texts;
-             const int widths[] = {800, 450, 700, 750, 850, 650, 650, 450};
-             for (int c = 0; c < 8; ++c) texts.push_back({"MSFlexGrid1", widths[c], c});
-             return texts;
-         }()},
+        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1"), excludedHeaders},
         {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // On a system with columns it opens with the statistics, as their button shows them.
+        {"excluded formulas", S::Width, R::Becomes, 13170, "open", Shown("Frame1"), excludedHeaders},
+        {"excluded formulas", S::Width, R::Becomes, 7455, "open", Shown("Frame1", false)},
         // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
         // The headers of the sums that need more than their columns' designed widths widen it by as much.
         {"futuro", S::Width, R::AtLeast, 11370},
         {"futuro", S::Width, R::AtMost, 15440, "", Shown("Frame5", false)},
         {"futuro", S::Height, R::AtLeast, 8475},
-        {"futuro", S::Width, R::AtMost, 15440, "", Shown("Frame5"), [] {
-             std::vector<TextRoom> texts;
-             const int widths[] = {420, 500, 840, 600, 600, 550};
-             for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
-             return texts;
-         }()},
-        {"futuro", S::Width, R::Becomes, 15440, "", Shown("Frame5"), [] {
-             std::vector<TextRoom> texts;
-             const int widths[] = {420, 500, 840, 600, 600, 550};
-             for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
-             return texts;
-         }()},
+        {"futuro", S::Width, R::AtMost, 15440, "", Shown("Frame5"), sumsHeaders},
+        {"futuro", S::Width, R::Becomes, 15440, "", Shown("Frame5"), sumsHeaders},
         {"futuro", S::Width, R::Becomes, 11370, "QPushButton 'Statistiche Somma", Shown("Frame5", false)},
         // The delay window: the statistics frame starts hidden, the window 7750 wide; at least 7900 high.
         {"delays", S::Width, R::Becomes, 7750, "open"},
         {"delays", S::Width, R::AtLeast, 7750},
         {"delays", S::Height, R::AtLeast, 7900},
-        // "Confronta Colonne" opens on its own operator: 14595 x 9600.
-        {"column comparison", S::Width, R::Becomes, 14595, "open"},
-        {"column comparison", S::Height, R::Becomes, 9600, "open"},
         // "Inserisci Squadre + Picchetto": 10875 wide whatever is chosen, 8265 high as it opens.
         {"picchetto entry", S::Width, R::Held, 10875},
         {"picchetto entry", S::Height, R::Becomes, 8265, "open"},
@@ -219,20 +271,28 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"sum 91", S::Height, R::AtLeast, 6525, "", {}, {}, {{22, "the grids' fifth row of cells", 14}}},
         {"sum 91", S::Height, R::Becomes, 9840, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{22, "the grids' fifth row of cells", 14}}},
         {"sum 91", S::Height, R::Becomes, 6525, "QPushButton 'Statistiche'", Shown("Frame1", false), {}, {{22, "the grids' fifth row of cells", 14}}},
+        {"sum 91", S::Height, R::Becomes, 9840, "open", Shown("Frame1"), {}, {{22, "the grids' fifth row of cells", 14}}},
+        {"sum 91", S::Height, R::Becomes, 6525, "open", Shown("Frame1", false), {}, {{22, "the grids' fifth row of cells", 14}}},
         // "Colonne filtro:": always 9645 high.
         {"filter columns", S::Height, R::Held, 9645},
         // "Matrici:": 13455 wide; 5205 high with the statistics hidden, at least that.
         {"matrices", S::Width, R::Held, 13455},
         {"matrices", S::Height, R::AtLeast, 5205, "", Shown("Frame1", false)},
         {"matrices", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
-        {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
-        {"matrices", S::Height, R::AtLeast, 9165, "", Shown("Frame1")},
+        // The fifteen rows of the statistics' values are taller than their 250 twips in the font in use,
+        // and their table has no scroll bar: the window rises by what it lacks.
+        {"matrices", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{20, "MSFlexGrid2's rows in the font in use"}}},
+        {"matrices", S::Height, R::AtLeast, 9165, "", Shown("Frame1"), {}, {{20, "MSFlexGrid2's rows in the font in use"}}},
         {"matrices", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // "Formule Personali:": 13455 wide, at least 5205 high; the statistics raise it to 9165 and take it back to 5205.
         {"formulas", S::Width, R::Held, 13455},
         {"formulas", S::Height, R::AtLeast, 5205},
-        {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1")},
+        // At 14 matches the statistics' values rows lack room in the font in use: the window rises by it.
+        {"formulas", S::Height, R::Becomes, 9165, "QPushButton 'Statistiche'", Shown("Frame1"), {}, {{13, "MSFlexGrid2's rows in the font in use", 14}}},
         {"formulas", S::Height, R::Becomes, 5205, "QPushButton 'Statistiche'", Shown("Frame1", false)},
+        // On a system with columns it opens with the statistics, as their button shows them.
+        {"formulas", S::Height, R::Becomes, 9165, "open", Shown("Frame1"), {}, {{13, "MSFlexGrid2's rows in the font in use", 14}}},
+        {"formulas", S::Height, R::Becomes, 5205, "open", Shown("Frame1", false)},
         // "Condizione Futuro:": always 9960 high, at least 14865 wide.
         {"futuro due", S::Height, R::Held, 9960},
         {"futuro due", S::Width, R::AtLeast, 14865},
@@ -248,25 +308,29 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Top 5+5": at least 12915 x 9720.
         {"top 5+5", S::Width, R::AtLeast, 12915},
         {"top 5+5", S::Height, R::AtLeast, 9720},
-        // "Confronta Colonne": every other operator 11085 x 8500; "Sostituzione di Segni" 14595 wide.
-        {"column comparison", S::Width, R::Becomes, 11085, "list box ComboS1_3 'OR'"},
-        {"column comparison", S::Height, R::Becomes, 8500, "list box ComboS1_3 'OR'"},
-        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Sostituzione di Segni'"},
-        {"column comparison", S::Width, R::Becomes, 14595, "list box ComboS1_3 'Confronta Colonne'"},
-        {"column comparison", S::Height, R::Becomes, 9600, "list box ComboS1_3 'Confronta Colonne'"},
+        // "Confronta Colonne" takes the size of its operator, whichever list chose it: its own 14595 x
+        // 9600 (it opens on it), "Sostituzione di Segni" 14595 x 8500, every other one 11085 x 8500.
+        {"column comparison", S::Width, R::Becomes, 14595, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"})},
+        {"column comparison", S::Height, R::Becomes, 9600, "", Chosen("ComboS1_3", {"Confronta Colonne"})},
+        {"column comparison", S::Width, R::Becomes, 11085, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"}, false)},
+        {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Confronta Colonne"}, false)},
         // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
         // statistics that need more than their columns' designed widths widen it by as much.
-        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        // The design's statistics frame leaves blank room beside the columns, which their headers fill first.
+        {"delays", S::Width, R::Becomes, 12700, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{-12, "the blank room of the statistics frame beside its columns"}}},
         {"delays", S::Width, R::Becomes, 7750, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // The forecast window opens 8580 x 8000; its music panel makes it 8800 high, closing it 8000 again.
         {"forecast", S::Width, R::Becomes, 8580, "open"},
         {"forecast", S::Height, R::Becomes, 8000, "open"},
         {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
         {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
-        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go. The
-        // description column (1200) takes first the 255 the narrow window leaves blank at the list's
-        // right beside its scroll bar; a description that needs more widens the window by as much.
+        // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go; 4875 on a
+        // row without columns. The description column (1200) takes first the 255 the narrow window
+        // leaves blank at the list's right beside its scroll bar; a description that needs more widens
+        // the window by as much.
         {"systems", S::Width, R::Becomes, 4890, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}}},
+        {"systems, row without columns", S::Width, R::Becomes, 4875, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}}},
         {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false), {{"MSFGestioneS", 1200 + 255, 0}}},
         // The levels window: always 15450 wide, at least 7935 high.
         {"levelling", S::Width, R::Held, 15450},
@@ -274,16 +338,23 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // "Debug:": always 3300 wide, at least 8055 high.
         {"debug", S::Width, R::Held, 3300},
         {"debug", S::Height, R::AtLeast, 8055},
+        {"debug in the main window", S::Width, R::Held, 3300},
+        {"debug in the main window", S::Height, R::AtLeast, 8055},
+        // The slip print dialog: 10245 x 7620 as it opens on the foreign slips.
+        {"slip printing, foreign slips", S::Width, R::Becomes, 10245, "open", Shown("Frame1")},
+        {"slip printing, foreign slips", S::Height, R::Becomes, 7620, "open", Shown("Frame1")},
         // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
         // The scores of two digits need more than their 330-twip cells of the points row, and the
         // headers of the statistics more than their columns.
-        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false), PointsRowCells()},
+        // The points grid leaves blank room beside its cells, which the scores fill first.
+        {"points of filter columns", S::Width, R::Becomes, 10170, "", Shown("Panel", false), PointsRowCells(),
+         {{-16, "the blank room of the points grid", 13}, {-14, "the blank room of the points grid", 14}}},
         {"points of filter columns", S::Width, R::Becomes, 14490, "", Shown("Panel"), [] {
              std::vector<TextRoom> texts = PointsRowCells();
              const int widths[] = {450, 800, 700, 700, 650, 550};
              for (int c = 0; c < 6; ++c) texts.push_back({"MSFLStatistiche", widths[c], c});
              return texts;
-         }()},
+         }(), {{-17, "the blank room of the points grid and the statistics", 13}, {-15, "the blank room of the points grid and the statistics", 14}}},
         // "SDT": always 13830 wide, at least 7470 high; the statistics raise it to 9750 and take it back to 7470.
         {"SDT", S::Width, R::Held, 13830},
         {"SDT", S::Height, R::AtLeast, 7470, "", Shown("Frame1", false)},
@@ -306,7 +377,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"Somma Picchetto:", S::Height, R::AtLeast, 8670},
         // Their statistics make them as wide as stated, more only by what the statistics headers need;
         // hiding the statistics takes them back to their closed widths.
-        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders()},
+        {"Somma Picchetto:", S::Width, R::Becomes, 14655, "QPushButton 'Statistiche'", Shown("Frame1"), StatisticsHeaders(),
+         {{-7, "the blank room of the statistics frame beside its columns"}}},
         {"Somma Picchetto:", S::Width, R::Becomes, 9780, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         {"Ordinamento Picchetto:", S::Width, R::AtLeast, 9810},
         {"Ordinamento Picchetto:", S::Width, R::Becomes, 9810, "open"},
@@ -325,7 +397,8 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The headers of its grid that need more than their columns' designed widths widen it by as much.
         {"nati stanchi on the count in play", S::Width, R::Held, 9525, "", {},
          {{"MSFLStatistiche", 1800, 1}, {"MSFLStatistiche", 950, 2}, {"MSFLStatistiche", 1150, 3}, {"MSFLStatistiche", 800, 4},
-          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}}},
+          {"MSFLStatistiche", 900, 5}, {"MSFLStatistiche", 800, 6}, {"MSFLStatistiche", 800, 7}, {"MSFLStatistiche", 800, 8}},
+         {{-3, "the blank room of the grid beside its columns"}}},
         {"nati stanchi on the count in play", S::Height, R::AtLeast, 6930},
         // The archive profiles: at least 12825 x 7605.
         {"archive profiles", S::Width, R::AtLeast, 12825},

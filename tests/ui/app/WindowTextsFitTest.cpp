@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "Covered.h"
 #include "FrameRecord.h"
 #include "StatedSizes.h"
 #include "ui/common/Twips.h"
@@ -75,6 +76,7 @@
 #include <QScrollArea>
 #include <QBoxLayout>
 #include "ui/common/ElidedLabel.h"
+#include <QRegularExpression>
 #include <QTimer>
 #include <optional>
 #include <set>
@@ -122,6 +124,8 @@
 #include "ui/forecast/Pronostico3.h"
 #include "ui/forecast/PronosticoFreq.h"
 #include "ui/main/Forum.h"
+#include "ui/main/QMRPelvano.h"
+#include <QMdiSubWindow>
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/F_SelPagine.h"
 #include "ui/printing/Stampante.h"
@@ -133,6 +137,37 @@ namespace {
 QString Plain(QString text) { return text.remove('&').trimmed(); }
 
 QString Where(const QWidget* w, const QString& text) { return w->metaObject()->className() + QString(" '") + text + "'"; }
+
+// Every cell of the visible grids of `window` that reads shortened: a text wider than its cell's room,
+// which the grid ends in "…", and a text that would fit once its padding is gone. Measured only where
+// the widest glyphs of the font would not fit, so that a large grid costs little.
+QStringList CellsShortened(QWidget& window) {
+    QStringList cut;
+    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
+        if (!g->isVisibleTo(&window) || g->wordWrap()) continue;
+        const bool elides = g->textElideMode() != Qt::ElideNone;
+        // Qt draws a cell's text inside a margin of the focus frame and a pixel on either side.
+        const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        const QFontMetrics own = g->fontMetrics();
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const int width = g->columnWidth(c);
+            if (g->isColumnHidden(c) || width <= 2) continue;
+            const int padded = width - 10, room = width - 2 * margin;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QTableWidgetItem* it = g->item(r, c);
+                if (!it || g->isRowHidden(r)) continue;
+                const QString text = it->text();
+                const QFontMetrics fm = it->data(Qt::FontRole).isValid() ? QFontMetrics(it->font()) : own;
+                if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
+                const int need = fm.horizontalAdvance(text);
+                if (elides && need > room) cut << Where(g, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(r).arg(c).arg(room).arg(need);
+                else if (need > padded && fm.horizontalAdvance(text.trimmed()) <= padded)
+                    cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
+            }
+        }
+    }
+    return cut;
+}
 
 // Every visible text of `window` that has less room than it needs, one line each.
 QStringList CutTexts(QWidget& window) {
@@ -182,18 +217,7 @@ QStringList CutTexts(QWidget& window) {
                 if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
             }
     }
-    // A cell whose text fits once its padding is gone must not read as "...".
-    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
-        if (!g->isVisibleTo(&window) || g->wordWrap()) continue;
-        const QFontMetrics fm = g->fontMetrics();
-        for (int r = 0; r < g->rowCount(); ++r)
-            for (int c = 0; c < g->columnCount(); ++c) {
-                const QString text = g->text(r, c);
-                const int room = g->columnWidth(c) - 10;
-                if (fm.horizontalAdvance(text) > room && fm.horizontalAdvance(text.trimmed()) <= room)
-                    cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
-            }
-    }
+    cut << CellsShortened(window);
     for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
         if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
         // Sections further on share the widths of the first ones; the widest number stands last.
@@ -492,6 +516,41 @@ QStringList FrameChanges(QWidget& w, const Frame& before, bool resizes = false) 
     return changes;
 }
 
+// How a control is named in a fault: its class, its caption and its object name.
+QString CoveredName(const QWidget* c) {
+    return QString("%1 '%2' (%3)").arg(c->metaObject()->className(), test::CaptionOf(c), c->objectName());
+}
+
+// The widget itself or the nearest of its frames named `name`.
+bool NamedOrInside(const QWidget* c, const char* name) {
+    for (; c; c = c->parentWidget())
+        if (c->objectName() == name) return true;
+    return false;
+}
+
+// The coverings of `w` at `step` ("open" or a step's label) that no overlay row of the window names,
+// one line each.
+QStringList CoveredControls(std::string_view window, const QString& step, QWidget& w,
+                                   const std::vector<test::Overlay>& overlays = test::Overlays()) {
+    QStringList out;
+    for (const test::Covering& c : test::Coverings(w, test::VisibleControls(w))) {
+        if (c.kind != test::Covering::Kind::OutOfReach &&
+            std::any_of(overlays.begin(), overlays.end(), [&](const test::Overlay& o) {
+                return (!*o.window || window == o.window) && o.scrolls == (c.kind == test::Covering::Kind::Clipped) &&
+                       test::AtStep(o.when, step) && (!o.state || o.state(w)) && NamedOrInside(c.by, o.upper) && NamedOrInside(c.control, o.lower);
+            }))
+            continue;
+        const QString at = QString(" %1,%2 %3x%4").arg(c.lost.x()).arg(c.lost.y()).arg(c.lost.width()).arg(c.lost.height());
+        switch (c.kind) {
+        case test::Covering::Kind::Under: out << CoveredName(c.control) + " under " + CoveredName(c.by) + at; break;
+        case test::Covering::Kind::Clipped: out << CoveredName(c.control) + at + " cut by its frame " + CoveredName(c.by); break;
+        case test::Covering::Kind::OutOfReach: out << CoveredName(c.control) + at + " out of reach of " + CoveredName(c.by); break;
+        }
+    }
+    return out;
+}
+
+
 // Every visible entry box of `window` (a line edit, the one in a spin box or a list box) narrower
 // than the text it holds: a number cut to its last figures.
 QStringList EntriesCutShort(QWidget& window) {
@@ -704,61 +763,70 @@ void Perform(const Action& a) {
 std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(", expanded")); }
 
 // The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, each
-// with what the captions its row names need over their designed room, and the screen.
+// with what the window takes for the captions its row names over their designed room, and the screen.
+// A window whose rows give a side only a floor opens at that floor.
 QStringList SizesOffStated(const std::string_view window, const QString& step, QWidget& w,
                            const std::vector<test::StatedSize>& rows = test::StatedSizes(), int matches = 14) {
     using S = test::StatedSize;
     QStringList out;
     if (w.height() > 800 || w.width() > 1280) out << QString("%1x%2 larger than the 1280 x 800 screen").arg(w.width()).arg(w.height());
+    // The sides for which a row states the opening size or holds the size always.
+    bool opensStated[2] = {false, false};
+    for (const S& row : rows)
+        if (window == row.window && (QString(row.when) == "open" || row.rule == S::Rule::Held)) opensStated[row.side == S::Side::Width ? 0 : 1] = true;
     for (const S& row : rows) {
         if (window != row.window) continue;
-        const QString when = row.when;
-        const bool now = when.isEmpty() || (step == "open" ? when == "open" : when != "open" && step.startsWith(when));
-        if (!now || (row.state && !row.state(w))) continue;
+        if (!test::AtStep(row.when, step) || (row.state && !row.state(w))) continue;
         const bool wide = row.side == S::Side::Width;
         const int stated = ui::Px(row.twips);
         const int is = wide ? w.width() : w.height(), least = wide ? w.minimumWidth() : w.minimumHeight(),
                   most = wide ? w.maximumWidth() : w.maximumHeight();
-        const int texts = test::TextsOverRoom(w, row.texts);
+        const int taken = test::TextsOverRoom(w, row.texts);
+        const int texts = taken < 0 ? taken : std::max(0, taken - test::KeptPx(row, matches, true));
         QString what = QString("%1 %2 (%3 px").arg(wide ? "width" : "height").arg(row.twips).arg(stated);
-        if (texts > 0) what += QString(", captions need up to %1").arg(stated + texts);
+        if (texts > 0) what += QString(", captions take %1").arg(texts);
         what += ")";
         if (texts < 0) {
             out << what + ": a control the row names is not in the window";
             continue;
         }
-        // A pixel either way for the rounding of twips.
         const int kept = test::KeptPx(row, matches);
         if (kept > 0) what.insert(what.size() - 1, QString(", %1 px kept").arg(kept));
-        const int top = stated + texts + kept + 1;
+        // A pixel either way for the rounding of twips; two under, where the allowance adds its own.
+        const int allowance = texts + kept;
+        const int top = stated + allowance + 1;
+        const int bottom = stated + allowance - (allowance > 0 ? 2 : 1);
         const auto off = [&](const QString& fault) { out << what + ": " + fault; };
         switch (row.rule) {
         case S::Rule::Held:
-            if (is < stated - 1 || is > top) off(QString("is %1").arg(is));
+            if (is < bottom || is > top) off(QString("is %1").arg(is));
             if (least != most) off(QString("drags from %1 to %2").arg(least).arg(most >= QWIDGETSIZE_MAX ? QString("any") : QString::number(most)));
             break;
         case S::Rule::AtLeast:
-            if (is < stated - 1) off(QString("is %1").arg(is));
-            if (least < stated - 1) off(QString("drags down to %1").arg(least));
+            if (is < bottom) off(QString("is %1").arg(is));
+            if (least < bottom) off(QString("drags down to %1").arg(least));
             if (least > top) off(QString("least size %1").arg(least));
+            if (step == "open" && !opensStated[wide ? 0 : 1] && is > top) off(QString("opens at %1").arg(is));
             break;
         case S::Rule::AtMost:
             if (is > top) off(QString("is %1").arg(is));
             if (most > top) off(QString("drags up to %1").arg(most >= QWIDGETSIZE_MAX ? QString("any") : QString::number(most)));
             break;
         case S::Rule::Becomes:
-            if (is < stated - 1 || is > top) off(QString("is %1").arg(is));
+            if (is < bottom || is > top) off(QString("is %1").arg(is));
             break;
         case S::Rule::Reaches:
-            if (is < stated - 1) off(QString("is %1").arg(is));
+            if (is < bottom) off(QString("is %1").arg(is));
             break;
         }
     }
     return out;
 }
 
-// The size check: a window held to its figure, larger only by what the captions its row names need
-// over their designed room; an excess the window makes itself (a child held wide) is never excused.
+// The size check: a window held to its figure, larger only by what it takes for the captions its row
+// names over their designed room; an excess the window makes itself (a child held wide) is never
+// excused, a window short of its figure and that allowance fails, and a window given only a floor
+// opens at it.
 TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
     QWidget w;
     auto* row = new QHBoxLayout(&w);
@@ -766,31 +834,174 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
     auto* button = new QPushButton("Ricalcola le statistiche dell'archivio intero", &w);
     button->setObjectName("Wide");
     row->addWidget(button);
+    row->addStretch(1);
     const int over = test::CaptionNeed(*button) - ui::Px(600);
     ASSERT_GT(over, 20);
     using S = test::StatedSize;
-    const auto rowWith = [](std::vector<test::TextRoom> texts) {
-        return std::vector<S>{{"probe", S::Side::Width, S::Rule::Held, 1500, "", {}, std::move(texts)}};
+    const auto rowWith = [](std::vector<test::TextRoom> texts, S::Rule rule = S::Rule::Held, std::vector<test::Kept> kept = {}) {
+        return std::vector<S>{{"probe", S::Side::Width, rule, 1500, "", {}, std::move(texts), std::move(kept)}};
     };
+    // Blank room the design leaves beside the caption's control, which the caption fills first.
+    const std::vector<S> withBlank = {{"probe", S::Side::Width, S::Rule::Held, 4500, "", {}, {{"Wide", 600}}, {{-(over / 2), "blank room beside it"}}}};
+    const std::vector<S> floorOnly = rowWith({}, S::Rule::AtLeast);
+    std::vector<S> floorAndOpening = floorOnly;
+    floorAndOpening.push_back({"probe", S::Side::Width, S::Rule::Becomes, 2000, "open"});
     const struct {
         const char* what;
         int width;
-        std::vector<test::TextRoom> texts;
+        int buttonWidth;  // 0: what the window gives it
+        std::vector<S> rows;
+        const char* step;
         const char* fault;  // empty: none
     } cases[] = {
-        {"at its figure", ui::Px(1500), {}, ""},
-        {"held wider with nothing named", ui::Px(1500) + 30, {}, "is "},
-        {"wider by the named caption's need", ui::Px(1500) + over, {{"Wide", 600}}, ""},
-        {"found by its caption", ui::Px(1500) + over, {{"Ricalcola le statistiche dell'archivio intero", 600}}, ""},
-        {"wider than that need", ui::Px(1500) + over + 5, {{"Wide", 600}}, "is "},
-        {"a control that is not there", ui::Px(1500), {{"Missing", 600}}, "not in the window"},
+        {"at its figure", ui::Px(1500), 0, rowWith({}), "open", ""},
+        {"held wider with nothing named", ui::Px(1500) + 30, 0, rowWith({}), "open", "is "},
+        {"wider by the named caption's need", ui::Px(1500) + over, 0, rowWith({{"Wide", 600}}), "open", ""},
+        {"found by its caption", ui::Px(1500) + over, 0, rowWith({{"Ricalcola le statistiche dell'archivio intero", 600}}), "open", ""},
+        {"wider than that need", ui::Px(1500) + over + 5, 0, rowWith({{"Wide", 600}}), "open", "is "},
+        {"a control that is not there", ui::Px(1500), 0, rowWith({{"Missing", 600}}), "open", "not in the window"},
+        // The caption's control takes half its need: the other half is no allowance for anything else.
+        {"wider than the caption takes", ui::Px(1500) + over, ui::Px(600) + over / 2, rowWith({{"Wide", 600}}), "open", "is "},
+        {"wider by what the caption takes", ui::Px(1500) + over / 2, ui::Px(600) + over / 2, rowWith({{"Wide", 600}}), "open", ""},
+        {"short of the figure and what the caption takes", ui::Px(1500), ui::Px(600) + over, rowWith({{"Wide", 600}}), "open", "is "},
+        {"wider by what the caption takes less the blank", ui::Px(4500) + over - over / 2, 0, withBlank, "open", ""},
+        {"wider by the whole of it with a blank", ui::Px(4500) + over, 0, withBlank, "open", "is "},
+        {"opening above its floor", ui::Px(1500) + 30, 0, floorOnly, "open", "opens at"},
+        {"above its floor after a step", ui::Px(1500) + 30, 0, floorOnly, "QPushButton 'Somma'", ""},
+        {"opening at its stated opening", ui::Px(2000), 0, floorAndOpening, "open", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.setFixedWidth(c.width);
-        const QString faults = SizesOffStated("probe", "open", w, rowWith(c.texts)).join("\n");
+        button->setMinimumWidth(c.buttonWidth);
+        button->setMaximumWidth(c.buttonWidth ? c.buttonWidth : QWIDGETSIZE_MAX);
+        if (c.rows.front().rule == S::Rule::AtLeast) {
+            w.setMinimumWidth(ui::Px(1500));
+            w.setMaximumWidth(QWIDGETSIZE_MAX);
+            w.resize(c.width, w.height());
+        } else {
+            w.setFixedWidth(c.width);
+        }
+        w.layout()->activate();
+        if (!c.buttonWidth) button->resize(c.width, button->height());
+        const QString faults = SizesOffStated("probe", c.step, w, c.rows).join("\n");
         if (*c.fault) EXPECT_TRUE(faults.contains(c.fault)) << faults.toStdString();
         else EXPECT_EQ(faults.toStdString(), "");
+    }
+}
+
+// A control a player cannot see or reach whole counts as cut: drawn under a control of another branch,
+// a frame's title under what stands on it, a control partly outside its frame, or outside a scroll
+// area's view where the area does not scroll; a frame's own controls, the inside of a frame under a
+// control laid on it, and an overlay the window's row names do not.
+TEST_F(WindowTextsFit, CoveredAndClippedControlsReadCut) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&)> build;  // the window's controls, placed by hand at fixed places
+        const char* fault;                    // a pattern of the fault; empty: none
+    };
+    // A label's text runs past its rectangle, so that it shows across the whole of it.
+    const auto label = [](const char* name, QWidget* parent, QRect at) {
+        auto* l = new QLabel(QString(name) + " delle colonne vincenti in archivio", parent);
+        l->setObjectName(name);
+        l->setGeometry(at);
+        return l;
+    };
+    const auto frame = [](const char* title, QWidget* parent, QRect at) {
+        auto* g = new QGroupBox(title, parent);
+        g->setObjectName(title);
+        g->setGeometry(at);
+        return g;
+    };
+    const auto scrolled = [&](QWidget& w, Qt::ScrollBarPolicy policy) {
+        auto* area = new QScrollArea(&w);
+        area->setObjectName("Area");
+        area->setGeometry(0, 0, 150, 100);
+        area->setHorizontalScrollBarPolicy(policy);
+        auto* inside = new QWidget;
+        inside->resize(400, 60);
+        label("Lontano", inside, {300, 10, 80, 20});
+        area->setWidget(inside);
+    };
+    const Case cases[] = {
+        {"side by side", [&](QWidget& w) { label("Somma", &w, {10, 10, 60, 20}), label("Media", &w, {80, 10, 60, 20}); }, ""},
+        {"a button laid over a label",
+         [&](QWidget& w) {
+             label("Somma", &w, {10, 10, 100, 20});
+             (new QPushButton("Vai", &w))->setGeometry(60, 10, 60, 24);
+         },
+         "\\(Somma\\) under QPushButton \'Vai\'"},
+        {"a frame drawn over a label it does not hold",
+         [&](QWidget& w) {
+             label("Somma", &w, {10, 40, 100, 20});
+             frame("Statistiche", &w, {0, 20, 200, 100});
+         },
+         "\\(Somma\\) under QGroupBox \'Statistiche\'"},
+        {"a frame's own label", [&](QWidget& w) { label("Somma", frame("Statistiche", &w, {0, 0, 200, 100}), {10, 30, 100, 20}); }, ""},
+        {"a label laid on a frame's inside",
+         [&](QWidget& w) {
+             frame("Statistiche", &w, {0, 0, 200, 100});
+             label("Somma", &w, {10, 50, 100, 20});
+         },
+         ""},
+        {"a label laid on a frame's title",
+         [&](QWidget& w) {
+             frame("Statistiche", &w, {0, 0, 200, 100});
+             label("Somma", &w, {0, 0, 100, 12});
+         },
+         "QGroupBox \'Statistiche\' \\(Statistiche\\) under QLabel"},
+        {"a frame's own label on its title", [&](QWidget& w) { label("Somma", frame("Statistiche", &w, {0, 0, 200, 100}), {0, 0, 100, 12}); },
+         "QGroupBox \'Statistiche\' \\(Statistiche\\) under QLabel"},
+        {"a label of one frame under another frame and its button",
+         [&](QWidget& w) {
+             label("Somma", frame("Uno", &w, {0, 0, 150, 100}), {10, 30, 120, 20});
+             (new QPushButton("Vai", frame("Due", &w, {100, 0, 150, 100})))->setGeometry(5, 25, 40, 30);
+         },
+         "\\(Somma\\) under QGroupBox \'Due\'"},
+        {"a label partly outside its frame", [&](QWidget& w) { label("Somma", frame("Statistiche", &w, {0, 0, 100, 60}), {40, 30, 100, 20}); },
+         "\\(Somma\\) 40,\\d+ \\d+x\\d+ cut by its frame QGroupBox \'Statistiche\'"},
+        {"a label the window cuts", [&](QWidget& w) { label("Somma", &w, {250, 10, 100, 20}); }, "cut by its frame QWidget"},
+        {"a label a scroll area scrolls to", [&](QWidget& w) { scrolled(w, Qt::ScrollBarAsNeeded); }, ""},
+        {"a label a scroll area cannot scroll to", [&](QWidget& w) { scrolled(w, Qt::ScrollBarAlwaysOff); },
+         "\\(Lontano\\) 301,\\d+ \\d+x\\d+ out of reach of QScrollArea"},
+        {"an overlay the row names",
+         [&](QWidget& w) {
+             label("Colonne", &w, {10, 10, 180, 80});
+             auto* stats = frame("Statistiche", &w, {100, 0, 100, 100});
+             stats->setObjectName("Frame1");
+         },
+         ""},
+    };
+    const std::vector<test::Overlay> overlays = {{"probe", "Frame1", "Colonne"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget w;
+        w.setFixedSize(300, 150);
+        c.build(w);
+        w.show();
+        QApplication::processEvents();
+        const QString faults = CoveredControls("probe", "open", w, overlays).join("\n");
+        if (*c.fault) EXPECT_TRUE(faults.contains(QRegularExpression(c.fault))) << faults.toStdString();
+        else EXPECT_EQ(faults.toStdString(), "");
+    }
+}
+
+// A grid cell whose text its column cannot hold reads as cut: the grid ends it in "…".
+TEST_F(WindowTextsFit, ShortenedGridCellsReadCut) {
+    QWidget w;
+    auto* grid = new ui::Grid(&w);
+    grid->setGeometry(0, 0, 300, 100);
+    grid->setShape(3, 2, 1, 0);
+    grid->setColKeepsWidth(0);
+    grid->setColWidthTwips(0, 600);
+    grid->setColWidthTwips(1, 600);
+    w.show();
+    const QString text = "Sistema Condizionato";
+    for (const auto& [column, cut] : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(column);
+        grid->setText(2, column, text);
+        const QString faults = CellsShortened(w).join("\n");
+        EXPECT_EQ(faults.contains("'Sistema Condizionato' shortened in row 2 column " + QString::number(column)), cut) << faults.toStdString();
+        grid->setText(2, column, "");
     }
 }
 
@@ -1098,6 +1309,40 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"generic editor, expanded", expanded([this] { return std::make_unique<ui::GenericConditionEditor>(program, *core::conditions::GenericKindFor(2)); })},
         {"columns to text, expanded", expanded(Of<ui::ImportaDaTesto2>())},
     });
+    // The windows added last, so that each window before them keeps its group and the state it opens on.
+    windows.insert(windows.end(), {
+        // A system file that cannot be read lists first with no columns; the list starts on it.
+        {"systems, row without columns", [this] {
+             const auto unread = program.PathOf("qmr/aaa.sse");
+             std::ofstream(unread, std::ios::binary) << "";
+             auto w = std::make_unique<ui::GestioneSistemi>(program);
+             std::filesystem::remove(unread);
+             EXPECT_EQ(w->MSFGestioneS->text(0, 2).trimmed(), "0");
+             return w;
+         }},
+        // "Debug:" as the program shows it: a window of the main window, beside the conditions list.
+        {"debug in the main window", [this] {
+             auto& main = NewOwner<ui::QMRPelvano>();
+             main.show();
+             main.menuItem(ui::QMRPelvano::Menu::Condizioni, 8)->trigger();
+             auto* list = main.findChild<ui::CondizioniInGioco*>();
+             EXPECT_TRUE(list && list->openDebugWindow);
+             if (list && list->openDebugWindow) list->openDebugWindow();
+             auto* debug = main.findChild<ui::Debugg*>();
+             EXPECT_TRUE(debug && qobject_cast<QMdiSubWindow*>(debug->parentWidget()));
+             return debug ? std::unique_ptr<QWidget>(debug) : std::make_unique<QWidget>();
+         }},
+        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
+        {"slip printing, foreign slips, expanded", expanded([this] {
+             const int layout = program.settings.SlipLayout;
+             program.settings.SlipLayout = 1;
+             auto w = std::make_unique<ui::ImpostaStampa>(program);
+             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
+             // Opened as the program opens it: its opening sets the layout's rows and size.
+             EXPECT_TRUE(w->Load());
+             return w;
+         })},
+    });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
     std::vector<std::pair<std::string_view, QString>> movedOnPurpose = {
@@ -1171,6 +1416,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     if (sizeSeen.insert(f).second) faults << at + ": " + f;
                 for (const QString& f : CutTexts(*w) + EntriesCutShort(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
+                for (const QString& f : CoveredControls(BaseName(name), step, *w))
+                    if (cutSeen.insert(f).second) faults << at + ": covered: " + f;
                 for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
             };
             check("open");

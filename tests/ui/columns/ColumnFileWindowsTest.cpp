@@ -285,7 +285,9 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
             if (c.atSeparators)
                 for (int i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i - 1].endsWith('/')) << "broken only at a separator";
         } else {
-            EXPECT_EQ(lines.size(), room) << "every line in use before the middle is left out";
+            // The lines read below stop the case here when they are not there.
+            ASSERT_EQ(lines.size(), room) << "every line in use before the middle is left out";
+            ASSERT_GE(lines.size(), 3);
             EXPECT_EQ(shown.count(QChar(0x2026)), 1);
             EXPECT_TRUE(path.startsWith(lines[1] + lines[2].left(lines[2].indexOf(QChar(0x2026))))) << "from the root on";
             EXPECT_TRUE(path.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1))) << "to the file's name";

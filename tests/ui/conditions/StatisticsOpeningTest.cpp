@@ -12,6 +12,7 @@
 #include "../app/ShellFixture.h"
 #include "../app/StatedSizes.h"
 #include "core/system/CaricaSistema.h"
+#include <QLayout>
 #include "ui/common/Twips.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/FormuleEscluse.h"
@@ -95,12 +96,23 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
             // panel makes them while it shows); the panel has the room its window gains, beyond what the
             // fonts added to the window without it.
             const QSize over = without.least - QSize(Px(entry.leastTwips.width()), Px(entry.leastTwips.height()));
+            // The matrices rise by what their values table lacks where the font makes its rows taller
+            // than drawn, and no more: the table then ends at its frame's inner edge.
+            auto* values = w->findChild<QWidget*>("MSFlexGrid2");
+            const int rise = with.size.height() - std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height());
+            if (rise > 0) {
+                ASSERT_TRUE(values) << "only the pattern windows rise for their table";
+                const QWidget* frame = values->parentWidget();
+                EXPECT_EQ(values->geometry().bottom() + 1 + frame->layout()->contentsMargins().bottom(), frame->height());
+            }
             if (std::string_view(entry.name) == "matrices")
-                EXPECT_EQ(with.least, QSize(without.least.width(), Px(entry.shownTwips.height()) + over.height()));
+                EXPECT_EQ(with.least, QSize(without.least.width(), Px(entry.shownTwips.height()) + over.height() + std::max(0, rise)));
             else
                 EXPECT_EQ(with.least, without.least);
             EXPECT_LE(with.size.width(), std::max(without.size.width(), Px(entry.shownTwips.width()) + over.width() + test::TextsOverRoom(*w, entry.headers)));
-            EXPECT_LE(with.size.height(), std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height()));
+            EXPECT_GE(with.size.height(), std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height()));
+            // Every row of the values table shows inside its frame.
+            if (values) EXPECT_TRUE(values->parentWidget()->rect().contains(values->geometry()));
 
             toggle->click();
             SettleShown();

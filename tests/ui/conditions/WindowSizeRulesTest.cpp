@@ -93,7 +93,8 @@ void Settle() {
 
 // The limits after attempts to make the window far larger and far smaller; `mostNeed`, when given,
 // is what the fonts need of the widest window (a panel in view).
-void ExpectLimitsHold(QWidget& w, const SizeRule& r, int mostNeed = 0) {
+// `grown`: what the window may rise above its least height for a table whose rows the font makes taller.
+void ExpectLimitsHold(QWidget& w, const SizeRule& r, int mostNeed = 0, int grown = 0) {
     const QSize need = Need(w);
     for (const QSize attempt : {QSize(1260, 790), QSize(40, 40)}) {
         SCOPED_TRACE(attempt.width());
@@ -106,7 +107,10 @@ void ExpectLimitsHold(QWidget& w, const SizeRule& r, int mostNeed = 0) {
         if (r.leastHeight) EXPECT_GE(w.height(), Stated(r.leastHeight, need.height()));
         if (attempt.width() < 100) {
             if (r.leastWidth) EXPECT_EQ(w.width(), Stated(r.leastWidth, need.width()));
-            if (r.leastHeight) EXPECT_EQ(w.height(), Stated(r.leastHeight, need.height()));
+            if (r.leastHeight) {
+                EXPECT_GE(w.height(), Stated(r.leastHeight, need.height()));
+                EXPECT_LE(w.height(), Stated(r.leastHeight, need.height()) + grown);
+            }
         }
     }
 }
@@ -227,13 +231,28 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                     const int narrow = r.heldWidth ? r.heldWidth : r.leastWidth;
                     if (r.shownWidth > narrow)
                         EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow) + test::TextsOverRoom(*w, r.shownTexts));
-                    if (r.shownHeight > r.leastHeight) EXPECT_LE(w->height(), Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight));
+                    // More only where a values table whose rows the font makes taller lacks room: by what
+                    // it lacks, so that it then ends at its frame's inner edge.
+                    const int stated = Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight);
+                    if (r.shownHeight > r.leastHeight && w->height() > stated) {
+                        auto* values = w->findChild<QWidget*>("MSFlexGrid2");
+                        ASSERT_TRUE(values) << "higher than stated";
+                        const QWidget* frame = values->parentWidget();
+                        EXPECT_EQ(values->geometry().bottom() + 1 + frame->layout()->contentsMargins().bottom(), frame->height()) << "no more than it lacks";
+                    }
                     ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth}, w->width());
                     w->resize(40, 40);
                     Settle();
                     EXPECT_EQ(w->size(), leastHidden);
                 } else {
-                    ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth, .leastHeight = r.shownHeight});
+                    // The matrices rise by what their values table lacks where the font makes its rows
+                    // taller than drawn: their least height is the one they rose to with the panel.
+                    const int grown = std::max(0, w->minimumHeight() - Stated(r.shownHeight, Need(*w).height()));
+                    if (auto* values = w->findChild<QWidget*>("MSFlexGrid2"); values && grown > 0) {
+                        const QWidget* frame = values->parentWidget();
+                        EXPECT_EQ(values->geometry().bottom() + 1 + frame->layout()->contentsMargins().bottom(), frame->height()) << "no more than it lacks";
+                    }
+                    ExpectLimitsHold(*w, {.heldWidth = r.heldWidth, .mostWidth = r.mostWidth, .leastHeight = r.shownHeight}, 0, grown);
                 }
                 panel->click();
                 Settle();
