@@ -991,7 +991,7 @@ TEST_F(WindowTextsFit, ShortenedGridCellsReadCut) {
     auto* grid = new ui::Grid(&w);
     grid->setGeometry(0, 0, 300, 100);
     grid->setShape(3, 2, 1, 0);
-    grid->setColKeepsWidth(0);
+    grid->setColWidthCap(0, 600);
     grid->setColWidthTwips(0, 600);
     grid->setColWidthTwips(1, 600);
     w.show();
