@@ -2,38 +2,99 @@
 // Shared by the tests that check texts fit: every list of a window, as it opens, reads whole.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
+#include <QTextStream>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 
 namespace test {
 
-// Every visible, enabled list of `window` that opens narrower than its widest entry in the list's own
-// font, with a character's room on either side; one line each, naming the box and the entry.
+// The open list of `box` when it is narrower than its widest entry in the list's own font, with a
+// character's room on either side: one line naming the box and the entry; empty when it reads whole.
+inline QString ListCutShort(QComboBox& box) {
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    QString which;
+    for (int i = 0; i < box.count(); ++i)
+        if (const int w = fm.horizontalAdvance(box.itemText(i)) + 2 * fm.averageCharWidth(); w > widest) {
+            widest = w;
+            which = box.itemText(i);
+        }
+    const int room = list->viewport()->width();
+    box.hidePopup();
+    if (room >= widest) return {};
+    return box.metaObject()->className() + QString(" ") + box.objectName() + " '" + which + QString("' in its list: %1 < %2").arg(room).arg(widest);
+}
+
+// The lists `ListsCutShort` measures: visible, enabled and not empty.
+inline bool ListMeasured(QComboBox& box, QWidget& window) { return box.isVisibleTo(&window) && box.count() > 0 && box.isEnabled(); }
+
+// Every visible, enabled list of `window` that opens narrower than its widest entry, one line each.
 inline QStringList ListsCutShort(QWidget& window) {
     QStringList cut;
-    for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        if (!box->isVisibleTo(&window) || box->count() == 0 || !box->isEnabled()) continue;
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        const QFontMetrics fm(list->font());
-        int widest = 0;
-        QString which;
-        for (int i = 0; i < box->count(); ++i)
-            if (const int w = fm.horizontalAdvance(box->itemText(i)) + 2 * fm.averageCharWidth(); w > widest) {
-                widest = w;
-                which = box->itemText(i);
-            }
-        const int room = list->viewport()->width();
-        box->hidePopup();
-        if (room < widest)
-            cut << box->metaObject()->className() + QString(" ") + box->objectName() + " '" + which + QString("' in its list: %1 < %2").arg(room).arg(widest);
-    }
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+        if (ListMeasured(*box, window))
+            if (QString line = ListCutShort(*box); !line.isEmpty()) cut << line;
     return cut;
 }
+
+// `ListsCutShort` for a walk that measures a window after every step. Opening a list is by far the
+// dearest measure, and most steps leave a box as it was, so a box is opened again only when something
+// its open list's width or height depends on has changed: its entries, fonts, style, place on the
+// screen, size, limits or the screen itself. Everything else reads the last measure of the same box.
+class ListMeasures {
+public:
+    QStringList CutShort(QWidget& window) {
+        QStringList cut;
+        for (QComboBox* box : window.findChildren<QComboBox*>()) {
+            if (!ListMeasured(*box, window)) continue;
+            const QString key = KeyOf(*box);
+            auto it = kept_.find(box);
+            if (it == kept_.end() || it->second.key != key) it = kept_.insert_or_assign(box, Kept{key, ListCutShort(*box)}).first;
+            if (!it->second.cut.isEmpty()) cut << it->second.cut;
+        }
+        return cut;
+    }
+
+private:
+    // Everything the open list's room and its widest entry are made of. The entry in view is not: it
+    // places the list but neither widens nor shortens it; nor are the limits of the frame around the
+    // list, which opening the list sets again from the list's own. A box freed and another made at its address
+    // is told apart by whatever differs; one alike in all of these measures alike.
+    static QString KeyOf(QComboBox& box) {
+        QString key;
+        QTextStream out(&key);
+        const auto rect = [&](QRect r) { out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height() << ';'; };
+        const auto size = [&](QSize s) { out << s.width() << 'x' << s.height() << ';'; };
+        QAbstractItemView* view = box.view();
+        out << box.metaObject()->className() << ';' << box.objectName() << ';' << static_cast<const void*>(box.style()) << ';'
+            << static_cast<const void*>(view) << ';' << static_cast<const void*>(box.model()) << ';' << box.isEditable() << ';'
+            << box.maxVisibleItems() << ';' << box.modelColumn() << ';' << box.font().toString() << ';'
+            << view->font().toString() << ';' << box.styleSheet() << ';' << static_cast<int>(view->horizontalScrollBarPolicy()) << ';'
+            << static_cast<int>(view->verticalScrollBarPolicy()) << ';';
+        rect(QRect(box.mapToGlobal(QPoint(0, 0)), box.size()));
+        size(box.iconSize());
+        size(view->minimumSize());
+        size(view->maximumSize());
+        if (const QScreen* screen = box.screen()) rect(screen->availableGeometry());
+        for (int i = 0; i < box.count(); ++i)
+            out << box.itemText(i) << '\x1f' << box.itemData(i, Qt::DecorationRole).isValid() << box.itemData(i, Qt::FontRole).isValid()
+                << box.itemData(i, Qt::SizeHintRole).isValid() << '\x1e';
+        return key;
+    }
+    struct Kept {
+        QString key;
+        QString cut;
+    };
+    std::map<const QComboBox*, Kept> kept_;
+};
 
 // Every visible list of `window` whose box, closed, has less room for its text than its widest entry
 // needs: whichever entry the user picks reads whole in the box. One line each.

@@ -169,8 +169,9 @@ QStringList CellsShortened(QWidget& window) {
     return cut;
 }
 
-// Every visible text of `window` that has less room than it needs, one line each.
-QStringList CutTexts(QWidget& window) {
+// Every visible text of `window` that has less room than it needs, one line each. A walk passes the
+// measures of the lists it keeps from step to step.
+QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
     QStringList cut;
     // A text shortened to fit ("…" for what is left out) is cut however well the rest fits.
     const QChar shortened(0x2026);
@@ -230,7 +231,7 @@ QStringList CutTexts(QWidget& window) {
         }
     }
     // An open list reads whole, however narrow its box.
-    cut << test::ListsCutShort(window);
+    cut << (lists ? lists->CutShort(window) : test::ListsCutShort(window));
     // A grid without a scroll bar in one direction shows all it holds that way: nothing cut at its
     // edge with no means to reach it.
     for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
@@ -1409,12 +1410,13 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             std::optional<Frame> opening = FrameOf(*w);
             std::set<QString> cutSeen, sizeSeen;
+            test::ListMeasures lists;
             // Every check of a moment: stated sizes and cut texts (each told once), rows beside grids.
             const auto check = [&](const QString& step) {
                 const QString at = step == "open" ? where : where + ", " + step;
                 for (const QString& f : SizesOffStated(BaseName(name), step, *w, test::StatedSizes(), matches))
                     if (sizeSeen.insert(f).second) faults << at + ": " + f;
-                for (const QString& f : CutTexts(*w) + EntriesCutShort(*w))
+                for (const QString& f : CutTexts(*w, &lists) + EntriesCutShort(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
                 for (const QString& f : CoveredControls(BaseName(name), step, *w))
                     if (cutSeen.insert(f).second) faults << at + ": covered: " + f;
