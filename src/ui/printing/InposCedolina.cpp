@@ -113,6 +113,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     LabConcorsoX->setObjectName("LabConcorsoX");
 
     Frame12X = new QGroupBox("Pronostico:", FramSchedinaX);
+    Frame12X->setObjectName("Frame12X");
     Frame12X->setGeometry(PxRect(200, 1440, 6000, 4000));
     for (int r = 1; r <= 14; ++r) {
         LabSqadra1[r] = MakeLabel(Frame12X, "QMR-Pelvanor", 120, kRowTops[r], 1275, 270, "Arial", 9.75, true);
@@ -177,7 +178,9 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     auto* box1 = new QFrame(FramSchedinaX);
     box1->setGeometry(PxRect(7000, 5430, 3630, 1335));
     box1->setFrameShape(QFrame::Box);
-    WidenToText(MakeLabel(FramSchedinaX, "Convalida:", 7060, 5400, 750, 210, "Arial", 8.25, false));
+    QLabel* convalida = MakeLabel(FramSchedinaX, "Convalida:", 7060, 5400, 750, 210, "Arial", 8.25, false);
+    convalida->setObjectName("LabConvalida");
+    WidenToText(convalida);
     auto* box2 = new QFrame(FramSchedinaX);
     box2->setGeometry(PxRect(720, 5520, 3885, 840));
     box2->setFrameShape(QFrame::Box);
@@ -215,6 +218,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         Frame3->resize(std::max(Frame3->width(), option->geometry().right() + 1 + Px(120)), Frame3->height());
     const char* closers[4] = {"Chiudi", "Annulla", "Chiudi", "Cambia Colori"};
     Frame1 = new QGroupBox("Nuovi Colori:", this);
+    Frame1->setObjectName("Frame1");
     Frame1->setGeometry(PxRect(7680, 3240, 3315, 3420));
     // The colour frame stands over the receipt's corner, the category list and the picture number.
     StandOver(Frame1);

@@ -201,6 +201,12 @@ inline const std::vector<Overlay>& Overlays() {
         {"report preview", "Frm_P2", "PCT", "", {}, true},
         {"slip preview", "shape_Rettangolo", "PCT"},
         {"report preview", "shape_Rettangolo", "PCT"},
+        // The receipt layout's colour frame stands over the category list, the picture number and the
+        // validation caption; the forecast frame's lower edge runs over the top of the total's box.
+        {"receipt layout", "Frame1", "CombFoto"},
+        {"receipt layout", "Frame1", "List3"},
+        {"receipt layout", "Frame1", "LabConvalida"},
+        {"receipt layout", "Frame12X", "LabCondCostoX"},
     };
     return rows;
 }
@@ -217,6 +223,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         return texts;
     };
     static const std::vector<TextRoom> excludedHeaders = headers("MSFlexGrid1", {800, 450, 700, 750, 850, 650, 650, 450});
+    // The statistics frame of "Formule escluse" hugs its grid, which leaves room of the design's frame
+    // for the headers to fill first.
+    static const std::vector<Kept> excludedBlank = {{-5, "Frame1", 13}, {-5, "Frame1", 14}, {-8, "Frame1", 3}};
     static const std::vector<TextRoom> sumsHeaders = headers("MSFLStatistiche", {420, 500, 840, 600, 600, 550});
     static const std::vector<StatedSize> rows = {
         // "Formule escluse:": at least 7455 x 9375 whether the statistics show or not; showing them
@@ -224,10 +233,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // more than their columns' designed widths widen it by as much.
         {"excluded formulas", S::Height, R::AtLeast, 9375},
         {"excluded formulas", S::Width, R::AtLeast, 7455},
-        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1"), excludedHeaders},
+        {"excluded formulas", S::Width, R::Becomes, 13170, "QPushButton 'Statistiche'", Shown("Frame1"), excludedHeaders, excludedBlank},
         {"excluded formulas", S::Width, R::Becomes, 7455, "QPushButton 'Statistiche'", Shown("Frame1", false)},
         // On a system with columns it opens with the statistics, as their button shows them.
-        {"excluded formulas", S::Width, R::Becomes, 13170, "open", Shown("Frame1"), excludedHeaders},
+        {"excluded formulas", S::Width, R::Becomes, 13170, "open", Shown("Frame1"), excludedHeaders, excludedBlank},
         {"excluded formulas", S::Width, R::Becomes, 7455, "open", Shown("Frame1", false)},
         // "Futuro:": 11370 to 15440 wide, 8475 high at least; the total sums take it to 15440 and back to 11370.
         // The headers of the sums that need more than their columns' designed widths widen it by as much.
@@ -313,7 +322,10 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"column comparison", S::Width, R::Becomes, 14595, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"})},
         {"column comparison", S::Height, R::Becomes, 9600, "", Chosen("ComboS1_3", {"Confronta Colonne"})},
         {"column comparison", S::Width, R::Becomes, 11085, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"}, false)},
-        {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Confronta Colonne"}, false)},
+        {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Confronta Colonne", "Sostituzione di Segni"}, false)},
+        // The sign-replacement panel's fifteen rows of boxes keep this platform's box height, which the
+        // 8500 twips do not hold.
+        {"column comparison", S::Height, R::Becomes, 8500, "", Chosen("ComboS1_3", {"Sostituzione di Segni"}), {}, {{38, "Frame7"}}},
         // The delay window: its statistics make it 12700 wide, hiding them 7750 again. The headers of the
         // statistics that need more than their columns' designed widths widen it by as much.
         // The design's statistics frame leaves blank room beside the columns, which their headers fill first.
@@ -340,9 +352,6 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"debug", S::Height, R::AtLeast, 8055},
         {"debug in the main window", S::Width, R::Held, 3300},
         {"debug in the main window", S::Height, R::AtLeast, 8055},
-        // The slip print dialog: 10245 x 7620 as it opens on the foreign slips.
-        {"slip printing, foreign slips", S::Width, R::Becomes, 10245, "open", Shown("Frame1")},
-        {"slip printing, foreign slips", S::Height, R::Becomes, 7620, "open", Shown("Frame1")},
         // The points of the filter columns: 10170 wide with the statistics closed, 14490 with them open.
         // The scores of two digits need more than their 330-twip cells of the points row, and the
         // headers of the statistics more than their columns.

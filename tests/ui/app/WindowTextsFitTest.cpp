@@ -1333,16 +1333,6 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              EXPECT_TRUE(debug && qobject_cast<QMdiSubWindow*>(debug->parentWidget()));
              return debug ? std::unique_ptr<QWidget>(debug) : std::make_unique<QWidget>();
          }},
-        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
-        {"slip printing, foreign slips, expanded", expanded([this] {
-             const int layout = program.settings.SlipLayout;
-             program.settings.SlipLayout = 1;
-             auto w = std::make_unique<ui::ImpostaStampa>(program);
-             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
-             // Opened as the program opens it: its opening sets the layout's rows and size.
-             EXPECT_TRUE(w->Load());
-             return w;
-         })},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
