@@ -337,6 +337,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"forecast", S::Height, R::Becomes, 8000, "open"},
         {"forecast", S::Height, R::Becomes, 8800, "QPushButton 'Musica'", Shown("Frame3")},
         {"forecast", S::Height, R::Becomes, 8000, "QPushButton 'Musica'", Shown("Frame3", false)},
+        // The slip print dialog: 10245 x 7620 as it opens on the foreign slips.
+        {"slip printing, foreign slips", S::Width, R::Becomes, 10245, "open", Shown("Frame1")},
+        {"slip printing, foreign slips", S::Height, R::Becomes, 7620, "open", Shown("Frame1")},
         // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go; 4875 on a
         // row without columns. The description column (1200) takes first the 255 the narrow window
         // leaves blank at the list's right beside its scroll bar; a description that needs more widens

@@ -1333,6 +1333,25 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              EXPECT_TRUE(debug && qobject_cast<QMdiSubWindow*>(debug->parentWidget()));
              return debug ? std::unique_ptr<QWidget>(debug) : std::make_unique<QWidget>();
          }},
+        // The slips of the foreign layout, which the dialog takes at 13 matches alone.
+        {"slip printing, foreign slips, expanded", [this] {
+             // The 27 columns of the system saved for the count in play, in memory as a development leaves them.
+             auto& sys = program.system;
+             const int n = sys.MatchCount;
+             sys.SystemColumns.Redim(static_cast<std::size_t>(n), 28);
+             for (int c = 1; c <= 27; ++c)
+                 for (int m = 1, v = c - 1; m <= n; ++m, v /= 3)
+                     sys.SystemColumns.Set(m, static_cast<std::size_t>(c), static_cast<uint8_t>(m <= 3 ? 1 << (v % 3) : 1));
+             sys.SystemColumnCount = 27;
+             sys.SystemName = "prova" + std::to_string(n);
+             const int layout = program.settings.SlipLayout;
+             program.settings.SlipLayout = 1;
+             auto w = std::make_unique<ui::ImpostaStampa>(program);
+             QObject::connect(w.get(), &QObject::destroyed, [this, layout] { program.settings.SlipLayout = layout; });
+             // Opened as the program opens it: its opening sets the layout's rows and size.
+             EXPECT_TRUE(w->Load());
+             return w;
+         }},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
