@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QAbstractItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStringList>
@@ -68,7 +70,7 @@ private:
     // places the list but neither widens nor shortens it; nor are the limits of the frame around the
     // list, which opening the list sets again from the list's own. A box freed and another made at its address
     // is told apart by whatever differs; one alike in all of these measures alike.
-    static QString KeyOf(QComboBox& box) {
+    QString KeyOf(QComboBox& box) {
         QString key;
         QTextStream out(&key);
         const auto rect = [&](QRect r) { out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height() << ';'; };
@@ -78,22 +80,52 @@ private:
             << static_cast<const void*>(view) << ';' << static_cast<const void*>(box.model()) << ';' << box.isEditable() << ';'
             << box.maxVisibleItems() << ';' << box.modelColumn() << ';' << box.font().toString() << ';'
             << view->font().toString() << ';' << box.styleSheet() << ';' << static_cast<int>(view->horizontalScrollBarPolicy()) << ';'
-            << static_cast<int>(view->verticalScrollBarPolicy()) << ';';
+            << static_cast<int>(view->verticalScrollBarPolicy()) << ';' << box.count() << ';' << EntriesOf(box.model()) << ';';
         rect(QRect(box.mapToGlobal(QPoint(0, 0)), box.size()));
         size(box.iconSize());
         size(view->minimumSize());
         size(view->maximumSize());
         if (const QScreen* screen = box.screen()) rect(screen->availableGeometry());
-        for (int i = 0; i < box.count(); ++i)
-            out << box.itemText(i) << '\x1f' << box.itemData(i, Qt::DecorationRole).isValid() << box.itemData(i, Qt::FontRole).isValid()
-                << box.itemData(i, Qt::SizeHintRole).isValid() << '\x1e';
         return key;
+    }
+    // The entries as a number that changes whenever the model tells of any change to them: texts,
+    // pictures, fonts, rows added, taken, moved or all made anew. Reading every entry at every step
+    // cost more than the measures it spared. A model freed and another made at its address starts
+    // from a number never given before.
+    quint64 EntriesOf(QAbstractItemModel* model) {
+        if (!model) return 0;
+        Entries& e = entries_[model];
+        if (!e.model) {
+            // A model freed took its connections with it.
+            e.model = model;
+            e.version = ++versions_;
+            const auto anyChange = [this, model] { Changed(model); };
+            QObject::connect(model, &QAbstractItemModel::dataChanged, &context_, anyChange);
+            for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsInserted,
+                                &QAbstractItemModel::columnsRemoved})
+                QObject::connect(model, signal, &context_, anyChange);
+            QObject::connect(model, &QAbstractItemModel::rowsMoved, &context_, anyChange);
+            QObject::connect(model, &QAbstractItemModel::columnsMoved, &context_, anyChange);
+            QObject::connect(model, &QAbstractItemModel::modelReset, &context_, anyChange);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, &context_, anyChange);
+        }
+        return e.version;
+    }
+    void Changed(const QAbstractItemModel* model) {
+        if (auto it = entries_.find(model); it != entries_.end()) it->second.version = ++versions_;
     }
     struct Kept {
         QString key;
         QString cut;
     };
+    struct Entries {
+        QPointer<QAbstractItemModel> model;
+        quint64 version = 0;
+    };
     std::map<const QComboBox*, Kept> kept_;
+    std::map<const QAbstractItemModel*, Entries> entries_;
+    quint64 versions_ = 0;
+    QObject context_;  // ends the connections with the measures
 };
 
 // Every visible list of `window` whose box, closed, has less room for its text than its widest entry

@@ -2,6 +2,7 @@
 // or the room it opens with is measured again, and reads as a fresh measure does.
 #include <QApplication>
 #include <QComboBox>
+#include <QStringListModel>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -51,6 +52,9 @@ TEST(ListMeasures, EveryChangeToABoxOrItsEntriesIsMeasuredAgain) {
              box->view()->setMaximumWidth(120);
              box->show();
          }, true},
+        {"the wide entry taken away", [&] { box->removeItem(1); }, false},
+        {"the entries of another model", [&] { box->setModel(new QStringListModel({"1", wide}, box)); }, true},
+        {"that model's wide entry rewritten short", [&] { box->setItemText(1, "2"); }, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
