@@ -15,7 +15,7 @@ struct WindowSettings {
     int SlipCount = 1;
     std::array<int, kSlipColumnFrames> SlipColumnOn{};  // index k - 1 for slip column k; column 1 always played
     Box Reduced, Integral;
-    std::array<std::array<std::string, 14>, kFilterColumns> FilterTexts{};  // "" for a cell never set
+    std::array<std::array<std::string, 14>, kFilterColumns> FilterTexts;  // "" for a cell never set
     std::array<std::array<uint8_t, kFilterColumns>, 15> Accepted{};
 };
 

@@ -166,7 +166,7 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                group.save(p, 1, [&](GroupStep s, std::size_t f) {
+                group.save(p, 1, [&, step = step, file = file](GroupStep s, std::size_t f) {
                     if (s == step && f == file) ::_exit(9);
                     return 0;
                 });
