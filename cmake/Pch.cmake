@@ -28,6 +28,20 @@ function(vrel_pch target kind)
     list(APPEND headers ${VREL_PCH_TEST})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  vrel_pch_warnings(${target})
+endfunction()
+
+# vrel_pch_shared(target from): `target` uses the header `from` precompiled, where both compile with the
+# same flags and headers (the Qt libraries, the Qt test programs), so that it is parsed once.
+function(vrel_pch_shared target from)
+  if(NOT VREL_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${from})
+  vrel_pch_warnings(${target})
+endfunction()
+
+function(vrel_pch_warnings target)
   # GCC 12 at -O2 reports out-of-bounds copies inside std::string's own code when a string is built
   # from a literal; behind a precompiled header such library code no longer counts as a system
   # header, so those false reports reach the build. The sanitizer build still checks real bounds.
