@@ -2,7 +2,7 @@
 # compile time goes to the headers and templates it shares with its neighbours. Groups stay within a
 # folder, so adding a file regroups only its own folder, and the names that the files of one folder
 # keep to themselves (anonymous namespaces, statics, aliases) must differ within that folder.
-set(VREL_UNITY_BATCH 8 CACHE STRING "Most files of one folder compiled as one in a unity build (1: each apart)")
+set(VREL_UNITY_BATCH 16 CACHE STRING "Most files of one folder compiled as one in a unity build (1: each apart)")
 
 # vrel_unity_by_folder(target)
 function(vrel_unity_by_folder target)

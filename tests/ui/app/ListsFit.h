@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScreen>
-#include <QTextStream>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QAbstractItemModel>
@@ -57,9 +57,9 @@ public:
         QStringList cut;
         for (QComboBox* box : window.findChildren<QComboBox*>()) {
             if (!ListMeasured(*box, window)) continue;
-            const QString key = KeyOf(*box);
+            Key key = KeyOf(*box);
             auto it = kept_.find(box);
-            if (it == kept_.end() || it->second.key != key) it = kept_.insert_or_assign(box, Kept{key, ListCutShort(*box)}).first;
+            if (it == kept_.end() || !(it->second.key == key)) it = kept_.insert_or_assign(box, Kept{std::move(key), ListCutShort(*box)}).first;
             if (!it->second.cut.isEmpty()) cut << it->second.cut;
         }
         return cut;
@@ -70,23 +70,49 @@ private:
     // places the list but neither widens nor shortens it; nor are the limits of the frame around the
     // list, which opening the list sets again from the list's own. A box freed and another made at its address
     // is told apart by whatever differs; one alike in all of these measures alike.
-    QString KeyOf(QComboBox& box) {
-        QString key;
-        QTextStream out(&key);
-        const auto rect = [&](QRect r) { out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height() << ';'; };
-        const auto size = [&](QSize s) { out << s.width() << 'x' << s.height() << ';'; };
+    struct Key {
+        const QMetaObject* kind = nullptr;
+        QString name, styleSheet;
+        const void *style = nullptr, *view = nullptr, *model = nullptr;
+        bool editable = false;
+        int maxVisible = 0, modelColumn = 0, count = 0;
+        Qt::ScrollBarPolicy across = Qt::ScrollBarAsNeeded, down = Qt::ScrollBarAsNeeded;
+        QFont font, viewFont;
+        quint64 entries = 0;
+        QRect place, screen;
+        QSize iconSize, viewMinimum, viewMaximum;
+        bool operator==(const Key& o) const {
+            return kind == o.kind && name == o.name && styleSheet == o.styleSheet && style == o.style && view == o.view && model == o.model &&
+                   editable == o.editable && maxVisible == o.maxVisible && modelColumn == o.modelColumn && count == o.count &&
+                   across == o.across && down == o.down && entries == o.entries && place == o.place && screen == o.screen &&
+                   iconSize == o.iconSize && viewMinimum == o.viewMinimum && viewMaximum == o.viewMaximum && font == o.font &&
+                   viewFont == o.viewFont;
+        }
+    };
+    Key KeyOf(QComboBox& box) {
         QAbstractItemView* view = box.view();
-        out << box.metaObject()->className() << ';' << box.objectName() << ';' << static_cast<const void*>(box.style()) << ';'
-            << static_cast<const void*>(view) << ';' << static_cast<const void*>(box.model()) << ';' << box.isEditable() << ';'
-            << box.maxVisibleItems() << ';' << box.modelColumn() << ';' << box.font().toString() << ';'
-            << view->font().toString() << ';' << box.styleSheet() << ';' << static_cast<int>(view->horizontalScrollBarPolicy()) << ';'
-            << static_cast<int>(view->verticalScrollBarPolicy()) << ';' << box.count() << ';' << EntriesOf(box.model()) << ';';
-        rect(QRect(box.mapToGlobal(QPoint(0, 0)), box.size()));
-        size(box.iconSize());
-        size(view->minimumSize());
-        size(view->maximumSize());
-        if (const QScreen* screen = box.screen()) rect(screen->availableGeometry());
-        return key;
+        Key k;
+        k.kind = box.metaObject();
+        k.name = box.objectName();
+        k.styleSheet = box.styleSheet();
+        k.style = box.style();
+        k.view = view;
+        k.model = box.model();
+        k.editable = box.isEditable();
+        k.maxVisible = box.maxVisibleItems();
+        k.modelColumn = box.modelColumn();
+        k.count = box.count();
+        k.across = view->horizontalScrollBarPolicy();
+        k.down = view->verticalScrollBarPolicy();
+        k.font = box.font();
+        k.viewFont = view->font();
+        k.entries = EntriesOf(box.model());
+        k.place = QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
+        if (const QScreen* screen = box.screen()) k.screen = screen->availableGeometry();
+        k.iconSize = box.iconSize();
+        k.viewMinimum = view->minimumSize();
+        k.viewMaximum = view->maximumSize();
+        return k;
     }
     // The entries as a number that changes whenever the model tells of any change to them: texts,
     // pictures, fonts, rows added, taken, moved or all made anew. Reading every entry at every step
@@ -115,7 +141,7 @@ private:
         if (auto it = entries_.find(model); it != entries_.end()) it->second.version = ++versions_;
     }
     struct Kept {
-        QString key;
+        Key key;
         QString cut;
     };
     struct Entries {
