@@ -15,7 +15,9 @@ struct WindowSettings {
     int SlipCount = 1;
     std::array<int, kSlipColumnFrames> SlipColumnOn{};  // index k - 1 for slip column k; column 1 always played
     Box Reduced, Integral;
-    std::array<std::array<std::string, 14>, kFilterColumns> FilterTexts;  // "" for a cell never set
+    // "" for a cell never set. No "{}" here: the strings start empty anyway, and clang 14, which builds
+    // the sanitizer pass, crashes on that initializer for an array of arrays of strings.
+    std::array<std::array<std::string, 14>, kFilterColumns> FilterTexts;
     std::array<std::array<uint8_t, kFilterColumns>, 15> Accepted{};
 };
 
