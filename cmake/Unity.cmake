@@ -1,8 +1,10 @@
-# Unity builds: the files of one folder compile a few at a time as one file, since most of a file's
-# compile time goes to the headers and templates it shares with its neighbours. Groups stay within a
-# folder, so adding a file regroups only its own folder, and the names that the files of one folder
-# keep to themselves (anonymous namespaces, statics, aliases) must differ within that folder.
-set(VREL_UNITY_BATCH 16 CACHE STRING "Most files of one folder compiled as one in a unity build (1: each apart)")
+# Unity builds: the files of one folder compile as one file (up to VREL_UNITY_BATCH at a time), since most
+# of a file's compile time goes to the headers and templates it shares with its neighbours, and a Qt
+# file also loads a large precompiled header. Groups stay within a folder, so adding a file regroups
+# only its own folder, and the names that the files of one folder keep to themselves (anonymous
+# namespaces, statics, aliases) must differ within that folder: a same name of another signature
+# would not fail to compile but overload the neighbour's.
+set(VREL_UNITY_BATCH 64 CACHE STRING "Most files of one folder compiled as one in a unity build (1: each apart)")
 
 # vrel_unity_by_folder(target)
 function(vrel_unity_by_folder target)

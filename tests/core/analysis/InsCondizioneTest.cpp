@@ -29,7 +29,7 @@ core::SystemColumnStore RandomColumns(std::mt19937& gen, int matches, int count)
 }
 
 // An archive selection line: contest number, date, then the signs from column 16.
-std::string ArchiveLine(int contest, const std::string& signs) {
+std::string SelectionLine(int contest, const std::string& signs) {
     std::string line = std::to_string(contest);
     line.resize(4, ' ');
     return line + "05-01-2020 " + signs + "  \r\n";
@@ -134,7 +134,7 @@ const ArchiveCase kArchiveCases[] = {
 TEST(NatiStanchi, ArchivePassKeepsHitsDelaysAndLongestGaps) {
     for (const auto& c : kArchiveCases) {
         std::string text;
-        for (std::size_t k = 0; k < c.results.size(); ++k) text += ArchiveLine(static_cast<int>(k + 1), Digits(c.results[k]));
+        for (std::size_t k = 0; k < c.results.size(); ++k) text += SelectionLine(static_cast<int>(k + 1), Digits(c.results[k]));
         core::Multiuso::ArchiveFile file(text);
         ci::ConditionStatistics stats;
         ci::MeasureArchiveValues(stats, file, c.contestCount, c.matches, WholeTable(c.matches));
@@ -148,7 +148,7 @@ TEST(NatiStanchi, ArchivePassKeepsHitsDelaysAndLongestGaps) {
 // A 13-sign result read at 14 matches has nothing at match 14: the result before it must not lend
 // its sign there.
 TEST(NatiStanchi, ArchivePassAtFourteenMatchesReadsTheFourteenthSignOrNothing) {
-    const std::string text = ArchiveLine(1, Digits("11111111111111")) + ArchiveLine(2, Digits("XXXXXXXXXXXXX"));
+    const std::string text = SelectionLine(1, Digits("11111111111111")) + SelectionLine(2, Digits("XXXXXXXXXXXXX"));
     core::Multiuso::ArchiveFile file(text);
     ci::ConditionStatistics stats;
     ci::MeasureArchiveValues(stats, file, 2, 14, WholeTable(14));
