@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "TextMeasures.h"
+
 
 namespace test {
 
@@ -49,7 +51,7 @@ inline bool IsHolder(const QWidget* c, const std::unordered_set<const QWidget*>&
 
 // The ink of a line of `text` laid out in `line` (the line's box, as QFontMetrics::boundingRect gives
 // it): the box holds the font's whole height, the ink only what the glyphs cover.
-inline QRect InkOf(const QFontMetrics& fm, const QString& text, const QRect& line) {
+inline QRect InkOf(const TextMeasures& fm, const QString& text, const QRect& line) {
     return fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
 }
 
@@ -68,7 +70,7 @@ inline QRect TitleOf(QGroupBox& g, QPoint at) {
     QRect title;
     if (!g.title().isEmpty()) {
         const QRect label = g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
-        const QFontMetrics fm(g.font());
+        const TextMeasures fm(g.font());
         const QString plain = QString(g.title()).remove('&');
         title = InkOf(fm, plain, fm.boundingRect(label, int(Qt::AlignLeft | Qt::AlignVCenter), plain));
     }
@@ -82,7 +84,7 @@ inline QRect TitleOf(QGroupBox& g, QPoint at) {
 // rectangle hides nothing; every other control shows its whole rectangle.
 inline QRect PaintedOf(QWidget& c) {
     if (c.autoFillBackground()) return c.rect();
-    const QFontMetrics fm = c.fontMetrics();
+    const TextMeasures fm(c.font());
     if (auto* l = qobject_cast<QLabel*>(&c)) {
         if (l->frameShape() != QFrame::NoFrame || !l->pixmap().isNull() || l->textFormat() == Qt::RichText || l->text().contains('<')) return c.rect();
         if (l->text().trimmed().isEmpty()) return {};

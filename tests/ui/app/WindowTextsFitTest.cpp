@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "Covered.h"
+#include "TextMeasures.h"
 #include "FrameRecord.h"
 #include "StatedSizes.h"
 #include "ui/common/Twips.h"
@@ -148,7 +149,7 @@ QStringList CellsShortened(QWidget& window) {
         const bool elides = g->textElideMode() != Qt::ElideNone;
         // Qt draws a cell's text inside a margin of the focus frame and a pixel on either side.
         const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
-        const QFontMetrics own = g->fontMetrics();
+        const test::TextMeasures own(g->font());
         for (int c = 0; c < g->columnCount(); ++c) {
             const int width = g->columnWidth(c);
             if (g->isColumnHidden(c) || width <= 2) continue;
@@ -157,7 +158,7 @@ QStringList CellsShortened(QWidget& window) {
                 const QTableWidgetItem* it = g->item(r, c);
                 if (!it || g->isRowHidden(r)) continue;
                 const QString text = it->text();
-                const QFontMetrics fm = it->data(Qt::FontRole).isValid() ? QFontMetrics(it->font()) : own;
+                const test::TextMeasures fm = it->data(Qt::FontRole).isValid() ? test::TextMeasures(it->font()) : own;
                 if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
                 const int need = fm.horizontalAdvance(text);
                 if (elides && need > room) cut << Where(g, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(r).arg(c).arg(room).arg(need);
@@ -191,12 +192,12 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
         if (!b->isVisibleTo(&window) || Plain(b->text()).isEmpty()) continue;
         // Radios and check boxes need their indicator too; a push button its text and a small margin.
         const bool indicator = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
-        const int need = indicator ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(Plain(b->text())) + 6;
+        const int need = indicator ? b->sizeHint().width() : test::TextMeasures(b->font()).horizontalAdvance(Plain(b->text())) + 6;
         if (b->width() < need) cut << Where(b, b->text()) + QString(" %1 < %2").arg(b->width()).arg(need);
     }
     for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
         if (!g->isVisibleTo(&window) || g->title().isEmpty()) continue;
-        const int need = g->fontMetrics().horizontalAdvance(Plain(g->title())) + 8;
+        const int need = test::TextMeasures(g->font()).horizontalAdvance(Plain(g->title())) + 8;
         if (g->width() < need) cut << Where(g, g->title()) + QString(" %1 < %2").arg(g->width()).arg(need);
     }
     for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
@@ -206,7 +207,7 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
                 const QString text = g->text(r, c).trimmed();
                 if (text.isEmpty() || g->isColumnHidden(c) || g->columnWidth(c) <= 2) continue;
                 constexpr int kMargins = 10;
-                const QFontMetrics fm = g->fontMetrics();
+                const test::TextMeasures fm(g->font());
                 // A wrapping grid needs room for its longest word and height for the lines the words make.
                 int need = fm.horizontalAdvance(text) + kMargins;
                 if (g->wordWrap()) {
@@ -226,7 +227,7 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
             if (s >= h->count() || s < 0) continue;
             const QString text = h->model()->headerData(s, Qt::Horizontal).toString().trimmed();
             if (text.isEmpty() || h->isSectionHidden(s) || h->sectionSize(s) <= 2) continue;
-            const int need = h->fontMetrics().horizontalAdvance(text) + 4;
+            const int need = test::TextMeasures(h->font()).horizontalAdvance(text) + 4;
             if (h->sectionSize(s) < need) cut << Where(h, text) + QString(" section %1: %2 < %3").arg(s).arg(h->sectionSize(s)).arg(need);
         }
     }
@@ -1079,8 +1080,16 @@ protected:
         program.flags.StopCalculation = 1;
     }
     QElapsedTimer clicked_;
+    // After its opening a window is measured, not drawn: every check here reads places, fonts and texts,
+    // none the pixels, and drawing the grids after each of thousands of clicks took a third of the walk.
+    // Each window is still drawn as it opens.
+    struct Undrawn : QObject {
+        bool on = false;
+        bool eventFilter(QObject* o, QEvent* e) override { return on && e->type() == QEvent::UpdateRequest && o->isWidgetType(); }
+    } undrawn_;
     void SetUp() override {
         WindowTextsFit::SetUp();
+        qApp->installEventFilter(&undrawn_);
         // A box or menu that a click opens with its own loop is closed from inside that loop.
         guard_.setInterval(20);
         QObject::connect(&guard_, &QTimer::timeout, [this] {
@@ -1090,6 +1099,7 @@ protected:
         guard_.start();
     }
     void TearDown() override {
+        qApp->removeEventFilter(&undrawn_);
         guard_.stop();
         WindowTextsFit::TearDown();
     }
@@ -1411,6 +1421,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             const char* name = windows[index].first;
             const auto& open = windows[index].second;
             const QString where = QString("%1 at %2 matches").arg(name).arg(matches);
+            undrawn_.on = false;
             auto w = open();
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
             w->show();
@@ -1432,6 +1443,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
             };
             check("open");
+            undrawn_.on = true;
             std::vector<Action> actions = ActionsOf(*w);
             if (actions.empty()) faults << where + ": nothing to do in it, so the walk sees nothing";
             if (opening->places.empty()) faults << where + ": no control measured";
@@ -1439,10 +1451,12 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 if (!w->isVisible()) {
                     // The last click closed it: the rest go to a new one.
                     opening.reset();
+                    undrawn_.on = false;
                     w = open();
                     w->setAttribute(Qt::WA_DeleteOnClose, false);
                     w->show();
                     Settle(*w);
+                    undrawn_.on = true;
                     actions = ActionsOf(*w);
                     if (i >= actions.size()) break;
                 }
@@ -1475,6 +1489,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 }
             }
             w->close();
+            undrawn_.on = false;
         }
     }
     faults.removeDuplicates();
