@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/app/Paths.h"
+#include "ui/common/TextRule.h"
 
 namespace ui {
 
@@ -26,6 +27,12 @@ GestioneSalva::GestioneSalva(const QString& proposed, QWidget* parent) : QDialog
     TextNome->setContextMenuPolicy(Qt::NoContextMenu);
     TextNome->setDragEnabled(false);
     TextNome->setAcceptDrops(false);
+    // The proposed name stands as given; what enters it after (an input method's text too) is held
+    // to the characters the key filter lets in.
+    HoldRule(TextNome, [](QChar c) {
+        const QChar small = c.toLower();
+        return small == u' ' || (small >= u'a' && small <= u'z') ? small : DigitOnly(c);
+    });
     layout->addWidget(TextNome, 0, 0, 1, 2);
     CommChiudi[0] = new QPushButton("OK", this);
     CommChiudi[1] = new QPushButton("Annulla", this);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/app/Text.h"
+#include "ui/common/TextRule.h"
 
 namespace ui {
 
@@ -34,16 +35,10 @@ inline void TakeDigitsOnly(QLineEdit* box, int maxDigits) {
 }
 
 // The same rule for a box whose text becomes a stored count, held against a text set by code too
-// (the validator sees only what is typed, pasted or dropped): such a text is refused as a paste is,
-// and the box goes back to the digits it held. Connect the box's own change handlers after this.
+// (see HoldRule). Connect the box's own change handlers after this.
 inline void HoldDigitsOnly(QLineEdit* box, int maxDigits) {
-    TakeDigitsOnly(box, maxDigits);
-    QObject::connect(box, &QLineEdit::textChanged, box, [box, held = box->text()](const QString& text) mutable {
-        int cursor = 0;
-        QString candidate = text;
-        if (box->validator()->validate(candidate, cursor) != QValidator::Invalid) held = text;
-        else box->setText(held);
-    });
+    box->setMaxLength(maxDigits);
+    HoldRule(box, DigitOnly);
 }
 
 }  // namespace ui

@@ -84,6 +84,7 @@ F_Anteprima::F_Anteprima(QWidget* parent) : QDialog(parent) {
     TxtPag = new QLineEdit("0");
     TxtPag->setObjectName("TxtPag");
     TxtPag->installEventFilter(this);
+    HoldRule(TxtPag, DigitOnly);
     CmbZoom = new QComboBox;
     CmbZoom->setObjectName("CmbZoom");
     CmbPrinter = new QComboBox;

@@ -58,6 +58,7 @@ F_SelPagine::F_SelPagine(QWidget* parent) : QDialog(parent) {
         Text1[i] = new QLineEdit;
         Text1[i]->setObjectName(QString("Text1_%1").arg(i));
         Text1[i]->installEventFilter(this);
+        HoldRule(Text1[i], DigitOnly);
         range->addWidget(Label1[2 + i], i, 0);
         range->addWidget(Text1[i], i, 1);
     }

@@ -47,6 +47,9 @@ constexpr int kPink = 0xC0C0FF;  // red 255, green 192, blue 192
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// A pick holds the signs "1", "2" and "x"; a capital X enters as x.
+QChar PickSign(QChar c) { return c == u'X' ? QChar(u'x') : c == u'1' || c == u'2' || c == u'x' ? c : QChar(); }
+
 }  // namespace
 
 SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {
@@ -98,6 +101,7 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
         TexPicche[static_cast<std::size_t>(m)]->setMaxLength(3);
         TexPicche[static_cast<std::size_t>(m)]->setFixedWidth(44);
         TexPicche[static_cast<std::size_t>(m)]->installEventFilter(this);
+        HoldRule(TexPicche[static_cast<std::size_t>(m)], PickSign, true);
         CheckFisso[static_cast<std::size_t>(m)] = new QCheckBox(picksStrip);
         CheckFisso[static_cast<std::size_t>(m)]->setObjectName(QString("CheckFisso_%1").arg(m));
         picks->addWidget(new QLabel(QString::number(m), picksStrip), m - 1, 0);

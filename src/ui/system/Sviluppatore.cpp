@@ -23,6 +23,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/TextRule.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -78,6 +79,7 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
         Text1->setMinimumWidth(text + 4 + 2 * Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2);
     }
     Text1->installEventFilter(this);
+    HoldRule(Text1, [](QChar c) { return c == u',' ? QChar(u'.') : c == u'.' ? c : DigitOnly(c); });
     HScroll1 = new QScrollBar(Qt::Horizontal, coverageFrame);
     HScroll1->setObjectName("HScroll1");
     HScroll1->setRange(11, 1000);
@@ -203,12 +205,12 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
         coverageFromBar_ = true;
         Text1->setText(shown);
     });
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(Text1, &QLineEdit::textChanged, this, [this] {
         if (coverageFromBar_) {
             coverageFromBar_ = false;
             return;
         }
-        const double v = core::text::Val(text.toStdString());
+        const double v = core::text::Val(Text1->text().toStdString());
         if (rule::CoverageAccepted(v)) {
             QSignalBlocker hold(HScroll1);
             HScroll1->setValue(rule::CoverageTenths(v));
