@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,11 @@
 #include "../app/ShellFixture.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/GestioneSalva.h"
+#include "ui/archive/Ricerca.h"
+#include "ui/check/Quote.h"
+#include "ui/columns/ColumnFileWindows.h"
+#include "ui/columns/ConfrontaColonne.h"
+#include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/printing/F_Anteprima.h"
 #include "ui/printing/F_SelPagine.h"
 #include "ui/shop/SpemiRiduci.h"
@@ -35,6 +41,7 @@ const char* Name(Way way) {
 
 // Enters the text at the end of what the box holds.
 void Enter(QLineEdit* box, Way way, const QString& text) {
+    ASSERT_TRUE(box->isEnabled() && !box->isReadOnly());
     box->setFocus();
     box->deselect();
     box->end(false);
@@ -161,7 +168,48 @@ TEST_F(EnteringText, RestrictedBoxesHoldTheirRuleHoweverTextEnters) {
             }
 }
 
-// The cases as a user meets them: a refused paste leaves the picks' counts as they were,
+// The other restricted boxes hold their rule by a validator, which Qt asks about every way but
+// code: a paste, a drop and an input method's text it refuses leave them as they were.
+TEST_F(EnteringText, BoxesWithTheirOwnValidatorRefuseWhatTheyDoNotTake) {
+    struct Window {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>(core::Program&)> make;
+        std::vector<std::pair<const char*, QString>> boxes;  // a box and a text it refuses
+    };
+    const Window windows[] = {
+        {"Quote", [](core::Program& p) { return std::make_unique<ui::Quote>(p); }, {{"Quotes", "x"}}},
+        {"Ricerca",
+         [](core::Program& p) {
+             std::ofstream(p.PathOf("enal/archivio.cna")) << "001 06-01-2008 1111111111111  \r\n";  // without it the window stays closed
+             auto w = std::make_unique<ui::Ricerca>(p);
+             w->OptEsaminare[2]->click();  // "Selezione dei concorsi": the range boxes take text
+             return w;
+         },
+         {{"TextColUsc_0", "1x"}, {"TextColUsc_1", "-"}}},
+        {"ColonneFiltroUguali", [](core::Program& p) { return std::make_unique<ui::ColonneFiltroUguali>(p); },
+         {{"TexPicche1", "x"}, {"TexPiccheQua13", "-1"}}},
+        {"ConfrontaColonne", [](core::Program& p) { return std::make_unique<ui::ConfrontaColonne>(p); },
+         {{"Text2", "../a"}, {"TextColUsc_0", "x"}, {"Tex1_1", "7"}, {"TexPicche_1", "1e3"}, {"TexCons1_1", "z"}}},
+        {"Unibet", [](core::Program& p) { return std::make_unique<ui::Unibet>(p); }, {{"Text2", "a/b"}}},
+    };
+    for (const auto& w : windows) {
+        auto window = w.make(program);
+        window->show();
+        QApplication::processEvents();
+        for (const auto& [name, refused] : w.boxes) {
+            auto* box = window->findChild<QLineEdit*>(name);
+            ASSERT_NE(box, nullptr) << w.name << " " << name;
+            for (const Way way : {Way::MenuPaste, Way::Drop, Way::InputMethod}) {
+                SCOPED_TRACE(std::string(w.name) + " " + name + ", " + Name(way));
+                const QString before = box->text();
+                Enter(box, way, refused);
+                EXPECT_EQ(box->text(), before) << w.name << " " << name << ", " << Name(way) << " \"" << refused.toStdString() << "\"";
+            }
+        }
+    }
+}
+
+// As a user meets it: a refused paste leaves the picks' counts as they were,
 // and a refused coverage never turns into 100 at "OK".
 TEST_F(EnteringText, ARefusedEntryChangesNothingTheWindowShowsOrApplies) {
     {
