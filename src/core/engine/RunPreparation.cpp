@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/engine/WholeColumn.h"
+
 namespace core {
 namespace {
 
@@ -47,8 +49,7 @@ void ListActiveConditionSlots(const RunTables& t, RunPreparation& out) {
         if (IsSet(t, s) && TableActive(t, s)) out.LowSlotList[static_cast<std::size_t>(++out.LowSlotLast)] = s;
     for (int s = 47; s <= 99; ++s)
         if (IsSet(t, s) && TableActive(t, s)) addHigh(s);
-    // The largest sum of match numbers: 91 up to 13 matches, 105 at 14.
-    const int lastSum = std::max(91, t.MatchCount * (t.MatchCount + 1) / 2);
+    const int lastSum = CondizioniSvil::LastSignPositionSum(t.MatchCount);
     for (int s = 117; s <= 119; ++s)
         if (TableActive(t, s) && AnyAbove0(0, lastSum, [&](int v) { return Read(t.Sum91Cells, v, s - 116); })) addHigh(s);
     for (int s = 120; s <= 123; ++s)
