@@ -13,7 +13,7 @@ namespace {
 
 using namespace core::ConfrontaColonne;
 
-const std::vector<std::string>& FullSystem() {
+const std::vector<std::string>& FullSystemTexts() {
     static const auto lines = [] {
         std::vector<std::string> out;
         out.reserve(1'594'323);
@@ -49,16 +49,16 @@ Parameters Params(Operator op) {
 }
 
 void BM_Sottrazione(benchmark::State& state) {
-    const auto s1 = Views(FullSystem());
-    const auto s2 = Views(FullSystem(), 0, 800'000);
+    const auto s1 = Views(FullSystemTexts());
+    const auto s2 = Views(FullSystemTexts(), 0, 800'000);
     for (auto _ : state) benchmark::DoNotOptimize(Apply(Params(Operator::Sottrazione), s1, s1.size(), s2, s2.size()).resultCount);
 }
 BENCHMARK(BM_Sottrazione)->Unit(benchmark::kMillisecond);
 
 // The literal held-list scan for 100 streamed lines against 800,000 held ones.
 void BM_SottrazioneLiteralSample(benchmark::State& state) {
-    const auto s1 = Views(FullSystem(), 900'000, 100);
-    const auto s2 = Views(FullSystem(), 0, 800'000);
+    const auto s1 = Views(FullSystemTexts(), 900'000, 100);
+    const auto s2 = Views(FullSystemTexts(), 0, 800'000);
     for (auto _ : state) {
         int kept = 0;
         for (auto l : s1) {
@@ -76,13 +76,13 @@ void BM_SottrazioneLiteralSample(benchmark::State& state) {
 BENCHMARK(BM_SottrazioneLiteralSample)->Unit(benchmark::kMillisecond);
 
 void BM_EliminaUguali(benchmark::State& state) {
-    const auto s1 = Views(FullSystem());
+    const auto s1 = Views(FullSystemTexts());
     for (auto _ : state) benchmark::DoNotOptimize(Apply(Params(Operator::EliminaUguali), s1, s1.size(), {}, 0).resultCount);
 }
 BENCHMARK(BM_EliminaUguali)->Unit(benchmark::kMillisecond);
 
 void BM_EliminaUgualiLiteralSample(benchmark::State& state) {
-    std::vector<std::string> sample(FullSystem().begin(), FullSystem().begin() + 5000);
+    std::vector<std::string> sample(FullSystemTexts().begin(), FullSystemTexts().begin() + 5000);
     for (auto _ : state) {
         auto s = sample;
         int removed = 0;
@@ -97,8 +97,8 @@ BENCHMARK(BM_EliminaUgualiLiteralSample)->Unit(benchmark::kMillisecond);
 
 // Coverage of the full system (system 2) over 100 base columns (system 1), k = 1..4.
 void BM_Copertura(benchmark::State& state) {
-    const auto s1 = Views(FullSystem(), 0, 100);
-    const auto s2 = Views(FullSystem());
+    const auto s1 = Views(FullSystemTexts(), 0, 100);
+    const auto s2 = Views(FullSystemTexts());
     const auto op = static_cast<Operator>(static_cast<int>(Operator::Copertura1) + state.range(0) - 1);
     int64_t kept = 0;
     for (auto _ : state) benchmark::DoNotOptimize(kept = Apply(Params(op), s1, s1.size(), s2, s2.size()).resultCount);
@@ -109,8 +109,8 @@ BENCHMARK(BM_Copertura)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 // The literal coverage loop on the first 20,000 candidates.
 void BM_CoperturaLiteralSample(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
-    const auto s1 = Views(FullSystem(), 0, 100);
-    const auto s2 = Views(FullSystem(), 0, 20'000);
+    const auto s1 = Views(FullSystemTexts(), 0, 100);
+    const auto s2 = Views(FullSystemTexts(), 0, 20'000);
     for (auto _ : state) {
         std::vector<std::array<uint8_t, 14>> stored;
         for (auto l : s1) stored.push_back(LineDigits(l, 13));
@@ -134,16 +134,16 @@ BENCHMARK(BM_CoperturaLiteralSample)->DenseRange(1, 4)->Unit(benchmark::kMillise
 
 // "Confronta Colonne" of the full system against 200 columns of system 2.
 void BM_Confronta(benchmark::State& state) {
-    const auto s1 = Views(FullSystem());
-    const auto s2 = Views(FullSystem(), 1'000'000, 200);
+    const auto s1 = Views(FullSystemTexts());
+    const auto s2 = Views(FullSystemTexts(), 1'000'000, 200);
     for (auto _ : state) benchmark::DoNotOptimize(Apply(Params(Operator::Confronta), s1, s1.size(), s2, s2.size()).resultCount);
 }
 BENCHMARK(BM_Confronta)->Unit(benchmark::kMillisecond);
 
 // The literal filter loop on 20,000 columns of system 1 against the same 200.
 void BM_ConfrontaLiteralSample(benchmark::State& state) {
-    const auto s1 = Views(FullSystem(), 0, 20'000);
-    const auto s2 = Views(FullSystem(), 1'000'000, 200);
+    const auto s1 = Views(FullSystemTexts(), 0, 20'000);
+    const auto s2 = Views(FullSystemTexts(), 1'000'000, 200);
     const auto p = Params(Operator::Confronta);
     for (auto _ : state) {
         int kept = 0;
@@ -165,8 +165,8 @@ BENCHMARK(BM_ConfrontaLiteralSample)->Unit(benchmark::kMillisecond);
 
 // Statistics of the full system (system 2) against 200 columns of system 1.
 void BM_Statistiche(benchmark::State& state) {
-    const auto s1 = Views(FullSystem(), 1'000'000, 200);
-    const auto s2 = Views(FullSystem());
+    const auto s1 = Views(FullSystemTexts(), 1'000'000, 200);
+    const auto s2 = Views(FullSystemTexts());
     StatisticsInput in{13, false, 0, 1, 200, 1, 1'594'323};
     for (auto _ : state) benchmark::DoNotOptimize(ComputeStatistics(in, s1, s2).rows[13].count);
 }

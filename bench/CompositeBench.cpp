@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Fixture {
+struct CompositeFixture {
     std::unique_ptr<core::CurrentSystem> s = std::make_unique<core::CurrentSystem>();
     core::EvaluatorRegisters r;
     std::vector<core::ColumnRegister> columns;
 
-    Fixture() {
+    CompositeFixture() {
         std::mt19937 rng(11);
         s->MatchCount = 14;
         for (int q = 1; q <= 20; ++q) {
@@ -108,7 +108,7 @@ core::QuadrupletRankingTable Quadruplets() {
 }
 
 void BM_TestQuadri(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompileQuadri(*f.s, core::BuildQuadriList(*f.s));
     std::size_t k = 0;
     for (auto _ : state) {
@@ -119,7 +119,7 @@ void BM_TestQuadri(benchmark::State& state) {
 BENCHMARK(BM_TestQuadri);
 
 void BM_TestPersonalFormulas(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompilePersonalFormulas(*f.s, 0);
     core::LinkErrorTallyArray links{};
     core::LevelTallyArray levels{};
@@ -133,7 +133,7 @@ void BM_TestPersonalFormulas(benchmark::State& state) {
 BENCHMARK(BM_TestPersonalFormulas);
 
 void BM_TestMatrices(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompileMatrices(*f.s);
     std::size_t k = 0;
     for (auto _ : state) {
@@ -144,7 +144,7 @@ void BM_TestMatrices(benchmark::State& state) {
 BENCHMARK(BM_TestMatrices);
 
 void BM_TestTripletQuadrupletRanks(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompileRankGroups(*f.s, Triplets(), Quadruplets());
     std::size_t k = 0;
     for (auto _ : state) {
@@ -155,7 +155,7 @@ void BM_TestTripletQuadrupletRanks(benchmark::State& state) {
 BENCHMARK(BM_TestTripletQuadrupletRanks);
 
 void BM_TestFutureGroups(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompileFuturo(*f.s);
     core::LevelTallyArray levels{};
     std::size_t k = 0;
@@ -167,7 +167,7 @@ void BM_TestFutureGroups(benchmark::State& state) {
 BENCHMARK(BM_TestFutureGroups);
 
 void BM_TestPairings(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompilePairings(*f.s);
     std::size_t k = 0;
     for (auto _ : state) {
@@ -179,7 +179,7 @@ void BM_TestPairings(benchmark::State& state) {
 BENCHMARK(BM_TestPairings);
 
 void BM_RankColumnInTopFivePlusFive(benchmark::State& state) {
-    Fixture f;
+    CompositeFixture f;
     const auto plan = core::CompileTopFivePlusFive(*f.s);
     std::size_t k = 0;
     for (auto _ : state) {

@@ -36,7 +36,7 @@ const core::ExpansionOutcome& Checked() {
     return fast;
 }
 
-void Report(benchmark::State& state, const core::ExpansionOutcome& o) {
+void ReportRun(benchmark::State& state, const core::ExpansionOutcome& o) {
     state.counters["kept"] = static_cast<double>(o.Kept.size());
     state.counters["ns_per_column"] = benchmark::Counter(static_cast<double>(o.Examined) * static_cast<double>(state.iterations()),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -47,7 +47,7 @@ void BM_ExpansionLiteral14Triples(benchmark::State& state) {
     Checked();
     core::ExpansionOutcome o;
     for (auto _ : state) o = core::ReferenceExpand(in, {}, nullptr);
-    Report(state, o);
+    ReportRun(state, o);
 }
 BENCHMARK(BM_ExpansionLiteral14Triples)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -56,7 +56,7 @@ void BM_ExpansionFast14Triples(benchmark::State& state) {
     Checked();
     core::ExpansionOutcome o;
     for (auto _ : state) o = core::FastExpand(in, {}, nullptr);
-    Report(state, o);
+    ReportRun(state, o);
 }
 BENCHMARK(BM_ExpansionFast14Triples)->Unit(benchmark::kMillisecond)->UseRealTime();
 

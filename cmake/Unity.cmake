@@ -3,7 +3,8 @@
 # file also loads a large precompiled header. Groups stay within a folder, so adding a file regroups
 # only its own folder, and the names that the files of one folder keep to themselves (anonymous
 # namespaces, statics, aliases) must differ within that folder: a same name of another signature
-# would not fail to compile but overload the neighbour's.
+# would not fail to compile but overload the neighbour's. tests/core/UnityNamesTest.cpp reads every grouped
+# folder and fails on such a pair.
 set(VREL_UNITY_BATCH 64 CACHE STRING "Most files of one folder compiled as one in a unity build (1: each apart)")
 
 # vrel_unity_by_folder(target)

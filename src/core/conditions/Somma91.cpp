@@ -10,10 +10,7 @@ namespace {
 bool ValidKind(int kind) { return kind >= 1 && kind <= kKinds; }
 }  // namespace
 
-int LastSum(int matchCount) {
-    const int n = std::clamp(matchCount, 0, paths::kMaxMatchCount);
-    return std::max(91, n * (n + 1) / 2);
-}
+int LastSum(int matchCount) { return CondizioniSvil::LastSignPositionSum(matchCount); }
 
 int GridRows(int matchCount) { return LastSum(matchCount) / kGridColumns + 1; }
 

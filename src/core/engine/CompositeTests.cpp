@@ -234,7 +234,8 @@ PersonalFormulaResult TestPersonalFormulas(EvaluatorRegisters& r, const Personal
     int i = 0;
     for (const PersonalFormulaPlan::Formula& f : plan.formulas) {
         ++i;
-        if (f.pattern.cellCount == 0) continue;
+        // A formula without a shape (kind 0) still stands in the list: it counts no occurrence and
+        // its row's cell 0 judges the column.
         r.CurrentConditionSlot = 100 + i;
         const int32_t count = CountPersonalFormula(r, f);
         r.ConditionMeasure = count;

@@ -27,9 +27,9 @@ namespace core {
 namespace {
 
 template <class A>
-auto& At(A& a, int i) { return a[static_cast<std::size_t>(i)]; }
+auto& Item(A& a, int i) { return a[static_cast<std::size_t>(i)]; }
 
-bool Active(const CurrentSystem& s, int kind) { return At(s.ConditionActive, kind) == 1; }
+bool Active(const CurrentSystem& s, int kind) { return Item(s.ConditionActive, kind) == 1; }
 
 constexpr int64_t kProgressRhythm = 50000;
 constexpr int64_t kSharedBatch = 4096;
@@ -157,7 +157,7 @@ private:
 
     // The tests placed at depth d; true when the prefix is rejected.
     bool RejectedAt(int d, ExpansionTallies* t) {
-        for (uint16_t i : At(plan_.slotsAt, d)) {
+        for (uint16_t i : Item(plan_.slotsAt, d)) {
             const CompiledSlot& c = plan_.Slots[i];
             int32_t value = 0;
             switch (c.kind) {
@@ -180,19 +180,19 @@ private:
                     value = -1;
                     break;
             }
-            const int8_t cell = value >= 0 && value < c.cellCount ? At(c.cells, value) : 0;
+            const int8_t cell = value >= 0 && value < c.cellCount ? Item(c.cells, value) : 0;
             if (cell == 2) {
-                const uint8_t level = At(c.levels, value);
-                if (level <= 40) ++At(t->Level, level);
+                const uint8_t level = Item(c.levels, value);
+                if (level <= 40) ++Item(t->Level, level);
                 else EndRunOnUnjudgeable(in_);
             } else if (cell != 1) {
                 if (!c.linked) return true;
-                for (int k = 0; k < c.linkCount; ++k) ++At(t->Link, At(c.links, k));
+                for (int k = 0; k < c.linkCount; ++k) ++Item(t->Link, Item(c.links, k));
             }
             if (cell > 0)
-                for (int k = 0; k < c.frameCount; ++k) At(t->Frame, At(c.frames, k)) += value;
+                for (int k = 0; k < c.frameCount; ++k) Item(t->Frame, Item(c.frames, k)) += value;
         }
-        const auto& filters = At(plan_.filtersAt, d);
+        const auto& filters = Item(plan_.filtersAt, d);
         // The equal-points limits are judged on the last match even with no filter column at all:
         // then every count is 0.
         if (filters.empty() && !(d == in_.N && plan_.countsEqualPoints)) return false;
@@ -205,25 +205,25 @@ private:
             const bool runs = (f.mode & 2) || plan_.countsEqualPoints;
             const int longest = runs ? LongestListedRun<kInstruction>(hits, f.listed) : 0;
             if (plan_.countsEqualPoints) {
-                ++At(pointsCount, points);
-                ++At(runCount, longest);
+                ++Item(pointsCount, points);
+                ++Item(runCount, longest);
             }
             if (f.mode & 1) {
-                const int8_t cell = At(f.pointsCells, points);
-                if (cell == 2) ++At(t->Level, RecoveryLevel(in_, At(f.pointsLevels, points)));
+                const int8_t cell = Item(f.pointsCells, points);
+                if (cell == 2) ++Item(t->Level, RecoveryLevel(in_, Item(f.pointsLevels, points)));
                 else if (cell != 1) return true;
             }
             if (f.mode & 2) {
-                const int8_t cell = At(f.runsCells, longest);
-                if (cell == 2) ++At(t->Level, RecoveryLevel(in_, At(f.runsLevels, longest)));
+                const int8_t cell = Item(f.runsCells, longest);
+                if (cell == 2) ++Item(t->Level, RecoveryLevel(in_, Item(f.runsLevels, longest)));
                 else if (cell != 1) return true;
             }
         }
         if (plan_.countsEqualPoints) {
             const CurrentSystem& s = *in_.System;
             for (int v = in_.EqualPointsFirst; v <= in_.EqualPointsLast; ++v)
-                if (At(pointsCount, v) < At(s.EqualPointsTable1, v) || At(pointsCount, v) > At(s.EqualPointsTable2, v) ||
-                    At(runCount, v) < At(s.EqualPointsTable3, v) || At(runCount, v) > At(s.EqualPointsTable4, v))
+                if (Item(pointsCount, v) < Item(s.EqualPointsTable1, v) || Item(pointsCount, v) > Item(s.EqualPointsTable2, v) ||
+                    Item(runCount, v) < Item(s.EqualPointsTable3, v) || Item(runCount, v) > Item(s.EqualPointsTable4, v))
                     return true;
         }
         return false;
@@ -241,7 +241,7 @@ private:
         if (Active(s, 150)) {
             r_.CurrentConditionSlot = 150;
             const int32_t v = CondizioniSvil::TestMatrices(r_, in_.Matrices).ConditionMeasure;
-            const auto& row = At(s.ConditionTable, 150);
+            const auto& row = Item(s.ConditionTable, 150);
             if (ApplyVerdictRule(in_, engine::CellOf(std::span<const int32_t>(row.data(), 15), v), SlotLevel(s, 98, v), 150, t)) return true;
         }
         if (RejectedByColumnFigures(in_, r_, t)) return true;
@@ -261,18 +261,18 @@ private:
 
     void Walk(int d) {
         const std::size_t du = static_cast<std::size_t>(d);
-        const int count = At(in_.SignCount, d);
+        const int count = Item(in_.SignCount, d);
         const uint32_t bit = 1u << (d - 1);
         for (int j = 0; j < count && !aborted_; ++j) {
             if (fixed_[du] >= 0 && fixed_[du] != j) continue;
-            const uint8_t sign = At(in_.Signs, d)[static_cast<std::size_t>(j)];
+            const uint8_t sign = Item(in_.Signs, d)[static_cast<std::size_t>(j)];
             Multiuso::SetSign(r_, d, sign);
             one_[du] = one_[du - 1] | (sign == 1 ? bit : 0u);
             draw_[du] = draw_[du - 1] | (sign == 2 ? bit : 0u);
             two_[du] = two_[du - 1] | (sign == 4 ? bit : 0u);
             packed_[du] = packed_[du - 1] | (PackSign(sign) << (2 * (d - 1)));
             ExpansionTallies* t = nullptr;
-            if (At(plan_.writesTallies, d)) {
+            if (Item(plan_.writesTallies, d)) {
                 tallies_[du] = *cur_[du - 1];
                 t = &tallies_[du];
                 cur_[du] = t;
@@ -281,7 +281,7 @@ private:
             }
             if (RejectedAt(d, t)) {
                 // Below a leading match this part owns only the columns of its own prefix.
-                Count(At(plan_.columnsBelow, std::max(d, leading_)));
+                Count(Item(plan_.columnsBelow, std::max(d, leading_)));
                 continue;
             }
             if (d < in_.N) {
@@ -329,8 +329,8 @@ void WalkParts(const ExpansionInputs& in, const ExpansionPlan& plan, SharedRun& 
         std::array<int8_t, 16> fixed;
         fixed.fill(-1);
         for (int d = leading; d >= 1; --d) {
-            const int c = At(in.SignCount, d);
-            At(fixed, d) = static_cast<int8_t>(part % c);
+            const int c = Item(in.SignCount, d);
+            Item(fixed, d) = static_cast<int8_t>(part % c);
             part /= c;
         }
         return fixed;
@@ -360,7 +360,7 @@ ExpansionOutcome FastExpand(const ExpansionInputs& in, const ExpansionProgressFn
     // The leading matches that give every thread several parts.
     int leading = 0;
     int64_t parts = 1;
-    while (leading < n - 1 && parts < 16LL * threads) parts *= At(in.SignCount, ++leading);
+    while (leading < n - 1 && parts < 16LL * threads) parts *= Item(in.SignCount, ++leading);
     if (threads == 1) {
         leading = 0;
         parts = 1;

@@ -7,6 +7,7 @@
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
 #include "core/system/CurrentSystem.h"
+#include "core/system/Il9Options.h"
 
 namespace core {
 namespace {
@@ -112,7 +113,7 @@ FinishDisplay FinishExpansion(EngineState& engine, CurrentSystem& s, const Calcu
     d.reducedText = Signed(s.ReducedColumnCount);
     const int32_t finalCount = s.ReducedColumnCount > 0 ? s.ReducedColumnCount : s.AcceptedColumnCount;
     d.statusText = "Colonne finali = " + Signed(finalCount);
-    if (s.MatchCount == 14) d.statusText += " +" + Signed(s.Il9ColumnCount);
+    if (PlaysIl9(s.MatchCount)) d.statusText += " +" + Signed(s.Il9ColumnCount);
     long long costed = s.SystemColumnCount;
     if (s.ReducedColumnCount > 0) {
         s.RepresentedColumnCount = s.AcceptedColumnCount;

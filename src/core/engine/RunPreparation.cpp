@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/engine/WholeColumn.h"
+
 namespace core {
 namespace {
 
@@ -10,7 +12,7 @@ int32_t Read(const F& f, Args... args) {
     return f ? f(args...) : 0;
 }
 
-bool Active(const RunTables& t, int id) { return t.ConditionActive != nullptr && (*t.ConditionActive)[static_cast<std::size_t>(id)] == 1; }
+bool TableActive(const RunTables& t, int id) { return t.ConditionActive != nullptr && (*t.ConditionActive)[static_cast<std::size_t>(id)] == 1; }
 
 // A slot is set when one of its value cells for the values 0..MatchCount is accepted or a recovery.
 bool IsSet(const RunTables& t, int slot) {
@@ -44,31 +46,30 @@ void ListActiveConditionSlots(const RunTables& t, RunPreparation& out) {
             out.HighSlotList[static_cast<std::size_t>(++out.HighSlotLast)] = slot;
     };
     for (int s = 1; s <= 46; ++s)
-        if (IsSet(t, s) && Active(t, s)) out.LowSlotList[static_cast<std::size_t>(++out.LowSlotLast)] = s;
+        if (IsSet(t, s) && TableActive(t, s)) out.LowSlotList[static_cast<std::size_t>(++out.LowSlotLast)] = s;
     for (int s = 47; s <= 99; ++s)
-        if (IsSet(t, s) && Active(t, s)) addHigh(s);
-    // The largest sum of match numbers: 91 up to 13 matches, 105 at 14.
-    const int lastSum = std::max(91, t.MatchCount * (t.MatchCount + 1) / 2);
+        if (IsSet(t, s) && TableActive(t, s)) addHigh(s);
+    const int lastSum = CondizioniSvil::LastSignPositionSum(t.MatchCount);
     for (int s = 117; s <= 119; ++s)
-        if (Active(t, s) && AnyAbove0(0, lastSum, [&](int v) { return Read(t.Sum91Cells, v, s - 116); })) addHigh(s);
+        if (TableActive(t, s) && AnyAbove0(0, lastSum, [&](int v) { return Read(t.Sum91Cells, v, s - 116); })) addHigh(s);
     for (int s = 120; s <= 123; ++s)
-        if (Active(t, s) && AnyAbove0(0, 139, [&](int d) { return Read(t.DelayConditionCells, s - 119, d); })) addHigh(s);
+        if (TableActive(t, s) && AnyAbove0(0, 139, [&](int d) { return Read(t.DelayConditionCells, s - 119, d); })) addHigh(s);
 
     auto& flags = out.WholeConditionFlags;
-    flags[0] = Active(t, 116) && AnyAbove0(1, 497, [&](int v) { return Read(t.PicchettoOrderCells, v); });
+    flags[0] = TableActive(t, 116) && AnyAbove0(1, 497, [&](int v) { return Read(t.PicchettoOrderCells, v); });
     for (int k = 1; k <= 4; ++k)
-        flags[static_cast<std::size_t>(k)] = Active(t, 106 + k) && AnyAbove0(0, 1400, [&](int v) { return Read(t.PicchettoSumTable, k, v); });
+        flags[static_cast<std::size_t>(k)] = TableActive(t, 106 + k) && AnyAbove0(0, 1400, [&](int v) { return Read(t.PicchettoSumTable, k, v); });
     for (int g = 1; g <= 3; ++g)
-        flags[static_cast<std::size_t>(4 + g)] = Active(t, 110 + g) && AnyAbove0(1, 27, [&](int v) { return Read(t.FuturoCells, g, v); });
-    flags[8] = Active(t, 114) && AnyAbove0(1, 243, [&](int v) { return Read(t.FuturoCells, 4, v); });
-    flags[9] = Active(t, 115) && (t.FuturoChoice1 > 0 || t.FuturoChoice2 > 0);
+        flags[static_cast<std::size_t>(4 + g)] = TableActive(t, 110 + g) && AnyAbove0(1, 27, [&](int v) { return Read(t.FuturoCells, g, v); });
+    flags[8] = TableActive(t, 114) && AnyAbove0(1, 243, [&](int v) { return Read(t.FuturoCells, 4, v); });
+    flags[9] = TableActive(t, 115) && (t.FuturoChoice1 > 0 || t.FuturoChoice2 > 0);
 
     // Each pairs group that restricts something puts its slot in the list once more.
     if (t.PairingLimits) {
-        if (Active(t, 135))
+        if (TableActive(t, 135))
             for (int g = 1; g <= 12; ++g)
                 if (t.PairingLimits(1, g) > 0 || t.PairingLimits(2, g) < 7) addHigh(135);
-        if (Active(t, 136))
+        if (TableActive(t, 136))
             for (int g = 1; g <= 12; ++g)
                 if (t.PairingLimits(3, g) > 0 || t.PairingLimits(4, g) < (g <= 9 ? 13 : 39)) addHigh(136);
     }
@@ -83,22 +84,22 @@ void FindLevelsInUse(const RunTables& t, RunPreparation& out) {
     };
     const int last = std::min(std::max(t.MatchCount, 0), 14);
     for (int s = 1; s <= 99; ++s)
-        if (Active(t, s))
+        if (TableActive(t, s))
             for (int v = 0; v <= last; ++v) count(Read(t.LinkTable, s, v));
-    if (Active(t, 150))
+    if (TableActive(t, 150))
         for (int v = 0; v <= last; ++v) count(Read(t.LinkTable, 98, v));
     if (t.ConditionLevels != nullptr)
         for (int b = 102; b <= 149; ++b)
-            if (b != 106 && Active(t, b)) count((*t.ConditionLevels)[static_cast<std::size_t>(b)]);
-    if (Active(t, 100) && t.FilterColumnValueLevels)
+            if (b != 106 && TableActive(t, b)) count((*t.ConditionLevels)[static_cast<std::size_t>(b)]);
+    if (TableActive(t, 100) && t.FilterColumnValueLevels)
         for (int c = 1; c <= 10000; ++c)
             for (int v = 0; v <= last; ++v) {
                 count(t.FilterColumnValueLevels(c, 0, v));
                 count(t.FilterColumnValueLevels(c, 1, v));
             }
-    if (Active(t, 101))
+    if (TableActive(t, 101))
         for (int c = 1; c <= 15; ++c) count(Read(t.TeamPointsLevels, c));
-    if (Active(t, 106))
+    if (TableActive(t, 106))
         for (int f = 1; f <= 40; ++f)
             for (int v = 0; v <= last; ++v) count(Read(t.PersonalFormulaLevels, f, v));
     for (int l = 40; l >= 1 && out.HighestLevelInUse == 0; --l)

@@ -14,7 +14,7 @@
 
 namespace core {
 namespace {
-constexpr std::size_t At(long long i) { return static_cast<std::size_t>(i); }
+constexpr std::size_t Index(long long i) { return static_cast<std::size_t>(i); }
 
 bool IsDouble(int code) { return code >= 4 && code <= 6; }
 bool IsTriple(int code) { return code == 7; }
@@ -121,14 +121,14 @@ bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t>
     // The character of a double or triple at scheme column r; '\0' when its line is shorter.
     auto charAt = [](const std::vector<std::string>& lines, int index, int32_t r) {
         if (index < 1 || static_cast<std::size_t>(index) > lines.size()) return '\0';
-        const std::string& line = lines[At(index - 1)];
-        return static_cast<std::size_t>(r) <= line.size() ? line[At(r - 1)] : '\0';
+        const std::string& line = lines[Index(index - 1)];
+        return static_cast<std::size_t>(r) <= line.size() ? line[Index(r - 1)] : '\0';
     };
     for (int pass = 0; pass < 2; ++pass) {  // check everything first, then write
         for (int32_t r = 1; r <= n; ++r) {
             int doubles = 0, triples = 0;
             for (int m = 1; m <= matchCount; ++m) {
-                const int code = codes[At(m)];
+                const int code = codes[Index(m)];
                 uint8_t cell = 0;
                 if (code >= 1 && code <= 3) {
                     ForecastCodeToSignBits(code, cell);
@@ -146,7 +146,7 @@ bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t>
                 } else {
                     return refuse("pronostico non valido alla partita " + std::to_string(m));
                 }
-                if (pass == 1) built[At(r - 1)][At(m - 1)] = cell;
+                if (pass == 1) built[Index(r - 1)][Index(m - 1)] = cell;
             }
         }
     }
@@ -161,7 +161,7 @@ int32_t ExpandRowsToColumns(std::span<const ReducedRow> rows, int matchCount, st
     work.reserve(rows.size());
     for (const ReducedRow& row : rows) {
         uint64_t cells = 0;
-        for (int p = 0; p < n; ++p) cells |= static_cast<uint64_t>(row[At(p)] & 7u) << (3 * p);
+        for (int p = 0; p < n; ++p) cells |= static_cast<uint64_t>(row[Index(p)] & 7u) << (3 * p);
         work.push_back(cells);
     }
     std::size_t a = 0;  // the column looked at, 0-based
@@ -228,22 +228,22 @@ int32_t MarkIl9Columns(SystemColumnStore& store, int32_t columnCount, int32_t il
 void AddColumnStatistics(CurrentSystem& system, int32_t count) {
     const int n = std::clamp(system.MatchCount, 0, paths::kMaxMatchCount);
     for (int32_t c = 1; c <= count; ++c) {
-        const auto column = system.SystemColumns.Column(At(c));
+        const auto column = system.SystemColumns.Column(Index(c));
         int changes = 0, ones = 0, xs = 0;
         uint8_t previous = column[0];
         for (int m = 1; m <= n; ++m) {
-            const uint8_t s = column[At(m - 1)];
+            const uint8_t s = column[Index(m - 1)];
             if (s == 1) ++ones;
             if (s == 2) {
-                ++system.XSignCounts[At(m)];
+                ++system.XSignCounts[Index(m)];
                 ++xs;
             }
-            if (s == 4) ++system.TwoSignCounts[At(m)];
+            if (s == 4) ++system.TwoSignCounts[Index(m)];
             if (s != previous) ++changes;
             previous = s;
         }
-        ++system.InterruptionCounts[At(changes)];
-        ++system.SignMixCounts[At(ones)][At(xs)];
+        ++system.InterruptionCounts[Index(changes)];
+        ++system.SignMixCounts[Index(ones)][Index(xs)];
     }
 }
 
@@ -252,18 +252,18 @@ StraightExpansion ExpandReducedWithoutConditions(EngineState& engine, CurrentSys
                                                  int32_t examined, const ReducedSchemeLoader& loader) {
     StraightExpansion out{result, examined, {}, false, {}};
     for (int k = 0; k <= 150; ++k)
-        if (s.ConditionActive[At(k)] != 0) return out;
+        if (s.ConditionActive[Index(k)] != 0) return out;
     for (int q = 0; q <= limits::kQuadroCount; ++q)
-        if (s.QuadroActive[At(q)] != 0) return out;
+        if (s.QuadroActive[Index(q)] != 0) return out;
 
     const int n = std::clamp(s.MatchCount, 0, paths::kMaxMatchCount);
     std::array<uint8_t, paths::kMaxMatchCount + 1> codes{};
     int doubles = 0, triples = 0;
     long long full = 1;
     for (int m = 1; m <= n; ++m) {
-        int code = static_cast<int>(s.Forecast[At(m - 1)]);
+        int code = static_cast<int>(s.Forecast[Index(m - 1)]);
         if (code == 0) code = 7;
-        codes[At(m)] = static_cast<uint8_t>(code);
+        codes[Index(m)] = static_cast<uint8_t>(code);
         if (IsDouble(code)) {
             ++doubles;
             full *= 2;

@@ -97,6 +97,11 @@ int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign) {
     return sum;
 }
 
+int32_t LastSignPositionSum(int matchCount) {
+    const int n = std::clamp(matchCount, 0, paths::kMaxMatchCount);
+    return std::max(91, n * (n + 1) / 2);
+}
+
 int32_t TeamPointsScore(const EvaluatorRegisters& r, std::span<const uint8_t> marks, VoidResult voidResult) {
     const bool voidScores = voidResult == VoidResult::Scores;
     int32_t points = 0;

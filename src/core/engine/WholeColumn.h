@@ -55,6 +55,8 @@ void CountAllTripleFiguresOverColumn(EvaluatorRegisters& r);   // 97
 // ---- the pattern kinds that always read matches 1..MatchCount (no slot window) ----
 // Kinds 117..119: the sum of the match numbers whose sign is `sign` (SignBits 1, 2 or 4); 0..105.
 int32_t SumOfSignPositions(const EvaluatorRegisters& r, int32_t sign);
+// The last value a sum condition on kinds 117..119 holds: 91 up to 13 matches, 1 + 2 + ... + n above.
+int32_t LastSignPositionSum(int matchCount);
 // Kind 101: the team-points score of one filter column; marks[m] for match m (0 none, 1 home "C",
 // 2 away "F", 3 both "CF"); a picked team earns 2 for its win and 1 for a draw, and "CF" earns 2
 // whatever the sign, a match without a result (sign 0) included. 0..28.

@@ -97,9 +97,9 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
         system.MatchCount = newCount;
         auto& s = system;
         if (newCount <= 12) fx.hideCrossword = true;
-        // Below 14 matches the user's switch leaves the system without "il 9", as a start at that
-        // count does. A loaded system brings its own options, which the load has already settled
-        // whatever count was in play before.
+        // Where "il 9" is not played the user's switch leaves the system without it, as a start at
+        // that count does. A loaded system brings its own options, which the load has already
+        // settled whatever count was in play before.
         if (trimConditions && !PlaysIl9(newCount)) {
             fx.clearIl9 = true;
             ClearIl9Options(s);

@@ -9,6 +9,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/check/MergeRows.h"
+#include "core/system/Il9Options.h"
 #include "core/system/StoreRows.h"
 
 namespace core::StampaTabulato {
@@ -185,8 +186,11 @@ void PrintBlock(ReportState& s, const ListingInput& in, const Block& cells, int 
     s.ReportKeepLines = kListingLines;
     PrintLine(s, slips);
     s.ReportKeepLines = 0;
-    const int lines = in.MatchCount == 14 ? (in.Il9Line ? 15 : 14) : in.MatchCount;
-    for (int m = 1; m <= lines; ++m) {
+    // The match lines, then line 15 with the "il 9" marks where the count plays it.
+    const int matchLines = std::clamp(in.MatchCount, 1, 14);
+    const int lines = matchLines + (in.Il9Line && PlaysIl9(in.MatchCount) ? 1 : 0);
+    for (int k = 1; k <= lines; ++k) {
+        const int m = k <= matchLines ? k : kListingLines;
         std::string line = Field(s.MatchRowLabels[static_cast<std::size_t>(m)], 3) + " |";
         for (int g = 1; g <= strips; ++g) {
             line += cells[static_cast<std::size_t>(g)][static_cast<std::size_t>(m)];
@@ -213,7 +217,7 @@ void PrintColumnListing(ReportState& s, const ListingInput& in) {
             const uint8_t code = row[static_cast<std::size_t>(m - 1)];
             if (code >= 1 && code <= 7) strip[static_cast<std::size_t>(m)] = ListingCellText(code);
         }
-        if (in.UseMergedRows && matches == 14) strip[15] = row[14] == 1 ? "9  " : "   ";
+        if (in.UseMergedRows && PlaysIl9(matches)) strip[kListingLines] = row[14] == 1 ? "9  " : "   ";
         if (strips == shape.strips) {
             PrintBlock(s, in, cells, strips, slip, shape);
             if (r == rows || s.PageFailed) return;

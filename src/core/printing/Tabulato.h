@@ -114,7 +114,7 @@ struct ListingInput {
     int MatchCount = 14;
     int32_t RowCount = 0;          // MergedRowCount
     bool UseMergedRows = true;     // rows hold a 15th "il 9" cell
-    bool Il9Line = false;          // Il9Participation is 2: line 15 is printed at 14 matches
+    bool Il9Line = false;          // Il9Participation is 2: line 15 is printed where "il 9" is played
     // Row r (1..RowCount): SignBits cells of matches 1..14 and the "il 9" mark.
     std::function<PerTutti::StoreRow(int32_t)> Row;
     // Runs between blocks; returns false when the user stopped the listing ("Annulla:").

@@ -8,6 +8,7 @@
 #include "core/program/Program.h"
 #include "core/app/PicchettoRanks.h"
 #include "core/app/Text.h"
+#include "core/engine/WholeColumn.h"
 
 namespace core::StampaTabulato {
 
@@ -269,7 +270,7 @@ void PrintConditionTable(ReportState& s, const Program& program, const ReportCon
         PrintRanges(s, 0, last, 2, cell);
     };
     for (int k = 1; k <= 3; ++k)
-        block(116 + k, 91, [&sys, k](int v) { return sys.Sum91Cells[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)]; });
+        block(116 + k, CondizioniSvil::LastSignPositionSum(sys.MatchCount), [&sys, k](int v) { return sys.Sum91Cells[static_cast<std::size_t>(v)][static_cast<std::size_t>(k)]; });
     for (int k = 1; k <= 4; ++k)
         block(119 + k, 139, [&sys, k](int v) { return sys.DelayConditionCells[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)]; });
 }

@@ -12,7 +12,7 @@ namespace {
 
 using Row = std::array<int, 16>;  // [0] weight, [1..14] SignBits, [15] spare
 
-int Distance(const Row& a, const Row& b, int n) {
+int RowDistance(const Row& a, const Row& b, int n) {
     int d = 0;
     for (int p = 1; p <= n; ++p) d += a[static_cast<std::size_t>(p)] != b[static_cast<std::size_t>(p)];
     return d;
@@ -62,7 +62,7 @@ ReductionResult ReferenceReduceInBatches(std::span<const uint32_t> columns, cons
                 if (batch[static_cast<std::size_t>(r)][0] > batch[static_cast<std::size_t>(best)][0]) best = r;
             if (batch[static_cast<std::size_t>(best)][0] == 0) return;
             int now = 0;
-            for (int r = 1; r <= batchCount; ++r) now += Distance(batch[static_cast<std::size_t>(best)], batch[static_cast<std::size_t>(r)], n) < mode;
+            for (int r = 1; r <= batchCount; ++r) now += RowDistance(batch[static_cast<std::size_t>(best)], batch[static_cast<std::size_t>(r)], n) < mode;
             if (now < batch[static_cast<std::size_t>(best)][0]) {
                 batch[static_cast<std::size_t>(best)][0] = now;
                 continue;
@@ -71,7 +71,7 @@ ReductionResult ReferenceReduceInBatches(std::span<const uint32_t> columns, cons
             out.Chosen.push_back(PackRow(chosen, n));
             if (st.CollectStatistics) Count(out.Statistics, chosen, n);
             for (int r = 1; r <= batchCount;) {
-                if (Distance(chosen, batch[static_cast<std::size_t>(r)], n) < mode) {
+                if (RowDistance(chosen, batch[static_cast<std::size_t>(r)], n) < mode) {
                     batch[static_cast<std::size_t>(r)] = batch[static_cast<std::size_t>(batchCount)];
                     --batchCount;
                     ++covered;
@@ -81,7 +81,7 @@ ReductionResult ReferenceReduceInBatches(std::span<const uint32_t> columns, cons
             }
             for (int32_t j = next; j <= input; ++j) {
                 Row& col = sys[static_cast<std::size_t>(j)];
-                if (col[1] != 0 && Distance(chosen, col, n) < mode) {
+                if (col[1] != 0 && RowDistance(chosen, col, n) < mode) {
                     col[1] = 0;
                     ++covered;
                 }
@@ -99,7 +99,7 @@ ReductionResult ReferenceReduceInBatches(std::span<const uint32_t> columns, cons
         for (int r = 1; r <= batchCount; ++r) batch[static_cast<std::size_t>(r)][0] = 1;
         for (int r = 1; r <= batchCount; ++r)
             for (int s = r + 1; s <= batchCount; ++s)
-                if (Distance(batch[static_cast<std::size_t>(r)], batch[static_cast<std::size_t>(s)], n) < mode) {
+                if (RowDistance(batch[static_cast<std::size_t>(r)], batch[static_cast<std::size_t>(s)], n) < mode) {
                     ++batch[static_cast<std::size_t>(r)][0];
                     ++batch[static_cast<std::size_t>(s)][0];
                 }
@@ -180,7 +180,7 @@ ReductionResult ReferenceReduceOptimised(std::span<const uint32_t> columns, cons
                 int counts[15][5] = {};
                 for (int32_t i = 1; i <= uncovered; ++i) {
                     const Row& nb = sys[static_cast<std::size_t>(i)];
-                    if (Distance(cand, nb, n) > reach) continue;
+                    if (RowDistance(cand, nb, n) > reach) continue;
                     for (int p = 1; p <= n; ++p)
                         if (nb[static_cast<std::size_t>(p)] != cand[static_cast<std::size_t>(p)]) ++counts[p][nb[static_cast<std::size_t>(p)]];
                 }
@@ -196,7 +196,7 @@ ReductionResult ReferenceReduceOptimised(std::span<const uint32_t> columns, cons
                     if (st.CollectStatistics) Count(out.Statistics, cand, n);
                     rejections = 0;
                     for (int32_t i = 1; i <= uncovered;) {
-                        if (Distance(cand, sys[static_cast<std::size_t>(i)], n) < mode) {
+                        if (RowDistance(cand, sys[static_cast<std::size_t>(i)], n) < mode) {
                             sys[static_cast<std::size_t>(i)] = sys[static_cast<std::size_t>(uncovered)];
                             sys[static_cast<std::size_t>(uncovered)][1] = 0;
                             --uncovered;

@@ -417,7 +417,7 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
         return outcome;
     }
     if (read.empty) work.MatchCount = previousCount;
-    if (!LoadKeepsIl9Options(work.MatchCount)) ClearIl9Options(work);
+    if (!PlaysIl9(work.MatchCount)) ClearIl9Options(work);
     // The column store follows the match count the system was read at.
     if (work.SystemColumns.Rows() != StoreRows(work)) work.SystemColumns.Redim(StoreRows(work), kResetColumns);
     work.FullColumnCount = FullColumnCountOf(work);

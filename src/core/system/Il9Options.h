@@ -6,12 +6,10 @@
 
 namespace core {
 
-// Its counters show at 14 matches only, and a start or the user's switch below 14 leaves the system
-// without its options.
-inline bool PlaysIl9(int matchCount) { return matchCount == paths::kMaxMatchCount; }
-// A system file brings its options down to 13 matches, which files saved so rely on; below that a
-// loaded system has none, as after a switch there.
-inline bool LoadKeepsIl9Options(int matchCount) { return matchCount >= 13; }
+// One rule for every way a count comes (start, switch, load): at 13 and 14 matches the system keeps
+// its options, the runs and the listing count its "il 9" columns and the counters show them; below
+// that it has no options and no counters.
+inline bool PlaysIl9(int matchCount) { return matchCount >= 13; }
 inline void ClearIl9Options(CurrentSystem& system) { system.Il9Participation = system.Il9OncePerEqualColumns = 0; }
 
 }  // namespace core

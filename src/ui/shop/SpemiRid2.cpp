@@ -25,6 +25,7 @@
 #include "core/shop/SplitExpansion.h"
 #include "core/shop/SplitGeneration.h"
 #include "core/system/CaricaSistema.h"
+#include "core/system/Il9Options.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
@@ -369,7 +370,7 @@ void SpemiRid2::FormatGrid() {
         g.setText(0, 2, "Pronostico");
         g.setText(15, 0, "Garanzia Singola -->");
         g.setText(16, 0, "   Vincite -->");
-        g.setText(17, 0, n == 14 ? "   IL 9+ -->" : "");
+        g.setText(17, 0, core::PlaysIl9(n) ? "   IL 9+ -->" : "");
         const int widths[4] = {1440, 1440, 900, 400};
         for (int c = 0; c < 4; ++c) g.setColWidthTwips(c, widths[c]);
         g.setColAlignment(2, Qt::AlignHCenter | Qt::AlignTop);
@@ -1163,7 +1164,7 @@ void SpemiRid2::ShowSisteminoResult(int j, int best, int il9) {
     const int c = j + 2;
     if (c >= g.columnCount()) return;
     g.setText(16, c, StrQ(best));
-    if (n == 14) g.setText(17, c, StrQ(il9));
+    if (core::PlaysIl9(n)) g.setText(17, c, StrQ(il9));
     g.setCurrent(16, c);
     g.setBackColour(16, c, best == n - 1 ? kOrange : best == n ? kRed : kPlain);
 }
@@ -1205,7 +1206,7 @@ void SpemiRid2::CommSpoEsci_Click(int index) {
         }
     }
     g.setText(16, 1, Q(split::TotalsText(n, wins, oneError)));
-    if (n == 14) g.setText(17, 1, "     IL 9+= " + StrQ(0));
+    if (core::PlaysIl9(n)) g.setText(17, 1, "     IL 9+= " + StrQ(0));
     g.fitColumnsToRows(15, 18);
 }
 

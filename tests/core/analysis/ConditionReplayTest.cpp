@@ -22,7 +22,7 @@ std::string ArchiveLine(int contest, std::string_view signs) {
     return std::string(4 - number.size(), ' ') + number + "01-01-2020 " + std::string(signs);
 }
 
-std::string Digits(const std::array<uint8_t, 15>& column, int n) {
+std::string ReplayDigits(const std::array<uint8_t, 15>& column, int n) {
     std::string t;
     for (int m = 1; m <= n; ++m) t += static_cast<char>('0' + column[static_cast<std::size_t>(m)]);
     return t;
@@ -66,14 +66,14 @@ TEST(ConditionReplay, CountsEachFailureWhereTheCheckFindsItAndPassesWhatTheExpan
                 std::array<uint8_t, 15> column{};
                 for (int m = 1; m <= n; ++m) column[static_cast<std::size_t>(m)] = static_cast<uint8_t>(1 << std::uniform_int_distribution<int>(0, 2)(rng));
                 const int passedBefore = run.Tally().AllConditionsPassedCount;
-                run.ReplayResult(Digits(column, n));
+                run.ReplayResult(ReplayDigits(column, n));
                 const bool passed = run.Tally().AllConditionsPassedCount > passedBefore;
                 const bool kept = ExpansionKeeps(in, column);
                 expansionKept += kept;
                 if (in.Prep.ActiveLinkCount == 0) {
-                    EXPECT_EQ(passed, kept) << Digits(column, n);
+                    EXPECT_EQ(passed, kept) << ReplayDigits(column, n);
                 } else if (passed) {
-                    EXPECT_TRUE(kept) << Digits(column, n);
+                    EXPECT_TRUE(kept) << ReplayDigits(column, n);
                 }
 
                 Spoglio::ConditionCheckInput check;

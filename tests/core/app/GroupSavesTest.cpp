@@ -2,6 +2,8 @@
 // child process: the next start finds each group whole old or whole new, and nothing left over.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -431,11 +433,16 @@ TEST(GroupSaves, AColumnarBuildHoldsItsTemporaryUntilThePairIsWrittenAndARefused
         {&empty, 1, Kind::EmptyCell},
         {&tooLarge, 2, Kind::TooLarge},
     };
+    const auto qmr = p.PathOf("qmr");
     for (const auto& r : refusals) {
         EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, *r.sheet, r.count, "altro").kind, r.kind);
         EXPECT_EQ(t.Read("qmr/altro.ppp"), "11111111111111\r\n");
+        // Not even for a moment: a file made and removed again would date the folder now.
+        const auto dated = std::filesystem::last_write_time(qmr) - std::chrono::hours(24);
+        std::filesystem::last_write_time(qmr, dated);
         EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, *r.sheet, r.count, "nuovo").kind, r.kind);
         EXPECT_FALSE(t.Exists("qmr/nuovo.ppp"));
+        EXPECT_EQ(std::filesystem::last_write_time(qmr), dated) << "the refusal made a file in qmr";
     }
     ::close(held);
     EXPECT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, empty, 1, "altro").kind, Kind::EmptyCell);

@@ -79,9 +79,10 @@ TEST(StartUp, MatchCountOutOfRangeBecomesFourteenAndStopFlagIsSet) {
     }
 }
 
-TEST(StartUp, IlNoveOptionsStartOffBelowFourteenMatches) {
+// Where "il 9" is played (13 and 14 matches) the start leaves the options their start values.
+TEST(StartUp, IlNoveOptionsStartOffWhereIlNoveIsNotPlayed) {
     struct Case { const char* file; int count; int32_t il9; };
-    const Case cases[] = {{" 13 \r\n", 13, 0}, {" 3 \r\n", 3, 0}, {" 14 \r\n", 14, 1}, {" 0 \r\n", 14, 1}};
+    const Case cases[] = {{" 13 \r\n", 13, 1}, {" 12 \r\n", 12, 0}, {" 3 \r\n", 3, 0}, {" 14 \r\n", 14, 1}, {" 0 \r\n", 14, 1}};
     for (const auto& c : cases) {
         TempFolder folder;
         fs::create_directories(folder.path / "enal");

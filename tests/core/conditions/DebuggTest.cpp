@@ -302,6 +302,64 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
     }
 }
 
+// What every reader of ter.ter takes from one text: the run's verdict ("read", "refused" for a damaged
+// number, "short"), the sign-order values the debug window takes, whether the choices, the distance
+// and the value grids read the file, the forecast statistics' base signs ("-" for none), the codes the
+// Futuro window holds per group and its terzina 1 rank 5, and the report's codes (empty when refused).
+struct TerReadings {
+    std::string run = "read";
+    int debugValues = 0;
+    bool choices = false, distance = false, gridFromFile = false;
+    std::string baseSigns, futuroCodes;
+    int32_t futuroFifth = 0;
+    bool printed = false;
+    std::vector<std::vector<std::string>> printedCodes;
+    bool operator==(const TerReadings&) const = default;
+};
+
+TerReadings ReadWithEveryReader(const std::string& text) {
+    TerReadings got;
+    vrel_test::TempProgram tp("terrules");
+    WriteRankFiles(tp, text);
+    const auto folder = tp.program.PathOf("Picchetto13");
+    const auto path = folder / "ter.ter";
+    try {
+        core::ExpansionRankFiles files;
+        if (core::ReadExpansionRankFiles(folder, core::ExpansionWorkerSettingsFor(13), files) == core::RankFileRead::Short) got.run = "short";
+    } catch (const core::RunFailure&) {
+        got.run = "refused";
+    }
+    const auto window = dbg::ReadSignOrder(tp.program, 13);
+    for (int m = 1; m <= 13; ++m)
+        for (int k = 0; k < 3; ++k) got.debugValues += window[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] != 0;
+    got.choices = core::picchetto_tables::ReadRankFileChoices(path).has_value();
+    core::PicchettoDeviationTable distance;
+    core::Multiuso::ComputePicchettoDeviation(path, core::Picchetto{}, 13, distance);
+    got.distance = distance.PicchettoBaseSigns[1] != 0;
+    core::conditions::ReadSignOrder(path, core::Picchetto{}, 13, &got.gridFromFile);
+    for (const auto& sign : core::Statist26::BaseSignsFromRankFile(text, 13)) got.baseSigns += sign.empty() ? "-" : sign;
+    const auto futuro = core::Futuro::ReadTerzineFile(path, 13);
+    for (std::size_t g = 1; g <= 4; ++g)
+        got.futuroCodes += (g > 1 ? "/" : "") + std::to_string(std::count_if(futuro.Order[g].begin() + 1, futuro.Order[g].end(), [](int32_t v) { return v != 0; }));
+    got.futuroFifth = futuro.Order[1][5];
+    tp.program.forecast.DataFolder = "Picchetto13\\";
+    core::StampaTabulato::ReportContext report;
+    got.printed = core::StampaTabulato::ReadRankCodes(tp.program, report);
+    if (got.printed) got.printedCodes.assign(report.RankCodes.begin(), report.RankCodes.end());
+    return got;
+}
+
+// A whole 13-match file's values: match m's signs start with 1, 2, 4 in turn (base signs 1 x 2 1 x 2
+// ...), then the terzine's codes 111, 112, ... and the last group's 1111, 1112, ...
+std::vector<std::string> WholeTerValues() {
+    std::vector<std::string> values;
+    for (int m = 1; m <= 13; ++m)
+        for (int k = 0; k < 3; ++k) values.push_back(std::to_string(std::array<int, 3>{1, 2, 4}[static_cast<std::size_t>((m - 1 + k) % 3)]));
+    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(111 + i));
+    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(1111 + i));
+    return values;
+}
+
 // What each reader of ter.ter does with a value that fails is its own: the run refuses a damaged or
 // out-of-range number and stops at a short file; the debug window, the evaluation, the distance and the value
 // grids stop at it; the Futuro window and the forecast statistics leave that one value out and go on; the
@@ -310,13 +368,7 @@ TEST(TerFileReaders, EveryReaderTakesTheNumbersTheRunTakes) {
 // report read one value a line, so a blank line is a value that fails in its place and every value
 // after it keeps its own.
 TEST(TerFileReaders, EachReaderKeepsItsOwnRuleForAValueThatFails) {
-    // A whole 13-match file: match m's signs start with 1, 2, 4 in turn (base signs 1 x 2 1 x 2 ...),
-    // then the terzine's codes 111, 112, ... and the last group's 1111, 1112, ...
-    std::vector<std::string> values;
-    for (int m = 1; m <= 13; ++m)
-        for (int k = 0; k < 3; ++k) values.push_back(std::to_string(std::array<int, 3>{1, 2, 4}[static_cast<std::size_t>((m - 1 + k) % 3)]));
-    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(111 + i));
-    for (int i = 0; i < 81; ++i) values.push_back(std::to_string(1111 + i));
+    const std::vector<std::string> values = WholeTerValues();
     auto file = [&](std::size_t upTo, std::size_t at = 0, const std::string& value = {}) {
         std::string text;  // value `at` (from 1) replaced; the file ends after value `upTo`
         for (std::size_t i = 1; i <= upTo; ++i) text += (i == at ? value : " " + values[i - 1] + " ") + "\r\n";
@@ -351,53 +403,53 @@ TEST(TerFileReaders, EachReaderKeepsItsOwnRuleForAValueThatFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vrel_test::TempProgram tp("terrules");
-        WriteRankFiles(tp, c.text);
-        const auto folder = tp.program.PathOf("Picchetto13");
-        const auto path = folder / "ter.ter";
-
-        std::string run = "read";
-        try {
-            core::ExpansionRankFiles files;
-            if (core::ReadExpansionRankFiles(folder, core::ExpansionWorkerSettingsFor(13), files) == core::RankFileRead::Short) run = "short";
-        } catch (const core::RunFailure&) {
-            run = "refused";
-        }
-        EXPECT_EQ(run, c.run);
-
-        const auto window = dbg::ReadSignOrder(tp.program, 13);
-        int taken = 0;
-        for (int m = 1; m <= 13; ++m)
-            for (int k = 0; k < 3; ++k) taken += window[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] != 0;
-        EXPECT_EQ(taken, c.debugValues);
-        EXPECT_EQ(core::picchetto_tables::ReadRankFileChoices(path).has_value(), c.choices);
-        core::PicchettoDeviationTable distance;
-        core::Multiuso::ComputePicchettoDeviation(path, core::Picchetto{}, 13, distance);
-        EXPECT_EQ(distance.PicchettoBaseSigns[1] != 0, c.distance);
-        bool fromFile = false;
-        core::conditions::ReadSignOrder(path, core::Picchetto{}, 13, &fromFile);
-        EXPECT_EQ(fromFile, c.gridFromFile);
-
-        std::string base;
-        for (const auto& sign : core::Statist26::BaseSignsFromRankFile(c.text, 13)) base += sign.empty() ? "-" : sign;
-        EXPECT_EQ(base, c.baseSigns);
-
-        const auto futuro = core::Futuro::ReadTerzineFile(path, 13);
-        std::string held;
-        for (std::size_t g = 1; g <= 4; ++g)
-            held += (g > 1 ? "/" : "") + std::to_string(std::count_if(futuro.Order[g].begin() + 1, futuro.Order[g].end(), [](int32_t v) { return v != 0; }));
-        EXPECT_EQ(held, c.futuroCodes);
-        EXPECT_EQ(futuro.Order[1][5], c.futuroFifth);
-
-        tp.program.forecast.DataFolder = "Picchetto13\\";
-        core::StampaTabulato::ReportContext report;
-        EXPECT_EQ(core::StampaTabulato::ReadRankCodes(tp.program, report), c.printed);
+        const TerReadings got = ReadWithEveryReader(c.text);
+        EXPECT_EQ(got.run, c.run);
+        EXPECT_EQ(got.debugValues, c.debugValues);
+        EXPECT_EQ(got.choices, c.choices);
+        EXPECT_EQ(got.distance, c.distance);
+        EXPECT_EQ(got.gridFromFile, c.gridFromFile);
+        EXPECT_EQ(got.baseSigns, c.baseSigns);
+        EXPECT_EQ(got.futuroCodes, c.futuroCodes);
+        EXPECT_EQ(got.futuroFifth, c.futuroFifth);
+        EXPECT_EQ(got.printed, c.printed);
         if (!c.printed) continue;
-        ASSERT_EQ(report.RankCodes[0].size(), 27u);
-        EXPECT_EQ(report.RankCodes[0][4], c.printedFifth);
-        EXPECT_EQ(report.RankCodes[0][5], "116");  // the codes after it keep their places
-        EXPECT_EQ(report.RankCodes[3].size(), 81u);
-        EXPECT_EQ(report.RankCodes[3][80], "1191 ");
+        ASSERT_EQ(got.printedCodes[0].size(), 27u);
+        EXPECT_EQ(got.printedCodes[0][4], c.printedFifth);
+        EXPECT_EQ(got.printedCodes[0][5], "116");  // the codes after it keep their places
+        EXPECT_EQ(got.printedCodes[3].size(), 81u);
+        EXPECT_EQ(got.printedCodes[3][80], "1191 ");
+    }
+}
+
+// One line end is one line end whatever its form, and a comma that ends a line ends only its value:
+// every reader takes from each form what it takes from CR LF, a whole file and one with a blank line
+// alike.
+TEST(TerFileReaders, EveryFormOfLineEndIsOneLineEnd) {
+    const std::vector<std::string> values = WholeTerValues();
+    struct Form {
+        const char* afterValue;  // what follows a value before its line end
+        const char* end;
+    };
+    auto file = [&](const Form& form, std::size_t blankAt) {
+        std::string text;  // the blank line is its line end alone
+        for (std::size_t i = 1; i <= values.size(); ++i) text += (i == blankAt ? std::string() : " " + values[i - 1] + form.afterValue) + form.end;
+        return text;
+    };
+    const Form forms[] = {{" ", "\n"}, {" ", "\r"}, {" ", "\r\r\n"}, {" ", "\n\r"}, {",", "\r\n"}, {",", "\n"}, {" , ", "\r\n"}, {",", "\r\r\n"}, {",", "\n\r"}};
+    for (const std::size_t blankAt : {std::size_t{0}, std::size_t{4}, std::size_t{44}}) {
+        const TerReadings expected = ReadWithEveryReader(file({" ", "\r\n"}, blankAt));
+        for (const Form& form : forms) {
+            SCOPED_TRACE(testing::Message() << "after a value " << testing::PrintToString(std::string(form.afterValue)) << ", line end "
+                                            << testing::PrintToString(std::string(form.end)) << ", blank value " << blankAt);
+            const TerReadings got = ReadWithEveryReader(file(form, blankAt));
+            EXPECT_EQ(got.run, expected.run);
+            EXPECT_EQ(got.debugValues, expected.debugValues);
+            EXPECT_EQ(got.baseSigns, expected.baseSigns);
+            EXPECT_EQ(got.futuroCodes, expected.futuroCodes);
+            EXPECT_EQ(got.futuroFifth, expected.futuroFifth);
+            EXPECT_TRUE(got == expected);
+        }
     }
 }
 

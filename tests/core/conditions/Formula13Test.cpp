@@ -19,7 +19,7 @@ const std::vector<std::array<int, 3>> kPercent = {
 // Match 10 has no result.
 const std::vector<std::string> kWinning = {"1", "X", "1", "2", "1", "X", "1", "2", "2", "0", "X", "X", "1"};
 
-f13::Inputs Fixture(std::vector<std::string> winning = kWinning) {
+f13::Inputs FormulaInputs(std::vector<std::string> winning = kWinning) {
     f13::Inputs in;
     in.percent = kPercent;
     for (int m = 1; m <= 13; ++m) {
@@ -31,7 +31,7 @@ f13::Inputs Fixture(std::vector<std::string> winning = kWinning) {
 }
 
 // The cells of one formula column, match 1 first.
-std::vector<std::string> Column(const f13::FormulaGrid& g, int c) {
+std::vector<std::string> GridColumn(const f13::FormulaGrid& g, int c) {
     std::vector<std::string> out;
     for (int m = 1; m <= g.matches; ++m) out.push_back(g.at(m, c).text);
     return out;
@@ -49,7 +49,7 @@ TEST(Formula13, RanksPutEqualPercentagesInTheOrder1X2) {
 }
 
 TEST(Formula13, EveryFormulaOfTheFixtureWithItsHitsAndScore) {
-    const f13::FormulaGrid g = f13::Compute(Fixture());
+    const f13::FormulaGrid g = f13::Compute(FormulaInputs());
     ASSERT_EQ(g.RowCount(), 18);
     EXPECT_EQ(g.at(1, 0).text, "1");
     EXPECT_EQ(g.at(1, 1).text, "Casa1");
@@ -57,8 +57,8 @@ TEST(Formula13, EveryFormulaOfTheFixtureWithItsHitsAndScore) {
     EXPECT_EQ(g.at(12, 5).text, "50");
 
     // BVS: base, variant, surprise; a hit of B whitens %1 too, whatever sign B is.
-    EXPECT_EQ(Column(g, 7), (Texts{"1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "X", "X", "X"}));
-    EXPECT_EQ(Column(g, 8), (Texts{"X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "1", "1", "1"}));
+    EXPECT_EQ(GridColumn(g, 7), (Texts{"1", "1", "1", "1", "1", "1", "1", "2", "2", "2", "X", "X", "X"}));
+    EXPECT_EQ(GridColumn(g, 8), (Texts{"X", "X", "X", "X", "X", "X", "X", "X", "X", "X", "1", "1", "1"}));
     EXPECT_TRUE(g.at(8, 7).white);
     EXPECT_TRUE(g.at(8, 4).white);
     EXPECT_FALSE(g.at(10, 7).white);  // no result is never a hit
@@ -73,36 +73,36 @@ TEST(Formula13, EveryFormulaOfTheFixtureWithItsHitsAndScore) {
 
     // Master_QMR: eight picks alternate between C_1 and C_2, five fill C_3; ties go to the
     // earlier match, and every match stands in exactly one column.
-    EXPECT_EQ(Column(g, 13), (Texts{"1", "1", "1", "", "", "", "", "", "", "", "", "X", ""}));
-    EXPECT_EQ(Column(g, 14), (Texts{"", "", "", "1", "", "", "", "2", "2", "2", "", "", ""}));
-    EXPECT_EQ(Column(g, 15), (Texts{"", "", "", "", "1", "1", "1", "", "", "", "X", "", "X"}));
+    EXPECT_EQ(GridColumn(g, 13), (Texts{"1", "1", "1", "", "", "", "", "", "", "", "", "X", ""}));
+    EXPECT_EQ(GridColumn(g, 14), (Texts{"", "", "", "1", "", "", "", "2", "2", "2", "", "", ""}));
+    EXPECT_EQ(GridColumn(g, 15), (Texts{"", "", "", "", "1", "1", "1", "", "", "", "X", "", "X"}));
     EXPECT_EQ(g.at(17, 14).text, "13");
     EXPECT_TRUE(g.at(17, 14).red);
 
     // Fasce: at most two signs in Fs1, the five lowest singles in Fs3, the rest in Fs2.
-    EXPECT_EQ(Column(g, 10), (Texts{"1", "1", "1X", "1X", "1X", "1X", "1X", "2", "2", "2", "X1", "X", "X"}));
-    EXPECT_EQ(Column(g, 12), (Texts{"2", "2", "2", "", "", "", "", "", "1", "1", "", "", ""}));
-    EXPECT_EQ(Column(g, 11), (Texts{"X", "X", "", "2", "2", "2", "2", "X1", "X", "X", "2", "12", "12"}));
+    EXPECT_EQ(GridColumn(g, 10), (Texts{"1", "1", "1X", "1X", "1X", "1X", "1X", "2", "2", "2", "X1", "X", "X"}));
+    EXPECT_EQ(GridColumn(g, 12), (Texts{"2", "2", "2", "", "", "", "", "", "1", "1", "", "", ""}));
+    EXPECT_EQ(GridColumn(g, 11), (Texts{"X", "X", "", "2", "2", "2", "2", "X1", "X", "X", "2", "12", "12"}));
     EXPECT_EQ(g.at(15, 10).text, "9");
     EXPECT_EQ(g.at(14, 10).text, "7-10");
     EXPECT_EQ(g.at(17, 11).text, "13");  // 7 + 8 + 3 = 18
 
     // Prono_QMR: three singles, then doubles without the lowest sign in C_3 and C_2.
-    EXPECT_EQ(Column(g, 16), (Texts{"1", "1", "", "", "", "", "", "", "", "2", "", "", ""}));
-    EXPECT_EQ(Column(g, 18), (Texts{"", "", "1X", "1X", "1X", "", "", "X2", "X2", "", "", "X2", ""}));
-    EXPECT_EQ(Column(g, 17), (Texts{"", "", "", "", "", "1X", "1X", "", "", "", "X2", "", "X2"}));
+    EXPECT_EQ(GridColumn(g, 16), (Texts{"1", "1", "", "", "", "", "", "", "", "2", "", "", ""}));
+    EXPECT_EQ(GridColumn(g, 18), (Texts{"", "", "1X", "1X", "1X", "", "", "X2", "X2", "", "", "X2", ""}));
+    EXPECT_EQ(GridColumn(g, 17), (Texts{"", "", "", "", "", "1X", "1X", "", "", "", "X2", "", "X2"}));
     EXPECT_EQ(g.at(17, 17).text, "12");  // 2 + 6 + 4
     EXPECT_TRUE(g.at(1, 19).white);
 
     // Bumba_QMR: Prono's C_1 copied, then doubles alternating between C_2 and C_3.
-    EXPECT_EQ(Column(g, 19), Column(g, 16));
-    EXPECT_EQ(Column(g, 20), (Texts{"", "", "", "1X", "1X", "1X", "", "", "X2", "", "", "", "X2"}));
-    EXPECT_EQ(Column(g, 21), (Texts{"", "", "1X", "", "", "", "1X", "X2", "", "", "X2", "X2", ""}));
+    EXPECT_EQ(GridColumn(g, 19), GridColumn(g, 16));
+    EXPECT_EQ(GridColumn(g, 20), (Texts{"", "", "", "1X", "1X", "1X", "", "", "X2", "", "", "", "X2"}));
+    EXPECT_EQ(GridColumn(g, 21), (Texts{"", "", "1X", "", "", "", "1X", "X2", "", "", "X2", "X2", ""}));
     EXPECT_EQ(g.at(15, 19).text, "1");
     EXPECT_EQ(g.at(17, 20).text, "12");  // 5 + 5 + 2
 
     // Sist.: every sign above 24.
-    EXPECT_EQ(Column(g, 22), (Texts{"1", "1X", "1X", "1X", "1X2", "1X2", "1X2", "X2", "X2", "2", "1X2", "1X2", "1X2"}));
+    EXPECT_EQ(GridColumn(g, 22), (Texts{"1", "1X", "1X", "1X", "1X2", "1X2", "1X2", "X2", "X2", "2", "1X2", "1X2", "1X2"}));
     EXPECT_EQ(g.at(15, 22).text, "11");
     EXPECT_EQ(g.at(17, 22).text, "11");
     EXPECT_FALSE(g.at(17, 22).red);
@@ -111,19 +111,19 @@ TEST(Formula13, EveryFormulaOfTheFixtureWithItsHitsAndScore) {
 TEST(Formula13, SistWithTwelveHitsShowsThirteenAndNoArchiveMeansNoHits) {
     auto winning = kWinning;
     winning[3] = "1";
-    const f13::FormulaGrid twelve = f13::Compute(Fixture(winning));
+    const f13::FormulaGrid twelve = f13::Compute(FormulaInputs(winning));
     EXPECT_EQ(twelve.at(15, 22).text, "12");
     EXPECT_EQ(twelve.at(17, 22).text, "13");
     EXPECT_TRUE(twelve.at(17, 22).red);
 
-    const f13::FormulaGrid none = f13::Compute(Fixture(std::vector<std::string>(13)));
+    const f13::FormulaGrid none = f13::Compute(FormulaInputs(std::vector<std::string>(13)));
     for (int c = 7; c <= 22; ++c) EXPECT_TRUE(none.at(15, c).text == "0" || none.at(15, c).text.empty()) << c;
     EXPECT_EQ(none.at(17, 8).text, "5");    // 2 + 6 + 4 - 7
     EXPECT_EQ(none.at(17, 14).text, "11");  // 3 + 3 + 5
 }
 
 TEST(Formula13, FewMatchesLeavePicksEmptyAndNoPercentagesLeaveEveryFormulaEmpty) {
-    f13::Inputs in = Fixture();
+    f13::Inputs in = FormulaInputs();
     in.percent.resize(5);
     in.winning.resize(5);
     const f13::FormulaGrid g = f13::Compute(in);
@@ -131,14 +131,14 @@ TEST(Formula13, FewMatchesLeavePicksEmptyAndNoPercentagesLeaveEveryFormulaEmpty)
     EXPECT_EQ(g.at(6, 22).text, "12-13");  // the band row follows the last match
     int master = 0;
     for (int c = 13; c <= 15; ++c)
-        for (const auto& t : Column(g, c)) master += t.empty() ? 0 : 1;
+        for (const auto& t : GridColumn(g, c)) master += t.empty() ? 0 : 1;
     EXPECT_EQ(master, 5);
 
-    f13::Inputs zero = Fixture();
+    f13::Inputs zero = FormulaInputs();
     for (auto& p : zero.percent) p = {0, 0, 0};
     const f13::FormulaGrid empty = f13::Compute(zero);
     for (int c = 10; c <= 22; ++c)
-        for (const auto& t : Column(empty, c)) EXPECT_TRUE(t.empty()) << c;
+        for (const auto& t : GridColumn(empty, c)) EXPECT_TRUE(t.empty()) << c;
 }
 
 TEST(Formula13, SeasonsAndPicchettiOfTheFolderInUse) {
@@ -216,7 +216,7 @@ struct TransferFixture {
 TEST(Formula13, TransferIntoABoxFollowsTheGridAndStopsAtFiveHundred) {
     TransferFixture f(13);
     core::ColonneOr::Session box(f.temp.program);
-    const f13::FormulaGrid g = f13::Compute(Fixture());
+    const f13::FormulaGrid g = f13::Compute(FormulaInputs());
     box.setCellAt(1, 1, 1);
     box.setCellAt(3, 1, 1);  // a column beyond a gap does not count
     box.toggleAccepted(2, 5);  // stale points of the place the formula takes
@@ -251,7 +251,7 @@ TEST(Formula13, TransferIntoFilterColumnsAtEveryMatchCount) {
     for (int n : {3, 7, 13, 14}) {
         TransferFixture f(n);
         core::ColonneFiltro::Session filter(f.temp.program);
-        f13::Inputs in = Fixture();
+        f13::Inputs in = FormulaInputs();
         // The picchetto of the folder in use has as many matches as are in play.
         in.percent.resize(static_cast<std::size_t>(n), {34, 33, 33});
         in.winning.resize(static_cast<std::size_t>(n));
@@ -277,7 +277,7 @@ TEST(Formula13, TransferIntoFilterColumnsAtEveryMatchCount) {
 TEST(Formula13, EmptyFormulaColumnsTakeNoPlaceAndChangeNoFlag) {
     TransferFixture f(13);
     core::ColonneOr::Session box(f.temp.program);
-    f13::Inputs in = Fixture();
+    f13::Inputs in = FormulaInputs();
     for (auto& p : in.percent) p = {0, 0, 0};
     const f13::FormulaGrid g = f13::Compute(in);
     const auto out = f13::Transfer(g, 3, box);

@@ -15,16 +15,16 @@ namespace ct = core::FuturoTre;
 
 namespace {
 
-std::string Picchetto(std::initializer_list<std::array<int, 3>> rows) {
+std::string PicchettoFileText(std::initializer_list<std::array<int, 3>> rows) {
     std::string t;
     for (const auto& r : rows) t += " " + std::to_string(r[0]) + "  " + std::to_string(r[1]) + "  " + std::to_string(r[2]) + " \r\n";
     return t;
 }
 
 TEST(FuturoTre, AveragedPicchetto) {
-    const std::string a = Picchetto({{50, 30, 20}, {0, 0, 0}, {60, 20, 20}});
-    const std::string b = Picchetto({{41, 30, 29}, {0, 0, 0}, {60, 20, 20}});
-    const std::string shortFile = Picchetto({{90, 5, 5}});
+    const std::string a = PicchettoFileText({{50, 30, 20}, {0, 0, 0}, {60, 20, 20}});
+    const std::string b = PicchettoFileText({{41, 30, 29}, {0, 0, 0}, {60, 20, 20}});
+    const std::string shortFile = PicchettoFileText({{90, 5, 5}});
     const std::string texts[] = {a, b, shortFile};
     const auto avg = ct::AveragePicchetti(texts, 3);
     EXPECT_EQ(avg[1], (std::array<int32_t, 3>{46, 30, 24}));  // 45.5 to the even 46

@@ -238,7 +238,7 @@ TEST(TopPicchetti, FullRunRewritesTheResults) {
 namespace {
 
 // One block of a ranking file: the slot, then (share, value) for ranks 1..15.
-std::string Block(int slot, std::initializer_list<std::pair<const char*, int>> ranks) {
+std::string RankBlock(int slot, std::initializer_list<std::pair<const char*, int>> ranks) {
     std::string out = std::to_string(slot) + "\r\n";
     int written = 0;
     for (const auto& [share, value] : ranks) {
@@ -259,9 +259,9 @@ TEST(TopPicchettiPanel, TheShownSlotsWindowChoosesItsRanking) {
 
     row[core::kCellA] = 12;  // Passo 1, Da 1, A 12: a window of its own, not elaborated yet
     EXPECT_EQ(tp::ChooseTopRanking(p, 3).Mode, tp::TopPanelMode::Missing);
-    t.Write(tp::PerSlotFileName(3, 1, 1, 12), Block(3, {{" 40.5 ", 2}, {" 30 ", 0}, {" 0 ", 0}}));
+    t.Write(tp::PerSlotFileName(3, 1, 1, 12), RankBlock(3, {{" 40.5 ", 2}, {" 30 ", 0}, {" 0 ", 0}}));
     EXPECT_EQ(tp::ChooseTopRanking(p, 3).Mode, tp::TopPanelMode::Missing) << "ranks 2 and 3 at 0 count as missing";
-    t.Write(tp::PerSlotFileName(3, 1, 1, 12), Block(3, {{" 40.5 ", 2}, {" 30 ", 1}, {" 20 ", 3}}));
+    t.Write(tp::PerSlotFileName(3, 1, 1, 12), RankBlock(3, {{" 40.5 ", 2}, {" 30 ", 1}, {" 20 ", 3}}));
     const auto view = tp::ChooseTopRanking(p, 3);
     ASSERT_EQ(view.Mode, tp::TopPanelMode::Window);
     EXPECT_EQ(view.Ranking.Values[0], 2);

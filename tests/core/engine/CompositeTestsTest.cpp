@@ -267,21 +267,32 @@ TEST(TestPersonalFormulas, CountsByStepAndOverlap) {
     }
 }
 
-TEST(TestPersonalFormulas, AFormulaWithoutShapeIsSkipped) {
-    // An immediate store leaves kind 0 for an empty column inside the run; it must not judge the
-    // column on its value cell 0, which an empty column leaves rejected.
-    auto s = NewSystem(4);
-    SetFormula(*s, 1, {0, {}, 1, 1, 4});
-    SetFormula(*s, 2, {1, {1}, 1, 1, 4});
-    s->ConditionTable[102][4] = 1;
-    enginetest::Column col("1111");
-    col.r.CurrentConditionSlot = 106;
-    core::LinkErrorTallyArray links{};
-    core::LevelTallyArray levels{};
-    const auto res = CS::TestPersonalFormulas(col.r, core::CompilePersonalFormulas(*s, 0), links, levels);
-    EXPECT_FALSE(res.Rejected());
-    EXPECT_EQ(res.CurrentConditionSlot, 102);
-    EXPECT_EQ(col.r.ConditionMeasure, 4);
+TEST(TestPersonalFormulas, AFormulaWithoutShapeIsJudgedOnCellZero) {
+    // Formula 1 has no shape (kind 0, as an immediate store leaves a formula with values and no
+    // pattern): it counts 0 and its cell 0 decides, before formula 2 is looked at.
+    struct Case {
+        const char* name;
+        int cellZero;  // formula 1's value cell 0
+        int32_t slot, measure;
+    };
+    const Case cases[] = {
+        {"cell 0 rejects: the column fails", 0, core::PersonalFormulaResult::kRejectedSlot, 0},
+        {"cell 0 accepts: formula 2 decides", 1, 102, 4},
+    };
+    for (const auto& c : cases) {
+        auto s = NewSystem(4);
+        SetFormula(*s, 1, {0, {}, 1, 1, 4});
+        SetFormula(*s, 2, {1, {1}, 1, 1, 4});
+        s->ConditionTable[101][0] = c.cellZero;
+        s->ConditionTable[102][4] = 1;
+        enginetest::Column col("1111");
+        col.r.CurrentConditionSlot = 106;
+        core::LinkErrorTallyArray links{};
+        core::LevelTallyArray levels{};
+        const auto res = CS::TestPersonalFormulas(col.r, core::CompilePersonalFormulas(*s, 0), links, levels);
+        EXPECT_EQ(res.CurrentConditionSlot, c.slot) << c.name;
+        EXPECT_EQ(col.r.ConditionMeasure, c.measure) << c.name;
+    }
 }
 
 TEST(TestPersonalFormulas, VerdictsTalliesAndLinks) {
@@ -428,7 +439,6 @@ TEST(TestPersonalFormulasAndMatrices, MatchLiteralRuleOnRandomTables) {
             int32_t refSlot = 106, refMeasure = -7;
             for (int i = 1; i <= formulas; ++i) {
                 const auto& row = s->ConditionTable[static_cast<std::size_t>(100 + i)];
-                if (s->PersonalFormulaKinds[i] < 1 || s->PersonalFormulaKinds[i] > 32) continue;  // no shape: no formula
                 refSlot = 100 + i;
                 refMeasure = ReferenceCount(*s, r, s->PersonalFormulaPatterns[i], s->PersonalFormulaKinds[i], row[15], row[16], row[17],
                                             false, true);

@@ -117,10 +117,11 @@ TEST(FinishExpansion, FinalCountsFactorAndCost) {
         long long costed;
     };
     const Case cases[] = {
-        {"1200 accepted, no reduction", 13, 0, 1200, 0, 1200, 0, "Colonne finali =  1200", "0", "0", 1200},
-        {"48 reduced to 8", 13, 0, 48, 8, 8, 0, "Colonne finali =  8", "6,    ", " 48", 8},
+        {"1200 accepted, no reduction (no il 9 below 13 matches)", 12, 0, 1200, 0, 1200, 0, "Colonne finali =  1200", "0", "0", 1200},
+        {"48 reduced to 8", 13, 0, 48, 8, 8, 0, "Colonne finali =  8 + 0", "6,    ", " 48", 8},
+        {"13 matches add the il 9 count", 13, 0, 900, 320, 320, 41, "Colonne finali =  320 + 41", "2,81  ", " 900", 320},
         {"14 matches add the il 9 count", 14, 0, 900, 320, 320, 41, "Colonne finali =  320 + 41", "2,81  ", " 900", 320},
-        {"a stop value other than 1 ends normally", 13, 2, 5, 0, 5, 0, "Colonne finali =  5", "0", "0", 5},
+        {"a stop value other than 1 ends normally", 11, 2, 5, 0, 5, 0, "Colonne finali =  5", "0", "0", 5},
     };
     for (const auto& c : cases) {
         vrel_test::TempProgram t("finish");

@@ -18,14 +18,14 @@ namespace CS = core::CondizioniSvil;
 
 // ---------------------------------------------------------------- the literal definitions
 
-using Signs = std::vector<int>;  // 1..n
+using SignRow = std::vector<int>;  // 1..n
 
-int Group(const Signs& s, int i, int len) {
+int Group(const SignRow& s, int i, int len) {
     int v = 0;
     for (int j = 0; j < len; ++j) v = v * 10 + s[static_cast<std::size_t>(i + j)];
     return v;
 }
-int Kinds(const Signs& s, int i, int len) {
+int Kinds(const SignRow& s, int i, int len) {
     std::set<int> k(s.begin() + i, s.begin() + i + len);
     return static_cast<int>(k.size());
 }
@@ -48,7 +48,7 @@ Two RunFamily(int from, int last, Hit hit) {
     return t;
 }
 
-std::vector<int> Blocks(const Signs& s, int n) {
+std::vector<int> Blocks(const SignRow& s, int n) {
     std::vector<int> lengths;
     for (int i = 1; i <= n;) {
         int j = i;
@@ -60,7 +60,7 @@ std::vector<int> Blocks(const Signs& s, int n) {
 }
 
 // The vortex as the steps tell it; `s` is read at 1..n.
-Two Vortex(const Signs& s, int n, int c) {
+Two Vortex(const SignRow& s, int n, int c) {
     Two out;
     int L = 1;
     if (c == 1 || c == 2 || c == 4) {
@@ -117,8 +117,8 @@ Two Vortex(const Signs& s, int n, int c) {
     return out;
 }
 
-Two InverseVortex(const Signs& s, int n, int c) {
-    Signs back(s.size(), 0);
+Two InverseVortex(const SignRow& s, int n, int c) {
+    SignRow back(s.size(), 0);
     for (int i = 1; i <= n; ++i) back[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(n + 1 - i)];
     Two t = Vortex(back, n, c);
     if (t.measure != 0) t.measure = n + 1 - t.measure;
@@ -128,19 +128,19 @@ Two InverseVortex(const Signs& s, int n, int c) {
 // Halves are compared at every match count the program plays, 14 included (the windowed count
 // does the same), not only at 4 to 13.
 bool HasHalves(int n) { return n >= 4 && n <= 14; }
-int Parallels(const Signs& s, int n) {
+int Parallels(const SignRow& s, int n) {
     if (!HasHalves(n)) return 0;
     int c = 0;
     for (int i = 1; i <= n / 2; ++i) c += s[static_cast<std::size_t>(i)] == s[static_cast<std::size_t>(i + (n + 1) / 2)] ? 1 : 0;
     return c;
 }
-int Mirrors(const Signs& s, int n) {
+int Mirrors(const SignRow& s, int n) {
     int c = 0;
     for (int i = 1; i <= n / 2; ++i) c += s[static_cast<std::size_t>(i)] == s[static_cast<std::size_t>(n + 1 - i)] ? 1 : 0;
     return c;
 }
 
-int Dipoles(const Signs& s, int n) {
+int Dipoles(const SignRow& s, int n) {
     std::vector<int> w(static_cast<std::size_t>(n + 1), 0);
     for (int i = 1; i <= n - 1; ++i) w[static_cast<std::size_t>(i)] = Group(s, i, 2);
     auto mirror = [](int v) { return v == 12 ? 21 : v == 21 ? 12 : v == 14 ? 41 : v == 41 ? 14 : v == 24 ? 42 : v == 42 ? 24 : 0; };
@@ -158,7 +158,7 @@ int Dipoles(const Signs& s, int n) {
     return m;
 }
 
-int Repeated(const Signs& s, int n, int g, int h) {
+int Repeated(const SignRow& s, int n, int g, int h) {
     const int len = g == 2 ? 2 : g == 3 ? 3 : 4;
     std::vector<int> count(static_cast<std::size_t>(n + 2), 1);
     for (int i = 1; i <= n - len; ++i) {
@@ -175,7 +175,7 @@ int Repeated(const Signs& s, int n, int g, int h) {
 }
 
 // Blocks of exactly `len` equal signs (of sign `which`, or of any sign when 0).
-int Figures(const Signs& s, int n, int len, int which) {
+int Figures(const SignRow& s, int n, int len, int which) {
     int c = 0;
     int i = 1;
     for (int b : Blocks(s, n)) {
@@ -186,7 +186,7 @@ int Figures(const Signs& s, int n, int len, int which) {
 }
 
 // The value a slot ranks, from the definitions.
-int Reference(int slot, const Signs& s, int n) {
+int Reference(int slot, const SignRow& s, int n) {
     auto sign = [&](int i) { return s[static_cast<std::size_t>(i)]; };
     auto runOf = [&](int v) { return RunFamily(1, n, [&](int i) { return sign(i) == v; }); };
     auto tripleSet = [&](std::vector<int> codes) {
@@ -285,13 +285,13 @@ int Reference(int slot, const Signs& s, int n) {
     }
 }
 
-Signs ToSigns(const EvaluatorRegisters& r) {
-    Signs s(16, 0);
+SignRow ToSigns(const EvaluatorRegisters& r) {
+    SignRow s(16, 0);
     for (int i = 1; i <= 14; ++i) s[static_cast<std::size_t>(i)] = r.ColumnSingles[static_cast<std::size_t>(i)];
     return s;
 }
 
-void RandomColumn(std::mt19937& rng, EvaluatorRegisters& r, int n) {
+void RandomWholeColumn(std::mt19937& rng, EvaluatorRegisters& r, int n) {
     r.ColumnSingles = {};
     r.MatchCount = n;
     // Often long blocks, so runs, figures and vortices meet their longer cases.
@@ -310,8 +310,8 @@ TEST(WholeColumn, EverySlotMatchesItsDefinitionOnRandomColumns) {
     r.ConditionTable = &table;
     for (int round = 0; round < 3000; ++round) {
         const int n = 3 + round % 12;
-        RandomColumn(rng, r, n);
-        const Signs s = ToSigns(r);
+        RandomWholeColumn(rng, r, n);
+        const SignRow s = ToSigns(r);
         for (int slot = 1; slot <= 97; ++slot) {
             if (slot == 6 || slot == 7) continue;
             r.CurrentConditionSlot = 777;
@@ -470,8 +470,8 @@ TEST(TopFivePlusFive, MatchesLiteralRuleOnRandomTables) {
         const auto plan = core::CompileTopFivePlusFive(*s);
         EvaluatorRegisters r;
         for (int col = 0; col < 10; ++col) {
-            RandomColumn(rng, r, n);
-            const Signs sg = ToSigns(r);
+            RandomWholeColumn(rng, r, n);
+            const SignRow sg = ToSigns(r);
             std::array<int32_t, 11> counters{};
             for (int slot = 1; slot <= 97; ++slot) {
                 if (slot == 6 || slot == 7 || s->TopFivePlusFiveSelected[slot] == 0) continue;

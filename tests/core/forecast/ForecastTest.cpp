@@ -117,11 +117,11 @@ TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     EXPECT_EQ(s.ConditionTable[5][17], 14);
     EXPECT_EQ(modal, 1);
 
-    // Up to 13: the last position that covered 9 follows; "il 9" is still not played.
+    // Up to 13: the last position that covered 9 follows; "il 9" is played again.
     s.ConditionTable[7][17] = 9;
     fx = Switch(program, 13);
     EXPECT_EQ(s.ConditionTable[7][17], 13);
-    EXPECT_FALSE(fx.il9Shown);
+    EXPECT_TRUE(fx.il9Shown);
     EXPECT_TRUE(fx.internetEnabled);
     EXPECT_TRUE(fx.futuroShown);
     // A loaded system's tables stay as saved.

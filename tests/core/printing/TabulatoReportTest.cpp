@@ -221,6 +221,39 @@ TEST(SystemReport, ConditionTableRowsLevelsAndRangeLists) {
     EXPECT_TRUE(c.Has("  [0][3][6][9][12][15][18][21][24]"));
 }
 
+// "Somma 91" lists every sum it can hold at the count in play: up to 91 at 13 matches and fewer, up
+// to 105 at 14, where a column's sum passes 91. Accepted 90, 91, 95, 104 and 105; recovered 92.
+TEST(SystemReport, SumConditionListsEverySumOfTheCountInPlay) {
+    const struct Case {
+        int matches;
+        const char *accepted, *recovered;  // "" for no line
+    } cases[] = {
+        {11, "  (90-91)", ""},
+        {13, "  (90-91)", ""},
+        {14, "  (90-91)[95](104-105)", "  [92]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matches);
+        Report r;
+        auto& sys = r.program.system;
+        sys.MatchCount = c.matches;
+        if (c.matches >= 12) r.WriteRankFile();
+        r.state.SectionChosen[1] = 1;
+        sys.ConditionActive[119] = 1;  // "Somma 2"
+        for (const int v : {90, 91, 95, 104, 105}) sys.Sum91Cells[static_cast<std::size_t>(v)][3] = 1;
+        sys.Sum91Cells[92][3] = 2;
+        r.Run();
+        const auto& c2 = r.canvas;
+        const auto name = c2.IndexOf("  " + T::Field("Somma91  2", 20));
+        ASSERT_LT(name + 3, c2.texts.size());
+        EXPECT_EQ(c2.texts[name + 1], c.accepted);
+        const auto recovery = c2.IndexOf("  " + T::Field("Somma91  2", 20) + ", recupero livello =--");
+        ASSERT_LT(recovery, c2.texts.size());
+        if (*c.recovered) EXPECT_EQ(c2.texts[recovery + 1], c.recovered);
+        else EXPECT_FALSE(c2.Has("  [92]"));
+    }
+}
+
 TEST(SystemReport, DifferentiatedRunsMatricesAndPersonalFormulas) {
     Report r;
     auto& sys = r.program.system;

@@ -224,6 +224,18 @@ TEST(ColumnListing, FourteenMatchesPrintWholeWithTheIl9LineAndLabels) {
     Fixture g;  // without "il 9" there is no line 15
     T::PrintColumnListing(g.state, Listing(3));
     EXPECT_EQ(g.canvas.lines.size(), 16u);
+
+    // At 13 matches the marks follow match 13; below 13 no count plays "il 9".
+    for (const auto& [matches, il9Line] : {std::pair{13, true}, std::pair{12, false}}) {
+        SCOPED_TRACE(matches);
+        Fixture h;
+        auto fewer = Listing(3, matches);
+        fewer.Il9Line = true;
+        T::PrintColumnListing(h.state, fewer);
+        const auto texts = h.canvas.Texts();
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(2 + matches + il9Line));
+        EXPECT_EQ(texts.back() == "    |9     9  ", il9Line);
+    }
 }
 
 TEST(ColumnListing, AStopBetweenBlocksEndsAfterTheBlockAndSlipBlocksStayOnOnePage) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../app/TempProgram.h"
+#include "core/system/Il9Options.h"
 #include "core/program/StartUp.h"
 #include "core/program/SystemInPlay.h"
 #include "core/runs/Runs.h"
@@ -87,7 +88,7 @@ std::unique_ptr<vrel_test::TempProgram> Start(int count, const Setting& setting)
     auto& p = t->program;
     p.system.MatchCount = count;
     core::StartUp::ApplyStartValues(p);
-    if (count < core::paths::kMaxMatchCount) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 0;
+    if (!core::PlaysIl9(count)) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 0;
     else if (setting.il9) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
     core::StartUp::BuildMissingRankFiles(p);
     core::StartUp::ComputePicchettoDeviation(p);
@@ -179,7 +180,7 @@ TEST_P(SwitchedRuns, EveryRunAfterASwitchEqualsAFreshStartAtThatCount) {
     RunExpansion(p);
     for (std::size_t i = 1; i < walk.size(); ++i) {
         SwitchTo(p, by, walk[i]);
-        if (setting.il9 && walk[i] == kHigh) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
+        if (setting.il9 && core::PlaysIl9(walk[i])) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
         const Outcome after = RunExpansion(p);
         // The first difference is reported; the ones that follow from it are not.
         ASSERT_EQ(after, fresh[walk[i]]) << "after the switch " << walk[i - 1] << " -> " << walk[i] << " (step " << i << ")";

@@ -271,7 +271,7 @@ TEST_F(ForecastDialogs, FormulaWindowMakesThePicchettoOfThirteenAndSwitches) {
 }
 
 // The formula window forces its switch with a stand-in count: the condition positions follow the
-// count that was in play, and "il 9" goes below 14 matches as at a start there.
+// count that was in play, and "il 9" goes below 13 matches as at a start there; once gone it stays gone.
 TEST_F(ForecastDialogs, FormulaWindowSwitchFollowsTheCountInPlay) {
     WritePicchetto("picchetto/picchetto20.qmg", Twenty({45, 30, 25}));
     auto& s = program.system;
@@ -280,8 +280,8 @@ TEST_F(ForecastDialogs, FormulaWindowSwitchFollowsTheCountInPlay) {
     s.ConditionTable[8][17] = 14;  // every match
     s.ConditionTable[10][17] = 1;  // match 1 alone
     ui::Pronostico forecast(program);
-    struct Step { int formula, count; };
-    for (const Step step : {Step{5, 13}, Step{3, 9}, Step{5, 13}, Step{5, 13}}) {
+    struct Step { int formula, count; int32_t il9; };
+    for (const Step step : {Step{5, 13, 2}, Step{3, 9, 0}, Step{5, 13, 0}, Step{5, 13, 0}}) {
         SCOPED_TRACE(step.count);
         ui::Pronostico2 form(program, &forecast);
         form.CombInGioco->setCurrentIndex(step.formula);
@@ -292,8 +292,8 @@ TEST_F(ForecastDialogs, FormulaWindowSwitchFollowsTheCountInPlay) {
         ASSERT_EQ(s.MatchCount, step.count);
         EXPECT_EQ(s.ConditionTable[8][17], step.count);
         EXPECT_EQ(s.ConditionTable[10][17], 1);
-        EXPECT_EQ(s.Il9Participation, 0);
-        EXPECT_EQ(s.Il9OncePerEqualColumns, 0);
+        EXPECT_EQ(s.Il9Participation, step.il9);
+        EXPECT_EQ(s.Il9OncePerEqualColumns, step.il9);
     }
 }
 

@@ -84,7 +84,12 @@ TEST_F(SplitWindow, OpensWithTheMatchCountAndEditsCellsThroughThePicker) {
     EXPECT_EQ(w->ForecastGuarantee, 10);
     EXPECT_EQ(w->SingleGuarantee, 12);
     EXPECT_EQ(w->EditState, 1);
-    EXPECT_EQ(w->MSFGestioneS->text(17, 0), "") << "no il 9 row below 14 matches";
+    // The "il 9" row stands where the program plays it: at 13 and 14 matches.
+    for (const auto& [count, row] : {std::pair{12, ""}, std::pair{13, "   IL 9+ -->"}, std::pair{14, "   IL 9+ -->"}}) {
+        program.system.MatchCount = count;
+        EXPECT_EQ(Open()->MSFGestioneS->text(17, 0), row) << count;
+    }
+    program.system.MatchCount = 13;
 
     Pick(*w, 1, 2, "1x2");
     EXPECT_EQ(w->MSFGestioneS->text(1, 2), "1x2");

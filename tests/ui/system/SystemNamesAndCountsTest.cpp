@@ -20,7 +20,7 @@
 
 namespace {
 
-using Menu = ui::QMRPelvano::Menu;
+using MainMenu = ui::QMRPelvano::Menu;
 
 class SystemNamesAndCounts : public test::ShellFixture {
 protected:
@@ -38,7 +38,7 @@ protected:
             d.TextNome->setText(typed);
             d.CommChiudi[0]->click();
         });
-        window.menuItem(Menu::MenuFile, 4)->trigger();
+        window.menuItem(MainMenu::MenuFile, 4)->trigger();
     }
 };
 
@@ -61,14 +61,14 @@ TEST_F(SystemNamesAndCounts, ASystemSavedWithoutColumnsNeverClaimsThem) {
     s.SystemModified = true;
     SaveAs(window, "prova");
     ASSERT_EQ(s.SystemName, "prova");
-    window.menuItem(Menu::MenuFile, 1)->trigger();  // "Nuovo"
+    window.menuItem(MainMenu::MenuFile, 1)->trigger();  // "Nuovo"
     answers = {2};
     WhenShown<ui::GestioneSistemi>([](ui::GestioneSistemi& manager) {
         manager.Text1->setText("prova");
         if (!manager.CheckAprChiudi->isChecked()) manager.CheckAprChiudi->click();
         manager.CommApri->click();
     });
-    window.menuItem(Menu::MenuFile, 2)->trigger();  // F3 "Apri"
+    window.menuItem(MainMenu::MenuFile, 2)->trigger();  // F3 "Apri"
     ASSERT_EQ(s.SystemName, "prova");
     EXPECT_EQ(s.SystemColumnCount, 0);
     EXPECT_EQ(s.AcceptedColumnCount, 1248) << "the system's record stays";

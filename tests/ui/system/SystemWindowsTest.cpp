@@ -162,7 +162,7 @@ TEST_F(SystemWindows, EveryTableSurvivesSaveNewAndOpenThroughTheMainWindow) {
 }
 
 // A system loads with the "il 9" options it was saved with, whatever count was in play before it:
-// only the user's own switch below 14 matches clears them.
+// only the user's own switch below 13 matches clears them.
 TEST_F(SystemWindows, ASystemLoadsItsIl9OptionsWhateverCountWasInPlay) {
     ui::QMRPelvano window(program);
     window.startUp();
@@ -198,9 +198,9 @@ TEST_F(SystemWindows, ASystemLoadsItsIl9OptionsWhateverCountWasInPlay) {
     EXPECT_EQ(s.Il9OncePerEqualColumns, 0);
 }
 
-// "il 9" is played at 14 matches only: its counters show there and nowhere else, whether the count
-// came with the start, a switch or an opened system. A start or a switch below 14 clears the options;
-// an opened system keeps its own down to 13 matches and has none below.
+// "il 9" is played at 13 and 14 matches: its counters show there and nowhere else, and the system
+// keeps its options there and has none below, whether the count came with the start, a switch or an
+// opened system.
 TEST_F(SystemWindows, Il9CountersAndOptionsFollowTheCountWhicheverWayItCame) {
     const int counts[] = {3, 12, 13, 14};
     struct Seen { bool counters; int32_t participation, once; };
@@ -208,7 +208,7 @@ TEST_F(SystemWindows, Il9CountersAndOptionsFollowTheCountWhicheverWayItCame) {
         return Seen{forecast.FramIL9->isVisibleTo(&forecast), p.system.Il9Participation, p.system.Il9OncePerEqualColumns};
     };
     const auto expect = [](const Seen& got, int count, bool kept) {
-        EXPECT_EQ(got.counters, count == 14);
+        EXPECT_EQ(got.counters, count >= 13);
         EXPECT_EQ(got.participation, kept ? 2 : 0);
         EXPECT_EQ(got.once, kept ? 2 : 0);
     };
@@ -223,7 +223,7 @@ TEST_F(SystemWindows, Il9CountersAndOptionsFollowTheCountWhicheverWayItCame) {
         ui::QMRPelvano window(started);
         window.startUp();
         ASSERT_EQ(started.system.MatchCount, count);
-        expect(seen(started, *window.forecastWindow()), count, count == 14);
+        expect(seen(started, *window.forecastWindow()), count, count >= 13);
     }
 
     ASSERT_TRUE(core::Settings::SaveMatchCount(program, 14));
@@ -239,7 +239,7 @@ TEST_F(SystemWindows, Il9CountersAndOptionsFollowTheCountWhicheverWayItCame) {
         ASSERT_EQ(s.MatchCount, walk[i - 1]);
         s.Il9Participation = s.Il9OncePerEqualColumns = 2;
         forecast->SetMatchCountText(walk[i]);
-        expect(seen(program, *forecast), walk[i], walk[i] == 14);
+        expect(seen(program, *forecast), walk[i], walk[i] >= 13);
     }
 
     // The load: a system saved at each count with "il 9" on, opened at each count in play.
