@@ -32,6 +32,8 @@ int ToColour24(const QColor& colour) { return colour.red() | (colour.green() << 
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // A column takes its stated width, however narrow against the header's least section.
+    horizontalHeader()->setMinimumSectionSize(0);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);

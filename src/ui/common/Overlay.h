@@ -8,5 +8,8 @@ class QWidget;
 namespace ui {
 
 void StandOver(QWidget* panel);
+// A panel of StandOver that still stands under `upper`, one of its siblings, whenever it comes to
+// the front: a control the user placed over it stays whole and within reach.
+void StandUnder(QWidget* panel, QWidget* upper);
 
 }  // namespace ui

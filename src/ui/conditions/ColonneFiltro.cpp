@@ -39,6 +39,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/Overlay.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
@@ -214,6 +215,10 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     // no layout, they take no room while hidden and move nothing when shown.
     const ColumnStatisticsFrame stats = buildStatisticsFrame("Statistica sulla colonna inserita:", "Frame1");
     stats.column->addStretch(1);
+    // In the contest frame, over the filter columns and under the sign strip the player placed.
+    Frame1_->setParent(Frame2_);
+    Frame1_->hide();
+    StandUnder(Frame1_, Frame3_);
 
     for (int i = 0; i <= 20; ++i)
         if (Cancella_[static_cast<std::size_t>(i)])
@@ -269,16 +274,15 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
 }
 
 // The panels over the contest frame. The statistics frame's Left is the contest frame's width less
-// 2950 twips; it reaches the contest frame's right edge and runs down its height, over the filter
-// columns it describes. Where its table needs more room across in the font in use, it starts further left.
+// 2950 twips; it reaches the contest frame's right edge and runs down to the filter columns' bar, over
+// the filter columns it describes. Where its table needs more room across in the font in use, it
+// starts further left.
 void ColonneFiltro::placePanels() {
     PlaceSignStrip(*Frame3_, *MSFleColFiltro_, Slider1_ ? Slider1_->value() : 0);
-    const QRect contest = Frame2_->geometry();
-    const QSize least = Frame1_->minimumSizeHint();
-    const int width = std::max(least.width(), contest.right() + 1 - (contest.width() - Px(2950)));
-    const int left = contest.right() + 1 - width;
-    Frame1_->setGeometry(left, contest.top(), width, std::max(least.height(), contest.height()));
-    Frame1_->raise();
+    // The Left is the window's: the contest frame's own Left less.
+    const int right = Frame2_->width();
+    const int left = right - std::max(Frame1_->minimumSizeHint().width(), Frame2_->x() + Px(2950));
+    PlaceStatisticsUnderStrip(*Frame1_, *MSFleColFiltro_, *Frame3_, left, right);
 }
 
 // Narrower than the least width the window is set back to the wider one (resizeEvent); a drag stops

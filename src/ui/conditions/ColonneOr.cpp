@@ -327,15 +327,12 @@ void ColonneOr::resizeEvent(QResizeEvent* event) {
 // left within the frame, over the last ones. Where this platform's font makes the statistics wider
 // than the room right of that left, they stand left by just the excess, so that none of it is cut.
 void ColonneOr::placeDesign() {
-    const QPoint grid = MSFGrande_->mapTo(Frame2_, QPoint(0, 0));
     PlaceSignStrip(*Frame5_, *MSFGrande_, Slider1_ ? Slider1_->value() : 0);
-    // The statistics, when shown, stand over the strip as over the filter columns.
-    Frame1_->raise();
     const int frameWidth = Frame2_->width();
     const int right = frameWidth - kEdge;
     const int need = Frame1_->minimumSizeHint().width();
     const int left = std::min(Px(StatisticsLeftTwips(frameWidth * 15 + 480)), right - need);
-    Frame1_->setGeometry(left, grid.y(), right - left, MSFGrande_->height());
+    PlaceStatisticsUnderStrip(*Frame1_, *MSFGrande_, *Frame5_, left, right);
 }
 
 ColonneOr::~ColonneOr() = default;

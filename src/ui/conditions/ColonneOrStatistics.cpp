@@ -11,6 +11,7 @@
 #include "core/conditions/AndOrStatistics.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Overlay.h"
 #include "ui/conditions/ColonneOr.h"
 #include "ui/conditions/ProgressFrame.h"
 
@@ -32,7 +33,8 @@ void ColonneOr::BuildStatisticsFrame() {
     stats.column->setSpacing(4);
     Frame1_->setParent(Frame2_);
     Frame1_->hide();
-    Frame1_->raise();
+    // Over the filter columns, under the sign strip the player placed.
+    StandUnder(Frame1_, Frame5_);
 
     ShapeFilterStatisticsGrid(*MSFLStatistiche_, co::StatisticsRowCount(session_->matchCount()), 250);
 }

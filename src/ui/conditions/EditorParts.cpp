@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,6 +188,17 @@ void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips) {
     const QPoint at = grid.mapTo(frame, QPoint(0, 0));
     const int travel = std::max(0, at.x() + grid.width() - strip.width());
     strip.move(std::clamp(Px(positionTwips), 0, travel), at.y() + FirstRowTop(&grid) - FirstRowTop(&strip));
+    strip.raise();
+}
+
+void PlaceStatisticsUnderStrip(QWidget& statistics, const QAbstractScrollArea& grid, QWidget& strip, int left, int right) {
+    const QWidget* frame = statistics.parentWidget();
+    // From the grid's own size, not the bar's place: on the grid's resize the bar takes its place later.
+    const QScrollBar* bar = grid.horizontalScrollBar();
+    int bottom = grid.mapTo(frame, QPoint(0, grid.height())).y();
+    if (bar->isVisibleTo(&grid)) bottom -= grid.frameWidth() + bar->sizeHint().height();
+    statistics.setGeometry(left, 0, right - left, std::max(statistics.minimumSizeHint().height(), bottom));
+    statistics.raise();
     strip.raise();
 }
 

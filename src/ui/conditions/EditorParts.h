@@ -13,6 +13,7 @@
 
 #include "core/conditions/ValueCells.h"
 
+class QAbstractScrollArea;
 class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
@@ -83,6 +84,11 @@ void SetStripPosition(QSlider& slider, QWidget& strip, int stored);
 // Where the strip stands for the slider's position: at that Left within its frame, level with the
 // rows of `grid` (in the same frame), never past the right of `grid`.
 void PlaceSignStrip(QWidget& strip, const QWidget& grid, int positionTwips);
+// The statistics frame over the filter columns `grid`, in the frame that holds both and the sign
+// strip: from `left` to `right` across, from that frame's top down to the grid's horizontal bar,
+// which stays whole below it (lower only where the statistics need more height). The strip stands
+// over the statistics, so that the strip the player placed stays whole and clickable.
+void PlaceStatisticsUnderStrip(QWidget& statistics, const QAbstractScrollArea& grid, QWidget& strip, int left, int right);
 
 // The hidden frame of the statistics on the current column: its number `LabCol` above the table
 // `MSFLStatistiche`, stacked in `column`.

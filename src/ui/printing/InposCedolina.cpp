@@ -152,7 +152,9 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         LabCondiz2X[i]->setObjectName(QString("LabCondiz2X_%1").arg(i));
     }
     Frame4X = new QFrame(FramSchedinaX);
-    Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
+    Frame4X->setObjectName("Frame4X");
+    // It ends at the receipt's edge: nothing of it shows past it.
+    Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980) & FramSchedinaX->rect());
     // The share block hides the total under it with the receipt's white, on screen and on the print;
     // it stands under everything else, so that the personal text and the forecast frame it reaches
     // into stay whole.
@@ -255,8 +257,14 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     const int paletteWay = std::max(0, targetsRight + 1 + Px(1755 - 1575) - palette.left());
     MSFlexColore->setGeometry(palette.translated(paletteWay, 0));
     Frame1->setGeometry(Frame1->geometry().adjusted(-paletteWay, 0, 0, 0));
-    MSFlexColore->horizontalHeader()->hide();
-    MSFlexColore->verticalHeader()->hide();
+    // The cells take their stated size, however small against the headers' least one, and no scroll
+    // bar takes their room.
+    for (QHeaderView* header : {MSFlexColore->horizontalHeader(), MSFlexColore->verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(0);
+    }
+    MSFlexColore->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlexColore->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(MSFlexColore, &QTableWidget::currentCellChanged, this, [this](int row, int column) { ApplyChosenColour(row, column); });
     connect(MSFlexColore, &QTableWidget::cellClicked, this, [this](int row, int column) { ApplyChosenColour(row, column); });
@@ -287,6 +295,9 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
             MSFlexColore->setColumnWidth(c, Px(300));
             MSFlexColore->setRowHeight(r, Px(340));
         }
+    // Every colour in view: the palette is as large as its cells and its border.
+    const int border = 2 * MSFlexColore->frameWidth();
+    MSFlexColore->resize(std::max(MSFlexColore->width(), 5 * Px(300) + border), std::max(MSFlexColore->height(), 8 * Px(340) + border));
     ColourTarget = 0;
     LoadReceiptSettings();
     if (!program_.settings.SlipPrinter.empty()) SelectPrinterByName(*printer_, Q(program_.settings.SlipPrinter));
@@ -326,6 +337,30 @@ void InposCedolina::ReadTeamNames() {
     }
 }
 
+// A figure of the receipt reads whole whatever its value. Its label takes the width its text needs:
+// from its place to the right up to the receipt's edge, then to the left as far as the receipt's
+// other controls beside it let it; a text wider than all of that takes a smaller type until it fits.
+void InposCedolina::FitFigure(QLabel* label) {
+    const QRect design = label->geometry();
+    const QPoint origin = label->parentWidget()->mapTo(FramSchedinaX, QPoint(0, 0));
+    const QRect band = design.translated(origin);
+    int left = 0;
+    for (QWidget* c : FramSchedinaX->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden() || c == Frame4X || c == LabCondCostoX) continue;
+        const QRect r = c->geometry();
+        if (r.top() <= band.bottom() && r.bottom() >= band.top() && r.right() < band.left()) left = std::max(left, r.right() + 1 + Px(60));
+    }
+    const int right = FramSchedinaX->width();
+    QFont font = label->font();
+    while (label->sizeHint().width() > right - left && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.75);
+        label->setFont(font);
+    }
+    const int width = std::max(design.width(), label->sizeHint().width());
+    const int x = band.left() + width <= right ? band.left() : std::max(left, right - width);
+    label->setGeometry(x - origin.x(), design.y(), std::min(width, right - x), design.height());
+}
+
 void InposCedolina::FillReceiptTexts() {
     const auto t = core::InposCedolina::FillReceiptTexts(program_, order_, receiptSystemName_);
     program_.system.SystemCostText = t.TotalCostText;
@@ -336,6 +371,7 @@ void InposCedolina::FillReceiptTexts() {
         LabCostoX->setText(Q(t.ShareCost));
         LabQSanaX->setText(Q(t.ShareTotal));
     }
+    for (QLabel* figure : {LabCondCostoX, LabQuota2X, LabCostoX, LabQSanaX}) FitFigure(figure);
     LabCondiz2X[0]->setText(Q(t.Version));
     LabCondiz2X[1]->setText(Q(t.Description));
     LabCondiz2X[2]->setText(Q(t.DoublesTriples));

@@ -86,6 +86,7 @@ private:
     void ReadSlipOrder();
     void ReadTeamNames();
     void FillReceiptTexts();
+    void FitFigure(QLabel* label);
     void LoadCategories();
     void ReadPictureCatalogue();
     void ScanPictureFolder();

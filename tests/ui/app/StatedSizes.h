@@ -187,9 +187,12 @@ inline const std::vector<Overlay>& Overlays() {
         // The statistics of the filter columns stand over the right of the filter columns.
         {"filter columns", "Frame1", "MSFleColFiltro"},
         {"AND/OR boxes", "Frame1", "MSFGrande"},
-        // The sign strip stands over the filter columns where the user slides it.
-        {"filter columns", "Frame3", "MSFleColFiltro", "slider Slider1"},
-        {"AND/OR boxes", "Frame5", "MSFGrande", "slider Slider1"},
+        // The sign strip stands over the filter columns where the user slides it, or where a stored
+        // position puts it, and over the statistics there.
+        {"filter columns", "Frame3", "MSFleColFiltro"},
+        {"AND/OR boxes", "Frame5", "MSFGrande"},
+        {"filter columns", "Frame3", "Frame1"},
+        {"AND/OR boxes", "Frame5", "Frame1"},
         // The notice that the ranking belongs to other parameters, and the wait sign with its progress
         // while a ranking is made, stand in the ranking's stead, over it.
         {"", "ComAttesa2", "MSFToPicc"},
@@ -207,6 +210,8 @@ inline const std::vector<Overlay>& Overlays() {
         {"receipt layout", "Frame1", "List3"},
         {"receipt layout", "Frame1", "LabConvalida"},
         {"receipt layout", "Frame12X", "LabCondCostoX"},
+        // The share block hides the total while it shows.
+        {"receipt layout", "Frame4X", "LabCondCostoX"},
     };
     return rows;
 }

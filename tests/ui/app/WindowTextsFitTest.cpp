@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -106,6 +107,7 @@
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/ImpostaStampa2.h"
 #include "ui/printing/InposCedolina.h"
+#include "core/printing/SlipOrder.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/shop/Montepremi.h"
 #include "ui/system/FineApri.h"
@@ -540,8 +542,19 @@ QStringList CoveredControls(std::string_view window, const QString& step, QWidge
             std::any_of(overlays.begin(), overlays.end(), [&](const test::Overlay& o) {
                 return (!*o.window || window == o.window) && o.scrolls == (c.kind == test::Covering::Kind::Clipped) &&
                        test::AtStep(o.when, step) && (!o.state || o.state(w)) && NamedOrInside(c.by, o.upper) && NamedOrInside(c.control, o.lower);
-            }))
+            })) {
+            // A scroll area that still shows under a panel laid over it keeps its scroll bars whole:
+            // the user scrolls what shows of it.
+            auto* area = qobject_cast<QAbstractScrollArea*>(c.control);
+            if (c.kind != test::Covering::Kind::Under || !area || c.lost.contains(QRect(area->viewport()->mapTo(&w, QPoint(0, 0)), area->viewport()->size())))
+                continue;
+            for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+                const QRect hidden = QRect(bar->mapTo(&w, QPoint(0, 0)), bar->size()) & c.lost;
+                if (bar->isVisibleTo(&w) && hidden.width() > 3 && hidden.height() > 3)
+                    out << QString("scroll bar of %1 under %2 %3,%4 %5x%6").arg(CoveredName(c.control), CoveredName(c.by)).arg(hidden.x()).arg(hidden.y()).arg(hidden.width()).arg(hidden.height());
+            }
             continue;
+        }
         const QString at = QString(" %1,%2 %3x%4").arg(c.lost.x()).arg(c.lost.y()).arg(c.lost.width()).arg(c.lost.height());
         switch (c.kind) {
         case test::Covering::Kind::Under: out << CoveredName(c.control) + " under " + CoveredName(c.by) + at; break;
@@ -570,6 +583,26 @@ QStringList EntriesCutShort(QWidget& window) {
             QWidget* box = e->parentWidget() && (e->parentWidget()->inherits("QAbstractSpinBox") || e->parentWidget()->inherits("QComboBox")) ? e->parentWidget() : e;
             cut << Where(box, e->text()) + " " + box->objectName() + QString(" entry: %1 < %2").arg(room).arg(need);
         }
+    }
+    return cut;
+}
+
+// Every visible table that scrolls both ways, each for less than its last column or row: a view made
+// to hold its cells that falls short of them, so that its scroll bars take the room of the cells they hide.
+QStringList CellsASliverAway(QWidget& window) {
+    QStringList cut;
+    for (QTableView* t : window.findChildren<QTableView*>()) {
+        if (!t->isVisibleTo(&window)) continue;
+        QStringList slivers;
+        for (QHeaderView* h : {t->horizontalHeader(), t->verticalHeader()}) {
+            const bool across = h->orientation() == Qt::Horizontal;
+            int last = h->count() - 1;
+            while (last >= 0 && h->isSectionHidden(h->logicalIndex(last))) --last;
+            if (last < 0 || !(across ? t->horizontalScrollBar() : t->verticalScrollBar())->isVisibleTo(&window)) continue;
+            const int excess = h->length() - (across ? t->viewport()->width() : t->viewport()->height());
+            if (excess > 0 && excess < h->sectionSize(h->logicalIndex(last))) slivers << QString("%1 px for its last %2").arg(excess).arg(across ? "column" : "row");
+        }
+        if (slivers.size() == 2) cut << Where(t, t->objectName()) + " scrolls " + slivers.join(" and ");
     }
     return cut;
 }
@@ -762,7 +795,10 @@ void Perform(const Action& a) {
 }
 
 // The window a walk's entry opens, less the state it opens on ("..., expanded").
-std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(", expanded")); }
+std::string_view BaseName(std::string_view name) {
+    for (std::string_view state : {", expanded", ", strip placed", ", shares"}) name = name.substr(0, name.find(state));
+    return name;
+}
 
 // The figures the window's sizes break at `step` ("open" or a step's label): its stated sizes, each
 // with what the window takes for the captions its row names over their designed room, and the screen.
@@ -1115,6 +1151,15 @@ protected:
         owners_.push_back(std::move(owner));
         return kept;
     }
+    // A filter-column editor on the sign strip's position stored at the slider's end.
+    template <class Editor> std::unique_ptr<QWidget> WithStripPlaced() {
+        const int stored = program.settings.FilterGridSlider;
+        program.settings.FilterGridSlider = ui::kStripTravelTwips;
+        auto w = std::make_unique<Editor>(program);
+        EXPECT_TRUE(w->template findChild<QWidget*>(std::is_same_v<Editor, ui::ColonneOr> ? "Frame5" : "Frame3")->isVisibleTo(w.get()));
+        QObject::connect(w.get(), &QObject::destroyed, [this, stored] { program.settings.FilterGridSlider = stored; });
+        return w;
+    }
     platform::printing::Printer& Printer() {
         if (!printer_) printer_ = PdfPrinter();
         return *printer_;
@@ -1362,6 +1407,30 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              EXPECT_TRUE(w->Load());
              return w;
          }},
+        // The two filter-column editors on a strip position stored at the slider's end, where the
+        // statistics stand.
+        {"AND/OR boxes, strip placed", [this] { return WithStripPlaced<ui::ColonneOr>(); }},
+        {"filter columns, strip placed", [this] { return WithStripPlaced<ui::ColonneFiltro>(); }},
+        // The receipt of a system in three shares: each share's cost with all its figures.
+        {"receipt layout, shares", [this] {
+             auto& sys = program.system;
+             const int columns = sys.SystemColumnCount, shares = sys.ShareCount;
+             const auto order = program.PathOf("giocate/cedolina.txt");
+             const auto kept = std::filesystem::path(order).concat(".kept");
+             if (std::filesystem::exists(order)) std::filesystem::rename(order, kept);
+             sys.SystemColumnCount = 10;
+             sys.ShareCount = 3;
+             core::SlipHandOver::WriteSlipOrderFile(program);
+             auto w = std::make_unique<ui::InposCedolina>(program);
+             EXPECT_EQ(w->LabCostoX->text(), "Euro1,66");
+             QObject::connect(w.get(), &QObject::destroyed, [this, columns, shares, order, kept] {
+                 program.system.SystemColumnCount = columns;
+                 program.system.ShareCount = shares;
+                 std::filesystem::remove(order);
+                 if (std::filesystem::exists(kept)) std::filesystem::rename(kept, order);
+             });
+             return w;
+         }},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
@@ -1436,7 +1505,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 const QString at = step == "open" ? where : where + ", " + step;
                 for (const QString& f : SizesOffStated(BaseName(name), step, *w, test::StatedSizes(), matches))
                     if (sizeSeen.insert(f).second) faults << at + ": " + f;
-                for (const QString& f : CutTexts(*w, &lists) + EntriesCutShort(*w))
+                for (const QString& f : CutTexts(*w, &lists) + EntriesCutShort(*w) + CellsASliverAway(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
                 for (const QString& f : CoveredControls(BaseName(name), step, *w))
                     if (cutSeen.insert(f).second) faults << at + ": covered: " + f;

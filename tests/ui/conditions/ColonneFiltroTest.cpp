@@ -403,7 +403,7 @@ TEST_F(ColonneFiltroWindow, PanelsStandOverTheContestFrameAndMoveNothing) {
         for (const int wider : {0, 90}) {
             w.resize(size.width() + wider, size.height());
             QApplication::processEvents();
-            const QRect stats = w.statisticsFrame()->geometry();
+            const QRect stats(w.statisticsFrame()->mapTo(&w, QPoint(0, 0)), w.statisticsFrame()->size());
             EXPECT_EQ(stats.right(), contest->geometry().right());
             EXPECT_EQ(stats.top(), contest->geometry().top());
             EXPECT_LE(stats.left(), contest->width() - ui::Px(2950));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QHeaderView>
 #include <QSpinBox>
@@ -608,12 +609,25 @@ TEST_F(ColonneOrWindow, PanelsOverTheFilterColumnsHideWhatIsUnderThem) {
         ASSERT_TRUE(strip->isVisible());
         EXPECT_FALSE(inWindow(strip).intersects(inWindow(grid->horizontalHeader())));
         expectOpaque(strip);
-        // The strip at the far right, where the statistics stand: they stand over it too.
+        // The strip at the far right, where the statistics stand: the strip stays whole and within
+        // reach over them, and they leave the filter columns' scroll bar whole below them.
         w->findChild<QSlider*>("Slider1")->setValue(ui::kStripTravelTwips);
         w->findChild<QPushButton*>("Cancella2")->click();  // "Archivio"
         QApplication::processEvents();
         ASSERT_TRUE(w->statisticsFrame()->isVisible());
+        ASSERT_TRUE(inWindow(strip).intersects(inWindow(w->statisticsFrame())));
         expectOpaque(w->statisticsFrame());
+        for (QPushButton* b : strip->findChildren<QPushButton*>())
+            if (b->isVisible()) EXPECT_EQ(w->childAt(inWindow(b).center()), b) << b->objectName().toStdString();
+        QScrollBar* bar = grid->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect barAt = inWindow(bar);
+        for (const QPoint end : {barAt.topRight(), barAt.bottomRight(), barAt.center()}) EXPECT_EQ(w->childAt(end), bar);
+        // Hidden and shown again, the statistics still stand under the strip.
+        w->hide();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->childAt(inWindow(strip->findChild<QPushButton*>("ComCF3")).center()), strip->findChild<QPushButton*>("ComCF3"));
         w->findChild<QPushButton*>("Cancella4")->click();
     }
 }

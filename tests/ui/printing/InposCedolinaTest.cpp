@@ -98,6 +98,10 @@ TEST_F(ReceiptWindow, CaptionsReadWholeAndTheSignsClearTheSystemBlock) {
         EXPECT_LT(target->geometry().right(), w.MSFlexColore->x()) << target->text().toStdString();
     }
     EXPECT_LE(w.MSFlexColore->geometry().right(), w.Frame1->width());
+    // Every colour of the palette in view, none a scroll away.
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_TRUE(w.MSFlexColore->viewport()->rect().contains(w.MSFlexColore->visualItemRect(w.MSFlexColore->item(r, c)))) << r << "," << c;
     EXPECT_GE(w.Frame1->x(), 0);
     EXPECT_LE(w.Frame1->geometry().right(), w.width());
 }
@@ -138,6 +142,48 @@ TEST_F(ReceiptWindow, TheShareBlockHidesTheTotalUnderIt) {
     const QRect forecast = w.Frame12X->geometry();
     ASSERT_TRUE(forecast.intersects(block));
     EXPECT_EQ(w.FramSchedinaX->childAt(forecast.right() - 1, forecast.top() + 1), w.Frame12X);
+}
+
+// The figures a customer reads (the share's cost, the total, the number of shares) read whole at
+// every amount: inside the receipt, clear of the personal text and the contest number beside them,
+// in a smaller type only as far as the room across asks.
+TEST_F(ReceiptWindow, FiguresReadWholeAtEveryAmount) {
+    const struct {
+        int columns, shares;
+        const char* share;  // the share's cost; none: the total alone
+        double leastPoints;  // of the share's cost
+    } cases[] = {
+        {10, 3, "Euro1,66", 46},
+        {20, 2, "Euro5,00", 46},
+        {20000, 3, "Euro3333,33", 30},
+        {2000000, 7, "Euro142857,14", 20},
+        {20000, 1, nullptr, 0},
+        {2000000, 1, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        SCOPED_TRACE(c.shares);
+        program.system.SystemColumnCount = c.columns;
+        program.system.ShareCount = c.shares;
+        core::SlipHandOver::WriteSlipOrderFile(program);
+        ui::InposCedolina w(program, printer.get());
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Frame4X->isVisible(), c.share != nullptr);
+        if (c.share) {
+            EXPECT_EQ(w.LabCostoX->text(), c.share);
+            EXPECT_GE(w.LabCostoX->font().pointSizeF(), c.leastPoints);
+        }
+        for (QLabel* figure : {w.LabCostoX, w.LabCondCostoX, w.LabQSanaX, w.LabQuota2X}) {
+            if (!figure->isVisible()) continue;
+            SCOPED_TRACE(figure->text().toStdString());
+            const QRect at(figure->mapTo(w.FramSchedinaX, QPoint(0, 0)), figure->size());
+            EXPECT_GE(figure->width(), figure->sizeHint().width());
+            EXPECT_GE(at.left(), 0);
+            EXPECT_LE(at.right(), w.FramSchedinaX->width() - 1);
+            for (QWidget* beside : {static_cast<QWidget*>(w.TexScrittaX), static_cast<QWidget*>(w.LabConcorsoX)}) EXPECT_FALSE(at.intersects(beside->geometry()));
+        }
+    }
 }
 
 TEST_F(ReceiptWindow, CategoriesCataloguesColoursAndPrint) {
