@@ -22,6 +22,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -82,7 +83,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
                 {3, "Annulla", nullptr},
                 {1, "OK", nullptr}},
                buttons_);
-    buttons_[1]->setDefault(true);
+    NameDefault(buttons_[1]);
     // "Ricerca" comes and goes with the archive statistics in a place kept for it at the row's start.
     KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
