@@ -105,7 +105,9 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     // The filter columns: a click, the selection, keys.
     CellInput{{}, [this](int r, int c, Qt::MouseButton b) { clickFilterCell(r, c, b); }, {}, [this](QChar k) { typeFilterKey(k); }}
         .installOn(MSFleColFiltro_, this);
-    connect(MSFleColFiltro_, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) {
+    // Whoever moves the current column (the user, or the window checking its columns), the values
+    // shown are the new column's.
+    connect(MSFleColFiltro_, &Grid::currentMoved, this, [this](int, int col, int, int) {
         if (col >= 1 && col != lastSelected_) {
             lastSelected_ = col;
             ShowColumnCondition();

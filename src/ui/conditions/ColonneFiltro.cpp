@@ -233,7 +233,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
     // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
-    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { rowChanged(row); });
+    connect(MSFlCondizione_, &Grid::currentMoved, this, [this](int row, int, int, int) { rowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
     MSFlCondizione_->setMouseTracking(true);
     MSFlCondizione_->viewport()->setMouseTracking(true);

@@ -453,7 +453,7 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     connect(ComTabulato, &QPushButton::clicked, this, [this] { RunGuarded(this, "ComTabulato", [this] { ComTabulato_Click(); }); });
     connect(CommAzzeraNomi, &QPushButton::clicked, this, [this] { AskResetSlipCounter(program_, this); });
     connect(CommStop, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 1; });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int c, int oldR, int oldC) {
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this](int r, int c, int oldR, int oldC) {
         if (oldR >= 1 && oldC >= 0 && oldR < MSFGestioneS->rowCount()) MSFGestioneS->setBackColour(oldR, oldC, Grid::kBlack);
         if (r >= 1 && c >= 0) MSFGestioneS->setBackColour(r, c, kAccepted);
         ShowChosenEntry();
