@@ -95,6 +95,11 @@ TEST_F(DefaultButtons, EnterOffTheButtonsClicksOnlyTheNamedDefault) {
             // A control that takes Enter itself (a grid's editor) is no concern here.
             if (!w->isVisible()) break;
             sawNamed = sawNamed || (!d.named.isEmpty() && *clicked == d.named);
+            // Nor does any other button look the default.
+            QCoreApplication::processEvents();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->window() == dialog.get() && b->isVisible() && b->isDefault())
+                    EXPECT_TRUE(d.named.contains(b->text())) << b->text().toStdString() << " marked the default";
             EXPECT_TRUE(clicked->isEmpty() || *clicked == d.named) << w->metaObject()->className() << " " << w->objectName().toStdString() << ": "
                                                                    << clicked->join(", ").toStdString();
         }
