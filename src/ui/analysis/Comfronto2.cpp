@@ -15,6 +15,7 @@
 #include "core/program/Program.h"
 #include "ui/analysis/Snapshot.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
@@ -196,7 +197,7 @@ void Comfronto2::run() {
     Esci[0]->setEnabled(false);
     Esci[1]->setEnabled(false);
     Frame1->show();
-    Esci[2]->setDefault(true);
+    NameDefault(Esci[2]);
     QCoreApplication::processEvents();
     sinceYield_.restart();
     if (!stopBeforeStart_) {
@@ -226,7 +227,7 @@ void Comfronto2::endOfRun() {
     Esci[0]->setEnabled(true);
     unsetCursor();
     Esci[2]->setText("");
-    Esci[2]->setDefault(false);
+    NameDefault(Esci[2], false);
     Frame1->hide();
     inRun_ = false;
     if (DistributionRunning == 0) {

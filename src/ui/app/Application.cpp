@@ -2,12 +2,14 @@
 
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/DefaultButton.h"
 
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::printing::UseShippedFaceInWindows();
+    KeepDefaultButtonsNamed();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -17,6 +17,7 @@
 
 #include "core/app/MessageBox.h"
 #include "platform/printing/Printer.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -216,7 +217,7 @@ void Avviso::layOut(int style, const QStringList& lines, int screenWidthPx) {
         QPushButton* b = CommAvv[static_cast<std::size_t>(i)];
         const auto& caption = s.Captions[static_cast<std::size_t>(i)];
         b->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-        b->setDefault(false);
+        NameDefault(b, false);
         const auto place = s.Places[static_cast<std::size_t>(i)];
         b->setVisible(place != rule::Placement::Hidden);
         if (place != rule::Placement::Hidden) b->move(Px(rule::ButtonLeft(place, boxWidth_)), Px(rule::kButtonTop + below));
@@ -226,7 +227,7 @@ void Avviso::layOut(int style, const QStringList& lines, int screenWidthPx) {
     focus_ = s.FocusButton;
     if (focus_ > 0) {
         QPushButton* b = CommAvv[static_cast<std::size_t>(focus_ - 1)];
-        b->setDefault(true);
+        NameDefault(b);
         b->setFocus(Qt::OtherFocusReason);
     }
 }

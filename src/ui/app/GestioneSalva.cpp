@@ -1,4 +1,5 @@
 #include "ui/app/GestioneSalva.h"
+#include "ui/common/DefaultButton.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -40,7 +41,7 @@ GestioneSalva::GestioneSalva(const QString& proposed, QWidget* parent) : QDialog
         CommChiudi[i]->setObjectName(QString("CommChiudi%1").arg(i));
         layout->addWidget(CommChiudi[i], 1, i);
     }
-    CommChiudi[0]->setDefault(true);
+    NameDefault(CommChiudi[0]);
     connect(CommChiudi[0], &QPushButton::clicked, this, [this] {
         PendingName = TextNome->text().trimmed();
         accept();

@@ -27,6 +27,7 @@
 #include "ui/app/Avviso.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/archive/ArchiveMessages.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/StatedSize.h"
@@ -247,7 +248,7 @@ bool ColonneUscite::EnterKey(int key, const QString& text) {
 void ColonneUscite::ShowEnteredSign() {
     const int row = std::max(0, MSFlPicchetto->currentRow());
     MSFlPicchetto->setText(row, 0, kSignCaptions[enteredSigns_[static_cast<std::size_t>(row)]]);
-    TastiColViveo[3]->setDefault(true);
+    NameDefault(TastiColViveo[3]);
     MSFlPicchetto->setCurrent((row + 1) % kMatches, 0);
 }
 
@@ -298,7 +299,7 @@ void ColonneUscite::InsertContest() {
     MSFlColVinc->scrollToBottom();
     MSFlColVinc->setCurrent(rowCount_, 1);
     PresetContestBox(number.trimmed().toInt());
-    TastiColViveo[1]->setDefault(true);
+    NameDefault(TastiColViveo[1]);
 }
 
 void ColonneUscite::DeleteLastContest() {

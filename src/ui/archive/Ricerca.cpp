@@ -22,6 +22,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Twips.h"
 #include "ui/common/DigitBox.h"
+#include "ui/common/Handlers.h"
 
 namespace ui {
 namespace {
@@ -136,10 +137,11 @@ Ricerca::Ricerca(core::Program& program, bool fromEditor, QWidget* parent)
 
     for (int i = 0; i < 2; ++i) {
         connect(Scrol1[static_cast<std::size_t>(i)], &QScrollBar::valueChanged, this, [this, i] { ScrollChanged(i); });
-        connect(Scrol1[static_cast<std::size_t>(i)], &QScrollBar::sliderReleased, this, [this, i] { LeaveRange(i); });
         connect(TextColUsc[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this, [this, i] { BoxEdited(i); });
-        connect(TextColUsc[static_cast<std::size_t>(i)], &QLineEdit::editingFinished, this, [this, i] { LeaveRange(i); });
     }
+    // Leaving a box or its bar, however the focus goes, puts the range in order: the comparison is of
+    // the bars, which the boxes drive.
+    KeepRangeInOrder(Scrol1[0], Scrol1[1], TextColUsc[0], TextColUsc[1]);
     connect(OptEsaminare[1], &QRadioButton::toggled, this, &Ricerca::ApplyOption);
     connect(CommApri[0], &QPushButton::clicked, this, [this] {
         for (auto* b : CheMese) if (b) b->setChecked(true);
@@ -272,12 +274,6 @@ void Ricerca::BoxEdited(int index) {
     }
     if (bar->value() == v) ScrollChanged(index);
     else bar->setValue(static_cast<int>(v));
-}
-
-void Ricerca::LeaveRange(int index) {
-    if (Scrol1[1]->value() >= Scrol1[0]->value()) return;
-    if (index == 0) Scrol1[1]->setValue(Scrol1[0]->value());
-    else Scrol1[0]->setValue(Scrol1[1]->value());
 }
 
 void Ricerca::UpdateFirstMinimum() {

@@ -59,7 +59,6 @@ private:
     void UpdateFirstMinimum();
     void ScrollChanged(int index);
     void BoxEdited(int index);
-    void LeaveRange(int index);
     void Ok();
     void OpenOtherArchive();
     void Finish();

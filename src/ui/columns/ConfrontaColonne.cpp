@@ -29,6 +29,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
@@ -193,9 +194,9 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
                 if (Scrol1[i]->isVisible()) Scrol1[i]->setValue(static_cast<int>(Value(TextColUsc[i])));
             });
             TextColUsc[i]->installEventFilter(this);
-            Scrol1[i]->setFocusPolicy(Qt::StrongFocus);
-            Scrol1[i]->installEventFilter(this);
         }
+        // Leaving a bar puts its pair in order: the start raises the end, the end lowers the start.
+        KeepRangeInOrder(Scrol1[first], Scrol1[first + 1]);
     };
     Frame2[2] = new QGroupBox(this);
     Frame2[2]->setObjectName("Frame2_2");
@@ -675,15 +676,6 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
                 for (QChar c : QString(kDigits))
                     if (text.contains(c)) ordered += c;
                 TexCons1[k]->setText(ordered);
-            }
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (watched != Scrol1[i]) continue;
-            // Leaving a bar puts its pair in order: the start raises the end, the end lowers the start.
-            const int first = i < 2 ? 0 : 2;
-            if (Scrol1[first + 1]->value() < Scrol1[first]->value()) {
-                if (i == first) Scrol1[first + 1]->setValue(Scrol1[first]->value());
-                else Scrol1[first]->setValue(Scrol1[first + 1]->value());
             }
         }
         for (int i = 0; i < 4; ++i) {

@@ -38,6 +38,7 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit cellClickedAt(r, c); });
+    connect(this, &QTableWidget::currentCellChanged, this, &Grid::currentMoved);
 }
 
 void Grid::setShape(int rows, int cols, int fixedRows, int fixedCols) {
@@ -198,8 +199,12 @@ void Grid::setBold(int row, int col, bool bold) {
 }
 
 void Grid::setCurrent(int row, int col) {
-    const QSignalBlocker block(this);
-    setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+    const int previousRow = currentRow(), previousCol = currentColumn();
+    {
+        const QSignalBlocker block(this);
+        setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+    }
+    if (currentRow() != previousRow || currentColumn() != previousCol) emit currentMoved(currentRow(), currentColumn(), previousRow, previousCol);
 }
 
 void Grid::setCurrentFollowsMouse(bool on) {

@@ -61,7 +61,8 @@ public:
     bool bold(int row, int col) const;
     void setBold(int row, int col, bool bold);
 
-    // The current cell (`Row`, `Col`); setting it moves the focus rectangle only, it emits nothing.
+    // The current cell (`Row`, `Col`). Setting it moves the focus rectangle and emits nothing of Qt's
+    // own, only `currentMoved` when the cell changes.
     int row() const { return currentRow(); }
     int col() const { return currentColumn(); }
     void setCurrent(int row, int col);
@@ -97,6 +98,9 @@ public:
 
 signals:
     void cellClickedAt(int row, int col);
+    // The current cell changed, whoever moved it: the user, Qt, or the window's own setCurrent. A
+    // window whose rule runs on every change of the current cell binds it here.
+    void currentMoved(int row, int col, int previousRow, int previousCol);
     // A key pressed with a current cell; Qt::Key values with the text of the key.
     void keyPressed(int key, const QString& text);
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -108,6 +109,39 @@ void MoveWithKeys(QAbstractSlider* bar) {
 void OnLeave(QWidget* control, std::function<void()> handler) {
     if (!(control->focusPolicy() & Qt::TabFocus) || !(control->focusPolicy() & Qt::ClickFocus)) control->setFocusPolicy(Qt::StrongFocus);
     control->installEventFilter(new LeaveWatch(control, std::move(handler)));
+}
+
+namespace {
+
+// Lives as a child of the start bar and names its end.
+class RangeLink : public QObject {
+public:
+    RangeLink(QAbstractSlider* start, QAbstractSlider* end) : QObject(start), end(end) { setObjectName(QStringLiteral("vrel_range")); }
+    QPointer<QAbstractSlider> end;
+};
+
+}  // namespace
+
+void KeepRangeInOrder(QAbstractSlider* start, QAbstractSlider* end, QWidget* startBox, QWidget* endBox,
+                      std::function<void(QAbstractSlider*, int)> set) {
+    if (!set) set = [](QAbstractSlider* bar, int value) { bar->setValue(value); };
+    new RangeLink(start, end);
+    auto leaveStart = [start, end, set] {
+        if (end->value() < start->value()) set(end, start->value());
+    };
+    auto leaveEnd = [start, end, set] {
+        if (end->value() < start->value()) set(start, end->value());
+    };
+    for (QAbstractSlider* bar : {start, end}) MoveWithKeys(bar);
+    OnLeave(start, leaveStart);
+    OnLeave(end, leaveEnd);
+    if (startBox) OnLeave(startBox, leaveStart);
+    if (endBox) OnLeave(endBox, leaveEnd);
+}
+
+QAbstractSlider* RangeEndOf(const QAbstractSlider* start) {
+    const auto* link = start ? start->findChild<RangeLink*>(QStringLiteral("vrel_range"), Qt::FindDirectChildrenOnly) : nullptr;
+    return link ? link->end.data() : nullptr;
 }
 
 int HandlerRuns(const QObject* control) {

@@ -32,6 +32,20 @@ void OnLeave(QWidget* control, std::function<void()> handler);
 // and End to its ends (Qt's own scroll bar takes no keys). The bar takes the focus from Tab and the pointer.
 void MoveWithKeys(QAbstractSlider* bar);
 
+// Keeps a range of two bars in order: leaving the start while the end stands below it raises the end
+// to the start; leaving the end while it stands below the start lowers the start to it. The values
+// compared are the bars' own. Leaving is any way the focus goes (as OnLeave): the bars take the focus
+// from Tab and the pointer and move with the keys (as MoveWithKeys), so a change by the arrows, a page
+// click, a drag or a key all end in a leaving. A box that stands for a bar (`startBox`, `endBox`)
+// leaves as its bar does. `set` puts a value in a bar (by default the bar's setValue, which runs its
+// change handler).
+void KeepRangeInOrder(QAbstractSlider* start, QAbstractSlider* end, QWidget* startBox = nullptr, QWidget* endBox = nullptr,
+                      std::function<void(QAbstractSlider*, int)> set = {});
+
+// The end bar of the range whose start is `start` (KeepRangeInOrder), or null when `start` starts
+// none (for tests that hold every range of a window to the rule).
+QAbstractSlider* RangeEndOf(const QAbstractSlider* start);
+
 // How many times the handler bound to `control` has run, or -1 when none is bound (for tests that
 // check the rule over every control of a window).
 int HandlerRuns(const QObject* control);

@@ -22,6 +22,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -82,7 +83,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
                 {3, "Annulla", nullptr},
                 {1, "OK", nullptr}},
                buttons_);
-    buttons_[1]->setDefault(true);
+    NameDefault(buttons_[1]);
     // "Ricerca" comes and goes with the archive statistics in a place kept for it at the row's start.
     KeepRoomWhenHidden(buttons_[6]);
     addHelp(kHelpTopic, row);
@@ -104,7 +105,9 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
     // The filter columns: a click, the selection, keys.
     CellInput{{}, [this](int r, int c, Qt::MouseButton b) { clickFilterCell(r, c, b); }, {}, [this](QChar k) { typeFilterKey(k); }}
         .installOn(MSFleColFiltro_, this);
-    connect(MSFleColFiltro_, &QTableWidget::currentCellChanged, this, [this](int, int col, int, int) {
+    // Whoever moves the current column (the user, or the window checking its columns), the values
+    // shown are the new column's.
+    connect(MSFleColFiltro_, &Grid::currentMoved, this, [this](int, int col, int, int) {
         if (col >= 1 && col != lastSelected_) {
             lastSelected_ = col;
             ShowColumnCondition();

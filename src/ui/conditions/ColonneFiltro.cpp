@@ -36,6 +36,7 @@
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -204,7 +205,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical));
     QHBoxLayout* row = AddButtonRows(this, rows, kButtons, 7, Cancella_);
-    Cancella_[1]->setDefault(true);
+    NameDefault(Cancella_[1]);
     addHelp(kHelpTopic, row);
     // While a system is built, and until its count is read, the frame "Creazione Sistema:" takes the
     // commands' place (the build locks them): it covers none of the contest, and nothing moves for it.
@@ -237,7 +238,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
               [this](int r, int c, Qt::MouseButtons b) { dragValue(r, c - 1, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
     // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
-    connect(MSFlCondizione_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { rowChanged(row); });
+    connect(MSFlCondizione_, &Grid::currentMoved, this, [this](int row, int, int, int) { rowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
     MSFlCondizione_->setMouseTracking(true);
     MSFlCondizione_->viewport()->setMouseTracking(true);

@@ -20,6 +20,7 @@
 #include "core/conditions/GenericEditor.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/ListRoom.h"
@@ -172,7 +173,7 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
     auto* buttons = new QHBoxLayout;
     ok_ = new QPushButton("OK", this);
     ok_->setObjectName("Command1_0");
-    ok_->setDefault(true);
+    NameDefault(ok_);
     cancel_ = new QPushButton(" Annulla", this);
     cancel_->setObjectName("Command1_1");
     buttons->addWidget(ok_);

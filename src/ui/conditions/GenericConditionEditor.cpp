@@ -453,7 +453,7 @@ void GenericConditionEditor::build() {
 
     // The statistics and the ranking follow the current rule row; the one-row window recounts on
     // every change of the grid's selection.
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    connect(grid_, &Grid::currentMoved, this, [this](int row, int, int, int) {
         if (row < 0) return;
         if (kind_.rows == 2) {
             if (row != shownRow_) rowChanged(row);

@@ -54,7 +54,7 @@ GestioneColFiltro::GestioneColFiltro(core::Program& program, const QString& mode
     connect(CommGestione_, &QPushButton::clicked, this, &GestioneColFiltro::deleteCurrent);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(MSFGestioneS_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { open(); });
-    connect(MSFGestioneS_, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) { selectRow(r); });
+    connect(MSFGestioneS_, &Grid::currentMoved, this, [this](int r, int, int, int) { selectRow(r); });
     MSFGestioneS_->installEventFilter(this);
 
     const gc::Mode m = gc::ModeOf(mode_);

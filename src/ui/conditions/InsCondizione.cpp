@@ -105,7 +105,7 @@ void InsCondizione::build() {
     MSFLStatistiche->installEventFilter(this);
     MSFLStatistiche->viewport()->installEventFilter(this);
     connect(MSFLStatistiche, &QTableWidget::cellDoubleClicked, this, [this](int, int) { RemoveSelectedValue(); });
-    connect(MSFLStatistiche, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    connect(MSFLStatistiche, &Grid::currentMoved, this, [this](int row, int col, int, int) {
         if (paintedRow_ >= 0) MSFLStatistiche->setBackColour(paintedRow_, paintedCol_, 0);
         paintedRow_ = row;
         paintedCol_ = col;

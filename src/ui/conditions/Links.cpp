@@ -164,14 +164,14 @@ LinkFramesWindow::LinkFramesWindow(core::Program& program, lf::Kind kind, QWidge
     connect(CommOkAnn_[1], &QPushButton::clicked, this, [this] { finish(true); });
     layout->addLayout(bottom);
 
-    connect(grid1_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+    connect(grid1_, &Grid::currentMoved, this, [this](int r, int c, int pr, int pc) {
         if (pr >= 1) grid1_->setBackColour(pr, pc, 0);
         if (r >= 1) grid1_->setBackColour(r, 0, kLightCyan);
         if (c > 0 && r >= 1) grid1_->setCurrent(r, 0);
         if (grid2_->row() >= 1) grid2_->setBackColour(grid2_->row(), 0, 0);
         KeepRowInSight(*grid1_, r);
     });
-    connect(grid2_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+    connect(grid2_, &Grid::currentMoved, this, [this](int r, int c, int pr, int pc) {
         if (pr >= 1) grid2_->setBackColour(pr, pc, 0);
         if (r >= 1) grid2_->setBackColour(r, 0, kLightCyan);
         if (c > 0 && r >= 1) grid2_->setCurrent(r, 0);

@@ -109,7 +109,7 @@ void RendimentoCondizione::build() {
     }
     MSFLStatistiche1->viewport()->installEventFilter(this);
     MSFLStatistiche1->installEventFilter(this);
-    connect(MSFLStatistiche1, &QTableWidget::currentCellChanged, this, &RendimentoCondizione::RowColChange);
+    connect(MSFLStatistiche1, &Grid::currentMoved, this, &RendimentoCondizione::RowColChange);
 
     Com = new QToolButton(frame);
     Com->setObjectName("Com");

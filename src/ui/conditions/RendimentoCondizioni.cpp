@@ -135,14 +135,14 @@ RendimentoCondizioni::RendimentoCondizioni(core::Program& program, QWidget* pare
         StartArchiveProfiles();
     });
     connect(MSFrequenza, &QTableWidget::cellDoubleClicked, this, [this](int, int) { InsertColumnConditions(); });
-    connect(MSFrequenza, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
+    connect(MSFrequenza, &Grid::currentMoved, this, [this](int row, int col, int prevRow, int prevCol) {
         Grid& g = *MSFrequenza;
         if (ColouringSuspended_ < 10 && prevRow >= g.fixedRows() && prevCol >= g.fixedCols() && g.backColour(prevRow, prevCol) != kLightGreen)
             g.setBackColour(prevRow, prevCol, 0);
         if (row >= g.fixedRows() && col >= g.fixedCols() && g.backColour(row, col) != kLightGreen) g.setBackColour(row, col, kLightCyan);
     });
     connect(MSFSeleziona, &QTableWidget::cellDoubleClicked, this, [this](int, int) { ShowStateChooser(); });
-    connect(MSFSeleziona, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
+    connect(MSFSeleziona, &Grid::currentMoved, this, [this](int row, int col, int prevRow, int prevCol) {
         Grid& g = *MSFSeleziona;
         if (prevRow >= g.fixedRows() && prevCol >= 0) g.setBackColour(prevRow, prevCol, 0);
         if (row >= g.fixedRows() && col >= 0) g.setBackColour(row, col, kLightYellow);
@@ -484,7 +484,7 @@ GestioneCondiz::GestioneCondiz(core::Program& program, QWidget* parent) : QDialo
     connect(CommGestione, &QPushButton::clicked, this, &GestioneCondiz::Delete);
     connect(CommApriEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(MSFGestioneS, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Open(); });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int, int prevRow, int) {
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this](int r, int, int prevRow, int) {
         if (!GridColouringOff_) paintCurrent(r, prevRow);
     });
     KeepPlace(this, program_, "GestioneCondiz");

@@ -114,7 +114,7 @@ void SignPatternEditor::BuildWindow() {
               [this](int r, int c, Qt::MouseButtons) { hoverPattern(r, c); },
               [this](QChar k) { typePattern(k); }}
         .installOn(patterns_, this);
-    connect(patterns_, &QTableWidget::currentCellChanged, this, [this] { RowColChange(); });
+    connect(patterns_, &Grid::currentMoved, this, [this] { RowColChange(); });
     left->addWidget(patterns_);
 
     auto* frame = new QGroupBox(this);

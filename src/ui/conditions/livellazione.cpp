@@ -100,7 +100,7 @@ livellazione::livellazione(core::Program& program, QWidget* parent) : QDialog(pa
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) enterOnGrid(g);
             else if (key == Qt::Key_Delete) gridOf(g)->setText(gridOf(g)->row(), gridOf(g)->col(), {});
         });
-        connect(grid, &QTableWidget::currentCellChanged, this, [this, g](int r, int c, int pr, int pc) {
+        connect(grid, &Grid::currentMoved, this, [this, g](int r, int c, int pr, int pc) {
             const int first = minCol(g);
             if (pr >= 1 && (pc == first || pc == first + 1)) gridOf(g)->setBackColour(pr, pc, 0);
             if (r >= 1 && (c == first || c == first + 1)) gridOf(g)->setBackColour(r, c, kEditing);

@@ -314,7 +314,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     side->addWidget(CommChiudi);
     body->addLayout(side);
 
-    connect(MsCruciv, &QTableWidget::currentCellChanged, this, [this] { paintCells(); });
+    connect(MsCruciv, &Grid::currentMoved, this, [this] { paintCells(); });
     // Ticking or clearing a line box from code (the reset, a loaded scheme) does what a click does.
     OnClick(CheckDV[0], [this](bool on) {
         C::ClickVerticals(Lines, on);

@@ -87,7 +87,7 @@ CruciverbaApri::CruciverbaApri(core::Program& program, QWidget* parent) : QDialo
     connect(CommApri, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommApri", [this] { CommApri_Click(); }); });
     connect(CommGestione, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommGestione", [this] { CommGestione_Click(); }); });
     connect(ComChiudi, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this] { rowChanged(); });
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this] { rowChanged(); });
     KeepPlace(this, program_, "CruciverbaApri");
 
     ListSchemes();

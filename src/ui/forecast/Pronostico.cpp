@@ -45,6 +45,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -385,7 +386,7 @@ void Pronostico::ReadForecastFromGrid() {
 }
 
 void Pronostico::DiscardColumnsAfterEdit() {
-    CalcSviluppo[0]->setDefault(true);
+    NameDefault(CalcSviluppo[0]);
     if (core::text::Val(Labba[4]->text().toStdString()) > 0 || program_.system.ColumnsPresent) ClearFinalColumns();
 }
 

@@ -116,7 +116,7 @@ Statist26::Statist26(core::Program& program, Pronostico* forecastWindow, QWidget
     connect(Cancella, &QPushButton::clicked, this, &QDialog::reject);
     connect(ImageHelp, &QToolButton::clicked, this, [this] { ShowHelp(program_, HelpTopicOf(this)); });
     connect(MSFlSistPicch, &Grid::cellClickedAt, this, [this](int, int) { MSFlSistPicch_Click(); });
-    connect(MSFSist, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { MSFSist_SelChange(); });
+    connect(MSFSist, &Grid::currentMoved, this, [this](int, int, int, int) { MSFSist_SelChange(); });
     Comman_Click();
 }
 

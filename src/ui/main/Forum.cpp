@@ -10,6 +10,7 @@
 
 #include "ui/app/Addresses.h"
 #include "ui/app/ShellOpen.h"
+#include "ui/common/DefaultButton.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -90,7 +91,7 @@ Forum::Forum(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint |
     lblDisclaimer->installEventFilter(this);
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
+    NameDefault(cmdOK);
     cmdOK->setGeometry(w - Px(1500), Px(2460), Px(1260), Px(375));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     ComAttesa = new QPushButton("Attendi:", this);

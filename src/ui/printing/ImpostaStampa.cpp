@@ -145,15 +145,9 @@ ImpostaStampa::ImpostaStampa(core::Program& program, platform::printing::Printer
         LastSlipNumber = v;
         Textboxx[6]->setText(QString::number(v));
     });
-    for (int k : {5, 6}) MoveWithKeys(HScrollOrizz[k]);
     // The ends are put in order only when a bar is left, so a bar moved past the other and back before
     // leaving moves nothing else.
-    OnLeave(HScrollOrizz[5], [this] {
-        if (HScrollOrizz[5]->value() > HScrollOrizz[6]->value()) HScrollOrizz[6]->setValue(HScrollOrizz[5]->value());
-    });
-    OnLeave(HScrollOrizz[6], [this] {
-        if (HScrollOrizz[6]->value() < HScrollOrizz[5]->value()) HScrollOrizz[5]->setValue(HScrollOrizz[6]->value());
-    });
+    KeepRangeInOrder(HScrollOrizz[5], HScrollOrizz[6]);
     rangeLayout->addWidget(MakeHelpButton(this, program_), 0, 3);
     middle->addWidget(rangeFrame, 1);
     main->addLayout(middle);

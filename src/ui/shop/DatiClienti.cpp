@@ -141,7 +141,7 @@ DatiClienti::DatiClienti(core::Program& program, platform::printing::Printer* pr
     for (int i = 0; i < 2; ++i) connect(ComStampa[i], &QPushButton::clicked, this, [this, i] { ComStampa_Click(i); });
 
     for (Grid* grid : {MSFlNomiClienti, MSFlPartec}) {
-        connect(grid, &QTableWidget::currentCellChanged, this,
+        connect(grid, &Grid::currentMoved, this,
                 [this, grid](int r, int c, int oldR, int oldC) { CurrentCellMoved(*grid, r, c, oldR, oldC); });
         connect(grid, &Grid::cellClickedAt, this, [this, grid](int r, int c) {
             if (r == 0) SortGrid(*grid, c);

@@ -57,7 +57,7 @@ GestRidottiP::GestRidottiP(core::Program& program, QWidget* parent) : QDialog(pa
     connect(MSFGestioneS, &Grid::keyPressed, this, [this](int key, const QString&) {
         if (key != Qt::Key_F1) OpenHighlighted();
     });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int row, int col, int previousRow, int previousCol) {
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this](int row, int col, int previousRow, int previousCol) {
         if (listing_) return;
         if (previousRow >= 1 && previousCol >= 0) MSFGestioneS->setBackColour(previousRow, previousCol, previousRow <= listed_ ? rowColour(previousRow) : 0);
         if (row < 1 || col < 0) return;

@@ -30,6 +30,7 @@
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Shell.h"
 #include "ui/common/Grid.h"
+#include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
@@ -237,9 +238,7 @@ void SpemiRid2::buildControls() {
             bar->setObjectName(name);
             bar->setRange(0, max);
             bar->setPageStep(1);
-            bar->setFocusPolicy(Qt::StrongFocus);
             bar->setMinimumWidth(120);
-            bar->installEventFilter(this);
             fl->addWidget(bar, row, 1);
             label = new QLabel("0", frame);
             label->setMinimumWidth(24);
@@ -253,6 +252,10 @@ void SpemiRid2::buildControls() {
         connect(HScrTriplaR[static_cast<std::size_t>(i)], &QScrollBar::valueChanged, this, [this, i] { HScrTriplaR_Change(i); });
         right->addWidget(frame);
     }
+    // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum.
+    const auto set = [this](QAbstractSlider* bar, int value) { setBar(static_cast<QScrollBar*>(bar), value); };
+    KeepRangeInOrder(HScrDoppiaR[0], HScrDoppiaR[1], nullptr, nullptr, set);
+    KeepRangeInOrder(HScrTriplaR[0], HScrTriplaR[1], nullptr, nullptr, set);
     right->addStretch();
     f3->addLayout(right);
 
@@ -748,26 +751,8 @@ split::RangeBars SpemiRid2::rangeBars() const {
     return {{HScrDoppiaR[0]->value(), HScrDoppiaR[1]->value()}, {HScrTriplaR[0]->value(), HScrTriplaR[1]->value()}};
 }
 
-void SpemiRid2::HScrDoppiaR_LostFocus(int i) {
-    if (HScrDoppiaR[1]->value() < HScrDoppiaR[0]->value()) {
-        if (i == 0) setBar(HScrDoppiaR[1], HScrDoppiaR[0]->value());
-        else setBar(HScrDoppiaR[0], HScrDoppiaR[1]->value());
-    }
-}
-
-void SpemiRid2::HScrTriplaR_LostFocus(int i) {
-    if (HScrTriplaR[1]->value() < HScrTriplaR[0]->value()) {
-        if (i == 0) setBar(HScrTriplaR[1], HScrTriplaR[0]->value());
-        else setBar(HScrTriplaR[0], HScrTriplaR[1]->value());
-    }
-}
-
 bool SpemiRid2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 2; ++i) {
-            if (watched == HScrDoppiaR[static_cast<std::size_t>(i)]) HScrDoppiaR_LostFocus(i);
-            if (watched == HScrTriplaR[static_cast<std::size_t>(i)]) HScrTriplaR_LostFocus(i);
-        }
         if (watched == List3 && List3->isVisible()) List3->hide();
         if (watched == HScrQuoteS) program_.tables.QuoteCount = HScrQuoteS->value();
     }

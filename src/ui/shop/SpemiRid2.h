@@ -64,8 +64,6 @@ public:
     void Optcreasistemini_Click(int k);
     void HScrTriplaR_Change(int i);
     void HScrDoppiaR_Change(int i);
-    void HScrDoppiaR_LostFocus(int i);
-    void HScrTriplaR_LostFocus(int i);
 
     // The split system as the grid and the options hold it.
     core::SpemiRid2::SplitSystem Current() const;

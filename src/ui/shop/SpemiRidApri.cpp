@@ -56,7 +56,7 @@ SpemiRidApri::SpemiRidApri(core::Program& program, QWidget* parent) : QDialog(pa
     connect(CommGestione, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommGestione", [this] { CommGestione_Click(); }); });
     connect(CommApriEsci, &QPushButton::clicked, this, [this] { close(); });
     connect(CommAnnCaric, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 0; });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this] { paintCurrent(); });
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this] { paintCurrent(); });
     KeepPlace(this, program_, "SpemiRidApri");
     // Leaving the list, the pointer goes back to where the next expansion starts.
     connect(this, &QDialog::finished, this, [this] { Allarme::MoveCursorToStatButtonFrom(this); });

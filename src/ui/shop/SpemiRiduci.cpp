@@ -172,7 +172,7 @@ SpemiRiduci::SpemiRiduci(core::Program& program, QWidget* parent) : QDialog(pare
         if (c < 6) MSFlexRid2->setText(0, c, headings[c]);
     }
     MSFlexRid2->fitColumnsToFixedRows();
-    connect(MSFlexRid2, &QTableWidget::currentCellChanged, this, &SpemiRiduci::rowChosen);
+    connect(MSFlexRid2, &Grid::currentMoved, this, &SpemiRiduci::rowChosen);
 
     KeepPlace(this, program_, "SpemiRiduci");
     // The picks of the last opening; a match never entered keeps its box's "1".

@@ -249,10 +249,6 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         auto& ts = suffix == "R" ? HScrTriplaR : HScrTriplaI;
         OnChange(d, [this, &ds, &ts, i](int) { RangeBarMoved(ds, ts, i, false); });
         OnChange(t, [this, &ds, &ts, i](int) { RangeBarMoved(ds, ts, i, true); });
-        for (QScrollBar* bar : {d, t}) {
-            bar->setFocusPolicy(Qt::StrongFocus);
-            bar->installEventFilter(this);
-        }
         return std::pair{box, l};
     };
     for (int i = 0; i < 2; ++i) {
@@ -262,6 +258,9 @@ void StampaSingola::BuildSettingsFace(QWidget* face) {
         l->addWidget(TextCostoI[i], 2, 0, 1, 3);
         ig->addWidget(box, 0, i);
     }
+    // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum. The bar so set
+    // runs its own handler, which may make its frame's other kind give way.
+    for (auto* bars : {&HScrDoppiaR, &HScrTriplaR, &HScrDoppiaI, &HScrTriplaI}) KeepRangeInOrder((*bars)[0], (*bars)[1]);
     for (QGroupBox* frame : {Frame2[0], Frame2[2]}) {
         auto* page = new QWidget(tabFaces_);
         auto* pageLayout = new QVBoxLayout(page);
@@ -454,7 +453,7 @@ void StampaSingola::BuildResultsFace(QWidget* face) {
     connect(ComTabulato, &QPushButton::clicked, this, [this] { RunGuarded(this, "ComTabulato", [this] { ComTabulato_Click(); }); });
     connect(CommAzzeraNomi, &QPushButton::clicked, this, [this] { AskResetSlipCounter(program_, this); });
     connect(CommStop, &QPushButton::clicked, this, [this] { program_.flags.CancelRequested = 1; });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int r, int c, int oldR, int oldC) {
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this](int r, int c, int oldR, int oldC) {
         if (oldR >= 1 && oldC >= 0 && oldR < MSFGestioneS->rowCount()) MSFGestioneS->setBackColour(oldR, oldC, Grid::kBlack);
         if (r >= 1 && c >= 0) MSFGestioneS->setBackColour(r, c, kAccepted);
         ShowChosenEntry();
@@ -596,20 +595,6 @@ void StampaSingola::ShowRangeLabels() {
         TexTriplaI[j]->setText(QString::number(HScrTriplaI[j]->value()));
     }
     ShowIntegralCosts();
-}
-
-bool StampaSingola::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Leaving a minimum raises its maximum to it; leaving a maximum lowers its minimum. The bar so
-        // set runs its own handler, which may make its frame's other kind give way.
-        for (auto* bars : {&HScrDoppiaR, &HScrTriplaR, &HScrDoppiaI, &HScrTriplaI}) {
-            auto& b = *bars;
-            if (watched == b[0] && b[1]->value() < b[0]->value()) b[1]->setValue(b[0]->value());
-            if (watched == b[1] && b[0]->value() > b[1]->value()) b[0]->setValue(b[1]->value());
-        }
-        ShowRangeLabels();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void StampaSingola::CheckClicked(int k) {

@@ -138,7 +138,7 @@ GestioneSistemi::GestioneSistemi(core::Program& program, QWidget* parent) : QDia
         else if (key != Qt::Key_F1) OpenSelected();
     });
     connect(CommGestione, &QPushButton::clicked, this, &GestioneSistemi::DeleteSelected);
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this,
+    connect(MSFGestioneS, &Grid::currentMoved, this,
             [this](int row, int, int previousRow, int previousCol) { RowChanged(row, previousRow, previousCol); });
     connect(CheckRical, &QCheckBox::clicked, this, [this](bool on) { SetWide(on); });
     connect(CheckAprChiudi, &QCheckBox::clicked, this, [this](bool on) { program_.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = on ? 1 : 0; });

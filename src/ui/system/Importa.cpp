@@ -137,7 +137,7 @@ Importa::Importa(core::Program& program, QWidget* parent, const QStringList& dri
     connect(MSFGestioneS, &Grid::keyPressed, this, [this](int key, const QString&) {
         if (key != Qt::Key_F1) Action();
     });
-    connect(MSFGestioneS, &QTableWidget::currentCellChanged, this, [this](int row, int col, int previousRow, int previousCol) {
+    connect(MSFGestioneS, &Grid::currentMoved, this, [this](int row, int col, int previousRow, int previousCol) {
         if (busy_) return;
         if (previousRow >= 0 && previousCol >= 0) MSFGestioneS->setBackColour(previousRow, previousCol, 0);
         if (row < 0) return;

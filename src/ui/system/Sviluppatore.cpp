@@ -61,7 +61,6 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
     for (int i = 0; i < 5; ++i) {
         const QString caption = i == 0 || matches == 14 ? QString(captions[i]) : QString::fromStdString(rule::GuaranteeCaption(matches, i));
         Option1[i] = Radio(caption, QString("Option1_%1").arg(i), sviluppo, expansion, sv);
-        Option1[i]->installEventFilter(this);
     }
     Check6 = Box("Ridotto Ottimizzato", "Check6", sviluppo, sv);
     auto* coverageFrame = new QWidget(sviluppo);
@@ -198,6 +197,9 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
     VScroll1->setValue(3);
 
     // ---- controls ---------------------------------------------------------------------------------------
+    // The choice applied is the option shown, however the option came to be selected: a click, the
+    // arrows, Space, or the window's own code.
+    for (int i = 0; i < 5; ++i) OnClick(Option1[i], [this, i](bool) { SelectExpansionOption(i); });
     OnChange(HScroll1, [this](int value) {
         const QString shown = QString::fromStdString(core::text::Str(value / 10.0).substr(1));
         // A text left as it was reports no change, and the mark would then swallow the next typed one.
@@ -318,10 +320,13 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
 void Sviluppatore::ShowExpansionChoice() {
     // Clearing the box takes the main window's picchetto item with it (its handler).
     Check1->setChecked(work_.PicchettoShown == 1);
+    // The stored choice is shown as it stands: the option so selected has nothing to apply.
     if (work_.ExpansionChoice >= 2 && work_.ExpansionChoice <= 5) {
+        const QSignalBlocker quiet(Option1[work_.ExpansionChoice - 1]);
         Option1[work_.ExpansionChoice - 1]->setChecked(true);
         Check6->setEnabled(!Check2->isChecked());
     } else {
+        const QSignalBlocker quiet(Option1[0]);
         Option1[0]->setChecked(true);
         work_.ExpansionChoice = 1;
         Check6->setEnabled(false);
@@ -413,9 +418,6 @@ void Sviluppatore::WarnForecastCalculation() {
 }
 
 bool Sviluppatore::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 5; ++i)
-        if (watched == Option1[i] && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && Option1[i]->isEnabled())
-            SelectExpansionOption(i);
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

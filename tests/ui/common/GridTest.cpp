@@ -248,3 +248,38 @@ TEST(Grid, FixedRowsStayInSightWhileTheRowsScroll) {
     EXPECT_EQ(clicked[0][0].toInt(), 0);
     EXPECT_EQ(clicked[0][1].toInt(), 11);
 }
+
+namespace {
+
+// The current cell's moves reach the window however they are made, once each, and a move to the cell
+// already current is none.
+TEST(GridCurrent, EveryMoveOfTheCurrentCellIsToldOnce) {
+    ui::Grid g;
+    g.setShape(4, 4, 1, 1);
+    g.show();
+    g.setCurrent(1, 1);
+    QSignalSpy moved(&g, &ui::Grid::currentMoved);
+    const struct {
+        const char* how;
+        std::function<void()> move;
+        QList<QVariant> told;  // row, column, previous row, previous column; empty: nothing told
+    } cases[] = {
+        {"the window's code", [&] { g.setCurrent(2, 3); }, {2, 3, 1, 1}},
+        {"to the cell already current", [&] { g.setCurrent(2, 3); }, {}},
+        {"the keys", [&] { QTest::keyClick(&g, Qt::Key_Left); }, {2, 2, 2, 3}},
+        {"Qt's own call", [&] { g.setCurrentCell(3, 2); }, {3, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        moved.clear();
+        c.move();
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(moved.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(moved.count(), 1);
+        EXPECT_EQ(moved.at(0), c.told);
+    }
+}
+
+}  // namespace

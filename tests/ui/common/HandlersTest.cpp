@@ -72,11 +72,8 @@ class ControlHandlers : public test::ShellFixture {};
 TEST_F(ControlHandlers, ImpostaSistemaRunsEachHandlerOncePerChange) {
     program.settings.ImmediateCalculation = 1;
     ui::Sviluppatore dialog(program);
-    // The expansion options answer a pressed mouse button or key, not a click.
-    std::set<QString> options;
-    for (auto* o : dialog.Option1) options.insert(o->objectName());
-    const auto seen = CheckRule(dialog, options);
-    for (const char* name : {"Check1", "Check2", "Check4", "Check5", "Check6", "Check8", "OptImmediato1", "OptImmediato2", "Option2_1",
+    const auto seen = CheckRule(dialog, {});
+    for (const char* name : {"Option1_1", "Option1_4", "Check1", "Check2", "Check4", "Check5", "Check6", "Check8", "OptImmediato1", "OptImmediato2", "Option2_1",
                              "OpOrizVert1", "OptAccop2", "StamapIta1", "HScroll1", "VScroll1"})
         EXPECT_TRUE(seen.count(name)) << name;
 }

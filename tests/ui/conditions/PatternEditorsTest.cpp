@@ -381,6 +381,33 @@ TEST_F(PatternEditors, ColFilPunColTeamsAndMarksStandRowForRow) {
     }
 }
 
+// Whoever moves the current filter column (the window checking its columns, then the keys), the value
+// cells shown and edited are the current column's.
+TEST_F(PatternEditors, ColFilPunColValuesFollowTheCurrentColumnWhoeverMovesIt) {
+    ui::ColFilPunCol w(program);
+    w.show();
+    QApplication::processEvents();
+    w.clickFilterCell(1, 1, Qt::LeftButton);  // column 1: a mark, no points
+    w.filterGrid()->setFocus();
+    QTest::keyClick(w.filterGrid(), Qt::Key_Right);  // column 2
+    ASSERT_EQ(w.filterGrid()->col(), 2);
+    w.typeFilterKey(' ');             // its mark
+    w.clickValue(4, Qt::LeftButton);  // column 2 accepts 4 points
+    ASSERT_NE(w.session().accepted(2, 4), 0);
+    w.button(1)->click();  // "OK" refused: column 1 has no points, and is made current
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.filterGrid()->col(), 1);
+    EXPECT_EQ(w.valueGrid()->backColour(0, 4), 0) << "column 1's values";
+    w.filterGrid()->setFocus();
+    QTest::keyClick(w.filterGrid(), Qt::Key_Right);
+    ASSERT_EQ(w.filterGrid()->col(), 2);
+    EXPECT_NE(w.valueGrid()->backColour(0, 4), 0) << "column 2's values";
+    w.clickValue(5, Qt::LeftButton);
+    EXPECT_NE(w.session().accepted(2, 5), 0);
+    EXPECT_EQ(w.session().accepted(1, 5), 0);
+    w.button(3)->click();
+}
+
 TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {
     program.settings.ShowPicchettoMode = 1;
     program.picchetto.HomeTeams[0] = "Roma";

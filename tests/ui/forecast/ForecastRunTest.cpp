@@ -264,7 +264,7 @@ TEST_F(ForecastRun, ImpostaSistemaShowsGuaranteeAndCurrencyAndReloadsTheCalibrat
     WhenShown<ui::Sviluppatore>([](ui::Sviluppatore& dialog) {
         dialog.Text2->setText("Lire");
         dialog.OpOrizVert[1]->click();
-        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);  // one point less than the match count
+        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton, {}, QPoint(4, dialog.Option1[1]->height() / 2));  // one point less than the match count
         dialog.CalcSviluppo[1]->click();
     });
     window->menuItem(Menu::Condizioni, 1)->trigger();

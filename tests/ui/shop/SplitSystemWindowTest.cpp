@@ -359,7 +359,8 @@ TEST_F(SplitWindow, BarsKeepEachFrameAtTenAndTheMinimumBelowTheMaximum) {
     w->HScrDoppiaR[0]->setValue(0);
     w->HScrDoppiaR[1]->setValue(4);
     w->HScrDoppiaR[0]->setValue(6);
-    w->HScrDoppiaR_LostFocus(0);
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(w->HScrDoppiaR[0], &leave);
     EXPECT_EQ(w->HScrDoppiaR[1]->value(), 6);
 }
 

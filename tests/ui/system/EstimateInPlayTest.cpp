@@ -81,9 +81,9 @@ public:
     void TickImmediateWithAGuarantee() {
         program.settings.ImmediateCalculation = 0;
         InSettingsDialog([](ui::Sviluppatore& d) {
-            QTest::mouseClick(d.Option1[1], Qt::LeftButton);
+            QTest::mouseClick(d.Option1[1], Qt::LeftButton, {}, QPoint(4, d.Option1[1]->height() / 2));
             d.Check8->click();
-            QTest::mouseClick(d.Option1[0], Qt::LeftButton);  // back to the integral system
+            QTest::mouseClick(d.Option1[0], Qt::LeftButton, {}, QPoint(4, d.Option1[0]->height() / 2));  // back to the integral system
         });
     }
     void RunFromForecastWindow() {

@@ -29,11 +29,11 @@ TEST_F(ImpostaSistemaHandlers, RealCalculationRunsOnlyWhenItBecomesSelected) {
         int recalcAfter, picchettoAfter;
     } cases[] = {
         {"column difference ticked", 0, 1, 0, 0, [](ui::Sviluppatore& d) { d.Check2->click(); }, true, 1, 0},
-        {"guarantee chosen", 1, 1, 0, 0, [](ui::Sviluppatore& d) { QTest::mouseClick(d.Option1[1], Qt::LeftButton); }, true, 1, 2},
+        {"guarantee chosen", 1, 1, 0, 0, [](ui::Sviluppatore& d) { QTest::mouseClick(d.Option1[1], Qt::LeftButton, {}, QPoint(4, d.Option1[1]->height() / 2)); }, true, 1, 2},
         {"opened with a column difference", 0, 1, 0, 14 + 9, [](ui::Sviluppatore&) {}, true, 1, 0},
         {"immediate calculation ticked", 0, 1, 0, 0, [](ui::Sviluppatore& d) { d.Check8->click(); }, true, 1, 2},
         // The forecast was selected: the same choices now select the real calculation, which does its work.
-        {"guarantee chosen over the forecast", 1, 2, 1, 0, [](ui::Sviluppatore& d) { QTest::mouseClick(d.Option1[1], Qt::LeftButton); },
+        {"guarantee chosen over the forecast", 1, 2, 1, 0, [](ui::Sviluppatore& d) { QTest::mouseClick(d.Option1[1], Qt::LeftButton, {}, QPoint(4, d.Option1[1]->height() / 2)); },
          false, 1, 3},
         {"opened with a column difference over the forecast", 1, 2, 0, 14 + 9, [](ui::Sviluppatore&) {}, false, 1, 2},
     };
@@ -122,3 +122,37 @@ TEST_F(ImpostaSistemaHandlers, OpeningRunsTheHandlersOfWhatItSelects) {
 }
 
 }  // namespace
+
+TEST_F(ImpostaSistemaHandlers, TheExpansionAppliedIsTheOptionShownHoweverItWasSelected) {
+    const struct {
+        const char* how;
+        int start;  // the option clicked first
+        std::function<void(ui::Sviluppatore&)> act;
+        int shown;
+    } cases[] = {
+        {"a click", 0, [](ui::Sviluppatore& d) { QTest::mouseClick(d.Option1[3], Qt::LeftButton, {}, QPoint(4, d.Option1[3]->height() / 2)); }, 3},
+        {"Down from the integral", 0, [](ui::Sviluppatore& d) { QTest::keyClick(d.Option1[0], Qt::Key_Down); }, 1},
+        {"Up back to the integral", 1, [](ui::Sviluppatore& d) { QTest::keyClick(d.Option1[1], Qt::Key_Up); }, 0},
+        {"Down twice", 2, [](ui::Sviluppatore& d) {
+             QTest::keyClick(d.Option1[2], Qt::Key_Down);
+             QTest::keyClick(d.Option1[3], Qt::Key_Down);
+         }, 4},
+        {"the window's own code", 0, [](ui::Sviluppatore& d) { d.Option1[2]->setChecked(true); }, 2},
+    };
+    for (const int matches : {14, 13, 3})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.how << " at " << matches << " matches");
+            core::CaricaSistema::ResetSystem(program.system);
+            program.system.MatchCount = matches;
+            ui::Sviluppatore dialog(program);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::mouseClick(dialog.Option1[c.start], Qt::LeftButton, {}, QPoint(4, dialog.Option1[c.start]->height() / 2));
+            c.act(dialog);
+            ASSERT_TRUE(dialog.Option1[c.shown]->isChecked());
+            EXPECT_EQ(dialog.HScroll1->isEnabled(), c.shown != 0);
+            dialog.CalcSviluppo[1]->click();  // "OK"
+            EXPECT_EQ(program.system.ExpansionMode, c.shown + 1);
+        }
+}

@@ -318,7 +318,7 @@ TEST_F(SystemWindows, ConditionsListFollowsNewOpenedAndDiscardedSystems) {
     core::Multiuso::MarkConditionsModified(program.engine, program.system, program.settings);
     ASSERT_TRUE(list->modifiedLabel()->isVisibleTo(list));
     WhenShown<ui::Sviluppatore>([](ui::Sviluppatore& dialog) {
-        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton, {}, QPoint(4, dialog.Option1[1]->height() / 2));
         dialog.CalcSviluppo[1]->click();  // "OK"
     });
     window.menuItem(Menu::Condizioni, 1)->trigger();  // "Imposta sistema" (F11)
@@ -658,7 +658,7 @@ TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
     dialog.show();
     dialog.Check2->click();
     dialog.Check2->click();  // off again
-    QTest::mouseClick(dialog.Option1[2], Qt::LeftButton);  // " Garanzia 11"
+    QTest::mouseClick(dialog.Option1[2], Qt::LeftButton, {}, QPoint(4, dialog.Option1[2]->height() / 2));  // " Garanzia 11"
     EXPECT_TRUE(dialog.HScroll1->isEnabled());
     dialog.Text1->setText("");
     QTest::keyClicks(dialog.Text1, "85,5x");
