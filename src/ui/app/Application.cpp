@@ -2,12 +2,16 @@
 
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/OnScreen.h"
+#include "ui/common/TabLeaves.h"
 
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::printing::UseShippedFaceInWindows();
+    KeepWindowsOnScreen();
+    LetTabLeaveViews();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -258,6 +258,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     MSFlexColore->horizontalHeader()->hide();
     MSFlexColore->verticalHeader()->hide();
     MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexColore->setTabKeyNavigation(false);  // Tab goes on to the next control, as from every grid
     connect(MSFlexColore, &QTableWidget::currentCellChanged, this, [this](int row, int column) { ApplyChosenColour(row, column); });
     connect(MSFlexColore, &QTableWidget::cellClicked, this, [this](int row, int column) { ApplyChosenColour(row, column); });
 
