@@ -63,6 +63,20 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int
 // wider than the layout's; it keeps its place and grows to the right.
 void WidenToText(QWidget* w) { w->resize(std::max(w->width(), w->sizeHint().width()), w->height()); }
 
+// A figure or a name of the player's that its box on the receipt cannot hold in the design's size
+// reads whole in a smaller one: the receipt keeps its layout, and no digit or letter is cut off.
+void FitTextToBox(QLabel* label) {
+    constexpr const char* kDesignSize = "vrelDesignPoints";
+    if (!label->property(kDesignSize).isValid()) label->setProperty(kDesignSize, label->font().pointSizeF());
+    QFont f = label->font();
+    f.setPointSizeF(label->property(kDesignSize).toDouble());
+    label->setFont(f);
+    while (label->sizeHint().width() > label->width() && f.pointSizeF() > 4) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+    }
+}
+
 void SetTextColour(QWidget* w, uint32_t colour) {
     QPalette p = w->palette();
     const QColor c = platform::printing::FromPackedColor(colour);
@@ -152,6 +166,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
         LabCondiz2X[i]->setObjectName(QString("LabCondiz2X_%1").arg(i));
     }
     Frame4X = new QFrame(FramSchedinaX);
+    Frame4X->setObjectName("Frame4X");
     Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
     // The share block hides the total under it with the receipt's white, on screen and on the print;
     // it stands under everything else, so that the personal text and the forecast frame it reaches
@@ -349,6 +364,9 @@ void InposCedolina::FillReceiptTexts() {
     LabCondiz2X[6]->setText(Q(t.Address));
     LabCondiz2X[9]->setText(Q(t.Town));
     LabCondiz2X[10]->setText(Q(t.Phone));
+    for (QLabel* l : LabCondiz2X) FitTextToBox(l);
+    FitTextToBox(LabCondCostoX);
+    FitTextToBox(LabQSanaX);
 }
 
 void InposCedolina::LoadCategories() {
