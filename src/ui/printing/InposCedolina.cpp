@@ -167,7 +167,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     }
     Frame4X = new QFrame(FramSchedinaX);
     Frame4X->setObjectName("Frame4X");
-    Frame4X->setGeometry(PxRect(5900, 0, 5040, 1980));
+    // The share block ends at the receipt's edge: the 50 twips the design runs past it are blank.
+    Frame4X->setGeometry(PxRect(5900, 0, 4990, 1980));
     // The share block hides the total under it with the receipt's white, on screen and on the print;
     // it stands under everything else, so that the personal text and the forecast frame it reaches
     // into stay whole.
@@ -176,7 +177,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     LabCondCostoX->setObjectName("LabCondCostoX");
     Frame4X->lower();
     LabCondCostoX->lower();
-    LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2400, 285, "Arial", 12, true);
+    // The total stops short of the share's numerator beside it, and a long one takes a smaller size.
+    LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2805 - 60 - 1200, 285, "Arial", 12, true);
     LabQuotX = MakeLabel(Frame4X, "Quota:", 930, 355, 1335, 480, "Arial", 20.25, true);
     LabQuota1X = MakeLabel(Frame4X, "1", 2805, 0, 285, 630, "Times New Roman", 27.75, true);
     Line1X = new QFrame(Frame4X);
