@@ -1041,6 +1041,19 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
     }
 }
 
+// Builds a probe window of `size` with `build`, shows it, and expects what `read` finds in it to name
+// `fault` (a pattern; empty: nothing found at all).
+void ExpectProbeFaults(QSize size, const std::function<void(QWidget&)>& build, const std::function<QStringList(QWidget&)>& read, const char* fault) {
+    QWidget w;
+    w.setFixedSize(size);
+    build(w);
+    w.show();
+    QApplication::processEvents();
+    const QString faults = read(w).join("\n");
+    if (*fault) EXPECT_TRUE(faults.contains(QRegularExpression(fault))) << faults.toStdString();
+    else EXPECT_EQ(faults.toStdString(), "");
+}
+
 // A control a player cannot see or reach whole counts as cut: drawn under a control of another branch,
 // a frame's title under what stands on it, a control partly outside its frame, or outside a scroll
 // area's view where the area does not scroll; a frame's own controls, the inside of a frame under a
@@ -1126,14 +1139,7 @@ TEST_F(WindowTextsFit, CoveredAndClippedControlsReadCut) {
     const std::vector<test::Overlay> overlays = {{"probe", "Frame1", "Colonne"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget w;
-        w.setFixedSize(300, 150);
-        c.build(w);
-        w.show();
-        QApplication::processEvents();
-        const QString faults = CoveredControls("probe", "open", w, overlays).join("\n");
-        if (*c.fault) EXPECT_TRUE(faults.contains(QRegularExpression(c.fault))) << faults.toStdString();
-        else EXPECT_EQ(faults.toStdString(), "");
+        ExpectProbeFaults({300, 150}, c.build, [&](QWidget& w) { return CoveredControls("probe", "open", w, overlays); }, c.fault);
     }
 }
 
@@ -1206,14 +1212,7 @@ TEST_F(WindowTextsFit, CutGlyphsShortenedCellsAndWindowsOffTheScreenReadWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget w;
-        w.setFixedSize(320, 200);
-        c.build(w);
-        w.show();
-        QApplication::processEvents();
-        const QString faults = CutTexts(w).join("\n");
-        if (*c.fault) EXPECT_TRUE(faults.contains(c.fault)) << faults.toStdString();
-        else EXPECT_EQ(faults.toStdString(), "");
+        ExpectProbeFaults({320, 200}, c.build, [](QWidget& w) { return CutTexts(w); }, c.fault);
     }
     // Where a window stands: whole on the screen, or partly off it at its right or its bottom.
     for (const auto& [at, off] : {std::pair{QPoint(900, 500), false}, std::pair{QPoint(1100, 100), true}, std::pair{QPoint(100, 700), true}}) {
