@@ -701,6 +701,14 @@ QStringList OffTheScreen(QWidget& w) {
     return out;
 }
 
+// Moves a window of its own into the screen's bottom right corner: whatever then widens or heightens it
+// runs past the screen's edge, unless the window moves back whole onto the screen.
+void ToTheCorner(QWidget& w) {
+    if (!w.isWindow()) return;
+    const QRect frame = w.frameGeometry();
+    w.move(w.pos() + QPoint(1279 - frame.right(), 799 - frame.bottom()));
+}
+
 // Tab and Shift+Tab leave every table, list and tree for the window's next control: a view that took
 // them for its cells would hold a player who moves by keys.
 QStringList TabHeld(QWidget& w) {
@@ -1361,7 +1369,8 @@ protected:
 
 // Whatever a window's radios, check boxes, tabs and command buttons do inside it, the window keeps
 // its size and the buttons that stay in sight keep their places, at 3, 13 and 14 matches (one test
-// each); boxes beside a grid keep to its rows.
+// each); boxes beside a grid keep to its rows. Each window is walked from the screen's bottom right
+// corner, so that one a click makes larger stays whole on the screen only by moving back onto it.
 TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     // The first windows (less "nati stanchi", which sets its own match count) and every other one.
     Windows windows = FirstWindows();
@@ -1681,6 +1690,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
             w->show();
             Settle(*w);
+            ToTheCorner(*w);
             record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             std::optional<Frame> opening = FrameOf(*w);
@@ -1713,6 +1723,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     w->setAttribute(Qt::WA_DeleteOnClose, false);
                     w->show();
                     Settle(*w);
+                    ToTheCorner(*w);
                     undrawn_.on = true;
                     actions = ActionsOf(*w);
                     if (i >= actions.size()) break;
