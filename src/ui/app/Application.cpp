@@ -3,6 +3,8 @@
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/DefaultButton.h"
+#include "ui/common/OnScreen.h"
+#include "ui/common/TabLeaves.h"
 
 namespace ui {
 
@@ -10,6 +12,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::printing::UseShippedFaceInWindows();
     KeepDefaultButtonsNamed();
+    KeepWindowsOnScreen();
+    LetTabLeaveViews();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include "core/program/Program.h"
@@ -33,6 +34,9 @@ CopiaArchivio::CopiaArchivio(core::Program& program, bool backup, QWidget* paren
     Dir1->setObjectName("Dir1");
     Dir1->setModel(model_);
     for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
+    // A folder's name reads whole however long: the column takes the names' width, and the tree scrolls.
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     File1 = new QListWidget(this);
     File1->setObjectName("File1");
     CommEseg = new QPushButton("Copia", this);

@@ -37,6 +37,9 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // Tab and Shift+Tab go on to the window's next control: arrows move between the cells, and a
+    // grid that kept Tab would hold a player who moves by keys in the first grid Tab reaches.
+    setTabKeyNavigation(false);
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit cellClickedAt(r, c); });
     connect(this, &QTableWidget::currentCellChanged, this, &Grid::currentMoved);
 }

@@ -345,6 +345,7 @@ QTableView* BuildSignGridView(QWidget* parent, QAbstractItemModel* model, const 
     view->setObjectName(name);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);  // Tab goes on to the next control, as from every grid
     view->verticalHeader()->hide();
     // Fixed sizes keep the view from measuring thousands of columns.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -49,6 +49,9 @@ InsePiccVrelcampionato::InsePiccVrelcampionato(core::Program& program, QWidget* 
     Dir1->setObjectName("Dir1");
     Dir1->setModel(model_);
     for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
+    // A folder's name reads whole however long: the column takes the names' width, and the tree scrolls.
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Dir1->header()->hide();
     root->addWidget(Dir1, 1);
     Text1 = new QLineEdit(this);

@@ -25,11 +25,12 @@ ImpostaStampa2::ImpostaStampa2(core::Program& program, std::function<void(bool)>
     ProgrBar->setTextVisible(false);
     Label1 = new QLabel("Accoppamento In corso..    Fase=", this);
     Label1->setObjectName("Label1");
-    // This platform's font runs the caption wider than its design width: the label takes what its
-    // caption needs, and the pass number keeps its gap after it.
+    // This platform's font runs the caption wider and taller than its design box: the label takes what
+    // its caption needs, and the pass number keeps its gap after it.
     const QRect caption = PxRect(120, 720, 2400, 195);
     const int captionWidth = std::max(caption.width(), Label1->sizeHint().width());
-    Label1->setGeometry(caption.adjusted(0, 0, captionWidth - caption.width(), 0));
+    const int captionHeight = std::max(caption.height(), Label1->sizeHint().height());
+    Label1->setGeometry(caption.adjusted(0, 0, captionWidth - caption.width(), captionHeight - caption.height()));
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     // The pass number (a digit or two) keeps inside the window's margin.

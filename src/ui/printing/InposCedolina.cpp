@@ -63,6 +63,32 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int l, int t, int w, int
 // wider than the layout's; it keeps its place and grows to the right.
 void WidenToText(QWidget* w) { w->resize(std::max(w->width(), w->sizeHint().width()), w->height()); }
 
+// A figure or a name of the player's that its box on the receipt cannot hold in the design's size
+// reads whole in a smaller one: the receipt keeps its layout, and no digit or letter is cut off.
+// Each fitting starts again from the design's type and box, kept from the first, so that a short value
+// after a long one reads in the design's size again.
+void BackToDesign(QLabel* label) {
+    constexpr const char* kDesignSize = "vrelDesignPoints";
+    constexpr const char* kDesignBox = "vrelDesignBox";
+    if (!label->property(kDesignSize).isValid()) {
+        label->setProperty(kDesignSize, label->font().pointSizeF());
+        label->setProperty(kDesignBox, label->geometry());
+    }
+    QFont f = label->font();
+    f.setPointSizeF(label->property(kDesignSize).toDouble());
+    label->setFont(f);
+    label->setGeometry(label->property(kDesignBox).toRect());
+}
+
+void FitTextToBox(QLabel* label) {
+    BackToDesign(label);
+    QFont f = label->font();
+    while (label->sizeHint().width() > label->width() && f.pointSizeF() > 4) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        label->setFont(f);
+    }
+}
+
 void SetTextColour(QWidget* w, uint32_t colour) {
     QPalette p = w->palette();
     const QColor c = platform::printing::FromPackedColor(colour);
@@ -163,7 +189,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     LabCondCostoX->setObjectName("LabCondCostoX");
     Frame4X->lower();
     LabCondCostoX->lower();
-    LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2400, 285, "Arial", 12, true);
+    // The total stops short of the share's numerator beside it, and a long one takes a smaller size.
+    LabQSanaX = MakeLabel(Frame4X, "", 1200, 0, 2805 - 60 - 1200, 285, "Arial", 12, true);
     LabQuotX = MakeLabel(Frame4X, "Quota:", 930, 355, 1335, 480, "Arial", 20.25, true);
     LabQuota1X = MakeLabel(Frame4X, "1", 2805, 0, 285, 630, "Times New Roman", 27.75, true);
     Line1X = new QFrame(Frame4X);
@@ -266,6 +293,7 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     MSFlexColore->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexColore->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlexColore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexColore->setTabKeyNavigation(false);  // Tab goes on to the next control, as from every grid
     connect(MSFlexColore, &QTableWidget::currentCellChanged, this, [this](int row, int column) { ApplyChosenColour(row, column); });
     connect(MSFlexColore, &QTableWidget::cellClicked, this, [this](int row, int column) { ApplyChosenColour(row, column); });
 
@@ -341,6 +369,7 @@ void InposCedolina::ReadTeamNames() {
 // from its place to the right up to the receipt's edge, then to the left as far as the receipt's
 // other controls beside it let it; a text wider than all of that takes a smaller type until it fits.
 void InposCedolina::FitFigure(QLabel* label) {
+    BackToDesign(label);
     const QRect design = label->geometry();
     const QPoint origin = label->parentWidget()->mapTo(FramSchedinaX, QPoint(0, 0));
     const QRect band = design.translated(origin);
@@ -384,6 +413,7 @@ void InposCedolina::FillReceiptTexts() {
     LabCondiz2X[6]->setText(Q(t.Address));
     LabCondiz2X[9]->setText(Q(t.Town));
     LabCondiz2X[10]->setText(Q(t.Phone));
+    for (QLabel* l : LabCondiz2X) FitTextToBox(l);
 }
 
 void InposCedolina::LoadCategories() {

@@ -77,9 +77,12 @@ inline int KeptPx(const StatedSize& row, int matches, bool blank = false) {
 inline int CaptionNeed(const QWidget& c, int column = -1) {
     const QFontMetrics fm(c.font());
     const auto plain = [](QString t) { return t.remove('&').trimmed(); };
-    // A grid's header: its longest word where the header wraps, else its whole text, and the cell's margins.
+    // A grid's header: its longest word where the header wraps, else its whole text, and the cell's
+    // margins; in a grid without a header, its column's widest text.
     if (auto* g = qobject_cast<const ui::Grid*>(&c); g && column >= 0 && column < g->columnCount()) {
-        const QString text = g->text(0, column).trimmed();
+        QString text = g->text(0, column).trimmed();
+        for (int r = 1; g->fixedRows() == 0 && r < g->rowCount(); ++r)
+            if (fm.horizontalAdvance(g->text(r, column).trimmed()) > fm.horizontalAdvance(text)) text = g->text(r, column).trimmed();
         int need = fm.horizontalAdvance(text);
         if (g->wordWrap()) {
             need = 0;
@@ -210,7 +213,7 @@ inline const std::vector<Overlay>& Overlays() {
         {"receipt layout", "Frame1", "List3"},
         {"receipt layout", "Frame1", "LabConvalida"},
         {"receipt layout", "Frame12X", "LabCondCostoX"},
-        // The share block hides the total while it shows.
+        // The share block, while it shows, hides the total cost under it.
         {"receipt layout", "Frame4X", "LabCondCostoX"},
     };
     return rows;
@@ -347,11 +350,11 @@ inline const std::vector<StatedSize>& StatedSizes() {
         {"slip printing, foreign slips", S::Height, R::Becomes, 7620, "open", Shown("Frame1")},
         // "Gestione sistemi": narrow at start, 4890; back to 4890 when the re-work options go; 4875 on a
         // row without columns. The description column (1200) takes first the 255 the narrow window
-        // leaves blank at the list's right beside its scroll bar; a description that needs more widens
-        // the window by as much.
-        {"systems", S::Width, R::Becomes, 4890, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}}},
+        // leaves blank at the list's right beside its scroll bar; a description, or a name (1500), that
+        // needs more widens the window by as much.
+        {"systems", S::Width, R::Becomes, 4890, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}, {"MSFGestioneS", 1500, 1}}},
         {"systems, row without columns", S::Width, R::Becomes, 4875, "open", {}, {{"MSFGestioneS", 1200 + 255, 0}}},
-        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false), {{"MSFGestioneS", 1200 + 255, 0}}},
+        {"systems", S::Width, R::Becomes, 4890, "QCheckBox 'Rielabora Sistema:'", Ticked("Rielabora Sistema:", false), {{"MSFGestioneS", 1200 + 255, 0}, {"MSFGestioneS", 1500, 1}}},
         // The levels window: always 15450 wide, at least 7935 high.
         {"levelling", S::Width, R::Held, 15450},
         {"levelling", S::Height, R::AtLeast, 7935},

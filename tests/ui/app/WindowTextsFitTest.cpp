@@ -13,6 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeWidget>
+#include <QStandardItemModel>
+#include "ui/common/WrappedOption.h"
+#include <QTest>
+#include <QSlider>
 #include <QToolBar>
 #include <QElapsedTimer>
 #include <QTabBar>
@@ -115,6 +123,7 @@
 #include "ui/system/Importa.h"
 #include "ui/system/Sviluppatore.h"
 #include "core/system/CaricaSistema.h"
+#include "core/printing/SlipOrder.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/archive/Collegamento.h"
 #include "ui/archive/CollegamentoAgg.h"
@@ -172,6 +181,60 @@ QStringList CellsShortened(QWidget& window) {
     return cut;
 }
 
+// Every cell in sight of the other item views of `window` (tables, lists, trees) whose text its
+// room cannot hold, which the view ends in "…".
+QStringList ViewCellsShortened(QWidget& window) {
+    QStringList cut;
+    for (QAbstractItemView* v : window.findChildren<QAbstractItemView*>()) {
+        // The grids are measured above; the titles a grid lays over its rows are the grid's own cells.
+        const auto* table = qobject_cast<QTableView*>(v);
+        const auto* list = qobject_cast<QListView*>(v);
+        const auto* treeView = qobject_cast<QTreeView*>(v);
+        const bool wraps = (table && table->wordWrap()) || (list && list->wordWrap()) || (treeView && treeView->wordWrap());
+        if (!v->isVisibleTo(&window) || !v->model() || v->textElideMode() == Qt::ElideNone || qobject_cast<ui::Grid*>(v) ||
+            qobject_cast<ui::Grid*>(v->parentWidget()) || v->inherits("QComboBoxListView"))
+            continue;
+        const QRect sight = v->viewport()->rect();
+        // The cells in sight: a table's rows and columns, the rows of a list or a tree one below the other.
+        std::vector<QModelIndex> cells;
+        if (auto* t = qobject_cast<QTableView*>(v)) {
+            const int lastRow = t->rowAt(sight.bottom()) < 0 ? t->model()->rowCount() - 1 : t->rowAt(sight.bottom());
+            const int lastColumn = t->columnAt(sight.right()) < 0 ? t->model()->columnCount() - 1 : t->columnAt(sight.right());
+            for (int r = std::max(0, t->rowAt(0)); r <= lastRow; ++r)
+                for (int c = std::max(0, t->columnAt(0)); c <= lastColumn; ++c) cells.push_back(t->model()->index(r, c));
+        } else {
+            auto* tree = qobject_cast<QTreeView*>(v);
+            // A tree's first column starts with the branches' room, where no cell stands.
+            const int x = tree ? tree->header()->sectionViewportPosition(0) + tree->header()->sectionSize(0) - 2 : 1;
+            for (QModelIndex row = v->indexAt(QPoint(x, 1)).siblingAtColumn(0); row.isValid() && v->visualRect(row).top() <= sight.bottom();
+                 row = tree ? tree->indexBelow(row) : row.sibling(row.row() + 1, 0))
+                for (int c = 0; c < v->model()->columnCount(row.parent()); ++c) cells.push_back(row.sibling(row.row(), c));
+        }
+        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        for (const QModelIndex& i : cells) {
+            const QString text = i.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            // A column the view hides (no wider than its grid line) shows nothing to cut.
+            if (v->visualRect(i).width() <= 2) continue;
+            int room = v->visualRect(i).width() - 2 * margin;
+            if (i.data(Qt::CheckStateRole).isValid()) room -= v->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) + 2 * margin;
+            if (i.data(Qt::DecorationRole).isValid()) room -= v->iconSize().width() + 2 * margin;
+            const QVariant font = i.data(Qt::FontRole);
+            const test::TextMeasures fm(font.isValid() ? font.value<QFont>() : v->font());
+            // A wrapping view breaks a long word too, and ends in "…" the last line its cell's height shows.
+            if (wraps) {
+                const int tall = fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere, text).height();
+                if (tall > v->visualRect(i).height())
+                    cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4 high").arg(i.row()).arg(i.column()).arg(v->visualRect(i).height()).arg(tall);
+                continue;
+            }
+            const int need = fm.horizontalAdvance(text);
+            if (need > room) cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room).arg(need);
+        }
+    }
+    return cut;
+}
+
 // Every visible text of `window` that has less room than it needs, one line each. A walk passes the
 // measures of the lists it keeps from step to step.
 QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
@@ -187,8 +250,17 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
         if (text.contains(shortened)) cut << Where(c, text.simplified()) + " shortened";
     }
     for (QLabel* l : window.findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(&window) || l->wordWrap() || Plain(l->text()).isEmpty() || l->text().contains('<')) continue;
+        if (!l->isVisibleTo(&window) || Plain(l->text()).isEmpty()) continue;
+        // A wrapped text needs the lines its words make at the label's width, rich or plain.
+        if (l->wordWrap()) {
+            if (const int tall = l->heightForWidth(l->width()); l->height() < tall)
+                cut << Where(l, l->text().simplified()) + QString(" lines: %1 < %2 high").arg(l->height()).arg(tall);
+            continue;
+        }
+        if (l->text().contains('<')) continue;
         if (l->width() < l->sizeHint().width()) cut << Where(l, l->text()) + QString(" %1 < %2").arg(l->width()).arg(l->sizeHint().width());
+        // Its glyphs need the height of their lines: a lower box cuts their tops and feet.
+        if (l->height() < l->sizeHint().height()) cut << Where(l, l->text()) + QString(" %1 < %2 high").arg(l->height()).arg(l->sizeHint().height());
     }
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(&window) || Plain(b->text()).isEmpty()) continue;
@@ -196,6 +268,11 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
         const bool indicator = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
         const int need = indicator ? b->sizeHint().width() : test::TextMeasures(b->font()).horizontalAdvance(Plain(b->text())) + 6;
         if (b->width() < need) cut << Where(b, b->text()) + QString(" %1 < %2").arg(b->width()).arg(need);
+        // A caption that wraps at its words, or stands on lines of its own, needs their height.
+        if (!b->hasHeightForWidth() && !b->text().contains('\n')) continue;
+        const int lines = b->hasHeightForWidth() ? b->heightForWidth(b->width())
+                                                 : test::TextMeasures(b->font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, Plain(b->text())).height();
+        if (b->height() < lines) cut << Where(b, b->text().simplified()) + QString(" lines: %1 < %2 high").arg(b->height()).arg(lines);
     }
     for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
         if (!g->isVisibleTo(&window) || g->title().isEmpty()) continue;
@@ -221,7 +298,7 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
                 if (g->columnWidth(c) < need) cut << Where(g, text) + QString(" column %1: %2 < %3").arg(c).arg(g->columnWidth(c)).arg(need);
             }
     }
-    cut << CellsShortened(window);
+    cut << CellsShortened(window) << ViewCellsShortened(window);
     for (QHeaderView* h : window.findChildren<QHeaderView*>()) {
         if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || !h->model()) continue;
         // Sections further on share the widths of the first ones; the widest number stands last.
@@ -357,6 +434,45 @@ TEST_F(WindowTextsFit, FirstWindowsReadWholeOnTheScreen) {
     };
     filter.button(20)->click();
     EXPECT_TRUE(seen);
+}
+
+// A player who moves by keys leaves every table, list and tree of a window with Tab, and goes back
+// out of it with Shift+Tab: the grids of the first windows and the receipt layout's colours.
+TEST_F(WindowTextsFit, TabLeavesEveryGridForTheNextControl) {
+    Windows windows = FirstWindows();
+    windows.push_back({"receipt layout", [this] { return std::make_unique<ui::InposCedolina>(program); }});
+    int views = 0;
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        auto w = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+            if (!v->isVisible() || !v->isEnabled() || !(v->focusPolicy() & Qt::TabFocus)) continue;
+            // A view that is the one control Tab reaches keeps the focus: there is nowhere else to go.
+            const auto others = w->findChildren<QWidget*>();
+            if (std::none_of(others.begin(), others.end(), [&](QWidget* c) {
+                    return c != v && !v->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus);
+                }))
+                continue;
+            ++views;
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                QApplication::setActiveWindow(w.get());
+                v->setFocus(Qt::TabFocusReason);
+                if (v->model() && v->model()->rowCount() > 1 && v->model()->columnCount() > 1) v->setCurrentIndex(v->model()->index(1, 1));
+                ASSERT_EQ(QApplication::focusWidget(), v) << v->objectName().toStdString();
+                // The key goes down on the view and comes up on whatever took the focus.
+                const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+                QTest::keyPress(v, key, shift);
+                QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), key, shift);
+                EXPECT_NE(QApplication::focusWidget(), v) << v->objectName().toStdString() << (key == Qt::Key_Tab ? " Tab" : " Shift+Tab");
+                QApplication::processEvents();
+            }
+        }
+        w->close();
+    }
+    EXPECT_GT(views, 10);
 }
 
 // The notice of modified conditions takes no room from the list when it shows: the list stays
@@ -607,6 +723,34 @@ QStringList CellsASliverAway(QWidget& window) {
     return cut;
 }
 
+// Where the window stands: whole on a 1280 x 800 screen, its frame and, for a window inside another,
+// itself.
+QStringList OffTheScreen(QWidget& w) {
+    const QRect screen(0, 0, 1280, 800);
+    QStringList out;
+    for (const QRect& r : {w.window()->frameGeometry(), QRect(w.mapToGlobal(QPoint(0, 0)), w.size())})
+        if (!screen.contains(r))
+            out << QString("stands at %1,%2 %3x%4, partly off the 1280 x 800 screen").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return out;
+}
+
+// Moves a window of its own into the screen's bottom right corner: whatever then widens or heightens it
+// runs past the screen's edge, unless the window moves back whole onto the screen.
+void ToTheCorner(QWidget& w) {
+    if (!w.isWindow()) return;
+    const QRect frame = w.frameGeometry();
+    w.move(w.pos() + QPoint(1279 - frame.right(), 799 - frame.bottom()));
+}
+
+// Tab and Shift+Tab leave every table, list and tree for the window's next control: a view that took
+// them for its cells would hold a player who moves by keys.
+QStringList TabHeld(QWidget& w) {
+    QStringList out;
+    for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>())
+        if (v->isVisibleTo(&w) && (v->focusPolicy() & Qt::TabFocus) && v->tabKeyNavigation()) out << Where(v, v->objectName()) + " keeps Tab among its cells";
+    return out;
+}
+
 const QWidget* FrameAround(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<const QGroupBox*>(p)) return p;
@@ -688,7 +832,7 @@ bool OnlyCloses(QAbstractButton* b) {
 // One thing to do inside a window: a click on a radio, a check box, a push or tool button, a tab, or
 // the choice of an entry of a list box, a list or a spin box.
 struct Action {
-    enum class Kind { Click, Tab, Combo, List, Spin, Enter };
+    enum class Kind { Click, Tab, Combo, List, Spin, Enter, Slide };
     QPointer<QWidget> target;
     Kind kind = Kind::Click;
     int value = -1;  // the tab, the entry, the row or the number
@@ -744,6 +888,12 @@ std::vector<Action> ActionsOf(QWidget& w) {
         for (int v : {s->minimum(), s->maximum()}) actions.push_back({s, K::Spin, v, name + QString(" %1").arg(v)});
         actions.push_back({s, K::Spin, s->value(), name + QString(" back to %1").arg(s->value())});
     }
+    // A slider at its least and its greatest, then back.
+    for (QSlider* s : w.findChildren<QSlider*>()) {
+        const QString name = "slider " + s->objectName();
+        for (int v : {s->minimum(), s->maximum()}) actions.push_back({s, K::Slide, v, name + QString(" %1").arg(v)});
+        actions.push_back({s, K::Slide, s->value(), name + QString(" back to %1").arg(s->value())});
+    }
     // A window that is one grid of commands: each cell the user can take, opened with Enter.
     if (actions.empty())
         for (ui::Grid* g : w.findChildren<ui::Grid*>())
@@ -785,6 +935,14 @@ void Perform(const Action& a) {
         QApplication::sendEvent(g, &press);
         break;
     }
+    case K::Slide: {
+        // Dragged there: the slider follows the mouse and tells where it was let go.
+        auto* s = static_cast<QSlider*>(a.target.data());
+        s->setSliderDown(true);
+        s->setSliderPosition(a.value);
+        s->setSliderDown(false);
+        break;
+    }
     case K::Spin: {
         auto* s = static_cast<QSpinBox*>(a.target.data());
         s->setValue(a.value);
@@ -794,9 +952,9 @@ void Perform(const Action& a) {
     }
 }
 
-// The window a walk's entry opens, less the state it opens on ("..., expanded").
+// The window a walk's entry opens, less the state it opens on ("..., expanded", "..., long values").
 std::string_view BaseName(std::string_view name) {
-    for (std::string_view state : {", expanded", ", strip placed", ", shares"}) name = name.substr(0, name.find(state));
+    for (std::string_view state : {", expanded", ", strip placed", ", shares", ", long values"}) name = name.substr(0, name.find(state));
     return name;
 }
 
@@ -927,6 +1085,19 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
     }
 }
 
+// Builds a probe window of `size` with `build`, shows it, and expects what `read` finds in it to name
+// `fault` (a pattern; empty: nothing found at all).
+void ExpectProbeFaults(QSize size, const std::function<void(QWidget&)>& build, const std::function<QStringList(QWidget&)>& read, const char* fault) {
+    QWidget w;
+    w.setFixedSize(size);
+    build(w);
+    w.show();
+    QApplication::processEvents();
+    const QString faults = read(w).join("\n");
+    if (*fault) EXPECT_TRUE(faults.contains(QRegularExpression(fault))) << faults.toStdString();
+    else EXPECT_EQ(faults.toStdString(), "");
+}
+
 // A control a player cannot see or reach whole counts as cut: drawn under a control of another branch,
 // a frame's title under what stands on it, a control partly outside its frame, or outside a scroll
 // area's view where the area does not scroll; a frame's own controls, the inside of a frame under a
@@ -1012,14 +1183,7 @@ TEST_F(WindowTextsFit, CoveredAndClippedControlsReadCut) {
     const std::vector<test::Overlay> overlays = {{"probe", "Frame1", "Colonne"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget w;
-        w.setFixedSize(300, 150);
-        c.build(w);
-        w.show();
-        QApplication::processEvents();
-        const QString faults = CoveredControls("probe", "open", w, overlays).join("\n");
-        if (*c.fault) EXPECT_TRUE(faults.contains(QRegularExpression(c.fault))) << faults.toStdString();
-        else EXPECT_EQ(faults.toStdString(), "");
+        ExpectProbeFaults({300, 150}, c.build, [&](QWidget& w) { return CoveredControls("probe", "open", w, overlays); }, c.fault);
     }
 }
 
@@ -1040,6 +1204,69 @@ TEST_F(WindowTextsFit, ShortenedGridCellsReadCut) {
         const QString faults = CellsShortened(w).join("\n");
         EXPECT_EQ(faults.contains("'Sistema Condizionato' shortened in row 2 column " + QString::number(column)), cut) << faults.toStdString();
         grid->setText(2, column, "");
+    }
+}
+
+// Glyphs a box cuts read cut: a label lower than its text, a wrapped text with more lines than its box
+// shows, the cell of a table, a list or a tree ended in "…"; and a window partly off the screen
+// stands wrong.
+TEST_F(WindowTextsFit, CutGlyphsShortenedCellsAndWindowsOffTheScreenReadWrong) {
+    const QString words = "Programma per il calcolo dei sistemi ridotti e condizionati del concorso settimanale";
+    struct Case {
+        const char* what;
+        std::function<void(QWidget&)> build;
+        const char* fault;  // empty: none
+    };
+    const auto big = [](QWidget* c) {
+        QFont f = c->font();
+        f.setPixelSize(32);
+        c->setFont(f);
+    };
+    const auto wrapped = [&](QWidget& w, int high) {
+        auto* l = new QLabel(words, &w);
+        l->setWordWrap(true);
+        l->setGeometry(0, 0, 200, high);
+    };
+    const auto table = [](QWidget& w, int width) {
+        auto* model = new QStandardItemModel(2, 2, &w);
+        model->setItem(1, 1, new QStandardItem("Sistema Condizionato"));
+        auto* v = new QTableView(&w);
+        v->setModel(model);
+        v->setGeometry(0, 0, 300, 150);
+        v->setColumnWidth(1, width);
+    };
+    const Case cases[] = {
+        {"a label as high as its text", [&](QWidget& w) { big(new QLabel("Somma", &w)); w.findChild<QLabel*>()->setGeometry(0, 0, 200, 40); }, ""},
+        {"a label lower than its text", [&](QWidget& w) { big(new QLabel("Somma", &w)); w.findChild<QLabel*>()->setGeometry(0, 0, 200, 12); }, "high"},
+        {"a wrapped label with room for its lines", [&](QWidget& w) { wrapped(w, 120); }, ""},
+        {"a wrapped label with room for fewer lines", [&](QWidget& w) { wrapped(w, 20); }, "lines"},
+        {"a wrapped option with room for fewer lines", [&](QWidget& w) { (new ui::WrappedOption(words, &w))->setGeometry(0, 0, 150, 20); }, "lines"},
+        {"a table's cell with its room", [&](QWidget& w) { table(w, 200); }, ""},
+        {"a table's cell shortened", [&](QWidget& w) { table(w, 60); }, "shortened in row 1 column 1"},
+        {"a tree's cell shortened",
+         [&](QWidget& w) {
+             auto* t = new QTreeWidget(&w);
+             t->setColumnCount(3);
+             t->addTopLevelItem(new QTreeWidgetItem(QStringList{"1", "Sistema Condizionato", "x"}));
+             t->setGeometry(0, 0, 300, 150);
+             t->setColumnWidth(0, 40);
+             t->setColumnWidth(1, 60);
+         },
+         "shortened in row 0 column 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectProbeFaults({320, 200}, c.build, [](QWidget& w) { return CutTexts(w); }, c.fault);
+    }
+    // Where a window stands: whole on the screen, or partly off it at its right or its bottom.
+    for (const auto& [at, off] : {std::pair{QPoint(900, 500), false}, std::pair{QPoint(1100, 100), true}, std::pair{QPoint(100, 700), true}}) {
+        QWidget w;
+        w.setAttribute(Qt::WA_DontShowOnScreen);
+        w.setGeometry(QRect(at, QSize(300, 200)));
+        w.show();
+        QApplication::processEvents();
+        w.move(at);  // wherever a window stands once shown, the check reads it
+        EXPECT_EQ(OffTheScreen(w).isEmpty(), !off) << at.x() << "," << at.y();
     }
 }
 
@@ -1187,7 +1414,8 @@ protected:
 
 // Whatever a window's radios, check boxes, tabs and command buttons do inside it, the window keeps
 // its size and the buttons that stay in sight keep their places, at 3, 13 and 14 matches (one test
-// each); boxes beside a grid keep to its rows.
+// each); boxes beside a grid keep to its rows. Each window is walked from the screen's bottom right
+// corner, so that one a click makes larger stays whole on the screen only by moving back onto it.
 TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     // The first windows (less "nati stanchi", which sets its own match count) and every other one.
     Windows windows = FirstWindows();
@@ -1357,7 +1585,15 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
         {"result check, expanded", expanded(Of<ui::Spoglio>())},
         {"archive comparison, expanded", expanded(Of<ui::Confrontiamo>())},
         // The condition windows open with their statistics on a system that has columns.
-        {"excluded formulas, expanded", expanded(Of<ui::FormuleEscluse>())},
+        // Opened with its statistics shown, as their button leaves them.
+        {"excluded formulas, expanded", expanded([this] {
+             auto w = std::make_unique<ui::FormuleEscluse>(program);
+             w->show();
+             for (QPushButton* b : w->findChildren<QPushButton*>())
+                 if (Plain(b->text()) == "Statistiche") b->click();
+             EXPECT_TRUE(w->findChild<QWidget*>("Frame1")->isVisible());
+             return w;
+         })},
         {"sum 91, expanded", expanded(Of<ui::Somma91>())},
         {"differentiated runs, expanded", expanded(Of<ui::ConsDifferenziata>())},
         {"formulas, expanded", expanded(Of<ui::Matrici>())},
@@ -1431,6 +1667,34 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              });
              return w;
          }},
+        // Texts that grow with data, at their longest: the receipt of the whole system of the count in
+        // play (every match a triple) in three shares, with the longest description the program writes
+        // and a long name.
+        {"receipt layout, long values", [this] {
+             auto& sys = program.system;
+             sys.Forecast.fill(core::ForecastCode::Triple);
+             sys.SystemColumnCount = 1;
+             for (int m = 0; m < sys.MatchCount; ++m) sys.SystemColumnCount *= 3;
+             sys.ShareCount = 3;
+             sys.SystemName = "campionato_giornata_38";
+             sys.SystemDescription = "Differenza tra Col." + std::to_string(sys.SystemColumnCount);
+             EXPECT_TRUE(core::SlipHandOver::WriteSlipOrderFile(program));
+             return std::make_unique<ui::InposCedolina>(program);
+         }},
+        // The systems list, on a system of a long name and description with the columns of every triple.
+        {"systems, long values", [this] {
+             core::Program other;
+             other.ProgramFolder = program.ProgramFolder;
+             const int n = program.system.MatchCount;
+             other.system.SystemName = "campionato_giornata_38_" + std::to_string(n);
+             other.system.MatchCount = n;
+             other.system.Forecast.fill(core::ForecastCode::Triple);
+             other.system.SystemColumnCount = 1;
+             for (int m = 0; m < n; ++m) other.system.SystemColumnCount *= 3;
+             other.system.SystemDescription = "Differenza tra Col." + std::to_string(other.system.SystemColumnCount);
+             EXPECT_TRUE(core::CaricaSistema::SaveSystem(other, other.system, other.systemRun, other.settings));
+             return std::make_unique<ui::GestioneSistemi>(program);
+         }},
     });
     // Clicks whose window's own rules change its size (the window and the start of the click's label);
     // the buttons that stay in sight keep their places all the same.
@@ -1495,6 +1759,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
             w->show();
             Settle(*w);
+            ToTheCorner(*w);
             record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             std::optional<Frame> opening = FrameOf(*w);
@@ -1510,6 +1775,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 for (const QString& f : CoveredControls(BaseName(name), step, *w))
                     if (cutSeen.insert(f).second) faults << at + ": covered: " + f;
                 for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
+                for (const QString& f : OffTheScreen(*w) + TabHeld(*w))
+                    if (cutSeen.insert(f).second) faults << at + ": " + f;
             };
             check("open");
             undrawn_.on = true;
@@ -1525,6 +1792,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     w->setAttribute(Qt::WA_DeleteOnClose, false);
                     w->show();
                     Settle(*w);
+                    ToTheCorner(*w);
                     undrawn_.on = true;
                     actions = ActionsOf(*w);
                     if (i >= actions.size()) break;

@@ -22,6 +22,7 @@
 #include "core/app/Text.h"
 #include "platform/printing/cPrinterPreview.h"
 #include "ui/app/Modal.h"
+#include "ui/common/OnScreen.h"
 #include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 #include "ui/printing/TaraturaStampante.h"
@@ -156,7 +157,10 @@ TEST_F(Calibration, AStoredPlaceIsTestedAgainstTheWindowsOwnSize) {
             auto w = Open(layout, 0, 2);
             w->show();
             QApplication::processEvents();
-            EXPECT_EQ(w->pos() == QPoint(ui::Px(left), ui::Px(top)), c.moves) << layout << ": " << left << ", " << top;
+            // At the stored place, moved onto the screen by what the window lacks there.
+            const QPoint stored = ui::PlaceOnScreen(QRect(QPoint(ui::Px(left), ui::Px(top)), w->frameGeometry().size()),
+                                                    QGuiApplication::primaryScreen()->availableGeometry());
+            EXPECT_EQ(w->pos() == stored, c.moves) << layout << ": " << left << ", " << top;
             screenRuleDiffers += core::MovimDeiForm::PositionFitsScreen(left, top, ui::Twips(screen.width()), ui::Twips(screen.height())) != c.moves;
         }
         EXPECT_GT(screenRuleDiffers, 0) << "the cases tell the two rules apart";

@@ -1,0 +1,11 @@
+#pragma once
+// Tab and Shift+Tab leave every table, list and tree for the window's next control, and back: the
+// arrows move between the cells. A window's own key handling of a view (typed signs, digits, Enter)
+// never sees them, so no window can hold a player who moves by keys in the first view Tab reaches.
+
+namespace ui {
+
+// From now on, for every view of the program: installed once, by the application.
+void LetTabLeaveViews();
+
+}  // namespace ui
