@@ -10,9 +10,13 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/conditions/ConditionKinds.h"
@@ -424,6 +428,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The receipt layout: a fixed window of 11010 x 7905.
         {"receipt layout", S::Width, R::Held, 11010},
         {"receipt layout", S::Height, R::Held, 7905},
+        // The progress of the merged rows: a fixed window of 3690 x 1665.
+        {"slip printing options", S::Width, R::Held, 3690},
+        {"slip printing options", S::Height, R::Held, 1665},
         // The About box: a fixed dialog of 5505 x 3225.
         {"about", S::Width, R::Held, 5505},
         {"about", S::Height, R::Held, 3225},
@@ -452,6 +459,69 @@ inline const std::vector<StatedSize>& StatedSizes() {
         return out;
     }();
     return all;
+}
+
+// A window the walk opens whose design states no size of its own, and why. The walk fails a window that
+// has neither a stated size nor such an entry, so that a new window is measured or says why it is not.
+struct NoStatedSize {
+    const char* window;
+    const char* why;
+    std::optional<StatedSize::Side> side = {};  // the one side it has no size for; none: both
+};
+
+inline const std::vector<NoStatedSize>& NoStatedSizes() {
+    static const std::vector<NoStatedSize> rows = [] {
+        std::vector<NoStatedSize> out;
+        const auto add = [&](const char* why, std::initializer_list<const char*> windows, std::optional<StatedSize::Side> side = {}) {
+            for (const char* w : windows) out.push_back({w, why, side});
+        };
+        add("its design states no size: it takes the room its controls need",
+            {"immediate reduced", "open split system", "open crossword", "personal reduced", "crossword", "crossword, grid filled",
+             "schede list", "futuro tre", "futuro sections", "futuro sections three", "futuro import", "links", "points links",
+             "result check", "columns to text", "columns from text", "convert system", "win graph", "top 5 picchetti",
+             "equal filter columns", "picchetto sum", "forecast filter", "championship picchetto", "columns on screen",
+             "archive choice", "contest selection", "personal archives", "archive backup", "counter slips", "participants",
+             "prize pool", "report printing", "developer", "import system", "end of open", "matrix files", "system chooser",
+             "program update", "program update, no answer", "forecast frequencies", "shares", "system on screen",
+             "teams and picchetto", "printer choice", "page choice"});
+        add("its design states no size: the slip's boxes and their scroll area take the room they need",
+            {"slip calibration", "slip calibration across", "slip calibration T", "slip calibration 18"});
+        add("a dialog of the filter-column editors whose design states no size: it takes the room its controls need",
+            {"formula generator", "formula generator for boxes", "random import", "random import for boxes", "winning columns import",
+             "winning columns import for boxes", "system import", "system import for boxes", "points change", "points change for boxes",
+             "range delete", "range delete for boxes", "sign replace", "sign replace for boxes"});
+        add("its size is left to the program: the name box and its two buttons", {"save as"});
+        add("its size is left to the program, so long as the list shows all its cells at once", {"conditions in play"});
+        add("only the foreign slips give the dialog a size (\"slip printing, foreign slips\"); on the domestic slips it takes "
+            "the room its controls need",
+            {"slip printing"});
+        add("a preview that the user sizes: the page area and its bars follow the window, whose design fixes no size",
+            {"slip preview", "report preview", "page preview"});
+        // The windows whose design sizes one side alone.
+        add("its design states the widths alone: the list, the options and the buttons take the height they need",
+            {"systems", "systems, row without columns"}, StatedSize::Side::Height);
+        add("its design states the heights alone: the frames and the buttons take the width they need", {"download"},
+            StatedSize::Side::Width);
+        add("its design states the widths alone: the grids and the buttons take the height they need",
+            {"points of filter columns"}, StatedSize::Side::Height);
+        return out;
+    }();
+    return rows;
+}
+
+// What keeps the walk's window `window` from being measured against a stated size, side by side: empty
+// when each side has a stated size or an entry that says why it has none.
+inline QString SizeUnaccounted(std::string_view window) {
+    QStringList out;
+    for (const auto side : {StatedSize::Side::Width, StatedSize::Side::Height}) {
+        const bool stated = std::any_of(StatedSizes().begin(), StatedSizes().end(), [&](const StatedSize& r) { return window == r.window && r.side == side; });
+        const bool none = std::any_of(NoStatedSizes().begin(), NoStatedSizes().end(),
+                                      [&](const NoStatedSize& r) { return window == r.window && (!r.side || *r.side == side); });
+        const char* what = side == StatedSize::Side::Width ? "width" : "height";
+        if (stated && none) out << QString("a stated %1, and an entry that says it has none").arg(what);
+        if (!stated && !none) out << QString("no stated %1, and no entry that says why it has none").arg(what);
+    }
+    return out.join("; ");
 }
 
 }  // namespace test

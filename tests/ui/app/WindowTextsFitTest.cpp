@@ -1443,6 +1443,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 for (const QString& f : RowsOutOfStep(*w)) faults << at + ": " + f;
             };
             check("open");
+            if (const QString why = test::SizeUnaccounted(BaseName(name)); !why.isEmpty()) faults << where + ": " + why;
             undrawn_.on = true;
             std::vector<Action> actions = ActionsOf(*w);
             if (actions.empty()) faults << where + ": nothing to do in it, so the walk sees nothing";
