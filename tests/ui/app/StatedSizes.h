@@ -8,6 +8,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QStyle>
 #include <QString>
@@ -19,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FrameRecord.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -467,13 +473,15 @@ struct NoStatedSize {
     const char* window;
     const char* why;
     std::optional<StatedSize::Side> side = {};  // the one side it has no size for; none: both
+    bool userSized = false;  // the user sizes it, so that no blank room in it is the program's
 };
 
 inline const std::vector<NoStatedSize>& NoStatedSizes() {
     static const std::vector<NoStatedSize> rows = [] {
         std::vector<NoStatedSize> out;
-        const auto add = [&](const char* why, std::initializer_list<const char*> windows, std::optional<StatedSize::Side> side = {}) {
-            for (const char* w : windows) out.push_back({w, why, side});
+        const auto add = [&](const char* why, std::initializer_list<const char*> windows, std::optional<StatedSize::Side> side = {},
+                             bool userSized = false) {
+            for (const char* w : windows) out.push_back({w, why, side, userSized});
         };
         add("its design states no size: it takes the room its controls need",
             {"immediate reduced", "open split system", "open crossword", "personal reduced", "crossword", "crossword, grid filled",
@@ -496,7 +504,7 @@ inline const std::vector<NoStatedSize>& NoStatedSizes() {
             "the room its controls need",
             {"slip printing"});
         add("a preview that the user sizes: the page area and its bars follow the window, whose design fixes no size",
-            {"slip preview", "report preview", "page preview"});
+            {"slip preview", "report preview", "page preview"}, {}, true);
         // The windows whose design sizes one side alone.
         add("its design states the widths alone: the list, the options and the buttons take the height they need",
             {"systems", "systems, row without columns"}, StatedSize::Side::Height);
@@ -522,6 +530,106 @@ inline QString SizeUnaccounted(std::string_view window) {
         if (!stated && !none) out << QString("no stated %1, and no entry that says why it has none").arg(what);
     }
     return out.join("; ");
+}
+
+// Blank room a window with no stated size keeps beyond what its controls need, on one side, and why:
+// measured here so that it cannot grow unseen.
+struct KeptBlank {
+    const char* window;
+    StatedSize::Side side;
+    int px;
+    const char* why;
+    int atMatches = 0;  // only at this match count; 0: at every count
+    std::function<bool(const QWidget&)> state = {};  // only in this state; none: always
+};
+
+inline const std::vector<KeptBlank>& KeptBlanks() {
+    using S = StatedSize::Side;
+    static const std::vector<KeptBlank> rows = {
+        // Room a notice or a progress keeps while hidden, so that the window keeps its size when it shows.
+        {"columns from text", S::Height, 28, "the \"Attendi:\" button of an import, below the frames"},
+        {"report printing", S::Height, 55, "the sheet count of a build and the progress of a merge, which take turns below the buttons"},
+        // The width the picchetti frame takes stays when the frame goes: only the height follows it.
+        {"download", S::Width, 220, "the width of the picchetti frame, hidden", 0, Ticked("Schedina più Picchetto", false)},
+        // Lists and grids the window gives more room than a list's default, so that a screenful of their
+        // rows and columns shows at once.
+        {"columns on screen", S::Width, 622, "the grid of the system's columns"},
+        {"columns on screen", S::Height, 278, "the grid of the system's columns"},
+        {"conditions in play", S::Width, 42, "the list of the conditions, every cell of it at once"},
+        {"crossword", S::Width, 160, "the scheme's grid and its forecast frame"},
+        {"crossword, grid filled", S::Width, 160, "the scheme's grid and its forecast frame"},
+        {"open crossword", S::Width, 109, "the list of the schemes, the scheme and the picchetto"},
+        {"open crossword", S::Height, 176, "the list of the schemes, the scheme and the picchetto"},
+        {"open split system", S::Width, 60, "the list of the split systems"},
+        {"open split system", S::Height, 49, "the list of the split systems"},
+        {"participants", S::Width, 222, "the register of the participants and the participants of a system"},
+        {"participants", S::Height, 80, "the register of the participants and the participants of a system"},
+        {"personal reduced", S::Height, 103, "the list of the personal reduced systems"},
+        {"top 5 picchetti", S::Width, 82, "the grid of the picchetto percentages"},
+        {"top 5 picchetti", S::Height, 95, "the grid of the picchetto percentages"},
+    };
+    return rows;
+}
+
+// The blank room a side of `w` leaves beyond what its controls need: the larger of what its layout
+// spreads over the controls past the room they ask for, and the room between the farthest control and
+// the edge past the margin the nearest control keeps on the opposite side.
+struct Blank {
+    int px = 0;
+    QString how;
+};
+inline Blank BlankBeyondControls(QWidget& w, StatedSize::Side side) {
+    const bool wide = side == StatedSize::Side::Width;
+    const int is = wide ? w.width() : w.height();
+    Blank out;
+    if (QLayout* l = w.layout()) {
+        const QSize hint = l->totalSizeHint().expandedTo(l->totalMinimumSize());
+        int need = wide ? hint.width() : hint.height();
+        if (!wide && l->hasHeightForWidth()) need = std::max(l->totalHeightForWidth(w.width()), l->totalMinimumSize().height());
+        if (is - need > out.px) out = {is - need, QString("its controls ask for %1").arg(need)};
+    }
+    // The controls a user sees, not the bare frames that hold them nor the bars that run along the whole window.
+    int nearest = is, farthest = 0;
+    for (QWidget* c : VisibleControls(w)) {
+        if (!std::string_view(c->metaObject()->className()).compare("QWidget") || qobject_cast<QStackedWidget*>(c) ||
+            qobject_cast<QMenuBar*>(c) || qobject_cast<QToolBar*>(c) || qobject_cast<QStatusBar*>(c))
+            continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        nearest = std::min(nearest, wide ? r.left() : r.top());
+        farthest = std::max(farthest, wide ? r.right() + 1 : r.bottom() + 1);
+    }
+    if (farthest > 0 && (is - farthest) - nearest > out.px)
+        out = {(is - farthest) - nearest, QString("%1 px blank past the farthest control, %2 before the nearest").arg(is - farthest).arg(nearest)};
+    return out;
+}
+
+// A frame border or a rounding of twips either way leaves a few pixels of blank room that no one sees
+// as room to spare; a control left out of a row leaves at least a layout's spacing and its own width.
+constexpr int kBlankSlack = 4;
+
+// The sides of the walk's window `window` that take the room their controls need and that leave more
+// blank room than that, past the room the window's entries declare.
+inline QStringList BlankOverControls(std::string_view window, QWidget& w, int matches, const std::vector<NoStatedSize>& none = NoStatedSizes(),
+                                     const std::vector<KeptBlank>& blanks = KeptBlanks()) {
+    QStringList out;
+    for (const auto side : {StatedSize::Side::Width, StatedSize::Side::Height}) {
+        const bool held = std::any_of(none.begin(), none.end(), [&](const NoStatedSize& r) {
+            return window == r.window && (!r.side || *r.side == side) && !r.userSized;
+        });
+        if (!held) continue;
+        int kept = 0;
+        for (const KeptBlank& k : blanks)
+            if (window == k.window && k.side == side && (k.atMatches == 0 || k.atMatches == matches) && (!k.state || k.state(w))) kept += k.px;
+        const Blank blank = BlankBeyondControls(w, side);
+        if (blank.px > kept + kBlankSlack)
+            out << QString("%1 %2 leaves %3 px of blank room beyond its controls (%4)%5")
+                       .arg(side == StatedSize::Side::Width ? "width" : "height")
+                       .arg(side == StatedSize::Side::Width ? w.width() : w.height())
+                       .arg(blank.px)
+                       .arg(blank.how)
+                       .arg(kept ? QString(", %1 kept").arg(kept) : QString());
+    }
+    return out;
 }
 
 }  // namespace test
