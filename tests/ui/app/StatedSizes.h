@@ -565,8 +565,6 @@ inline const std::vector<KeptBlank>& KeptBlanks() {
         {"participants", S::Width, 222, "the register of the participants and the participants of a system"},
         {"participants", S::Height, 80, "the register of the participants and the participants of a system"},
         {"personal reduced", S::Height, 103, "the list of the personal reduced systems"},
-        {"top 5 picchetti", S::Width, 82, "the grid of the picchetto percentages"},
-        {"top 5 picchetti", S::Height, 95, "the grid of the picchetto percentages"},
     };
     return rows;
 }
