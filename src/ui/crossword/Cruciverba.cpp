@@ -373,7 +373,8 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         LoadScheme({});
     }
     RefreshLineTable();
-    resize(1180, 560);
+    // The room its controls ask for: the toolbars' two rows, the scheme and its forecast.
+    resize(sizeHint());
 }
 
 Cruciverba::~Cruciverba() { restoreSystem(); }

@@ -555,9 +555,7 @@ inline const std::vector<KeptBlank>& KeptBlanks() {
         // rows and columns shows at once.
         {"columns on screen", S::Width, 622, "the grid of the system's columns"},
         {"columns on screen", S::Height, 278, "the grid of the system's columns"},
-        {"conditions in play", S::Width, 42, "the list of the conditions, every cell of it at once"},
-        {"crossword", S::Width, 160, "the scheme's grid and its forecast frame"},
-        {"crossword, grid filled", S::Width, 160, "the scheme's grid and its forecast frame"},
+        {"conditions in play", S::Width, 42, "the two columns of the list of the kinds, every cell of it at once"},
         {"open crossword", S::Width, 109, "the list of the schemes, the scheme and the picchetto"},
         {"open crossword", S::Height, 176, "the list of the schemes, the scheme and the picchetto"},
         {"open split system", S::Width, 60, "the list of the split systems"},
