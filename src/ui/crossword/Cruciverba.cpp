@@ -30,7 +30,6 @@
 #include "ui/app/Shell.h"
 #include "ui/check/Quote.h"
 #include "ui/check/Spoglio.h"
-#include "ui/common/KeepRoom.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
@@ -306,8 +305,6 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     pl->addWidget(Label2, 0, 1);
     pl->addWidget(ProgrBar, 1, 0, 1, 2);
     pl->addWidget(Esci, 2, 1);
-    // The progress of a run keeps its room while hidden: the window never widens when a run starts.
-    KeepRoomWhenHidden(Frame2);
     Frame2->hide();
     side->addWidget(Frame2);
     side->addStretch(1);
@@ -376,8 +373,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
         LoadScheme({});
     }
     RefreshLineTable();
-    // The room its controls ask for: the toolbars' two rows, the scheme and its forecast.
-    resize(sizeHint());
+    resize(1180, 560);
 }
 
 Cruciverba::~Cruciverba() { restoreSystem(); }

@@ -555,6 +555,10 @@ inline const std::vector<KeptBlank>& KeptBlanks() {
         // rows and columns shows at once.
         {"columns on screen", S::Width, 622, "the grid of the system's columns"},
         {"columns on screen", S::Height, 278, "the grid of the system's columns"},
+        // A run shows its progress in the side column, which takes its room from the forecast frame: the
+        // window keeps the width that lets it so, and never widens while a run shows.
+        {"crossword", S::Width, 160, "the room a run's progress takes in the side column"},
+        {"crossword, grid filled", S::Width, 160, "the room a run's progress takes in the side column"},
         {"conditions in play", S::Width, 42, "the two columns of the list of the kinds, every cell of it at once"},
         {"open crossword", S::Width, 109, "the list of the schemes, the scheme and the picchetto"},
         {"open crossword", S::Height, 176, "the list of the schemes, the scheme and the picchetto"},
