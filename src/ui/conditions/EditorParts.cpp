@@ -354,7 +354,13 @@ void ConditionDialog::fitToContents(int leastWidthTwips, int leastHeightTwips) {
     const QSize least(std::max(Px(leastWidthTwips), minimumSizeHint().width()), std::max(Px(leastHeightTwips), minimumSizeHint().height()));
     setMinimumSize(least);
     if (widthHeld_) setMaximumWidth(least.width());
-    resize(std::max(width(), least.width()), std::max(height(), least.height()));
+    // Before the window has a size of its own it holds the toolkit's default size of a new window,
+    // which is no room of its design: a side given a floor opens at it, a side without one at no more
+    // than the room its controls ask for.
+    QSize now = size();
+    if (!testAttribute(Qt::WA_Resized))
+        now = QSize(leastWidthTwips ? 0 : std::min(now.width(), sizeHint().width()), leastHeightTwips ? 0 : std::min(now.height(), sizeHint().height()));
+    resize(std::max(now.width(), least.width()), std::max(now.height(), least.height()));
 }
 
 void ConditionDialog::toggleStatisticsPanel(QWidget* panel, QWidget* sortButton, QSize leastTwips, QSize shownTwips,

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,7 +125,9 @@ Top5Picchetti::Top5Picchetti(core::Program& program, QWidget* parent) : QDialog(
     if (!any) Check1_[1]->setChecked(true);
     checking_ = false;
     AverageSelectedPicchetti();
-    resize(640, 480);
+    // The grid asks for the height of all its rows, and the window opens at the room its controls ask for.
+    const int headers = MSFPic_->horizontalHeader()->isVisible() ? MSFPic_->horizontalHeader()->height() : 0;
+    MSFPic_->setMinimumHeight(MSFPic_->verticalHeader()->length() + headers + 2 * MSFPic_->frameWidth());
 }
 
 tp::Selection Top5Picchetti::selection() const {

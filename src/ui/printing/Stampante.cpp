@@ -41,6 +41,8 @@ Stampante::Stampante(core::Program& program, platform::printing::Printer& printe
             [this] { platform::printing::ShowPrinterProperties(printer_, Combo1->currentText(), this); });
     connect(ComOk, &QPushButton::clicked, this, &Stampante::Accept);
     connect(ComAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // The room its controls ask for, not the toolkit's least width of a window whose list stretches.
+    resize(sizeHint());
 }
 
 void Stampante::Accept() {

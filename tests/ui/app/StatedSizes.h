@@ -8,13 +8,23 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QStyle>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "FrameRecord.h"
 #include "core/conditions/ConditionKinds.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -432,6 +442,9 @@ inline const std::vector<StatedSize>& StatedSizes() {
         // The receipt layout: a fixed window of 11010 x 7905.
         {"receipt layout", S::Width, R::Held, 11010},
         {"receipt layout", S::Height, R::Held, 7905},
+        // The progress of the merged rows: a fixed window of 3690 x 1665.
+        {"slip printing options", S::Width, R::Held, 3690},
+        {"slip printing options", S::Height, R::Held, 1665},
         // The About box: a fixed dialog of 5505 x 3225.
         {"about", S::Width, R::Held, 5505},
         {"about", S::Height, R::Held, 3225},
@@ -460,6 +473,171 @@ inline const std::vector<StatedSize>& StatedSizes() {
         return out;
     }();
     return all;
+}
+
+// A window the walk opens whose design states no size of its own, and why. The walk fails a window that
+// has neither a stated size nor such an entry, so that a new window is measured or says why it is not.
+struct NoStatedSize {
+    const char* window;
+    const char* why;
+    std::optional<StatedSize::Side> side = {};  // the one side it has no size for; none: both
+    bool userSized = false;  // the user sizes it, so that no blank room in it is the program's
+};
+
+inline const std::vector<NoStatedSize>& NoStatedSizes() {
+    static const std::vector<NoStatedSize> rows = [] {
+        std::vector<NoStatedSize> out;
+        const auto add = [&](const char* why, std::initializer_list<const char*> windows, std::optional<StatedSize::Side> side = {},
+                             bool userSized = false) {
+            for (const char* w : windows) out.push_back({w, why, side, userSized});
+        };
+        add("its design states no size: it takes the room its controls need",
+            {"immediate reduced", "open split system", "open crossword", "personal reduced", "crossword", "crossword, grid filled",
+             "schede list", "futuro tre", "futuro sections", "futuro sections three", "futuro import", "links", "points links",
+             "result check", "columns to text", "columns from text", "convert system", "win graph", "top 5 picchetti",
+             "equal filter columns", "picchetto sum", "forecast filter", "championship picchetto", "columns on screen",
+             "archive choice", "contest selection", "personal archives", "archive backup", "counter slips", "participants",
+             "prize pool", "report printing", "developer", "import system", "end of open", "matrix files", "system chooser",
+             "program update", "program update, no answer", "forecast frequencies", "shares", "system on screen",
+             "teams and picchetto", "printer choice", "page choice"});
+        add("its design states no size: the slip's boxes and their scroll area take the room they need",
+            {"slip calibration", "slip calibration across", "slip calibration T", "slip calibration 18"});
+        add("a dialog of the filter-column editors whose design states no size: it takes the room its controls need",
+            {"formula generator", "formula generator for boxes", "random import", "random import for boxes", "winning columns import",
+             "winning columns import for boxes", "system import", "system import for boxes", "points change", "points change for boxes",
+             "range delete", "range delete for boxes", "sign replace", "sign replace for boxes"});
+        add("its size is left to the program: the name box and its two buttons", {"save as"});
+        add("its size is left to the program, so long as the list shows all its cells at once", {"conditions in play"});
+        add("only the foreign slips give the dialog a size (\"slip printing, foreign slips\"); on the domestic slips it takes "
+            "the room its controls need",
+            {"slip printing"});
+        add("a preview that the user sizes: the page area and its bars follow the window, whose design fixes no size",
+            {"slip preview", "report preview", "page preview"}, {}, true);
+        // The windows whose design sizes one side alone.
+        add("its design states the widths alone: the list, the options and the buttons take the height they need",
+            {"systems", "systems, row without columns"}, StatedSize::Side::Height);
+        add("its design states the heights alone: the frames and the buttons take the width they need", {"download"},
+            StatedSize::Side::Width);
+        add("its design states the widths alone: the grids and the buttons take the height they need",
+            {"points of filter columns"}, StatedSize::Side::Height);
+        return out;
+    }();
+    return rows;
+}
+
+// What keeps the walk's window `window` from being measured against a stated size, side by side: empty
+// when each side has a stated size or an entry that says why it has none.
+inline QString SizeUnaccounted(std::string_view window) {
+    QStringList out;
+    for (const auto side : {StatedSize::Side::Width, StatedSize::Side::Height}) {
+        const bool stated = std::any_of(StatedSizes().begin(), StatedSizes().end(), [&](const StatedSize& r) { return window == r.window && r.side == side; });
+        const bool none = std::any_of(NoStatedSizes().begin(), NoStatedSizes().end(),
+                                      [&](const NoStatedSize& r) { return window == r.window && (!r.side || *r.side == side); });
+        const char* what = side == StatedSize::Side::Width ? "width" : "height";
+        if (stated && none) out << QString("a stated %1, and an entry that says it has none").arg(what);
+        if (!stated && !none) out << QString("no stated %1, and no entry that says why it has none").arg(what);
+    }
+    return out.join("; ");
+}
+
+// Blank room a window with no stated size keeps beyond what its controls need, on one side, and why:
+// measured here so that it cannot grow unseen.
+struct KeptBlank {
+    const char* window;
+    StatedSize::Side side;
+    int px;
+    const char* why;
+    int atMatches = 0;  // only at this match count; 0: at every count
+    std::function<bool(const QWidget&)> state = {};  // only in this state; none: always
+};
+
+inline const std::vector<KeptBlank>& KeptBlanks() {
+    using S = StatedSize::Side;
+    static const std::vector<KeptBlank> rows = {
+        // Room a notice or a progress keeps while hidden, so that the window keeps its size when it shows.
+        {"columns from text", S::Height, 28, "the \"Attendi:\" button of an import, below the frames"},
+        {"report printing", S::Height, 55, "the sheet count of a build and the progress of a merge, which take turns below the buttons"},
+        // The width the picchetti frame takes stays when the frame goes: only the height follows it.
+        {"download", S::Width, 220, "the width of the picchetti frame, hidden", 0, Ticked("Schedina più Picchetto", false)},
+        // Lists and grids the window gives more room than a list's default, so that a screenful of their
+        // rows and columns shows at once.
+        {"columns on screen", S::Width, 622, "the grid of the system's columns"},
+        {"columns on screen", S::Height, 278, "the grid of the system's columns"},
+        // A run shows its progress in the side column, which takes its room from the forecast frame: the
+        // window keeps the width that lets it so, and never widens while a run shows.
+        {"crossword", S::Width, 160, "the room a run's progress takes in the side column"},
+        {"crossword, grid filled", S::Width, 160, "the room a run's progress takes in the side column"},
+        {"conditions in play", S::Width, 42, "the two columns of the list of the kinds, every cell of it at once"},
+        {"open crossword", S::Width, 109, "the list of the schemes, the scheme and the picchetto"},
+        {"open crossword", S::Height, 176, "the list of the schemes, the scheme and the picchetto"},
+        {"open split system", S::Width, 60, "the list of the split systems"},
+        {"open split system", S::Height, 49, "the list of the split systems"},
+        {"participants", S::Width, 222, "the register of the participants and the participants of a system"},
+        {"participants", S::Height, 80, "the register of the participants and the participants of a system"},
+        {"personal reduced", S::Height, 103, "the list of the personal reduced systems"},
+    };
+    return rows;
+}
+
+// The blank room a side of `w` leaves beyond what its controls need: the larger of what its layout
+// spreads over the controls past the room they ask for, and the room between the farthest control and
+// the edge past the margin the nearest control keeps on the opposite side.
+struct Blank {
+    int px = 0;
+    QString how;
+};
+inline Blank BlankBeyondControls(QWidget& w, StatedSize::Side side) {
+    const bool wide = side == StatedSize::Side::Width;
+    const int is = wide ? w.width() : w.height();
+    Blank out;
+    if (QLayout* l = w.layout()) {
+        const QSize hint = l->totalSizeHint().expandedTo(l->totalMinimumSize());
+        int need = wide ? hint.width() : hint.height();
+        if (!wide && l->hasHeightForWidth()) need = std::max(l->totalHeightForWidth(w.width()), l->totalMinimumSize().height());
+        if (is - need > out.px) out = {is - need, QString("its controls ask for %1").arg(need)};
+    }
+    // The controls a user sees, not the bare frames that hold them nor the bars that run along the whole window.
+    int nearest = is, farthest = 0;
+    for (QWidget* c : VisibleControls(w)) {
+        if (!std::string_view(c->metaObject()->className()).compare("QWidget") || qobject_cast<QStackedWidget*>(c) ||
+            qobject_cast<QMenuBar*>(c) || qobject_cast<QToolBar*>(c) || qobject_cast<QStatusBar*>(c))
+            continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        nearest = std::min(nearest, wide ? r.left() : r.top());
+        farthest = std::max(farthest, wide ? r.right() + 1 : r.bottom() + 1);
+    }
+    if (farthest > 0 && (is - farthest) - nearest > out.px)
+        out = {(is - farthest) - nearest, QString("%1 px blank past the farthest control, %2 before the nearest").arg(is - farthest).arg(nearest)};
+    return out;
+}
+
+// A frame border or a rounding of twips either way leaves a few pixels of blank room that no one sees
+// as room to spare; a control left out of a row leaves at least a layout's spacing and its own width.
+constexpr int kBlankSlack = 4;
+
+// The sides of the walk's window `window` that take the room their controls need and that leave more
+// blank room than that, past the room the window's entries declare.
+inline QStringList BlankOverControls(std::string_view window, QWidget& w, int matches, const std::vector<NoStatedSize>& none = NoStatedSizes(),
+                                     const std::vector<KeptBlank>& blanks = KeptBlanks()) {
+    QStringList out;
+    for (const auto side : {StatedSize::Side::Width, StatedSize::Side::Height}) {
+        const bool held = std::any_of(none.begin(), none.end(), [&](const NoStatedSize& r) {
+            return window == r.window && (!r.side || *r.side == side) && !r.userSized;
+        });
+        if (!held) continue;
+        int kept = 0;
+        for (const KeptBlank& k : blanks)
+            if (window == k.window && k.side == side && (k.atMatches == 0 || k.atMatches == matches) && (!k.state || k.state(w))) kept += k.px;
+        const Blank blank = BlankBeyondControls(w, side);
+        if (blank.px > kept + kBlankSlack)
+            out << QString("%1 %2 leaves %3 px of blank room beyond its controls (%4)%5")
+                       .arg(side == StatedSize::Side::Width ? "width" : "height")
+                       .arg(side == StatedSize::Side::Width ? w.width() : w.height())
+                       .arg(blank.px)
+                       .arg(blank.how)
+                       .arg(kept ? QString(", %1 kept").arg(kept) : QString());
+    }
+    return out;
 }
 
 }  // namespace test

@@ -1098,6 +1098,60 @@ void ExpectProbeFaults(QSize size, const std::function<void(QWidget&)>& build, c
     else EXPECT_EQ(faults.toStdString(), "");
 }
 
+// A window that takes the room its controls need leaves no more blank room beyond them than a frame's
+// border: a window opened wider or higher fails, whether its controls stand where they are put or a
+// layout spreads them over the room; a side the window's entries declare, or a window the user sizes,
+// does not.
+TEST_F(WindowTextsFit, BlankBeyondTheControlsIsHeldToTheirNeed) {
+    using S = test::StatedSize;
+    const std::vector<test::NoStatedSize> both = {{"probe", "takes the room its controls need"}};
+    const std::vector<test::NoStatedSize> heightOnly = {{"probe", "takes the height its controls need", S::Side::Height}};
+    const std::vector<test::NoStatedSize> userSized = {{"probe", "the user sizes it", {}, true}};
+    const std::vector<test::KeptBlank> keeps30 = {{"probe", S::Side::Width, 30, "room kept for a caption"}};
+    // Two buttons the window places itself, 11 px in from its edges; and a field with a button that a
+    // layout spreads over the window.
+    QWidget placed;
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton("OK", &placed);
+        b->setGeometry(11 + 100 * i, 11, 80, 22);
+    }
+    const QSize placedNeed(202, 44);
+    QWidget laid;
+    auto* row = new QHBoxLayout(&laid);
+    row->addWidget(new QLineEdit(&laid));
+    row->addWidget(new QPushButton("Cerca", &laid));
+    const QSize laidNeed = laid.sizeHint();
+    const struct {
+        const char* what;
+        QWidget* window;
+        QSize size;
+        const std::vector<test::NoStatedSize>& none;
+        std::vector<test::KeptBlank> kept;
+        const char* fault;  // empty: none
+    } cases[] = {
+        {"placed, at its controls' need", &placed, placedNeed, both, {}, ""},
+        {"placed, a frame's border over it", &placed, placedNeed + QSize(test::kBlankSlack, test::kBlankSlack), both, {}, ""},
+        {"placed, 30 px wider", &placed, placedNeed + QSize(30, 0), both, {}, "width"},
+        {"placed, 30 px higher", &placed, placedNeed + QSize(0, 30), both, {}, "height"},
+        {"laid out, at its controls' need", &laid, laidNeed, both, {}, ""},
+        {"laid out, 30 px wider", &laid, laidNeed + QSize(30, 0), both, {}, "width"},
+        {"laid out, 30 px higher", &laid, laidNeed + QSize(0, 30), both, {}, "height"},
+        {"30 px wider where the blank is declared", &placed, placedNeed + QSize(30, 0), both, keeps30, ""},
+        {"40 px wider where 30 are declared", &placed, placedNeed + QSize(40, 0), both, keeps30, "width"},
+        {"30 px wider on a side with a stated size", &laid, laidNeed + QSize(30, 0), heightOnly, {}, ""},
+        {"30 px higher on the side without one", &laid, laidNeed + QSize(0, 30), heightOnly, {}, "height"},
+        {"30 px wider where the user sizes it", &laid, laidNeed + QSize(30, 30), userSized, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.window->resize(c.size);
+        if (c.window->layout()) c.window->layout()->activate();
+        const QString faults = test::BlankOverControls("probe", *c.window, 14, c.none, c.kept).join("\n");
+        if (*c.fault) EXPECT_TRUE(faults.startsWith(c.fault)) << faults.toStdString();
+        else EXPECT_EQ(faults.toStdString(), "");
+    }
+}
+
 // A control a player cannot see or reach whole counts as cut: drawn under a control of another branch,
 // a frame's title under what stands on it, a control partly outside its frame, or outside a scroll
 // area's view where the area does not scroll; a frame's own controls, the inside of a frame under a
@@ -1770,6 +1824,8 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                 const QString at = step == "open" ? where : where + ", " + step;
                 for (const QString& f : SizesOffStated(BaseName(name), step, *w, test::StatedSizes(), matches))
                     if (sizeSeen.insert(f).second) faults << at + ": " + f;
+                for (const QString& f : test::BlankOverControls(BaseName(name), *w, matches))
+                    if (sizeSeen.insert(f).second) faults << at + ": " + f;
                 for (const QString& f : CutTexts(*w, &lists) + EntriesCutShort(*w) + CellsASliverAway(*w))
                     if (cutSeen.insert(f).second) faults << at + ": cut: " + f;
                 for (const QString& f : CoveredControls(BaseName(name), step, *w))
@@ -1779,6 +1835,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     if (cutSeen.insert(f).second) faults << at + ": " + f;
             };
             check("open");
+            if (const QString why = test::SizeUnaccounted(BaseName(name)); !why.isEmpty()) faults << where + ": " + why;
             undrawn_.on = true;
             std::vector<Action> actions = ActionsOf(*w);
             if (actions.empty()) faults << where + ": nothing to do in it, so the walk sees nothing";
