@@ -400,7 +400,8 @@ void InposCedolina::FillReceiptTexts() {
         LabCostoX->setText(Q(t.ShareCost));
         LabQSanaX->setText(Q(t.ShareTotal));
     }
-    for (QLabel* figure : {LabCondCostoX, LabQuota2X, LabCostoX, LabQSanaX}) FitFigure(figure);
+    for (QLabel* figure : {LabCondCostoX, LabQuota2X, LabCostoX}) FitFigure(figure);
+    FitTextToBox(LabQSanaX);  // its box ends before the share's numerator beside it
     LabCondiz2X[0]->setText(Q(t.Version));
     LabCondiz2X[1]->setText(Q(t.Description));
     LabCondiz2X[2]->setText(Q(t.DoublesTriples));

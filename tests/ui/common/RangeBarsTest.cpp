@@ -28,11 +28,11 @@ void Reveal(QWidget* w) {
         if (auto* stack = qobject_cast<QStackedWidget*>(parent)) stack->setCurrentWidget(child);
 }
 
-enum class Way { Arrows, Keys };
+enum class BarWay { Arrows, Keys };
 
 // Moves `bar` by `steps` (positive: right) the way given, leaving it holding the focus.
-void Move(QScrollBar* bar, int steps, Way way) {
-    if (way == Way::Keys) {
+void Move(QScrollBar* bar, int steps, BarWay way) {
+    if (way == BarWay::Keys) {
         bar->setFocus(Qt::TabFocusReason);
         for (int k = 0; k < std::abs(steps); ++k) QTest::keyClick(bar, steps > 0 ? Qt::Key_Right : Qt::Key_Left);
         return;
@@ -103,11 +103,11 @@ TEST_F(RangeBars, LeavingEitherEndByAnyWayPutsTheRangeInOrder) {
         for (auto* bar : window->findChildren<QAbstractSlider*>()) bound += ui::RangeEndOf(bar) != nullptr;
         EXPECT_EQ(bound, static_cast<int>(w.pairs.size())) << "every range of the window is in the table";
         for (std::size_t pair = 0; pair < w.pairs.size(); ++pair)
-            for (const Way way : {Way::Arrows, Way::Keys})
+            for (const BarWay way : {BarWay::Arrows, BarWay::Keys})
                 for (const bool moveStart : {true, false}) {
                     const Pair& p = w.pairs[pair];
                     if (w.use) w.use(*window, pair);
-                    SCOPED_TRACE(testing::Message() << p.start << (way == Way::Keys ? " keys" : " arrows") << (moveStart ? " start" : " end"));
+                    SCOPED_TRACE(testing::Message() << p.start << (way == BarWay::Keys ? " keys" : " arrows") << (moveStart ? " start" : " end"));
                     auto* start = window->findChild<QScrollBar*>(p.start);
                     auto* end = window->findChild<QScrollBar*>(p.end);
                     ASSERT_TRUE(start && end);
@@ -151,7 +151,7 @@ TEST_F(RangeBars, ContestSelectionBoxesFollowTheOrder) {
     QTest::mouseClick(w.TextColUsc[0], Qt::LeftButton);
     w.TextColUsc[0]->selectAll();
     QTest::keyClicks(w.TextColUsc[0], "3");
-    Move(w.Scrol1[0], 5, Way::Arrows);
+    Move(w.Scrol1[0], 5, BarWay::Arrows);
     QTest::mouseClick(w.TextColUsc[1], Qt::LeftButton);
     EXPECT_EQ(w.TextColUsc[0]->text(), "8");
     EXPECT_EQ(w.TextColUsc[1]->text(), "8");
