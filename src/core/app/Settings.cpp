@@ -178,7 +178,7 @@ void LoadArchiveBookkeeping(const ProgramFolders& folders, ProgramSettings& s) {
         if (fields::ReadNumber(in, *target) == FieldRead::End) return;
     if (!in.Read(filler)) return;
     if (fields::ReadNumber(in, s.ReservedByte) == FieldRead::End) return;
-    in.Read(filler);
+    (void)in.Read(filler);  // the last field: nothing follows whether it was there or not
 }
 
 bool SaveArchiveBookkeeping(const ProgramFolders& folders, const ProgramSettings& s, std::string* error) {

@@ -416,7 +416,8 @@ RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fe
     VersionInfo info;
     if (options.Archive) {
         if (DownloadVersionInfo(folders, fetch, cb, info)) result.ServerMessage = info.ServerMessage;
-        DownloadArchiveUpdate(folders, fetch, cb, result.ArchiveUpdateApplied);
+        // A failed update has told the user through `cb` and applied nothing; the picchetti come all the same.
+        (void)DownloadArchiveUpdate(folders, fetch, cb, result.ArchiveUpdateApplied);
     }
     if (options.Picchetti) result.PicchettiDownloaded = DownloadPicchetti(folders, fetch, cb);
     if (DownloadVersionInfo(folders, fetch, cb, info)) result.ServerMessage = info.ServerMessage;

@@ -50,14 +50,15 @@ std::optional<SlipOrderFields> ReadSlipOrder(const fs::path& file, std::string* 
     f.CostText = line(3);
     text::Reader in(line(6));
     int32_t skip = 0;
-    in.Read(f.Doubles);
-    in.Read(f.Triples);
-    in.Read(f.Columns);
-    in.Read(skip);
-    in.Read(skip);
-    in.Read(f.SystemNameCounter);
-    in.Read(f.QuoteCount);
-    in.Read(f.Il9ColumnCount);
+    // Numbers the line does not reach stay 0.
+    (void)in.Read(f.Doubles);
+    (void)in.Read(f.Triples);
+    (void)in.Read(f.Columns);
+    (void)in.Read(skip);
+    (void)in.Read(skip);
+    (void)in.Read(f.SystemNameCounter);
+    (void)in.Read(f.QuoteCount);
+    (void)in.Read(f.Il9ColumnCount);
     return f;
 }
 
@@ -191,8 +192,9 @@ bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string
     const auto& lines = *read;
     if (!lines.empty()) {
         text::Reader in(lines[0]);
-        in.Read(c.ChosenPicture);
-        in.Read(c.DrawingOption);
+        // Numbers the line does not reach keep their values.
+        (void)in.Read(c.ChosenPicture);
+        (void)in.Read(c.DrawingOption);
     }
     for (std::size_t k = 0; k < kPictureSlots && 4 + k < lines.size(); ++k) {
         const std::string& l = lines[4 + k];

@@ -85,9 +85,11 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const SlipOr
 }
 
 bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* error) {
+    // No receipt is pending for a file that was not written.
+    if (!WriteSlipOrderFile(program.ProgramFolder, order, error)) return false;
     program.tables.OpeningMode = "Cedolina";
     program.tables.SystemNameCounter = 0;
-    return WriteSlipOrderFile(program.ProgramFolder, order, error);
+    return true;
 }
 
 SlipOrder SlipOrderOf(const Program& program) {
