@@ -212,7 +212,7 @@ namespace {
 // Builds the new file at a temporary beside `path` (`build` answers 0 or an error number) and
 // renames it over the target; on failure the target is untouched and no temporary is left.
 template <class Build>
-bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
+[[nodiscard]] bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
     const auto temp = TempBeside(path);
     auto fail = [&](const std::string& why) {
         std::error_code ignored;

@@ -77,7 +77,7 @@ std::optional<std::string> PlainLine(const StoreRow& row, bool keepPrintFlag) {
 }
 
 namespace {
-bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPrintFlags, std::string* error) {
+[[nodiscard]] bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPrintFlags, std::string* error) {
     if (file.empty()) {
         if (error) *error = "nome di sistema non valido";
         return false;

@@ -127,7 +127,7 @@ ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem
 
 namespace {
 // The bytes of piramide\cedolag.txt; nullopt, and `error` says why, past its reader's bound.
-std::optional<std::string> ReceiptSettingsBytes(const ReceiptSettings& s, std::string* error) {
+[[nodiscard]] std::optional<std::string> ReceiptSettingsBytes(const ReceiptSettings& s, std::string* error) {
     text::FileWriter out;
     for (int i = 1; i <= 13; ++i) out.Line(std::to_string(s.Colours[static_cast<std::size_t>(i)]));
     for (const auto& a : s.Adverts) out.Line(a);

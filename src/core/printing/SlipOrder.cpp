@@ -23,7 +23,7 @@ std::string LocalTime(const char* format) {
     return std::string(buf, n);
 }
 
-bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+[[nodiscard]] bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     return files::WriteAtomic(path, bytes, error);

@@ -205,7 +205,7 @@ void ClearFinalColumns(const ProgramFolders& folders, CurrentSystem& s) {
 namespace {
 
 // The text of the column file, built with the save's progress box; nullopt when the user cancelled.
-std::optional<std::string> ColumnsText(CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress) {
+[[nodiscard]] std::optional<std::string> ColumnsText(CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress) {
     run.ProgressCancel = -1;
     run.ProgressBusy = -1;
     auto text = ColumnFile::Write(s.SystemColumns, s.SystemColumnCount, s.MatchCount, [&](int32_t column) {

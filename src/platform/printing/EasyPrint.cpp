@@ -36,7 +36,7 @@ QSizeF OwnSizeMm(const QImage& picture) {
     return {picture.width() / dpmX * 1000, picture.height() / dpmY * 1000};
 }
 
-std::optional<int> DefaultSetupDialog(Printer& printer, QWidget* parent) {
+[[nodiscard]] std::optional<int> DefaultSetupDialog(Printer& printer, QWidget* parent) {
     auto job = printer.Open();
     if (!job) return std::nullopt;
     QPageSetupDialog dialog(job.get(), parent);
