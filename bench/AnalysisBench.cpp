@@ -60,7 +60,7 @@ void BM_WinDistributionLiteralSample13(benchmark::State& state) {
     constexpr int kSample = 20;
     for (auto _ : state) {
         int seen = 0;
-        core::analysis::ScoreOutcomesLiteral(space, columns, static_cast<int32_t>(columns.Count()),
+        (void)core::analysis::ScoreOutcomesLiteral(space, columns, static_cast<int32_t>(columns.Count()),
                                              [&](const core::analysis::ScoreHistogram&) { return ++seen < kSample; });
     }
     state.counters["walk_s_per_item"] =

@@ -50,7 +50,7 @@ BENCHMARK(BM_CheckColumnsFull14)->Unit(benchmark::kMillisecond);
 
 void BM_CheckMergedRows(benchmark::State& state) {
     auto rows = Expansion(0.1, 2);
-    core::merge::MergeRows(rows, 14, core::merge::JoinRule::DoublesAndTriples);
+    (void)core::merge::MergeRows(rows, 14, core::merge::JoinRule::DoublesAndTriples);
     const core::Spoglio::CheckControl control{[](const core::Spoglio::CheckResult&) {}, nullptr};
     for (auto _ : state) {
         auto result = core::Spoglio::CheckMergedRows(rows, kWinning, 14, 8, control);

@@ -32,7 +32,7 @@ void BM_NatiStanchiSystemPass(benchmark::State& state) {
     const auto table = ci::WholeColumnDefaults(core::ConditionTableRows{}, kMatches);
     for (auto _ : state) {
         ci::ConditionStatistics stats;
-        ci::CountSystemColumnValues(stats, RandomSystem(), kColumns, kMatches, table, {});
+        (void)ci::CountSystemColumnValues(stats, RandomSystem(), kColumns, kMatches, table, {});
         benchmark::DoNotOptimize(stats.SystemValueCounts);
     }
     state.counters["columns"] = kColumns;

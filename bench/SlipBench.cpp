@@ -40,8 +40,8 @@ struct SlipDocument {
         for (std::size_t i = 0; i < rows.size(); ++i)
             for (std::size_t m = 0; m < 14; ++m) rows[i][m] = static_cast<uint8_t>(1 + (i + m) % 7);
         const auto file = core::PerTutti::StoreFile(dir.path().toStdString(), "grande");
-        core::PerTutti::SaveSystemColumns15(file, rows, true);
-        reader.Open(file, kRows);
+        (void)core::PerTutti::SaveSystemColumns15(file, rows, true);
+        (void)reader.Open(file, kRows);
         for (int K = 1; K <= 13; ++K)
             for (int b = 1; b <= 60; ++b) {
                 boxes.SlipBoxLeft[K][b] = static_cast<int16_t>(300 * b);

@@ -74,7 +74,7 @@ void MergeCountAndFirstSlip(benchmark::State& state, bool parityOnly) {
         slips = core::ImpostaStampa::SlipCount(rows, 8);
         // The first slip, read by its number and recorded as a page.
         core::ImpostaStampa::SlipRowReader reader;
-        reader.Open(core::PerTutti::StoreFile(program->ProgramFolder, "grande"), 8);
+        (void)reader.Open(core::PerTutti::StoreFile(program->ProgramFolder, "grande"), 8);
         cPrinterPreview surface{printer, flags, dir.path().toStdString()};
         surface.StartDoc();
         surface.ScaleMode(0, 0, kSlipFrameWidth, kSlipFrameHeight);
@@ -85,7 +85,7 @@ void MergeCountAndFirstSlip(benchmark::State& state, bool parityOnly) {
         job.Marks.SlipColumns = 8;
         job.Marks.MatchCount = 14;
         job.SystemName = "grande";
-        RecordSlips(surface, job);
+        (void)RecordSlips(surface, job);
         surface.EndDoc();
         pages = surface.Pages();
         state.PauseTiming();

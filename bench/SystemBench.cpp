@@ -17,7 +17,7 @@ core::Program& LargestSystem() {
     static core::Program program = [] {
         core::Program p;
         p.ProgramFolder = std::filesystem::temp_directory_path() / ("vrel-bench-" + std::to_string(::getpid()));
-        core::paths::EnsureProgramFolder(p.ProgramFolder, {});
+        (void)core::paths::EnsureProgramFolder(p.ProgramFolder, {});
         p.system.SystemName = "grande";
         p.system.MatchCount = 14;
         p.system.SystemColumns.Redim(14, kFullSystem + 100);

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     program.ProgramFolder = QDir(dataHome).filePath("vrel").toStdString();
     program.ShippedDataFolder = QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
-    core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
+    // A folder not made shows as each file that then fails, told where it goes.
+    (void)core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
 
     ui::QMRPelvano window(program);
     QObject::connect(&window, &ui::QMRPelvano::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

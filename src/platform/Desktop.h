@@ -8,11 +8,11 @@
 namespace platform {
 
 // Opens a local file or folder with the desktop's default application; false when none could.
-bool OpenDocument(const QString& path);
+[[nodiscard]] bool OpenDocument(const QString& path);
 // Opens a web or mailto: address; false when nothing handles it.
-bool OpenUrl(const QString& url);
+[[nodiscard]] bool OpenUrl(const QString& url);
 // A new mail in the user's mail client: "mailto:" the address (may be empty), with subject and body.
-bool OpenMail(const QString& address, const QString& subject, const QString& body = {});
+[[nodiscard]] bool OpenMail(const QString& address, const QString& subject, const QString& body = {});
 
 // Tests replace the desktop with a recorder; an empty function restores the desktop.
 using UrlOpener = std::function<bool(const QUrl&)>;

@@ -10,6 +10,6 @@ namespace platform::Help {
 // has none; empty when the program folder holds no help at all.
 QString TopicPage(const std::filesystem::path& programFolder, int topic);
 // Opens the page of the topic; false when there is no page or nothing could open it.
-bool ShowTopic(const std::filesystem::path& programFolder, int topic);
+[[nodiscard]] bool ShowTopic(const std::filesystem::path& programFolder, int topic);
 
 }  // namespace platform::Help

@@ -14,7 +14,7 @@ namespace platform {
 
 // A body that ends before its Content-Length or its last chunk, or a connection that breaks, is an
 // error with an empty body: a caller never sees part of a file as the whole.
-struct HttpResponse {
+struct [[nodiscard]] HttpResponse {
     int status = 0;      // HTTP status; 0 when no whole answer arrived
     QByteArray body;
     int error = 0;       // 0 when the transfer completed, else a QNetworkReply::NetworkError number

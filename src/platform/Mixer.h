@@ -12,9 +12,9 @@ struct MixerControl {
 
 // True when the volume of the default output can be read and set; fills the range of its values.
 // `mixerResult` (when given) receives the exit code of the last command, 0 on success.
-bool GetMixerControl(MixerControl& control, int* mixerResult = nullptr);
+[[nodiscard]] bool GetMixerControl(MixerControl& control, int* mixerResult = nullptr);
 // Sets the volume to `value` (clamped to the control's range); true when the server accepted it.
-bool SetMixerControl(const MixerControl& control, unsigned value, int* mixerResult = nullptr);
+[[nodiscard]] bool SetMixerControl(const MixerControl& control, unsigned value, int* mixerResult = nullptr);
 
 // Tests point this at a stand-in program; empty searches PATH again.
 void SetMixerProgram(const QString& program);

@@ -24,7 +24,7 @@ public:
     static QString UnavailableText();
 
     // Stops what plays and starts `midiFile`; false when nothing could be started.
-    bool play(const QString& midiFile);
+    [[nodiscard]] bool play(const QString& midiFile);
     void stop();
     bool isPlaying() const;
 

@@ -13,7 +13,8 @@ inline constexpr const char* kNotifySound = "Notify.wav";
 inline constexpr const char* kDingSound = "Ding.wav";
 inline constexpr const char* kRecycleSound = "Recycle.wav";
 
-// Plays the file without waiting; false when the file or a player is missing.
+// Plays the file without waiting; false when the file or a player is missing. A sound that does not
+// play holds nothing up, so its callers go on without asking.
 bool PlayWave(const QString& path);
 
 // The player and the arguments before the file name; empty when the machine has none on PATH.

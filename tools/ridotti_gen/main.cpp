@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         auto done = [&]() { return best && static_cast<int>(best->words.size()) <= n.columns; };
         if (repad && best && static_cast<int>(best->words.size()) < n.columns) {
             std::printf("%s padded from %zu\n", job.name.c_str(), best->words.size());
-            core::files::WriteAtomic(out / (job.name + ".cna"), FileText(PadTo(n, *best, rng)));
+            if (!core::files::WriteAtomic(out / (job.name + ".cna"), FileText(PadTo(n, *best, rng)))) std::printf("%s not written\n", job.name.c_str());
         }
         if (report) {
             if (done()) ++atSize;
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
                 offer(std::move(c), how);
                 if (best && best->words.size() < before) {  // keep each proven step: a long run may be cut short
                     Code padded = static_cast<int>(best->words.size()) < n.columns ? PadTo(n, *best, rng) : *best;
-                    core::files::WriteAtomic(out / (job.name + ".cna"), FileText(padded));
+                    if (!core::files::WriteAtomic(out / (job.name + ".cna"), FileText(padded))) std::printf("%s not written\n", job.name.c_str());
                 }
             });
             if (done()) ++atSize;
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
             // file since it was read.
             if (best && best->words.size() < before) {
                 if (static_cast<int>(best->words.size()) < n.columns) best = PadTo(n, *best, rng);
-                core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best));
+                if (!core::files::WriteAtomic(out / (job.name + ".cna"), FileText(*best))) std::printf("%s not written\n", job.name.c_str());
             }
             continue;
         }

@@ -143,7 +143,7 @@ std::vector<analysis::ScoreHistogram> ScoreEveryPair(const SystemColumnStore& co
 // fall into few enough groups for that to pay.
 constexpr int kFirstMatchBits = 8;  // the first four matches
 constexpr int kLowScores = 5;
-std::optional<std::vector<analysis::ScoreHistogram>> ScoreByGroups(const SystemColumnStore& columns, std::size_t count,
+[[nodiscard]] std::optional<std::vector<analysis::ScoreHistogram>> ScoreByGroups(const SystemColumnStore& columns, std::size_t count,
                                                                    std::span<const PackedContest> contests, int threads) {
     constexpr uint32_t kHighMask = (1u << 20) - 1;  // matches 5..14
     std::vector<int32_t> groupOf(std::size_t{1} << 20, -1);

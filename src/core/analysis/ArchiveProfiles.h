@@ -106,13 +106,13 @@ std::string SchedaText(const GroupFlags& off);
 GroupFlags ParseScheda(std::string_view text);
 // Writes the file through a temporary copy, so a failure leaves the old file whole; false when
 // nothing was written.
-bool SaveScheda(const Program& program, const std::string& name, const GroupFlags& off);
+[[nodiscard]] bool SaveScheda(const Program& program, const std::string& name, const GroupFlags& off);
 bool SchedaExists(const Program& program, const std::string& name);
 // "scheda" followed by the smallest k from 0 without a file.
 std::string NewSchedaName(const Program& program);
 // The schede of giocate, lower case, in name order.
 std::vector<std::string> ListSchede(const Program& program);
 // Deletes giocate\<name>.cne; a missing file counts as deleted.
-bool DeleteScheda(const Program& program, const std::string& name);
+[[nodiscard]] bool DeleteScheda(const Program& program, const std::string& name);
 
 }  // namespace core::RendimentoCondizioni

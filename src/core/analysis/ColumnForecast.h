@@ -58,7 +58,7 @@ struct ForecastHooks {
     // The display of the estimate (the condition window that started the run, the forecast window).
     std::function<void(Program&)> ShowProgress;
 };
-struct ForecastOutcome {
+struct [[nodiscard]] ForecastOutcome {
     bool Sampled = false;  // the guards let the sample be drawn
     bool Stopped = false;
     bool Failed = false;  // reported through ShowError; no estimate

@@ -131,6 +131,6 @@ struct EditorChoice {
 };
 // Nothing for a number without an editor here: 0, 98, 99, 100, 124 to 134 (125 included), and the
 // other numbers without a name.
-std::optional<EditorChoice> EditorForRow(int number);
+[[nodiscard]] std::optional<EditorChoice> EditorForRow(int number);
 
 }  // namespace core::RendimentoCondizione

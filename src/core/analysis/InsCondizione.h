@@ -64,7 +64,7 @@ using ColumnYield = std::function<bool(int32_t column)>;
 // The system pass: adds to SystemValueCounts the measure of every taking-part slot on the system's
 // columns 1..columnCount. `threads` 0 uses every core; the counts do not depend on it. False when
 // the yield asked to stop (the counts are then partial).
-bool CountSystemColumnValues(ConditionStatistics& stats, const SystemColumnStore& columns, int32_t columnCount, int matchCount,
+[[nodiscard]] bool CountSystemColumnValues(ConditionStatistics& stats, const SystemColumnStore& columns, int32_t columnCount, int matchCount,
                              const ConditionTableRows& table, const ColumnYield& yield, int threads = 0);
 // The same, one column after another and every slot measured on its own: the rule the pass keeps.
 void CountSystemColumnValuesLiteral(ConditionStatistics& stats, const SystemColumnStore& columns, int32_t columnCount,

@@ -33,7 +33,7 @@ struct OutcomeSpace {
 };
 OutcomeSpace CoveredOutcomes(std::span<const ForecastCode> forecast, int matchCount);
 
-enum class WalkEnd { Completed, Stopped, Failed };
+enum class [[nodiscard]] WalkEnd { Completed, Stopped, Failed };
 
 // Called once per outcome in walk order; false stops the walk.
 using HistogramVisitor = std::function<bool(const ScoreHistogram&)>;

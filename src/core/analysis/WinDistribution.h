@@ -86,6 +86,6 @@ inline constexpr std::size_t kStoredGridRows = 50;
 // the table as it was.
 void StoreResult(Table& table, const std::vector<GridRow>& rows);
 // The rows stored, kinds and labels as they were; nothing when the table holds no valid result.
-std::optional<std::vector<GridRow>> RestoreResult(const Table& table);
+[[nodiscard]] std::optional<std::vector<GridRow>> RestoreResult(const Table& table);
 
 }  // namespace core::Comfronto2

@@ -45,6 +45,6 @@ using Cache = decltype(CurrentSystem::WinGraphBars);
 // Records 0..N of a completed run: the label, and the top and height as numbers with a sign blank.
 void StoreBars(Cache& cache, const GraphRun& run, int matchCount);
 // The cached bars when any record holds a bar (a top above 0); records never written read as 0.
-std::optional<std::array<Bar, kBars>> RestoreBars(const Cache& cache);
+[[nodiscard]] std::optional<std::array<Bar, kBars>> RestoreBars(const Cache& cache);
 
 }  // namespace core::Comfronto

@@ -212,7 +212,7 @@ namespace {
 // Builds the new file at a temporary beside `path` (`build` answers 0 or an error number) and
 // renames it over the target; on failure the target is untouched and no temporary is left.
 template <class Build>
-bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
+[[nodiscard]] bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
     const auto temp = TempBeside(path);
     auto fail = [&](const std::string& why) {
         std::error_code ignored;
@@ -371,7 +371,8 @@ int TidyFolder(const fs::path& folder, TidyScope scope) {
         if (scope == TidyScope::OtherFolder && !ReadBytes(entry.path(), ReadBounds::CommitRecord).value_or("").starts_with(head)) continue;
         records.push_back(entry.path());
     }
-    for (const auto& r : records) RecoverGroup(r);
+    // A record not completed stays for the next tidy.
+    for (const auto& r : records) (void)RecoverGroup(r);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const pid_t owner = OwnerOfTemp(entry.path().filename().string());
         if (owner != 0 && owner != ::getpid() && !ProcessRuns(owner) && entry.is_regular_file(ec)) stale.push_back(entry.path());

@@ -16,15 +16,15 @@ namespace core::files {
 // A whole file, when it is no larger than the bound of its kind. Nothing when it is missing,
 // unreadable or larger; `problem` (when given) then says which, in the user's words, for a file
 // that is there.
-std::optional<std::string> ReadBytes(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::string> ReadBytes(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 // A text file decoded to UTF-8 (Windows-1252 or UTF-8 on disk).
-std::optional<std::string> ReadText(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 
 // The beginning of a file, at most `bytes` of it whatever the file's size, for a reader that needs
 // only a file's head (its counts, its kind): a file too large for its kind's whole read still shows
 // its head. Nothing when the file is missing or unreadable; `problem` (when given) then says which,
 // in the user's words, for a file that is there.
-std::optional<std::string> ReadHead(const std::filesystem::path& path, std::size_t bytes, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::string> ReadHead(const std::filesystem::path& path, std::size_t bytes, std::string* problem = nullptr);
 
 // ---- files read a line at a time --------------------------------------------------------------
 // The bound of a kind of file, near the largest real file of that kind.
@@ -38,16 +38,16 @@ struct LineBound {
 // at a time, so that memory stays near the file's size whatever its lines look like. Nothing when
 // the file is missing or unreadable, or larger than its bound; `problem` (when given) then says
 // which, in the user's words, for a file that is there.
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, const LineBound& bound, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, const LineBound& bound, std::string* problem = nullptr);
 
 // Writes beside the target and renames over it; on failure the target is untouched and `error`
 // (when given) says why.
-bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+[[nodiscard]] bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // Adds `bytes` at the end of a file (creating it) through a copy beside it that is renamed over it:
 // a kill or a failure leaves the old file or the new one, never a part written. The old content is
 // copied by the system, never read into memory.
-bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+[[nodiscard]] bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // ---- a temporary of a fixed name, filled in place --------------------------------------------
 // A long write that fills a temporary of a fixed name (the columnar build's qmr\<name>.ppp) rather
@@ -57,7 +57,7 @@ bool AppendAtomic(const std::filesystem::path& path, std::string_view bytes, std
 // (EWOULDBLOCK when another running program holds it). The descriptor's file is the one the path
 // names once it is locked: a file removed in between is left to whoever holds it, and the path is
 // opened anew. `betweenOpenAndLock` lets a test act as another program at that moment.
-int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr, const std::function<void()>& betweenOpenAndLock = {});
+[[nodiscard]] int OpenLockedTemporary(const std::filesystem::path& path, int* error = nullptr, const std::function<void()>& betweenOpenAndLock = {});
 // Removes every file of `folder` whose name ends in `extension` that no open OpenLockedTemporary
 // holds. Returns the number of files removed.
 int TidyLockedTemporaries(const std::filesystem::path& folder, std::string_view extension);
@@ -90,7 +90,7 @@ enum class GroupStep { Create, HalfWritten, Written, RecordWritten, Committed, R
 // (ENOSPC for a full disk); later answers are ignored.
 using GroupFault = std::function<int(GroupStep step, std::size_t file)>;
 
-enum class GroupResult {
+enum class [[nodiscard]] GroupResult {
     Written,  // every target holds its new bytes
     Failed,   // nothing changed: every target is as it was and no temporary is left
     Pending,  // committed, but a rename was refused: the next RecoverGroup completes it
@@ -109,7 +109,7 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const std::filesy
 // Completes the group save whose commit record is `record`, when there is one. False when a record
 // is there but could not be completed (it stays for the next try). A damaged record is dropped: it
 // can only have been written whole, so a damaged one names nothing this program wrote.
-bool RecoverGroup(const std::filesystem::path& record);
+[[nodiscard]] bool RecoverGroup(const std::filesystem::path& record);
 
 // Completes every committed group save whose record lies in `folder`, then removes the temporaries of saves killed
 // before their commit point ("<file>.tmp<pid>_<n>" of processes no longer running). Returns the

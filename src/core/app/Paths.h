@@ -49,6 +49,6 @@ inline constexpr int kMaxSavedNameLength = 100;
 
 // Creates the program folder with all its subfolders, and copies what `shippedData` holds into it
 // without overwriting anything the user already has. Returns false when the folder cannot be made.
-bool EnsureProgramFolder(const std::filesystem::path& root, const std::filesystem::path& shippedData);
+[[nodiscard]] bool EnsureProgramFolder(const std::filesystem::path& root, const std::filesystem::path& shippedData);
 
 }  // namespace core::paths

@@ -77,7 +77,7 @@ std::optional<std::string> PlainLine(const StoreRow& row, bool keepPrintFlag) {
 }
 
 namespace {
-bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPrintFlags, std::string* error) {
+[[nodiscard]] bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPrintFlags, std::string* error) {
     if (file.empty()) {
         if (error) *error = "nome di sistema non valido";
         return false;
@@ -91,7 +91,7 @@ bool SaveRows(const fs::path& file, std::span<const StoreRow> rows, bool keepPri
             const uint8_t cell = (i == 14 && !keepPrintFlags) ? 0 : row[i];
             if (cell > 9) {  // a row is one digit per position
                 if (error) *error = "riga non valida in " + file.string();
-                files::WriteAtomic(file, "", nullptr);  // the store is emptied, as after any failure
+                (void)files::WriteAtomic(file, "", nullptr);  // the store is emptied, as after any failure; the row is the error told
                 return false;
             }
             line[i] = static_cast<char>('0' + cell);

@@ -38,18 +38,18 @@ inline constexpr int kMaxStoreRows = 4'782'969;
 // qmr\<systemName>.ss2 below the program folder; empty when the name is unsafe.
 std::filesystem::path StoreFile(const std::filesystem::path& programFolder, std::string_view systemName);
 // The plain 15-digit line of a row; with `keepPrintFlag` false the flag is written as "0".
-std::optional<std::string> PlainLine(const StoreRow& row, bool keepPrintFlag);
+[[nodiscard]] std::optional<std::string> PlainLine(const StoreRow& row, bool keepPrintFlag);
 
 // SaveSystemColumns writes every print flag as "0"; SaveSystemColumns15 keeps the flags of merged
 // rows (pass mergedRows true). Plain columns always get flag "0". False when the file cannot be
 // written or a cell is no digit: the caller then empties its store (counts 0).
-bool SaveSystemColumns(const std::filesystem::path& file, std::span<const StoreRow> rows, std::string* error = nullptr);
-bool SaveSystemColumns15(const std::filesystem::path& file, std::span<const StoreRow> rows, bool mergedRows,
+[[nodiscard]] bool SaveSystemColumns(const std::filesystem::path& file, std::span<const StoreRow> rows, std::string* error = nullptr);
+[[nodiscard]] bool SaveSystemColumns15(const std::filesystem::path& file, std::span<const StoreRow> rows, bool mergedRows,
                          std::string* error = nullptr);
 // Reads `rowCount` rows. Merged rows: a file with fewer lines leaves the missing rows zero. Plain
 // columns: a missing line is a failure. nullopt on failure (missing file, bad count): the caller
 // empties its store. `problem` (when given) says why a file that is there was refused.
-std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::path& file, int rowCount, bool mergedRows,
+[[nodiscard]] std::optional<std::vector<StoreRow>> LoadSystemColumns(const std::filesystem::path& file, int rowCount, bool mergedRows,
                                                        std::string* problem = nullptr);
 
 }  // namespace PerTutti

@@ -34,7 +34,7 @@ class RankFileValues {
 public:
     explicit RankFileValues(std::string text) : reader_(OneLineEndEach(std::move(text))) {}
     // The next value as its text, blanks around it trimmed; nullopt once the file has ended.
-    std::optional<std::string> Text() { return reader_.Item(); }
+    [[nodiscard]] std::optional<std::string> Text() { return reader_.Item(); }
     // The next value as a number of at most `most` (ReadRankNumber's rule); End once the file has ended.
     RankNumberRead Number(long long most, long long& value) {
         const auto item = Text();
@@ -92,7 +92,7 @@ RankFiles BuildRankFileLines(std::span<const MatchPercentages, paths::kMaxMatchC
 
 // Writes ter.ter, terf3.ter and terf4.ter into `dataFolder` (created when missing). Stops at the
 // first file that cannot be saved (false, with `error`); files already written stay.
-bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
+[[nodiscard]] bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
                              std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount,
                              std::string* error = nullptr);
 

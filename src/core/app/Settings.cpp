@@ -27,11 +27,11 @@ constexpr std::string_view kCedolina = "enal\\cedolina.txt";
 // The largest of these files holds a few hundred short lines. A file far beyond that is not one the
 // program wrote: it counts as unreadable, and the start-up goes on with defaults instead of parsing it.
 
-std::optional<std::string> ReadSettingsFile(const ProgramFolders& folders, std::string_view relative) {
+[[nodiscard]] std::optional<std::string> ReadSettingsFile(const ProgramFolders& folders, std::string_view relative) {
     return files::ReadText(folders.PathOf(relative), files::ReadBounds::Settings);
 }
 
-bool SaveSettingsFile(const ProgramFolders& folders, std::string_view relative, const text::FileWriter& out,
+[[nodiscard]] bool SaveSettingsFile(const ProgramFolders& folders, std::string_view relative, const text::FileWriter& out,
                       std::string* error) {
     const auto path = folders.PathOf(relative);
     std::error_code ec;
@@ -48,7 +48,7 @@ std::string FloatText(float value) {
 }
 
 // A whole line as a number, '.' or ',' as decimal separator: nullopt when the line holds anything else.
-std::optional<float> LineAsFloat(std::string line) {
+[[nodiscard]] std::optional<float> LineAsFloat(std::string line) {
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos) return std::nullopt;
     const auto last = line.find_last_not_of(" \t");
@@ -178,7 +178,7 @@ void LoadArchiveBookkeeping(const ProgramFolders& folders, ProgramSettings& s) {
         if (fields::ReadNumber(in, *target) == FieldRead::End) return;
     if (!in.Read(filler)) return;
     if (fields::ReadNumber(in, s.ReservedByte) == FieldRead::End) return;
-    in.Read(filler);
+    (void)in.Read(filler);  // the last field: nothing follows whether it was there or not
 }
 
 bool SaveArchiveBookkeeping(const ProgramFolders& folders, const ProgramSettings& s, std::string* error) {

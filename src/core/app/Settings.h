@@ -78,35 +78,35 @@ int PositionPairOf(std::string_view windowName);
 // enal\quadri.csv, enal\stampante.csv, enal\couscit2.txt and enal\cedolina.txt, in that order; one
 // damaged file never keeps the others from being read or written.
 void LoadSettings(const ProgramFolders& folders, WindowPositionTable& positions, ProgramSettings& settings);
-bool SaveSettings(const ProgramFolders& folders, const WindowPositionTable& positions, const ProgramSettings& settings,
+[[nodiscard]] bool SaveSettings(const ProgramFolders& folders, const WindowPositionTable& positions, const ProgramSettings& settings,
                   std::string* error = nullptr);
 // The four files one by one.
 void LoadFormPositions(const ProgramFolders& folders, WindowPositionTable& positions);
-bool SaveFormPositions(const ProgramFolders& folders, const WindowPositionTable& positions, std::string* error = nullptr);
+[[nodiscard]] bool SaveFormPositions(const ProgramFolders& folders, const WindowPositionTable& positions, std::string* error = nullptr);
 void LoadPrinterNames(const ProgramFolders& folders, ProgramSettings& settings);
-bool SavePrinterNames(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SavePrinterNames(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 void LoadArchiveBookkeeping(const ProgramFolders& folders, ProgramSettings& settings);
-bool SaveArchiveBookkeeping(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveArchiveBookkeeping(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 void LoadShopData(const ProgramFolders& folders, ProgramSettings& settings);
-bool SaveShopData(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveShopData(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 }  // namespace MovimDeiForm
 
 namespace Settings {
 // enal\numingioco.txt. A count outside 3 to 14 (0 included) becomes 14; a missing file keeps `matchCount`.
 void LoadMatchCount(const ProgramFolders& folders, int32_t& matchCount);
-bool SaveMatchCount(const ProgramFolders& folders, int32_t matchCount, std::string* error = nullptr);
+[[nodiscard]] bool SaveMatchCount(const ProgramFolders& folders, int32_t matchCount, std::string* error = nullptr);
 // enal\varie.csv, twenty lines. The foreign slip layout needs 13 matches in play (`matchCount`).
 void LoadRunSettings(const ProgramFolders& folders, ProgramSettings& settings, int32_t matchCount);
-bool SaveRunSettings(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveRunSettings(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 // enal\Archivi.txt; a name that would leave enal\ is refused and the old one kept.
 void LoadArchiveName(const ProgramFolders& folders, ProgramSettings& settings);
-bool SaveArchiveName(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveArchiveName(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 // enal\vrelcampionato.txt; missing, empty or unreadable gives the default folder.
 void LoadSavedFilesFolder(const ProgramFolders& folders, ProgramSettings& settings);
-bool SaveSavedFilesFolder(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveSavedFilesFolder(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 // enal\toopp5.txt, 42 lines.
 void LoadPicchettoPercentages(const ProgramFolders& folders, ProgramSettings& settings);
-bool SavePicchettoPercentages(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SavePicchettoPercentages(const ProgramFolders& folders, const ProgramSettings& settings, std::string* error = nullptr);
 }  // namespace Settings
 
 }  // namespace core

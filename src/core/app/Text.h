@@ -34,7 +34,7 @@ double Val(std::string_view text);
 // A number read from a file as a whole number of type T, rounded half to even: nullopt when it is no
 // finite number or does not fit T (" 9e9" for an int, "1e300" for anything). Every integer field a
 // reader takes from a file comes through here, so that no conversion is ever out of range.
-template <class T> std::optional<T> WholeNumber(double value) {
+template <class T> [[nodiscard]] std::optional<T> WholeNumber(double value) {
     static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
     if (!std::isfinite(value)) return std::nullopt;
     const double rounded = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
@@ -45,7 +45,7 @@ template <class T> std::optional<T> WholeNumber(double value) {
 }
 // The number at the start of a text (as Val reads it) as WholeNumber: "12abc" -> 12, "abc" -> 0,
 // "000105-01-9e99" read from its start -> 105, "9e99" -> nullopt.
-template <class T> std::optional<T> WholeNumberOf(std::string_view text) { return WholeNumber<T>(Val(text)); }
+template <class T> [[nodiscard]] std::optional<T> WholeNumberOf(std::string_view text) { return WholeNumber<T>(Val(text)); }
 // Whether a text holds one whole number and nothing else: blanks (and line ends) around it, an
 // optional sign, digits.
 bool IsWholeNumberText(std::string_view text);
@@ -56,13 +56,13 @@ bool IsNumberText(std::string_view text);
 // For a field that must be exactly a whole number, where WholeNumberOf would read "12abc" as 12:
 // the number as WholeNumberOf gives it, nullopt for any other text (empty, a fraction, an exponent,
 // other characters) and for a number T does not hold.
-template <class T> std::optional<T> WholeNumberAlone(std::string_view text) {
+template <class T> [[nodiscard]] std::optional<T> WholeNumberAlone(std::string_view text) {
     if (!IsWholeNumberText(text)) return std::nullopt;
     return WholeNumberOf<T>(text);
 }
 // The number at the start of a text (as Val reads it) when it is finite: what a caller that keeps
 // the double itself takes, so "1e400" is refused rather than carried on as an infinity.
-inline std::optional<double> FiniteNumberOf(std::string_view text) {
+[[nodiscard]] inline std::optional<double> FiniteNumberOf(std::string_view text) {
     const double v = Val(text);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
@@ -113,20 +113,20 @@ public:
     explicit Reader(std::string text);
     bool AtEnd() const;
     // Next number item; nullopt at the end of the text. A non-numeric item reads as 0.
-    std::optional<double> Real();
+    [[nodiscard]] std::optional<double> Real();
     // The text of the next number item, as Real cuts it, for a reader that must tell a number
     // from anything else; nullopt at the end of the text.
-    std::optional<std::string> NumberItem();
+    [[nodiscard]] std::optional<std::string> NumberItem();
     // Rounded half to even; nullopt too for a number no integer field holds (WholeNumber).
-    std::optional<long long> Int();
+    [[nodiscard]] std::optional<long long> Int();
     // Next text item: surrounding blanks trimmed, a quoted item taken whole without its quotes.
-    std::optional<std::string> Item();
+    [[nodiscard]] std::optional<std::string> Item();
     // The rest of the current line (or the next whole line when at a line start).
-    std::optional<std::string> Line();
+    [[nodiscard]] std::optional<std::string> Line();
     // Typed helpers that keep `target` when the text has ended; they return whether a value was read.
     // A whole number that does not fit `target` is refused like the end of the text: `target` keeps
     // its value and the answer is false.
-    template <class T> bool Read(T& target) {
+    template <class T> [[nodiscard]] bool Read(T& target) {
         auto v = Real();
         if (!v) return false;
         if constexpr (std::is_same_v<T, bool>) {
@@ -141,8 +141,8 @@ public:
         return true;
     }
     // A number no double holds ("1e400") is refused as a whole number that does not fit is.
-    bool Read(double& target);
-    bool Read(std::string& target);
+    [[nodiscard]] bool Read(double& target);
+    [[nodiscard]] bool Read(std::string& target);
 private:
     void SkipBlanks();
     void EndItem();

@@ -13,7 +13,7 @@ struct ProgramSettings;
 
 namespace Multiuso {
 
-enum class ArchiveExportStatus {
+enum class [[nodiscard]] ArchiveExportStatus {
     Written,         // both files replaced
     ArchiveMissing,  // enal\<ArchiveName>.cna cannot be read: nothing changed
     WouldOverwrite,  // qmr holds a system of that name that is not an earlier export: ask first

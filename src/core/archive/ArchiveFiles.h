@@ -30,21 +30,21 @@ bool ArchiveExists(const ProgramFolders& folders, std::string_view name);
 // The bytes of an archive file; nullopt when it cannot be read or is larger than any archive
 // (more than kMaxLines lines or kMaxLines * kMaxLineBytes bytes); `problem` (when given) then says
 // why a file that is there was refused, and stays empty for a missing one.
-std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::string> ReadArchiveBytes(const std::filesystem::path& path, std::string* problem = nullptr);
 // Every line of an archive file; nullopt when ReadArchiveBytes refuses it.
-std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::vector<std::string>> ReadArchive(const std::filesystem::path& path, std::string* problem = nullptr);
 // The first `maxLines` lines of a file in the archive's line layout (an archive, or a system's
 // column file), each as ReadArchive gives it and cut to kMaxLineBytes characters. The file is read
 // a piece at a time and nothing past those lines is kept, so any file, however large, yields its
 // head in bounded memory. Nothing when the file is missing or unreadable; `problem` (when given)
 // then says why for a file that is there.
-std::optional<std::vector<std::string>> ReadArchiveHead(const std::filesystem::path& path, std::size_t maxLines, std::string* problem = nullptr);
+[[nodiscard]] std::optional<std::vector<std::string>> ReadArchiveHead(const std::filesystem::path& path, std::size_t maxLines, std::string* problem = nullptr);
 // Why ReadArchiveBytes would refuse these bytes as an archive, for the user (`name` the file's);
 // empty when it takes them. The writers hold their files to the same rule.
-std::string ArchiveBoundFault(std::string_view bytes, std::string_view name);
+[[nodiscard]] std::string ArchiveBoundFault(std::string_view bytes, std::string_view name);
 // Replaces the file with `lines` (CR LF after each); on failure the old file stays whole. Lines
 // that ReadArchive would refuse as a whole are never written: `error` says so.
-bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
+[[nodiscard]] bool WriteArchive(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 
 // Names (lower case, without ".cna") of the archives of enal\, in alphabetical order.
 std::vector<std::string> ListArchives(const ProgramFolders& folders);
@@ -52,7 +52,7 @@ std::vector<std::string> ListArchives(const ProgramFolders& folders);
 // Puts `lines` into the selection file, sets the tables' ArchiveContestCount to their number and
 // computes the SignDelays of the new selection. Every writer of the selection goes through here, so
 // no delay condition is ever judged on the contests of an earlier selection.
-bool WriteSelection(const ProgramFolders& folders, ShellTables& tables, const std::vector<std::string>& lines, std::string* error = nullptr);
+[[nodiscard]] bool WriteSelection(const ProgramFolders& folders, ShellTables& tables, const std::vector<std::string>& lines, std::string* error = nullptr);
 
 }  // namespace archive
 

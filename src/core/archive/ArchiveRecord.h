@@ -28,7 +28,7 @@ struct ArchiveEvaluation {
     std::string Format() const;
     // Reads the fields from a block (leading blanks already gone or not); nullopt when a field is
     // missing or not a whole number.
-    static std::optional<ArchiveEvaluation> Parse(std::string_view block);
+    [[nodiscard]] static std::optional<ArchiveEvaluation> Parse(std::string_view block);
 };
 
 struct ArchiveRecord {
@@ -46,7 +46,7 @@ struct ArchiveRecord {
     std::string Format(int signCount = paths::kMaxMatchCount) const;
     // Reads a line; nullopt when it is too short to hold a contest and a date. A sign character
     // that is not a digit reads as 0 (no result), as a blank does.
-    static std::optional<ArchiveRecord> Parse(std::string_view line);
+    [[nodiscard]] static std::optional<ArchiveRecord> Parse(std::string_view line);
     // The sign characters of a line exactly as they stand: columns 16 to 29, fewer when the line
     // is shorter (empty when it ends before column 16).
     static std::string_view SignText(std::string_view line);

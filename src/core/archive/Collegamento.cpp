@@ -29,7 +29,7 @@ using Attempt = std::function<std::string(int& errorNumber)>;
 
 // Runs an attempt, once more after a failure; after the second failure `report` builds the
 // message. Nothing is written by an attempt until its download passed every check.
-bool TwoTries(const RunCallbacks& cb, const std::string& status, const Attempt& attempt,
+[[nodiscard]] bool TwoTries(const RunCallbacks& cb, const std::string& status, const Attempt& attempt,
               const std::function<Notice(int, const std::string&)>& report) {
     int error = 0;
     std::string why;
@@ -416,7 +416,8 @@ RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fe
     VersionInfo info;
     if (options.Archive) {
         if (DownloadVersionInfo(folders, fetch, cb, info)) result.ServerMessage = info.ServerMessage;
-        DownloadArchiveUpdate(folders, fetch, cb, result.ArchiveUpdateApplied);
+        // A failed update has told the user through `cb` and applied nothing; the picchetti come all the same.
+        (void)DownloadArchiveUpdate(folders, fetch, cb, result.ArchiveUpdateApplied);
     }
     if (options.Picchetti) result.PicchettiDownloaded = DownloadPicchetti(folders, fetch, cb);
     if (DownloadVersionInfo(folders, fetch, cb, info)) result.ServerMessage = info.ServerMessage;
@@ -433,7 +434,8 @@ std::string CheckProgramVersion(const ProgramFolders& folders, const Fetcher& fe
     std::string body;
     int lastError = 0;
     bool failed = false;
-    TwoTries(
+    // Its failure is followed through `failed`, which the report sets.
+    (void)TwoTries(
         cb, "Controllo per nuovo aggiornamento del Programma MorVellina in corso...", VersionAttempt(folders, fetch, body),
         [&](int error, const std::string&) {
             failed = true;

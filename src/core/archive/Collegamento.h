@@ -37,7 +37,7 @@ inline constexpr int kPicchettoMatches = 20;
 inline constexpr long long kProgramVersionNumber = 100;
 
 // What a fetch brings back. Error is 0 when the transfer completed (whatever its status).
-struct FetchResult {
+struct [[nodiscard]] FetchResult {
     int Status = 0;
     std::string Body;
     int Error = 0;
@@ -60,7 +60,7 @@ struct Notice {
 // The server setting lives in enal\server.txt (one line, "host" or "host:port"); no file, no server.
 inline constexpr std::string_view kServerSettingFile = "enal/server.txt";
 void ReadServerSetting(const ProgramFolders& folders, ArchiveState& archiveState);
-bool WriteServerSetting(const ProgramFolders& folders, const ArchiveState& archiveState);
+[[nodiscard]] bool WriteServerSetting(const ProgramFolders& folders, const ArchiveState& archiveState);
 // True when `host` is a bare host name or address with an optional port: no scheme, path or blank.
 bool IsValidServerHost(std::string_view host);
 
@@ -68,12 +68,12 @@ bool IsValidServerHost(std::string_view host);
 // The Italian text of a failed transfer, with the transfer's own text (`detail`) after it.
 std::string TransferErrorText(int error, std::string_view detail);
 // Empty when the fetch completed with status 200; otherwise why not.
-std::string CheckResponse(const FetchResult& result);
+[[nodiscard]] std::string CheckResponse(const FetchResult& result);
 // Empty when the version notice starts with the version number (1 to 15 digits) and its second
 // line, when there is one, is a count of contests (digits only); otherwise why not.
-std::string CheckVersionNotice(std::string_view body);
+[[nodiscard]] std::string CheckVersionNotice(std::string_view body);
 // Empty when the body is a non-empty list of well-formed archive lines; otherwise why not.
-std::string CheckArchiveUpdate(std::string_view body);
+[[nodiscard]] std::string CheckArchiveUpdate(std::string_view body);
 
 struct PublishedPicchetto {
     std::array<std::array<int, 3>, kPicchettoMatches> Percent{};
@@ -81,7 +81,7 @@ struct PublishedPicchetto {
     std::string ContestNumber, Date;
 };
 // The 20-match picchetto of a published file; nullopt (with `why`) when anything is missing.
-std::optional<PublishedPicchetto> ParsePicchetto(std::string_view text, std::string* why = nullptr);
+[[nodiscard]] std::optional<PublishedPicchetto> ParsePicchetto(std::string_view text, std::string* why = nullptr);
 
 // ---- archive update ------------------------------------------------------------------------
 // The update is available when the main archive has fewer lines than the base and the download.
@@ -90,7 +90,7 @@ inline bool IsUpdateAvailable(long long archiveLines, long long downloadedLines)
 }
 // enal\archivio.cna := base archive + downloaded lines + the contests of the old archive that
 // neither holds (contests typed by hand), written beside and renamed over the old one.
-bool RebuildArchive(const ProgramFolders& folders, std::string* error = nullptr);
+[[nodiscard]] bool RebuildArchive(const ProgramFolders& folders, std::string* error = nullptr);
 // On closing: puts the spare copy enal\<ArchiveName>.cnn over an archive that lost its contents;
 // an archive created empty by the user is left alone. True when it restored.
 bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
@@ -124,12 +124,12 @@ struct RunResult {
 RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fetcher& fetch, const RunCallbacks& callbacks);
 
 // The single steps, each fetched at most twice; false after the second failure (reported).
-bool DownloadVersionInfo(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, VersionInfo& info);
-bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
-bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks);
+[[nodiscard]] bool DownloadVersionInfo(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, VersionInfo& info);
+[[nodiscard]] bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
+[[nodiscard]] bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks);
 // Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg; `problem` (when given) says why a
 // downloaded picchetto that is there was refused.
-bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem = nullptr);
+[[nodiscard]] bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem = nullptr);
 
 // The version check of "Controlla aggiornamento Programma": fetches and reads line 1; on a failed
 // fetch `failure` receives the report and the version text stays empty.

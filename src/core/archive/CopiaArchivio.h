@@ -15,8 +15,8 @@ namespace CopiaArchivio {
 bool PassesArchiveTest(std::string_view firstLine);
 
 // Missing: the archive in use is not there to copy (it was deleted, or none was chosen).
-enum class Outcome { Done, Empty, Refused, Failed, Missing };
-struct Result {
+enum class [[nodiscard]] Outcome { Done, Empty, Refused, Failed, Missing };
+struct [[nodiscard]] Result {
     Outcome outcome = Outcome::Failed;
     std::filesystem::path path;  // the file written
     std::string problem;         // with Failed: why the file to copy, there, was refused

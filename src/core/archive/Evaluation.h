@@ -21,7 +21,7 @@ namespace picchetto_tables {
 using Choices = std::array<std::array<uint8_t, 3>, archive::kEditorMatchCount>;
 // nullopt for a file that ends early or holds a damaged number (as the run reads it); `problem`
 // (when given) says why a rank file that is there was refused.
-std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile, std::string* problem = nullptr);
+[[nodiscard]] std::optional<Choices> ReadRankFileChoices(const std::filesystem::path& rankFile, std::string* problem = nullptr);
 }  // namespace picchetto_tables
 
 namespace ColonneUscite {
@@ -47,7 +47,7 @@ long long PicchettoDistance(const EnteredSigns& signs, const PicchettoDeviationT
 
 // Every step in order; nullopt ("no") when one of them could not be computed: the contest is then
 // stored without its block.
-std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const EvaluationInput& in);
+[[nodiscard]] std::optional<ArchiveEvaluation> Evaluate(const EnteredSigns& signs, const EvaluationInput& in);
 
 // The input from the picchetto in memory, its ranks and the rank file of the data folder; `problem`
 // (when given) says why a rank file that is there was refused (the evaluation then has no choices).

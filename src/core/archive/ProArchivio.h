@@ -10,7 +10,7 @@ struct ProgramSettings;
 
 namespace ProArchivio {
 
-enum class Outcome { Done, Nothing, Refused, Failed };
+enum class [[nodiscard]] Outcome { Done, Nothing, Refused, Failed };
 
 // Creates enal\<name>.cna empty (lower case) unless it exists, which is left as it is. A name that
 // would leave enal\ is refused. The archive in use does not change.

@@ -30,7 +30,7 @@ void LoadSearchSettings(const std::filesystem::path& path, SearchSettings& s, st
     for (auto& v : s.Nth) if (!r.Read(v)) return;
     for (auto& v : s.Weekdays) if (!r.Read(v)) return;
     if (!r.Read(s.AllContests) || !r.Read(s.SelectedContests) || !r.Read(s.From)) return;
-    r.Read(s.To);
+    (void)r.Read(s.To);  // the last value: one missing keeps its state, as every value after the end does
 }
 
 bool SaveSearchSettings(const std::filesystem::path& path, const SearchSettings& s) {
@@ -117,11 +117,20 @@ bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& setti
     return records && archive::WriteSelection(folders, tables, *records);
 }
 
-bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem) {
+bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem,
+                   std::string* writeError) {
     std::vector<std::string> records;
-    if (archive::IsValidArchiveName(name))
-        if (auto read = archive::ReadArchive(archive::ArchivePath(folders, name), problem)) records = std::move(*read);
-    return archive::WriteSelection(folders, tables, records);
+    if (archive::IsValidArchiveName(name)) {
+        std::string why;
+        if (auto read = archive::ReadArchive(archive::ArchivePath(folders, name), &why)) {
+            records = std::move(*read);
+        } else if (!why.empty()) {
+            // Refused, not missing: the selection in play stays as it is.
+            if (problem) *problem = why;
+            return false;
+        }
+    }
+    return archive::WriteSelection(folders, tables, records, writeError);
 }
 
 }  // namespace core::Ricerca

@@ -31,7 +31,7 @@ std::filesystem::path SettingsPath(const ProgramFolders& folders, const ProgramS
 // Reads what the file holds, in order; values after a failure or the file's end keep `settings`.
 // `problem` (when given) says why a file that is there was refused.
 void LoadSearchSettings(const std::filesystem::path& path, SearchSettings& settings, std::string* problem = nullptr);
-bool SaveSearchSettings(const std::filesystem::path& path, const SearchSettings& settings);
+[[nodiscard]] bool SaveSearchSettings(const std::filesystem::path& path, const SearchSettings& settings);
 
 // The records of positions From..To (1-based, ends included; 0 counts as 1) that pass the filters.
 struct Selection {
@@ -54,12 +54,14 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n);
 // The three writers of the selection file; each sets ArchiveContestCount. The first two write
 // nothing (false) when the archive in use is missing or unreadable; `problem` (when given) then says
 // why an archive that is there was refused.
-bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
+[[nodiscard]] bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
                     const SearchSettings& settings, std::string* problem = nullptr);
-bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables);
-// Puts every record of enal\<name>.cna in the selection; an unsafe or missing name empties it, and so
-// does a refused archive, whose reason goes to `problem` (when given).
-bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem = nullptr);
+[[nodiscard]] bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables);
+// Puts every record of enal\<name>.cna in the selection; an unsafe or missing name empties it. A
+// refused archive (its reason in `problem`) or a selection not written (why in `writeError`) gives
+// false and leaves the selection as it was.
+[[nodiscard]] bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem = nullptr,
+                   std::string* writeError = nullptr);
 
 }  // namespace Ricerca
 }  // namespace core

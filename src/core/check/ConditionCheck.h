@@ -56,7 +56,7 @@ std::string NumberText(long long value);
 // ---- what a row writer works with ------------------------------------------------------------
 // One writer per condition kind sits in the writer table of ConditionCheck.cpp; a kind without a
 // writer yet gets an empty row with its slot code, so its editor still opens from the grid.
-class ConditionCheckRun {
+class [[nodiscard]] ConditionCheckRun {
 public:
     explicit ConditionCheckRun(const ConditionCheckInput& input);
 

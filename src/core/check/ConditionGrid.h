@@ -24,7 +24,7 @@ struct ConditionEditor {
     bool SelectsValueRow = false;
 };
 // nullopt for a code that opens nothing (0, 6, 7, 98, 99, 124, 125, 127 to 134, 137 to 141, 152 up).
-std::optional<ConditionEditor> EditorOfCondition(int code);
+[[nodiscard]] std::optional<ConditionEditor> EditorOfCondition(int code);
 
 // One condition row of the condition check: a failed row raises the errors of every link (1 to
 // `linkCount`) that holds `slot`; an accepted measure below slot 98 adds `points` to every points

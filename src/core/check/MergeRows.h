@@ -57,7 +57,7 @@ struct MergeControl {
     const std::atomic<bool>* stop = nullptr;
 };
 
-struct MergeResult {
+struct [[nodiscard]] MergeResult {
     int64_t RowCount = 0;
     int Passes = 0;
     bool Cancelled = false;

@@ -14,7 +14,7 @@ int64_t SystemCostUnits(int64_t columns, double columnPrice);
 // The share cost text: the cost divided by `shares`, rounded to four decimals, written without
 // thousands separators or trailing zeros, "," before the decimals, cut two characters after the
 // comma (375, "12,5", "2,14"). nullopt when there is nothing to show (no cost, no shares).
-std::optional<std::string> ShareCostText(int64_t systemCostUnits, int64_t shares);
+[[nodiscard]] std::optional<std::string> ShareCostText(int64_t systemCostUnits, int64_t shares);
 // Only digits and the backspace enter the shares box.
 bool AcceptsKey(char key);
 

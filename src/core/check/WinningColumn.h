@@ -76,7 +76,7 @@ DrawPercentages ReadDrawPercentages(std::string_view picchettoText, int matchCou
 
 // Whether a draw r (1..100) gives a sign for a forecast code, and which (WinningSign); nullopt means
 // "draw again".
-std::optional<uint8_t> SignOfDraw(ForecastCode code, int r, int32_t p1, int32_t px);
+[[nodiscard]] std::optional<uint8_t> SignOfDraw(ForecastCode code, int r, int32_t p1, int32_t px);
 
 struct DrawOutcome {
     bool Drawn = false;
@@ -93,7 +93,7 @@ DrawOutcome DrawWinningColumn(const std::array<ForecastCode, paths::kMaxMatchCou
 // ---- the stored merged rows -----------------------------------------------------------------
 // Reads qmr\<name>.ss2 to its end, one row a line; nullopt when it cannot be read or holds more
 // than `storedCount` + 2 lines; `problem` (when given) then says why a file that is there was refused.
-std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount,
+[[nodiscard]] std::optional<std::vector<PerTutti::StoreRow>> LoadMergedRows(const std::filesystem::path& file, int32_t storedCount,
                                                               std::string* problem = nullptr);
 
 }  // namespace Spoglio

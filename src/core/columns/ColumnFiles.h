@@ -43,7 +43,7 @@ struct Message {
     std::string caption;
     std::vector<std::string> lines;  // lines 2, 3 and 4 of the message box
 };
-struct ParsedFile {
+struct [[nodiscard]] ParsedFile {
     std::vector<WideColumn> columns;  // in file order
     std::vector<Message> messages;    // in the order the user sees them
     bool refused = false;             // a wrong sign, a file too large or with no column
@@ -62,7 +62,7 @@ uint64_t MaxFileBytes(int matchCount, ColumnFileFormat format);
 // Splits every multi-sign cell into single-sign columns appended after the last, in the order the
 // program has always given them (each copy carries the cells of the column at that moment).
 // False when the columns would come to `limit` or more; `columns` is then left partly split.
-bool SplitMultiSignColumns(std::vector<WideColumn>& columns, int matchCount, int64_t limit);
+[[nodiscard]] bool SplitMultiSignColumns(std::vector<WideColumn>& columns, int matchCount, int64_t limit);
 
 // ---- the import ----------------------------------------------------------------------------
 struct ImportHooks {
@@ -72,7 +72,7 @@ struct ImportHooks {
     // Each message as it comes (caption and lines 2 to 4), shown with style 113.
     std::function<void(const Message&)> tell;
 };
-struct ImportResult {
+struct [[nodiscard]] ImportResult {
     int64_t count = 0;         // columns the file held; 0 when nothing was imported
     int64_t equalDropped = 0;  // columns dropped because the system already held them
     bool cancelled = false;

@@ -155,7 +155,7 @@ Distinct MakeDistinct(std::vector<uint64_t> all) {
 
 // ---- the set operators ----------------------------------------------------------------------
 
-bool StreamAgainst(std::span<const std::string_view> streamed, int64_t limit, const LineSet& held, bool keepFound, Outcome& out,
+[[nodiscard]] bool StreamAgainst(std::span<const std::string_view> streamed, int64_t limit, const LineSet& held, bool keepFound, Outcome& out,
                    Rhythm& rhythm, int64_t shownBase) {
     const int64_t n = std::min<int64_t>(limit, static_cast<int64_t>(streamed.size()));
     for (int64_t i = 0; i < n; ++i) {

@@ -72,7 +72,7 @@ struct Parameters {
 
 // TooLarge: the result holds more columns, or more bytes, than any reader of a saved system takes
 // (ColumnFile::FitsSavedSystem); nothing is written.
-enum class Failure { None, EmptyHeader, Damaged, Substitution, Cancelled, TooLarge };
+enum class [[nodiscard]] Failure { None, EmptyHeader, Damaged, Substitution, Cancelled, TooLarge };
 
 // Called with the line reached, the running result count and the running eliminated count, when
 // the work counter passes 5,000,000 (or the operator's own rhythm); false cancels the run.
@@ -95,7 +95,7 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
               int64_t count2, const Progress& progress = {});
 
 // A saved system's two files as a run reads them: the header's ninth value is its column count.
-struct SystemText {
+struct [[nodiscard]] SystemText {
     Failure failure = Failure::None;  // EmptyHeader for an empty .sse, Damaged for anything else
     std::string sse;
     std::string cna;
@@ -110,7 +110,7 @@ SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string&
 
 // A whole run against the systems folder: reads qmr\<first>.sse/.cna (and the second system's),
 // applies the operator and, on success, writes qmr\<destination>.cna and .sse as one group.
-struct RunResult {
+struct [[nodiscard]] RunResult {
     Failure failure = Failure::None;
     int64_t resultCount = 0;  // TooLarge: the columns the result would have held
     int64_t eliminated = 0;

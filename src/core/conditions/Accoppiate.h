@@ -51,7 +51,7 @@ struct PairBuild {
 // match that the same pick chose for the pair before (with 13 matches the seventh pair is the last
 // match and the sixth pair's second again), so every group holds two signs; a later pair's signs
 // overwrite an earlier one's in the Colonne Tra at a match they share.
-std::optional<PairBuild> BuildPairGroups(const Percentages& percent, int matches);
+[[nodiscard]] std::optional<PairBuild> BuildPairGroups(const Percentages& percent, int matches);
 
 // The signs of the contest's winning column as the window shows them: "1", "X", "2", "0" for a
 // match without result, "" when the contest is not in the archive.
@@ -98,7 +98,7 @@ struct PicchettoRead {
 inline constexpr int kMaxPicchettoRows = 20;
 inline constexpr std::uintmax_t kPicchettoBytes = 1u << 20;
 // `problem` (when given) says why a file that is there was refused.
-std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches, std::string* problem = nullptr);
+[[nodiscard]] std::optional<PicchettoRead> ReadPicchetto(const std::filesystem::path& file, int rows, int matches, std::string* problem = nullptr);
 
 // The winning column of the chosen contest in the archive text: the first line whose contest
 // number (characters 1-3), "-" and date (5-14) equal `chosen`'s first 14 characters.
@@ -107,6 +107,6 @@ WinningSigns FindWinningColumn(std::string_view archiveText, std::string_view ch
 // enal\Accoppiate.txt: the picchetto last confirmed with "OK"; empty when missing or refused as
 // larger than any, which `problem` (when given) tells.
 std::string LoadChosenName(const std::filesystem::path& programFolder, std::string* problem = nullptr);
-bool SaveChosenName(const std::filesystem::path& programFolder, std::string_view name);
+[[nodiscard]] bool SaveChosenName(const std::filesystem::path& programFolder, std::string_view name);
 
 }  // namespace core::Accoppiate

@@ -39,6 +39,6 @@ std::vector<StatisticsRow> ForecastStatistics(const Program& program, const Cell
 // The system's expanded columns.
 std::vector<StatisticsRow> SystemStatistics(const Program& program, const Cells& cells);
 // The archive selection; nullopt when it cannot be read.
-std::optional<std::vector<StatisticsRow>> ArchiveStatistics(const Program& program, const Cells& cells);
+[[nodiscard]] std::optional<std::vector<StatisticsRow>> ArchiveStatistics(const Program& program, const Cells& cells);
 
 }  // namespace core::ColonneOr

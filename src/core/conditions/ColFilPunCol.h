@@ -39,7 +39,7 @@ conditions::ColumnMeasure ArchiveMeasureOf(const Marks& marks);
 using conditions::CellAction;
 
 // What "OK" found wrong, and where.
-enum class Problem { None, MissingScores /*A*/, MissingMarks /*B*/, MissingLevel /*C*/ };
+enum class [[nodiscard]] Problem { None, MissingScores /*A*/, MissingMarks /*B*/, MissingLevel /*C*/ };
 struct Validation {
     Problem problem = Problem::None;
     int column = 0;

@@ -30,7 +30,7 @@ void Number(std::string& out, int value) {
 }
 
 // Numbers separated by blanks; nullopt when anything else stands there or a number passes 255.
-std::optional<std::vector<int>> Numbers(std::string_view line) {
+[[nodiscard]] std::optional<std::vector<int>> Numbers(std::string_view line) {
     std::vector<int> out;
     std::size_t i = 0;
     while (i < line.size()) {

@@ -43,7 +43,7 @@ inline constexpr files::LineBound kMatrixFileBound{8ull << 20, 5 * (kMaxColumns 
 // The grid text of a cell code: "" for 0, else its signs 1, x, 2 padded to three ("1  ", "1x2").
 std::string_view CellText(uint8_t code);
 // The code of a grid text once trimmed of blanks ("1", "x2", "1x2", ""); nullopt for any other text.
-std::optional<uint8_t> CodeOfText(std::string_view text);
+[[nodiscard]] std::optional<uint8_t> CodeOfText(std::string_view text);
 // Named conversions between the cell codes and SignBits (archive, system and export digits).
 uint8_t CodeOfSigns(SignBits signs);
 SignBits SignsOfCode(uint8_t code);
@@ -71,7 +71,7 @@ struct ColumnTables {
 // signs line of digits 0..7 (others leave the cell empty, digits past `matchCount` are ignored),
 // then 15 accepted values (0..2), levels (0..40), runs (0..2) and levels. nullopt when any
 // record is damaged, so a caller stores nothing of a half-good file.
-std::optional<std::vector<ColumnTables>> ParseMatrixRecords(const std::vector<std::string>& lines, int records, int matchCount);
+[[nodiscard]] std::optional<std::vector<ColumnTables>> ParseMatrixRecords(const std::vector<std::string>& lines, int records, int matchCount);
 
 // ---- the opening snapshot and andor\doppia.txt ----------------------------------------------------
 
@@ -91,7 +91,7 @@ std::string EditorStateText(const Snapshot& snapshot);
 
 // ---- the editing session --------------------------------------------------------------------------
 
-enum class Problem { None, NoSigns /*A*/, NoAcceptance /*B*/, MissingLevel /*C*/ };
+enum class [[nodiscard]] Problem { None, NoSigns /*A*/, NoAcceptance /*B*/, MissingLevel /*C*/ };
 struct Validation {
     Problem problem = Problem::None;
     int column = 0;
@@ -100,7 +100,7 @@ struct Validation {
 };
 
 // What a load of a .cac (or .car) file did.
-struct LoadOutcome {
+struct [[nodiscard]] LoadOutcome {
     enum class Kind { Loaded, Ignored, TooMany, Damaged, Unreadable, TooLong };
     Kind kind = Kind::Ignored;
     int32_t added = 0;
@@ -133,7 +133,7 @@ public:
     // The opening rule: an inactive condition whose filter column 1 is empty starts active.
     void ActivateWhenEmpty();
     // andor\doppia.txt written from the snapshot, for whoever reads the opening state on disk.
-    bool SaveEditorState(std::string* error = nullptr) const;
+    [[nodiscard]] bool SaveEditorState(std::string* error = nullptr) const;
 
     // A code into (match, column); a column beyond the first free one lands in the first free
     // one, which is appended. Returns the column written. Then trims empty columns at the end.
@@ -145,7 +145,7 @@ public:
     void TrimTrailingEmptyColumns();
     // An empty column at `column`, the later ones moved right; false (nothing changed) at 10000.
     // With no filter column it does nothing and answers true.
-    bool InsertColumn(int column);
+    [[nodiscard]] bool InsertColumn(int column);
     // Columns first..last (either order) deleted, the later ones moved left.
     void DeleteColumns(int first, int last);
 
@@ -176,7 +176,7 @@ public:
 
     // andor\<name>.cac of every filter column (nothing written without one); false on a failed
     // write, with the reason in `error`.
-    bool SaveMatrixFile(const std::filesystem::path& path, std::string* error = nullptr) const;
+    [[nodiscard]] bool SaveMatrixFile(const std::filesystem::path& path, std::string* error = nullptr) const;
     // The records of a .cac (or .car) appended after the columns in use.
     LoadOutcome LoadMatrixFile(const std::filesystem::path& path);
     // The columns of a personal reduced system appended, one sign per cell, rows 1..D+T. Kind
@@ -224,7 +224,7 @@ LimitFault CheckEqualPointsLimits(const CurrentSystem& system, const std::array<
 // The reduced-system build is bounded by kMaxCoveredColumns (above); the columnar build streams its
 // columns to disk and has no limit.
 static_assert(kReducedSystemBound.bytes >= 18 * (kMaxCoveredColumns + 2));
-struct BuildOutcome {
+struct [[nodiscard]] BuildOutcome {
     enum class Kind { Written, NoColumns, UnevenRows, EmptyCell, TooLarge, Cancelled, WriteFailed };
     Kind kind = Kind::NoColumns;
     int64_t columns = 0;

@@ -41,7 +41,7 @@ struct Validation {
 };
 
 // What a load of a .car (or .cac) file did.
-struct LoadOutcome {
+struct [[nodiscard]] LoadOutcome {
     enum class Kind { Loaded, Empty, TooMany, Damaged };
     Kind kind = Kind::Empty;
     int added = 0;
@@ -50,7 +50,7 @@ struct LoadOutcome {
 };
 
 // What a confirmed close found: the OR boxes in play, and whether the accepted OR counts allow one.
-struct CloseCheck {
+struct [[nodiscard]] CloseCheck {
     int orQuadri = 0;
     bool ok = true;
 };
@@ -104,7 +104,7 @@ public:
     // "Annulla": the opening state back.
     void Restore();
     // andor\AndOr.txt from the opening snapshot, for whoever reads the restore point on disk.
-    bool SaveSnapshotFile(std::string* error = nullptr) const;
+    [[nodiscard]] bool SaveSnapshotFile(std::string* error = nullptr) const;
 
     // The grid columns that hold a sign, wherever they stand, and the last of them.
     int signedColumns() const;
@@ -115,7 +115,7 @@ public:
     // andor\<name>.car: every column holding a sign, in order, as its MatchCount digits, its
     // accepted points 0..14 and three lines of zeros.
     std::string MatrixFileText() const;
-    bool SaveMatrixFile(const std::filesystem::path& path, std::string* error = nullptr) const;
+    [[nodiscard]] bool SaveMatrixFile(const std::filesystem::path& path, std::string* error = nullptr) const;
 
     bool recalculationPending = false;
     bool expansionStarted = false;

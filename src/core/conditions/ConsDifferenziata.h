@@ -52,7 +52,7 @@ public:
     struct Missing {
         int sign = 0, row = 0;
     };
-    std::optional<Missing> missingLevel(int fromSign = 0, int fromRow = 0) const;
+    [[nodiscard]] std::optional<Missing> missingLevel(int fromSign = 0, int fromRow = 0) const;
     // "OK": the working copy into the tables; true when it differs from the opening.
     bool keep();
     // "Annulla": the opening copy back.

@@ -28,7 +28,8 @@ void LoadPicchettoRanks(Program& program, int matchCount) {
     for (int m = 1; m <= matchCount; ++m)
         for (int k = 0; k < 3; ++k)
             record.Values[U(m - 1)][U(k)] = text::WholeNumber<int>(program.picchetto.PicchettoValues[U(m - 1)][U(k)]).value_or(0);
-    PicchettoFile::Parse(*content, record);
+    // Lines it cannot take keep the values in memory.
+    (void)PicchettoFile::Parse(*content, record);
     std::vector<MovimDeiForm::MatchPercentages> percentages;
     for (int m = 1; m <= matchCount; ++m) {
         auto row = record.Values[U(m - 1)];

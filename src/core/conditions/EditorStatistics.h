@@ -65,7 +65,7 @@ CycleColour CycleColourOf(double cycle);
 // both archive tables. `contestCount` is ArchiveContestCount.
 ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers, int slot);
 // The same over enal\archivio2.cn2; nullopt when it cannot be opened (the tables stay as they were).
-std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
+[[nodiscard]] std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
                                                     int slot);
 
 // Counts by value over exactly `forecastColumnCount` sample columns, whole passes of the sample
@@ -94,7 +94,7 @@ struct WideFigureOptions {
 // the matches past MatchCount are cleared, so a 13-match archive never leaves a stale fourteenth sign.
 ArchiveFigures ComputeArchiveFigures(Multiuso::ArchiveFile& file, int32_t contestCount, EvaluatorRegisters& registers,
                                      const ColumnMeasure& measure, const WideFigureOptions& options);
-std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
+[[nodiscard]] std::optional<ArchiveFigures> ComputeArchiveFigures(const Program& program, int32_t contestCount, EvaluatorRegisters& registers,
                                                     const ColumnMeasure& measure, const WideFigureOptions& options);
 // Counts by value over exactly `forecastColumnCount` sample columns: the sample's counts once for
 // every whole pass that fits, then its first rows. An empty sample gives all zero.

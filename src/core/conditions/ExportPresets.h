@@ -23,7 +23,7 @@ struct Preset {
 };
 const Preset* Find(std::string_view code);
 
-struct Columns {
+struct [[nodiscard]] Columns {
     bool ok = false;
     std::string contest;     // the contest number as the file writes it
     std::string windowName;  // the window reader's first line

@@ -54,12 +54,12 @@ public:
 
 // The change of points: columns Da..A of those present take the choices; false when the range is
 // empty or passes the columns present.
-bool ChangeColumnPoints(FilterTarget& target, int da, int a, const Choices& choices);
+[[nodiscard]] bool ChangeColumnPoints(FilterTarget& target, int da, int a, const Choices& choices);
 
 // ---- deletion of a range and replacement of signs ----------------------------------------------
 
 // Columns Da..A (Da 0 counts as 1) deleted; false when the range is empty.
-bool DeleteColumnRange(FilterTarget& target, int da, int a);
+[[nodiscard]] bool DeleteColumnRange(FilterTarget& target, int da, int a);
 
 // Three rules of search and replacement per match 1..14 (cell codes; a search of 0 is no rule).
 struct SignRules {
@@ -81,7 +81,7 @@ struct RandomOptions {
     int minimumDifference = 3;  // matches on which a column differs from every earlier one of the run
     int count = 0;
 };
-struct RandomOutcome {
+struct [[nodiscard]] RandomOutcome {
     int accepted = 0;
     bool exhausted = false;  // 20000 refused draws in a row
     bool stopped = false;

@@ -90,7 +90,7 @@ struct LoadedPicchetto {
 // Loads `ContestDate` (empty or blank: the picchetto in play, "picchetto.qmg"; otherwise
 // "P<ContestDate>.qm2") from `folder`. What the file lacks keeps its value; the contest, date and
 // prefix change only when the file was read to its date. False when nothing could be read.
-bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state);
+[[nodiscard]] bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state);
 
 // The winning signs of the first archive line whose date (characters 5..14) is `date`: for each
 // match "1", "X" (archive digit 2), "2" (archive digit 4), or the character as it stands ("0" no
@@ -122,9 +122,9 @@ Band ReadBand(std::string_view band);
 
 // The QuadroCellCode of a formula cell once trimmed: "1" 1, "X" 2, "2" 3, "1X" 4, "12" 5, "X2" 6,
 // any order of "1X2" 7; nullopt for any other text, the empty one included.
-std::optional<uint8_t> CodeOfFormulaCell(std::string_view text);
+[[nodiscard]] std::optional<uint8_t> CodeOfFormulaCell(std::string_view text);
 
-struct TransferOutcome {
+struct [[nodiscard]] TransferOutcome {
     int written = 0;             // filter columns appended
     bool limitReached = false;   // the target was full before every column was in
     int wanted = 0;              // with limitReached: the count the whole formula would have reached

@@ -28,7 +28,7 @@ struct Formula {
     int32_t c1 = 0, cX = 0, c2 = 0;
 };
 // The formula of index 1..FormulaCount(matchCount); nullopt outside.
-std::optional<Formula> FormulaAt(int matchCount, int index);
+[[nodiscard]] std::optional<Formula> FormulaAt(int matchCount, int index);
 // The grid fills column by column: the cell (row, col) holds formula 20 col + row + 1.
 inline int IndexOfCell(int row, int col) { return kRows * col + row + 1; }
 // "4   5   4 " in the condition grid; "4  5  4 " in the statistics.
@@ -47,7 +47,7 @@ public:
 
     int matchCount() const { return matchCount_; }
     bool hasFormula(int row, int col) const;
-    std::optional<Formula> formulaAt(int row, int col) const;
+    [[nodiscard]] std::optional<Formula> formulaAt(int row, int col) const;
     uint8_t mark(int row, int col) const;
     // True when no stored row matched a cell: the window ticks "Attivazione".
     bool startsEmpty() const { return startsEmpty_; }
@@ -66,7 +66,7 @@ public:
     // The working copy into the shared tables, cells by position (row by row).
     void store();
     // "OK": the first cell (row, col) marked recovery while the level is "----".
-    std::optional<std::pair<int, int>> missingLevel() const;
+    [[nodiscard]] std::optional<std::pair<int, int>> missingLevel() const;
     // "OK": stores when the marks, or (with formulas) the activation or the level differ from the
     // opening; true when it stored (the caller marks the conditions modified).
     bool keep();

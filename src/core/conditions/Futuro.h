@@ -82,8 +82,8 @@ struct RankFigures {
 };
 // The figures of values 1..lastValue of a field; frequencies cut to five characters when `cut`.
 // nullopt when a field holds a value beyond the counting table (the statistics end quietly).
-std::optional<RankFigures> ArchiveRankFigures(std::span<const std::string> lines, int field, int lastValue, bool cutFrequency);
-std::optional<RankFigures> ArchiveRankFigures(const Program& program, int field, int lastValue, bool cutFrequency);
+[[nodiscard]] std::optional<RankFigures> ArchiveRankFigures(std::span<const std::string> lines, int field, int lastValue, bool cutFrequency);
+[[nodiscard]] std::optional<RankFigures> ArchiveRankFigures(const Program& program, int field, int lastValue, bool cutFrequency);
 
 // "Frequenza" of a distribution: columns / count in the ratio format, 0 when the count is 0.
 std::string DistributionFrequency(int64_t columns, int32_t count);
@@ -117,7 +117,7 @@ public:
     void prepareRun();
     void endRun();
     // "OK", step one: the group to show for a recovery without a level (the scan's last finding).
-    std::optional<int> missingLevelGroup() const;
+    [[nodiscard]] std::optional<int> missingLevelGroup() const;
     // "OK": empty kinds off, levels of groups without recovery cleared; true when anything differs
     // from the copy taken at opening.
     bool keep();

@@ -85,12 +85,12 @@ void BuildSectionLists(CurrentSystem& system, const std::array<SectionGrid, kSec
 // ---- state files ----
 // terpic.ter: 1260 lines (the choices and members, every selection, the activation, 14 ordering
 // entries). False when it cannot be written.
-bool WriteStateFile(const std::filesystem::path& file, const CurrentSystem& system);
+[[nodiscard]] bool WriteStateFile(const std::filesystem::path& file, const CurrentSystem& system);
 // Reads it back whole or not at all: a short or garbled file leaves every table as it is (false).
-bool ReadStateFile(const std::filesystem::path& file, CurrentSystem& system);
+[[nodiscard]] bool ReadStateFile(const std::filesystem::path& file, CurrentSystem& system);
 // terpicf.ter: the activations of kinds 127..130 and 131..134 on two lines.
-bool WriteDependentActivations(const std::filesystem::path& file, const CurrentSystem& system);
-bool ReadDependentActivations(const std::filesystem::path& file, CurrentSystem& system);
+[[nodiscard]] bool WriteDependentActivations(const std::filesystem::path& file, const CurrentSystem& system);
+[[nodiscard]] bool ReadDependentActivations(const std::filesystem::path& file, CurrentSystem& system);
 std::filesystem::path StateFile(const Program& program);
 std::filesystem::path DependentFile(const Program& program);
 
@@ -109,7 +109,7 @@ inline constexpr std::array<OutsideCode, 4> kOutsideCodes = {{
 const OutsideCode* OutsideCodeOf(std::string_view code);
 // The contest text (characters 13 to 27) of the first of the first 1000 lines whose first nine
 // characters, trimmed, are "Concorso"; nullopt without one.
-std::optional<std::string> OutsideContest(std::string_view fileText);
+[[nodiscard]] std::optional<std::string> OutsideContest(std::string_view fileText);
 struct OutsideLayout {
     std::array<int, 15> Matches{};  // the match at each position 1..14
     int Preset = 0;
@@ -117,6 +117,6 @@ struct OutsideLayout {
 // The sections of the file in the preset's layout, from the line after the first one that begins
 // with "Concorso ". Every match number must be 1..matchCount, at most once (0 = the position's own
 // match); a short or wrong file gives nullopt and nothing is taken.
-std::optional<OutsideLayout> ReadOutsideOrdering(std::string_view fileText, int preset, int matchCount, std::string* problem = nullptr);
+[[nodiscard]] std::optional<OutsideLayout> ReadOutsideOrdering(std::string_view fileText, int preset, int matchCount, std::string* problem = nullptr);
 
 }  // namespace core::FuturoTre

@@ -69,9 +69,9 @@ public:
         int row = 0;
         int value = 0;
     };
-    std::optional<MissingLevel> firstMissingLevel(int afterValue = -1) const;
+    [[nodiscard]] std::optional<MissingLevel> firstMissingLevel(int afterValue = -1) const;
     // The same slot by slot: the first after (row, afterValue), values 0..MatchCount of each slot.
-    std::optional<MissingLevel> nextMissingLevelBySlot(int row, int afterValue) const;
+    [[nodiscard]] std::optional<MissingLevel> nextMissingLevelBySlot(int row, int afterValue) const;
     // "OK": stores empty slots as kinds without rule, clears levels outside recovery; true when
     // anything differs from the saved copy (the caller marks the conditions modified).
     bool keep();

@@ -34,6 +34,6 @@ std::vector<Entry> List(const Program& program, std::string_view mode);
 // What the caller gets back for an entry: the shown name, with ".cna" in the systems mode.
 std::string HandBack(std::string_view mode, const Entry& entry);
 // Deletes an entry's file; false when it could not be deleted (the list then keeps the row).
-bool Delete(const Program& program, std::string_view mode, const Entry& entry);
+[[nodiscard]] bool Delete(const Program& program, std::string_view mode, const Entry& entry);
 
 }  // namespace core::GestioneColFiltro

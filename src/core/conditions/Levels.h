@@ -55,7 +55,7 @@ public:
     // A row left without marks gets both bounds 0.
     bool ToggleMark(int level, int row);
     // "Somma Liv.": the cells of the levels marked in the row; nothing when no level in use is marked.
-    std::optional<int32_t> RowSum(int row) const;
+    [[nodiscard]] std::optional<int32_t> RowSum(int row) const;
     // A row without a marked level in use gets both bounds 0 (a click on a level not in use).
     void ZeroEmptyRow(int row);
 

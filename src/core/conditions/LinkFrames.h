@@ -98,6 +98,6 @@ struct EditorHandOver {
     int firstRow = 0;
 };
 // Nothing for 148, 150, an empty row (0) and any other number.
-std::optional<EditorHandOver> EditorForEntry(int entry);
+[[nodiscard]] std::optional<EditorHandOver> EditorForEntry(int entry);
 
 }  // namespace core::LinkFrames

@@ -56,6 +56,6 @@ struct TopDelays {
 // Reads section `measure` (the measure-th section, whatever number it carries) into `out`; entries
 // the file does not reach keep what they held. False when the file is missing, or refused as larger
 // than any, which `problem` (when given) tells.
-bool LoadTopDelays(const std::filesystem::path& programFolder, int measure, TopDelays& out, std::string* problem = nullptr);
+[[nodiscard]] bool LoadTopDelays(const std::filesystem::path& programFolder, int measure, TopDelays& out, std::string* problem = nullptr);
 
 }  // namespace core::CondizRitardi

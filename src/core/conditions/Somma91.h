@@ -55,7 +55,7 @@ public:
     void endRun();
 
     // "OK", step one: the first kind from `from` on with a recovery sum and no level.
-    std::optional<int> firstMissingLevel(int from = 1) const;
+    [[nodiscard]] std::optional<int> firstMissingLevel(int from = 1) const;
     // "OK": kinds not in use off, levels without recovery cleared; true when anything differs from
     // the copy taken at opening (the caller marks the conditions modified).
     bool keep();

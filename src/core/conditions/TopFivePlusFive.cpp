@@ -111,7 +111,7 @@ FeatureRanks RankColumn(const CurrentSystem& system, std::span<const uint8_t> si
 
 namespace {
 // The records, or nothing when the file is there but beyond its bound (`problem` says so).
-std::optional<std::vector<SavedRecord>> ReadRecords(const std::filesystem::path& programFolder, std::string* problem) {
+[[nodiscard]] std::optional<std::vector<SavedRecord>> ReadRecords(const std::filesystem::path& programFolder, std::string* problem) {
     std::vector<SavedRecord> out;
     const auto file = paths::Resolve(programFolder, kSavedFile);
     std::string why;

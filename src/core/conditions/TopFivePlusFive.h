@@ -30,11 +30,11 @@ const char* FeatureCaption(int f);
 // Rebuilds TopFivePlusFiveRanks from the ranking blocks (blocks[k] is slot k + 1). Every feature
 // takes its row by its slot, so a slot whose block holds nothing shifts no other feature: its ranks
 // hold 30. False when no block holds a ranking; the table is then left as it was.
-bool LoadRankTable(const std::vector<conditions::TopRankingTexts>& blocks, CurrentSystem& system);
+[[nodiscard]] bool LoadRankTable(const std::vector<conditions::TopRankingTexts>& blocks, CurrentSystem& system);
 
 // The same from top5\top5cond.txt: false when the file is missing or short.
 // `blocks`, when given, gets the ranking blocks read.
-bool RebuildRankTable(const std::filesystem::path& programFolder, CurrentSystem& system,
+[[nodiscard]] bool RebuildRankTable(const std::filesystem::path& programFolder, CurrentSystem& system,
                       std::vector<conditions::TopRankingTexts>* blocks = nullptr);
 
 // The first rank 1..10 of feature f whose value equals `measure`, else 100.
@@ -59,10 +59,10 @@ std::vector<SavedRecord> ReadSavedRecords(const std::filesystem::path& programFo
 // Adds the record at the end. A record that would take the file past the reader's bound, in
 // records or bytes, is refused and the file stays as it was, as it does when the file cannot be
 // read or written; `error` (when given) then says why.
-bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record, std::string* error = nullptr);
+[[nodiscard]] bool AppendSavedRecord(const std::filesystem::path& programFolder, const SavedRecord& record, std::string* error = nullptr);
 // Removes record k (1..); the working copy is written first and the archive replaced only by a
 // rename, so the old records are never lost before the new file is whole.
-bool DeleteSavedRecord(const std::filesystem::path& programFolder, int k);
+[[nodiscard]] bool DeleteSavedRecord(const std::filesystem::path& programFolder, int k);
 
 struct RecordColumn {
     std::array<std::optional<int32_t>, 11> Counts;  // rank 1..10; empty where the rank has no limit
@@ -80,8 +80,8 @@ struct WindowState {
     std::array<uint8_t, paths::kMaxMatchCount + 1> Column{};  // WinningSign codes 0..3 by match 1..14
     int32_t ChosenCount = 0;
 };
-std::optional<WindowState> ReadWindowState(const std::filesystem::path& programFolder);
-bool WriteWindowState(const std::filesystem::path& programFolder, const WindowState& state);
+[[nodiscard]] std::optional<WindowState> ReadWindowState(const std::filesystem::path& programFolder);
+[[nodiscard]] bool WriteWindowState(const std::filesystem::path& programFolder, const WindowState& state);
 
 // The features chosen (slots 1..5, 8..97 with a non-zero entry).
 int ChosenFeatureCount(const CurrentSystem& system);

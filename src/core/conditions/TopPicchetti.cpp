@@ -99,7 +99,7 @@ std::vector<TopRankEntry> RankFormulas(const TopCounts& counts) {
     return RankCounts(table);
 }
 
-bool WriteFile(const std::filesystem::path& folder, std::string_view relative, const std::string& bytes) {
+[[nodiscard]] bool WriteFile(const std::filesystem::path& folder, std::string_view relative, const std::string& bytes) {
     const auto path = paths::Resolve(folder, relative);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -60,7 +60,7 @@ struct TopInput {
     const SignDelayTable* SignDelays = nullptr;
 };
 
-enum class TopOutcome { Completed, Stopped, Failed };
+enum class [[nodiscard]] TopOutcome { Completed, Stopped, Failed };
 
 struct TopHooks {
     // After every 50,000 columns with the columns drawn so far; the window yields here.
@@ -115,7 +115,7 @@ TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::s
 // Blocks firstSlot..firstSlot + extra of top5\top5cond.txt; nullopt when the file is missing or
 // short (the caller then shows the "Top Picchetti non Elaborata:" notice unless it is loading), or
 // refused as larger than any, which `problem` (when given) tells.
-std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra,
+[[nodiscard]] std::optional<std::vector<TopRankingTexts>> LoadTopConditions(const std::filesystem::path& programFolder, int firstSlot, int extra,
                                                               std::string* problem = nullptr);
 
 // The file of a slot with a window of its own. The numbers are separated, so that no two slots or

@@ -29,7 +29,7 @@ using PicchettoTable = std::array<std::array<int32_t, 3>, paths::kMaxMatchCount 
 Selection LoadSelection(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 // From the first checked box on, each box's line holds the last checked box at or before it.
 std::string SelectionFileText(const Selection& selection);
-bool SaveSelection(const std::filesystem::path& programFolder, const Selection& selection);
+[[nodiscard]] bool SaveSelection(const std::filesystem::path& programFolder, const Selection& selection);
 
 // The file of box k below the data folder: picchetto.qmg for 1, PN<k>.qm2 for 2..10.
 std::string PicchettoFileName(int box);

@@ -61,7 +61,7 @@ std::span<uint8_t> DelayCells(CurrentSystem& s, int condition) {
     return {s.DelayConditionCells[static_cast<std::size_t>(condition + 1)].data(), CondizRitardi::kShownValues};
 }
 
-std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition);
+[[nodiscard]] std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition);
 
 const std::vector<ValueGridKind> kKinds = [] {
     std::vector<ValueGridKind> k;
@@ -564,7 +564,7 @@ int32_t CountSystemColumnsAbove(const Program& program, const ValueGridKind& kin
 }
 
 namespace {
-std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition) {
+[[nodiscard]] std::optional<std::vector<ValueStatRow>> DelayArchiveRows(const Program& program, int condition) {
     auto registers = ColumnContextFor(program.system, program.tables);
     WideFigureOptions options;
     options.ValueCount = CondizRitardi::kShownValues;

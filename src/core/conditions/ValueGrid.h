@@ -116,7 +116,7 @@ public:
     void clear(int condition);
 
     // "OK": the first condition after `after` with a recovery cell and no level.
-    std::optional<int> firstMissingLevel(int after = -1) const;
+    [[nodiscard]] std::optional<int> firstMissingLevel(int after = -1) const;
     // "OK": empty conditions inactive, levels of conditions without recovery 0; true when anything
     // that counts differs from the saved copy.
     bool keep();
@@ -181,7 +181,7 @@ struct ValueStatRow {
 };
 // Both passes of the archive statistics over the selection's lines: row i is value statsFirst + i.
 // nullopt when a line's value is out of range.
-std::optional<std::vector<ValueStatRow>> ComputeValueGridArchive(std::span<const std::string> lines, const ValueGridKind& kind,
+[[nodiscard]] std::optional<std::vector<ValueStatRow>> ComputeValueGridArchive(std::span<const std::string> lines, const ValueGridKind& kind,
                                                                  int condition, int32_t archiveContestCount);
 // The window's value of one system column for a condition; -1 when it has none.
 int32_t SystemColumnValue(const Program& program, const ValueGridKind& kind, int condition, std::span<const uint8_t> signs,
@@ -202,7 +202,7 @@ using DebugColumn = std::array<uint8_t, paths::kMaxMatchCount + 1>;
 // Reads MatchCount numbers; a missing or short file stops there (what was read stays); above 3 is 3.
 // `problem` (when given) says why a file that is there was refused.
 void LoadDebugColumn(const std::filesystem::path& programFolder, int matchCount, DebugColumn& column, std::string* problem = nullptr);
-bool SaveDebugColumn(const std::filesystem::path& programFolder, const DebugColumn& column);
+[[nodiscard]] bool SaveDebugColumn(const std::filesystem::path& programFolder, const DebugColumn& column);
 // The next sign on Space / left button: none -> 1 -> X -> 2 -> 1; the previous on "-".
 uint8_t NextDebugSign(uint8_t sign);
 uint8_t PreviousDebugSign(uint8_t sign);

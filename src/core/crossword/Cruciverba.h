@@ -108,7 +108,7 @@ int ApplyLayoutTemplate(std::string_view key, int doubles, int triples, Random& 
 using PicchettoWeights = std::array<std::array<int32_t, 4>, kMatches + 1>;
 // Reads the first 13 lines of Picchetto13\picchetto.qmg (three whole numbers each); nullopt when
 // the file is missing or a line is short; `problem` (when given) says why a file that is there was refused.
-std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder, std::string* problem = nullptr);
+[[nodiscard]] std::optional<PicchettoWeights> ReadPicchetto13(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 // Bends the picchetto towards the forecast column's signs (texts of rows 0..12).
 void WeightPicchetto(PicchettoWeights& weights, std::span<const std::string, kMatches> forecast);
 // The second sign of a double whose first sign is `first`: drawn as the documented bands say, but
@@ -134,7 +134,7 @@ struct Scheme {
 };
 
 std::string SchemeText(const Scheme& scheme);
-struct SchemeRead {
+struct [[nodiscard]] SchemeRead {
     std::optional<Scheme> scheme;
     std::string problem;  // why the file was refused: empty when it was read
 };
@@ -146,13 +146,13 @@ SchemeRead ReadSchemeText(std::string_view text);
 
 // andor\<name>.sck below the program folder; empty when `name` cannot be a file name.
 std::filesystem::path SchemeFile(const std::filesystem::path& programFolder, std::string_view name);
-bool SaveScheme(const std::filesystem::path& programFolder, std::string_view name, const Scheme& scheme,
+[[nodiscard]] bool SaveScheme(const std::filesystem::path& programFolder, std::string_view name, const Scheme& scheme,
                 std::string* error = nullptr);
 // Saves the scheme under `name` and moves the developed rows of the scheme `from` (qmr\<from>.ss2)
 // to qmr\<name>.ss2, as one group with the commit record SchemeGroupRecord: a kill at any moment
 // leaves the new scheme with its rows or nothing of the save. `fault` is for tests that stop the
 // save at each of its steps.
-bool SaveSchemeAs(const std::filesystem::path& programFolder, std::string_view from, std::string_view name, const Scheme& scheme,
+[[nodiscard]] bool SaveSchemeAs(const std::filesystem::path& programFolder, std::string_view from, std::string_view name, const Scheme& scheme,
                   std::string* error = nullptr, const files::GroupFault& fault = {});
 std::filesystem::path SchemeGroupRecord(const std::filesystem::path& programFolder);
 // `fileName` carries ".sck" as the browser hands it over.
@@ -183,10 +183,10 @@ Row RowOfLine(const Line& line);
 std::vector<Row> ApplyReducedSystem(int columns, const Line& line, const ReadyReducedSystem& reduced);
 // Row 0 (the line) becomes its single columns, match 1 varying slowest. False, rows untouched, when
 // they would not fit in kMaxRows.
-bool ExpandLineToColumns(std::vector<Row>& rows);
+[[nodiscard]] bool ExpandLineToColumns(std::vector<Row>& rows);
 // Every row with a multi-sign cell is split into single columns appended after the rows. False,
 // rows untouched, when the columns would not fit in kMaxRows.
-bool SplitRowsIntoColumns(std::vector<Row>& rows);
+[[nodiscard]] bool SplitRowsIntoColumns(std::vector<Row>& rows);
 // Sets the marks and returns the "il 9" columns: every row, or with once per equal columns the last
 // of every group of rows agreeing in matches 1..9.
 int MarkIl9Rows(std::span<Row> rows, bool oncePerEqualColumns);
@@ -203,7 +203,7 @@ using CouplingPass = std::function<bool(const CouplingStep&)>;
 // Merges rows with equal marks that differ in one match, system by system; `pass` is called before
 // every pass and returns true to cancel (the rows are then as the last pass left them); its answer
 // to the final `done` step is not read. False when cancelled.
-bool CoupleRows(std::vector<Row>& rows, const CouplingPass& pass = {});
+[[nodiscard]] bool CoupleRows(std::vector<Row>& rows, const CouplingPass& pass = {});
 
 // ---- the expansion run ------------------------------------------------------------------------
 struct RunInput {
@@ -214,7 +214,7 @@ struct RunInput {
     std::filesystem::path programFolder;
     std::filesystem::path storeFile;  // qmr\<scheme>.ss2
 };
-struct RunResult {
+struct [[nodiscard]] RunResult {
     enum class Outcome { Done, Cancelled, Failed };
     Outcome outcome = Outcome::Done;
     long long payColumns = 0;     // LabNumCol: system columns plus "il 9" columns

@@ -16,7 +16,7 @@ constexpr int kNeededLines = 191;
 std::optional<long long> WholeNumber(std::string_view line) { return text::WholeNumberAlone<long long>(line); }
 
 // The two numbers of line 1.
-std::optional<std::pair<long long, long long>> TwoNumbers(std::string_view line) {
+[[nodiscard]] std::optional<std::pair<long long, long long>> TwoNumbers(std::string_view line) {
     std::vector<std::string_view> items;
     std::size_t i = 0;
     while (i < line.size()) {

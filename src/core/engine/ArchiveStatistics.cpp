@@ -94,7 +94,8 @@ std::optional<DelayStats> ArchiveValueStatistics(const ProgramFolders& folders, 
         ParseQuadsFromText(registers, signs);
         ParseQuintsFromText(registers, signs);
         ParseSextetsFromText(registers, signs);
-        UpdateDelayStats(stats, measure ? measure(registers) : 0);
+        // A measure outside 0..14 is refused and counts nothing.
+        (void)UpdateDelayStats(stats, measure ? measure(registers) : 0);
     }
     return stats;
 }

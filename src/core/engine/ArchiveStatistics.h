@@ -43,7 +43,7 @@ private:
 
 // Opens enal\archivio2.cn2 below the program folder; nullopt when it is missing or unreadable
 // (the caller treats that as its own failed pass).
-std::optional<ArchiveFile> OpenArchiveFile(const ProgramFolders& folders);
+[[nodiscard]] std::optional<ArchiveFile> OpenArchiveFile(const ProgramFolders& folders);
 
 // The counted reading: the caller starts `counter` at 0 and stops when it comes back 0. Hands out
 // at most `archiveContestCount` contests; `signs` gets the line's sign characters (columns 16 to
@@ -64,7 +64,7 @@ struct DelayStats {
 };
 // Counts one contest measured as `measure` (ConditionMeasure). A measure outside 0..14 is refused
 // (false) and changes nothing. The delay of 14 never runs here: the panel shows only 0..13.
-bool UpdateDelayStats(DelayStats& stats, int32_t measure);
+[[nodiscard]] bool UpdateDelayStats(DelayStats& stats, int32_t measure);
 // The same walk over figures the caller keeps in its own arrays: UpdateDelayStats of DelayFigures.h.
 
 // One sample column per row, index = row (row 0 unused); a row whose match 1 holds 0, or a row past
@@ -84,7 +84,7 @@ bool StepForecastSampleRow(int32_t& loopIndex, int32_t& row, int32_t& sampleSize
 // `archiveContestCount`) are parsed into every register of `registers`, `measure` returns the value
 // of the condition, and the delay statistics count it (a value outside 0..14 is not counted).
 // nullopt when the selection cannot be opened.
-std::optional<DelayStats> ArchiveValueStatistics(const ProgramFolders& folders, int32_t archiveContestCount, EvaluatorRegisters& registers,
+[[nodiscard]] std::optional<DelayStats> ArchiveValueStatistics(const ProgramFolders& folders, int32_t archiveContestCount, EvaluatorRegisters& registers,
                                                  const std::function<int32_t(EvaluatorRegisters&)>& measure);
 
 // Style 105: statistics on the system need the expanded columns.

@@ -121,7 +121,7 @@ std::string TwoDigits(int value) {
     return value >= 0 && value < 10 ? "0" + digits : digits;
 }
 
-bool ReadDigits(std::string_view text, int& value) {
+[[nodiscard]] bool ReadDigits(std::string_view text, int& value) {
     if (text.empty()) return false;
     value = 0;
     for (char c : text) {

@@ -43,7 +43,7 @@ struct ReducedSystemName {
     // The distance within which the system covers its outcomes: 1 for class A, 2 for class B.
     int Radius() const { return guaranteeClass == 'A' ? 1 : 2; }
 };
-std::optional<ReducedSystemName> ParseReducedSystemName(std::string_view name);
+[[nodiscard]] std::optional<ReducedSystemName> ParseReducedSystemName(std::string_view name);
 
 // The catalogue by slot (1 to 987); an empty slot is the empty text. Names carry ".cna".
 std::string_view ReducedCatalogueSlot(int slot);
@@ -76,13 +76,13 @@ void FillReducedSystemCatalogue(std::span<std::string> list);
 // when a row holds a character that its kind of row does not list or a "0" cell, or when its rows
 // differ in length; `message` then names the file, the row and the character. Writes only the
 // indices it reads, and nothing when it refuses the file.
-int ReadReducedSystemFile(const std::filesystem::path& programFolder, std::string_view name, int triples,
+[[nodiscard]] int ReadReducedSystemFile(const std::filesystem::path& programFolder, std::string_view name, int triples,
                           ReadyReducedSystem& rows, std::string* message = nullptr);
 
 // Finds the plain system of the class that `guarantee` selects (13: "A", anything else: "B") with
 // these triples and doubles, empties `rows` and loads it. Returns its columns, 0 when the catalogue
 // has no such entry or its file cannot be read. The caller zeroes its column under test.
-int FindAndLoadReducedSystem(const std::filesystem::path& programFolder, int guarantee, int triples, int doubles,
+[[nodiscard]] int FindAndLoadReducedSystem(const std::filesystem::path& programFolder, int guarantee, int triples, int doubles,
                              ReadyReducedSystem& rows, std::string* message = nullptr);
 
 // ---- the guarantee of a file ---------------------------------------------------------------------
@@ -103,7 +103,7 @@ public:
     // Outcomes with errors from errorsLow to errorsHigh that no column covers.
     std::uint64_t Uncovered() const;
     // The digits of the first such outcome, or nullopt when all are covered.
-    std::optional<std::vector<int>> FirstUncovered() const;
+    [[nodiscard]] std::optional<std::vector<int>> FirstUncovered() const;
     // The outcomes that must be covered: every one for a plain system, else those whose errors lie
     // in the range.
     bool IsTarget(std::uint64_t outcome) const;
@@ -118,10 +118,10 @@ private:
 
 // Turns the rows of a file (triple rows then double rows, as read) into cells, column after column
 // (positions() masks each). Characters as the reader accepts them; nullopt for anything else.
-std::optional<std::vector<std::uint8_t>> ReducedCells(std::span<const std::string> tripleRows,
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReducedCells(std::span<const std::string> tripleRows,
                                                       std::span<const std::string> doubleRows);
 
-struct ReducedCheck {
+struct [[nodiscard]] ReducedCheck {
     bool proven = false;
     int columns = 0;
     std::string message;  // why the file fails, empty when proven

@@ -61,7 +61,7 @@ using ReducedRow = std::array<uint8_t, 15>;
 // Builds the scheme's reduced rows 1..n as rows[0..n-1]. The scheme is checked first: a character
 // that is not listed for its match (a "0" included), or more rows than `maxRows`, refuses the whole
 // scheme and `rows` is left as it was; the message names the file.
-bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount, std::size_t maxRows,
+[[nodiscard]] bool BuildReducedRows(const ReadyReducedScheme& scheme, std::span<const uint8_t> codes, int matchCount, std::size_t maxRows,
                       std::vector<ReducedRow>& rows, std::string* message);
 
 // Splits the multi-sign cells of the rows into single-sign columns, in the order of the split done in
@@ -78,7 +78,7 @@ int32_t MarkIl9Columns(SystemColumnStore& store, int32_t columnCount, int32_t il
 // and SignMixCounts.
 void AddColumnStatistics(CurrentSystem& system, int32_t count);
 
-struct StraightExpansion {
+struct [[nodiscard]] StraightExpansion {
     int32_t result = 0;    // 100 built; 0 no scheme for the mode; else as the caller set it
     int32_t examined = 0;  // the full count when built
     // A refused scheme or a store that cannot be written: shown to the user. With `failed` the run

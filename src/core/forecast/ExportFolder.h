@@ -17,7 +17,7 @@ inline constexpr std::string_view kFolderFile = "enal\\vrelcampionato.txt";
 
 // Saves the trimmed text as the file's one line and as SavedFilesFolder; false (with `error`) when
 // the file could not be written, and SavedFilesFolder then keeps its value.
-bool SaveExportFolder(const ProgramFolders& folders, ProgramSettings& settings, std::string_view folderText, std::string* error = nullptr);
+[[nodiscard]] bool SaveExportFolder(const ProgramFolders& folders, ProgramSettings& settings, std::string_view folderText, std::string* error = nullptr);
 
 // The instructions shown by the window, lines joined by line feeds.
 std::string Instructions();

@@ -77,7 +77,8 @@ namespace {
 // typed) keep their lines, so the contest and date after them are read from their own lines.
 std::string LoadPicchettoAndRanks(const ProgramFolders& folders, CurrentSystem& system, const ForecastArea& forecast, Picchetto& picchetto,
                                   PicchettoRankTable& ranks) {
-    MovimDeiForm::RankPicchettoSigns(folders, system, picchetto, ranks);
+    // A missing picchetto leaves the ranks as they stand; the picchetto's own lines are read all the same.
+    (void)MovimDeiForm::RankPicchettoSigns(folders, system, picchetto, ranks);
     return PicchettoFile::LoadInPlay(folders, system, forecast, picchetto);
 }
 }  // namespace
@@ -138,7 +139,8 @@ SwitchEffects SwitchMatchCount(const ProgramFolders& folders, CurrentSystem& sys
             }
         }
         if (betweenSteps) betweenSteps();
-        MovimDeiForm::BuildPicchettoRankFiles(folders, picchetto, system.MatchCount, &fx.rankFilesError);
+        // A failure is the effects' rankFilesError, which the window tells.
+        (void)MovimDeiForm::BuildPicchettoRankFiles(folders, picchetto, system.MatchCount, &fx.rankFilesError);
         // The distance condition scales by the picchetto now in play.
         Multiuso::ComputePicchettoDeviation(folders, picchetto, system.MatchCount, deviation);
     } else {

@@ -70,8 +70,9 @@ WriteOutcome WriteFormulaPicchetto(const ProgramFolders& folders, CurrentSystem&
     }
     if (!PicchettoFile::Write(folders.PathOf(out.dataFolder + *name), record, PicchettoFile::RowLayout::Plain, nullptr, &out.error))
         return out;
-    PicchettoFile::Write(folders.PathOf(PicchettoFile::InPlayFile(out.dataFolder)), record, PicchettoFile::RowLayout::PrintZones,
-                         &rows, &out.error);
+    // Its failure is the outcome's error, the one thing left to do.
+    (void)PicchettoFile::Write(folders.PathOf(PicchettoFile::InPlayFile(out.dataFolder)), record, PicchettoFile::RowLayout::PrintZones,
+                               &rows, &out.error);
     return out;
 }
 

@@ -34,7 +34,7 @@ inline constexpr std::array<Formula, 6> kFormulas{{
 // Returns the number of rows chosen.
 int AutomaticChoice(const PicchettoFile::Record& twentyRows, int formulaPosition, FormulaRowArray& formulaRows);
 
-struct WriteOutcome {
+struct [[nodiscard]] WriteOutcome {
     std::string dataFolder;
     std::string error;  // empty when both files were written
 };

@@ -170,7 +170,8 @@ std::string LoadInPlay(const ProgramFolders& folders, const CurrentSystem& syste
     Record record = FromInPlay(picchetto, n);
     // The slip rows at the end of the file belong to the sign ranking's reading: a system loaded
     // since keeps the rows it was saved with.
-    Read(folders.PathOf(InPlayFile(forecast.DataFolder)), record);
+    // A file missing or refused leaves the record as the picchetto in memory gives it.
+    (void)Read(folders.PathOf(InPlayFile(forecast.DataFolder)), record);
     for (auto& row : record.Values) NormaliseRow(row);
     ToInPlay(record, picchetto);
     return ContestLabel(picchetto);

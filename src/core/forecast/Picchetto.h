@@ -49,10 +49,10 @@ enum class RowLayout { Plain, PrintZones };
 
 std::string Format(const Record& record, RowLayout layout = RowLayout::Plain, const FormulaRowArray* formulaRows = nullptr);
 // Replaces the whole file; false (with `error`) when it could not be written.
-bool Write(const std::filesystem::path& path, const Record& record, RowLayout layout = RowLayout::Plain,
+[[nodiscard]] bool Write(const std::filesystem::path& path, const Record& record, RowLayout layout = RowLayout::Plain,
            const FormulaRowArray* formulaRows = nullptr, std::string* error = nullptr);
 
-struct ReadOutcome {
+struct [[nodiscard]] ReadOutcome {
     bool opened = false;
     bool complete = false;          // every row, name, the contest and the date were present
     bool formulaRowsRead = false;   // the 21 FormulaRows lines were present
@@ -74,8 +74,8 @@ std::string TrimBlanks(std::string_view text);
 // "007-", "042-", "123-", "1234-".
 std::string ContestPrefix(long long contest);
 // "P" + prefix + date + suffix + ".qm2"; nullopt when the date or suffix would lead outside the folder.
-std::optional<std::string> SavedName(long long contest, std::string_view date, std::string_view suffix = {});
-std::optional<std::string> SavedNameFromText(std::string_view chosenText);  // "P" + text + ".qm2", checked
+[[nodiscard]] std::optional<std::string> SavedName(long long contest, std::string_view date, std::string_view suffix = {});
+[[nodiscard]] std::optional<std::string> SavedNameFromText(std::string_view chosenText);  // "P" + text + ".qm2", checked
 
 struct DateParts { std::string Day, Month, Year; };
 // Day 1-2, month 4-5, year 7-10; from 13 characters on the first three are skipped.

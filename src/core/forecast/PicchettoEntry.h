@@ -40,7 +40,7 @@ std::vector<std::string> PicchettoList(const std::filesystem::path& folder, std:
 std::filesystem::path TwentyRowFile(const ProgramFolders& folders);
 // Writes picchetto20.qmg and the saved copy of its contest and date; each row normalised first.
 // Returns the error text, empty on success.
-std::string SaveTwentyRowPicchetto(const ProgramFolders& folders, PicchettoFile::Record record, const SaveFields& fields);
+[[nodiscard]] std::string SaveTwentyRowPicchetto(const ProgramFolders& folders, PicchettoFile::Record record, const SaveFields& fields);
 
 // The outside program's picchetto export: contest, date parts and per row the names and the
 // percentages of 1 and X (the third is 100 minus both). `kindOffset` is 0 for "PBa_STT_", 1 for "PBaS_ST_".
@@ -50,7 +50,7 @@ struct OutsideImport {
     struct Row { std::string home, away, one, draw, two; };
     std::vector<Row> rows;  // as many as the file held, at most `rows`
 };
-std::optional<OutsideImport> ParseOutsidePicchetto(std::string_view fileText, int kindOffset, int rows);
+[[nodiscard]] std::optional<OutsideImport> ParseOutsidePicchetto(std::string_view fileText, int kindOffset, int rows);
 
 }  // namespace Pronostico3
 
@@ -61,9 +61,9 @@ std::filesystem::path PicchettoGroupRecord(const ProgramFolders& folders);
 namespace InserisciSquPic {
 
 // The date of the boxes when valid (day 1..31, month 1..12, year 1000 on): "dd-mm-yyyy".
-std::optional<std::string> CheckContestDate(std::string_view day, std::string_view month, std::string_view year);
+[[nodiscard]] std::optional<std::string> CheckContestDate(std::string_view day, std::string_view month, std::string_view year);
 
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
     bool saved = false;
     std::string error;  // empty on success
 };
@@ -82,7 +82,7 @@ namespace SalvaPicchetti {
 // For i = 3..13, the first i rows of the 14-match picchetto as "Picchetto<i>\picchetto.qmg" and,
 // with `savedName`, as that saved name there too: every file or none (the text of the failure).
 // One group, as SavePicchetto's.
-std::string SavePicchettoAllCounts(const ProgramFolders& folders, const PicchettoFile::Record& fourteen, const std::string& savedName,
+[[nodiscard]] std::string SavePicchettoAllCounts(const ProgramFolders& folders, const PicchettoFile::Record& fourteen, const std::string& savedName,
                                    const files::GroupFault& fault = {});
 // The files SavePicchettoAllCounts writes, with their bytes, added to `files`.
 void AddPicchettoAllCounts(const ProgramFolders& folders, const PicchettoFile::Record& fourteen, const std::string& savedName,

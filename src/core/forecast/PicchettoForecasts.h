@@ -22,7 +22,7 @@ struct LadderForecast {
 };
 // The 2N forecasts, each one sign fewer than the one before; nullopt when a match's second or third
 // ranked percentage is 0 (the ratios cannot be formed).
-std::optional<std::vector<LadderForecast>> BuildForecastTable(std::span<const Percentages> picchetto);
+[[nodiscard]] std::optional<std::vector<LadderForecast>> BuildForecastTable(std::span<const Percentages> picchetto);
 // The grid text of a ladder entry: two trailing blanks after a double, four after a fixed sign.
 std::string PaddedLadderText(const std::string& signs);
 
@@ -34,7 +34,7 @@ struct CoverageForecast {
     std::string label;  // "La Percentuale media coperta e del  87.53%"
 };
 // nullopt for a target outside 1..100.
-std::optional<CoverageForecast> BuildCoverageForecast(std::span<const Percentages> picchetto, int target);
+[[nodiscard]] std::optional<CoverageForecast> BuildCoverageForecast(std::span<const Percentages> picchetto, int target);
 // The list cell as a target: rounded, raised to 1, lowered to 100.
 int CoverageTarget(double cellValue);
 
@@ -62,12 +62,12 @@ std::vector<std::string> BaseSignsFromRankFile(std::string_view terText, int mat
 
 // ---- applying ------------------------------------------------------------------------------------
 // A forecast cell's text (any order of its signs, lower-case x) as a code; nullopt for anything else.
-std::optional<ForecastCode> ForecastCodeFromText(std::string_view text);
+[[nodiscard]] std::optional<ForecastCode> ForecastCodeFromText(std::string_view text);
 // A generated column's text as a filter-column sign code 1..7; 0 for "--" and anything else.
 int FilterCodeFromText(std::string_view text);
 
 // Appends a filter column (sign codes of matches 1..14, points low..high accepted) and makes the
 // filter-columns condition active; false when 10000 filter columns are already held.
-bool AddFilterColumn(CurrentSystem& system, const std::array<int, 14>& codes, int low, int high);
+[[nodiscard]] bool AddFilterColumn(CurrentSystem& system, const std::array<int, 14>& codes, int low, int high);
 
 }  // namespace core::Statist26

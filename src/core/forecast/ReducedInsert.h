@@ -19,7 +19,7 @@ namespace core::Pronostico {
 inline constexpr int kMaxReducedColumns = 20000;
 
 struct ReducedInsert {
-    enum class Status {
+    enum class [[nodiscard]] Status {
         Inserted,   // every line read
         Refused,    // missing file, short header or another shape ("Ridotto inesistente:")
         Tampered,   // the forecast's counts, but more than 20000 columns or a larger file ("Ridotto manomesso:")

@@ -13,7 +13,8 @@ namespace core {
 void DelayStats::Update(int v) {
     // 14 occurs only with 14 matches in play, so smaller counts see the same figures as the panel's
     // walk, whose delay of 14 never runs.
-    Multiuso::UpdateDelayStats(outings, lastPosition, runningDelay, longestDelay, position, v, 14);
+    // A measure outside 0..14 is refused and counts nothing, as the panel's walk does.
+    (void)Multiuso::UpdateDelayStats(outings, lastPosition, runningDelay, longestDelay, position, v, 14);
 }
 
 std::vector<std::string> ReadArchiveSelection(std::string_view fileText, int contestCount) {

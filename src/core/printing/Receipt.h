@@ -62,7 +62,7 @@ ReceiptPage LayoutReceiptPage(const ReceiptInputs& in);
 // The printed text of a forecast code ("1  ", "x  ", "2  ", "1x ", "12 ", "x2 ", "1x2") and of a
 // reduced-system pick, exactly as typed; an empty or unknown pick has none.
 std::string ReceiptSignText(ForecastCode code);
-std::optional<std::string> ReceiptPickText(const std::string& pick);
+[[nodiscard]] std::optional<std::string> ReceiptPickText(const std::string& pick);
 // One share of a cost text ("20,00") as the receipt writes it: cut, not rounded, to two decimals;
 // empty when the cost is not above 0.
 std::string ShareAmountText(const std::string& costText, int shares);

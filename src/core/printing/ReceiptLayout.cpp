@@ -50,14 +50,15 @@ std::optional<SlipOrderFields> ReadSlipOrder(const fs::path& file, std::string* 
     f.CostText = line(3);
     text::Reader in(line(6));
     int32_t skip = 0;
-    in.Read(f.Doubles);
-    in.Read(f.Triples);
-    in.Read(f.Columns);
-    in.Read(skip);
-    in.Read(skip);
-    in.Read(f.SystemNameCounter);
-    in.Read(f.QuoteCount);
-    in.Read(f.Il9ColumnCount);
+    // Numbers the line does not reach stay 0.
+    (void)in.Read(f.Doubles);
+    (void)in.Read(f.Triples);
+    (void)in.Read(f.Columns);
+    (void)in.Read(skip);
+    (void)in.Read(skip);
+    (void)in.Read(f.SystemNameCounter);
+    (void)in.Read(f.QuoteCount);
+    (void)in.Read(f.Il9ColumnCount);
     return f;
 }
 
@@ -126,7 +127,7 @@ ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem
 
 namespace {
 // The bytes of piramide\cedolag.txt; nullopt, and `error` says why, past its reader's bound.
-std::optional<std::string> ReceiptSettingsBytes(const ReceiptSettings& s, std::string* error) {
+[[nodiscard]] std::optional<std::string> ReceiptSettingsBytes(const ReceiptSettings& s, std::string* error) {
     text::FileWriter out;
     for (int i = 1; i <= 13; ++i) out.Line(std::to_string(s.Colours[static_cast<std::size_t>(i)]));
     for (const auto& a : s.Adverts) out.Line(a);
@@ -191,8 +192,9 @@ bool ReadPictureCatalogue(const fs::path& file, PictureCatalogue& c, std::string
     const auto& lines = *read;
     if (!lines.empty()) {
         text::Reader in(lines[0]);
-        in.Read(c.ChosenPicture);
-        in.Read(c.DrawingOption);
+        // Numbers the line does not reach keep their values.
+        (void)in.Read(c.ChosenPicture);
+        (void)in.Read(c.DrawingOption);
     }
     for (std::size_t k = 0; k < kPictureSlots && 4 + k < lines.size(); ++k) {
         const std::string& l = lines[4 + k];

@@ -33,7 +33,7 @@ struct SlipOrderFields {
 };
 // giocate\cedolina.txt; nothing when missing, empty, or refused as larger than any, which `problem`
 // (when given) tells.
-std::optional<SlipOrderFields> ReadSlipOrder(const std::filesystem::path& file, std::string* problem = nullptr);
+[[nodiscard]] std::optional<SlipOrderFields> ReadSlipOrder(const std::filesystem::path& file, std::string* problem = nullptr);
 // The sign text of a forecast digit of the file: "1" "1  ", "2" "x  ", "4" "2 ", "3" "1x ", "5" "12 ",
 // "6" "x2 ", "7" "1x2"; any other character as it is.
 std::string SignTextOfDigit(char digit);
@@ -64,7 +64,7 @@ struct ReceiptSettings {
 ReceiptSettings LoadReceiptSettings(const Program& program, std::string* problem = nullptr);
 // False, and `error` (when given) says why, when the file could not be written or would be larger
 // than its reader takes (the old file then stays).
-bool SaveReceiptSettings(const Program& program, const ReceiptSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SaveReceiptSettings(const Program& program, const ReceiptSettings& settings, std::string* error = nullptr);
 
 // Immagini\<category>\cartac.txt.
 struct PictureCatalogue {
@@ -74,14 +74,14 @@ struct PictureCatalogue {
 // Reads into `catalogue`; false (nothing changed) when the file is missing, or larger than
 // kPictureCatalogueBytes (far above its 155 short lines), which `problem` (when given) tells.
 inline constexpr std::uintmax_t kPictureCatalogueBytes = 1u << 20;
-bool ReadPictureCatalogue(const std::filesystem::path& file, PictureCatalogue& catalogue, std::string* problem = nullptr);
+[[nodiscard]] bool ReadPictureCatalogue(const std::filesystem::path& file, PictureCatalogue& catalogue, std::string* problem = nullptr);
 std::string PictureCatalogueText(const PictureCatalogue& catalogue);
 // The folder of a category below the program folder; empty for a name that is not a category.
 std::filesystem::path CategoryFolder(const Program& program, const std::string& category);
 // Immagini\Cartella.txt: the current category ("Natale\"), or empty when missing or no category, or
 // refused as larger than any, which `problem` (when given) tells.
 std::string ReadCurrentCategory(const Program& program, std::string* problem = nullptr);
-bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash);
+[[nodiscard]] bool WriteCurrentCategory(const Program& program, const std::string& categoryWithSlash);
 // The pictures of a folder: among its first 150 files in name order, those whose lower-cased name
 // ends in "gif" or "bmp" and has at most 20 characters, lower-cased.
 std::vector<std::string> ScanPictureFolder(const std::filesystem::path& folder);
@@ -89,7 +89,7 @@ std::vector<std::string> ScanPictureFolder(const std::filesystem::path& folder);
 // picture catalogue (when the category's folder is there) and the current category, saved as one
 // group: unless every file is written none changes. When the group cannot be written the settings
 // are saved alone; false, and `error` says why, only when the settings themselves were not written.
-bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSlash, const PictureCatalogue& catalogue,
+[[nodiscard]] bool SaveReceiptLayout(const Program& program, const std::string& categoryWithSlash, const PictureCatalogue& catalogue,
                        const ReceiptSettings& settings, std::string* error = nullptr, const files::GroupFault& fault = {});
 // A picture name that may be opened in its category folder (no separators, no "..").
 bool IsSafePictureName(const std::string& name);

@@ -87,11 +87,11 @@ std::string BoxFileText(const SlipGeometry& g, const SlipCalibration& calibratio
 std::string HeaderFileText(const SlipGeometry& g, const SlipHeader& h, const Corrections& c);
 // Reads the box file into the layout's slip columns; values not read keep theirs. False without a
 // file; `problem` then says why a file that is there was refused (empty for a missing one).
-bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration, std::string* problem = nullptr);
+[[nodiscard]] bool ReadBoxFile(const Program& program, const SlipGeometry& g, SlipCalibration& calibration, std::string* problem = nullptr);
 // Reads the header file; values not read keep theirs, a correction outside its bar's range is
 // refused (the correction keeps its value). No range test of the nine values here. False without a
 // file, with `problem` as for the box file.
-bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c, std::string* problem = nullptr);
+[[nodiscard]] bool ReadHeaderFile(const Program& program, const SlipGeometry& g, SlipHeader& h, Corrections& c, std::string* problem = nullptr);
 // The factory calibration of a layout: its header, no corrections, and the boxes of every stored
 // slip column laid out from them (those no window lays out continue the same spacings).
 void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, SlipCalibration& boxes);
@@ -99,12 +99,12 @@ void FactoryCalibration(const SlipGeometry& g, SlipHeader& h, Corrections& c, Sl
 // "OK": the box file, enal\variestampa.txt (only the ink level changes; the other print options stay
 // as the file holds them) and the header file, each replaced whole. Every file is tried; false with
 // the reasons in `error` when any failed.
-bool SaveCalibration(const Program& program, const SlipGeometry& g, const SlipCalibration& calibration, const SlipHeader& h,
+[[nodiscard]] bool SaveCalibration(const Program& program, const SlipGeometry& g, const SlipCalibration& calibration, const SlipHeader& h,
                      const Corrections& c, int inkLevel, std::string* error = nullptr);
 
 // At start-up: the box and header files of every layout that lacks them are written with the factory
 // calibration, so that a first start prints usable slips. False with `error` when a write failed.
-bool WriteMissingFactoryFiles(const Program& program, std::string* error = nullptr);
+[[nodiscard]] bool WriteMissingFactoryFiles(const Program& program, std::string* error = nullptr);
 
 }  // namespace TaraturaStampante
 }  // namespace core

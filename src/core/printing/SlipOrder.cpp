@@ -23,7 +23,7 @@ std::string LocalTime(const char* format) {
     return std::string(buf, n);
 }
 
-bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+[[nodiscard]] bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     return files::WriteAtomic(path, bytes, error);
@@ -85,9 +85,11 @@ bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const SlipOr
 }
 
 bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* error) {
+    // No receipt is pending for a file that was not written.
+    if (!WriteSlipOrderFile(program.ProgramFolder, order, error)) return false;
     program.tables.OpeningMode = "Cedolina";
     program.tables.SystemNameCounter = 0;
-    return WriteSlipOrderFile(program.ProgramFolder, order, error);
+    return true;
 }
 
 SlipOrder SlipOrderOf(const Program& program) {

@@ -32,13 +32,13 @@ std::string NowText();
 // The seven lines of the file (without line ends).
 std::string SlipOrderText(const SlipOrder& order);
 // Writes giocate\cedolina.txt below `programFolder`; on failure the old file stays.
-bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const SlipOrder& order, std::string* error = nullptr);
-// The same, and marks a pending receipt: OpeningMode "Cedolina", SystemNameCounter 0.
-bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* error = nullptr);
+[[nodiscard]] bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const SlipOrder& order, std::string* error = nullptr);
+// The same, and once written marks a pending receipt: OpeningMode "Cedolina", SystemNameCounter 0.
+[[nodiscard]] bool WriteSlipOrderFile(Program& program, const SlipOrder& order, std::string* error = nullptr);
 // What the hand-over file says of the program's current system, dated now.
 SlipOrder SlipOrderOf(const Program& program);
 // Writes the current system's hand-over file (the menu item and button that print the slips).
-bool WriteSlipOrderFile(Program& program, std::string* error = nullptr);
+[[nodiscard]] bool WriteSlipOrderFile(Program& program, std::string* error = nullptr);
 
 }  // namespace SlipHandOver
 
@@ -48,15 +48,15 @@ std::filesystem::path SlipCounterFile(const std::filesystem::path& programFolder
 // The counter of the contest: 1 when the file is missing, empty or unreadable; `problem` (when
 // given) says why a file that is there was refused.
 int LoadSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, std::string* problem = nullptr);
-bool SaveSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, int counter,
+[[nodiscard]] bool SaveSlipCounter(const std::filesystem::path& programFolder, long long contestNumber, int counter,
                      std::string* error = nullptr);
 // The number of the next generated system, "N" + that number its name: the stored counter + 1,
 // stored back at once so that no number is given twice. `count` numbers are taken together (the
 // first is returned, the counter advances by `count`). 0 when the counter could not be stored.
-int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber, int count = 1,
+[[nodiscard]] int TakeNextSlipNumber(const std::filesystem::path& programFolder, long long contestNumber, int count = 1,
                        std::string* error = nullptr);
 void LoadSlipCounter(Program& program, long long contestNumber);
-bool SaveSlipCounter(const Program& program, long long contestNumber, std::string* error = nullptr);
+[[nodiscard]] bool SaveSlipCounter(const Program& program, long long contestNumber, std::string* error = nullptr);
 }  // namespace MovimDeiForm
 
 }  // namespace core

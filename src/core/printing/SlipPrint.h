@@ -37,7 +37,7 @@ struct PrintSettings {
 // Reads what the files hold into `settings`; missing files or lines keep the values it has, and so
 // does a refused file, whose reason goes to `problem` (when given).
 void LoadPrintSettings(const Program& program, PrintSettings& settings, std::string* problem = nullptr);
-bool SavePrintSettings(const Program& program, const PrintSettings& settings, std::string* error = nullptr);
+[[nodiscard]] bool SavePrintSettings(const Program& program, const PrintSettings& settings, std::string* error = nullptr);
 // The nine lines of enal\variestampa.txt.
 std::string PrintSettingsText(const PrintSettings& settings);
 
@@ -82,7 +82,7 @@ class SlipRowReader {
 public:
     // False when the file cannot be opened, is larger than a store can be (files::ReadBounds::Store)
     // or holds more rows than any system has columns.
-    bool Open(const std::filesystem::path& file, int columnsOnSlip);
+    [[nodiscard]] bool Open(const std::filesystem::path& file, int columnsOnSlip);
     int64_t Rows() const { return rows_; }
     int64_t Slips() const { return static_cast<int64_t>(slipStarts_.size()); }
     int ColumnsOnSlip() const { return columnsOnSlip_; }
@@ -102,7 +102,7 @@ private:
 // `MergeColumnsForSlips`: the system's columns merged into rows by its CouplingMode ("No" copies
 // them), written to the row file. A cancelled merge leaves no rows (both counts 0) and the row file
 // as it was; so does a failed write.
-struct RowsResult {
+struct [[nodiscard]] RowsResult {
     int64_t Rows = 0;
     bool Cancelled = false;
     bool WriteFailed = false;

@@ -30,7 +30,7 @@ public:
     // Closes the page and starts the next, set up again: the millimetre frame, "Courier New" at
     // `fontSize`, black on white, no italic, no strike-through, portrait. False when the page could
     // not be kept: the document has failed and nothing more is drawn on it.
-    virtual bool NewPage(int fontSize) = 0;
+    [[nodiscard]] virtual bool NewPage(int fontSize) = 0;
     virtual void SetFontName(const std::string& name) = 0;
     virtual void SetFontSize(int points) = 0;
     virtual void SetFontBold(bool bold) = 0;

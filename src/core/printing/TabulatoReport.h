@@ -55,12 +55,12 @@ ForecastCounts CountForecast(const Program& program);
 // Reads the ranked codes of <DataFolder>ter.ter for 12 to 14 matches (nothing below): the three
 // triple blocks and the tail of the count in play, each value the text it is in its field. False
 // when the file is missing or ends before the last of them.
-bool ReadRankCodes(const Program& program, ReportContext& context);
+[[nodiscard]] bool ReadRankCodes(const Program& program, ReportContext& context);
 
 // `PrintSystemReport`: the first page, then every chosen section. Returns 0, or the error number
 // that ended the report (the lines drawn so far stay in the document). The cost of the columns to
 // pay is left in the system's SystemCostText, the one shared field the report writes.
-int PrintSystemReport(ReportState& s, Program& program, ReportContext& context);
+[[nodiscard]] int PrintSystemReport(ReportState& s, Program& program, ReportContext& context);
 
 // `MatchRowLabels` of the report: the numbers of the slip rows in play (FormulaRows), in order, for
 // the match lines 1..15; lines past the rows in play stay blank.

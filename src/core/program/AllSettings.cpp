@@ -13,7 +13,8 @@ void ReadAll(Program& program) {
     MovimDeiForm::LoadSettings(program, program.positions, program.settings);
     Settings::LoadRunSettings(program, program.settings, program.system.MatchCount);
     Settings::LoadArchiveName(program, program.settings);
-    MovimDeiForm::RankPicchettoSigns(program, program.system, program.picchetto, program.tables.PicchettoRanks);
+    // No picchetto yet: the ranks stay as they start.
+    (void)MovimDeiForm::RankPicchettoSigns(program, program.system, program.picchetto, program.tables.PicchettoRanks);
     Settings::FillLevelLabels(program.tables.LevelLabels);
     Settings::LoadSavedFilesFolder(program, program.settings);
     Settings::LoadPicchettoPercentages(program, program.settings);

@@ -15,7 +15,7 @@ void ReadAll(Program& program);
 // Writes every settings file that exit writes, in exit order (varie.csv, the four MovimDeiForm
 // files, toopp5.txt, numingioco.txt); a failing file does not stop the others. False (with the
 // failures in `error`) when one could not be saved.
-bool WriteAll(const Program& program, std::string* error = nullptr);
+[[nodiscard]] bool WriteAll(const Program& program, std::string* error = nullptr);
 }  // namespace Settings
 
 }  // namespace core

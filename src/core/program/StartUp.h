@@ -53,7 +53,7 @@ std::string CalibrationWindowFor(int slipLayout, int printOrientation);
 // A new program folder (or one whose files were deleted) has no rank files for the count in play;
 // every expansion and many conditions read them, so they are built from the picchetto in memory.
 // Files that exist are left as they are: only the match-count switch rebuilds them.
-bool BuildMissingRankFiles(Program& program, std::string* error = nullptr);
+[[nodiscard]] bool BuildMissingRankFiles(Program& program, std::string* error = nullptr);
 // Counts the contests of the archive selection (MovimDeiForm::CountArchiveContests).
 void CountArchiveContests(Program& program);
 // ---- steps of areas that land later ------------------------------------------------------
@@ -61,14 +61,14 @@ void CountArchiveContests(Program& program);
 void ComputePicchettoDeviation(Program& program);
 // Saves the current system under its name. Until the system files land there is nothing to save
 // them with, so it says so and returns false: a caller never takes a failed save for a saved one.
-bool SaveSystem(Program& program, std::string* error);
+[[nodiscard]] bool SaveSystem(Program& program, std::string* error);
 // Resets the current system to the empty system, keeping the match count (the system area fills
 // in every table it adds), and forgets the column-count estimate made for the old one.
 void ResetSystem(Program& program);
 
 // The exit's file work after the windows have closed: settings files, temporary column file.
 // False (with `error`) when a settings file could not be written.
-bool WriteExitFiles(Program& program, std::string* error);
+[[nodiscard]] bool WriteExitFiles(Program& program, std::string* error);
 
 }  // namespace StartUp
 }  // namespace core

@@ -79,7 +79,8 @@ void Estimate(Program& p) {
     hooks.ShowProgress = [&display](Program& program) {
         if (display.ShowForecastLabel) display.ShowForecastLabel(4, Count(program.engine.ForecastColumnCount));
     };
-    CalcoloPrevisione::EstimateColumns(p, hooks);
+    // A failed estimate has been shown through ShowError, and this is the run's last step.
+    (void)CalcoloPrevisione::EstimateColumns(p, hooks);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ bool Accepted(const DrawPlan& plan, const SlipColumn& forecast) {
 
 // One attempt; nullopt when the doubles cannot be placed (every free match draws "2" with no room
 // for another sign), which counts as a rejection instead of drawing for ever.
-std::optional<SlipColumn> Attempt(const DrawPlan& plan, int doubles, int triples, SpemiRid2::UniformSource& random) {
+[[nodiscard]] std::optional<SlipColumn> Attempt(const DrawPlan& plan, int doubles, int triples, SpemiRid2::UniformSource& random) {
     const int n = plan.MatchCount;
     std::array<uint8_t, 14> base{}, added{}, triple{};
     for (int m = 0; m < n; ++m) {

@@ -36,7 +36,7 @@ std::vector<int> CompleteAcceptedPresences(DrawPlan& plan);
 // Draws forecasts with `doubles` doubles and `triples` triples until one passes the filter; nullopt
 // when the rejections in a row pass kMaxRejections (or the counts cannot fit the matches).
 // `rejections` carries the count of rejections since the last accepted draw or failure.
-std::optional<SlipColumn> DrawFilteredForecast(const DrawPlan& plan, int doubles, int triples, SpemiRid2::UniformSource& random,
+[[nodiscard]] std::optional<SlipColumn> DrawFilteredForecast(const DrawPlan& plan, int doubles, int triples, SpemiRid2::UniformSource& random,
                                                int& rejections);
 
 // The presences of a forecast in each filter column.
@@ -52,7 +52,7 @@ class Stepper {
 public:
     Stepper(const Box& box, int lowest, int matchCount) : box_(box), lowest_(lowest), matchCount_(matchCount) {}
     // The next usable combination; nullopt when the box has none.
-    std::optional<std::pair<int, int>> Next();
+    [[nodiscard]] std::optional<std::pair<int, int>> Next();
 private:
     Box box_;
     int lowest_, matchCount_;

@@ -30,6 +30,6 @@ std::filesystem::path SettingsPath(const std::filesystem::path& programFolder);
 // given) saying why.
 WindowSettings LoadWindowSettings(const std::filesystem::path& file, int matchCount, std::string* problem = nullptr);
 // Cells of matches past `matchCount` are written "-".
-bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& s, int matchCount, std::string* error = nullptr);
+[[nodiscard]] bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& s, int matchCount, std::string* error = nullptr);
 
 }  // namespace core::StampaSingola

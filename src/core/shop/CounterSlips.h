@@ -87,7 +87,7 @@ std::string ForecastDigits(std::span<const uint8_t> codes, int matchCount);
 // Writes giocate\cprova.txt (the records) and giocate\prono.txt (one forecast a line) as one group
 // with the commit record SpemiRid2::PlayedGroupRecord, creating the folder when it is missing;
 // false with `error` when nothing could be written.
-bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::vector<SpemiRid2::GeneratedRecord>& records,
+[[nodiscard]] bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::vector<SpemiRid2::GeneratedRecord>& records,
                          const std::vector<std::string>& forecasts, std::string* error = nullptr, const files::GroupFault& fault = {});
 
 // The slips of a single-slip list handed over at once: the first `played` rows of each of records 1
@@ -103,6 +103,6 @@ ListedSlips GatherListedSlips(std::string_view cprova, int listed, int played, s
 // The forecast view's lines of list row `row` (1 for the first) in the text of giocate\prono.txt,
 // where every list row stands for `linesPerRow` lines (the slip columns of a slip, 1 for a system):
 // nothing when the file ends before the row's last line, and then the view stays hidden.
-std::optional<std::vector<std::string>> ForecastLinesOfRow(std::string_view prono, int row, int linesPerRow);
+[[nodiscard]] std::optional<std::vector<std::string>> ForecastLinesOfRow(std::string_view prono, int row, int linesPerRow);
 
 }  // namespace core::StampaSingola

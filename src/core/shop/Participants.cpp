@@ -33,7 +33,7 @@ const std::string& At(const std::vector<std::string>& values, std::size_t i) {
 }
 
 // Never a file its readers refuse: beyond either bound the save is refused and the old file stays.
-bool Save(const std::filesystem::path& file, const text::FileWriter& out, std::size_t records, std::string* error) {
+[[nodiscard]] bool Save(const std::filesystem::path& file, const text::FileWriter& out, std::size_t records, std::string* error) {
     const std::string bytes = out.Bytes();
     const auto refuse = [&](std::string why) {
         if (error) *error = std::move(why) + ": " + file.filename().string();

@@ -42,13 +42,13 @@ std::filesystem::path RegisterPath(const std::filesystem::path& programFolder);
 std::vector<RegisterRow> LoadRegister(const std::filesystem::path& file, std::string* problem = nullptr);
 // Writes every row with a name, five lines each; false (with `error`) when the file could not be
 // written, or would hold more than LoadRegister reads (kMaxParticipants, kMaxParticipantsBytes).
-bool SaveRegister(const std::filesystem::path& file, const std::vector<RegisterRow>& rows, std::string* error = nullptr);
+[[nodiscard]] bool SaveRegister(const std::filesystem::path& file, const std::vector<RegisterRow>& rows, std::string* error = nullptr);
 
 // Rows with an empty name are skipped; a missing file is an empty sheet. A file beyond the bound
 // is an empty sheet too, and `problem` (when given) says why.
 std::vector<ParticipantRecord> LoadSheet(const std::filesystem::path& file, std::string* problem = nullptr);
 // Writes every row, empty ones included (four empty lines); refused as SaveRegister is.
-bool SaveSheet(const std::filesystem::path& file, const std::vector<ParticipantRecord>& rows, std::string* error = nullptr);
+[[nodiscard]] bool SaveSheet(const std::filesystem::path& file, const std::vector<ParticipantRecord>& rows, std::string* error = nullptr);
 
 // The sheet list: the systems (qmr\*.sse) then the crossword schemes (andor\*.sck), each folder in
 // alphabetical order and lower-cased; the entry of the current system is selected, appended as
@@ -66,7 +66,7 @@ struct SheetLocation {
     std::string SheetName;
     std::filesystem::path File;
 };
-std::optional<SheetLocation> SheetFor(const std::filesystem::path& programFolder, std::string_view entry);
+[[nodiscard]] std::optional<SheetLocation> SheetFor(const std::filesystem::path& programFolder, std::string_view entry);
 
 // Sorting by a column: a cell that reads as a number compares as a number (numbers before texts),
 // any other as text. Stable, so equal cells keep their order.

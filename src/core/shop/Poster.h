@@ -36,7 +36,7 @@ inline constexpr std::uintmax_t kPosterBytes = 1u << 20;
 void LoadPoster(const std::filesystem::path& file, PosterTexts& texts, std::string* problem = nullptr);
 // Writes the 15 texts, one quoted text a line; false (with `error`) when the file could not be
 // written, or would be larger than kPosterBytes.
-bool SavePoster(const std::filesystem::path& file, const PosterTexts& texts, std::string* error = nullptr);
+[[nodiscard]] bool SavePoster(const std::filesystem::path& file, const PosterTexts& texts, std::string* error = nullptr);
 
 // One blank before and one after while the text is shorter than `width` characters.
 std::string Widen(std::string_view text, std::size_t width);

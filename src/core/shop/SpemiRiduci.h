@@ -71,7 +71,7 @@ long long ExpandedCount(std::span<const FittedRow> rows, int matchCount);
 // Replaces `store` by the expanded columns, each fitted row in its place with its first signs and
 // the split-off columns after the last row in the order they were split off. False, and the store
 // untouched, when they would pass kMaxExpandedColumns.
-bool ExpandFittedRows(std::span<const FittedRow> rows, int matchCount, SystemColumnStore& store);
+[[nodiscard]] bool ExpandFittedRows(std::span<const FittedRow> rows, int matchCount, SystemColumnStore& store);
 
 // ---- enal\Rid.txt ----------------------------------------------------------------------------
 // Lines 1-13 the codes of matches 1-13, 14-26 their fixed flags, 27-28 code and flag of match 14.
@@ -82,7 +82,7 @@ struct StoredPicks {
 };
 // Nothing stored when enal\Rid.txt is missing, or refused (`problem`, when given, then says why).
 StoredPicks LoadForecastSettings(const std::filesystem::path& programFolder, std::string* problem = nullptr);
-bool SaveForecastSettings(const std::filesystem::path& programFolder, const StoredPicks& picks);
+[[nodiscard]] bool SaveForecastSettings(const std::filesystem::path& programFolder, const StoredPicks& picks);
 
 // ---- hand-over files ------------------------------------------------------------------------------
 struct PlayedSystem {
@@ -101,12 +101,12 @@ std::string SlipDigitsOfPicks(std::span<const std::string> pickTexts);
 // The description of a list row by its guarantee code.
 std::string_view DescriptionOf(int guaranteeCode);
 // giocate\cedolina.txt, created anew.
-bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const PlayedSystem& played);
+[[nodiscard]] bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const PlayedSystem& played);
 // Appends the block "***", the seven receipt lines and one line of sign digits per column (at
 // least 13 digits, 0 beyond the match count) to giocate\c<contest>.cna, without reading the
 // register. A register is never let grow past the bound its readers take (PlayedRegister): that
 // block is refused, the register stays as it was and `error` says why; so does a failed write.
-bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
+[[nodiscard]] bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
                             const SystemColumnStore& columns, int matchCount, std::string* error = nullptr);
 // Whether the shop name "N" + number is in use: a saved system (qmr\N<k>.sse) or merged rows
 // (qmr\N<k>.ss2, a print's fitted rows or a system's) are on disk under it.

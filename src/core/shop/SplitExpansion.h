@@ -52,7 +52,7 @@ struct ExpandedSistemino {
     int number = 0;
 };
 
-struct ExpansionOutcome {
+struct [[nodiscard]] ExpansionOutcome {
     std::vector<ExpandedSistemino> sistemini;
     long long total = 0;        // the columns of all sistemini, each with il9ColumnCount added
     std::string cprova, prono, spoglio;  // the three files' bytes
@@ -76,7 +76,7 @@ ExpansionOutcome ExpandSistemini(const std::filesystem::path& programFolder, con
 // Writes the three files under giocate\ as one group with the commit record PlayedGroupRecord: a
 // kill at any moment leaves the three of one run; false with `error` when nothing was written.
 // `fault` is for tests that stop the save at each of its steps.
-bool WriteExpansionFiles(const std::filesystem::path& programFolder, const ExpansionOutcome& outcome,
+[[nodiscard]] bool WriteExpansionFiles(const std::filesystem::path& programFolder, const ExpansionOutcome& outcome,
                          std::string* error = nullptr, const files::GroupFault& fault = {});
 // The commit record of the saves of the played files giocate\cprova.txt, prono.txt and spoglio.txt.
 std::filesystem::path PlayedGroupRecord(const std::filesystem::path& programFolder);
@@ -174,7 +174,7 @@ void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& record)
 std::uintmax_t GeneratedRecordHeadBytes(const GeneratedRecord& record);
 // Record k (1 for the first); nullopt when the file has fewer. Reads up to the record, never the
 // whole file into memory.
-std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);
+[[nodiscard]] std::optional<GeneratedRecord> ReadGeneratedRecord(std::string_view text, int k);
 // Every record in file order, in one pass over the text: `take(k, record)` for k = 1, 2, ... until
 // it returns false or the records end. Reading all records costs what reading the file once costs.
 void ForEachGeneratedRecord(std::string_view text, const std::function<bool(int, GeneratedRecord&&)>& take);
@@ -185,10 +185,10 @@ void ForEachGeneratedRecord(std::string_view text, const std::function<bool(int,
 inline constexpr std::size_t kShortestRecordRow = 14, kLongestRecordRow = 15;
 inline constexpr std::uintmax_t kMaxRecordRows = kMaxPlayedFileBytes / kRowLineBytes;
 // Empty when record k's rows are ones a writer gives; else why the file is refused, for the user.
-std::string RecordRowsFault(const GeneratedRecord& record, int k);
+[[nodiscard]] std::string RecordRowsFault(const GeneratedRecord& record, int k);
 // Record k (1 for the first) for a hand-over: nullopt when the file has fewer, or with `problem`
 // set when its rows are refused.
-std::optional<GeneratedRecord> ReadPlayableRecord(std::string_view text, int k, std::string* problem);
+[[nodiscard]] std::optional<GeneratedRecord> ReadPlayableRecord(std::string_view text, int k, std::string* problem);
 // The record's rows as columns 1 to rows.size() of a store of 15 positions (the last the il 9 mark),
 // each digit 0 to 7 the cell's signs, any other character 0; the store keeps single signs only.
 void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns);

@@ -42,7 +42,7 @@ struct GenerationInput {
 // B1 (p1) and B2 (p1 + pX) of matches 1 to matchCount from a picchetto file (three whole numbers a
 // line); nullopt when the file is missing, shorter or holds something else; `problem` (when given)
 // then says why a file that is there was refused.
-std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount,
+[[nodiscard]] std::optional<std::array<std::array<int, 2>, 14>> ReadPicchettoBounds(const std::filesystem::path& file, int matchCount,
                                                                       std::string* problem = nullptr);
 
 // The doubles and triples bars of a range box: [0] the minimums, [1] the maximums.
@@ -61,7 +61,7 @@ struct CountBounds {
 };
 CountBounds FitBounds(const GenerationInput& in);
 // Nothing is drawable: the text to show, empty when the generation can run.
-std::string RefusalOf(const GenerationInput& in, const CountBounds& b);
+[[nodiscard]] std::string RefusalOf(const GenerationInput& in, const CountBounds& b);
 
 // The running counts of one pass's candidates (e triples, d doubles, kept from one to the next).
 struct DrawState {
@@ -90,7 +90,7 @@ enum class GenerationEnd {
     Refused,     // nothing can be drawn with these bounds or this picchetto
 };
 
-struct GenerationResult {
+struct [[nodiscard]] GenerationResult {
     GenerationEnd end = GenerationEnd::Covered;
     std::vector<Cells> sistemini;  // written only for Covered and Exhausted
     std::string message;           // for Refused

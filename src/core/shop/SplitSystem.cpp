@@ -37,7 +37,7 @@ std::string Trim(std::string_view s) {
 }
 
 // The numbers of a number line (blanks or commas between them); nullopt when an item is no number.
-std::optional<std::vector<long long>> Numbers(std::string_view line) {
+[[nodiscard]] std::optional<std::vector<long long>> Numbers(std::string_view line) {
     std::vector<long long> out;
     std::size_t i = 0;
     while (i < line.size()) {

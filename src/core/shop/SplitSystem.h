@@ -53,10 +53,10 @@ std::string SplitSystemText(const SplitSystem& split);
 // piramide\<name>.ssr below the program folder; empty when the name could leave the folder.
 std::filesystem::path SplitSystemFile(const std::filesystem::path& programFolder, std::string_view name);
 // Creates piramide\ when missing and replaces the file whole; false with `error` when it could not.
-bool SaveSplitSystem(const std::filesystem::path& programFolder, std::string_view name, const SplitSystem& split,
+[[nodiscard]] bool SaveSplitSystem(const std::filesystem::path& programFolder, std::string_view name, const SplitSystem& split,
                      std::string* error = nullptr);
 
-struct LoadOutcome {
+struct [[nodiscard]] LoadOutcome {
     std::optional<SplitSystem> split;  // nullopt: nothing usable, `message` says why
     std::string message;
 };

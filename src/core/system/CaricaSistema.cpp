@@ -198,13 +198,14 @@ void ClearFinalColumns(const ProgramFolders& folders, CurrentSystem& s) {
     s.ColumnsGenerated = false;
     s.ColumnsPresent = false;
     s.ConditionsModified = 0;
-    if (paths::IsSafeFileName(s.SystemName)) files::WriteAtomic(SystemPath(folders, s, ".ss2"), "");
+    // The merged count is 0: rows an emptying leaves behind are never read.
+    if (paths::IsSafeFileName(s.SystemName)) (void)files::WriteAtomic(SystemPath(folders, s, ".ss2"), "");
 }
 
 namespace {
 
 // The text of the column file, built with the save's progress box; nullopt when the user cancelled.
-std::optional<std::string> ColumnsText(CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress) {
+[[nodiscard]] std::optional<std::string> ColumnsText(CurrentSystem& s, SystemRunState& run, const ColumnProgress& progress) {
     run.ProgressCancel = -1;
     run.ProgressBusy = -1;
     auto text = ColumnFile::Write(s.SystemColumns, s.SystemColumnCount, s.MatchCount, [&](int32_t column) {
@@ -387,7 +388,8 @@ LoadOutcome LoadSystem(const ProgramFolders& folders, CurrentSystem& system, Sys
     const int32_t previousCount = system.MatchCount;
     // A save killed after its commit point is completed first: the description and the columns
     // read below are then always those of one save.
-    files::RecoverGroup(SystemPairRecord(folders, system.SystemName));
+    // A record that cannot be completed stays for the next try; the files read are those on disk.
+    (void)files::RecoverGroup(SystemPairRecord(folders, system.SystemName));
     std::string problem;
     auto text = files::ReadText(SystemPath(folders, system, ".sse"), files::ReadBounds::SystemFile, &problem);
     // A file that is there but refused is no missing file: the system in memory stays as it was.

@@ -35,7 +35,7 @@ void DiscardDerivedResults(CurrentSystem& system);
 // lets the event loop run once. The run then tests SystemRunState::ProgressCancel.
 using ColumnProgress = std::function<void(int32_t column)>;
 
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
     enum class Result { Saved, Refused, Cancelled, Failed };
     Result result = Result::Saved;
     bool columnsWritten = false;  // the column file was rewritten
@@ -75,7 +75,7 @@ std::filesystem::path SystemPairRecord(const ProgramFolders& folders, const std:
 bool ColumnsDueOnSave(const ProgramFolders& folders, const CurrentSystem& system, const ProgramSettings& settings);
 
 // The match count stored in line 1 of qmr\<SystemName>.sse, when the file has a whole header.
-std::optional<int32_t> ReadSystemHeader(const ProgramFolders& folders, const CurrentSystem& system);
+[[nodiscard]] std::optional<int32_t> ReadSystemHeader(const ProgramFolders& folders, const CurrentSystem& system);
 
 // Back colours (0xBBGGRR) of the forecast window's reduced-columns label.
 inline constexpr int kIntegralCountColour = 0xC0C0FF;  // red 255, green 192, blue 192
@@ -84,7 +84,7 @@ inline constexpr int kReducedCountColour = 0xFFFF80;   // red 128, green 255, bl
 // reduced one.
 int ReducedCountColour(const CurrentSystem& system);
 
-struct LoadOutcome {
+struct [[nodiscard]] LoadOutcome {
     bool refused = false;          // the file was refused: the current system is unchanged
     bool columnsLoaded = false;    // the column file held every column the header claims
     bool matchCountChanged = false;
@@ -107,7 +107,7 @@ SaveOutcome SaveFinalColumns(const ProgramFolders& folders, CurrentSystem& syste
 // Reads SystemColumnCount columns from qmr\<SystemName>.cna into SystemColumns; a missing, short or
 // cancelled read leaves the system without columns, and so does a refused one, whose reason goes to
 // `problem` (when given). Returns whether every column was read.
-bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, const ColumnProgress& progress = {},
+[[nodiscard]] bool LoadFinalColumns(const ProgramFolders& folders, CurrentSystem& system, SystemRunState& run, const ColumnProgress& progress = {},
                       std::string* problem = nullptr);
 
 }  // namespace CaricaSistema

@@ -33,12 +33,12 @@ std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, 
 // line is the sign its k-th character writes ("1", "2", "4"), anything else no sign; a line ends at
 // a comma or at its end. nullopt when the text holds fewer lines or `tick` stopped the run; `store` is then
 // left as it was.
-bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick = {});
+[[nodiscard]] bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick = {});
 
 // The column file re-work mode walks, one column a line. A file with more lines than a system can
 // hold (SystemFile::kMaxSystemColumns) or larger than such a file can be is refused whole, never
 // cut; it is read as one text, never as one string per line.
-enum class ReworkRead { Read, Missing, TooLong };
+enum class [[nodiscard]] ReworkRead { Read, Missing, TooLong };
 ReworkRead ReadForRework(const std::filesystem::path& file, std::string& text);
 
 }  // namespace ColumnFile

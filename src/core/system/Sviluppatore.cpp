@@ -114,7 +114,8 @@ Applied Apply(const ProgramFolders& folders, CurrentSystem& s, ProgramSettings& 
     if (c.CouplingMode != st.CouplingMode) {
         // Rows merged the old way are no longer the system's.
         if (paths::IsSafeFileName(s.SystemName))
-            files::WriteAtomic(folders.PathOf(std::string(paths::kQmr) + "/" + s.SystemName + ".ss2"), "");
+            // The merged count is 0: rows an emptying leaves behind are never read.
+            (void)files::WriteAtomic(folders.PathOf(std::string(paths::kQmr) + "/" + s.SystemName + ".ss2"), "");
         s.MergedRowCount = 0;
         st.CouplingMode = c.CouplingMode;
         s.StoredMergedRowCount = 0;

@@ -27,7 +27,7 @@ inline constexpr int32_t kMaxSystemColumns = 4'782'969;
 // ReducedColumnCount and SystemColumnCount are written as 0.
 std::string Write(const CurrentSystem& system, bool saveColumns);
 
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
     bool refused = false;
     std::string message;       // why the file was refused
     bool empty = false;        // nothing at all could be read
@@ -54,7 +54,7 @@ int32_t LoadedMatchCount(long long stored);
 namespace Avvio {
 // The twenty AND/OR boxes as one block of lines.
 void WriteAndOrFilters(text::FileWriter& out, const CurrentSystem& system);
-enum class BlockRead { Complete, Ended, Refused };
+enum class [[nodiscard]] BlockRead { Complete, Ended, Refused };
 // Reads a block item by item; an early end leaves what was not read as it was. A box count outside
 // 0..500 is refused (nothing of that box is read) and `message` says so.
 BlockRead ReadAndOrFilters(text::Reader& in, CurrentSystem& system, std::string* message = nullptr);

@@ -58,9 +58,13 @@ std::vector<ListedSystem> ListSystems(const fs::path& qmrFolder) {
 
 bool DeleteSystemFiles(const fs::path& qmrFolder, const std::string& name) {
     if (!paths::IsSafeFileName(name)) return false;
-    std::error_code ec;
-    for (const char* extension : {".cna", ".sse", ".ss2"}) fs::remove(FileOf(qmrFolder, name, extension), ec);
-    return true;
+    bool removed = true;
+    for (const char* extension : {".cna", ".sse", ".ss2"}) {
+        std::error_code ec;
+        fs::remove(FileOf(qmrFolder, name, extension), ec);
+        if (ec) removed = false;
+    }
+    return removed;
 }
 
 bool HasParticipantsSheet(const fs::path& qmrFolder, const std::string& name) {
@@ -118,7 +122,8 @@ bool CopySystem(const fs::path& from, const fs::path& to, const std::string& nam
     // A save of the source killed after its commit is completed before its files are read, and the
     // two files land in the target as one group: the target never pairs a description with other
     // columns than its own.
-    files::RecoverGroup(FileOf(from, name, ".commit"));
+    // A record that cannot be completed stays for the next try; the copy takes the files on disk.
+    (void)files::RecoverGroup(FileOf(from, name, ".commit"));
     // Either folder may be one of the user's, which start-up never tidies: a copy killed there
     // earlier is completed (committed) or its temporaries removed (not committed) now.
     files::TidyFolder(from, files::TidyScope::OtherFolder);

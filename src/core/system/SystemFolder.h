@@ -26,11 +26,11 @@ inline constexpr const char* kUnknownSystem = "Sistema Sconosciuto";
 std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmrFolder);
 
 // Deletes <name>.cna, <name>.sse and <name>.ss2, whatever the case of their letters on disk; a
-// missing file is skipped. False for a name that would leave the folder.
-bool DeleteSystemFiles(const std::filesystem::path& qmrFolder, const std::string& name);
+// missing file is skipped. False for a name that would leave the folder, or when a file is still there.
+[[nodiscard]] bool DeleteSystemFiles(const std::filesystem::path& qmrFolder, const std::string& name);
 // The participants sheet <name>.par when it exists and is not empty.
 bool HasParticipantsSheet(const std::filesystem::path& qmrFolder, const std::string& name);
-bool DeleteParticipantsSheet(const std::filesystem::path& qmrFolder, const std::string& name);
+[[nodiscard]] bool DeleteParticipantsSheet(const std::filesystem::path& qmrFolder, const std::string& name);
 
 // Replaces qmr.qmr by a copy of <name>.cna; without a column file no copy is left.
 void CopyColumnsToTempFile(const std::filesystem::path& qmrFolder, const std::string& name);
@@ -53,7 +53,7 @@ std::vector<std::filesystem::path> ExistingTargets(const std::filesystem::path& 
 // would leave the folder, the system file is missing, or the copy failed (the target unchanged).
 // Copies that a kill interrupted in either folder are completed or removed first. `fault` is for
 // tests that stop the copy at each of its steps.
-bool CopySystem(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& name, std::string* error,
+[[nodiscard]] bool CopySystem(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& name, std::string* error,
                 const files::GroupFault& fault = {});
 
 }  // namespace Importa

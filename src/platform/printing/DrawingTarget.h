@@ -157,7 +157,7 @@ public:
     double TopOffsetMm() const { return topOffsetMm_; }
     void NewPage() override;
     // Ends the job and sends it; false (with `error`) when it failed. Nothing drawn: nothing sent, true.
-    bool EndDoc(QString* error = nullptr);
+    [[nodiscard]] bool EndDoc(QString* error = nullptr);
     void KillDoc();
     bool JobOpen() const { return painter_.isActive(); }
     bool HasFailed() const { return failed_; }

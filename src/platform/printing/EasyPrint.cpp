@@ -36,7 +36,7 @@ QSizeF OwnSizeMm(const QImage& picture) {
     return {picture.width() / dpmX * 1000, picture.height() / dpmY * 1000};
 }
 
-std::optional<int> DefaultSetupDialog(Printer& printer, QWidget* parent) {
+[[nodiscard]] std::optional<int> DefaultSetupDialog(Printer& printer, QWidget* parent) {
     auto job = printer.Open();
     if (!job) return std::nullopt;
     QPageSetupDialog dialog(job.get(), parent);
@@ -183,9 +183,10 @@ void EasyPrint::SetForeColor(std::uint32_t Color) {
 void EasyPrint::SetPaperSize(int lPapersize) {
     if (printer_.SetPaperSize(lPapersize)) printerTarget_.Remeasure();
 }
-void EasyPrint::SetCopies(int lCopies) { printer_.SetCopies(lCopies); }
-void EasyPrint::SetPrintQuality(int Quality) { printer_.SetPrintQuality(Quality); }
-void EasyPrint::SetColorMode(int Output) { printer_.SetColorMode(Output); }
+// A value the printer refuses leaves its setting as it was.
+void EasyPrint::SetCopies(int lCopies) { (void)printer_.SetCopies(lCopies); }
+void EasyPrint::SetPrintQuality(int Quality) { (void)printer_.SetPrintQuality(Quality); }
+void EasyPrint::SetColorMode(int Output) { (void)printer_.SetColorMode(Output); }
 void EasyPrint::SetOrientation(int value) {
     if (printer_.SetOrientation(value)) printerTarget_.Remeasure();
 }

@@ -128,8 +128,8 @@ public:
     int Page() const;
     int PagineTotAnteprima() const { return static_cast<int>(pages_.size()); }
 
-    bool ShowPrinterProperties(QWidget* parent, QString& DeviceName);
-    bool ShowPrinterSetup(QWidget* parent, QString& DeviceName);
+    [[nodiscard]] bool ShowPrinterProperties(QWidget* parent, QString& DeviceName);
+    [[nodiscard]] bool ShowPrinterSetup(QWidget* parent, QString& DeviceName);
 
     // ---- drawing --------------------------------------------------------------------------------
     void PrintLeft(float XPos, float YPos, const QString& Testo, float Rientro, int WidthMax);
@@ -144,7 +144,7 @@ public:
     float TextHeight(const QString& sText) const { return static_cast<float>(target_->TextHeight(sText)); }
     // Ends the document: sends the print job, or opens the preview and returns when it closes.
     // False when a direct print failed (it has been reported).
-    bool EndDoc();
+    [[nodiscard]] bool EndDoc();
     void NewPage();
     void KillDoc();
     void LoadComboPrinters(QComboBox& cmb) const;
@@ -157,7 +157,7 @@ public:
     static double ScaleByZoom(double value, int zoom);
     void VisualizzaPaginaAnteprima(int page, int zoom, int offsetX, int offsetY);
     void StampaPaginaAnteprima(int page, int offsetX, int offsetY);
-    bool DeletePage(int page);
+    [[nodiscard]] bool DeletePage(int page);
     // The preview's picture becomes the output target; null means the printer.
     void SetPreviewTarget(DrawingTarget* picture);
     DrawingTarget& OutputTarget() { return *target_; }
@@ -170,7 +170,7 @@ public:
     bool ErrorsMuted() const { return errorsMuted_; }
     void ReportError(int number, const QString& description);
     // Ends the printer's job after a page or pages replayed on it; reports a failure and answers false.
-    bool EndPrinterJob();
+    [[nodiscard]] bool EndPrinterJob();
 
     // Helpers of the text output, public for their rules to be checked on their own.
     static int CountLineBreaks(const QString& text);
@@ -187,7 +187,7 @@ private:
     void DrawGridLine(long x1, long y1, long x2, long y2);
     void ComputeUnprintableArea();
     void CheckPrinter();
-    bool Replay(int page, std::optional<int> zoom, int offsetX, int offsetY);
+    [[nodiscard]] bool Replay(int page, std::optional<int> zoom, int offsetX, int offsetY);
 
     Printer& printer_;
     PrinterTarget printerTarget_;

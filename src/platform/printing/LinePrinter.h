@@ -17,6 +17,6 @@ struct TextLine {
 
 // Prints the lines as one job on the printer's current target; false (with `error`) when the job
 // could not start. Lines begin at the top-left of the printable area.
-bool PrintTextLines(Printer& printer, const std::vector<TextLine>& lines, const QString& fontName, QString* error = nullptr);
+[[nodiscard]] bool PrintTextLines(Printer& printer, const std::vector<TextLine>& lines, const QString& fontName, QString* error = nullptr);
 
 }  // namespace platform::printing

@@ -12,7 +12,7 @@ constexpr const char* kMono = "Liberation Mono";
 constexpr const char* kSerif = "Liberation Serif";
 
 // Registers the shipped faces once, the first time a page asks for a font.
-bool LoadFaces() {
+[[nodiscard]] bool LoadFaces() {
     static const bool loaded = [] {
         bool all = true;
         for (const char* file : {"LiberationSans-Regular", "LiberationSans-Bold", "LiberationMono-Regular", "LiberationMono-Bold",
@@ -38,8 +38,9 @@ QString PrintFamily(const QString& face) {
 
 QFont PrintFont(const QString& face) {
     // Registered with the application, the shipped family is found by its own name, which no
-    // substitution rule of the machine rewrites.
-    LoadFaces();
+    // substitution rule of the machine rewrites. A face not registered falls back to the machine's
+    // own, which PrintFacesLoaded tells.
+    (void)LoadFaces();
     return QFont(PrintFamily(face));
 }
 

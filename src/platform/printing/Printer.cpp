@@ -19,7 +19,7 @@ namespace {
 constexpr double kPdfMarginMm = 5.0;
 constexpr int kPdfResolution = 600;
 
-std::optional<QPageSize::PageSizeId> PageSizeOf(int code) {
+[[nodiscard]] std::optional<QPageSize::PageSizeId> PageSizeOf(int code) {
     switch (code) {
         case 1: return QPageSize::Letter;
         case 5: return QPageSize::Legal;

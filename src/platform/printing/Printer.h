@@ -48,25 +48,25 @@ public:
     // The current printer's device name; empty when printing goes to PDF with no printer chosen.
     QString DeviceName() const { return deviceName_; }
     // Makes the installed printer of that name current; false (current printer unchanged) when none is.
-    bool Select(const QString& name);
+    [[nodiscard]] bool Select(const QString& name);
     // Makes a PDF file the target of the next jobs, whatever printers are installed.
     void SelectPdf() { deviceName_.clear(); }
     // True when the next job goes to a PDF file.
     bool PrintsToPdf() const { return !IsRealPrinter(deviceName_); }
 
     int Orientation() const { return orientation_; }  // 1 portrait, 2 landscape
-    bool SetOrientation(int value);
+    [[nodiscard]] bool SetOrientation(int value);
     int PaperSize() const { return paperSize_; }
-    bool SetPaperSize(int code);  // false: the printer refuses the code
+    [[nodiscard]] bool SetPaperSize(int code);  // false: the printer refuses the code
     int Copies() const { return copies_; }
-    bool SetCopies(int value);
+    [[nodiscard]] bool SetCopies(int value);
     int PrintQuality() const { return quality_; }
-    bool SetPrintQuality(int value);
+    [[nodiscard]] bool SetPrintQuality(int value);
     int ColorMode() const { return colorMode_; }  // 1 monochrome, 2 colour
-    bool SetColorMode(int value);
+    [[nodiscard]] bool SetColorMode(int value);
 
     // The printable page of the current printer with the current settings; nullopt when it cannot be measured.
-    std::optional<PrinterMetrics> Metrics() const;
+    [[nodiscard]] std::optional<PrinterMetrics> Metrics() const;
     // A printer configured for a job, ready for a QPainter; nullptr (with `error`) when none can be made.
     std::unique_ptr<QPrinter> Open(QString* error = nullptr) const;
     // The PDF file the last job opened went to; empty when it went to a printer.

@@ -16,7 +16,8 @@ bool SelectPrinterByName(Printer& printer, const QString& name) {
     // A printer that was removed: the walk through the installed printers ends on the last one, and
     // printing goes there (the prompt before a print names it).
     const QStringList installed = printer.Installed();
-    if (!installed.isEmpty()) printer.Select(installed.back());
+    // One of the installed printers: it is there.
+    if (!installed.isEmpty()) (void)printer.Select(installed.back());
     return false;
 }
 
@@ -32,7 +33,8 @@ int FillPrinterList(QComboBox& list, Printer& printer, std::string& remembered, 
     if (remembered.empty()) remembered = list.itemText(0).toStdString();
     const int at = list.findText(QString::fromStdString(remembered));
     list.setCurrentIndex(at);
-    if (at >= 0 && shown == ShownEntry::MadeCurrent) SelectPrinterByName(printer, list.itemText(at));
+    // A removed printer falls back to the last installed one, which the list then names.
+    if (at >= 0 && shown == ShownEntry::MadeCurrent) (void)SelectPrinterByName(printer, list.itemText(at));
     return at;
 }
 

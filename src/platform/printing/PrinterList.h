@@ -17,7 +17,7 @@ inline constexpr const char* kPdfPrinterChoice = "File PDF";
 // that is neither (a printer removed since it was chosen) the last installed printer becomes current,
 // or with none installed the current one stays; the result is then false. Every print path that names
 // its printer from a setting goes through this one rule.
-bool SelectPrinterByName(Printer& printer, const QString& name);
+[[nodiscard]] bool SelectPrinterByName(Printer& printer, const QString& name);
 
 // The current printer as a printer list names it: its device name, or the PDF entry when none is chosen.
 QString CurrentPrinterChoice(const Printer& printer);

@@ -43,7 +43,7 @@ struct SlipJob {
     std::function<bool(int64_t slipNumber)> AfterSlip;
 };
 
-struct SlipJobResult {
+struct [[nodiscard]] SlipJobResult {
     int64_t SlipsDrawn = 0;
     int64_t LastSlipNumber = 0;
     bool Stopped = false;      // the caller stopped it

@@ -94,7 +94,8 @@ cPrinterPreview::~cPrinterPreview() {
 
 void cPrinterPreview::SetOrientation(const QVariant& vData) {
     if (docOpen_ || docEnded_) return;
-    printer_.SetOrientation(vData.toInt());
+    // A value the printer refuses leaves its orientation as it was.
+    (void)printer_.SetOrientation(vData.toInt());
     orientation_ = vData;
 }
 

@@ -61,12 +61,12 @@ public:
     bool Failed() const { return failed_; }
     // Ends the document and makes page 1 current (EndDoc, ShowReport); true when the document is whole
     // and may be shown or printed.
-    bool Finish();
+    [[nodiscard]] bool Finish();
     void ShowPage(int Pagina);
     // Prints a page (the current one when none is given) as a job of its own; false when it did not print.
-    bool PrintPage(std::optional<int> Pagina = std::nullopt);
+    [[nodiscard]] bool PrintPage(std::optional<int> Pagina = std::nullopt);
     // Prints the whole document as one job; false when it did not print.
-    bool PrintReport();
+    [[nodiscard]] bool PrintReport();
     int Pages() const { return pages_; }
     int Page() const { return page_; }
     bool DocOpen() const { return docOpen_; }
@@ -173,7 +173,7 @@ private:
 
     bool Recording() const { return docOpen_ && painter_.isActive(); }
     void StartChannelPage();
-    bool AppendPageFile();
+    [[nodiscard]] bool AppendPageFile();
     QByteArray PageBytes(int Pagina) const;
     void ApplyPen();
     void ApplyBrush();
@@ -181,7 +181,7 @@ private:
     void RefreshFont();
     void DrawShape(bool ellipse, bool Filled, QPoint a, QPoint b, Colour ForeColor, Colour backColor);
     void DrawTextRun(QPoint at, const QString& text, int qtFlags, const QRect* box);
-    bool PlayPages(const std::vector<int>& pages);
+    [[nodiscard]] bool PlayPages(const std::vector<int>& pages);
     // The printer error box, with `reason` in place of the printer's causes when given, and the caller stopped.
     void ReportStartFailure(const QString& reason = {});
     void SetAxis(Axis& axis, int from, int to, int deviceExtent, int& stored16);

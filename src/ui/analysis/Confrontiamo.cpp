@@ -266,7 +266,8 @@ void Confrontiamo::Esci_Click(int index) {
             if (MSFlexGrid6->rowCount() < 3) return;
             platform::printing::Printer printer(program_.ProgramFolder);
             if (preparePrinter) preparePrinter(printer);
-            printer.Select(Q(program_.settings.LastUsedPrinter));
+            // A printer no longer there leaves the current one, which the question below names.
+            (void)printer.Select(Q(program_.settings.LastUsedPrinter));
             const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                            {"", "Accettarsi che la carta sia", "inserita nella stampante.",
                                             "Premere 'Sì' Per Procedere con la Stampa.:"},
@@ -297,7 +298,8 @@ void Confrontiamo::PrintListing() {
 
     platform::printing::Printer printer(program_.ProgramFolder);
     if (preparePrinter) preparePrinter(printer);
-    printer.Select(Q(program_.settings.LastUsedPrinter));
+    // A printer no longer there leaves the current one.
+    (void)printer.Select(Q(program_.settings.LastUsedPrinter));
     PrintTextLines(printer, LastPrintedLines);
 }
 

@@ -39,7 +39,8 @@ void SnapshotPage::Print(const QImage& picture, const std::string& systemName, f
         print_->PrintPicture(pictureLeft, pictureTop, picture, static_cast<float>(height * scale), static_cast<float>(width * scale));
     else
         print_->PrintPicture(pictureLeft, pictureTop, picture, 0, 0);
-    print_->EndDoc();
+    // A failed print has been reported, and this is the last step.
+    (void)print_->EndDoc();
 }
 
 }  // namespace ui

@@ -186,7 +186,8 @@ void Collegamento::Scarica() {
     }
     if (host != program_.archive.download.ServerHost) {
         program_.archive.download.ServerHost = host;
-        C::WriteServerSetting(program_, program_.archive);
+        // The host is used for this download all the same; only the next opening's default is lost.
+        (void)C::WriteServerSetting(program_, program_.archive);
     }
     downloadInProgress_ = true;
     archiveUpdateApplied_ = false;

@@ -89,7 +89,8 @@ void ProArchivio::Delete() {
     // Any archive may go, the one in use too: its name stays until another is chosen. With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
     if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != archive_ui::Yes) return;
     if (name.isEmpty()) return;
-    core::ProArchivio::DeleteArchive(program_, name.toStdString());
+    // The list is read again from the folder: an archive not deleted stays in it.
+    (void)core::ProArchivio::DeleteArchive(program_, name.toStdString());
     Refill();
 }
 

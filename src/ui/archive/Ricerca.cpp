@@ -305,10 +305,12 @@ void Ricerca::Ok() {
     }
     const auto s = CurrentSettings();
     std::string problem;
-    core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem);
+    // A refused archive is told below; a selection not made leaves the one in play.
+    (void)core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem);
     ReportRefusedFile(this, problem);
-    if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);
-    if (OptEsaminare[1]->isChecked()) core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
+    // The selection is made; only the window's next starting values are lost.
+    if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) (void)core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);
+    if (OptEsaminare[1]->isChecked()) (void)core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);  // as above
     core::PerTutti::ComputeArchiveSignDelays(program_, program_.tables.SignDelays);
     keepSelection_ = true;
     close();
@@ -317,9 +319,15 @@ void Ricerca::Ok() {
 void Ricerca::OpenOtherArchive() {
     const QString name = DataSchede->currentText();
     if (!name.isEmpty()) {
-        std::string problem;
-        core::Ricerca::ChangeArchive(program_, program_.tables, name.toStdString(), &problem);
-        ReportRefusedFile(this, problem);
+        std::string problem, writeError;
+        if (!core::Ricerca::ChangeArchive(program_, program_.tables, name.toStdString(), &problem, &writeError)) {
+            // Nothing changed: the window stays open on the selection in play, for another choice.
+            ReportRefusedFile(this, problem);
+            if (!writeError.empty())
+                archive_ui::Show(this, {"Avviso:", {"", "L'archivio non e stato cambiato:", QString::fromStdString(writeError), ""},
+                                        archive_ui::kOk});
+            return;
+        }
         marker_ = false;
         archive_ui::Show(this, {"Archivio Cambiato:",
                                 {"", "Archivio cambiato.", "da questo momento il programma usera ",
@@ -336,7 +344,8 @@ void Ricerca::Finish() {
     finished_ = true;
     if (!keepSelection_) program_.tables.ArchiveContestCount = countAtOpening_;
     // An empty selection is never left in place.
-    if (program_.tables.ArchiveContestCount == 0 || marker_) core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
+    // An archive that cannot be read leaves the selection as it stands: there is nothing else to put there.
+    if (program_.tables.ArchiveContestCount == 0 || marker_) (void)core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
 }
 
 int Ricerca::exec() { return archiveMissing_ ? Rejected : QDialog::exec(); }

@@ -861,8 +861,9 @@ void Spoglio::ClickComStampaDebug(int index) {
     if (preparePrinter) preparePrinter(printer);
     // The printer of the last chosen name; with none of that name the last installed one.
     const QString wanted = Q(program_.settings.LastUsedPrinter);
-    if (!printer.Select(wanted) && !printer.Installed().isEmpty()) printer.Select(printer.Installed().back());
-    printer.SetPaperSize(platform::printing::kPaperA4);
+    if (!printer.Select(wanted) && !printer.Installed().isEmpty()) (void)printer.Select(printer.Installed().back());
+    // A4 is taken by every printer.
+    (void)printer.SetPaperSize(platform::printing::kPaperA4);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
                                     "Premere 'Sì' Per Procedere con la Stampa."},
@@ -919,7 +920,8 @@ void Spoglio::closeEvent(QCloseEvent* event) {
     sys.PrintResult = 0;
     sys.MergedRows.assign(1, 0);
     rows_.clear();
-    core::files::WriteAtomic(program_.PathOf(core::Spoglio::kWinningColumnFile), core::Spoglio::FormatWinningColumn(program_.check.WinningColumn));
+    // The winning column stays in memory; the file only brings it back at the next opening.
+    (void)core::files::WriteAtomic(program_.PathOf(core::Spoglio::kWinningColumnFile), core::Spoglio::FormatWinningColumn(program_.check.WinningColumn));
     if (program_.settings.CouplingMode == 1) {
         sys.MergedRowCount = 0;
         sys.StoredMergedRowCount = 0;

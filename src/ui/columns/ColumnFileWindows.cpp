@@ -320,6 +320,7 @@ void ImportaDaTesto::ComApriTesto_Click() {
     const bool add = OptAggiungi[0]->isChecked();
     core::ComDialog::ImportResult result;
     bool proceed = true;
+    bool saved = false;
     if (!add && main_) {
         // A new system: the old one is offered for saving, then emptied under the next free name.
         if (main_->SalvareIlFile() == 1) {
@@ -362,10 +363,11 @@ void ImportaDaTesto::ComApriTesto_Click() {
                 }
                 main_->CapitoloNome();
             }
-            SaveCurrentSystem(this, program_);
+            // A refused save has told the user why: nothing then claims the columns saved.
+            saved = SaveCurrentSystem(this, program_);
         }
     }
-    if (result.count > 0) {
+    if (saved) {
         const QString name = Q(program_.system.SystemName) + ".cna";
         const QStringList lines = add ? QStringList{"", "Colonne aggiunte al sistema", "In corso.. " + name, "Vuoi aggiugere o caricare altro Sistema??"}
                                       : QStringList{"", "Colonne caricate e salvate", "Col Nome.. " + name, "Vuoi aggiugere o caricare altro Sistema??"};

@@ -443,7 +443,8 @@ bool Accoppiate::tryClose() {
     auto& s = program_.system;
     if (keepChanges_) {
         StoreLimitsAndGrids();
-        if (build_) ca::SaveChosenName(program_.ProgramFolder, CombPic_->currentText().toStdString());
+        // Only the list's next starting choice is lost.
+        if (build_) (void)ca::SaveChosenName(program_.ProgramFolder, CombPic_->currentText().toStdString());
         ca::ActivationFromLimits(s);
     } else {
         s.PairingLimits = savedLimits_;

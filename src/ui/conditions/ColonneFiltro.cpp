@@ -253,7 +253,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     SetUpGrids();
     std::string error;
     // The opening state is kept in memory for "Annulla"; the copy on disk is for whoever reads it.
-    session_->SaveEditorState(&error);
+    (void)session_->SaveEditorState(&error);
     ShowFilterColumns();
     PrepareStatisticsGrid();
     session_->ActivateWhenEmpty();

@@ -286,7 +286,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     KeepPlace(this, program_, "ColonneOr");
     std::string error;
     // The restore point lives in memory; the file is for whoever reads it on disk.
-    session_->SaveSnapshotFile(&error);
+    (void)session_->SaveSnapshotFile(&error);
     SetUpGrids();
     FillGridFromQuadro();
     PaintQuadroList();

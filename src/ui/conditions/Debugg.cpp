@@ -206,7 +206,7 @@ void Debugg::PrintResults() {
     pp::Printer printer(program_.ProgramFolder);
     if (preparePrinter) preparePrinter(printer);
     if (!printer.Select(QString::fromStdString(program_.settings.LastUsedPrinter)) && !printer.Installed().isEmpty())
-        printer.Select(printer.Installed().back());
+        (void)printer.Select(printer.Installed().back());  // an installed one: it is there
     pp::MessageRequest ask;
     ask.icon = pp::MessageRequest::Icon::Information;
     ask.title = " Stampa Debug:";
@@ -229,7 +229,8 @@ void Debugg::PrintResults() {
     target.SetFontBold(false);
     target.SetFontSize(10);
     for (const auto& line : LastPrintedLines) target.PrintLine(Q(line));
-    target.EndDoc();
+    // A failed print has been reported by the target, and nothing follows it.
+    (void)target.EndDoc();
     target.SetScaleMode(pp::kScaleTwips);
 }
 

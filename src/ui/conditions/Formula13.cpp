@@ -107,7 +107,8 @@ Formula13::Formula13(core::Program& program, core::FilterImports::FilterTarget& 
     ComboAnno_->setCurrentIndex(-1);
     // The picchetto in play, whose name is the one that may be handed over when no season is listed.
     picchetto_.ContestDate.clear();
-    f13::LoadPicchetto(folder, picchetto_);
+    // No picchetto in play: the values stay as they start.
+    (void)f13::LoadPicchetto(folder, picchetto_);
     // The newest season opens with its last picchetto.
     if (ComboAnno_->count() > 0) ChooseSeason(ComboAnno_->count() - 1);
     TransferablePicchetto_ = picchetto_.ContestNumberPrefix + picchetto_.ContestDate;
@@ -192,7 +193,8 @@ void Formula13::ChoosePicchetto(int index) {
     const std::string chosen = CambiaPicchetto_->itemText(index).toStdString();
     picchetto_.ContestDate = chosen;
     MSFlexGrid1_->hide();
-    f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_);
+    // A listed file that cannot be read keeps the values shown before.
+    (void)f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_);
     const auto archive = core::archive::ArchivePath(program_, program_.settings.ArchiveName);
     const auto winning = f13::LoadWinningColumn(archive, picchetto_.ContestDate, picchetto_.record.Rows());
     grid_ = f13::Compute(f13::InputsOf(picchetto_, winning));

@@ -346,7 +346,8 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         for (int c = 1; c <= ct::kColumns; ++c) selected = selected || sys.FuturoTreCells[I(s)][I(c)] == 1;
     if (!selected) sys.ConditionActive[ct::kKind] = 1;
     CheckCol_->setChecked(sys.ConditionActive[ct::kKind] == 1);
-    if (sys.ConditionActive[ct::kKind] == 0) ct::ReadDependentActivations(ct::DependentFile(program_), sys);
+    // No parked activations on disk: those in memory stand.
+    if (sys.ConditionActive[ct::kKind] == 0) (void)ct::ReadDependentActivations(ct::DependentFile(program_), sys);
     // Parked activations that came back stay back whatever the close does.
     keepDependentTables(sys, dependentAtOpening_);
     FramSviluppo_->OpenForImmediateCalculation();

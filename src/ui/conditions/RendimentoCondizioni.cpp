@@ -557,8 +557,12 @@ void GestioneCondiz::Delete() {
     if (!name.isEmpty() &&
         Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != Avviso::Yes)
         return;
+    if (!name.isEmpty() && !core::RendimentoCondizioni::DeleteScheda(program_, name.toStdString())) {
+        // Still on disk: it stays listed, and no sound says it went.
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, ""}, QString("Avviso:"));
+        return;
+    }
     platform::Midi::PlayRecycleSound(program_.ProgramFolder);
-    if (!name.isEmpty()) core::RendimentoCondizioni::DeleteScheda(program_, name.toStdString());
     if (g.rowCount() > 1) {
         RemoveSchedaRow();
     } else {

@@ -285,7 +285,8 @@ void Top15::LayOutGrids() {
                                         "il concorso N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(std::max(k, 0)))), ""},
                                        QStringLiteral("Avviso:"));
         if (answer != Avviso::Yes || MSStatistiche_->columnCount() < 2 || k < 1) return;
-        t15::DeleteSavedRecord(program_.ProgramFolder, k);
+        // The list is shown again from the file: a record not deleted stays in it.
+        (void)t15::DeleteSavedRecord(program_.ProgramFolder, k);
         ShowSavedStatistics();
     });
     connect(Cancella_[8], &QPushButton::clicked, this, [this] {
@@ -463,7 +464,8 @@ bool Top15::tryClose() {
         for (int r = 1; r <= 10; ++r) anyMax = anyMax || s.TopFivePlusFiveRankMax[static_cast<std::size_t>(r)] < 1000;
         if (!anyMax) s.TopFivePlusFiveActive = 0;
         state_.ChosenCount = t15::ChosenFeatureCount(s);
-        t15::WriteWindowState(program_.ProgramFolder, state_);
+        // Only the window's next starting state is lost.
+        (void)t15::WriteWindowState(program_.ProgramFolder, state_);
         core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
     } else {
         // The condition as it stood at opening, its pre-activation included.

@@ -180,7 +180,7 @@ void Top5Picchetti::FillPicchettoGrid() {
 
 void Top5Picchetti::ApplyPicchettoAndSaveSelection() {
     tp::ApplyPicchetto(program_, averaged_);
-    if (saveSelectionOnClose_) tp::SaveSelection(program_.ProgramFolder, selection());
+    if (saveSelectionOnClose_) (void)tp::SaveSelection(program_.ProgramFolder, selection());
 }
 
 void Top5Picchetti::Develop() {

@@ -943,7 +943,7 @@ void ValueGridEditor::PrintOrdering() {
     const QDate today = QDate::currentDate();
     print.PrintLeft(100, 14, QString::fromStdString(cc::PrintDateText(today.year(), today.month(), today.day())), 0, 0);
     print.PrintPicture(15, 20, picture, 0, 0);
-    print.EndDoc();
+    (void)print.EndDoc();  // a failed print has been reported; the window is put back all the same
     for (const auto& [w, visible] : hidden) w->setVisible(visible);
     setStyleSheet(sheet);
 }
@@ -1010,7 +1010,7 @@ bool ValueGridEditor::tryClose() {
         if (session_->keep()) {
             if (kind_.id == cc::ValueGridId::DistanzaPicchetto) {
                 program_.system.PicchettoDistanceAccepted[0] = program_.system.PicchettoDistanceAccepted[1];
-                cc::SaveDebugColumn(program_.ProgramFolder, debugColumn_);
+                (void)cc::SaveDebugColumn(program_.ProgramFolder, debugColumn_);  // only the debug listing reads it
             }
             core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
         }
@@ -1068,7 +1068,8 @@ void ValueGridEditor::buildTopFrame(QBoxLayout* where) {
 
 void ValueGridEditor::LoadTopPicchettiDelays() {
     std::string problem;
-    core::CondizRitardi::LoadTopDelays(program_.ProgramFolder, condition_ + 1, topDelays_[static_cast<std::size_t>(condition_)], &problem);
+    // A refused file is told; a missing one leaves the delays as they are.
+    (void)core::CondizRitardi::LoadTopDelays(program_.ProgramFolder, condition_ + 1, topDelays_[static_cast<std::size_t>(condition_)], &problem);
     ReportRefusedFile(this, problem);
 }
 

@@ -460,7 +460,8 @@ void Cruciverba::ClearExpansion() {
     const std::string name = TransferFileName.toStdString();
     if (!name.empty() && !C::SystemNameTaken(program_.ProgramFolder, name)) {
         const auto store = core::PerTutti::StoreFile(program_.ProgramFolder, name);
-        if (!store.empty()) core::files::WriteAtomic(store, "");
+        // The column count is 0: nothing reads the store past it.
+        if (!store.empty()) (void)core::files::WriteAtomic(store, "");
     }
     LabCosto->setText("0,00");
     LabNumCol->setText("0");

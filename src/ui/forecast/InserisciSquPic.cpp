@@ -106,9 +106,11 @@ bool InserisciSquPic::SaveSequence() {
 }
 
 void InserisciSquPic::afterSave() {
-    core::MovimDeiForm::RankPicchettoSigns(program_, program_.system, program_.picchetto, program_.tables.PicchettoRanks);
+    // The picchetto was just saved: it is there to rank.
+    (void)core::MovimDeiForm::RankPicchettoSigns(program_, program_.system, program_.picchetto, program_.tables.PicchettoRanks);
     const std::string label = core::PicchettoFile::LoadInPlay(program_, program_.system, program_.forecast, program_.picchetto);
-    core::MovimDeiForm::BuildPicchettoRankFiles(program_, program_.picchetto, program_.system.MatchCount);
+    // Rank files not written are built again at the next start.
+    (void)core::MovimDeiForm::BuildPicchettoRankFiles(program_, program_.picchetto, program_.system.MatchCount);
     // The distance condition scales by the new picchetto from the next run on.
     core::Multiuso::ComputePicchettoDeviation(program_, program_.picchetto, program_.system.MatchCount, program_.engine.PicchettoDeviation);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));

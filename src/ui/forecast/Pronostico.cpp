@@ -902,7 +902,8 @@ void Pronostico::OpenMixer() {
 
 void Pronostico::SetVolume() {
     const int value = Text1->text().toInt();
-    if (mixerOpen_) platform::Midi::SetMixerControl(mixer_, static_cast<unsigned>(std::max(value, 0)));
+    // A volume the mixer does not take leaves the speakers as they were.
+    if (mixerOpen_) (void)platform::Midi::SetMixerControl(mixer_, static_cast<unsigned>(std::max(value, 0)));
     else music_->setVolume(value);
 }
 
@@ -910,7 +911,8 @@ void Pronostico::playCurrentMidi() {
     music_->stop();
     const int row = MSFGestioneS->row();
     if (row < 0 || row >= static_cast<int>(midiFiles_.size())) return;
-    music_->play(midiFiles_[row]);
+    // A tune that does not start holds nothing up.
+    (void)music_->play(midiFiles_[row]);
 }
 
 void Pronostico::toggleMusicPanel() {

@@ -375,7 +375,8 @@ void Statist26::AddFilterColumn() {
     for (int k = 1; k <= program_.system.MatchCount && k <= 14; ++k)
         codes[k - 1] = core::Statist26::FilterCodeFromText(MSFlSistPicch->text(k, col).toStdString());
     const auto range = core::Statist26::ParseRange(MSFlSistPicch->text(15, col).toStdString());
-    core::Statist26::AddFilterColumn(program_.system, codes, range[0], range[1]);
+    // At 10000 filter columns nothing is added, and the grid shown again says so.
+    (void)core::Statist26::AddFilterColumn(program_.system, codes, range[0], range[1]);
     if (forecastWindow_ && forecastWindow_->hooks().refreshConditionsGrid) forecastWindow_->hooks().refreshConditionsGrid();
 }
 

@@ -439,7 +439,8 @@ void QMRPelvano::startUp() {
     QApplication::restoreOverrideCursor();
     step([&] {
         // A first start finds no calibration: the factory one puts the marks on the boxes of every slip.
-        core::TaraturaStampante::WriteMissingFactoryFiles(program_);
+        // Files not written are tried again at the next start; the slip print reports a calibration it cannot read.
+        (void)core::TaraturaStampante::WriteMissingFactoryFiles(program_);
         state = core::StartUp::ReadSettingsAndApplyMatchCount(program_);
     });
     setCrosswordVisible(state.CrosswordVisible);
@@ -450,7 +451,8 @@ void QMRPelvano::startUp() {
     step([&] { CapitoloNome(); });
     step([&] { core::StartUp::CountArchiveContests(program_); });
     step([&] { core::StartUp::DeleteTildeFiles(program_.ProgramFolder); });
-    step([&] { core::StartUp::BuildMissingRankFiles(program_); });
+    // Rank files not written are tried again at the next start.
+    step([&] { (void)core::StartUp::BuildMissingRankFiles(program_); });
     step([&] { core::StartUp::ComputePicchettoDeviation(program_); });
     setEnabled(true);
     // The forecast window, opened after the conditions list, is where the user starts; focus set

@@ -458,7 +458,8 @@ void F_Anteprima::DeleteCurrentPage() {
 
 void F_Anteprima::PrintCurrentPage() {
     recorder_->StampaPaginaAnteprima(currentPage_, offsetX_, offsetY_);
-    recorder_->EndPrinterJob();
+    // A failed job has been reported, and nothing follows it.
+    (void)recorder_->EndPrinterJob();
 }
 
 void F_Anteprima::StampaConSelezione() {
@@ -475,10 +476,11 @@ void F_Anteprima::MemImpParamPrinter(bool store) {
         remembered_ = {p.Orientation(), p.PaperSize(), p.Copies(), p.PrintQuality(), p.ColorMode()};
         return;
     }
-    p.SetOrientation(remembered_[0]);
-    if (remembered_[2] > 0) p.SetCopies(remembered_[2]);
-    if (remembered_[3] >= -4 && remembered_[3] <= -1) p.SetPrintQuality(remembered_[3]);
-    if (remembered_[4] == 1 || remembered_[4] == 2) p.SetColorMode(remembered_[4]);
+    // Values the printer refuses leave its settings as they were.
+    (void)p.SetOrientation(remembered_[0]);
+    if (remembered_[2] > 0) (void)p.SetCopies(remembered_[2]);
+    if (remembered_[3] >= -4 && remembered_[3] <= -1) (void)p.SetPrintQuality(remembered_[3]);
+    if (remembered_[4] == 1 || remembered_[4] == 2) (void)p.SetColorMode(remembered_[4]);
     SetPaperSize(remembered_[1]);
 }
 
@@ -492,7 +494,8 @@ void F_Anteprima::SetPaperSize(int code) {
 void F_Anteprima::SelectChosenPrinter() {
     if (!recorder_) return;
     MemImpParamPrinter(true);
-    platform::printing::SelectPrinterByName(recorder_->PrinterSettings(), CmbPrinter->currentText());
+    // A printer no longer there gives way to the last installed one.
+    (void)platform::printing::SelectPrinterByName(recorder_->PrinterSettings(), CmbPrinter->currentText());
     MemImpParamPrinter(false);
     recorder_->PrinterDevice().Remeasure();
     RefreshAfterPrinterChange();

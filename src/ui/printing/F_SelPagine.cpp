@@ -166,7 +166,8 @@ void F_SelPagine::StampaRange() {
         easy_->StampaPaginaAnteprima(p, offX_, offY_);
         if (p < to) easy_->PrinterDevice().NewPage();
     }
-    easy_->EndPrinterJob();
+    // A failed job has been reported, and nothing follows it.
+    (void)easy_->EndPrinterJob();
 }
 
 void F_SelPagine::StampaConNumeri() {
@@ -178,7 +179,8 @@ void F_SelPagine::StampaConNumeri() {
         easy_->StampaPaginaAnteprima(pages[k], offX_, offY_);
         if (k + 1 < pages.size()) easy_->PrinterDevice().NewPage();
     }
-    easy_->EndPrinterJob();
+    // A failed job has been reported, and nothing follows it.
+    (void)easy_->EndPrinterJob();
 }
 
 }  // namespace ui

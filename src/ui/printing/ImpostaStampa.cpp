@@ -331,7 +331,8 @@ void ImpostaStampa::LoadPrintSettings() {
 
 void ImpostaStampa::SavePrintSettings() {
     CollectRowsInPlay();
-    core::ImpostaStampa::SavePrintSettings(program_, Settings);
+    // The settings hold for this print; only the next opening's values are lost.
+    (void)core::ImpostaStampa::SavePrintSettings(program_, Settings);
 }
 
 void ImpostaStampa::CollectRowsInPlay() {
@@ -385,7 +386,8 @@ void ImpostaStampa::PulsanteGiu_Click(int index) {
         if (!OpenReceiptWindow) return;
         const int orientation = program_.settings.PrintOrientation;
         OpenReceiptWindow();
-        SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
+        // A printer no longer there gives way to the last installed one, which the prompt before a print names.
+        (void)SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
         program_.settings.PrintOrientation = static_cast<int16_t>(orientation);
         (orientation == 0 ? OpOriz : OpVert)->setChecked(true);
         return;
@@ -561,7 +563,8 @@ void ImpostaStampa::PulsStampa_Click(int index) {
     // The preview window starts on the slip printer, as the print does.
     set.LastUsedPrinter = set.SelectedPrinter;
     if (index == 1) {
-        SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
+        // As above: the last installed one stands in.
+        (void)SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
         preview_->ShowMessage = ShowMessage;
         auto& target = preview_->Preview();
@@ -582,7 +585,8 @@ void ImpostaStampa::PulsStampa_Click(int index) {
         OpCedola[0]->setChecked(true);
         OpCedola_Click(0);
     }
-    SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
+    // As above: the prompt below names the printer in use.
+    (void)SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
     const QString device = platform::printing::CurrentPrinterChoice(*printer_);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"Accettarsi che le schedine siano inserite", "nella stampante nel verso che si e selezionato.",
@@ -590,10 +594,21 @@ void ImpostaStampa::PulsStampa_Click(int index) {
                                    "Stampante in corso... " + device);
     if (answer != Avviso::Yes) return;
     auto& mode = program_.tables.OpeningMode;
+    // The mark goes on before drawing (the receipt page reads it) and comes off again unless the
+    // slips really went out: the opener acts on it as on a print made.
+    struct MarkUnlessPrinted {
+        std::string& mode;
+        std::string before;
+        bool printed = false;
+        ~MarkUnlessPrinted() {
+            if (!printed) mode = before;
+        }
+    } mark{mode, mode};
     if (mode == "Cedolina" || mode == "Stampato") mode = "Stampato";
     preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
     preview_->ShowMessage = ShowMessage;
-    SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
+    // As above.
+    (void)SelectPrinterByName(*printer_, Q(set.SelectedPrinter));
     auto& target = preview_->Preview();
     platform::printing::PrintJob job(target, program_.flags);
     StartPreviewDocument(target);
@@ -601,7 +616,7 @@ void ImpostaStampa::PulsStampa_Click(int index) {
     if (FirstSlipNumber == 1 && !job.Failed()) DrawReceiptPage(target);
     const bool drawn = PrintSlips(target);
     if (closing_) return;
-    if (target.Finish() && drawn && program_.flags.CancelRequested == 0) ShowOrPrintPage(target);
+    if (target.Finish() && drawn && program_.flags.CancelRequested == 0) mark.printed = ShowOrPrintPage(target);
 }
 
 void ImpostaStampa::ReportPrinterError(int errorNumber) {

@@ -328,7 +328,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     MSFlexColore->resize(std::max(MSFlexColore->width(), 5 * Px(300) + border), std::max(MSFlexColore->height(), 8 * Px(340) + border));
     ColourTarget = 0;
     LoadReceiptSettings();
-    if (!program_.settings.SlipPrinter.empty()) SelectPrinterByName(*printer_, Q(program_.settings.SlipPrinter));
+    // A printer no longer there gives way to the last installed one.
+    if (!program_.settings.SlipPrinter.empty()) (void)SelectPrinterByName(*printer_, Q(program_.settings.SlipPrinter));
 }
 
 InposCedolina::~InposCedolina() = default;
@@ -430,7 +431,8 @@ void InposCedolina::LoadCategories() {
 
 void InposCedolina::ReadPictureCatalogue() {
     if (ReceiptCategory.empty()) return;
-    core::InposCedolina::ReadPictureCatalogue(
+    // A missing catalogue leaves the pictures as they are.
+    (void)core::InposCedolina::ReadPictureCatalogue(
         core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1)) / "cartac.txt", Catalogue);
     const int option = Catalogue.DrawingOption == 1 ? 1 : 0;
     OptionDis[option]->setChecked(true);
@@ -521,8 +523,10 @@ void InposCedolina::SavePictureCatalogue() {
     if (ReceiptCategory.empty()) return;
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
     if (folder.empty()) return;
-    core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
-    core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
+    // A catalogue not written leaves the one on disk, which the next opening reads.
+    (void)core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
+    // Only the next opening's category is lost.
+    (void)core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
 }
 
 // ---- colours -----------------------------------------------------------------------------------
@@ -623,7 +627,8 @@ void InposCedolina::StampaCedolaSistema() {
     QApplication::processEvents();
     const QImage receipt = PerAnteprima::CaptureFormPicture(*this);
     ep.PrintPicture(8, 7, receipt, 0, 0);
-    ep.EndDoc();
+    // A failed print has been reported; the window goes on as after any print.
+    (void)ep.EndDoc();
     TexScrittaX->setFrame(true);
     if (Catalogue.DrawingOption == 0 && CombFoto->count() > 0) {
         const int pick = static_cast<int>(QRandomGenerator::global()->bounded(CombFoto->count()));

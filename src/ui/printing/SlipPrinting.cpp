@@ -5,6 +5,7 @@
 
 #include "core/program/Program.h"
 #include "core/printing/SlipOrder.h"
+#include "ui/app/Avviso.h"
 #include "ui/app/Shell.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/printing/ImpostaStampa.h"
@@ -26,9 +27,15 @@ void OpenSlipPrintingDialog(QWidget* owner, core::Program& program, const std::f
 }
 
 void PrintSlipsFromMain(Shell& main, core::Program& program, void (*prepare)(ImpostaStampa&)) {
+    std::string error;
+    if (!core::SlipHandOver::WriteSlipOrderFile(program, &error)) {
+        // The receipt would be drawn from another play's order: nothing is printed.
+        Avviso::Ask(&main, Avviso::OkWarning, {"", "Impossibile scrivere il file della schedina:", "giocate\\cedolina.txt", QString::fromStdString(error)},
+                    QString("Avviso:"));
+        return;
+    }
     const int32_t kept = program.tables.QuoteCount;
     program.tables.QuoteCount = program.system.ShareCount;
-    core::SlipHandOver::WriteSlipOrderFile(program);
     OpenSlipPrintingDialog(&main, program, [&main, prepare](ImpostaStampa& dialog) {
         // While the merge runs the dialog is not yet modal: the main window is locked by hand.
         dialog.LockMain = [&main](bool locked) {

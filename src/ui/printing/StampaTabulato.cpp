@@ -258,7 +258,8 @@ void StampaTabulato::SaveFontOption() {
     out.Num(T::FontOptionOf(state_));
     std::error_code ec;
     std::filesystem::create_directories(program_.PathOf("andor"), ec);
-    core::files::WriteAtomic(program_.PathOf(kFontOptionFile), out.Bytes());
+    // Only the next opening's font option is lost.
+    (void)core::files::WriteAtomic(program_.PathOf(kFontOptionFile), out.Bytes());
 }
 
 void StampaTabulato::ChStampa_Click(int index) {
@@ -580,7 +581,8 @@ void StampaTabulato::finishBuild() {
 
 void StampaTabulato::PulsanteGiu_Click(int index) {
     if (index == 0) {
-        SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
+        // A printer no longer there gives way to the last installed one.
+        (void)SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
         const QString device = platform::printing::CurrentPrinterChoice(*printer_);
         const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                        {"", "Accettarsi che la carta sia inserita", " a sufficienza nella stampante.",

@@ -324,7 +324,8 @@ void SlipCalibrationWindow::LoadCalibration() {
     if (!DefaultsChosen) {
         // A file that is there but refused is told; a missing one leaves the values as they are.
         std::string problem;
-        cal::ReadBoxFile(program_, geometry_, program_.calibration, &problem);
+        // A refused file is told below; a missing one leaves the values as they are.
+        (void)cal::ReadBoxFile(program_, geometry_, program_.calibration, &problem);
         if (!problem.empty()) ReportRefusedFile(this, problem);
         core::ImpostaStampa::PrintSettings settings;
         problem.clear();
@@ -336,7 +337,8 @@ void SlipCalibrationWindow::LoadCalibration() {
         // Values the file does not reach take those of a missing file (the range rules below).
         core::ImpostaStampa::MarkHeaderUnread(Header);
         problem.clear();
-        cal::ReadHeaderFile(program_, geometry_, Header, read, &problem);
+        // As above.
+        (void)cal::ReadHeaderFile(program_, geometry_, Header, read, &problem);
         if (!problem.empty()) ReportRefusedFile(this, problem);
         for (int K = 1; K <= geometry_.SlipColumns; ++K) {
             SetCorrection(HHShap3[U(K)], read.Shift[U(K)], K, true);
@@ -540,7 +542,8 @@ void SlipCalibrationWindow::CommChiudi_Click(int index) {
     case 3: {
         if (!BoxesFitThePage()) return;
         ShowColumnsInUse();
-        SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
+        // A printer no longer there gives way to the last installed one.
+        (void)SelectPrinterByName(*printer_, Q(program_.settings.SelectedPrinter));
         preview_ = std::make_unique<frm_PrinterPreview>(program_, *printer_, this);
         preview_->ShowMessage = ShowMessage;
         {

@@ -498,15 +498,17 @@ void DatiClienti::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 void DatiClienti::ComStampa_Click(int index) {
     Grid& grid = index == 0 ? *MSFlNomiClienti : *MSFlPartec;
-    SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
+    // A printer no longer there gives way to the last installed one.
+    (void)SelectPrinterByName(*printer_, Q(program_.settings.LastUsedPrinter));
     const QString device = platform::printing::CurrentPrinterChoice(*printer_);
     const int answer = Avviso::Ask(this, Avviso::YesCancelWarning,
                                    {"", "Accettarsi che la carta sia inserita", "è che la stampante sia accesa.",
                                     "Premere 'Sì' Per Procedere con la Stampa."},
                                    "Stampante in corso... " + device);
     if (answer != Avviso::Yes) return;
-    printer_->SetOrientation(1);
-    printer_->SetPaperSize(platform::printing::kPaperA4);
+    // Portrait and A4 are taken by every printer.
+    (void)printer_->SetOrientation(1);
+    (void)printer_->SetPaperSize(platform::printing::kPaperA4);
     const std::string title = index == 0 ? std::string(dc::kRegisterTitle) : std::string(dc::kSheetTitle) + S(DataSchede->currentText());
     std::vector<std::array<std::string, 3>> rows;
     for (int r = 1; r < grid.rowCount(); ++r) rows.push_back({S(grid.text(r, 1)), S(grid.text(r, 2)), S(grid.text(r, 3))});

@@ -81,7 +81,8 @@ void AskResetSlipCounter(core::Program& program, QWidget* parent) {
     if (answer != Avviso::Yes) return;
     program.tables.SystemNameCounter = 0;
     const long long contest = core::text::WholeNumberOf<long long>(program.picchetto.PicchettoContestNumber).value_or(0);
-    core::MovimDeiForm::SaveSlipCounter(program, contest);
+    // The counter is reset for this session; a counter file not written is taken up again at the next print.
+    (void)core::MovimDeiForm::SaveSlipCounter(program, contest);
 }
 
 }  // namespace ui

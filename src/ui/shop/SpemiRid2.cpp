@@ -575,7 +575,8 @@ void SpemiRid2::writeWinningColumn() {
     const auto file = program_.PathOf("giocate/colvin.txt");
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    core::files::WriteAtomic(file, out.Bytes());
+    // Only the next opening's winning column is lost.
+    (void)core::files::WriteAtomic(file, out.Bytes());
 }
 
 void SpemiRid2::setRunning(bool running) {

@@ -369,9 +369,11 @@ bool SpemiRiduci::standIn(int nameNumber) {
     s.SystemDescription = "Sistema Ridotto";
     s.SystemName = "N" + std::to_string(nameNumber);
     program_.settings.ReceiptLayoutMode = 100;
-    core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+    // The slip print reads these rows and reports them missing.
+    (void)core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
     s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
-    S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
+    // The count was bounded above.
+    (void)S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
     s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
     return true;
 }
@@ -385,7 +387,8 @@ void SpemiRiduci::endStandIn(bool keepRows) {
     if (keepRows) {
         // A print's rows stay under its name, beside the register entry that names it; clearing
         // emptied the file, so the fitted rows go back in.
-        core::PerTutti::SaveSystemColumns15(rows, fitted_, true);
+        // The rows only stand beside the register entry; the print is made.
+        (void)core::PerTutti::SaveSystemColumns15(rows, fitted_, true);
     } else {
         // A look took no name: clearing left its merged-row file empty, and no empty file stays behind.
         std::error_code ec;
@@ -423,7 +426,12 @@ void SpemiRiduci::CommRid_Click(int index) {
         HScrNome->setValue(std::clamp(k, 1, 32760));
         auto played = playedSystem(k);
         played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
-        S::WriteSlipOrderFile(program_.ProgramFolder, played);
+        if (!S::WriteSlipOrderFile(program_.ProgramFolder, played)) {
+            // The receipt would be drawn from another play's order: nothing is printed.
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Impossibile scrivere il file della schedina:", "giocate\\cedolina.txt", ""},
+                        QString("Ridotti immediati:"));
+            return;
+        }
         if (!standIn(k)) return;
         auto& s = program_.system;
         const int keptGuarantee = s.GuaranteePoints;
@@ -469,10 +477,13 @@ void SpemiRiduci::CommRid_Click(int index) {
         core::CaricaSistema::ClearFinalColumns(program_, program_.system);
         auto played = playedSystem(HScrNome->value());
         played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
-        S::WriteSlipOrderFile(program_.ProgramFolder, played);
-        core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+        // Only a print reads the order, and "Stampa schedine" writes its own before printing.
+        (void)S::WriteSlipOrderFile(program_.ProgramFolder, played);
+        // The adopted system holds its columns in memory; this file only keeps the fitted rows.
+        (void)core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
         s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
-        S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
+        // The count was bounded above.
+        (void)S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
         s.SystemColumnCount = static_cast<int32_t>(s.SystemColumns.Count());
         const std::string status = S::AdoptAsCurrentSystem(program_, CurrentPicks(), guaranteeCode_, HScrQuoteS->value());
         program_.engine.Interface.StatusPanel4 = status;
@@ -524,7 +535,8 @@ void SpemiRiduci::saveSettings() {
     const auto picks = CurrentPicks();
     p.Codes = picks.Codes;
     p.Fixed = picks.Fixed;
-    S::SaveForecastSettings(program_.ProgramFolder, p);
+    // Only the next opening's picks are lost.
+    (void)S::SaveForecastSettings(program_.ProgramFolder, p);
 }
 
 void SpemiRiduci::closeEvent(QCloseEvent* event) {

@@ -947,7 +947,8 @@ void StampaSingola::SaveWindowSettings() {
     for (int c = 0; c < 5; ++c)
         for (int m = 1; m <= n; ++m) s.FilterTexts[c][m - 1] = MSFlPicchetto->text(m, c).toStdString();
     s.Accepted = Plan.Accepted;
-    ss::SaveWindowSettings(ss::SettingsPath(program_.ProgramFolder), s, n);
+    // Only the next opening's settings are lost.
+    (void)ss::SaveWindowSettings(ss::SettingsPath(program_.ProgramFolder), s, n);
 }
 
 void StampaSingola::reject() {

@@ -268,6 +268,9 @@ void GestioneSistemi::OpenSelected() {
     }
     auto& run = program_.systemRun;
     const bool rework = RowColumns(row) > 0 && CheckRical->isChecked();
+    // A refused system leaves the modes, and the forecast's showing of them, as they were.
+    const auto recalcBefore = program_.settings.RecalcMode;
+    const auto expandBefore = run.ExpandFromColumnFile;
     if (rework) {
         program_.settings.RecalcMode = 1;
         run.ExpandFromColumnFile = 1;
@@ -317,6 +320,11 @@ void GestioneSistemi::OpenSelected() {
         loaded = Load();
         captions();
     }
+    if (!loaded) {
+        program_.settings.RecalcMode = recalcBefore;
+        run.ExpandFromColumnFile = expandBefore;
+        if (ShowReworkMode && rework != (expandBefore == 1)) ShowReworkMode(expandBefore == 1);
+    }
     if (!loaded && !AwaitingConditionsSystem) {
         program_.system.SystemName = previousName;
         captions();
@@ -334,9 +342,14 @@ void GestioneSistemi::DeleteSelected() {
     const QString name = MSFGestioneS->text(row, 1).trimmed();
     if (name.isEmpty()) return;
     if (Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name, ""}, "Elimina sistema  = " + name) != Avviso::Yes) return;
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto qmr = program_.PathOf(core::paths::kQmr);
-    core::GestioneSistemi::DeleteSystemFiles(qmr, name.toStdString());
+    if (!core::GestioneSistemi::DeleteSystemFiles(qmr, name.toStdString())) {
+        // Still listed, and its sheet is not offered for deletion: the system is still there.
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, ""}, QString("Avviso:"));
+        return;
+    }
+    // The sound says the system is gone.
+    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     AskDeleteParticipantsSheet(name.toStdString());
     RemoveSelectedRow();
 }
@@ -346,7 +359,8 @@ void GestioneSistemi::AskDeleteParticipantsSheet(const std::string& name) {
     if (!core::GestioneSistemi::HasParticipantsSheet(qmr, name)) return;
     if (Avviso::Ask(this, Avviso::YesNoDanger, {"Il sistema che si e eliminato a una scheda", "con partecipanti inseriti.", "Si vuole eliminare anche la scheda..?"},
                     QString("Scheda Partecipanti:")) == Avviso::Yes)
-        core::GestioneSistemi::DeleteParticipantsSheet(qmr, name);
+        // A sheet not deleted stays, and the next deletion of the system offers it again.
+        (void)core::GestioneSistemi::DeleteParticipantsSheet(qmr, name);
 }
 
 void GestioneSistemi::RemoveSelectedRow() {

@@ -167,7 +167,8 @@ void InstallSystemCommands(Shell& window, core::Program& program) {
         }
         if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(core::Avvio::FinalColumnsText(p->system)));
     });
-    window.setMenuHandler(Menu::MenuFile, 3, [w, p] { SaveCurrentSystem(w, *p); });
+    // A failed save has been told, and the command ends there.
+    window.setMenuHandler(Menu::MenuFile, 3, [w, p] { (void)SaveCurrentSystem(w, *p); });
     window.setMenuHandler(Menu::MenuFile, 4, [w, p] {
         GestioneSalva dialog(QString::fromStdString(p->system.SystemName), w);
         KeepPlace(&dialog, *p, "GestioneSalva");

@@ -14,7 +14,7 @@ class Shell;
 
 // Saves the current system, with the progress box while its columns are written. A refused,
 // cancelled or failed save says why (a cancel needs no words) and returns false.
-bool SaveCurrentSystem(QWidget* owner, core::Program& program);
+[[nodiscard]] bool SaveCurrentSystem(QWidget* owner, core::Program& program);
 // "Imposta sistema": returns the dialog's answer ("Ok" when the expansion is affected).
 // Shows the guarantee and currency it applied on the forecast window, reloads the slip
 // calibration after a change of print orientation and puts the pointer back on the expansion button.

@@ -188,9 +188,11 @@ TEST(GroupSaves, AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew) {
             for (const auto& [f, bytes] : old) {
                 std::error_code ec;
                 if (bytes.empty()) fs::remove(p.PathOf(f), ec);
-                else files::WriteAtomic(p.PathOf(f), bytes);
+                else EXPECT_TRUE(files::WriteAtomic(p.PathOf(f), bytes));
             }
-            if (std::string(group.name).starts_with("crossword")) files::WriteAtomic(p.PathOf("qmr/vecchio.ss2"), "righe sviluppate\r\n");
+            if (std::string(group.name).starts_with("crossword")) {
+                EXPECT_TRUE(files::WriteAtomic(p.PathOf("qmr/vecchio.ss2"), "righe sviluppate\r\n"));
+            }
         }
     }
 }
@@ -202,7 +204,7 @@ TEST(GroupSaves, TheColumnarSystemLoadsWholeAfterAKillBetweenItsRenames) {
     ASSERT_EQ(ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne").kind, ColonneFiltro::BuildOutcome::Kind::Written);
     const pid_t child = ::fork();
     if (child == 0) {
-        ColonneFiltro::SaveAsColumnarSystem(p, Columns(1), 1, "colonne", [](GroupStep s, std::size_t f) {
+        (void)ColonneFiltro::SaveAsColumnarSystem(p, Columns(1), 1, "colonne", [](GroupStep s, std::size_t f) {
             if (s == GroupStep::Renamed && f == 0) ::_exit(9);
             return 0;
         });
@@ -333,7 +335,7 @@ TEST(GroupSaves, AnAppendKilledHalfWayLeavesTheFileWholeAndItsCopyIsTidied) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        files::AppendAtomic(file, "due\r\n");
+        EXPECT_TRUE(files::AppendAtomic(file, "due\r\n"));
         ::_exit(0);
     }
     for (int wait = 0; wait < 20000 && temps() == 0; ++wait) ::usleep(100);
@@ -360,7 +362,7 @@ TEST(GroupSaves, StartUpRemovesTheColumnarBuildsTemporaryOnlyWhenNoBuildHoldsIt)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne", {}, [](int64_t produced) {
+        (void)ColonneFiltro::SaveAsColumnarSystem(p, Columns(0), 1, "colonne", {}, [](int64_t produced) {
             if (produced >= 3) ::_exit(9);
             return true;
         });

@@ -177,24 +177,24 @@ TEST(NumbersFromFiles, ReadersFuzzedWithOutOfRangeNumbers) {
         for (const char* f : {"fuzz.txt", "top5/salvacv.tx1", "top5/ritardo.txt", "Picchetto/ter.ter"}) t.Write(f, text);
         PicchettoFile::Record record(14);
         FormulaRowArray rows{};
-        PicchettoFile::Read(t.program.PathOf("fuzz.txt"), record, &rows);
+        (void)PicchettoFile::Read(t.program.PathOf("fuzz.txt"), record, &rows);
         CurrentSystem system;
-        SystemFile::Read(text, system, 0);
+        (void)SystemFile::Read(text, system, 0);
         SystemFile::ReadSummary(text);
         Ricerca::SearchSettings settings;
         Ricerca::LoadSearchSettings(t.program.PathOf("fuzz.txt"), settings);
         Top15::ReadSavedRecords(folder);
         CondizRitardi::TopDelays delays;
-        CondizRitardi::LoadTopDelays(folder, 2, delays);
+        (void)CondizRitardi::LoadTopDelays(folder, 2, delays);
         int32_t header = 0;
         conditions::LoadTopBlocks(folder, "fuzz.txt", 1, 3, &header);
-        Accoppiate::ReadPicchetto(t.program.PathOf("fuzz.txt"), 14, 14);
+        (void)Accoppiate::ReadPicchetto(t.program.PathOf("fuzz.txt"), 14, 14);
         Spoglio::ReadDrawPercentages(text, 14);
         InposCedolina::PictureCatalogue catalogue;
-        InposCedolina::ReadPictureCatalogue(t.program.PathOf("fuzz.txt"), catalogue);
+        (void)InposCedolina::ReadPictureCatalogue(t.program.PathOf("fuzz.txt"), catalogue);
         Debugg::LoadContext(t.program);
         for (const char* code : {"11", "55", "03"})
-            if (const auto* preset = ExportPresets::Find(code)) ExportPresets::Read(text, *preset, 10, 14);
+            if (const auto* preset = ExportPresets::Find(code)) (void)ExportPresets::Read(text, *preset, 10, 14);
     }
     SUCCEED();
 }

@@ -14,7 +14,7 @@ using vrel_test::TempProgram;
 namespace {
 void Touch(const fs::path& file, int secondsAgo) {
     fs::create_directories(file.parent_path());
-    core::files::WriteAtomic(file, "x");
+    EXPECT_TRUE(core::files::WriteAtomic(file, "x"));
     const auto stamp = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
                        std::chrono::seconds(secondsAgo);
     fs::last_write_time(file, stamp);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "core/app/Files.h"
@@ -18,7 +19,7 @@ public:
         root_ = std::filesystem::temp_directory_path() /
                 ("vrel_" + std::string(name) + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         std::filesystem::remove_all(root_);
-        core::paths::EnsureProgramFolder(root_, {});
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(root_, {}));
         program.ProgramFolder = root_;
     }
     ~TempProgram() {
@@ -32,7 +33,7 @@ public:
     void Write(std::string_view relative, std::string_view bytes) const {
         const auto path = program.PathOf(relative);
         std::filesystem::create_directories(path.parent_path());
-        core::files::WriteAtomic(path, bytes);
+        EXPECT_TRUE(core::files::WriteAtomic(path, bytes));
     }
     // Writes lines joined by CR LF, each ended.
     void WriteLines(std::string_view relative, std::initializer_list<std::string_view> lines) const {

@@ -159,8 +159,7 @@ TEST(ArchiveReaders, RefusedFilesSayWhyMissingOnesDoNot) {
         {"Ricerca::SelectContests", "enal/archivio.cna",
          [&](std::string& why) { return core::Ricerca::SelectContests(p, p.settings, p.tables, {}, &why); }},
         {"Ricerca::ChangeArchive", "enal/altro.cna", [&](std::string& why) {
-             core::Ricerca::ChangeArchive(p, p.tables, "altro", &why);
-             return p.tables.ArchiveContestCount > 0;
+             return core::Ricerca::ChangeArchive(p, p.tables, "altro", &why) && p.tables.ArchiveContestCount > 0;
          }},
         {"Ricerca::LoadSearchSettings", "enal/archivio.txt", [&](std::string& why) {
              core::Ricerca::SearchSettings s;

@@ -88,7 +88,7 @@ TEST(Ricerca, WritersSetTheCountAndSettingsRoundTrip) {
     archive_test::Folder f;
     auto& program = f.program;
     program.settings.ArchiveName = "mio";
-    core::archive::WriteArchive(f.Path("enal/mio.cna"), Archive());
+    EXPECT_TRUE(core::archive::WriteArchive(f.Path("enal/mio.cna"), Archive()));
     R::SearchSettings s;
     s.To = 99;
     s.Months[1] = 0;

@@ -182,11 +182,11 @@ TEST(MergeRows, ThirteenMatchesOneXTwoInTheLastMatch) {
     for (int m = 0; m < 12; ++m) a[m] = b[m] = c[m] = 1;
     a[12] = 1, b[12] = 2, c[12] = 4;
     std::vector<MergedRow> rows{a, b, c};
-    core::merge::MergeRows(rows, 13, JoinRule::DoublesAndTriples);
+    (void)core::merge::MergeRows(rows, 13, JoinRule::DoublesAndTriples);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][12], 7);
     rows = {a, b, c};
-    core::merge::MergeRows(rows, 13, JoinRule::SinglesOnly);
+    (void)core::merge::MergeRows(rows, 13, JoinRule::SinglesOnly);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][12], 3);
     EXPECT_EQ(rows[1][12], 4);
@@ -225,7 +225,7 @@ TEST(MergeRows, EqualFlagsOnlySameAsPlainWalk) {
     auto pair = Columns({{1, 1, 1}, {1, 1, 2}, {1, 1, 4}});
     pair[1][14] = 1;
     auto kept = pair;
-    core::merge::MergeRows(kept, 3, JoinRule::DoublesAndTriples, {}, core::merge::FlagRule::JoinEqualOnly);
+    (void)core::merge::MergeRows(kept, 3, JoinRule::DoublesAndTriples, {}, core::merge::FlagRule::JoinEqualOnly);
     ASSERT_EQ(kept.size(), 2u) << Show(kept, 3);
     EXPECT_EQ(kept[0][2], 5);
     EXPECT_EQ(kept[0][14], 0);

@@ -157,7 +157,7 @@ TEST(ColonneOrClose, RestorePutsBackTheOpeningStateWithTheConditionFlag) {
     s.toggleAccepted(3, 4);
     s.SetLimit(3, 7);
     ASSERT_EQ(s.SwitchQuadro(2).problem, co::Problem::None);
-    s.TidyOnClose();  // a refused "OK" already rewrote the activation
+    (void)s.TidyOnClose();  // a refused "OK" already rewrote the activation
     s.Restore();
     EXPECT_EQ(f.system().QuadroColumnCount[1], 2);
     EXPECT_EQ(f.system().QuadroPointsAccepted[1][3][4], 0);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "core/app/Paths.h"
@@ -17,7 +18,7 @@ struct TempProgram {
         std::random_device rd;
         root = std::filesystem::temp_directory_path() / ("vrel-forecast-" + std::to_string(rd()) + std::to_string(rd()));
         program.ProgramFolder = root;
-        core::paths::EnsureProgramFolder(root, {});
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(root, {}));
     }
     ~TempProgram() {
         std::error_code ec;

@@ -90,7 +90,7 @@ std::unique_ptr<vrel_test::TempProgram> Start(int count, const Setting& setting)
     core::StartUp::ApplyStartValues(p);
     if (!core::PlaysIl9(count)) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 0;
     else if (setting.il9) p.system.Il9Participation = p.system.Il9OncePerEqualColumns = 2;
-    core::StartUp::BuildMissingRankFiles(p);
+    EXPECT_TRUE(core::StartUp::BuildMissingRankFiles(p));
     core::StartUp::ComputePicchettoDeviation(p);
     SetForecast(p.system);
     SetConditions(p.system, count);

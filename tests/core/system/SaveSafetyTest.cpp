@@ -50,7 +50,7 @@ bool CopyKilledAt(const std::filesystem::path& from, const std::filesystem::path
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
-        Importa::CopySystem(from, to, "prova", nullptr, [&](GroupStep step, std::size_t file) {
+        (void)Importa::CopySystem(from, to, "prova", nullptr, [&](GroupStep step, std::size_t file) {
             if (step == m.step && file == m.file) ::_exit(9);
             return 0;
         });
@@ -100,7 +100,7 @@ TEST(SaveSafety, AKillAtAnyStepLeavesTheWholeOldOrTheWholeNewPair) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [&](GroupStep step, std::size_t file) {
+            (void)CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [&](GroupStep step, std::size_t file) {
                 if (step == m.step && file == m.file) ::_exit(9);  // as sudden as a kill -9
                 return 0;
             });
@@ -131,7 +131,7 @@ TEST(SaveSafety, TheLoaderCompletesACommittedSaveItselfAndTheNextSaveRemovesLeft
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [](GroupStep step, std::size_t file) {
+        (void)CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [](GroupStep step, std::size_t file) {
             if (step == GroupStep::Renamed && file == 0) ::_exit(9);
             return 0;
         });
@@ -154,7 +154,7 @@ TEST(SaveSafety, TheLoaderCompletesACommittedSaveItselfAndTheNextSaveRemovesLeft
     const pid_t second = ::fork();
     ASSERT_GE(second, 0);
     if (second == 0) {
-        CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [](GroupStep step, std::size_t) {
+        (void)CaricaSistema::SaveSystem(t.program, t.program.system, t.program.systemRun, t.program.settings, {}, [](GroupStep step, std::size_t) {
             if (step == GroupStep::RecordWritten) ::_exit(9);
             return 0;
         });
@@ -227,7 +227,7 @@ TEST(SaveSafety, KilledAtRandomMomentsOfRepeatedSaves) {
         if (child == 0) {
             for (int k = 0;; k ^= 1) {
                 saves[k].system.ColumnsUnsaved = true;
-                CaricaSistema::SaveSystem(saves[k], saves[k].system, saves[k].systemRun, saves[k].settings);
+                (void)CaricaSistema::SaveSystem(saves[k], saves[k].system, saves[k].systemRun, saves[k].settings);
             }
         }
         ::usleep(5'000 + rng() % 60'000);
@@ -255,11 +255,11 @@ TEST(SaveSafety, CopyingASystemTakesOneWholeSave) {
     // In the other folder, the new system saved and killed between its two renames.
     Program other = t.program;
     other.ProgramFolder = t.program.ProgramFolder / "altro_programma";
-    core::paths::EnsureProgramFolder(other.ProgramFolder, {});
+    EXPECT_TRUE(core::paths::EnsureProgramFolder(other.ProgramFolder, {}));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CaricaSistema::SaveSystem(other, other.system, other.systemRun, other.settings, {}, [](GroupStep step, std::size_t file) {
+        (void)CaricaSistema::SaveSystem(other, other.system, other.systemRun, other.settings, {}, [](GroupStep step, std::size_t file) {
             if (step == GroupStep::Renamed && file == 0) ::_exit(9);
             return 0;
         });

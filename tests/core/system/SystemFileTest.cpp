@@ -214,7 +214,7 @@ TEST(AndOrBlock, Layout) {
     text::FileWriter empty;
     Avvio::WriteAndOrFilters(empty, CurrentSystem{});
     text::Reader again(empty.Bytes());
-    Avvio::ReadAndOrFilters(again, back);
+    (void)Avvio::ReadAndOrFilters(again, back);
     EXPECT_EQ(back.QuadroColumnCount[3], 0);
     EXPECT_EQ(back.QuadroColumns[3].size(), 3u);
 }
@@ -243,7 +243,7 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
 
     {   // Three lines: a column system. Header, forecast, description and columns; no conditions.
         t.Put("prova.sse", CutAfterLines(full, 3));
-        CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+        (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
         EXPECT_EQ(s.Forecast, original.Forecast);
         EXPECT_EQ(s.SystemDescription, original.SystemDescription);
         EXPECT_EQ(s.SystemColumnCount, 30);
@@ -254,7 +254,7 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
     }
     {   // Inside the condition lines: condition and link tables all zeros.
         t.Put("prova.sse", CutAfterLines(full, 60));
-        CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+        (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
         EXPECT_EQ(s.ConditionTable, fresh.ConditionTable);
         EXPECT_EQ(s.LinkTable, fresh.LinkTable);
         EXPECT_EQ(s.SystemColumnCount, 30);
@@ -266,7 +266,7 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
         for (int i = 0; i < static_cast<int>(lines.size()); ++i)
             if (Numbers(lines[i]) == 51 && i > 568) { cut = i + 1; break; }
         t.Put("prova.sse", CutAfterLines(full, cut));
-        CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+        (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
         EXPECT_EQ(s.ConditionLevels, original.ConditionLevels);
         EXPECT_EQ(s.LevelMaxima, fresh.LevelMaxima);
         CurrentSystem reset;
@@ -295,7 +295,7 @@ TEST(LoadSystem, ShortFilesKeepTheResetValues) {
     }
     {   // A missing file gives an empty system under the requested name.
         s.SystemName = "assente";
-        CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+        (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
         EXPECT_EQ(s.SystemName, "assente");
         EXPECT_EQ(s.ConditionTable, fresh.ConditionTable);
         EXPECT_EQ(s.SystemColumnCount, 0);
@@ -404,7 +404,7 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     const CurrentSystem fresh;
 
     t.program.systemRun.ExpandFromColumnFile = 1;
-    CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+    (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
     EXPECT_EQ(s.ShareCount, 1);
     EXPECT_EQ(s.ExpansionMode, 0);
     EXPECT_EQ(s.FilterColumnCount, 0);
@@ -418,7 +418,7 @@ TEST(LoadSystem, ReworkAndConditionsModes) {
     // Mode 10: the conditions of another system over the columns in memory.
     const auto columnsBefore = s.SystemColumns.at(3, 7);
     t.program.systemRun.ExpandFromColumnFile = 10;
-    CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
+    (void)CaricaSistema::LoadSystem(t.program, t.program.system, t.program.systemRun);
     EXPECT_EQ(s.ConditionTable[150], original.ConditionTable[150]);
     EXPECT_EQ(s.SystemColumns.at(3, 7), columnsBefore);
 

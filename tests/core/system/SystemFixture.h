@@ -20,7 +20,7 @@ public:
         root_ = std::filesystem::temp_directory_path() /
                 ("vrel-system-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(root_);
-        core::paths::EnsureProgramFolder(root_, {});
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(root_, {}));
         program.ProgramFolder = root_;
         program.system.SystemName = "prova";
     }

@@ -300,7 +300,7 @@ TEST_F(Recorder, ErrorBoxesCanBeMutedUntilTheDocumentEnds) {
     EXPECT_EQ(messages[1].text, "Visualizzare ulteriori errori ?");
     EXPECT_TRUE(ep->ErrorsMuted());
     EXPECT_EQ(ep->LastErrorNumber(), 5);
-    ep->EndDoc();
+    (void)ep->EndDoc();
     EXPECT_FALSE(ep->ErrorsMuted());
 }
 

@@ -199,7 +199,7 @@ TEST_F(CheckWindows, EveryMatchAndPointsRowInView) {
 
 TEST_F(CheckWindows, FirstShowChecksTheStoredColumnAndFourteenMatchesHaveTheirRow) {
     SetColumns(14, {"11111111111111", "1111111111111X"});
-    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})));
     ui::Spoglio window(program);
     window.show();
     Settle();
@@ -252,7 +252,7 @@ TEST_F(CheckWindows, AnswerNoLeavesTheColumns) {
 
 TEST_F(CheckWindows, AnnullaDuringTheMergeKeepsTheOldFileWhole) {
     SetFullSystem(13, 6);  // 729 columns: the merge yields many times
-    core::files::WriteAtomic(StoreFile(), "OLD\r\n");
+    EXPECT_TRUE(core::files::WriteAtomic(StoreFile(), "OLD\r\n"));
     ui::Spoglio window(program);
     answers = {1};
     // Pressed during the merging's first yield.
@@ -267,7 +267,7 @@ TEST_F(CheckWindows, AnnullaDuringTheMergeKeepsTheOldFileWhole) {
 
 TEST_F(CheckWindows, ClosingDuringTheMergeStopsItFirst) {
     SetFullSystem(13, 6);
-    core::files::WriteAtomic(StoreFile(), "OLD\r\n");
+    EXPECT_TRUE(core::files::WriteAtomic(StoreFile(), "OLD\r\n"));
     ui::Spoglio window(program);
     window.show();
     Settle();
@@ -287,7 +287,7 @@ TEST_F(CheckWindows, ArchiveBrowserTakesTheWinningColumn) {
         std::snprintf(line, sizeof line, "%04d%02d-01-2011 %s  x\r\n", i, i % 28 + 1, i == 1199 ? "1240111111111" : "1111111111111");
         archive += line;
     }
-    core::files::WriteAtomic(program.PathOf("enal/archivio.cna"), archive);
+    EXPECT_TRUE(core::files::WriteAtomic(program.PathOf("enal/archivio.cna"), archive));
     ui::Spoglio window(program);
     EXPECT_EQ(window.Archive.ArchiveIndex, 1000);
     window.ClickCommArc(0);
@@ -315,7 +315,7 @@ TEST_F(CheckWindows, DrawWithoutPicchettoSaysWhyAndDrawsNothing) {
     std::filesystem::create_directories(program.ProgramFolder / "Picchetto13");
     std::string pic;
     for (int m = 0; m < 13; ++m) pic += " 50  30  20 \r\n";
-    core::files::WriteAtomic(program.PathOf("Picchetto13/picchetto.qmg"), pic);
+    EXPECT_TRUE(core::files::WriteAtomic(program.PathOf("Picchetto13/picchetto.qmg"), pic));
     window.ClickSpoglioVai(0);
     EXPECT_EQ(program.check.WinningColumn[0], 1);
     EXPECT_TRUE(program.check.WinningColumn[4] == 1 || program.check.WinningColumn[4] == 2);
@@ -774,7 +774,7 @@ TEST_F(CheckWindows, PrintoutColumnsCountCharactersNotBytes) {
 // The stored winning column of a 14-match check still holds a sign for match 14: below 14 matches
 // that row, which the 13-match slip does not have, is never marked; the slip's own rows are.
 TEST_F(CheckWindows, AFourteenthWinningSignIsNotMarkedBelowFourteenMatches) {
-    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1}));
+    EXPECT_TRUE(core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1})));
     struct Case { int matches; int points; int markedRow; };
     for (const Case c : {Case{13, 12, 13}, Case{3, 3, 4}}) {
         SCOPED_TRACE(c.matches);
@@ -794,7 +794,7 @@ TEST_F(CheckWindows, AFourteenthWinningSignIsNotMarkedBelowFourteenMatches) {
 // "Inizia spoglio" fills the grids and keeps the window's size and its buttons' places.
 TEST_F(CheckWindows, TheCheckKeepsTheWindowAndItsButtonsInPlace) {
     SetFullSystem(13, 5);
-    core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(core::files::WriteAtomic(program.PathOf("enal/colonnavincente.txt"), core::Spoglio::FormatWinningColumn({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})));
     ui::Spoglio window(program);
     window.show();
     Settle();

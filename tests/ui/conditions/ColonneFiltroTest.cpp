@@ -356,7 +356,7 @@ TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
         EXPECT_EQ(Cell(w, 2, 2), "1  ");
         EXPECT_EQ(w.currentColumn(), 2);
         // A damaged copy: the message, and nothing added.
-        core::files::WriteAtomic(program.ProgramFolder / "andor" / "rotta.cac", "1\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+        EXPECT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "andor" / "rotta.cac", "1\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n"));
         w.chooseMatrix = [] { return QString("rotta.cac"); };
         answers = {2};
         w.button(6)->click();

@@ -121,7 +121,7 @@ TEST_F(LevelBounds, MinTwoMaxFiveReadAlikeEverywhere) {
         T::ReportContext context;
         state.ReportPreview = &canvas;
         state.SectionChosen[3] = 1;
-        T::PrintSystemReport(state, program, context);
+        EXPECT_EQ(T::PrintSystemReport(state, program, context), 0);
         const auto h = std::find(canvas.texts.begin(), canvas.texts.end(), "<<--  IMPOSTAZIONE LIVELLI  -->>");
         ASSERT_NE(h, canvas.texts.end());
         EXPECT_EQ(*(h + 1), std::string(20, ' ') + "Min.  Max.   Ins.");
@@ -142,7 +142,7 @@ TEST_F(LevelBounds, MinTwoMaxFiveReadAlikeEverywhere) {
     EXPECT_EQ(Fields(lines[first]), (std::vector<std::string>{"5", "2", "0", "0"}));
     core::CurrentSystem back;
     core::CaricaSistema::ResetSystem(back);
-    core::SystemFile::Read(text, back, 0);
+    ASSERT_FALSE(core::SystemFile::Read(text, back, 0).refused);
     EXPECT_EQ(back.LevelMinima[1], 2);
     EXPECT_EQ(back.LevelMaxima[1], 5);
 

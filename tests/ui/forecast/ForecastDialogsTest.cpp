@@ -320,7 +320,7 @@ TEST_F(ForecastDialogs, TwentyRowEntrySavesReloadsAndDeletes) {
     EXPECT_TRUE(Exists("Picchetto/picchetto20.qmg"));  // "picchetto\" and "Picchetto\" are one folder
     EXPECT_TRUE(Exists("Picchetto/P007-12-03-2005.qm2"));
     pf::Record back(20);
-    pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
+    (void)pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
     EXPECT_EQ(back.Values[0], (pf::Row{98, 1, 1}));
     EXPECT_EQ(back.Home[0], pf::FitName("Juventus"));
 
@@ -477,7 +477,7 @@ TEST_F(ForecastDialogs, TwentyRowEntryTakesWhatTheUserTypes) {
     EXPECT_EQ(form.TexPicche[2]->text(), "60");
     form.Cancella[3]->click();
     pf::Record back(20);
-    pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
+    (void)pf::Read(program.PathOf("picchetto/picchetto20.qmg"), back);
     EXPECT_EQ(back.Home[0], pf::FitName("Roma Nord"));
     EXPECT_EQ(back.Away[1], pf::FitName("Lazio"));
     EXPECT_EQ(back.Values[0], (pf::Row{45, 25, 30}));
@@ -562,7 +562,7 @@ TEST_F(ForecastDialogs, InPlayEntryChecksTheDateAsksBeforeReplacingAndSaves) {
     answers = {2};
     EXPECT_FALSE(form.SaveSequence());
     pf::Record back(9);
-    pf::Read(program.PathOf("Picchetto9/picchetto.qmg"), back);
+    (void)pf::Read(program.PathOf("Picchetto9/picchetto.qmg"), back);
     EXPECT_EQ(back.Values[0][0], 50);
 }
 
@@ -592,7 +592,7 @@ TEST_F(ForecastDialogs, InPlayEntryAtFourteenCopiesThePicchettoToEverySmallerCou
         const std::string folder = "Picchetto" + std::to_string(i);
         ASSERT_TRUE(Exists(folder + "/P021-04-11-2007.qm2"));
         pf::Record copy(i);
-        pf::Read(program.PathOf(folder + "/picchetto.qmg"), copy);
+        (void)pf::Read(program.PathOf(folder + "/picchetto.qmg"), copy);
         EXPECT_EQ(copy.Values[i - 1], (pf::Row{40 + i, 30, 30 - i}));
         EXPECT_EQ(copy.Home[i - 1], pf::FitName("CASA" + std::to_string(i)));
         EXPECT_EQ(copy.Away[0], pf::FitName("OSPITE1"));

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "../app/ShellFixture.h"
 #include "core/forecast/Picchetto.h"
@@ -15,7 +16,7 @@ class ForecastFixture : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        core::paths::EnsureProgramFolder(program.ProgramFolder, {});
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, {}));
         ui::SetModalRunner([this](QDialog& d) {
             shown.push_back(d.objectName().isEmpty() ? d.windowTitle() : d.objectName());
             if (dialogs.empty()) return;

@@ -22,7 +22,7 @@ namespace {
 class ShellNotices : public test::ShellFixture {
 protected:
     void Start() {
-        core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
         window = std::make_unique<ui::QMRPelvano>(program);
         window->show();
         window->startUp();

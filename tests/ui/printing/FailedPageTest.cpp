@@ -8,9 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
-#include <csignal>
-#include <sys/resource.h>
 
+#include "../app/FullDisk.h"
 #include "../app/ShellFixture.h"
 #include "core/app/PerTutti.h"
 #include "core/printing/SlipCalibrationLayout.h"
@@ -26,28 +25,7 @@
 namespace {
 
 using platform::printing::MessageRequest;
-
-// While it lives no file of the process grows past its first byte, as on a full disk.
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit tight = before_;
-        tight.rlim_cur = 1;
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit before_{};
-    void (*signal_)(int) = nullptr;
-};
+using test::FullDisk;
 
 // One caller of the surface: opens its window (kept alive by the returned holder) and gives the
 // action that prints; `begun` counts the pages the last print began, where the caller has many.

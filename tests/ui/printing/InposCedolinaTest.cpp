@@ -25,7 +25,7 @@ class ReceiptWindow : public test::ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder);
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
         auto& sys = program.system;
         sys.MatchCount = 14;
         sys.SystemName = "qmr7";
@@ -35,7 +35,7 @@ protected:
         sys.ShareCount = 2;
         sys.SystemDescription = "Sistema di prova";
         program.picchetto.HomeTeams[13] = "Quattordicesima";
-        core::SlipHandOver::WriteSlipOrderFile(program);
+        EXPECT_TRUE(core::SlipHandOver::WriteSlipOrderFile(program));
         printer = PdfPrinter("receipt.pdf");
     }
     std::unique_ptr<platform::printing::Printer> printer;

@@ -200,7 +200,7 @@ TEST_F(PrintWindows, ReportPreviewOpensFromTheRecorderAndCloses) {
     ep.PrintLeft(20, 20, "uno", 0, 0);
     ep.NewPage();
     ep.PrintLeft(20, 20, "due", 0, 0);
-    ep.EndDoc();
+    (void)ep.EndDoc();
     EXPECT_TRUE(sawWindow);
     EXPECT_FALSE(ep.PreviewMode());
 }
@@ -414,7 +414,7 @@ TEST_F(ReportPreview, PrintsTheCurrentPageAndASelection) {
 TEST_F(ReportPreview, ChangingPrinterBringsTheZoomBack) {
     Open(2);
     w->CmbZoom->setCurrentIndex(30);
-    printer.SetOrientation(2);
+    EXPECT_TRUE(printer.SetOrientation(2));
     w->CmbPrinter->setCurrentIndex(w->CmbPrinter->findText("Beta"));
     EXPECT_EQ(printer.DeviceName(), "Beta");
     EXPECT_EQ(w->CmbZoom->currentText(), "100 %");

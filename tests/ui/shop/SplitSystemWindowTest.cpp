@@ -279,7 +279,7 @@ TEST_F(SplitWindow, GeneratesSavesAndOpensBack) {
     ASSERT_EQ(back.sistemini.size(), made.sistemini.size());
     for (std::size_t i = 0; i < made.sistemini.size(); ++i) EXPECT_EQ(back.sistemini[i].cells, made.sistemini[i].cells);
     // A damaged file is refused and the window keeps what it showed.
-    core::files::WriteAtomic(program.ProgramFolder / "piramide/bottega.ssr", " 5  x \r\n");
+    EXPECT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "piramide/bottega.ssr", " 5  x \r\n"));
     w->ComNormali[0]->click();
     EXPECT_EQ(w->SisteminoCount, static_cast<int>(made.sistemini.size()));
     EXPECT_EQ(boxes.back().title, "Avviso:");
@@ -568,7 +568,7 @@ TEST_F(SplitWindow, ImportsFortyEightSisteminiAndMarksThemUnsaved) {
 
     std::string text = "Concorso    45/2026\r\nProspetto\r\n";
     for (int i = 1; i <= 54; ++i) text += "  1  " + std::string(12, '3') + "  00012  00034\r\n";
-    core::files::WriteAtomic(std::filesystem::path(program.settings.SavedFilesFolder) / "3SZ_STT_45.qmr", text);
+    EXPECT_TRUE(core::files::WriteAtomic(std::filesystem::path(program.settings.SavedFilesFolder) / "3SZ_STT_45.qmr", text));
     answers = {2};
     w->ComNormali[4]->click();
     EXPECT_EQ(w->SisteminoCount, 48);

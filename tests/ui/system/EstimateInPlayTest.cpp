@@ -87,7 +87,7 @@ public:
         });
     }
     void RunFromForecastWindow() {
-        core::StartUp::BuildMissingRankFiles(program);
+        EXPECT_TRUE(core::StartUp::BuildMissingRankFiles(program));
         ui::Pronostico w(program, {});
         w.show();
         w.CalcSviluppo[0]->click();
