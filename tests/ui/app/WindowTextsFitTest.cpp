@@ -1710,7 +1710,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
              if (std::filesystem::exists(order)) std::filesystem::rename(order, kept);
              sys.SystemColumnCount = 10;
              sys.ShareCount = 3;
-             core::SlipHandOver::WriteSlipOrderFile(program);
+             EXPECT_TRUE(core::SlipHandOver::WriteSlipOrderFile(program));
              auto w = std::make_unique<ui::InposCedolina>(program);
              EXPECT_EQ(w->LabCostoX->text(), "Euro1,66");
              QObject::connect(w.get(), &QObject::destroyed, [this, columns, shares, order, kept] {

@@ -165,7 +165,7 @@ TEST_F(ReceiptWindow, FiguresReadWholeAtEveryAmount) {
         SCOPED_TRACE(c.shares);
         program.system.SystemColumnCount = c.columns;
         program.system.ShareCount = c.shares;
-        core::SlipHandOver::WriteSlipOrderFile(program);
+        ASSERT_TRUE(core::SlipHandOver::WriteSlipOrderFile(program));
         ui::InposCedolina w(program, printer.get());
         w.show();
         QApplication::processEvents();
