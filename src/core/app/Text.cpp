@@ -298,8 +298,11 @@ std::string AsciiLower(std::string_view text) {
 
 std::size_t CountLines(std::string_view text) {
     std::size_t lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    ForEachLine(text, [&](std::string_view) {
+        ++lines;
+        return true;
+    });
+    return lines;
 }
 
 namespace {
@@ -330,20 +333,10 @@ std::string FitChars(std::string_view utf8, std::size_t width) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            std::size_t end = i;
-            if (end > start && text[end - 1] == '\r') --end;
-            lines.emplace_back(text.substr(start, end - start));
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) {
-        std::size_t end = text.size();
-        if (text[end - 1] == '\r') --end;
-        lines.emplace_back(text.substr(start, end - start));
-    }
+    ForEachLine(text, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 

@@ -165,7 +165,15 @@ std::string FitChars(std::string_view utf8, std::size_t width);
 // line's first comma, and what follows the comma is dropped, never taken as another record.
 inline std::string_view LineField(std::string_view line) { return line.substr(0, line.find(',')); }
 
-// Splits a text into lines at CR LF or LF; a last line without an end still counts.
+// A line without the CRs around it: a CR CR LF or an LF CR ends one line, as CR LF and LF do, and
+// leaves no CR in a value nor a line of its own.
+inline std::string_view WithoutCarriageReturns(std::string_view line) {
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.front() == '\r') line.remove_prefix(1);
+    return line;
+}
+
+// Splits a text into lines at LF (with any CRs beside it); a last line without an end still counts.
 std::vector<std::string> SplitLines(std::string_view text);
 
 // The lines SplitLines gives, handed one at a time to `take` (which returns false to stop) without
@@ -175,9 +183,12 @@ template <class Take> void ForEachLine(std::string_view text, Take&& take) {
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start && text[end - 1] == '\r') --end;
-        if (!take(text.substr(start, end - start))) return;
+        if (end == std::string_view::npos) {
+            end = text.size();
+            // The CR of an LF CR that ends the text is the end of the line before, not a line.
+            if (text.find_first_not_of('\r', start) == std::string_view::npos) return;
+        }
+        if (!take(WithoutCarriageReturns(text.substr(start, end - start)))) return;
         start = next;
     }
 }

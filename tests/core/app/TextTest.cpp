@@ -49,6 +49,32 @@ TEST(Encodings, Windows1252RoundTripAndUtf8Accepted) {
     EXPECT_EQ(SplitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Every reader of lines takes one line end of any form as one: a file saved by another editor, or
+// copied between systems, ends its lines in CR LF, LF, CR CR LF or LF CR.
+TEST(Lines, EveryFormOfLineEndIsOneLineEnd) {
+    using Lines = std::vector<std::string>;
+    const Lines abc = {"a", "b", "c"};
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"a\nb\nc", abc},         {"a\r\nb\r\nc\r\n", abc}, {"a\r\r\nb\r\r\nc", abc}, {"a\n\rb\n\rc\n\r", abc},
+        {"a\r\nb\nc\r\r\n", abc}, {"a\n\nb", {"a", "", "b"}}, {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}}, {"", {}},                  {"\n", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+        Lines each;
+        ForEachLine(c.text, [&](std::string_view line) {
+            each.emplace_back(line);
+            return true;
+        });
+        EXPECT_EQ(each, c.lines);
+        EXPECT_EQ(CountLines(c.text), c.lines.size());
+    }
+}
+
 TEST(ItalianNumbers, GroupingAndDecimalComma) {
     struct Case { double v; int d; const char* text; } cases[] = {
         {797161.5, 2, "797.161,50"}, {0, 0, "0"}, {1234567, 0, "1.234.567"}, {-1234.5, 1, "-1.234,5"}, {0.33, 2, "0,33"},
