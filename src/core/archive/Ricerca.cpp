@@ -102,14 +102,14 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n) {
 }
 
 bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
-                    const SearchSettings& settings, std::string* problem) {
+                    const SearchSettings& settings, std::string* problem, std::string* writeError) {
     // An archive that is missing or cannot be read leaves the selection as it was: the statistics
     // keep their contests until another archive is chosen.
     const auto records = archive::ReadArchive(archive::ArchivePath(folders, programSettings.ArchiveName), problem);
     if (!records) return false;
     std::vector<std::string> chosen;
     for (std::size_t i : Select(*records, settings).Indices) chosen.push_back((*records)[i]);
-    return archive::WriteSelection(folders, tables, chosen);
+    return archive::WriteSelection(folders, tables, chosen, writeError);
 }
 
 bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables) {

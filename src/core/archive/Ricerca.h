@@ -54,8 +54,9 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n);
 // The three writers of the selection file; each sets ArchiveContestCount. The first two write
 // nothing (false) when the archive in use is missing or unreadable; `problem` (when given) then says
 // why an archive that is there was refused.
+// False when the archive is refused (`problem`) or the selection cannot be written (`writeError`).
 [[nodiscard]] bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
-                    const SearchSettings& settings, std::string* problem = nullptr);
+                    const SearchSettings& settings, std::string* problem = nullptr, std::string* writeError = nullptr);
 [[nodiscard]] bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables);
 // Puts every record of enal\<name>.cna in the selection; an unsafe or missing name empties it. A
 // refused archive (its reason in `problem`) or a selection not written (why in `writeError`) gives

@@ -9,6 +9,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/printing/Receipt.h"
+#include "core/system/Il9Options.h"
 
 namespace core::InposCedolina {
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ ReceiptTexts FillReceiptTexts(const Program& program, const SlipOrderFields& ord
     t.DoublesTriples = std::to_string(order.Doubles) + " Doppie \xC3\xA9 " + std::to_string(order.Triples) + " Triple";
     t.Columns = "Colonne =" + std::to_string(order.Columns) + (il9 > 0 ? " +" + std::to_string(il9) : "");
     t.Name = "Nome      = " + receiptSystemName;
-    t.Il9Shown = sys.Il9Participation == 2;
+    t.Il9Shown = sys.Il9Participation == 2 && PlaysIl9(sys.MatchCount);
     t.Il9 = "Partecipo a ''il 9";
     switch (set.ShopKind) {
     case 1: t.ShopKind = " Ricevitoria di:"; break;

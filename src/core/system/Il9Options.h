@@ -10,6 +10,6 @@ namespace core {
 // its options, the runs and the listing count its "il 9" columns and the counters show them; below
 // that it has no options and no counters.
 inline bool PlaysIl9(int matchCount) { return matchCount >= 13; }
-inline void ClearIl9Options(CurrentSystem& system) { system.Il9Participation = system.Il9OncePerEqualColumns = 0; }
+inline void ClearIl9Options(CurrentSystem& system) { system.Il9Participation = system.Il9OncePerEqualColumns = system.Il9ColumnCount = 0; }
 
 }  // namespace core

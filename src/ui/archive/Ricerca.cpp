@@ -304,9 +304,13 @@ void Ricerca::Ok() {
         return;
     }
     const auto s = CurrentSettings();
-    std::string problem;
+    std::string problem, writeError;
     // A refused archive is told below; a selection not made leaves the one in play.
-    (void)core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem);
+    if (!core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem, &writeError) && !writeError.empty()) {
+        // Nothing was selected: the window stays open on the selection in play, its values kept.
+        archive_ui::Show(this, {"Avviso:", {"", "La selezione non e stata cambiata:", QString::fromStdString(writeError), ""}, archive_ui::kOk});
+        return;
+    }
     ReportRefusedFile(this, problem);
     // The selection is made; only the window's next starting values are lost.
     if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) (void)core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);

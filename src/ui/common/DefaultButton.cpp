@@ -30,16 +30,25 @@ protected:
         if (type != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // A focused button takes Enter itself, also one that is never a default (which Qt leaves the key to
+        // the dialog for, so that the dialog's default would be clicked in its place).
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && button->hasFocus() && !button->autoDefault() && OwnDialog(button->window())) {
+            if (button->isEnabled()) button->click();
+            return true;
+        }
         QDialog* dialog = watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() ? OwnDialog(static_cast<QWidget*>(watched)) : nullptr;
         // With a named default the dialog clicks it; without one, nothing.
         return dialog && !Named(*dialog);
     }
 
 private:
-    // The program's own dialog `window` is, or null (Qt's own dialogs name their defaults themselves).
+    // The program's own dialog `window` is, a class of its own or a plain dialog it builds, or null (Qt's
+    // own dialogs, boxes and file choosers, name their defaults themselves).
     static QDialog* OwnDialog(QWidget* window) {
         auto* dialog = qobject_cast<QDialog*>(window);
-        return dialog && QByteArray(dialog->metaObject()->className()).startsWith("ui::") ? dialog : nullptr;
+        if (!dialog) return nullptr;
+        const QByteArray name = dialog->metaObject()->className();
+        return name.startsWith("ui::") || name == "QDialog" ? dialog : nullptr;
     }
     static bool Named(const QDialog& dialog) {
         for (const QPushButton* b : dialog.findChildren<QPushButton*>())

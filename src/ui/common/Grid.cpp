@@ -333,7 +333,8 @@ void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {
             if (rows[i][static_cast<std::size_t>(c)]) setItem(first + static_cast<int>(i), c, rows[i][static_cast<std::size_t>(c)]);
 }
 
-Grid::BulkUpdate::BulkUpdate(Grid& grid) : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()) {
+Grid::BulkUpdate::BulkUpdate(Grid& grid)
+    : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()), row_(grid.currentRow()), col_(grid.currentColumn()) {
     grid_.setUpdatesEnabled(false);
     grid_.blockSignals(true);
 }
@@ -341,6 +342,9 @@ Grid::BulkUpdate::BulkUpdate(Grid& grid) : grid_(grid), updates_(grid.updatesEna
 Grid::BulkUpdate::~BulkUpdate() {
     grid_.blockSignals(signals_);
     grid_.setUpdatesEnabled(updates_);
+    // The window's rule for its current cell runs for a move made while the signals were held too.
+    if (!signals_ && (grid_.currentRow() != row_ || grid_.currentColumn() != col_))
+        emit grid_.currentMoved(grid_.currentRow(), grid_.currentColumn(), row_, col_);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

@@ -83,7 +83,8 @@ public:
     // with `keepLastRow` the last row (a totals row) stays last. Stable: equal values keep their order.
     void sortNumeric(int col, bool ascending, bool keepLastRow = false);
 
-    // Holds repainting and signals while a window paints many cells; released when it goes out of scope.
+    // Holds repainting and signals while a window paints many cells; released when it goes out of scope,
+    // when a move of the current cell made meanwhile is told (`currentMoved`) as one move.
     class BulkUpdate {
     public:
         explicit BulkUpdate(Grid& grid);
@@ -94,6 +95,7 @@ public:
         Grid& grid_;
         bool updates_;
         bool signals_;
+        int row_, col_;
     };
 
 signals:

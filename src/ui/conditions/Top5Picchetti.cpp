@@ -180,6 +180,8 @@ void Top5Picchetti::FillPicchettoGrid() {
 
 void Top5Picchetti::ApplyPicchettoAndSaveSelection() {
     tp::ApplyPicchetto(program_, averaged_);
+    // The average is in use either way; a selection that cannot be saved only opens the window next
+    // time on the one saved before.
     if (saveSelectionOnClose_) (void)tp::SaveSelection(program_.ProgramFolder, selection());
 }
 

@@ -194,7 +194,8 @@ InposCedolina::InposCedolina(core::Program& program, platform::printing::Printer
     LabQuotX = MakeLabel(Frame4X, "Quota:", 930, 355, 1335, 480, "Arial", 20.25, true);
     LabQuota1X = MakeLabel(Frame4X, "1", 2805, 0, 285, 630, "Times New Roman", 27.75, true);
     Line1X = new QFrame(Frame4X);
-    Line1X->setGeometry(PxRect(2300, 600, 1255, 90));
+    // The 6-pixel bar runs along y = 600, over the share count that starts just under it.
+    Line1X->setGeometry(PxRect(2300, 600 - 45, 1255, 90));
     Line1X->setFrameShape(QFrame::HLine);
     Line1X->setLineWidth(6);
     LabQuota2X = MakeLabel(Frame4X, "", 2790, 520, 600, 630, "Times New Roman", 27.75, true);

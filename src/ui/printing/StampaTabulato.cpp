@@ -25,6 +25,7 @@
 #include "core/printing/Il9.h"
 #include "platform/printing/SlipPages.h"
 #include "core/printing/TabulatoReport.h"
+#include "core/system/Il9Options.h"
 #include "core/system/StoreRows.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
@@ -343,7 +344,7 @@ bool StampaTabulato::prepareRows() {
         return true;
     }
     const auto file = core::PerTutti::StoreFile(program_.ProgramFolder, sys.SystemName);
-    const bool il9 = sys.UseMergedRows == 1 && sys.Il9Participation == 2;
+    const bool il9 = sys.UseMergedRows == 1 && sys.Il9Participation == 2 && core::PlaysIl9(sys.MatchCount);
     // Stores the rows and records their count; a failed write leaves no count claiming rows the file
     // lacks, and says so. The listing still prints from the rows in memory.
     auto storeRows = [&](bool marked) {

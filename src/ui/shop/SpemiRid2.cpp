@@ -472,8 +472,10 @@ void SpemiRid2::Show(const core::SpemiRid2::SplitSystem& s) {
     setBar(HScrTriplaR[0], s.MinTriples);
     setBar(HScrDoppiaR[1], s.MaxDoubles);
     setBar(HScrTriplaR[1], s.MaxTriples);
+    // A split system saved where "il 9" is played brings its options only to a count that plays it too.
     program_.system.Il9OncePerEqualColumns = s.Il9OncePerEqualColumns;
     program_.system.Il9Participation = s.Il9Participation;
+    if (!core::PlaysIl9(n)) core::ClearIl9Options(program_.system);
     Grid& g = *MSFGestioneS;
     g.setText(0, 0, "");
     g.setText(0, 1, "");

@@ -4,6 +4,8 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +17,7 @@
 #include "ui/archive/Ricercapersonale.h"
 #include "ui/check/Spoglio.h"
 #include "ui/columns/ConfrontaColonne.h"
+#include "ui/conditions/ColFilPunCol.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/InsCondizione.h"
 #include "ui/crossword/Cruciverba.h"
@@ -125,6 +128,43 @@ TEST_F(DefaultButtons, EnterOnTheSlipRangeBarClicksNothing) {
     some->setFocus(Qt::TabFocusReason);
     QTest::keyClick(some, Qt::Key_Return);
     EXPECT_EQ(clicked, QStringList{some->text()});
+}
+
+// A button tabbed to takes Enter itself, also one the window makes never a default beside the one it
+// names; and a plain dialog the program builds names none, so Enter on one of its options clicks nothing.
+TEST_F(DefaultButtons, AFocusedButtonTakesEnterAndAPlainDialogNamesNone) {
+    const auto activate = [](QWidget& w) {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+    {
+        ui::ColFilPunCol w(program);
+        ASSERT_TRUE(activate(w));
+        QStringList& clicked = *CountClicks(w);
+        int buttons = 0;
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (b->window() != &w || !b->isVisible() || !b->isEnabled()) continue;
+            b->setFocus(Qt::TabFocusReason);
+            if (!b->hasFocus()) continue;
+            ++buttons;
+            clicked.clear();
+            QTest::keyClick(b, Qt::Key_Return);
+            EXPECT_EQ(clicked, QStringList{b->text()}) << "Enter on " << b->text().toStdString();
+        }
+        EXPECT_GT(buttons, 1);
+    }
+    QDialog chooser;
+    auto* option = new QRadioButton("Matrici", &chooser);
+    auto* row = new QHBoxLayout(&chooser);
+    row->addWidget(option);
+    row->addWidget(new QPushButton("OK", &chooser));
+    row->addWidget(new QPushButton("Annulla", &chooser));
+    ASSERT_TRUE(activate(chooser));
+    QStringList& clicked = *CountClicks(chooser);
+    option->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(option, Qt::Key_Return);
+    EXPECT_EQ(clicked, QStringList{});
 }
 
 }  // namespace

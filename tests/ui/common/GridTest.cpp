@@ -268,6 +268,30 @@ TEST(GridCurrent, EveryMoveOfTheCurrentCellIsToldOnce) {
         {"to the cell already current", [&] { g.setCurrent(2, 3); }, {}},
         {"the keys", [&] { QTest::keyClick(&g, Qt::Key_Left); }, {2, 2, 2, 3}},
         {"Qt's own call", [&] { g.setCurrentCell(3, 2); }, {3, 2, 2, 2}},
+        // A window that repaints its cells under a bulk update and moves the current cell there: one move,
+        // told when the update ends, from where the cell stood before it.
+        {"moves inside a bulk update",
+         [&] {
+             const ui::Grid::BulkUpdate hold(g);
+             g.setCurrent(1, 1);
+             g.setCurrent(1, 2);
+         },
+         {1, 2, 3, 2}},
+        {"a bulk update that ends where it began",
+         [&] {
+             const ui::Grid::BulkUpdate hold(g);
+             g.setCurrent(2, 2);
+             g.setCurrent(1, 2);
+         },
+         {}},
+        {"a bulk update inside another", [&] {
+             const ui::Grid::BulkUpdate outer(g);
+             {
+                 const ui::Grid::BulkUpdate inner(g);
+                 g.setCurrent(3, 3);
+             }
+         },
+         {3, 3, 1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

@@ -193,6 +193,24 @@ public:
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
 
+    // "OK" of the contest selection on a full disk: the selection cannot be written.
+    void SelectionNotWritten() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
+        program.tables.ArchiveContestCount = 1;
+        ui::Ricerca w(program);
+        w.show();
+        {
+            const test::FullDisk full;
+            w.Cancella[0]->click();
+        }
+        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
+        EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1);
+        EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
+    }
+
     // "Importa colonne" adding to the current system, whose file cannot be replaced.
     void ImportNotSaved() {
         program.system.MatchCount = 3;
@@ -220,6 +238,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"deletion of a scheda (GestioneCondiz::Delete)", &FailureFollowed::SchedaDeleteNotDone},
     {"re-work of a refused system (GestioneSistemi::OpenSelected)", &FailureFollowed::ReworkOfARefusedSystem},
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
+    {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
 };
 

@@ -57,6 +57,20 @@ TEST_F(ReceiptWindow, ShowsTheSystemWithAllFourteenMatchesAndItsShares) {
     EXPECT_FALSE(w.Image1[1]->pixmap().isNull());
 }
 
+// "Partecipo a ''il 9" stands on the receipt of a system that plays "il 9", at a count that plays it.
+TEST_F(ReceiptWindow, TheIl9LineShowsOnlyWhereIl9IsPlayed) {
+    for (const int n : {12, 13, 14})
+        for (const int participation : {0, 2}) {
+            SCOPED_TRACE(n);
+            SCOPED_TRACE(participation);
+            program.system.MatchCount = n;
+            program.system.Il9Participation = participation;
+            ASSERT_TRUE(core::SlipHandOver::WriteSlipOrderFile(program));
+            ui::InposCedolina w(program, printer.get());
+            EXPECT_EQ(w.LabCondiz2X[8]->isVisibleTo(&w), participation == 2 && n >= 13);
+        }
+}
+
 // Without a picchetto and a slip order the rows keep their labels' caption, and every caption of
 // the receipt reads whole in this platform's font: the labels of a row stand one after the other,
 // the system block beside the signs makes way inside its frame, and the drawing options stay
@@ -173,6 +187,17 @@ TEST_F(ReceiptWindow, FiguresReadWholeAtEveryAmount) {
         if (c.share) {
             EXPECT_EQ(w.LabCostoX->text(), c.share);
             EXPECT_GE(w.LabCostoX->font().pointSizeF(), c.leastPoints);
+            // The fraction's bar stands over the share count, and covers none of its ink.
+            const QImage count = w.LabQuota2X->grab().toImage();
+            int inkTop = -1;
+            for (int y = 0; y < count.height() && inkTop < 0; ++y)
+                for (int x = 0; x < count.width(); ++x)
+                    if (qGray(count.pixel(x, y)) < 128) {
+                        inkTop = y;
+                        break;
+                    }
+            ASSERT_GE(inkTop, 0);
+            EXPECT_LT(w.Line1X->geometry().bottom(), w.LabQuota2X->y() + inkTop) << w.LabQuota2X->text().toStdString();
         }
         for (QLabel* figure : {w.LabCostoX, w.LabCondCostoX, w.LabQSanaX, w.LabQuota2X}) {
             if (!figure->isVisible()) continue;

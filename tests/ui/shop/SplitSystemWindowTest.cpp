@@ -321,6 +321,39 @@ TEST_F(SplitWindow, AStoredCreationModeSelectsItsOptionOrNone) {
     }
 }
 
+// A split system saved with its "il 9" options brings them to a count that plays "il 9", and to no other:
+// at 12 matches the system opened has no options and no il 9 columns, whatever the file holds.
+TEST_F(SplitWindow, AStoredIl9OptionReachesOnlyACountThatPlaysIl9) {
+    core::SpemiRid2::SplitSystem s;
+    s.SingleGuarantee = 13;
+    s.ForecastGuarantee = 12;
+    s.Il9Participation = 2;
+    s.Il9OncePerEqualColumns = 1;
+    s.sistemini.resize(1);
+    std::filesystem::create_directories(program.ProgramFolder / "piramide");
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "piramide/nove.ssr", core::SpemiRid2::SplitSystemText(s)));
+    dialogDriver = [](QDialog& d) {
+        auto* open = qobject_cast<ui::SpemiRidApri*>(&d);
+        ASSERT_TRUE(open);
+        open->MSFGestioneS->setCurrent(0, 2);
+        open->CommApri->click();
+    };
+    for (const int n : {12, 13, 14}) {
+        SCOPED_TRACE(n);
+        program.system.MatchCount = n;
+        program.system.Il9Participation = program.system.Il9OncePerEqualColumns = 0;
+        program.system.Il9ColumnCount = 7;
+        auto w = Open();
+        w->EditState = 0;
+        w->ComNormali[0]->click();
+        ASSERT_EQ(w->TransferFileName, "nove");
+        const bool plays = n >= 13;
+        EXPECT_EQ(program.system.Il9Participation, plays ? 2 : 0);
+        EXPECT_EQ(program.system.Il9OncePerEqualColumns, plays ? 1 : 0);
+        if (!plays) EXPECT_EQ(program.system.Il9ColumnCount, 0);
+    }
+}
+
 // The week's picchetto is read in both modes: without it nothing is generated, at random neither.
 TEST_F(SplitWindow, GenerationWithoutThePicchettoMakesNothingInEitherMode) {
     auto w = Open();
