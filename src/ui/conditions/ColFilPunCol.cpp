@@ -240,7 +240,8 @@ void ColFilPunCol::FillGridsFromTables() {
             lastRow = m;
             lastCol = c;
         }
-    lastSelected_ = lastClicked_ = lastCol;
+    // No column is clicked yet: the first click into a filter column, this one too, only selects it.
+    lastSelected_ = lastCol;
     f.setCurrent(lastRow, lastCol);
     ShowColumnCondition();
 }

@@ -194,6 +194,10 @@ QStringList ViewCellsShortened(QWidget& window) {
         if (!v->isVisibleTo(&window) || !v->model() || v->textElideMode() == Qt::ElideNone || qobject_cast<ui::Grid*>(v) ||
             qobject_cast<ui::Grid*>(v->parentWidget()) || v->inherits("QComboBoxListView"))
             continue;
+        // A folder tree lists the machine's own folders, which come and go with whatever else runs
+        // there: its column fits their names as they arrive (the windows' own tests hold that), and the
+        // walk measures only what the program writes.
+        if (v->model()->inherits("QFileSystemModel")) continue;
         const QRect sight = v->viewport()->rect();
         // The cells in sight: a table's rows and columns, the rows of a list or a tree one below the other.
         std::vector<QModelIndex> cells;

@@ -1,4 +1,5 @@
 // The archive windows driven offscreen through their main paths.
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -453,6 +454,27 @@ TEST(CopiaArchivio, TheChosenFolderIsInView) {
     };
     QTest::qWait(1000);  // the folders above it load meanwhile and push it down
     EXPECT_TRUE(QTest::qWaitFor(inView, 5000)) << "the program folder is shown, not the top of the drive";
+}
+
+// A folder's name reads whole in the tree however long it is: the column takes the names' width as the
+// folders arrive, and the tree scrolls across.
+TEST(CopiaArchivio, ALongFolderNameReadsWhole) {
+    archive_test::Folder f;
+    f.Write("enal/archivio.cna", kWindowsArchive);
+    const std::string name = "una_cartella_dal_nome_molto_lungo_per_le_copie_di_riserva_dell_archivio_dei_concorsi";
+    std::filesystem::create_directories(f.Path(name));
+    ui::CopiaArchivio w(f.program, true);
+    w.resize(500, 300);
+    w.show();
+    w.SetFolder(QString::fromStdString(f.Path(name).string()));
+    const QFontMetrics fm(w.Dir1->font());
+    const auto whole = [&] {
+        const QModelIndex at = w.Dir1->currentIndex();
+        if (!at.isValid() || at.data().toString().toStdString() != name) return false;
+        const QRect cell = w.Dir1->visualRect(at);
+        return cell.width() >= fm.horizontalAdvance(QString::fromStdString(name)) + w.Dir1->iconSize().width();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(whole, 5000)) << "the name is cut at " << w.Dir1->visualRect(w.Dir1->currentIndex()).width() << " px";
 }
 
 TEST(CopiaArchivio, BackupThenRestore) {

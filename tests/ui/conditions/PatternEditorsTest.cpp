@@ -387,7 +387,8 @@ TEST_F(PatternEditors, ColFilPunColValuesFollowTheCurrentColumnWhoeverMovesIt) {
     ui::ColFilPunCol w(program);
     w.show();
     QApplication::processEvents();
-    w.clickFilterCell(1, 1, Qt::LeftButton);  // column 1: a mark, no points
+    w.clickFilterCell(1, 1, Qt::LeftButton);  // column 1 selected
+    w.clickFilterCell(1, 1, Qt::LeftButton);  // and given a mark, no points
     w.filterGrid()->setFocus();
     QTest::keyClick(w.filterGrid(), Qt::Key_Right);  // column 2
     ASSERT_EQ(w.filterGrid()->col(), 2);
@@ -417,7 +418,10 @@ TEST_F(PatternEditors, ColFilPunColMarksScoresValidatesAndCounts) {
         EXPECT_EQ(w.teamsGrid()->text(0, 1), "Roma");
         EXPECT_EQ(w.valueGrid()->columnCount(), 27);
         EXPECT_TRUE(w.activationBox()->isChecked());
-        w.clickFilterCell(1, 1, Qt::LeftButton);  // column 1 was already current: cycles
+        // The first click, even into the column current at the opening, only selects it; the next cycles.
+        w.clickFilterCell(1, 1, Qt::LeftButton);
+        EXPECT_EQ(w.filterGrid()->text(1, 1), "");
+        w.clickFilterCell(1, 1, Qt::LeftButton);
         EXPECT_EQ(w.filterGrid()->text(1, 1), "C");
         w.clickFilterCell(2, 1, Qt::LeftButton);
         w.clickFilterCell(2, 1, Qt::LeftButton);
@@ -467,6 +471,7 @@ TEST_F(PatternEditors, ColFilPunColArchiveStatisticsLeaveAMatchWithoutAResultUns
     WriteArchive({"1111111111111", "0111111111111"});
     ui::ColFilPunCol w(program);
     w.show();
+    w.clickFilterCell(1, 1, Qt::LeftButton);  // selects filter column 1
     for (int m : {1, 2})
         for (int k = 0; k < 3; ++k) w.clickFilterCell(m, 1, Qt::LeftButton);
     ASSERT_EQ(w.filterGrid()->text(1, 1), "CF");
@@ -536,6 +541,8 @@ TEST_F(PatternEditors, AnnullaAfterImmediateRunsRestoresAndDiscards) {
     int discarded = 0;
     list.onColumnsDiscarded = [&] { ++discarded; };
     WhenOpens<ui::ColFilPunCol>([&](ui::ColFilPunCol& w) {
+        w.clickFilterCell(1, 1, Qt::LeftButton);  // selects filter column 1: no change, no run
+        EXPECT_EQ(runs, 0);
         w.clickFilterCell(1, 1, Qt::LeftButton);  // "C" becomes "F"
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(program.system.TeamPointsMarks[1][1], 2);  // the run read the grid's marks
