@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include "ui/common/AppFilter.h"
 
 namespace ui {
 namespace {
@@ -74,10 +75,7 @@ void NameDefault(QPushButton* button, bool on) {
 }
 
 void KeepDefaultButtonsNamed() {
-    static NamedDefaults* filter = nullptr;
-    if (filter) return;
-    filter = new NamedDefaults(qApp);
-    qApp->installEventFilter(filter);
+    InstallAppFilterOnce<NamedDefaults>();
 }
 
 }  // namespace ui

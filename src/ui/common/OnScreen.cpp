@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include "ui/common/AppFilter.h"
 
 namespace ui {
 
@@ -64,10 +65,7 @@ protected:
 }  // namespace
 
 void KeepWindowsOnScreen() {
-    static QPointer<QObject> keeper;
-    if (keeper || !qApp) return;
-    keeper = new OnScreenKeeper(qApp);
-    qApp->installEventFilter(keeper);
+    InstallAppFilterOnce<OnScreenKeeper>();
 }
 
 }  // namespace ui

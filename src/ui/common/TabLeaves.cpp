@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
+#include "ui/common/AppFilter.h"
 
 namespace ui {
 
@@ -31,10 +31,7 @@ protected:
 }  // namespace
 
 void LetTabLeaveViews() {
-    static QPointer<QObject> leaver;
-    if (leaver || !qApp) return;
-    leaver = new TabLeaver(qApp);
-    qApp->installEventFilter(leaver);
+    InstallAppFilterOnce<TabLeaver>();
 }
 
 }  // namespace ui
