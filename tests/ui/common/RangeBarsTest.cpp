@@ -135,35 +135,47 @@ TEST_F(RangeBars, LeavingEitherEndByAnyWayPutsTheRangeInOrder) {
     }
 }
 
-// The contest selection: the case, from the boxes. Start 3, end 5, five clicks on the start's
-// right arrow and a click in the end box select 8 to 8, one contest.
+// The contest selection from its boxes: a box typed, then the other end's bar moved past it by its
+// arrows, then the box clicked again. The box never lost the focus to the bar's arrows before the
+// bars took the focus, so only the bar's leaving puts the range in order here.
 TEST_F(RangeBars, ContestSelectionBoxesFollowTheOrder) {
     program.settings.ArchiveName = "archivio";
     std::ofstream(program.ProgramFolder / "enal/archivio.cna", std::ios::binary) << archive_test::Contests(1, 20);
-    ui::Ricerca w(program);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.OptEsaminare[2]->setChecked(true);
-    QTest::mouseClick(w.TextColUsc[1], Qt::LeftButton);
-    w.TextColUsc[1]->selectAll();
-    QTest::keyClicks(w.TextColUsc[1], "5");
-    QTest::mouseClick(w.TextColUsc[0], Qt::LeftButton);
-    w.TextColUsc[0]->selectAll();
-    QTest::keyClicks(w.TextColUsc[0], "3");
-    Move(w.Scrol1[0], 5, BarWay::Arrows);
-    QTest::mouseClick(w.TextColUsc[1], Qt::LeftButton);
-    EXPECT_EQ(w.TextColUsc[0]->text(), "8");
-    EXPECT_EQ(w.TextColUsc[1]->text(), "8");
-    EXPECT_EQ(w.LabelEstrazioni[2]->text(), " 1");
-    // The mirror from the end box: typed below the start, then left by Tab.
-    w.TextColUsc[1]->selectAll();
-    QTest::keyClicks(w.TextColUsc[1], "6");
-    QTest::keyClick(w.TextColUsc[1], Qt::Key_Tab);
-    EXPECT_EQ(w.TextColUsc[0]->text(), "6");
-    EXPECT_EQ(w.TextColUsc[1]->text(), "6");
-    w.Cancella[0]->click();  // "OK"
-    EXPECT_EQ(program.tables.ArchiveContestCount, 1);
+    const struct {
+        const char* way;
+        int firstBox, firstValue, secondBox, secondValue;  // typed in this order
+        int bar, steps;                                      // then this bar moved by its arrows
+        int clickedBox;                                      // then this box clicked
+        const char* from;                                    // the range shown
+        const char* to;
+    } cases[] = {
+        // Start 3, end 5, five clicks on the start's right arrow, a click in the end box: 8 to 8.
+        {"start past the end", 0, 3, 1, 5, 0, 5, 1, "8", "8"},
+        // End 5, start 3, three clicks on the end's left arrow, a click in the start box: 2 to 2.
+        {"end below the start", 1, 5, 0, 3, 1, -3, 0, "2", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        ui::Ricerca w(program);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.OptEsaminare[2]->setChecked(true);
+        for (const auto [box, value] : {std::pair{c.firstBox, c.firstValue}, std::pair{c.secondBox, c.secondValue}}) {
+            QTest::mouseClick(w.TextColUsc[box], Qt::LeftButton);
+            w.TextColUsc[box]->selectAll();
+            QTest::keyClicks(w.TextColUsc[box], QString::number(value));
+        }
+        ASSERT_EQ(w.Scrol1[0]->value(), 3);
+        ASSERT_EQ(w.Scrol1[1]->value(), 5);
+        Move(w.Scrol1[c.bar], c.steps, BarWay::Arrows);
+        QTest::mouseClick(w.TextColUsc[c.clickedBox], Qt::LeftButton);
+        EXPECT_EQ(w.TextColUsc[0]->text().toStdString(), c.from);
+        EXPECT_EQ(w.TextColUsc[1]->text().toStdString(), c.to);
+        EXPECT_EQ(w.LabelEstrazioni[2]->text().toStdString(), " 1");
+        w.Cancella[0]->click();  // "OK"
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1);
+    }
 }
 
 }  // namespace
