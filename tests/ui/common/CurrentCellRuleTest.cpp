@@ -116,6 +116,8 @@ TEST_F(CurrentCellRule, EveryGridRuleRunsOnEveryMove) {
         }
         return std::make_unique<ui::RendimentoCondizioni>(program);
     };
+    const auto valueColumn = [](QWidget& w) { return QString::number(static_cast<ui::SignPatternEditor&>(w).valueGrid()->col()); };
+    const auto offValue1 = [](QWidget& w) { static_cast<ui::SignPatternEditor&>(w).valueGrid()->setCurrent(0, 3); };
     const struct {
         const char* window;
         std::function<std::unique_ptr<QWidget>()> open;
@@ -160,11 +162,12 @@ TEST_F(CurrentCellRule, EveryGridRuleRunsOnEveryMove) {
          [](QWidget& w) { static_cast<ui::ColonneFiltro&>(w).button(3)->click(); }},
         {"links, first", [this] { return std::make_unique<ui::Links>(program); }, "MSFLink1", {1, 0}, {2, 0}},
         {"links, second", [this] { return std::make_unique<ui::Links>(program); }, "MSFLink2", {1, 0}, {2, 0}},
-        // Every column edits the one matrix: the rule shows the matrix's values afresh, their grid's
-        // current cell back on value 1.
-        {"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); }, "MSFlMatriciDue", {1, 1}, {1, 2},
-         [](QWidget& w) { return QString::number(static_cast<ui::MatriciDue&>(w).valueGrid()->col()); }, {},
-         Qt::Key_unknown, Qt::NoModifier, [](QWidget& w) { static_cast<ui::MatriciDue&>(w).valueGrid()->setCurrent(0, 3); }},
+        // The pattern editors show the values of the pattern in hand afresh, their grid's current cell
+        // back on value 1: the matrices edit one pattern from every column, the formulas one a column.
+        {"matrices", [this] { return std::make_unique<ui::MatriciDue>(program); }, "MSFlMatriciDue", {1, 1}, {1, 2}, valueColumn, {},
+         Qt::Key_unknown, Qt::NoModifier, offValue1},
+        {"formulas", [this] { return std::make_unique<ui::Matrici>(program); }, "MSFlMatrici", {1, 1}, {1, 2}, valueColumn, {},
+         Qt::Key_unknown, Qt::NoModifier, offValue1},
         {"personal reduced", [this] { return std::make_unique<ui::GestRidottiP>(program); }, "MSFGestioneS", {1, 0}, {2, 0}, {}, {}, kKeysOpen},
         {"open crossword", [this] { return std::make_unique<ui::CruciverbaApri>(program); }, "MSFGestioneS", {0, 1}, {1, 1},
          [](QWidget& w) { return static_cast<ui::CruciverbaApri&>(w).Text1->text(); }, {}, kKeysOpen},
