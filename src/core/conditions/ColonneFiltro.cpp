@@ -681,11 +681,10 @@ void SetEqualPointsTables(CurrentSystem& system, const EqualPointsSet& tables) {
 }
 
 void ShowUnsetMaxima(CurrentSystem& system, bool asZero) {
+    if (!asZero) return OpenUnsetEqualPointsMaxima(system);
     for (int t : {2, 4})
-        for (auto& v : EqualPointsTable(system, t)) {
-            if (asZero && v == kUnsetMaximum) v = 0;
-            else if (!asZero && v == 0) v = kUnsetMaximum;
-        }
+        for (auto& v : EqualPointsTable(system, t))
+            if (v == kUnsetMaximum) v = 0;
 }
 
 std::array<int32_t, 15> ReachableCounts(const CurrentSystem& system, int measure, int matchCount) {

@@ -201,7 +201,7 @@ private:
 
 // ---- equal-points limits ------------------------------------------------------------------------
 
-inline constexpr int32_t kUnsetMaximum = 11111;
+inline constexpr int32_t kUnsetMaximum = limits::kNoEqualPointsMaximum;
 // EqualPointsTable1..4 by number.
 std::array<int32_t, 15>& EqualPointsTable(CurrentSystem& system, int table);
 using EqualPointsSet = std::array<std::array<int32_t, 15>, 5>;  // tables 1..4

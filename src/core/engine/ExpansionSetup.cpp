@@ -159,8 +159,8 @@ ExpansionInputs BuildExpansionInputs(const CurrentSystem& s, const ExpansionEnvi
 
     // Equal-points range.
     auto limited = [&s](int v) {
-        return At(s.EqualPointsTable1, v) > 0 || At(s.EqualPointsTable2, v) < 11111 || At(s.EqualPointsTable3, v) > 0 ||
-               At(s.EqualPointsTable4, v) < 11111;
+        return At(s.EqualPointsTable1, v) > 0 || At(s.EqualPointsTable2, v) < limits::kNoEqualPointsMaximum || At(s.EqualPointsTable3, v) > 0 ||
+               At(s.EqualPointsTable4, v) < limits::kNoEqualPointsMaximum;
     };
     in.EqualPointsFirst = n + 1;
     for (int v = 0; v <= n; ++v)

@@ -474,9 +474,9 @@ void PrintEqualPoints(ReportState& s, const Program& program, const ReportContex
     for (int i = 0; i <= 14; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const std::string value = TrimmedText(static_cast<long long>(i)) + " | Min:";
-        if (sys.EqualPointsTable2[at] > 0 && sys.EqualPointsTable2[at] < 11111)
+        if (sys.EqualPointsTable2[at] > 0 && sys.EqualPointsTable2[at] < limits::kNoEqualPointsMaximum)
             PrintLine(s, "Somma Punti Uguali       " + value + S(sys.EqualPointsTable1[at]) + " Max " + S(sys.EqualPointsTable2[at]) + " Colonne Filtro");
-        if (sys.EqualPointsTable4[at] < 11111)
+        if (sys.EqualPointsTable4[at] < limits::kNoEqualPointsMaximum)
             PrintLine(s, "Somma Consecutivi Uguali " + value + S(sys.EqualPointsTable3[at]) + " Max " + S(sys.EqualPointsTable4[at]) + " Colonne Filtro");
     }
 }

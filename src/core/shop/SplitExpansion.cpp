@@ -318,15 +318,27 @@ std::optional<GeneratedRecord> ReadPlayableRecord(std::string_view text, int k, 
     return std::nullopt;
 }
 
-void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns) {
-    columns.Redim(15, record.rows.size() + 1);
+void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns) { ColumnsOfRecord(record.rows, columns); }
+
+void ColumnsOfRecord(const PackedRows& rows, SystemColumnStore& columns) {
+    columns.Redim(15, rows.size() + 1);
     std::size_t c = 0;
-    record.rows.ForEachRow([&](std::string_view row) {
+    rows.ForEachRow([&](std::string_view row) {
         ++c;
         for (std::size_t p = 0; p < 15 && p < row.size(); ++p)
             columns.Set(static_cast<int>(p) + 1, c, row[p] >= '0' && row[p] <= '7' ? static_cast<uint8_t>(row[p] - '0') : 0);
         return true;
     });
+}
+
+bool RowsAreColumns(const PackedRows& rows) {
+    bool columns = true;
+    rows.ForEachRow([&](std::string_view row) {
+        for (std::size_t p = 0; p < 14 && p < row.size(); ++p)
+            if (row[p] == '3' || (row[p] >= '5' && row[p] <= '7')) columns = false;
+        return columns;
+    });
+    return columns;
 }
 
 SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount) {

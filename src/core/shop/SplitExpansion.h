@@ -192,6 +192,10 @@ inline constexpr std::uintmax_t kMaxRecordRows = kMaxPlayedFileBytes / kRowLineB
 // The record's rows as columns 1 to rows.size() of a store of 15 positions (the last the il 9 mark),
 // each digit 0 to 7 the cell's signs, any other character 0; the store keeps single signs only.
 void ColumnsOfRecord(const GeneratedRecord& record, SystemColumnStore& columns);
+void ColumnsOfRecord(const PackedRows& rows, SystemColumnStore& columns);
+// True when every row is one column: a single sign (or none) at each of matches 1 to 14, as the rows
+// of a reduced system or a single slip are. The one row of an integral system holds several signs.
+bool RowsAreColumns(const PackedRows& rows);
 
 // ---- result check ---------------------------------------------------------------------------------
 // The winning column: SignBits 1, 2 or 4 per match, 0 where none.

@@ -72,6 +72,8 @@ void ResetSystem(CurrentSystem& s) {
     s.Il9Participation = 1;
     s.Il9OncePerEqualColumns = 1;
     s.Il9ColumnCount = 0;
+    // The count in play stays: a count that does not play "il 9" has no options for it, as at a start.
+    if (!PlaysIl9(s.MatchCount)) ClearIl9Options(s);
     s.SystemModified = false;
     s.ConditionsModified = 0;
     s.ColumnsGenerated = false;
@@ -127,7 +129,7 @@ void ResetSystem(CurrentSystem& s) {
     Clear(s.EqualPointsTable2);
     Clear(s.EqualPointsTable3);
     Clear(s.EqualPointsTable4);
-    for (int i = 0; i <= 13; ++i) s.EqualPointsTable2[i] = s.EqualPointsTable4[i] = 11111;
+    OpenUnsetEqualPointsMaxima(s);
 
     for (int q = 1; q <= limits::kQuadroCount; ++q) s.QuadroColumns[q].assign(1, {});
     Clear(s.QuadroColumnCount);

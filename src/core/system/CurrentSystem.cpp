@@ -12,9 +12,13 @@ CurrentSystem::CurrentSystem()
       QuadroPointsAccepted(limits::kQuadroCount + 1) {
     // The start-up values that the reset also gives, so that a fresh system is a valid empty one.
     CaricaSistema::ResetSystem(*this);
-    EqualPointsTable2[14] = 11111;
-    EqualPointsTable4[14] = 11111;
     for (int q = 1; q <= limits::kQuadroCount; ++q) QuadroLetters[q] = std::string(1, static_cast<char>('A' + q - 1));
+}
+
+void OpenUnsetEqualPointsMaxima(CurrentSystem& system) {
+    for (auto* table : {&system.EqualPointsTable2, &system.EqualPointsTable4})
+        for (auto& maximum : *table)
+            if (maximum == 0) maximum = limits::kNoEqualPointsMaximum;
 }
 
 int32_t FullColumnCountOf(const CurrentSystem& system) {

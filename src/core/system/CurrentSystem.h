@@ -39,10 +39,14 @@ inline constexpr int kMaxQuadroColumns = 500;        // filter columns in each A
 inline constexpr int kMaxExcludedFormulas = 120;
 // A FuturoTre list holds sign combinations of at most five matches: 3^5 of them.
 inline constexpr int kMaxFuturoTreListSize = 243;
+// An equal-points maximum (EqualPointsTable2 and 4) that sets no limit: no tally of filter columns reaches it.
+inline constexpr int32_t kNoEqualPointsMaximum = 11111;
 }  // namespace limits
 
 struct CurrentSystem {
     CurrentSystem();
+    // Member by member: the system a start, a reset and a load leave at one match count is one system.
+    bool operator==(const CurrentSystem&) const = default;
 
     // ---- core members --------------------------------------------------------------------------
     int32_t MatchCount = paths::kDefaultMatchCount;
@@ -213,6 +217,11 @@ struct SystemRunState {
     // -1 while a column save or load runs.
     int16_t ProgressBusy = 0;
 };
+
+// Every equal-points maximum of 0, points values 0 to 14, becomes kNoEqualPointsMaximum. Start,
+// reset and load all end with it, so that a system holds the same limits at every match count
+// however it came: a 0 left at 14 would reject, at 14 matches, every column a filter column equals.
+void OpenUnsetEqualPointsMaxima(CurrentSystem& system);
 
 // Column count of the full system of a forecast over its first matchCount matches: 2 to the power
 // of the doubles times 3 to the power of the triples.

@@ -510,10 +510,7 @@ ReadResult Read(std::string text, CurrentSystem& s, int mode) {
         in.Get(s.EqualPointsTable3[i]);
         in.Get(s.EqualPointsTable4[i]);
     }
-    for (int i = 0; i <= 14; ++i) {
-        if (s.EqualPointsTable2[i] == 0) s.EqualPointsTable2[i] = 11111;
-        if (s.EqualPointsTable4[i] == 0) s.EqualPointsTable4[i] = 11111;
-    }
+    OpenUnsetEqualPointsMaxima(s);
     for (int i = 1; i <= 10; ++i) in.Get(s.FuturoTreOptions[i]);
     in.Get(s.TopFivePlusFiveActive);
     in.Get(s.TopFivePlusFiveTotalMin);

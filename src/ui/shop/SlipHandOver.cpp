@@ -32,11 +32,17 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
         rows.push_back(row);
         return true;
     });
-    // The rows go to the printing as they are played: an integral system is one multi-sign row.
-    if (core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
+    // A reduced system is one column a row, which the column store holds: the slip printing merges
+    // those columns afresh by its coupling, as it merges any system's. An integral system is one
+    // multi-sign row the store cannot hold, and single slips print as generated, one printed slip
+    // each: those rows go to the printing as they are played.
+    const bool mergedAfresh = handOver.ColumnsPerSlip == 0 && static_cast<long long>(rows.size()) == handOver.ColumnCount &&
+                              core::SpemiRid2::RowsAreColumns(handOver.RowLines);
+    if (mergedAfresh) core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
+    if (mergedAfresh || core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
         sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));
         sys.AcceptedColumnCount = sys.SystemColumnCount;
-        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(rows.size());
+        sys.MergedRowCount = sys.StoredMergedRowCount = mergedAfresh ? 0 : static_cast<int32_t>(rows.size());
         sys.Il9ColumnCount = handOver.Il9ColumnCount;
         if (handOver.ColumnsPerSlip > 0) program.settings.ColumnsPerSlip = handOver.ColumnsPerSlip;
         ImpostaStampa dialog(program, nullptr, parent);

@@ -19,10 +19,12 @@ struct SlipHandOver {
     long long ColumnCount = 0;          // the columns the rows stand for
     int Il9ColumnCount = 0;
     long long Number = 0;               // the system's number: its name is "N" and this number
-    int ColumnsPerSlip = 0;             // above 0: the slip width while the dialog is open
+    int ColumnsPerSlip = 0;             // above 0 (single slips only): the slip width while the dialog is open
 };
 
-// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first.
+// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first. A
+// reduced system's columns are merged afresh by the slip printing; an integral system's row and
+// single slips are printed as they stand.
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run);
 

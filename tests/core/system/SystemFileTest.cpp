@@ -631,7 +631,7 @@ TEST(ResetSystem, ValuesAndKeptMembers) {
         EXPECT_EQ(s.PairingLimits[4][g], g <= 9 ? 13 : 39);
     }
     EXPECT_EQ(s.EqualPointsTable2[13], 11111);
-    EXPECT_EQ(s.EqualPointsTable4[14], 0);
+    EXPECT_EQ(s.EqualPointsTable4[14], 11111);  // no limit at 14 points either, as at a start
     EXPECT_EQ(s.TopFivePlusFiveRankMax[10], 1000);
     EXPECT_EQ(s.TopFivePlusFiveRankMax[0], 0);
     EXPECT_EQ(s.QuadroColumns[7].size(), 1u);

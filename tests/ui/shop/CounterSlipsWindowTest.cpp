@@ -1,6 +1,7 @@
 // "Generazione Schedine e Sistemi da Banco:" on the offscreen platform: the bars and their
 // corrections, the filter and presence grids, the forecast from the picchetto, the runs with their
-// files, numbering and messages, and the settings kept from one opening to the next.
+// files, numbering and messages, the settings kept from one opening to the next, and the print
+// hand-over of generated systems, from this window and from the split systems.
 #include <fstream>
 #include <map>
 #include <set>
@@ -19,13 +20,18 @@
 #include "../app/ShellFixture.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
+#include "core/check/MergeRows.h"
+#include "core/printing/SlipPrint.h"
+#include "core/shop/CounterSlips.h"
 #include "core/shop/SplitExpansion.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/common/Grid.h"
+#include "ui/shop/SpemiRid2.h"
 #include "ui/shop/StampaSingola.h"
 
 namespace {
 namespace fs = std::filesystem;
+using Rows = std::vector<core::PerTutti::StoreRow>;
 
 class CounterWindow : public test::ShellFixture {
 protected:
@@ -46,6 +52,27 @@ protected:
         w->Random = core::SpemiRid2::UniformSource(99);
         w->show();
         return w;
+    }
+    // What the slip printing holds while its dialog is open: the rows it prints and its slips.
+    struct Printed {
+        Rows rows;
+        int64_t slips = 0;
+        int shown = 0;
+    };
+    std::function<void(QDialog&)> Capture(Printed& printed) {
+        return [this, &printed](QDialog& d) {
+            auto* slips = qobject_cast<ui::ImpostaStampa*>(&d);
+            ASSERT_NE(slips, nullptr);
+            ++printed.shown;
+            const auto& s = program.system;
+            printed.rows = core::PerTutti::LoadSystemColumns(core::PerTutti::StoreFile(program.ProgramFolder, s.SystemName), s.MergedRowCount, true)
+                               .value_or(Rows{});
+            EXPECT_EQ(slips->RowsToPrint, static_cast<int64_t>(printed.rows.size()));
+            printed.slips = slips->SlipCount;
+        };
+    }
+    std::string Generated() const {
+        return core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister).value_or("");
     }
     int Records() {
         const auto text = core::files::ReadText(program.ProgramFolder / "giocate/cprova.txt", core::files::ReadBounds::PlayedRegister).value_or("");
@@ -512,6 +539,7 @@ TEST_F(CounterWindow, AReadyMadeFileLargerThanItsNameIsListedAsWritten) {
     EXPECT_EQ(w->MSFGestioneS->text(1, 3), "1791");
     EXPECT_EQ(w->MSFGestioneS->text(1, 4), "895,50");
     int rows = 0;
+    program.settings.CouplingMode = 1;  // printed unmerged: every row handed over is a row printed
     w->RunDialog = [&](QDialog&) {
         rows = program.system.MergedRowCount;
         EXPECT_EQ(program.system.SystemColumnCount, 1791) << "the count handed over is the rows printed";
@@ -664,4 +692,127 @@ TEST_F(CounterWindow, ARefusedGeneratedFileIsReportedByTheHandOvers) {
     }
     EXPECT_EQ(shown + listed, 0);
 }
+Rows RowsOfLines(const core::SpemiRid2::PackedRows& lines) {
+    Rows rows;
+    lines.ForEachRow([&](std::string_view line) {
+        core::PerTutti::StoreRow row{};
+        for (std::size_t p = 0; p < 15 && p < line.size(); ++p) row[p] = line[p] >= '0' && line[p] <= '7' ? static_cast<uint8_t>(line[p] - '0') : 0;
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
+// The columns of a reduced system merged as the slip printing merges any system's columns.
+Rows FreshMerge(Rows rows, int coupling, int matchCount) {
+    if (coupling == 1) return rows;
+    const auto rule = coupling == 2 ? core::merge::JoinRule::SinglesOnly : core::merge::JoinRule::DoublesAndTriples;
+    (void)core::merge::MergeRows(rows, matchCount, rule);
+    return rows;
+}
+
+// Every generated system of both windows, printed under each coupling: a reduced system prints what
+// a fresh merge of its columns gives; an integral system's one row and single slips (one printed
+// slip each) print as they were generated.
+TEST_F(CounterWindow, ReducedSystemsOfBothShopWindowsAreMergedAfreshAndTheOthersPrintAsGenerated) {
+    int merged = 0;  // reduced systems that a merge prints on fewer rows
+    // "Stampa Schedine" of one system, under each coupling.
+    const auto check = [&](const std::string& what, std::function<void(QDialog&)>& run, const std::function<void()>& print, const Rows& handed,
+                           bool reduced, int64_t slipsAsGenerated) {
+        for (int coupling : {0, 1, 2}) {
+            SCOPED_TRACE(what + ", coupling " + std::to_string(coupling));
+            program.settings.CouplingMode = static_cast<int16_t>(coupling);
+            Printed printed;
+            run = Capture(printed);
+            print();
+            ASSERT_EQ(printed.shown, 1);
+            if (reduced) {
+                const Rows want = FreshMerge(handed, coupling, 13);
+                EXPECT_EQ(printed.rows, want);
+                EXPECT_EQ(printed.slips, core::ImpostaStampa::SlipCount(static_cast<int64_t>(want.size()), 4));
+                merged += coupling == 0 && want.size() < handed.size();
+            } else {
+                EXPECT_EQ(printed.rows, handed);
+                EXPECT_EQ(printed.slips, slipsAsGenerated);
+            }
+        }
+    };
+
+    // The counter slips: two single slips of two played columns each, reduced systems of several
+    // shapes, integral systems.
+    auto counter = std::make_unique<ui::StampaSingola>(program);
+    counter->Random = core::SpemiRid2::UniformSource(99);
+    counter->show();
+    auto& c = *counter;
+    const auto printCurrent = [&c] { c.StampaSistemi->click(); };
+    c.HScrNumSched->setValue(2);
+    c.CheckSchedineSiNo[3]->setChecked(true);
+    c.StampaGenera->click();
+    ASSERT_EQ(c.MSFGestioneS->rowCount(), 3);
+    check("single slips", c.RunDialog, printCurrent, RowsOfLines(core::StampaSingola::GatherListedSlips(Generated(), 2, 2, nullptr).rows), false, 2);
+
+    const auto eachRecord = [&](std::string_view kind, bool reduced) {
+        const std::string text = Generated();
+        for (int k = 1; k < c.MSFGestioneS->rowCount(); ++k) {
+            const auto record = core::SpemiRid2::ReadGeneratedRecord(text, k);
+            ASSERT_TRUE(record) << kind << " " << k;
+            ASSERT_EQ(record->kind.rfind(kind, 0), 0u) << record->kind;
+            c.MSFGestioneS->setCurrent(k, 0);
+            check(std::string(kind) + " " + std::to_string(k), c.RunDialog, printCurrent, RowsOfLines(record->rows), reduced, 1);
+        }
+    };
+    c.PulsanteChiudiStampa->click();
+    c.TabStrip1->setCurrentIndex(1);
+    c.HScrDoppiaR[1]->setValue(6);
+    c.HScrTriplaR[1]->setValue(3);
+    c.HScrDoppiaR[0]->setValue(2);
+    c.HScrTriplaR[0]->setValue(1);
+    c.HScrNumSched->setValue(8);
+    c.StampaGenera->click();
+    ASSERT_GE(c.MSFGestioneS->rowCount(), 7);
+    eachRecord(core::StampaSingola::kReducedKind, true);
+
+    c.PulsanteChiudiStampa->click();
+    c.TabStrip1->setCurrentIndex(2);
+    c.HScrDoppiaI[1]->setValue(2);
+    c.HScrDoppiaI[0]->setValue(2);
+    c.HScrTriplaI[1]->setValue(1);
+    c.HScrTriplaI[0]->setValue(1);
+    c.HScrNumSched->setValue(2);
+    c.StampaGenera->click();
+    ASSERT_GE(c.MSFGestioneS->rowCount(), 2);
+    eachRecord(core::StampaSingola::kIntegralKind, false);
+
+    // The split systems: an integral sistemino and one reduced to 11.
+    auto split = std::make_unique<ui::SpemiRid2>(program);
+    split->show();
+    auto& s = *split;
+    const char* forecast[13] = {"1x", "1", "x2", "1x2", "2", "12", "1", "x", "1x2", "1", "2", "1", "x"};
+    const char* integral[13] = {"1x", "1", "x2", "1", "2", "12", "1", "x", "1", "1", "2", "1", "x"};
+    const char* reduced[13] = {"1", "1", "x2", "1x2", "2", "1", "1", "x", "1x2", "1", "2", "1", "x"};
+    for (int m = 1; m <= 13; ++m) s.MSFGestioneS->setText(m, 2, forecast[m - 1]);
+    s.MSFGestioneS->setCurrent(1, 4);
+    s.ComNormali[9]->click();
+    s.ComNormali[9]->click();
+    for (int m = 1; m <= 13; ++m) {
+        s.MSFGestioneS->setText(m, 4, integral[m - 1]);
+        s.MSFGestioneS->setText(m, 5, reduced[m - 1]);
+    }
+    s.MSFGestioneS->setText(15, 4, "13");
+    s.MSFGestioneS->setText(15, 5, "11");
+    s.StampaGenera->click();
+    const std::string splitText = Generated();
+    for (int k : {1, 2}) {
+        const auto record = core::SpemiRid2::ReadGeneratedRecord(splitText, k);
+        ASSERT_TRUE(record) << "sistemino " << k;
+        check("sistemino " + std::to_string(k), s.RunDialog,
+              [&s, k] {
+                  s.MSFGestioneS->setCurrent(1, 3 + k);
+                  s.StampaSistemi->click();
+              },
+              RowsOfLines(record->rows), k == 2, 1);
+    }
+    EXPECT_GE(merged, 3) << "some reduced systems merge into fewer rows";
+}
+
 }  // namespace

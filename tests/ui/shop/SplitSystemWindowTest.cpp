@@ -523,13 +523,13 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
         if (auto* slips = qobject_cast<ui::ImpostaStampa*>(&d)) {
             EXPECT_TRUE(slips->PulsanteGiu[4]->isEnabled()) << "\"Taratura Stampante\" opens the calibration";
             seenName = QString::fromStdString(program.system.SystemName);
-            seenRows = program.system.MergedRowCount;
+            seenRows = program.system.SystemColumnCount;
         }
     };
     w->MSFGestioneS->setCurrent(1, 5);
     w->StampaSistemi->click();
     EXPECT_EQ(seenName, "N3");
-    EXPECT_EQ(seenRows, static_cast<int>(second->rows.size()));
+    EXPECT_EQ(seenRows, static_cast<int>(second->rows.size())) << "one column a row of the reduced sistemino";
     EXPECT_EQ(program.system.SystemName, "mio");
     EXPECT_EQ(program.system.SystemColumnCount, 0);
 
