@@ -175,6 +175,8 @@ QStringList CellsShortened(QWidget& window) {
                 if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
                 const int need = fm.horizontalAdvance(text);
                 if (elides && need > room) cut << Where(g, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(r).arg(c).arg(room).arg(need);
+                // A grid that never elides cuts the text at its cell's edges, with no "…" to tell.
+                else if (!elides && need > width) cut << Where(g, text) + QString(" cut at its cell's edge in row %1 column %2: %3 < %4").arg(r).arg(c).arg(width).arg(need);
                 else if (need > padded && fm.horizontalAdvance(text.trimmed()) <= padded)
                     cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
             }
@@ -214,7 +216,7 @@ QStringList ViewCellsShortened(QWidget& window) {
         const auto* list = qobject_cast<QListView*>(v);
         const auto* treeView = qobject_cast<QTreeView*>(v);
         const bool wraps = (table && table->wordWrap()) || (list && list->wordWrap()) || (treeView && treeView->wordWrap());
-        if (!v->isVisibleTo(&window) || !v->model() || v->textElideMode() == Qt::ElideNone || qobject_cast<ui::Grid*>(v) ||
+        if (!v->isVisibleTo(&window) || !v->model() || qobject_cast<ui::Grid*>(v) ||
             qobject_cast<ui::Grid*>(v->parentWidget()) || v->inherits("QComboBoxListView"))
             continue;
         // A folder tree lists the machine's own folders, which come and go with whatever else runs
@@ -241,7 +243,12 @@ QStringList ViewCellsShortened(QWidget& window) {
                 continue;
             }
             const int need = fm.horizontalAdvance(text);
-            if (need > room) cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room).arg(need);
+            // A view that never elides cuts the text at its cell's edge, with no "…" to tell.
+            if (v->textElideMode() == Qt::ElideNone) {
+                if (need > room + 2 * margin) cut << Where(v, text) + QString(" cut at its cell's edge in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room + 2 * margin).arg(need);
+            } else if (need > room) {
+                cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room).arg(need);
+            }
         }
     }
     return cut;
@@ -1379,9 +1386,9 @@ TEST_F(WindowTextsFit, CutGlyphsShortenedCellsAndWindowsOffTheScreenReadWrong) {
 
 // What a user finds wrong the walk reads wrong too, each where it stands: a window that places itself
 // partly off the screen once open (after the program has put it on), a closed list box narrower than
-// an entry it holds, a list narrower than its names with no bar across to scroll to their ends, and one
-// lower than its rows with no bar down.
-TEST_F(WindowTextsFit, WalkReadsWindowsOffTheScreenClosedBoxesAndCellsOutOfReach) {
+// an entry it holds, a list, grid or tree narrower than its cells with no bar across to scroll to their
+// ends, a list lower than its rows with no bar down, and a cell that cuts its text with no "…".
+TEST_F(WindowTextsFit, WalkReadsWindowsOffTheScreenClosedBoxesAndCellsCutWithoutAnEllipsis) {
     // A window that moves to its own place once open, as a stored place restored late would.
     class Placed : public QWidget {
     public:
@@ -1447,6 +1454,28 @@ TEST_F(WindowTextsFit, WalkReadsWindowsOffTheScreenClosedBoxesAndCellsOutOfReach
              t->setGeometry(10, 10, wide / 2, 150);
          },
          "QTreeWidget.* runs \\d+ px past its right edge"},
+        {"a grid that never elides, a cell narrower than its text", {100, 100},
+         [&](QWidget& w) {
+             grid(w, 200);
+             auto* g = w.findChild<ui::Grid*>();
+             g->setTextElideMode(Qt::ElideNone);
+             g->setColWidthCap(1, 600);
+             g->setColWidthTwips(1, 600);
+             g->setText(2, 1, name);
+         },
+         "ui::Grid 'Sistema Ridotto Garanzia 12' cut at its cell's edge in row 2 column 1"},
+        {"a table that never elides, a cell narrower than its text", {100, 100},
+         [&](QWidget& w) {
+             auto* model = new QStandardItemModel(2, 2, &w);
+             model->setItem(1, 0, new QStandardItem(name));
+             auto* t = new QTableView(&w);
+             t->setModel(model);
+             t->setTextElideMode(Qt::ElideNone);
+             t->setWordWrap(false);
+             t->setGeometry(10, 10, 300, 150);
+             t->setColumnWidth(0, wide / 2);
+         },
+         "QTableView 'Sistema Ridotto Garanzia 12' cut at its cell's edge in row 1 column 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
