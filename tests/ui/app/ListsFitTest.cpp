@@ -62,6 +62,7 @@ TEST(ListMeasures, EveryChangeToABoxOrItsEntriesIsMeasuredAgain) {
         QApplication::processEvents();
         const QStringList fresh = test::ListsCutShort(w);
         EXPECT_EQ(kept.CutShort(w), fresh);
+        EXPECT_EQ(kept.ClosedCutShort(w), test::ClosedListsCutShort(w));
         EXPECT_EQ(!fresh.isEmpty(), step.cut) << fresh.join("\n").toStdString();
     }
 }

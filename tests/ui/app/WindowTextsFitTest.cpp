@@ -88,6 +88,8 @@
 #include "ui/common/ElidedLabel.h"
 #include <QRegularExpression>
 #include <QTimer>
+#include <QShowEvent>
+#include <QFontMetrics>
 #include <optional>
 #include <set>
 #include "ui/analysis/Comfronto.h"
@@ -173,12 +175,35 @@ QStringList CellsShortened(QWidget& window) {
                 if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
                 const int need = fm.horizontalAdvance(text);
                 if (elides && need > room) cut << Where(g, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(r).arg(c).arg(room).arg(need);
+                // A grid that never elides cuts the text at its cell's edges, with no "…" to tell.
+                else if (!elides && need > width) cut << Where(g, text) + QString(" cut at its cell's edge in row %1 column %2: %3 < %4").arg(r).arg(c).arg(width).arg(need);
                 else if (need > padded && fm.horizontalAdvance(text.trimmed()) <= padded)
                     cut << Where(g, text) + QString(" padded in row %1 column %2").arg(r).arg(c);
             }
         }
     }
     return cut;
+}
+
+// The cells of `v` in sight: a table's rows and columns, the rows of a list or a tree one below the other.
+std::vector<QModelIndex> CellsInSight(QAbstractItemView& view) {
+    QAbstractItemView* v = &view;
+    const QRect sight = v->viewport()->rect();
+    std::vector<QModelIndex> cells;
+    if (auto* t = qobject_cast<QTableView*>(v)) {
+        const int lastRow = t->rowAt(sight.bottom()) < 0 ? t->model()->rowCount() - 1 : t->rowAt(sight.bottom());
+        const int lastColumn = t->columnAt(sight.right()) < 0 ? t->model()->columnCount() - 1 : t->columnAt(sight.right());
+        for (int r = std::max(0, t->rowAt(0)); r <= lastRow; ++r)
+            for (int c = std::max(0, t->columnAt(0)); c <= lastColumn; ++c) cells.push_back(t->model()->index(r, c));
+    } else {
+        auto* tree = qobject_cast<QTreeView*>(v);
+        // A tree's first column starts with the branches' room, where no cell stands.
+        const int x = tree ? tree->header()->sectionViewportPosition(0) + tree->header()->sectionSize(0) - 2 : 1;
+        for (QModelIndex row = v->indexAt(QPoint(x, 1)).siblingAtColumn(0); row.isValid() && v->visualRect(row).top() <= sight.bottom();
+             row = tree ? tree->indexBelow(row) : row.sibling(row.row() + 1, 0))
+            for (int c = 0; c < v->model()->columnCount(row.parent()); ++c) cells.push_back(row.sibling(row.row(), c));
+    }
+    return cells;
 }
 
 // Every cell in sight of the other item views of `window` (tables, lists, trees) whose text its
@@ -191,29 +216,14 @@ QStringList ViewCellsShortened(QWidget& window) {
         const auto* list = qobject_cast<QListView*>(v);
         const auto* treeView = qobject_cast<QTreeView*>(v);
         const bool wraps = (table && table->wordWrap()) || (list && list->wordWrap()) || (treeView && treeView->wordWrap());
-        if (!v->isVisibleTo(&window) || !v->model() || v->textElideMode() == Qt::ElideNone || qobject_cast<ui::Grid*>(v) ||
+        if (!v->isVisibleTo(&window) || !v->model() || qobject_cast<ui::Grid*>(v) ||
             qobject_cast<ui::Grid*>(v->parentWidget()) || v->inherits("QComboBoxListView"))
             continue;
         // A folder tree lists the machine's own folders, which come and go with whatever else runs
         // there: its column fits their names as they arrive (the windows' own tests hold that), and the
         // walk measures only what the program writes.
         if (v->model()->inherits("QFileSystemModel")) continue;
-        const QRect sight = v->viewport()->rect();
-        // The cells in sight: a table's rows and columns, the rows of a list or a tree one below the other.
-        std::vector<QModelIndex> cells;
-        if (auto* t = qobject_cast<QTableView*>(v)) {
-            const int lastRow = t->rowAt(sight.bottom()) < 0 ? t->model()->rowCount() - 1 : t->rowAt(sight.bottom());
-            const int lastColumn = t->columnAt(sight.right()) < 0 ? t->model()->columnCount() - 1 : t->columnAt(sight.right());
-            for (int r = std::max(0, t->rowAt(0)); r <= lastRow; ++r)
-                for (int c = std::max(0, t->columnAt(0)); c <= lastColumn; ++c) cells.push_back(t->model()->index(r, c));
-        } else {
-            auto* tree = qobject_cast<QTreeView*>(v);
-            // A tree's first column starts with the branches' room, where no cell stands.
-            const int x = tree ? tree->header()->sectionViewportPosition(0) + tree->header()->sectionSize(0) - 2 : 1;
-            for (QModelIndex row = v->indexAt(QPoint(x, 1)).siblingAtColumn(0); row.isValid() && v->visualRect(row).top() <= sight.bottom();
-                 row = tree ? tree->indexBelow(row) : row.sibling(row.row() + 1, 0))
-                for (int c = 0; c < v->model()->columnCount(row.parent()); ++c) cells.push_back(row.sibling(row.row(), c));
-        }
+        const std::vector<QModelIndex> cells = CellsInSight(*v);
         const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
         for (const QModelIndex& i : cells) {
             const QString text = i.data(Qt::DisplayRole).toString();
@@ -233,7 +243,54 @@ QStringList ViewCellsShortened(QWidget& window) {
                 continue;
             }
             const int need = fm.horizontalAdvance(text);
-            if (need > room) cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room).arg(need);
+            // A view that never elides cuts the text at its cell's edge, with no "…" to tell.
+            if (v->textElideMode() == Qt::ElideNone) {
+                if (need > room + 2 * margin) cut << Where(v, text) + QString(" cut at its cell's edge in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room + 2 * margin).arg(need);
+            } else if (need > room) {
+                cut << Where(v, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(i.row()).arg(i.column()).arg(room).arg(need);
+            }
+        }
+    }
+    return cut;
+}
+
+// Every table, list, tree or grid of `window` that runs past what it shows, one way or the other, with
+// no bar in sight to scroll there: a name runs out at the view's edge with no "…" and nothing tells
+// the user that it goes on.
+QStringList CellsOutOfReach(QWidget& window) {
+    QStringList cut;
+    for (QAbstractItemView* v : window.findChildren<QAbstractItemView*>()) {
+        // The titles a grid lays over its rows scroll with the grid; a folder tree lists the
+        // machine's own folders (see above); a list box's open list is measured with its box.
+        if (!v->isVisibleTo(&window) || !v->model() || qobject_cast<ui::Grid*>(v->parentWidget()) || v->inherits("QComboBoxListView") ||
+            v->model()->inherits("QFileSystemModel"))
+            continue;
+        const QRect sight = v->viewport()->rect();
+        // How far its cells run past its right and bottom edges: a table's as far as its headers, a
+        // list's or a tree's as far as the cells in sight.
+        int past[2] = {0, 0};
+        if (auto* t = qobject_cast<QTableView*>(v)) {
+            past[0] = t->horizontalHeader()->length() - t->horizontalHeader()->offset() - sight.width();
+            past[1] = t->verticalHeader()->length() - t->verticalHeader()->offset() - sight.height();
+        } else {
+            for (const QModelIndex& i : CellsInSight(*v)) {
+                const QRect cell = v->visualRect(i);
+                if (cell.width() <= 2 || cell.height() <= 2) continue;
+                past[0] = std::max(past[0], cell.right() - sight.right());
+                past[1] = std::max(past[1], cell.bottom() - sight.bottom());
+            }
+        }
+        for (const QScrollBar* bar : {v->horizontalScrollBar(), v->verticalScrollBar()}) {
+            const bool across = bar->orientation() == Qt::Horizontal;
+            // A bar shown as needed comes as soon as the view's range asks for it (Qt shows it on the
+            // next turn of the event loop); a bar turned off never does.
+            if ((across ? v->horizontalScrollBarPolicy() : v->verticalScrollBarPolicy()) != Qt::ScrollBarAlwaysOff) continue;
+            const QString edge = across ? "right" : "bottom";
+            if (past[across ? 0 : 1] > 0)
+                cut << Where(v, v->objectName()) + QString(" runs %1 px past its %2 edge, with no bar to scroll there").arg(past[across ? 0 : 1]).arg(edge);
+            // What lies wholly past the cells in sight, as far as the view's bar would scroll if shown.
+            else if (bar->maximum() > bar->value())
+                cut << Where(v, v->objectName()) + QString(" runs %1 steps past its %2 edge, with no bar to scroll there").arg(bar->maximum() - bar->value()).arg(edge);
         }
     }
     return cut;
@@ -316,22 +373,10 @@ QStringList CutTexts(QWidget& window, test::ListMeasures* lists = nullptr) {
     }
     // An open list reads whole, however narrow its box.
     cut << (lists ? lists->CutShort(window) : test::ListsCutShort(window));
-    // A grid without a scroll bar in one direction shows all it holds that way: nothing cut at its
-    // edge with no means to reach it.
-    for (ui::Grid* g : window.findChildren<ui::Grid*>()) {
-        if (!g->isVisibleTo(&window) || g->rowCount() == 0 || g->columnCount() == 0) continue;
-        const QRect inside = g->viewport()->rect();
-        if (g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && g->verticalScrollBar()->value() == 0) {
-            const int bottom = g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1);
-            if (bottom > inside.height()) cut << Where(g, g->objectName()) + QString(" rows end at %1 in %2").arg(bottom).arg(inside.height());
-        }
-        if (g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && g->horizontalScrollBar()->value() == 0) {
-            int right = 0;
-            for (int c = 0; c < g->columnCount(); ++c)
-                if (!g->isColumnHidden(c)) right = g->columnViewportPosition(c) + g->columnWidth(c);
-            if (right > inside.width()) cut << Where(g, g->objectName()) + QString(" columns end at %1 in %2").arg(right).arg(inside.width());
-        }
-    }
+    // A cell past the view's edge with no bar to scroll to it is cut too, though no "…" ends it.
+    cut << CellsOutOfReach(window);
+    // Whichever entry a list box holds reads whole in the closed box once chosen.
+    cut << (lists ? lists->ClosedCutShort(window) : test::ClosedListsCutShort(window));
     // No command of a tool bar hides behind its overflow button.
     for (QToolBar* t : window.findChildren<QToolBar*>()) {
         const auto* more = t->findChild<QToolButton*>("qt_toolbar_ext_button");
@@ -744,6 +789,17 @@ void ToTheCorner(QWidget& w) {
     if (!w.isWindow()) return;
     const QRect frame = w.frameGeometry();
     w.move(w.pos() + QPoint(1279 - frame.right(), 799 - frame.bottom()));
+}
+
+// Shows a window for the walk: first where it opens of its own accord, which must hold it whole on the
+// screen (what stands off it is returned), then from the screen's bottom right corner.
+QStringList ShowFromItsOwnPlace(QWidget& w, const std::function<void()>& settle) {
+    w.show();
+    settle();
+    QStringList faults;
+    for (const QString& f : OffTheScreen(w)) faults << "at its own place: " + f;
+    ToTheCorner(w);
+    return faults;
 }
 
 // Tab and Shift+Tab leave every table, list and tree for the window's next control: a view that took
@@ -1328,6 +1384,114 @@ TEST_F(WindowTextsFit, CutGlyphsShortenedCellsAndWindowsOffTheScreenReadWrong) {
     }
 }
 
+// What a user finds wrong the walk reads wrong too, each where it stands: a window that places itself
+// partly off the screen once open (after the program has put it on), a closed list box narrower than
+// an entry it holds, a list, grid or tree narrower than its cells with no bar across to scroll to their
+// ends, a list lower than its rows with no bar down, and a cell that cuts its text with no "…".
+TEST_F(WindowTextsFit, WalkReadsWindowsOffTheScreenClosedBoxesAndCellsCutWithoutAnEllipsis) {
+    // A window that moves to its own place once open, as a stored place restored late would.
+    class Placed : public QWidget {
+    public:
+        explicit Placed(QPoint at) : at_(at) {}
+
+    protected:
+        void showEvent(QShowEvent*) override { QTimer::singleShot(0, this, [this] { move(at_); }); }
+
+    private:
+        QPoint at_;
+    };
+    const QString name = "Sistema Ridotto Garanzia 12";
+    const auto box = [&](QWidget& w, int width) {
+        auto* c = new QComboBox(&w);
+        c->addItems({"12", name});
+        c->setGeometry(10, 10, width, 22);
+    };
+    const auto list = [&](QWidget& w, int width, int rows, Qt::ScrollBarPolicy policy) {
+        auto* l = new QListWidget(&w);
+        for (int i = 0; i < rows; ++i) l->addItem(name);
+        l->setHorizontalScrollBarPolicy(policy);
+        l->setVerticalScrollBarPolicy(policy);
+        l->setGeometry(10, 10, width, 150);
+    };
+    // Four columns of 40 px, with no bars.
+    const auto grid = [](QWidget& w, int width) {
+        auto* g = new ui::Grid(&w);
+        g->setShape(3, 4, 1, 0);
+        for (int c = 0; c < 4; ++c) g->setColumnWidth(c, 40);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setGeometry(10, 10, width, 150);
+    };
+    const int wide = QFontMetrics(QApplication::font()).horizontalAdvance(name) + 40;
+    const struct {
+        const char* what;
+        QPoint at;
+        std::function<void(QWidget&)> build;
+        const char* fault;  // a pattern; empty: none
+    } cases[] = {
+        {"a window whole at its own place", {100, 100}, [](QWidget&) {}, ""},
+        {"a window 677 px past the screen's right edge at its own place", {1280 + 677 - 404, 100}, [](QWidget&) {},
+         "^at its own place: stands at 1553,100 404x304, partly off"},
+        {"a window past the screen's bottom edge at its own place", {100, 700}, [](QWidget&) {}, "^at its own place: stands at"},
+        {"a list box as wide as its widest entry", {100, 100}, [&](QWidget& w) { box(w, wide + 30); }, ""},
+        {"a list box narrower than its widest entry", {100, 100}, [&](QWidget& w) { box(w, wide / 2); }, "'Sistema Ridotto Garanzia 12' in its box"},
+        {"a list as wide as its names, no bars", {100, 100}, [&](QWidget& w) { list(w, wide, 3, Qt::ScrollBarAlwaysOff); }, ""},
+        {"a list 40 px wide, no bars", {100, 100}, [&](QWidget& w) { list(w, 40, 3, Qt::ScrollBarAlwaysOff); },
+         "QListWidget.* runs \\d+ px past its right edge, with no bar"},
+        {"a list 40 px wide with its bars", {100, 100}, [&](QWidget& w) { list(w, 40, 3, Qt::ScrollBarAsNeeded); }, ""},
+        {"a list lower than its rows, no bars", {100, 100}, [&](QWidget& w) { list(w, wide, 40, Qt::ScrollBarAlwaysOff); },
+         "QListWidget.* runs \\d+ (px|steps) past its bottom edge"},
+        {"a grid as wide as its columns, no bars", {100, 100}, [&](QWidget& w) { grid(w, 200); }, ""},
+        {"a grid narrower than its columns, no bars", {100, 100}, [&](QWidget& w) { grid(w, 120); }, "ui::Grid.* runs \\d+ px past its right edge"},
+        {"a tree narrower than its columns, no bar across", {100, 100},
+         [&](QWidget& w) {
+             auto* t = new QTreeWidget(&w);
+             t->setColumnCount(2);
+             t->addTopLevelItem(new QTreeWidgetItem(QStringList{"1", name}));
+             t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             t->header()->setStretchLastSection(false);
+             t->setColumnWidth(1, wide);
+             t->setGeometry(10, 10, wide / 2, 150);
+         },
+         "QTreeWidget.* runs \\d+ px past its right edge"},
+        {"a grid that never elides, a cell narrower than its text", {100, 100},
+         [&](QWidget& w) {
+             grid(w, 200);
+             auto* g = w.findChild<ui::Grid*>();
+             g->setTextElideMode(Qt::ElideNone);
+             g->setColWidthCap(1, 600);
+             g->setColWidthTwips(1, 600);
+             g->setText(2, 1, name);
+         },
+         "ui::Grid 'Sistema Ridotto Garanzia 12' cut at its cell's edge in row 2 column 1"},
+        {"a table that never elides, a cell narrower than its text", {100, 100},
+         [&](QWidget& w) {
+             auto* model = new QStandardItemModel(2, 2, &w);
+             model->setItem(1, 0, new QStandardItem(name));
+             auto* t = new QTableView(&w);
+             t->setModel(model);
+             t->setTextElideMode(Qt::ElideNone);
+             t->setWordWrap(false);
+             t->setGeometry(10, 10, 300, 150);
+             t->setColumnWidth(0, wide / 2);
+         },
+         "QTableView 'Sistema Ridotto Garanzia 12' cut at its cell's edge in row 1 column 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Placed w(c.at);
+        w.setFixedSize(400, 300);
+        c.build(w);
+        QStringList faults = ShowFromItsOwnPlace(w, [] {
+            for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        });
+        faults << CutTexts(w);
+        const QString all = faults.join("\n");
+        if (*c.fault) EXPECT_TRUE(all.contains(QRegularExpression(c.fault))) << all.toStdString();
+        else EXPECT_EQ(all.toStdString(), "");
+    }
+}
+
 // The controls a scroll area holds are measured like the window's own, and a text shortened to its
 // room reads as cut.
 TEST_F(WindowTextsFit, ScrolledControlsAreMeasuredAndShortenedTextsCut) {
@@ -1472,8 +1636,9 @@ protected:
 
 // Whatever a window's radios, check boxes, tabs and command buttons do inside it, the window keeps
 // its size and the buttons that stay in sight keep their places, at 3, 13 and 14 matches (one test
-// each); boxes beside a grid keep to its rows. Each window is walked from the screen's bottom right
-// corner, so that one a click makes larger stays whole on the screen only by moving back onto it.
+// each); boxes beside a grid keep to its rows. Each window stands whole on the screen where it opens
+// of its own accord, and is then walked from the screen's bottom right corner, so that one a click
+// makes larger stays whole on the screen only by moving back onto it.
 TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
     // The first windows (less "nati stanchi", which sets its own match count) and every other one.
     Windows windows = FirstWindows();
@@ -1815,9 +1980,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
             undrawn_.on = false;
             auto w = open();
             w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
-            w->show();
-            Settle(*w);
-            ToTheCorner(*w);
+            for (const QString& f : ShowFromItsOwnPlace(*w, [&] { Settle(*w); })) faults << where + ": " + f;
             record.Opened(QString::fromUtf8(name), *w);
             if (!w->isVisible()) faults << where + ": never opens, so nothing in it is walked";
             std::optional<Frame> opening = FrameOf(*w);
@@ -1851,9 +2014,7 @@ TEST_P(WindowRule, EveryClickInsideLeavesTheFrameInPlace) {
                     undrawn_.on = false;
                     w = open();
                     w->setAttribute(Qt::WA_DeleteOnClose, false);
-                    w->show();
-                    Settle(*w);
-                    ToTheCorner(*w);
+                    for (const QString& f : ShowFromItsOwnPlace(*w, [&] { Settle(*w); })) faults << where + ", opened again: " + f;
                     undrawn_.on = true;
                     actions = ActionsOf(*w);
                     if (i >= actions.size()) break;
