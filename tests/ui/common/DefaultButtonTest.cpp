@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include "../app/ShellFixture.h"
 #include "core/app/PicchettoRanks.h"
@@ -82,6 +83,18 @@ bool Activate(QWidget& w) {
     w.show();
     w.activateWindow();
     return QTest::qWaitForWindowActive(w.window());
+}
+
+// A table's window shown and active, owned here unless a window of the program holds it, with the
+// clicks of its buttons counted (none when it did not become active).
+struct Shown {
+    std::unique_ptr<QWidget> owned;
+    QStringList* clicked = nullptr;
+};
+Shown ShowCounting(QWidget* w) {
+    Shown shown{std::unique_ptr<QWidget>(w->parentWidget() ? nullptr : w)};
+    if (Activate(*w)) shown.clicked = CountClicks(*w);
+    return shown;
 }
 
 TEST_F(DefaultButtons, EnterOffTheButtonsClicksOnlyTheNamedDefault) {
@@ -263,9 +276,9 @@ TEST_F(DefaultButtons, EnterReachesTheNamedDefaultFromEveryControl) {
     for (const auto& d : windows) {
         SCOPED_TRACE(d.window);
         QWidget* w = d.open();
-        std::unique_ptr<QWidget> owned(w->parentWidget() ? nullptr : w);
-        ASSERT_TRUE(Activate(*w));
-        QStringList& clicked = *CountClicks(*w);
+        const Shown shown = ShowCounting(w);
+        ASSERT_NE(shown.clicked, nullptr) << "not active";
+        QStringList& clicked = *shown.clicked;
         int reached = 0;
         for (QWidget* control : KeyControls(*w)) {
             control->setFocus(Qt::TabFocusReason);
@@ -303,9 +316,9 @@ TEST_F(DefaultButtons, AFocusedButtonTakesEnterInEveryWindow) {
     for (const auto& d : windows) {
         SCOPED_TRACE(d.window);
         QWidget* w = d.open();
-        std::unique_ptr<QWidget> owned(w->parentWidget() ? nullptr : w);
-        ASSERT_TRUE(Activate(*w));
-        QStringList& clicked = *CountClicks(*w);
+        const Shown shown = ShowCounting(w);
+        ASSERT_NE(shown.clicked, nullptr) << "not active";
+        QStringList& clicked = *shown.clicked;
         int buttons = 0;
         for (QPushButton* b : w->findChildren<QPushButton*>()) {
             if (!b->isVisible() || !b->isEnabled()) continue;
@@ -422,9 +435,11 @@ TEST_F(DefaultButtons, TabInACompletionListCompletesTheName) {
         QTest::keyClicks(name, "Im");
         QAbstractItemView* list = name->completer()->popup();
         QTRY_VERIFY(list->isVisible());
-        QTest::keyClick(list, Qt::Key_Down);
+        // The keys go where the desktop sends them while the list is up: to the window it pops up in.
+        QWindow* popup = list->window()->windowHandle();
+        QTest::keyClick(popup, Qt::Key_Down);
         EXPECT_EQ(name->text(), "Immagini");
-        QTest::keyClick(list, Qt::Key_Tab);
+        QTest::keyClick(popup, Qt::Key_Tab);
         EXPECT_FALSE(list->isVisible());
         EXPECT_TRUE(name->text().startsWith("Immagini")) << name->text().toStdString();
     }
