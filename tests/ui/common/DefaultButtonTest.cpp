@@ -37,6 +37,9 @@
 #include "ui/conditions/FilterImportDialog.h"
 #include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/FormuleEscluse.h"
+#include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/FuturoSections.h"
+#include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/Futuro.h"
 #include "ui/conditions/InsCondizione.h"
 #include "ui/crossword/Cruciverba.h"
@@ -335,67 +338,97 @@ TEST_F(DefaultButtons, AFocusedButtonTakesEnterInEveryWindow) {
 
 // Each value grid takes the keys its rule names: the Futuro grid by the codes of the released keys
 // (Insert, pad 3, Execute, F4, F3 among them; "-" and "+" are keys of no code there), the others by the
-// characters typed.
+// characters typed (where Insert, F3, F4 and Execute type none). A key of a group gives the cell the
+// state the group's first key gives it; a key of no effect leaves every state as it is.
 TEST_F(DefaultButtons, EachValueGridTakesTheKeysItsRuleNames) {
     core::CaricaSistema::ResetSystem(program.system);
     program.system.MatchCount = 13;
     std::array<core::MovimDeiForm::MatchPercentages, 14> p{};
     for (auto& m : p) m = {50, 30, 20};
     ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(program.ProgramFolder / core::paths::DataFolderName(13), p, 13));
-    enum State { Clear, Accept, Recovery, Unchanged };
+    core::ColonneFiltro::Session session(program);
     struct Key {
         int key;
-        Qt::KeyboardModifiers modifiers;
-        State state;
+        Qt::KeyboardModifiers modifiers = {};
     };
+    using Keys = std::vector<Key>;
+    using Opened = std::pair<std::unique_ptr<QWidget>, ui::Grid*>;
+    const auto of = [](auto window, auto grid) -> std::function<Opened()> {
+        return [window, grid] {
+            std::unique_ptr<QWidget> w = window();
+            ui::Grid* g = grid(*w);
+            return Opened{std::move(w), g};
+        };
+    };
+    const Keys typedClear{{Qt::Key_Backspace}, {Qt::Key_Minus}, {Qt::Key_C}}, typedAccept{{Qt::Key_Space}, {Qt::Key_Plus}, {Qt::Key_S}};
+    const Keys noCharacter{{Qt::Key_Insert}, {Qt::Key_F4}, {Qt::Key_F3}, {Qt::Key_Execute}};
+    Keys noCharacterNorR = noCharacter;
+    noCharacterNorR.push_back({Qt::Key_R});
     const struct {
         const char* grid;
-        std::function<std::pair<std::unique_ptr<QWidget>, ui::Grid*>()> open;
-        std::vector<Key> keys;
+        std::function<Opened()> open;
+        int row, col;
+        Keys clear, accept, recovery, none;
     } grids[] = {
-        {"Futuro",
-         [this] {
-             auto w = std::make_unique<ui::Futuro>(program);
-             ui::Grid* g = w->grid();
-             return std::pair<std::unique_ptr<QWidget>, ui::Grid*>{std::move(w), g};
-         },
-         {{Qt::Key_Backspace, {}, Clear},       {Qt::Key_Insert, {}, Clear},     {Qt::Key_C, {}, Clear},
-          {Qt::Key_3, Qt::KeypadModifier, Clear}, {Qt::Key_Space, {}, Accept},   {Qt::Key_Execute, {}, Accept},
-          {Qt::Key_S, {}, Accept},              {Qt::Key_F4, {}, Accept},        {Qt::Key_R, {}, Recovery},
-          {Qt::Key_F3, {}, Recovery},           {Qt::Key_Minus, {}, Unchanged},  {Qt::Key_Plus, {}, Unchanged},
-          {Qt::Key_Plus, Qt::KeypadModifier, Unchanged}, {Qt::Key_3, {}, Unchanged}, {Qt::Key_F2, {}, Unchanged}}},
-        {"excluded formulas",
-         [this] {
-             auto w = std::make_unique<ui::FormuleEscluse>(program);
-             ui::Grid* g = w->grid();
-             return std::pair<std::unique_ptr<QWidget>, ui::Grid*>{std::move(w), g};
-         },
-         {{Qt::Key_Backspace, {}, Clear}, {Qt::Key_Minus, {}, Clear},    {Qt::Key_C, {}, Clear},      {Qt::Key_Space, {}, Accept},
-          {Qt::Key_Plus, {}, Accept},     {Qt::Key_S, {}, Accept},       {Qt::Key_R, {}, Recovery},   {Qt::Key_Insert, {}, Unchanged},
-          {Qt::Key_F4, {}, Unchanged},    {Qt::Key_F3, {}, Unchanged},   {Qt::Key_Execute, {}, Unchanged}}},
+        {"Futuro", of([&] { return std::make_unique<ui::Futuro>(program); }, [](QWidget& w) { return static_cast<ui::Futuro&>(w).grid(); }), 1, 1,
+         {{Qt::Key_Backspace}, {Qt::Key_Insert}, {Qt::Key_C}, {Qt::Key_3, Qt::KeypadModifier}},
+         {{Qt::Key_Space}, {Qt::Key_Execute}, {Qt::Key_S}, {Qt::Key_F4}},
+         {{Qt::Key_R}, {Qt::Key_F3}},
+         {{Qt::Key_Minus}, {Qt::Key_Plus}, {Qt::Key_Plus, Qt::KeypadModifier}, {Qt::Key_3}, {Qt::Key_F2}}},
+        {"excluded formulas", of([&] { return std::make_unique<ui::FormuleEscluse>(program); }, [](QWidget& w) { return static_cast<ui::FormuleEscluse&>(w).grid(); }),
+         1, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"differentiated runs", of([&] { return std::make_unique<ui::ConsDifferenziata>(program); }, [](QWidget& w) { return static_cast<ui::ConsDifferenziata&>(w).grid(); }),
+         0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"Futuro sections", of([&] { return std::make_unique<ui::FuturoTre2>(program); }, [](QWidget& w) { return static_cast<ui::FuturoTre2&>(w).grid(1); }),
+         0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"team points values", of([&] { return std::make_unique<ui::ColFilPunCol>(program); }, [](QWidget& w) { return static_cast<ui::ColFilPunCol&>(w).valueGrid(); }),
+         0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"filter columns' values", of([&] { return std::make_unique<ui::ColonneFiltro>(program); }, [](QWidget& w) { return static_cast<ui::ColonneFiltro&>(w).acceptanceGrid(); }),
+         0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"random filter columns' values",
+         of([&] { return std::make_unique<ui::FilterImportDialog>(program, ui::FilterImportDialog::Kind::Random, session); },
+            [](QWidget& w) { return static_cast<ui::FilterImportDialog&>(w).grid(); }),
+         0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
+        {"AND/OR points", of([&] { return std::make_unique<ui::ColonneOr>(program); }, [](QWidget& w) { return static_cast<ui::ColonneOr&>(w).pointsStrip(); }),
+         0, 1, typedClear, typedAccept, {}, noCharacterNorR},
+        {"matrices' values", of([&] { return std::make_unique<ui::MatriciDue>(program); }, [](QWidget& w) { return static_cast<ui::MatriciDue&>(w).valueGrid(); }),
+         0, 1, typedClear, typedAccept, {}, noCharacter},
     };
-    constexpr int kColours[] = {0, core::conditions::kCellAccepted, core::conditions::kCellRecovery};
     for (const auto& g : grids) {
+        SCOPED_TRACE(g.grid);
         auto [window, grid] = g.open();
         ASSERT_TRUE(Activate(*window));
         grid->setFocus();
-        const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
-            grid->setCurrent(1, 1);
+        const auto colourAfter = [&](const Key& k) {
+            grid->setCurrent(g.row, g.col);
             // As the desktop sends it: the character a key types, none for Execute or the F keys.
+            const int key = k.key;
             const QString text = key == Qt::Key_Backspace ? QString("\b") : key >= 0x20 && key < 0x7f ? QString(QChar(key)).toLower() : QString();
-            QKeyEvent down(QEvent::KeyPress, key, modifiers, text), up(QEvent::KeyRelease, key, modifiers, text);
+            QKeyEvent down(QEvent::KeyPress, key, k.modifiers, text), up(QEvent::KeyRelease, key, k.modifiers, text);
             QApplication::sendEvent(grid, &down);
             QApplication::sendEvent(grid, &up);
+            return grid->backColour(g.row, g.col);
         };
-        for (const Key& k : g.keys) {
-            SCOPED_TRACE(std::string(g.grid) + " " + QKeySequence(k.key | k.modifiers).toString().toStdString());
-            // From a state the key would change.
-            const State from = k.state == Recovery ? Accept : Recovery;
-            press(from == Accept ? Qt::Key_S : Qt::Key_R, {});
-            ASSERT_EQ(grid->backColour(1, 1), kColours[from]);
-            press(k.key, k.modifiers);
-            EXPECT_EQ(grid->backColour(1, 1), kColours[k.state == Unchanged ? from : k.state]);
-        }
+        const auto name = [](const Key& k) { return QKeySequence(k.key | k.modifiers).toString().toStdString(); };
+        const int cleared = colourAfter(g.clear[0]), accepted = colourAfter(g.accept[0]);
+        ASSERT_NE(cleared, accepted);
+        const int recovered = g.recovery.empty() ? accepted : colourAfter(g.recovery[0]);
+        if (!g.recovery.empty()) ASSERT_NE(recovered, accepted);
+        const struct {
+            const Keys& keys;
+            const Key& from;  // a key that gives the state the group's keys change
+            int colour;
+        } groups[] = {{g.clear, g.accept[0], cleared}, {g.accept, g.clear[0], accepted}, {g.recovery, g.accept[0], recovered}};
+        for (const auto& group : groups)
+            for (const Key& k : group.keys) {
+                colourAfter(group.from);
+                EXPECT_EQ(colourAfter(k), group.colour) << name(k);
+            }
+        for (const Key& k : g.none)
+            for (const Key* from : {&g.clear[0], &g.accept[0], g.recovery.empty() ? &g.accept[0] : &g.recovery[0]}) {
+                const int before = colourAfter(*from);
+                EXPECT_EQ(colourAfter(k), before) << name(k) << " after " << name(*from);
+            }
     }
 }
 
