@@ -38,6 +38,7 @@
 #include "ui/conditions/FilterRangeDialog.h"
 #include "ui/conditions/FormuleEscluse.h"
 #include "ui/conditions/SignPatternEditor.h"
+#include "ui/conditions/Somma91.h"
 #include "ui/conditions/FuturoSections.h"
 #include "ui/conditions/ConsDifferenziata.h"
 #include "ui/conditions/Futuro.h"
@@ -390,6 +391,8 @@ TEST_F(DefaultButtons, EachValueGridTakesTheKeysItsRuleNames) {
             [](QWidget& w) { return static_cast<ui::FilterImportDialog&>(w).grid(); }),
          0, 1, typedClear, typedAccept, {{Qt::Key_R}}, noCharacter},
         {"AND/OR points", of([&] { return std::make_unique<ui::ColonneOr>(program); }, [](QWidget& w) { return static_cast<ui::ColonneOr&>(w).pointsStrip(); }),
+         0, 1, typedClear, typedAccept, {}, noCharacterNorR},
+        {"sign sums", of([&] { return std::make_unique<ui::Somma91>(program); }, [](QWidget& w) { return w.findChild<ui::Grid*>("MS911"); }),
          0, 1, typedClear, typedAccept, {}, noCharacterNorR},
         {"matrices' values", of([&] { return std::make_unique<ui::MatriciDue>(program); }, [](QWidget& w) { return static_cast<ui::MatriciDue&>(w).valueGrid(); }),
          0, 1, typedClear, typedAccept, {}, noCharacter},
