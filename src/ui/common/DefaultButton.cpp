@@ -68,9 +68,14 @@ protected:
             if (dialog && !NamedIn(*dialog)) QMetaObject::invokeMethod(dialog, [d = QPointer<QDialog>(dialog)] { if (d) Unmark(*d); }, Qt::QueuedConnection);
             return false;
         }
-        if (type != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter) return false;
+        // Enter clicks as it goes down, and the click may close the window: the key then comes up in
+        // the window below, whose control would take it for a key of its own (the forecast window's
+        // sign grid would toggle a sign). A release counts only in the window its press went to.
+        if (type == QEvent::KeyRelease) return !keyEvent->isAutoRepeat() && widget == QApplication::focusWidget() && widget->window() != pressedIn_;
+        if (widget == QApplication::focusWidget() || widget->isWindow()) pressedIn_ = widget->window();
         QWidget* window = WindowOf(widget);
         if (!OwnWindow(window)) return false;
         // A focused button takes Enter itself, also one that Qt leaves the key to the window for: one
@@ -94,6 +99,7 @@ protected:
     }
 
 private:
+    QPointer<QWidget> pressedIn_;  // the window the last Enter went down in
     static void Unmark(QDialog& dialog) {
         if (NamedIn(dialog)) return;
         for (QPushButton* b : dialog.findChildren<QPushButton*>())

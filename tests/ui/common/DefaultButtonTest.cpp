@@ -337,6 +337,31 @@ TEST_F(DefaultButtons, AFocusedButtonTakesEnterInEveryWindow) {
     }
 }
 
+// An Enter that closes a window comes up in the window below, where the forecast window's sign grid
+// takes a released Enter for a toggle: the release counts only in the window the key went down in.
+TEST_F(DefaultButtons, AnEnterThatClosesAWindowTogglesNothingBelow) {
+    ui::QMRPelvano main(program);
+    main.show();
+    main.startUp();
+    ui::Pronostico* forecast = main.forecastWindow();
+    ui::Grid* signs = forecast->MSFlPicchetto;
+    ASSERT_TRUE(Activate(*forecast));
+    signs->setCurrent(0, 1);
+    signs->setFocus();
+    const int before = signs->backColour(0, 1);
+    QTest::keyClick(signs, Qt::Key_Return);
+    ASSERT_NE(signs->backColour(0, 1), before) << "Enter on the grid toggles the sign";
+    const int shown = signs->backColour(0, 1);
+    ui::GestioneSalva name("prova");
+    ASSERT_TRUE(Activate(name));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(name.isVisible()) << "Enter clicked \"OK\"";
+    ASSERT_TRUE(Activate(main));
+    ASSERT_EQ(QApplication::focusWidget(), signs);
+    QTest::keyRelease(signs, Qt::Key_Return);
+    EXPECT_EQ(signs->backColour(0, 1), shown);
+}
+
 // Each value grid takes the keys its rule names: the Futuro grid by the codes of the released keys
 // (Insert, pad 3, Execute, F4, F3 among them; "-" and "+" are keys of no code there), the others by the
 // characters typed (where Insert, F3, F4 and Execute type none). A key of a group gives the cell the
