@@ -5,7 +5,8 @@
 // the one rule. Qt makes a default of its own in a dialog that names none (the first push button after
 // the focus, or the last button that held it), so that Enter on a bar, a box or a grid clicked whatever
 // button that was ("Propietà." in the slip print, say); and outside dialogs it clicks no button at all,
-// not even a focused one nor a default.
+// not even a focused one nor a default. An Enter counts where it went down: one that closed a window
+// does not come up as a key of the window below.
 class QPushButton;
 class QWidget;
 
