@@ -36,7 +36,6 @@
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/GestioneSalva.h"
-#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -205,7 +204,6 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical));
     QHBoxLayout* row = AddButtonRows(this, rows, kButtons, 7, Cancella_);
-    NameDefault(Cancella_[1]);
     addHelp(kHelpTopic, row);
     // While a system is built, and until its count is read, the frame "Creazione Sistema:" takes the
     // commands' place (the build locks them): it covers none of the contest, and nothing moves for it.

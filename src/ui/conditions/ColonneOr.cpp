@@ -27,7 +27,6 @@
 #include "core/conditions/ValueGrid.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
-#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -233,7 +232,6 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     AddButtons(this, row2, std::span(kButtons).subspan(kFirstRow), Cancella_);
     // One letter each: the three signs typed after the label that names them.
     for (int i = 8; i <= 10; ++i) Cancella_[static_cast<std::size_t>(i)]->setFixedWidth(Px(450));
-    NameDefault(Cancella_[1]);
     // "Impostazione di ricerca" shows with the archive statistics; the commands after it keep their places.
     KeepRoomWhenHidden(Cancella_[15]);
     Cancella_[15]->hide();

@@ -32,6 +32,7 @@
 #include "ui/common/Overlay.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
+#include "ui/common/VirtualKey.h"
 #include "ui/conditions/ProgressFrame.h"
 
 namespace ui {
@@ -58,6 +59,15 @@ public:
                 return me->buttons() != Qt::NoButton;
             }
         }
+        if (in_.released && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (type == QEvent::KeyRelease) {
+                if (!ke->isAutoRepeat()) in_.released(VirtualKeyOf(*ke));
+                return true;
+            }
+            // A character would move the current cell to the next cell of that text.
+            return ke->key() == Qt::Key_Backspace || (!ke->text().isEmpty() && ke->text().at(0).isPrint());
+        }
         if (type == QEvent::KeyPress && in_.key) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke->key() == Qt::Key_Backspace) {
@@ -80,7 +90,7 @@ private:
 
 void CellInput::installOn(Grid* grid, QObject* owner) const {
     grid->viewport()->installEventFilter(new CellFilter(owner, grid, *this));
-    grid->installEventFilter(new CellFilter(owner, grid, CellInput{{}, {}, {}, key}));
+    grid->installEventFilter(new CellFilter(owner, grid, CellInput{{}, {}, {}, key, released}));
 }
 
 void FitGridToCells(QTableWidget* grid) {
@@ -269,11 +279,11 @@ QHBoxLayout* AddButtonRows(QWidget* parent, QBoxLayout* column, std::span<const 
     return row;
 }
 
-TypedKey KeyOf(QChar key) {
-    switch (key.toLatin1()) {
-        case '\b': case '-': case 'C': case 'c': return TypedKey::Clear;
-        case ' ': case '+': case 'S': case 's': return TypedKey::Accept;
-        case 'R': case 'r': return TypedKey::Recovery;
+TypedKey KeyOf(int code) {
+    switch (code) {
+        case 8: case 45: case 67: case 99: return TypedKey::Clear;
+        case 32: case 43: case 83: case 115: return TypedKey::Accept;
+        case 82: case 114: return TypedKey::Recovery;
         default: return TypedKey::Other;
     }
 }

@@ -41,6 +41,9 @@ struct CellInput {
     std::function<void(int row, int col, Qt::MouseButton)> release;
     std::function<void(int row, int col, Qt::MouseButtons)> move;
     std::function<void(QChar)> key;
+    // A grid whose keys count on their release, by the key's code (VirtualKeyOf), in place of `key`:
+    // the characters typed then do nothing of their own.
+    std::function<void(int virtualKey)> released;
     void installOn(Grid* grid, QObject* owner) const;
 };
 
@@ -138,9 +141,12 @@ inline constexpr ButtonSpec Cancel{4, "Annulla", nullptr};
 inline constexpr ButtonSpec Ok{1, "OK", nullptr};
 }  // namespace FilterCommand
 
-// The keys of the value grids: Backspace, "-", "C" clear; blank, "+", "S" accept; "R" recovery.
+// The keys of the value grids, by code: 8, 45, 67, 99 clear; 32, 43, 83, 115 accept; 82, 114 recovery.
+// A grid that takes typed characters reads them as Backspace, "-", "C", "c"; blank, "+", "S", "s"; "R",
+// "r"; one that takes released keys as Backspace, Insert, C, pad 3; Space, Execute, S, F4; R, F3.
 enum class TypedKey { Other, Clear, Accept, Recovery };
-TypedKey KeyOf(QChar key);
+TypedKey KeyOf(int code);
+inline TypedKey KeyOf(QChar key) { return KeyOf(static_cast<int>(key.unicode())); }
 // The cell action a key forces (Toggle when the key forces nothing).
 core::conditions::CellAction ActionOf(TypedKey key);
 

@@ -11,7 +11,6 @@
 
 #include "core/program/Program.h"
 #include "core/conditions/ColonneFiltro.h"
-#include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
@@ -65,7 +64,6 @@ FilterRangeDialog::FilterRangeDialog(core::Program& program, Kind kind, fi::Filt
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Command1_0");
-    NameDefault(ok);
     auto* cancel = new QPushButton(change ? "Annulla" : " Annulla", this);
     cancel->setObjectName("Command1_1");
     buttons->addWidget(ok);

@@ -81,7 +81,7 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
                   MSFuturo1_->setFocus();
               },
               [this](int r, int c, Qt::MouseButton b) { releaseOver(r, c, b); },
-              [this](int r, int c, Qt::MouseButtons b) { moveOver(r, c, b); }, [this](QChar key) { typeKey(key); }}
+              [this](int r, int c, Qt::MouseButtons b) { moveOver(r, c, b); }, {}, [this](int key) { releaseKey(key); }}
         .installOn(MSFuturo1_, this);
 
     auto* controls = new QVBoxLayout;
@@ -400,7 +400,7 @@ void Futuro::moveOver(int row, int col, Qt::MouseButtons buttons) {
     session_->pending = true;
 }
 
-void Futuro::typeKey(QChar key) {
+void Futuro::releaseKey(int key) {
     const int row = MSFuturo1_->row();
     if (MSFuturo1_->col() != 1) return;
     switch (KeyOf(key)) {

@@ -50,7 +50,8 @@ public:
     // recovery), a move with a button held paints (left accepted, others off).
     void releaseOver(int row, int col, Qt::MouseButton button);
     void moveOver(int row, int col, Qt::MouseButtons buttons);
-    void typeKey(QChar key);
+    // A key released on the grid, by its code (VirtualKeyOf).
+    void releaseKey(int key);
     void showGroup(int group);
     // The archive selection window that "  Impostazione di ricerca " opens; tests replace it.
     std::function<void(QWidget*)> openSearchSettings;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "ui/common/DigitBox.h"
+#include "ui/common/VirtualKey.h"
 
 namespace ui {
 namespace {
@@ -40,10 +41,10 @@ void RangeEntry::showHeld() {
 
 void RangeEntry::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if ((event->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+    if (const int code = VirtualKeyOf(*event); code == 107 || code == 109) {  // the pad's plus and minus
         const int v = value();
-        if (key == Qt::Key_Plus && v < kKeypadTop) setValue(settled(v + 1LL));
-        if (key == Qt::Key_Minus && v > 1) setValue(v - 1);
+        if (code == 107 && v < kKeypadTop) setValue(settled(v + 1LL));
+        if (code == 109 && v > 1) setValue(v - 1);
         event->accept();
         return;
     }

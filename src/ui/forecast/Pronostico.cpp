@@ -51,6 +51,7 @@
 #include "ui/common/KeepRoom.h"
 #include "ui/common/RowsInLine.h"
 #include "ui/common/Twips.h"
+#include "ui/common/VirtualKey.h"
 #include "ui/forecast/Allarme.h"
 #include "ui/forecast/InserisciSquPic.h"
 #include "ui/forecast/Pronostico2.h"
@@ -328,6 +329,10 @@ void Pronostico::buildControls() {
     // The sign grid's keys act when they are released; the slider's keys step the volume.
     MSFlPicchetto->installEventFilter(this);
     Slider1->installEventFilter(this);
+    // Enter toggles a sign cell and plays a tune as any key does; elsewhere it starts the expansion
+    // once an edit names that button.
+    KeepEnter(MSFlPicchetto);
+    KeepEnter(MSFGestioneS);
     connect(MSFlSquadrea, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         FillTeamGridMenu(menu);
@@ -463,11 +468,9 @@ void Pronostico::gridMouseMove(int row, int col, Qt::MouseButtons buttons) {
 }
 
 bool Pronostico::signGridKey(QKeyEvent* event) {
-    const int key = event->key();
     // Backspace, Enter, Space and the "1" and "2" of the main keyboard: the pad's digits do nothing.
-    const bool padDigit = (event->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_1 || key == Qt::Key_2);
-    const bool toggles = !padDigit && (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter ||
-                                       key == Qt::Key_Space || key == Qt::Key_1 || key == Qt::Key_2);
+    const int code = VirtualKeyOf(*event);
+    const bool toggles = code == 8 || code == 13 || code == 32 || code == 49 || code == 50;
     if (event->type() == QEvent::KeyRelease) {
         if (toggles && !event->isAutoRepeat()) MSFlPicchetto_Click();
         return toggles;
@@ -478,8 +481,10 @@ bool Pronostico::signGridKey(QKeyEvent* event) {
 }
 
 bool Pronostico::sliderKey(QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || !(event->modifiers() & Qt::KeypadModifier)) return false;
-    const int step = event->key() == Qt::Key_Plus ? 10 : event->key() == Qt::Key_Minus ? -10 : 0;
+    if (event->type() != QEvent::KeyPress) return false;
+    // The pad's plus and minus; the arrows step by 10 as the slider's own keys.
+    const int code = VirtualKeyOf(*event);
+    const int step = code == 107 ? 10 : code == 109 ? -10 : 0;
     if (step == 0) return false;
     Slider1->setValue(Slider1->value() + step);  // the slider keeps the value inside its range
     return true;

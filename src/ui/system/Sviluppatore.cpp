@@ -24,6 +24,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Handlers.h"
 #include "ui/common/TextRule.h"
+#include "ui/common/VirtualKey.h"
 #include "ui/system/SystemCommands.h"
 
 namespace ui {
@@ -434,10 +435,9 @@ bool Sviluppatore::eventFilter(QObject* watched, QEvent* event) {
             step = button == Qt::LeftButton || button == Qt::RightButton;
             up = button == Qt::LeftButton;
         } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool keypad = key->modifiers() & Qt::KeypadModifier;
-            step = keypad && (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus);
-            up = key->key() == Qt::Key_Plus;
+            const int code = VirtualKeyOf(*static_cast<QKeyEvent*>(event));  // the pad's plus 107 and minus 109
+            step = code == 107 || code == 109;
+            up = code == 107;
         }
         if (step) {
             work_.ColumnPrice = rule::StepPrice(work_.ColumnPrice, up);

@@ -85,9 +85,9 @@ TEST_F(FuturoWindows, OpensFromTheListPaintsCellsAndKeepsThemOnOk) {
         w.releaseOver(4, 1, Qt::LeftButton);
         EXPECT_EQ(g.backColour(4, 1), cc::kCellAccepted);
         g.setCurrent(5, 1);
-        w.typeKey('r');
+        w.releaseKey('R');
         EXPECT_EQ(g.backColour(5, 1), cc::kCellRecovery);
-        w.typeKey('-');
+        w.releaseKey(45);  // Insert
         EXPECT_EQ(g.backColour(5, 1), 0);
         // The last group at 13 matches.
         w.tabs()->setCurrentIndex(3);
