@@ -65,8 +65,8 @@ std::string Joined(const std::vector<std::string>& items) {
 }
 
 const std::string kArchive =
-    "0001-05-01-2025 1241241241241  \r\n"
-    "0002-12-01-2025 2222444411112  \r\n";
+    "000105-01-2025 1241241241241  \r\n"
+    "000212-01-2025 2222444411112  \r\n";
 
 // One reader of the program: it writes `crlf` in a form to its file below the program folder and
 // says what it read, as text to compare.
@@ -74,6 +74,7 @@ struct Member {
     const char* name;
     std::string crlf;
     std::function<std::string(vrel_test::TempProgram&, const std::string& bytes)> read;
+    std::string expected;  // what it reads of every form
     // The form's own rule for the TXT column files: a line ends at a CR, so a file of LF ends is
     // one long line.
     bool lfIsData = false;
@@ -118,17 +119,20 @@ std::vector<Member> Members() {
 
     return {
         {"text::ForEachLine", "uno\r\n\r\ndue tre\r\n",
-         [](vrel_test::TempProgram&, const std::string& bytes) { return Joined(text::SplitLines(bytes)) + " " + std::to_string(text::CountLines(bytes)); }},
+         [](vrel_test::TempProgram&, const std::string& bytes) { return Joined(text::SplitLines(bytes)) + " " + std::to_string(text::CountLines(bytes)); },
+         "[uno][][due tre] 3"},
         {"archive::ReadArchive", kArchive,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("enal/prova.cna", bytes);
              return Joined(archive::ReadArchive(t.program.PathOf("enal/prova.cna")).value_or(Lines{"<none>"}));
-         }},
+         },
+         "[000105-01-2025 1241241241241  ][000212-01-2025 2222444411112  ]"},
         {"archive::ReadArchiveHead", kArchive,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("enal/prova.cna", bytes);
              return Joined(archive::ReadArchiveHead(t.program.PathOf("enal/prova.cna"), 10).value_or(Lines{"<none>"}));
-         }},
+         },
+         "[000105-01-2025 1241241241241  ][000212-01-2025 2222444411112  ]"},
         {"Multiuso::ArchiveFile (the statistics)", kArchive,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("enal/archivio2.cn2", bytes);
@@ -137,26 +141,30 @@ std::vector<Member> Members() {
              Lines read;
              for (std::string line; file->Next(line);) read.push_back(line);
              return Joined(read);
-         }},
+         },
+         "[000105-01-2025 1241241241241  ][000212-01-2025 2222444411112  ]"},
         {"MovimDeiForm::CountArchiveContests (the selection)", kArchive,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("enal/archivio2.cn2", bytes);
              int32_t count = -1;
              MovimDeiForm::CountArchiveContests(t.program, count);
              return std::to_string(count);
-         }},
+         },
+         "2"},
         {"CopiaArchivio::Restore", kArchive,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("copia/prova.cna", bytes);
              t.program.settings.ArchiveName = "prova";
              return std::to_string(static_cast<int>(CopiaArchivio::Restore(t.program, t.program.settings, t.program.PathOf("copia")).outcome));
-         }},
+         },
+         "0"},
         {"ColumnFile::Read", "1241241241241\r\n2222444411112\r\n,\r\n",
          [](vrel_test::TempProgram&, const std::string& bytes) {
              SystemColumnStore store;
              if (!ColumnFile::Read(bytes, 3, 13, store)) return std::string("<refused>");
              return std::to_string(store.Packed(1)) + " " + std::to_string(store.Packed(2)) + " " + std::to_string(store.Packed(3));
-         }},
+         },
+         "31956601 39190442 0"},
         {"SystemFile::Read (text::Reader)", sse,
          [](vrel_test::TempProgram&, const std::string& bytes) {
              CurrentSystem s;
@@ -165,7 +173,8 @@ std::vector<Member> Members() {
              out << refused << "|" << s.SystemDescription << "|" << s.MatchCount << "|" << s.CoveragePercent << "|" << s.ConditionTable[1][15] << "|"
                  << s.ConditionTable[40][17];
              return out.str();
-         }},
+         },
+         "0|Prova delle righe|13|12.5|2|9"},
         {"SpemiRid2::ForEachGeneratedRecord", generated,
          [](vrel_test::TempProgram&, const std::string& bytes) {
              std::string out;
@@ -175,14 +184,17 @@ std::vector<Member> Members() {
                  return true;
              });
              return out;
-         }},
+         },
+         "1:12121212121210|Ridotto|2,00|01-02-2025|10:00|2[121212121212100][421212121212100] "
+         "2:12121212121210|Ridotto|2,00|01-02-2025|10:00|2[121212121212100][421212121212100] "},
         {"RankFileValues (ter.ter)", " 5 \r\n 7,\r\n\r\n 9 \r\n",
          [](vrel_test::TempProgram&, const std::string& bytes) {
              RankFileValues values(text::DecodeFileText(bytes));
              Lines read;
              while (auto v = values.Text()) read.push_back(*v);
              return Joined(read);
-         }},
+         },
+         "[5][7][][9]"},
         {"CaricaSistema::LoadPicchetto", picchetto,
          [data](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write(data + "picchetto.qmg", bytes);
@@ -192,12 +204,14 @@ std::vector<Member> Members() {
              std::string out = label + "|" + p.HomeTeams[0] + "|" + p.AwayTeams[12] + "|";
              for (int m = 0; m < 13; ++m) out += std::to_string(static_cast<int>(p.PicchettoValues[m][0])) + " ";
              return out;
-         }},
+         },
+         "Schedina del: 12-03-2005  N\xC2\xB0 7|SQUADRA 1           |SQUADRA 26          |31 32 33 34 35 36 37 38 39 40 41 42 43 "},
         {"files::ReadLines", "uno\r\n\r\ndue\r\n",
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("prova.txt", bytes);
              return Joined(files::ReadLines(t.program.PathOf("prova.txt"), {1024, 10}).value_or(Lines{"<none>"}));
-         }},
+         },
+         "[uno][][due]"},
         {"PerTutti::LoadSystemColumns", store,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("qmr/s.ss2", bytes);
@@ -207,7 +221,8 @@ std::vector<Member> Members() {
              for (const auto& row : *rows)
                  for (auto v : row) out += std::to_string(v);
              return out;
-         }},
+         },
+         "124712412412400222222222222200414141414141400"},
         {"ImpostaStampa::SlipRowReader", store,
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("qmr/s.ss2", bytes);
@@ -223,14 +238,16 @@ std::vector<Member> Members() {
                  }
              }
              return out;
-         }},
+         },
+         "3 rows: 124712412412400 222222222222200 414141414141400"},
         {"GestRidottiP::ListReducedSystems", " 3 \r\n 2 \r\n 4 \r\n 16 \r\n1x\r\n",
          [](vrel_test::TempProgram& t, const std::string& bytes) {
              t.Write("Ridotti/mio.cnp", bytes);
              std::string out;
              for (const auto& s : GestRidottiP::ListReducedSystems(t.program.ProgramFolder)) out += s.Name + s.Triples + s.Doubles + s.Fixed + s.Columns;
              return out;
-         }},
+         },
+         "mio.cnp 4 2 3 16"},
         {"ComDialog::ParseColumnFile (TXT)", "1X21X21X21X21\r\n2222XXXX1111X\r\n",
          [](vrel_test::TempProgram&, const std::string& bytes) {
              const auto parsed = ComDialog::ParseColumnFile(bytes, 13, ColumnFileFormat::Txt, 0);
@@ -238,7 +255,7 @@ std::vector<Member> Members() {
              for (auto c : parsed.columns) out += " " + std::to_string(c);
              return out;
          },
-         true},
+         "read 105432621841 147258419492", true},
     };
 }
 
@@ -250,8 +267,7 @@ TEST(LineReaders, EveryReaderTakesEveryFormOfLineEndAsOne) {
     for (const Member& member : Members()) {
         SCOPED_TRACE(member.name);
         vrel_test::TempProgram t("lines");
-        const std::string expected = member.read(t, member.crlf);
-        ASSERT_FALSE(expected.find("<") != std::string::npos || expected.empty()) << expected;
+        const std::string& expected = member.expected;
         for (const Form& form : kForms) {
             SCOPED_TRACE(form.name);
             const std::string got = member.read(t, InForm(member.crlf, form));
@@ -274,7 +290,7 @@ TEST(LineReaders, ATwoContestArchiveIsTwoContestsToEveryReader) {
         t.Write("enal/archivio2.cn2", InForm(kArchive, form));
         const auto lines = archive::ReadArchive(t.program.PathOf("enal/archivio2.cn2"));
         ASSERT_TRUE(lines);
-        EXPECT_EQ(*lines, (Lines{"0001-05-01-2025 1241241241241  ", "0002-12-01-2025 2222444411112  "}));
+        EXPECT_EQ(*lines, (Lines{"000105-01-2025 1241241241241  ", "000212-01-2025 2222444411112  "}));
         int32_t counted = 0;
         MovimDeiForm::CountArchiveContests(t.program, counted);
         EXPECT_EQ(counted, 2);
@@ -287,8 +303,19 @@ TEST(LineReaders, ATwoContestArchiveIsTwoContestsToEveryReader) {
 }
 
 // In a file whose lines end at LFs a CR elsewhere is a character of its line: a team name of 20
-// characters that holds one keeps it, and every field after it keeps its place.
+// characters that holds one keeps it, a value of ter.ter that ends in one stays one value, and every
+// field after it keeps its place.
 TEST(LineReaders, ACrInsideAFieldStaysData) {
+    for (const char* end : {"\r\n", "\n", "\n\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        RankFileValues values(std::string(" 5 ") + end + " 6\r " + end + " 7 " + end);
+        long long v = 0;
+        for (const long long want : {5, 6, 7}) {
+            EXPECT_EQ(values.Number(99, v), RankNumberRead::Read);
+            EXPECT_EQ(v, want);
+        }
+        EXPECT_EQ(values.Number(99, v), RankNumberRead::End);
+    }
     std::string file;
     for (int m = 1; m <= 13; ++m) file += " 40  30  30 \r\n";
     for (int m = 1; m <= 26; ++m) file += (m == 1 ? text::FitChars("CASA\rNOVA", 20) : text::FitChars("SQUADRA " + std::to_string(m), 20)) + "\r\n";
