@@ -181,6 +181,14 @@ inline std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
+// Whether a text that ends in `tail` (its last characters, three are enough) has its last line
+// ended, so that what is added after it starts a line of its own: an LF ends it, and so does the CR
+// of an LF CR. A text ending in any other CR counts as not ended: a CR LF added after it makes the
+// CR CR LF that is one line end, whatever the text's form.
+inline bool EndsItsLastLine(std::string_view tail) {
+    return tail.ends_with('\n') || (tail.ends_with("\n\r") && !tail.ends_with("\r\n\r"));
+}
+
 // Where a text's lines end.
 enum class LineEnds : std::uint8_t {
     Lf,  // at an LF, with the CR or CR CR before it or the CR after it; a CR elsewhere is data

@@ -4,6 +4,7 @@
 // reader takes from every such file what it takes from the file as the program writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "core/forecast/PicchettoLoader.h"
 #include "core/printing/SlipPrint.h"
 #include "core/shop/GestRidottiP.h"
+#include "core/shop/SpemiRiduci.h"
 #include "core/shop/SplitExpansion.h"
 #include "core/system/ColumnFile.h"
 #include "core/system/SystemColumnStore.h"
@@ -333,5 +335,24 @@ TEST(LineReaders, ACrInsideAFieldStaysData) {
         EXPECT_EQ(p.HomeTeams[1], text::FitChars("SQUADRA 2", 20));
         EXPECT_EQ(p.AwayTeams[12], text::FitChars("SQUADRA 26", 20));
         EXPECT_EQ(text::SplitLines(text).size(), 41u);
+    }
+}
+
+// A block appended to the played register starts a line of its own after a last line of any form,
+// ended or not, and leaves no empty line between.
+TEST(LineReaders, AnAppendedBlockStartsTheLineAfterTheLastLine) {
+    SpemiRiduci::PlayedSystem played;
+    played.Digits = std::string(13, '1');
+    SystemColumnStore one;
+    one.AppendColumn(std::vector<uint8_t>(13, 1));
+    for (const char* last : {"x", "x\r\n", "x\n", "x\r\r\n", "x\n\r", "x\r\nx\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(last)));
+        vrel_test::TempProgram t("append");
+        t.Write("giocate/c5.cna", std::string("***\r\n") + last);
+        ASSERT_TRUE(SpemiRiduci::AppendToPlayedRegister(t.Root(), 5, played, one, 13));
+        const Lines lines = text::SplitLines(t.Read("giocate/c5.cna"));
+        const auto mark = std::find(lines.begin() + 1, lines.end(), "***");
+        const Lines before = std::string_view(last).starts_with("x\r\nx") ? Lines{"***", "x", "x"} : Lines{"***", "x"};
+        EXPECT_EQ(Lines(lines.begin(), mark), before);
     }
 }
