@@ -170,7 +170,7 @@ inline std::string_view LineField(std::string_view line) { return line.substr(0,
 // The one rule by which every text file of the program is cut into lines, whoever wrote it: CR LF,
 // LF, CR CR LF and LF CR are each one line end, a last line needs no end, and a UTF-8 byte-order
 // mark before the first line is no part of it. A CR alone ends a line only in a text whose lines end
-// that way (one with no LF where lines end); anywhere else it is a character of its line, so a field
+// that way (no LF in its head, LineEndsOf); in any other it is a character of its line, so a field
 // of fixed width that holds one (a team name of 20 characters) keeps it and its neighbours keep
 // their places.
 
