@@ -193,17 +193,18 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& path, const Li
     std::ifstream in(path, std::ios::binary);
     if (!in) return refuse("il file non si puo leggere: " + path.filename().string());
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
+    bool tooMany = false;
+    text::LineStream stream;
+    const auto take = [&](std::string_view line, std::uint64_t) {
         if (lines.size() == bound.lines) {
-            if (bound.firstLinesOnly) break;
-            return refuse("il file ha troppe righe: " + path.filename().string());
+            tooMany = !bound.firstLinesOnly;
+            return false;
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // A BOM stands only before the first line; DecodeFileText drops it there.
-        lines.push_back(bound.decode ? text::DecodeFileText(line) : line);
-    }
-    if (in.bad()) return refuse("il file non si puo leggere: " + path.filename().string());
+        lines.push_back(bound.decode ? text::DecodeFileText(line) : std::string(line));
+        return true;
+    };
+    if (!StreamLines(in, stream, take)) return refuse("il file non si puo leggere: " + path.filename().string());
+    if (tooMany) return refuse("il file ha troppe righe: " + path.filename().string());
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/app/ReadBounds.h"
+#include "core/app/Text.h"
 
 namespace core::files {
 
@@ -34,11 +36,25 @@ struct LineBound {
     bool firstLinesOnly = false;  // ... unless the reader needs only these first lines: then the rest is never read
     bool decode = true;        // each line decoded to UTF-8 as ReadText decodes (false: bytes as on disk)
 };
-// The lines of a text file (split at CR LF or LF, a last line without its end included), read one
-// at a time, so that memory stays near the file's size whatever its lines look like. Nothing when
-// the file is missing or unreadable, or larger than its bound; `problem` (when given) then says
-// which, in the user's words, for a file that is there.
+// The lines of a text file (cut as text::ForEachLine cuts them), read a piece at a time, so that
+// memory stays near the file's size whatever its lines look like. Nothing when the file is missing
+// or unreadable, or larger than its bound; `problem` (when given) then says which, in the user's
+// words, for a file that is there.
 [[nodiscard]] std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, const LineBound& bound, std::string* problem = nullptr);
+
+// Hands the lines of `in`, from where it stands, to `take` through `stream`, read `piece` bytes at a
+// time, until the file ends or `take` stops; false when reading failed.
+template <class Take> [[nodiscard]] bool StreamLines(std::istream& in, text::LineStream& stream, Take&& take, std::size_t piece = 64 * 1024) {
+    std::vector<char> chunk(piece);
+    bool more = true;
+    while (more && in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        more = stream.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())), take);
+    }
+    if (in.bad()) return false;
+    if (more) stream.Finish(take);
+    return true;
+}
 
 // Writes beside the target and renames over it; on failure the target is untouched and `error`
 // (when given) says why.

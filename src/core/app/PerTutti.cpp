@@ -121,14 +121,11 @@ std::optional<std::vector<StoreRow>> LoadSystemColumns(const fs::path& file, int
     const auto bytes = files::ReadBytes(file, files::ReadBounds::Store.AtMost((static_cast<std::uintmax_t>(rowCount) + 1) * 64 + 64 * 1024), problem);
     if (!bytes) return std::nullopt;
     std::vector<StoreRow> rows(static_cast<std::size_t>(rowCount));
-    std::string_view rest(*bytes);
+    text::LineCursor lines(*bytes);
     std::size_t read = 0;
     std::array<char, 15> line{};
-    while (read < rows.size() && !rest.empty()) {
-        const auto end = rest.find('\n');
-        std::string_view text = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::string_view text;
+    while (read < rows.size() && lines.Next(text)) {
         // Written as one text item: surrounding blanks are no part of it.
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

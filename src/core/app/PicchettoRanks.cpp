@@ -25,30 +25,15 @@ RankNumberRead RankNumberOf(std::string_view item, long long most, long long& va
     return RankNumberRead::Read;
 }
 
-std::string RankFileValues::OneLineEndEach(std::string text) {
-    const auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+std::string RankFileValues::OneLineEndEach(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (lineEnd(c)) {
-            // A run of CRs and LFs holds as many line ends as LFs; without any LF, as many as CRs.
-            std::size_t lf = 0, cr = 0;
-            for (; i < text.size() && lineEnd(text[i]); ++i) (text[i] == '\n' ? lf : cr) += 1;
-            out.append(lf > 0 ? lf : cr, '\n');
-            continue;
-        }
-        if (c == ',') {
-            std::size_t next = i + 1;
-            while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
-            if (next == text.size() || lineEnd(text[next])) {
-                i = next;
-                continue;
-            }
-        }
-        out += c;
-        ++i;
-    }
+    out.reserve(text.size() + 1);
+    text::ForEachLine(text, [&](std::string_view line) {
+        const std::size_t last = line.find_last_not_of(" \t");
+        if (last != std::string_view::npos && line[last] == ',') line = line.substr(0, last);
+        out.append(line).push_back('\n');
+        return true;
+    });
     return out;
 }
 

@@ -32,7 +32,7 @@ RankNumberRead RankNumberOf(std::string_view item, long long most, long long& va
 // with ReadRankNumber, which passes over blank lines.)
 class RankFileValues {
 public:
-    explicit RankFileValues(std::string text) : reader_(OneLineEndEach(std::move(text))) {}
+    explicit RankFileValues(std::string_view text) : reader_(OneLineEndEach(text)) {}
     // The next value as its text, blanks around it trimmed; nullopt once the file has ended.
     [[nodiscard]] std::optional<std::string> Text() { return reader_.Item(); }
     // The next value as a number of at most `most` (ReadRankNumber's rule); End once the file has ended.
@@ -42,9 +42,9 @@ public:
     }
 
 private:
-    // Every line end as one LF: CR LF, LF, a lone CR, and the CR CR LF and LF CR an editor or a copy
-    // leaves, each one line end; a comma that ends a line ("1,") ends only its value.
-    static std::string OneLineEndEach(std::string text);
+    // The lines as text::ForEachLine cuts them, each ended by one LF; a comma that ends a line ("1,")
+    // ends only its value.
+    static std::string OneLineEndEach(std::string_view text);
     text::Reader reader_;
 };
 

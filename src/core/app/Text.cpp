@@ -54,6 +54,8 @@ bool NextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// The line end of a text the Reader holds, its lines cut by the one rule.
+bool IsItemEnd(char c) { return c == '\n'; }
 
 }  // namespace
 
@@ -95,7 +97,7 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string DecodeFileText(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    bytes = WithoutByteOrderMark(bytes);
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return FromWindows1252(bytes);
 }
@@ -199,7 +201,9 @@ FileWriter& FileWriter::Line(std::string_view line) {
 
 std::string FileWriter::Bytes() const { return ToWindows1252(text_); }
 
-Reader::Reader(std::string text) : text_(std::move(text)) {}
+// Lines are cut by the one rule first: from here on a line ends at its LF alone, and a CR that the
+// rule keeps as data is a character of its item.
+Reader::Reader(std::string text) : text_(WithUnifiedLineEnds(text)) {}
 
 void Reader::SkipBlanks() {
     while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
@@ -207,7 +211,7 @@ void Reader::SkipBlanks() {
 
 bool Reader::AtEnd() const {
     std::size_t p = pos_;
-    while (p < text_.size() && (IsBlank(text_[p]) || IsLineEnd(text_[p]))) ++p;
+    while (p < text_.size() && (IsBlank(text_[p]) || IsItemEnd(text_[p]))) ++p;
     return p >= text_.size();
 }
 
@@ -216,20 +220,19 @@ void Reader::EndItem() {
     SkipBlanks();
     if (pos_ >= text_.size()) return;
     if (text_[pos_] == ',') { ++pos_; return; }
-    if (text_[pos_] == '\r') { ++pos_; if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_; return; }
     if (text_[pos_] == '\n') ++pos_;
 }
 
 std::optional<std::string> Reader::NumberItem() {
     // Empty lines between items are skipped, as a sequential reader does.
-    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsItemEnd(text_[pos_]))) ++pos_;
     if (pos_ >= text_.size()) return std::nullopt;
     std::size_t start = pos_;
     if (text_[pos_] == '"') {
         auto item = Item();
         return item ? std::move(*item) : std::string();
     }
-    while (pos_ < text_.size() && !IsBlank(text_[pos_]) && !IsLineEnd(text_[pos_]) && text_[pos_] != ',') ++pos_;
+    while (pos_ < text_.size() && !IsBlank(text_[pos_]) && !IsItemEnd(text_[pos_]) && text_[pos_] != ',') ++pos_;
     std::string item = text_.substr(start, pos_ - start);
     EndItem();
     return item;
@@ -253,14 +256,14 @@ std::optional<std::string> Reader::Item() {
     std::string item;
     if (text_[pos_] == '"') {
         ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) item += text_[pos_++];
+        while (pos_ < text_.size() && text_[pos_] != '"' && !IsItemEnd(text_[pos_])) item += text_[pos_++];
         if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
         // Anything up to the separator after a closing quote is dropped.
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && !IsItemEnd(text_[pos_])) ++pos_;
         EndItem();
         return item;
     }
-    while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) item += text_[pos_++];
+    while (pos_ < text_.size() && text_[pos_] != ',' && !IsItemEnd(text_[pos_])) item += text_[pos_++];
     while (!item.empty() && IsBlank(item.back())) item.pop_back();
     EndItem();
     return item;
@@ -269,9 +272,8 @@ std::optional<std::string> Reader::Item() {
 std::optional<std::string> Reader::Line() {
     if (pos_ >= text_.size()) return std::nullopt;
     std::string line;
-    while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) line += text_[pos_++];
-    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    while (pos_ < text_.size() && !IsItemEnd(text_[pos_])) line += text_[pos_++];
+    if (pos_ < text_.size()) ++pos_;  // its LF
     return line;
 }
 
@@ -328,6 +330,54 @@ std::string_view LeftChars(std::string_view utf8, std::size_t width) {
 std::string FitChars(std::string_view utf8, std::size_t width) {
     std::string out(LeftChars(utf8, width));
     out.append(width - CharCount(out), ' ');
+    return out;
+}
+
+bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more) {
+    const std::size_t size = text.size();
+    if (at >= size) return false;
+    std::size_t end = size, next = size;
+    if (ends == LineEnds::Lf) {
+        const std::size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos) {
+            if (more) return false;
+        } else {
+            end = lf;
+            next = lf + 1;
+            if (end > at && text[end - 1] == '\r' && --end > at && text[end - 1] == '\r') --end;  // CR LF, CR CR LF
+            if (end == lf) {                                                                      // LF CR
+                if (more && next == size) return false;
+                if (next < size && text[next] == '\r') ++next;
+            }
+        }
+    } else {
+        const std::size_t cr = text.find('\r', at);
+        if (cr == std::string_view::npos) {
+            if (more) return false;
+        } else {
+            end = cr;
+            next = cr + 1;
+            if (end > at && text[end - 1] == '\n') {
+                --end;  // LF CR
+            } else {
+                if (more && (next == size || (next + 1 == size && text[next] == '\r'))) return false;
+                if (next < size && text[next] == '\n') ++next;                                                    // CR LF
+                else if (next + 1 < size && text[next] == '\r' && text[next + 1] == '\n') next += 2;            // CR CR LF
+            }
+        }
+    }
+    line = text.substr(at, end - at);
+    at = next;
+    return true;
+}
+
+std::string WithUnifiedLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    ForEachLine(text, [&](std::string_view line) {
+        out.append(line).push_back('\n');
+        return true;
+    });
     return out;
 }
 

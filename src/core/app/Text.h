@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace core::text {
@@ -107,7 +108,7 @@ private:
 
 // Reads a file's text item by item: items are separated by blanks, commas or line ends (a text item
 // by commas or line ends only, so it keeps inner blanks and is cut at a comma); a reader that meets
-// the end keeps its caller's value. Accepts CR LF and LF.
+// the end keeps its caller's value. Its lines are cut as ForEachLine cuts them.
 class Reader {
 public:
     explicit Reader(std::string text);
@@ -165,33 +166,145 @@ std::string FitChars(std::string_view utf8, std::size_t width);
 // line's first comma, and what follows the comma is dropped, never taken as another record.
 inline std::string_view LineField(std::string_view line) { return line.substr(0, line.find(',')); }
 
-// A line without the CRs around it: a CR CR LF or an LF CR ends one line, as CR LF and LF do, and
-// leaves no CR in a value nor a line of its own.
-inline std::string_view WithoutCarriageReturns(std::string_view line) {
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    while (!line.empty() && line.front() == '\r') line.remove_prefix(1);
-    return line;
+// ---- lines ----------------------------------------------------------------------------------
+// The one rule by which every text file of the program is cut into lines, whoever wrote it: CR LF,
+// LF, CR CR LF and LF CR are each one line end, a last line needs no end, and a UTF-8 byte-order
+// mark before the first line is no part of it. A CR alone ends a line only in a text whose lines end
+// that way (no LF in its head, LineEndsOf); in any other it is a character of its line, so a field
+// of fixed width that holds one (a team name of 20 characters) keeps it and its neighbours keep
+// their places.
+
+// A UTF-8 byte-order mark at the start of a text is no part of it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return text;
 }
 
-// Splits a text into lines at LF (with any CRs beside it); a last line without an end still counts.
+// Whether a text that ends in `tail` (its last characters, three are enough) has its last line
+// ended, so that what is added after it starts a line of its own: an LF ends it, and so does the CR
+// of an LF CR. A text ending in any other CR counts as not ended: a CR LF added after it makes the
+// CR CR LF that is one line end, whatever the text's form.
+inline bool EndsItsLastLine(std::string_view tail) {
+    return tail.ends_with('\n') || (tail.ends_with("\n\r") && !tail.ends_with("\r\n\r"));
+}
+
+// Where a text's lines end.
+enum class LineEnds : std::uint8_t {
+    Lf,  // at an LF, with the CR or CR CR before it or the CR after it; a CR elsewhere is data
+    Cr,  // at a CR, with the LF or CR LF after it or the LF before it; an LF elsewhere is data
+};
+// How far into a text its line ends are judged: every line of the program's files is far shorter,
+// and a reader given a file a piece at a time judges it from its head alike.
+inline constexpr std::size_t kLineEndProbe = 64 * 1024;
+// A text ends its lines at LFs when its first kLineEndProbe characters hold one, else at CRs.
+inline LineEnds LineEndsOf(std::string_view text) {
+    return text.substr(0, kLineEndProbe).find('\n') == std::string_view::npos ? LineEnds::Cr : LineEnds::Lf;
+}
+
+// Cuts the line of `text` that starts at `at`: `line` is its text, and `at` moves past its end.
+// False when no line starts there (the empty rest after a last line end is no line). With `more`
+// (the text goes on past what is given) false too while the line or its end may still go on. A
+// byte-order mark is the caller's to drop, before the first line only.
+[[nodiscard]] bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more = false);
+
+// The lines of a text, handed one at a time to `take` (which returns false to stop) without copying
+// them: the way to read files that may be large. `ends` for a file whose form says where its lines
+// end whatever it holds.
+template <class Take> void ForEachLine(std::string_view text, LineEnds ends, Take&& take) {
+    text = WithoutByteOrderMark(text);
+    std::size_t at = 0;
+    std::string_view line;
+    while (NextLine(text, ends, at, line))
+        if (!take(line)) return;
+}
+template <class Take> void ForEachLine(std::string_view text, Take&& take) {
+    ForEachLine(text, LineEndsOf(WithoutByteOrderMark(text)), std::forward<Take>(take));
+}
+
+// The lines of a whole text read one at a time, as ForEachLine cuts them; a copy reads ahead
+// without moving the original. It views the text: the text must outlive it.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(WithoutByteOrderMark(text)), ends_(LineEndsOf(text_)) {}
+    [[nodiscard]] bool Next(std::string_view& line) { return NextLine(text_, ends_, at_, line); }
+    bool AtEnd() const { return at_ >= text_.size(); }
+
+private:
+    std::string_view text_;
+    LineEnds ends_;
+    std::size_t at_ = 0;
+};
+
+// The lines of a text in order, each followed by one LF and nothing else: what a reader that takes
+// items across lines reads, so that its own line end is the LF alone and a CR that is data stays.
+std::string WithUnifiedLineEnds(std::string_view text);
+
+// Splits a text into lines as ForEachLine cuts them.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// The lines SplitLines gives, handed one at a time to `take` (which returns false to stop) without
-// copying them: the way to read files that may be large.
-template <class Take> void ForEachLine(std::string_view text, Take&& take) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) {
-            end = text.size();
-            // The CR of an LF CR that ends the text is the end of the line before, not a line.
-            if (text.find_first_not_of('\r', start) == std::string_view::npos) return;
-        }
-        if (!take(WithoutCarriageReturns(text.substr(start, end - start)))) return;
-        start = next;
+// The lines of a text that comes in pieces (a file read a chunk at a time), cut as ForEachLine cuts
+// the whole text. Each line goes to take(line, offset), `offset` the place of its first character in
+// the text, as soon as a piece ends it. Of a line at most `keep` characters are handed on and held,
+// so memory stays bounded whatever the file. A stream that starts inside a text (`offset` above 0)
+// is given its LineEnds, judged at the text's start.
+class LineStream {
+public:
+    explicit LineStream(std::size_t keep = std::string::npos, std::optional<LineEnds> ends = std::nullopt, std::uint64_t offset = 0)
+        : keep_(keep), ends_(ends), lineOffset_(offset), started_(offset > 0) {}
+    // False once `take` has asked to stop; nothing more is handed on then.
+    template <class Take> bool Feed(std::string_view piece, Take&& take) {
+        if (stopped_) return false;
+        pending_.append(piece);
+        return Cut(true, take);
     }
-}
+    // The text has ended: its last line, when it has no line end.
+    template <class Take> bool Finish(Take&& take) { return !stopped_ && Cut(false, take); }
+    std::optional<LineEnds> Ends() const { return ends_; }
+
+private:
+    // Characters held at the end of a line that has not ended: a line end can reach three back.
+    static constexpr std::size_t kTail = 3;
+    template <class Take> bool Cut(bool more, Take& take) {
+        if (!started_) {
+            if (more && pending_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(pending_)) return true;
+            started_ = true;
+            if (pending_.starts_with(kByteOrderMark)) at_ = lineOffset_ = kByteOrderMark.size();
+        }
+        if (!ends_) {
+            if (pending_.find('\n') < kLineEndProbe) ends_ = LineEnds::Lf;
+            else if (!more || pending_.size() >= at_ + kLineEndProbe) ends_ = LineEndsOf(std::string_view(pending_).substr(at_));
+            else return true;
+        }
+        std::string_view line;
+        for (std::size_t from = at_; NextLine(pending_, *ends_, at_, line, more); from = at_) {
+            const std::uint64_t offset = lineOffset_;
+            lineOffset_ += (at_ - from) + dropped_;
+            dropped_ = 0;
+            if (!take(line.substr(0, keep_), offset)) {
+                stopped_ = true;
+                return false;
+            }
+        }
+        pending_.erase(0, at_);
+        at_ = 0;
+        if (keep_ != std::string::npos && pending_.size() > keep_ + kTail) {
+            const std::size_t drop = pending_.size() - keep_ - kTail;
+            pending_.erase(keep_, drop);
+            dropped_ += drop;
+        }
+        return true;
+    }
+    std::size_t keep_;
+    std::optional<LineEnds> ends_;
+    std::uint64_t lineOffset_;  // where the line being read starts in the text
+    bool started_;
+    bool stopped_ = false;
+    std::string pending_;       // the line being read (its head when long), and what follows it
+    std::size_t at_ = 0;        // where in `pending_` that line starts
+    std::uint64_t dropped_ = 0; // characters of that line not held
+};
+
 // The number of lines ForEachLine hands on.
 std::size_t CountLines(std::string_view text);
 // The first `most` of those lines, as views into `text`: a reader that needs a file's first lines

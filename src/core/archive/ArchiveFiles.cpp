@@ -1,7 +1,6 @@
 #include "core/archive/ArchiveFiles.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fstream>
 
@@ -67,33 +66,13 @@ std::optional<std::vector<std::string>> ReadArchiveHead(const fs::path& path, st
     };
     if (!in) return unreadable();
     std::vector<std::string> lines;
-    std::string line;      // the head of the line being read: one character more than is kept, for its CR
-    bool inLine = false;   // characters read since the last line end
-    const auto finish = [&] {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
+    if (maxLines == 0) return lines;
+    text::LineStream stream(kMaxLineBytes);
+    const auto take = [&](std::string_view line, std::uint64_t) {
         lines.emplace_back(text::LineField(line));
-        line.clear();
-        inLine = false;
+        return lines.size() < maxLines;
     };
-    std::array<char, 64 * 1024> chunk;
-    while (lines.size() < maxLines && in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const std::string_view got(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        std::size_t at = 0;
-        while (at < got.size() && lines.size() < maxLines) {
-            const std::size_t end = std::min(got.find('\n', at), got.size());
-            const std::size_t room = kMaxLineBytes + 1 - std::min(line.size(), kMaxLineBytes + 1);
-            line.append(got.substr(at, std::min(end - at, room)));
-            inLine = true;
-            if (end == got.size()) break;
-            finish();
-            at = end + 1;
-        }
-    }
-    if (in.bad()) return unreadable();
-    // A last line without its end counts; the empty one after a final line end does not.
-    if (inLine && lines.size() < maxLines) finish();
+    if (!files::StreamLines(in, stream, take)) return unreadable();
     return lines;
 }
 

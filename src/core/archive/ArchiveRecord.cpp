@@ -175,16 +175,11 @@ bool IsWellFormed(std::string_view line, std::string* why) {
 
 std::vector<std::string> SplitArchiveLines(std::string_view text, std::size_t maxLines) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size() && lines.size() < maxLines) {
-        std::size_t end = text.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (maxLines == 0) return lines;
+    core::text::ForEachLine(text, [&](std::string_view line) {
         lines.emplace_back(core::text::LineField(line));
-        start = end + 1;
-    }
+        return lines.size() < maxLines;
+    });
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/Settings.h"
+#include "core/app/Text.h"
 #include "core/archive/ArchiveFiles.h"
 
 namespace core::CopiaArchivio {
@@ -67,8 +68,8 @@ Result Restore(const ProgramFolders& folders, const ProgramSettings& settings, c
         r.outcome = Outcome::Empty;
         return r;
     }
-    const auto end = bytes->find_first_of("\r\n");
-    if (!PassesArchiveTest(std::string_view(*bytes).substr(0, end))) {
+    const auto first = text::FirstLines(*bytes, 1);
+    if (first.empty() || !PassesArchiveTest(first.front())) {
         r.outcome = Outcome::Refused;
         return r;
     }

@@ -47,11 +47,7 @@ namespace MovimDeiForm {
 void CountArchiveContests(const ProgramFolders& folders, int32_t& contestCount) {
     const auto bytes = files::ReadBytes(folders.PathOf("enal/archivio2.cn2"), files::ReadBounds::Archive);
     if (!bytes) return;
-    std::size_t lines = 0;
-    for (char c : *bytes)
-        if (c == '\n') ++lines;
-    if (!bytes->empty() && bytes->back() != '\n') ++lines;  // a last line without its end
-    contestCount = static_cast<int32_t>(std::min<std::size_t>(lines, INT32_MAX));
+    contestCount = static_cast<int32_t>(std::min<std::size_t>(text::CountLines(*bytes), INT32_MAX));
 }
 
 }  // namespace MovimDeiForm

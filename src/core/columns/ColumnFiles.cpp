@@ -44,18 +44,9 @@ ParsedFile Refuse(ParsedFile parsed, const Message& why) {
     return parsed;
 }
 
-// Lines that end at CR (with or without a following LF); a lone LF is part of the line.
-template <class Take> void ForEachCrLine(std::string_view bytes, Take&& take) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\r', start);
-        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos) end = bytes.size();
-        if (next < bytes.size() && bytes[next] == '\n') ++next;
-        if (!take(bytes.substr(start, end - start))) return;
-        start = next;
-    }
-}
+// The form's lines end at a CR (with the LF beside it, as the one rule takes it); an LF alone is
+// part of its line, so a file of LF line ends is one long line in this form.
+template <class Take> void ForEachCrLine(std::string_view bytes, Take&& take) { text::ForEachLine(bytes, text::LineEnds::Cr, take); }
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

@@ -48,8 +48,8 @@ struct [[nodiscard]] ParsedFile {
     std::vector<Message> messages;    // in the order the user sees them
     bool refused = false;             // a wrong sign, a file too large or with no column
 };
-// Reads a column file's bytes for `matchCount` matches. TXT and ASC lines end at CR (CR LF or a
-// lone CR; a lone LF ends nothing), are trimmed of blanks and stop at the first of another length;
+// Reads a column file's bytes for `matchCount` matches. TXT and ASC lines end at CR (a lone CR, or
+// CR LF, CR CR LF and LF CR as one line end; a lone LF ends nothing), are trimmed of blanks and stop at the first of another length;
 // NTP is split at its 0x0E marks and its last two records (count and end) dropped; TXT 2 is cut
 // into records of matchCount signs and one separator. `heldColumns` is what the system holds
 // before the file, for the size limit.

@@ -12,13 +12,9 @@
 namespace core::Multiuso {
 
 bool ArchiveFile::Next(std::string& line) {
-    if (AtEnd()) return false;
-    text::ForEachLine(std::string_view(text_).substr(next_), [&](std::string_view first) {
-        line.assign(text::LineField(first));
-        return false;
-    });
-    const auto end = text_.find('\n', next_);
-    next_ = end == std::string::npos ? text_.size() : end + 1;
+    std::string_view read;
+    if (!text::NextLine(text_, ends_, next_, read)) return false;
+    line.assign(text::LineField(read));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Text.h"
 #include "core/forecast/DelayFigures.h"
 
 namespace core {
@@ -30,15 +31,17 @@ inline constexpr std::string_view kArchiveSelectionFile = "enal/archivio2.cn2";
 // a line's free text never splits it into two contests.
 class ArchiveFile {
 public:
-    // The file's text, read a line at a time (lines end at LF or CR LF; a last line without an end
-    // counts): the file is never split into one string per line.
-    explicit ArchiveFile(std::string text) : text_(std::move(text)) {}
+    // The file's text, read a line at a time as text::ForEachLine cuts it: the file is never split
+    // into one string per line.
+    explicit ArchiveFile(std::string text)
+        : text_(std::move(text)), next_(text_.size() - text::WithoutByteOrderMark(text_).size()), ends_(text::LineEndsOf(text::WithoutByteOrderMark(text_))) {}
     bool AtEnd() const { return next_ >= text_.size(); }
     // The next line, or false at the end.
     bool Next(std::string& line);
 private:
     std::string text_;
     std::size_t next_ = 0;
+    text::LineEnds ends_;
 };
 
 // Opens enal\archivio2.cn2 below the program folder; nullopt when it is missing or unreadable

@@ -14,10 +14,11 @@ namespace core::CaricaSistema {
 namespace {
 
 // The picchetto file's items: numbers end at a blank, a comma or a line end; a text item runs to a
-// comma or to the end of its line, and a text in double quotes may hold commas.
+// comma or to the end of its line, and a text in double quotes may hold commas. Lines are cut by the
+// one rule first, so a line ends at its LF alone here and a CR kept as data stays in its name.
 class Items {
 public:
-    explicit Items(std::string text) : text_(std::move(text)) {}
+    explicit Items(std::string_view text) : text_(text::WithUnifiedLineEnds(text)) {}
     bool AtEnd() {
         SkipSpace(true);
         return pos_ >= text_.size();
@@ -39,7 +40,7 @@ public:
         std::string item;
         if (text_[pos_] == '"') {
             ++pos_;
-            while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\r' && text_[pos_] != '\n') item += text_[pos_++];
+            while (pos_ < text_.size() && text_[pos_] != '"' && text_[pos_] != '\n') item += text_[pos_++];
             if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
             while (pos_ < text_.size() && !IsBreak(text_[pos_])) ++pos_;
         } else {
@@ -51,14 +52,13 @@ public:
     }
 
 private:
-    static bool IsBreak(char c) { return c == ',' || c == '\r' || c == '\n'; }
+    static bool IsBreak(char c) { return c == ',' || c == '\n'; }
     void SkipSpace(bool lineEnds) {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || (lineEnds && (text_[pos_] == '\r' || text_[pos_] == '\n')))) ++pos_;
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || (lineEnds && text_[pos_] == '\n'))) ++pos_;
     }
     void EndItem() {
         SkipSpace(false);
         if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-        else if (pos_ < text_.size() && text_[pos_] == '\r') { ++pos_; if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_; }
         else if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     }
     std::string text_;
@@ -73,7 +73,7 @@ std::string ReadPicchettoFile(const ProgramFolders& folders, const CurrentSystem
     const int matches = std::clamp(system.MatchCount, paths::kMinMatchCount, paths::kMaxMatchCount);
     auto text = files::ReadText(folders.PathOf(paths::DataFolderName(matches) + "/picchetto.qmg"), files::ReadBounds::Picchetto, problem);
     if (!text) return {};
-    Items in(std::move(*text));
+    Items in(*text);
     for (int m = 0; m < matches; ++m)
         for (int sign = 0; sign < 3; ++sign) {
             auto v = in.Number();

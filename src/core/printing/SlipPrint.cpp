@@ -1,6 +1,8 @@
 #include "core/printing/SlipPrint.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/app/Fields.h"
 #include "core/app/Files.h"
@@ -147,22 +149,32 @@ bool SlipRowReader::Open(const std::filesystem::path& file, int columnsOnSlip) {
     if (ec || size > files::ReadBounds::Store.Bytes()) return false;
     in_.open(file, std::ios::binary);
     if (!in_) return false;
-    // One pass over the lines: where every slip starts. A blank last line ends the file.
-    std::streamoff at = 0;
-    while (std::getline(in_, line_)) {
-        const std::streamoff next = in_.tellg();
-        const bool blank = line_.find_first_not_of(" \r") == std::string::npos;
-        if (blank && in_.peek() == std::ifstream::traits_type::eof()) break;
-        if (rows_ == SystemFile::kMaxSystemColumns) {
-            slipStarts_.clear();
-            rows_ = 0;
-            in_ = std::ifstream();
-            return false;
-        }
-        if (rows_ % columnsOnSlip_ == 0) slipStarts_.push_back(at);
+    // One pass over the lines: where every slip starts. A blank last line ends the file: a blank
+    // line is counted only once another follows it.
+    bool tooMany = false;
+    std::optional<std::uint64_t> blankAt;
+    const auto count = [&](std::uint64_t at) {
+        if (rows_ == SystemFile::kMaxSystemColumns) return !(tooMany = true);
+        if (rows_ % columnsOnSlip_ == 0) slipStarts_.push_back(static_cast<std::streamoff>(at));
         ++rows_;
-        at = next;
+        return true;
+    };
+    const auto take = [&](std::string_view line, std::uint64_t at) {
+        if (blankAt && !count(*std::exchange(blankAt, std::nullopt))) return false;
+        if (line.find_first_not_of(" \r") == std::string_view::npos) {
+            blankAt = at;
+            return true;
+        }
+        return count(at);
+    };
+    text::LineStream stream;
+    if (!files::StreamLines(in_, stream, take) || tooMany) {
+        slipStarts_.clear();
+        rows_ = 0;
+        in_ = std::ifstream();
+        return false;
     }
+    ends_ = stream.Ends().value_or(text::LineEnds::Lf);
     in_.clear();
     return true;
 }
@@ -170,24 +182,27 @@ bool SlipRowReader::Open(const std::filesystem::path& file, int columnsOnSlip) {
 int SlipRowReader::ReadSlip(int64_t slipNumber, StampaSingola2::SlipRowMatrix& rows) {
     for (auto& r : rows) r.fill(0);
     if (slipNumber < 1 || slipNumber > Slips()) return 0;
+    const std::streamoff start = slipStarts_[static_cast<std::size_t>(slipNumber - 1)];
     in_.clear();
-    in_.seekg(slipStarts_[static_cast<std::size_t>(slipNumber - 1)]);
+    in_.seekg(start);
     const int64_t first = (slipNumber - 1) * columnsOnSlip_;
     const int n = static_cast<int>(std::min<int64_t>(columnsOnSlip_, rows_ - first));
-    std::array<char, 15> chars{};
-    for (int c = 1; c <= n; ++c) {
-        if (!std::getline(in_, line_)) return c - 1;
-        std::string_view text(line_);
+    int c = 0;
+    const auto take = [&](std::string_view text, std::uint64_t) {
         while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        std::array<char, 15> chars{};
         const std::size_t len = std::min(text.size(), chars.size());
         std::copy_n(text.begin(), len, chars.begin());
         zCriptaStringha::UnscrambleChars(std::span<char>(chars.data(), len));
-        auto& row = rows[static_cast<std::size_t>(c)];
+        auto& row = rows[static_cast<std::size_t>(++c)];
         for (std::size_t j = 0; j < len; ++j)
             row[j + 1] = chars[j] >= '0' && chars[j] <= '9' ? chars[j] - '0' : 0;
-    }
-    return n;
+        return c < n;
+    };
+    text::LineStream stream(std::string::npos, ends_, static_cast<std::uint64_t>(start));
+    if (n > 0) (void)files::StreamLines(in_, stream, take, 4096);  // a failed read leaves the rows read so far
+    return c;
 }
 
 RowsResult MergeColumnsForSlips(Program& program, const merge::MergeControl& control) {

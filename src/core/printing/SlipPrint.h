@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/PerTutti.h"
+#include "core/app/Text.h"
 #include "core/check/MergeRows.h"
 #include "core/printing/SlipMarks.h"
 
@@ -95,7 +96,7 @@ private:
     std::vector<std::streamoff> slipStarts_;
     int64_t rows_ = 0;
     int columnsOnSlip_ = 1;
-    std::string line_;
+    text::LineEnds ends_ = text::LineEnds::Lf;  // as judged at the file's start, for a slip read from its middle
 };
 
 // ---- the opening check -----------------------------------------------------------------------

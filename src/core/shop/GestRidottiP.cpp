@@ -48,23 +48,18 @@ std::vector<ListedSystem> ListReducedSystems(const std::filesystem::path& progra
         if (!head) continue;
         const std::string text = text::DecodeFileText(*head);
         std::array<long long, 4> n{};
-        std::size_t at = 0;
+        text::LineCursor lines(text);
         bool ok = true;
         for (std::size_t i = 0; i < 4 && ok; ++i) {
-            const std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) {
-                ok = false;
-                break;
-            }
-            std::string line = text.substr(at, end - at);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const auto v = WholeNumber(std::move(line));
+            std::string_view line;
+            // Each number has its line end: a fourth cut off by the head's end is no number.
+            ok = lines.Next(line) && !lines.AtEnd();
+            const auto v = ok ? WholeNumber(std::string(line)) : std::nullopt;
             ok = v.has_value();
             if (ok) n[i] = *v;
-            at = end + 1;
         }
         // The file must hold more after its fourth number.
-        if (!ok || at >= text.size()) continue;
+        if (!ok) continue;
         out.push_back({text::Str(n[2]), text::Str(n[1]), text::Str(n[0]), text::Str(n[3]), text::AsciiLower(file.filename().string())});
     }
     return out;

@@ -1,6 +1,7 @@
 #include "core/shop/SpemiRiduci.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -302,21 +303,24 @@ bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long lon
     std::string bytes = block.Bytes();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    // The register is never read whole, whatever its size: only its size and its last byte matter here.
+    // The register is never read whole, whatever its size: only its size and its last bytes matter here.
     std::uintmax_t size = 0;
-    char last = '\n';
+    bool ended = true;  // an empty register, or one whose end cannot be read, is taken as ended
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         struct stat st {};
         const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (plain) size = static_cast<std::uintmax_t>(st.st_size);
-        if (plain && size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) last = '\n';
+        std::array<char, 3> tail{};
+        const auto tailBytes = static_cast<std::size_t>(std::min<std::uintmax_t>(size, tail.size()));
+        if (plain && tailBytes > 0 && ::pread(fd, tail.data(), tailBytes, static_cast<off_t>(size - tailBytes)) == static_cast<ssize_t>(tailBytes))
+            ended = text::EndsItsLastLine(std::string_view(tail.data(), tailBytes));
         ::close(fd);
         if (!plain) return fail("il registro delle giocate non si puo leggere: " + name);
     } else if (errno != ENOENT) {
         return fail("il registro delle giocate non si puo aprire (" + files::WriteFailureText(errno) + "): " + name);
     }
     // A last line left without its end gets one, so that the block's "***" starts a line.
-    if (last != '\n') bytes.insert(0, "\r\n");
+    if (!ended) bytes.insert(0, "\r\n");
     const std::uintmax_t bound = files::ReadBounds::PlayedRegister.Bytes();
     if (size + bytes.size() > bound)
         return fail("il registro delle giocate supererebbe " + std::to_string(bound >> 20) + " MB: " + name);

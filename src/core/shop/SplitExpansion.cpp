@@ -200,23 +200,6 @@ void AppendGeneratedRecord(text::FileWriter& out, const GeneratedRecord& r) {
 
 namespace {
 
-// The lines of a text from a position on, cut as text::ForEachLine cuts them; a copy of the cursor
-// reads ahead without moving the original.
-struct LineCursor {
-    std::string_view text;
-    std::size_t pos = 0;
-    bool Next(std::string_view& line) {
-        if (pos >= text.size()) return false;
-        std::size_t end = text.find('\n', pos);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        if (end > pos && text[end - 1] == '\r') --end;
-        line = text.substr(pos, end - pos);
-        pos = next;
-        return true;
-    }
-};
-
 std::string_view TrimView(std::string_view s) {
     const auto b = s.find_first_not_of(" \t");
     if (b == std::string_view::npos) return {};
@@ -229,16 +212,16 @@ bool IsRecordMark(std::string_view line) { return TrimView(line) == "***"; }
 // its head, whatever they hold, then its rows up to the next "***". Records before `first` are only
 // located. A "***" inside a head still starts the next record, so the walk goes back to it then.
 void WalkGeneratedRecords(std::string_view text, int first, const std::function<bool(int, GeneratedRecord&&)>& take) {
-    LineCursor at{text};
+    text::LineCursor at{text};
     std::string_view line;
-    const auto seekMark = [&line](LineCursor& c) {
+    const auto seekMark = [&line](text::LineCursor& c) {
         while (c.Next(line))
             if (IsRecordMark(line)) return true;
         return false;
     };
     bool found = seekMark(at);
     for (int k = 1; found; ++k) {
-        LineCursor cursor = at;
+        text::LineCursor cursor = at;
         std::array<std::string_view, 6> head;
         int got = 0;
         bool markInHead = false;

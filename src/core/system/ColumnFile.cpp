@@ -33,21 +33,18 @@ std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, 
 bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick) {
     if (count < 0) return false;
     // Count the lines first: a short file allocates nothing.
-    std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (!text.empty() && text.back() != '\n') ++lines;
+    std::size_t lines = 0;
+    if (count > 0) text::ForEachLine(text, [&](std::string_view) { return ++lines < static_cast<std::size_t>(count); });
     if (lines < static_cast<std::size_t>(count)) return false;
 
     const int positions = std::clamp(matchCount, 1, SystemColumnStore::kMaxMatches);
     SystemColumnStore loaded;
     loaded.Redim(positions, 0);
-    std::size_t pos = 0;
+    text::LineCursor cursor(text);
     int sinceTick = 0;
     for (int32_t c = 1; c <= count; ++c) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view line;
+        if (!cursor.Next(line)) return false;  // counted above: never
         if (const auto comma = line.find(','); comma != std::string_view::npos) line = line.substr(0, comma);
         // A line may start with blanks in files of other writers; they are no positions.
         const auto first = line.find_first_not_of(" \t");

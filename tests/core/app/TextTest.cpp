@@ -50,7 +50,9 @@ TEST(Encodings, Windows1252RoundTripAndUtf8Accepted) {
 }
 
 // Every reader of lines takes one line end of any form as one: a file saved by another editor, or
-// copied between systems, ends its lines in CR LF, LF, CR CR LF or LF CR.
+// copied between systems, ends its lines in CR LF, LF, CR, CR CR LF or LF CR. A CR that is no part
+// of a line end in a file of LF ends is data; a leading byte-order mark is no part of the first
+// line. A text given in pieces, however small, is cut as the whole text is.
 TEST(Lines, EveryFormOfLineEndIsOneLineEnd) {
     using Lines = std::vector<std::string>;
     const Lines abc = {"a", "b", "c"};
@@ -61,6 +63,9 @@ TEST(Lines, EveryFormOfLineEndIsOneLineEnd) {
         {"a\nb\nc", abc},         {"a\r\nb\r\nc\r\n", abc}, {"a\r\r\nb\r\r\nc", abc}, {"a\n\rb\n\rc\n\r", abc},
         {"a\r\nb\nc\r\r\n", abc}, {"a\n\nb", {"a", "", "b"}}, {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\n\r\nb", {"a", "", "b"}}, {"", {}},                  {"\n", {""}},
+        {"a\rb\rc\r", abc},       {"a\rb\rc", abc},           {"a\r\rb", {"a", "", "b"}},
+        {"\xEF\xBB\xBF" "a\r\nb\r\nc", abc}, {"\xEF\xBB\xBF" "a\rb\rc", abc}, {"\xEF\xBB\xBF", {}},
+        {"a\rx\nb\r\nc", {"a\rx", "b", "c"}}, {"a\r\r\r\nb", {"a\r", "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -72,6 +77,18 @@ TEST(Lines, EveryFormOfLineEndIsOneLineEnd) {
         });
         EXPECT_EQ(each, c.lines);
         EXPECT_EQ(CountLines(c.text), c.lines.size());
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            LineStream stream;
+            Lines streamed;
+            const auto take = [&](std::string_view line, std::uint64_t) {
+                streamed.emplace_back(line);
+                return true;
+            };
+            const std::string_view text(c.text);
+            for (std::size_t at = 0; at < text.size(); at += piece) EXPECT_TRUE(stream.Feed(text.substr(at, piece), take));
+            EXPECT_TRUE(stream.Finish(take));
+            EXPECT_EQ(streamed, c.lines) << "in pieces of " << piece;
+        }
     }
 }
 

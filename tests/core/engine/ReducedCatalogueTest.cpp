@@ -182,7 +182,8 @@ TEST(ReducedCatalogue, SchemeLinesUnderBothRules) {
         {"a comma ends an item", "1x,x1\n", 1, {"1x"}, {"x1"}, {"1x,x1"}, {}},
         {"quotes", "\"1x\"\n", 1, {"1x"}, {}, {"\"1x\""}, {}},
         {"blank lines at the end", "1x\n\n\n", 1, {"1x"}, {}, {"1x"}, {"", ""}},
-        {"a lone CR", "1x\r1x\n", 0, {}, {"1x", "1x"}, {}, {"1x\r1x"}},
+        // In a text of LF ends a lone CR is a character of its line under both rules.
+        {"a lone CR", "1x\r1x\n", 0, {}, {"1x\r1x"}, {}, {"1x\r1x"}},
         {"more triples than lines", "1\n", 3, {"1"}, {}, {"1"}, {}},
     };
     for (const auto& c : cases) {

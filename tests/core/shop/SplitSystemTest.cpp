@@ -664,7 +664,8 @@ TEST(GeneratedRecords, TheCheckMeasuresTheRowTheHandOverTakes) {
         {"15 digits", "124000000000001", true},
         {"a carriage return after 15 digits", "111111111111110\rJUNK", false},
         {"a carriage return inside 14 digits", "1111111\r1111111", true},
-        {"a lone carriage return ending 15 digits", "111111111111110\r", false},
+        // Before the row's CR LF it makes the CR CR LF that is one line end, so the row is its digits.
+        {"a carriage return ending 15 digits", "111111111111110\r", true},
         {"blanks around the digits", "  11111111111111  ", true},
         {"a tab inside", "1111111\t11111111", false},
     };
@@ -676,7 +677,7 @@ TEST(GeneratedRecords, TheCheckMeasuresTheRowTheHandOverTakes) {
         ASSERT_EQ(record->rows.size(), 1u) << c.name;
         const std::string kept = (*record).rows[0];
         const auto first = c.row.find_first_not_of(' ');
-        EXPECT_EQ(kept, c.row.substr(first, c.row.find_last_not_of(' ') - first + 1)) << c.name;
+        EXPECT_EQ(kept, c.row.substr(first, c.row.find_last_not_of(" \r") - first + 1)) << c.name;
         core::SystemColumnStore columns;
         ColumnsOfRecord(*record, columns);
         for (std::size_t p = 0; p < kept.size(); ++p) {
