@@ -22,7 +22,12 @@ struct SlipHandOver {
     int ColumnsPerSlip = 0;             // above 0: the slip width while the dialog is open
 };
 
-// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first.
+// Deletes the slip order of the last print (giocate\cedolina.txt), which the receipt reads: one left
+// from another play is never printed. False, after saying why, when it is still there.
+[[nodiscard]] bool DropLastSlipOrder(core::Program& program, QWidget* parent);
+
+// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first; a
+// failure there or in the save of the rows is told and nothing is printed.
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run);
 
