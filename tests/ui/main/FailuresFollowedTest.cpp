@@ -1,6 +1,7 @@
 // A service that fails is followed by its caller: no message of success, no next step, and nothing
 // left behind that stands for the work done. Each row makes one service fail under a real window.
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,7 @@ public:
 
     // "Elimina" of a saved picchetto of the twenty-row entry that cannot be removed.
     void PicchettoDeleteNotDone() {
+        std::filesystem::create_directories(program.ProgramFolder / "Picchetto");
         {
             ui::Pronostico3 form(program);
             form.TexSquadre[1]->setText("Juventus");
