@@ -453,6 +453,22 @@ public:
         EXPECT_TRUE(w.isVisible()) << "the window stays for another choice";
     }
 
+    // The closing of "Collegamento" puts the spare copy over an archive that lost its contents, on a
+    // full disk.
+    void EmptyArchiveNotRestored() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna");
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cnn") << "035 31-08-2008 1111111111111\r\n";
+        ui::Collegamento w(program, {});
+        w.show();
+        {
+            const test::FullDisk full;
+            w.close();
+        }
+        EXPECT_TRUE(Shown("L'archivio non e stato ripristinato:"));
+        EXPECT_EQ(Read("enal/archivio.cna"), "");
+    }
+
     // "Elimina" in the list of matrices on one that cannot be removed.
     void MatrixDeleteNotDone() {
         Touch("andor/altra.cac");
@@ -530,6 +546,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"participants sheet of a deleted system (GestioneSistemi::AskDeleteParticipantsSheet)", &FailureFollowed::ParticipantsSheetKept},
     {"receipt picture catalogue (InposCedolina::SavePictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotWritten},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
+    {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
