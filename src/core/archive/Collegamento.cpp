@@ -406,10 +406,7 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
 bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem) {
     if (k < 1 || k > 3) return false;
     const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)), files::ReadBounds::Picchetto, problem);
-    if (!bytes) {
-        if (problem && problem->empty()) *problem = "il picchetto scaricato non c'e: " + PicchettoFile(k);
-        return false;
-    }
+    if (!bytes) return false;
     std::string why;
     if (!ParsePicchetto(*bytes, &why)) {
         if (problem) *problem = "il picchetto scaricato non e valido (" + why + "): " + PicchettoFile(k);

@@ -129,7 +129,8 @@ RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fe
 [[nodiscard]] bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
 [[nodiscard]] bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks);
 // Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg; `problem` (when given) says why
-// not: the downloaded picchetto missing, refused or not a picchetto, or the copy not written.
+// not: the downloaded picchetto refused or not a picchetto, or the copy not written (a missing one
+// gives no reason, as a missing file does to every reader).
 [[nodiscard]] bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem = nullptr);
 
 // The version check of "Controlla aggiornamento Programma": fetches and reads line 1; on a failed

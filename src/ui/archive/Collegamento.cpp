@@ -225,7 +225,8 @@ void Collegamento::Install() {
         std::string problem;
         if (!C::InstallPicchetto(program_, k + 1, &problem)) {
             // The old picchetto stays in play; the window stays for another choice.
-            Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non e stato installato:", QString::fromStdString(problem), ""}, QString("Avviso:"));
+            const QString why = problem.empty() ? QString::fromStdString(C::PicchettoFile(k + 1)) : QString::fromStdString(problem);
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non e stato installato:", why, ""}, QString("Avviso:"));
             return;
         }
         Label2->setText("Aggiornamento effettuato regolarmente della schedina e del picchetto:");
