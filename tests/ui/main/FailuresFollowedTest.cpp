@@ -12,6 +12,8 @@
 #include "../app/ShellFixture.h"
 #include "../../core/system/SystemFixture.h"
 #include "core/app/Files.h"
+#include "core/conditions/TopFivePlusFive.h"
+#include "core/conditions/TopPicchetti.h"
 #include "core/crossword/Cruciverba.h"
 #include "core/printing/SlipOrder.h"
 #include "core/shop/SplitSystem.h"
@@ -22,6 +24,7 @@
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
 #include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/Top15.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "ui/forecast/InserisciSquPic.h"
 #include "ui/forecast/Pronostico.h"
@@ -469,6 +472,26 @@ public:
         EXPECT_EQ(Read("enal/archivio.cna"), "");
     }
 
+    // "Elimina" of a saved Top 10 record whose files cannot be replaced.
+    void TopRecordDeleteNotDone() {
+        core::conditions::TopCounts counts;
+        for (int slot = 1; slot <= 97; ++slot) counts.Conditions[static_cast<std::size_t>(slot)][3] = 50;
+        std::filesystem::create_directories(program.ProgramFolder / "top5");
+        std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary)
+            << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
+        std::string ranks;
+        for (int f = 1; f <= core::Top15::kFeatures; ++f) ranks += " 1 ";
+        std::ofstream(program.ProgramFolder / "top5/salvacv.tx1", std::ios::binary) << ranks + "\r\n23/07\r\n" + ranks + "\r\n30/07\r\n";
+        ui::Top15 w(program);
+        ASSERT_TRUE(w.loaded());
+        ASSERT_GE(w.statisticsGrid()->columnCount(), 2);
+        w.statisticsGrid()->setCurrentCell(0, 1);
+        Jam("top5/salvacv.tx2");
+        answers = {ui::Avviso::Yes};
+        w.button(7)->click();
+        EXPECT_TRUE(Shown("Statistiche non eliminate:"));
+    }
+
     // "Elimina" in the list of matrices on one that cannot be removed.
     void MatrixDeleteNotDone() {
         Touch("andor/altra.cac");
@@ -547,6 +570,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"receipt picture catalogue (InposCedolina::SavePictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotWritten},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
     {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
+    {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
