@@ -11,7 +11,7 @@ UrlOpener& Opener() {
     return opener;
 }
 
-bool Open(const QUrl& url) {
+[[nodiscard]] bool Open(const QUrl& url) {
     if (!url.isValid()) return false;
     if (Opener()) return Opener()(url);
     return QDesktopServices::openUrl(url);

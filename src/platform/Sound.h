@@ -15,7 +15,7 @@ inline constexpr const char* kRecycleSound = "Recycle.wav";
 
 // Plays the file without waiting; false when the file or a player is missing. A sound that does not
 // play holds nothing up, so its callers go on without asking.
-bool PlayWave(const QString& path);
+[[nodiscard]] bool PlayWave(const QString& path);
 
 // The player and the arguments before the file name; empty when the machine has none on PATH.
 struct SoundPlayer {
@@ -28,9 +28,9 @@ void SetSoundPlayer(const SoundPlayer& player);
 
 namespace Midi {
 // The end-of-calculation sound: "Notify" when `notifySound` is 1, otherwise "Ding".
-bool PlayNotifySound(const std::filesystem::path& programFolder, int notifySound);
+[[nodiscard]] bool PlayNotifySound(const std::filesystem::path& programFolder, int notifySound);
 // The sound after a deletion.
-bool PlayRecycleSound(const std::filesystem::path& programFolder);
+[[nodiscard]] bool PlayRecycleSound(const std::filesystem::path& programFolder);
 // The file that PlayNotifySound plays.
 QString NotifySoundPath(const std::filesystem::path& programFolder, int notifySound);
 }  // namespace Midi

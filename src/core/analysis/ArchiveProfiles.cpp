@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
@@ -263,9 +264,7 @@ GroupFlags ReadScheda(const Program& program, const std::string& name, std::stri
 
 bool SaveScheda(const Program& program, const std::string& name, const GroupFlags& off) {
     if (!SafeName(name)) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(program.PathOf(paths::kGiocate), ec);
-    return files::WriteAtomic(SchedaPath(program, name), SchedaText(off));
+    return files::WriteAtomicMakingFolder(SchedaPath(program, name), SchedaText(off));
 }
 
 bool SchedaExists(const Program& program, const std::string& name) {
@@ -296,9 +295,7 @@ std::vector<std::string> ListSchede(const Program& program) {
 
 bool DeleteScheda(const Program& program, const std::string& name) {
     if (!SafeName(name)) return false;
-    std::error_code ec;
-    std::filesystem::remove(SchedaPath(program, name), ec);
-    return !ec;
+    return files::Remove(SchedaPath(program, name)).Ok();
 }
 
 }  // namespace core::RendimentoCondizioni

@@ -1,5 +1,6 @@
 #include "core/app/Files.h"
 
+#include "core/app/FileSteps.h"
 #include "core/app/Text.h"
 
 #include <algorithm>
@@ -118,8 +119,8 @@ std::string BelowFolder(const fs::path& target, const fs::path& folder) {
 int LinkOrCopy(const fs::path& from, const fs::path& temp, const GroupFault& fault, std::size_t index) {
     if (int e = Fault(fault, GroupStep::Create, index)) return e;
     if (::link(from.c_str(), temp.c_str()) != 0) {
-        std::error_code ec;
-        if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) return ec ? ec.value() : EIO;
+        const FileStep copied = CopyFile(from, temp, fs::copy_options::overwrite_existing);
+        if (!copied.Changed()) return copied ? EIO : copied.Error().value();
     }
     const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -215,9 +216,9 @@ namespace {
 template <class Build>
 [[nodiscard]] bool ReplaceThroughTemp(const fs::path& path, Build&& build, std::string* error) {
     const auto temp = TempBeside(path);
+    // A temporary that cannot go is removed by the next start's tidying, its process ended.
     auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
+        (void)Remove(temp);
         if (error) *error = why;
         return false;
     };
@@ -241,7 +242,10 @@ bool AppendAtomic(const fs::path& path, std::string_view bytes, std::string* err
             std::error_code ec;
             const fs::file_status state = fs::status(path, ec);
             if (ec && state.type() != fs::file_type::not_found) return ec.value();
-            if (fs::exists(state) && !fs::copy_file(path, temp, fs::copy_options::overwrite_existing, ec)) return ec.value() ? ec.value() : EIO;
+            if (fs::exists(state)) {
+                const FileStep copied = CopyFile(path, temp, fs::copy_options::overwrite_existing);
+                if (!copied.Changed()) return copied ? EIO : copied.Error().value();
+            }
             return WriteSynced(temp, bytes, {}, 0, true);
         },
         error);
@@ -261,11 +265,11 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     const fs::path folder = record.parent_path();
     const fs::path recordTemp = record.empty() ? fs::path() : TempBeside(record);
     std::vector<fs::path> temps;
+    // Temporaries that cannot go are removed by the next start's tidying, their process ended.
     auto discard = [&](const std::string& why) {
-        std::error_code ignored;
         for (const auto& t : temps)
-            if (!t.empty()) fs::remove(t, ignored);
-        if (!recordTemp.empty()) fs::remove(recordTemp, ignored);
+            if (!t.empty()) (void)Remove(t);
+        if (!recordTemp.empty()) (void)Remove(recordTemp);
         if (error) *error = why;
         return GroupResult::Failed;
     };
@@ -302,8 +306,7 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     Fault(fault, GroupStep::Committed, 0);
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (group[i].remove) {
-            std::error_code gone;
-            if (!fs::remove(group[i].target, gone) && gone) e = gone.value();
+            e = Remove(group[i].target).Error().value();
         } else {
             e = Rename(temps[i], group[i].target);
         }
@@ -316,8 +319,8 @@ GroupResult WriteGroupAtomic(std::span<const GroupFile> group, const fs::path& r
     // The renames must be on disk before the record goes, or a power cut could bring back old files
     // with no record left to roll them forward.
     for (const auto& f : folders) SyncFolder(f);
-    std::error_code ec;
-    if (!record.empty()) fs::remove(record, ec);
+    // A record that stays names files already in place: the next recovery finds nothing to move.
+    if (!record.empty()) (void)Remove(record);
     Fault(fault, GroupStep::Done, 0);
     return GroupResult::Written;
 }
@@ -348,7 +351,7 @@ bool RecoverGroup(const fs::path& record) {
         for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
             const fs::path target = folder / lines[i + 1];
             if (lines[i] == kRemovedMark) {
-                if (!fs::remove(target, ec) && ec) return false;
+                if (!Remove(target)) return false;
             } else {
                 // A temporary already gone was renamed before the kill.
                 const fs::path temp = folder / lines[i];
@@ -358,7 +361,8 @@ bool RecoverGroup(const fs::path& record) {
         }
         for (const auto& f : folders) SyncFolder(f);
     }
-    fs::remove(record, ec);
+    // A record that stays is completed again at the next recovery, which finds its files in place.
+    (void)Remove(record);
     return whole;
 }
 
@@ -379,7 +383,7 @@ int TidyFolder(const fs::path& folder, TidyScope scope) {
         if (owner != 0 && owner != ::getpid() && !ProcessRuns(owner) && entry.is_regular_file(ec)) stale.push_back(entry.path());
     }
     int removed = 0;
-    for (const auto& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    for (const auto& p : stale) removed += Remove(p).Changed() ? 1 : 0;
     return removed;
 }
 
@@ -439,8 +443,7 @@ bool RemoveUnheldTemporary(const fs::path& path) {
     // gone and opens it anew (OpenLockedTemporary).
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
         named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
-        std::error_code ec;
-        removed = fs::remove(path, ec);
+        removed = Remove(path).Changed();
     }
     ::close(fd);
     return removed;

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Text.h"
 #include <cctype>
 #include <system_error>
@@ -58,11 +59,12 @@ bool IsSafeFileName(std::string_view name) {
 
 bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
     std::error_code ec;
-    fs::create_directories(root, ec);
-    if (!fs::is_directory(root, ec)) return false;
+    if (!files::MakeFolders(root) || !fs::is_directory(root, ec)) return false;
     for (const auto& folder : AllFolders()) {
         const fs::path existing = Resolve(root, folder);
-        if (!fs::exists(existing, ec)) fs::create_directories(root / folder, ec);
+        // A subfolder not made shows where it matters: each writer makes its file's folder again
+        // and says why it could not.
+        if (!fs::exists(existing, ec)) (void)files::MakeFolders(root / folder);
     }
     if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
         // Each target folder is listed once, lower-cased, and the list follows the copies: a scan
@@ -84,11 +86,13 @@ bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
             if (parent == targetOf.end()) continue;
             const fs::path target = find(parent->second, it->path().filename().string());
             std::error_code step;
+            // A shipped file not copied is missing, as on a machine without the shipped data: the
+            // start goes on with what is there, and the next start tries the copy again.
             if (it->is_directory(step)) {
-                fs::create_directories(target, step);
+                (void)files::MakeFolders(target);
                 targetOf[it->path()] = target;
             } else if (!fs::exists(target, step)) {
-                fs::copy_file(it->path(), target, step);
+                (void)files::CopyFile(it->path(), target);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/LineScrambler.h"
 #include "core/app/Settings.h"
@@ -100,9 +101,7 @@ namespace {
         bytes.append(line.data(), line.size());
         bytes += "\r\n";
     }
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, bytes, error);
+    return files::WriteAtomicMakingFolder(file, bytes, error);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 
@@ -174,12 +175,10 @@ bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
                              std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount,
                              std::string* error) {
     const auto lines = BuildRankFileLines(percentages, matchCount);
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
     auto save = [&](std::string_view name, const std::vector<int>& values) {
         text::FileWriter out;
         for (int v : values) out.Num(v);
-        return files::WriteAtomic(paths::Resolve(dataFolder, name), out.Bytes(), error);
+        return files::WriteAtomicMakingFolder(paths::Resolve(dataFolder, name), out.Bytes(), error);
     };
     return save("ter.ter", lines.Ter) && save("terf3.ter", lines.Terf3) && save("terf4.ter", lines.Terf4);
 }

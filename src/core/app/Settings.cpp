@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/app/Fields.h"
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 
@@ -34,9 +35,7 @@ constexpr std::string_view kCedolina = "enal\\cedolina.txt";
 [[nodiscard]] bool SaveSettingsFile(const ProgramFolders& folders, std::string_view relative, const text::FileWriter& out,
                       std::string* error) {
     const auto path = folders.PathOf(relative);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return files::WriteAtomic(path, out.Bytes(), error);
+    return files::WriteAtomicMakingFolder(path, out.Bytes(), error);
 }
 
 // A single-precision value in its shortest form that reads back to the same float, with the files'

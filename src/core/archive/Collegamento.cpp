@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/Settings.h"
@@ -275,14 +276,14 @@ bool RebuildArchive(const ProgramFolders& folders, std::string* error) {
 }
 
 bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
-                         const CurrentSystem& system) {
+                         const CurrentSystem& system, std::string* error) {
     const std::string& name = settings.ArchiveName;
     if (!archive::IsValidArchiveName(name) || archiveState.CreatedEmptyArchives.count(text::AsciiLower(name))) return false;
     const auto path = archive::ArchivePath(folders, name);
     const auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
     if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return false;
     const auto spare = files::ReadBytes(folders.PathOf(std::string(paths::kEnal) + "/" + name + std::string(archive::kSpareExtension)), files::ReadBounds::Archive);
-    if (!spare || spare->empty() || !files::WriteAtomic(path, *spare)) return false;
+    if (!spare || spare->empty() || !files::WriteAtomic(path, *spare, error)) return false;
     Multiuso::ArchiveToColumnSystem(folders, settings, system);
     return true;
 }
@@ -389,11 +390,9 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
                 std::string why;
                 if (!ParsePicchetto(bodies[k], &why)) return "Picchetto " + std::to_string(k + 1) + ": " + why;
             }
-            std::error_code ec;
-            std::filesystem::create_directories(folders.PathOf("Picchetto"), ec);
             for (std::size_t k = 0; k < 3; ++k) {
                 std::string err;
-                if (!files::WriteAtomic(folders.PathOf(PicchettoFile(static_cast<int>(k + 1))), bodies[k], &err)) return err;
+                if (!files::WriteAtomicMakingFolder(folders.PathOf(PicchettoFile(static_cast<int>(k + 1))), bodies[k], &err)) return err;
             }
             return std::string();
         },
@@ -407,8 +406,13 @@ bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, cons
 bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem) {
     if (k < 1 || k > 3) return false;
     const auto bytes = files::ReadBytes(folders.PathOf(PicchettoFile(k)), files::ReadBounds::Picchetto, problem);
-    if (!bytes || !ParsePicchetto(*bytes)) return false;
-    return files::WriteAtomic(folders.PathOf(kInstalledPicchettoFile), *bytes);
+    if (!bytes) return false;
+    std::string why;
+    if (!ParsePicchetto(*bytes, &why)) {
+        if (problem) *problem = "il picchetto scaricato non e valido (" + why + "): " + PicchettoFile(k);
+        return false;
+    }
+    return files::WriteAtomicMakingFolder(folders.PathOf(kInstalledPicchettoFile), *bytes, problem);
 }
 
 RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fetcher& fetch, const RunCallbacks& cb) {

@@ -92,9 +92,10 @@ inline bool IsUpdateAvailable(long long archiveLines, long long downloadedLines)
 // neither holds (contests typed by hand), written beside and renamed over the old one.
 [[nodiscard]] bool RebuildArchive(const ProgramFolders& folders, std::string* error = nullptr);
 // On closing: puts the spare copy enal\<ArchiveName>.cnn over an archive that lost its contents;
-// an archive created empty by the user is left alone. True when it restored.
-bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
-                         const CurrentSystem& system);
+// an archive created empty by the user is left alone. True when it restored; `error` says why a
+// restore that was due could not be written (it stays empty otherwise).
+[[nodiscard]] bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
+                                       const CurrentSystem& system, std::string* error = nullptr);
 
 // ---- version notice ------------------------------------------------------------------------
 struct VersionInfo {
@@ -127,8 +128,9 @@ RunResult Run(const ProgramFolders& folders, const RunOptions& options, const Fe
 [[nodiscard]] bool DownloadVersionInfo(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, VersionInfo& info);
 [[nodiscard]] bool DownloadArchiveUpdate(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks, bool& applied);
 [[nodiscard]] bool DownloadPicchetti(const ProgramFolders& folders, const Fetcher& fetch, const RunCallbacks& callbacks);
-// Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg; `problem` (when given) says why a
-// downloaded picchetto that is there was refused.
+// Copies Picchetto\cambia<k>.qmg over Picchetto\picchetto20.qmg; `problem` (when given) says why
+// not: the downloaded picchetto refused or not a picchetto, or the copy not written (a missing one
+// gives no reason, as a missing file does to every reader).
 [[nodiscard]] bool InstallPicchetto(const ProgramFolders& folders, int k, std::string* problem = nullptr);
 
 // The version check of "Controlla aggiornamento Programma": fetches and reads line 1; on a failed

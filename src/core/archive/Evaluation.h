@@ -37,11 +37,11 @@ struct EvaluationInput {
 };
 
 // Fields 1-3; false ("no") when a sign of matches 1-9 is blank.
-bool RankTriples(const EnteredSigns& signs, const Picchetto& picchetto, ArchiveEvaluation& out);
+[[nodiscard]] bool RankTriples(const EnteredSigns& signs, const Picchetto& picchetto, ArchiveEvaluation& out);
 // Field 4; false when a sign of matches 10-13 is blank.
-bool RankQuartet(const EnteredSigns& signs, const Picchetto& picchetto, ArchiveEvaluation& out);
+[[nodiscard]] bool RankQuartet(const EnteredSigns& signs, const Picchetto& picchetto, ArchiveEvaluation& out);
 // Fields 5-9; false without the rank file's choices or with a blank sign.
-bool CountPicchettoChoices(const EnteredSigns& signs, const EvaluationInput& in, ArchiveEvaluation& out);
+[[nodiscard]] bool CountPicchettoChoices(const EnteredSigns& signs, const EvaluationInput& in, ArchiveEvaluation& out);
 // Field 10, 0 when a sign is blank or the sum is not positive.
 long long PicchettoDistance(const EnteredSigns& signs, const PicchettoDeviationTable& deviations);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/Settings.h"
@@ -25,9 +26,12 @@ Outcome CreateArchive(const ProgramFolders& folders, ArchiveState& archiveState,
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
     const std::string lower = text::AsciiLower(name);
-    std::error_code ec;
-    fs::create_directories(folders.PathOf(paths::kEnal), ec);
+    if (const auto made = files::MakeFolders(folders.PathOf(paths::kEnal)); !made) {
+        if (why) *why = "Impossibile creare l'archivio: " + made.Reason();
+        return Outcome::Failed;
+    }
     const fs::path path = archive::ArchivePath(folders, lower);
+    std::error_code ec;
     if (fs::exists(path, ec)) return Outcome::Done;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) return Fail(why, "Impossibile creare l'archivio.", Outcome::Failed);
@@ -52,9 +56,12 @@ Outcome ChangeArchive(const ProgramFolders& folders, ProgramSettings& settings, 
 Outcome DeleteArchive(const ProgramFolders& folders, std::string_view name, std::string* why) {
     if (name.empty()) return Outcome::Nothing;
     if (!archive::IsValidArchiveName(name)) return Fail(why, "Nome d'archivio non valido.");
-    std::error_code ec;
-    if (!fs::remove(archive::ArchivePath(folders, name), ec)) return Outcome::Failed;
-    return Outcome::Done;
+    const auto gone = files::Remove(archive::ArchivePath(folders, name));
+    if (!gone) {
+        if (why) *why = gone.Reason();
+        return Outcome::Failed;
+    }
+    return gone.Changed() ? Outcome::Done : Outcome::Nothing;
 }
 
 }  // namespace core::ProArchivio

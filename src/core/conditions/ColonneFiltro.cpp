@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -598,9 +599,9 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     if (file.error() != 0)
         return {BuildOutcome::Kind::WriteFailed, total, "scrittura non riuscita (" + files::WriteFailureText(file.error()) + "): " + temporary.string()};
     // Removed while still locked, so that no other build takes it up in between.
+    // One that stays is removed at the next start, which tidies every temporary no build holds.
     auto failed = [&](std::string why) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        (void)files::Remove(temporary);
         return BuildOutcome{BuildOutcome::Kind::WriteFailed, total, std::move(why)};
     };
     const bool finished = ForEachCovered(sheet, count, n, progress, [&](const std::array<uint8_t, 15>& column) { file.put(column, n); });
@@ -622,8 +623,8 @@ BuildOutcome SaveAsColumnarSystem(const Program& program, const Sheet& sheet, in
     // The system save's own group: a system file never names columns of another save.
     if (CaricaSistema::WriteSystemPair(program, bare, header, temporary, &result.error, fault) == files::GroupResult::Failed)
         return failed(result.error);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    // The same tidying takes a temporary that stays after the save.
+    (void)files::Remove(temporary);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
@@ -72,7 +73,8 @@ bool SavedPicchettoInUse(const Program& program, int k) {
     const auto path = DataFile(program, "PN" + std::to_string(k) + ".qm2");
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        std::filesystem::create_directories(path.parent_path(), ec);
+        // The empty file only marks the box as seen; one not made reads as free all the same.
+        (void)files::MakeFolders(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::app);
         return false;
     }
@@ -269,9 +271,7 @@ bool WriteStateFile(const std::filesystem::path& file, const CurrentSystem& s) {
         for (int c = 1; c <= kColumns; ++c) out.Num(s.FuturoTreCells[I(sec)][I(c)]);
     out.Num(s.ConditionActive[kKind]);
     for (int p = 1; p <= paths::kMaxMatchCount; ++p) out.Num(s.FuturoTreMatchFlags[I(p)]);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, out.Bytes());
+    return files::WriteAtomicMakingFolder(file, out.Bytes());
 }
 
 bool ReadStateFile(const std::filesystem::path& file, CurrentSystem& s) {

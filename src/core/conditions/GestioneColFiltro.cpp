@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/program/Program.h"
+#include "core/app/FileSteps.h"
 #include "core/app/Text.h"
 
 namespace core::GestioneColFiltro {
@@ -43,8 +44,7 @@ std::string HandBack(std::string_view mode, const Entry& entry) {
 bool Delete(const Program& program, std::string_view mode, const Entry& entry) {
     const Mode m = ModeOf(mode);
     if (!m.canDelete || entry.stored.empty() || !paths::IsSafeFileName(entry.stored)) return false;
-    std::error_code ec;
-    return std::filesystem::remove(program.PathOf(std::string(m.folder) + "/" + entry.stored), ec) && !ec;
+    return files::Remove(program.PathOf(std::string(m.folder) + "/" + entry.stored)).Ok();
 }
 
 }  // namespace core::GestioneColFiltro

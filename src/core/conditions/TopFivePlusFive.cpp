@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 #include "core/engine/EvaluatorRegisters.h"
@@ -38,9 +39,7 @@ const char* const kCaptions[kFeatures + 1] = {
 
 bool Write(const std::filesystem::path& programFolder, std::string_view relative, const std::string& bytes, std::string* error = nullptr) {
     const auto file = paths::Resolve(programFolder, relative);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, bytes, error);
+    return files::WriteAtomicMakingFolder(file, bytes, error);
 }
 
 std::string RecordsText(const std::vector<SavedRecord>& records) {

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <thread>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Format.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "core/conditions/ConditionKinds.h"
+#include "core/forecast/PicchettoEntry.h"
 #include "core/engine/Evaluators.h"
 #include "core/system/CurrentSystem.h"
 
@@ -101,9 +103,7 @@ std::vector<TopRankEntry> RankFormulas(const TopCounts& counts) {
 
 [[nodiscard]] bool WriteFile(const std::filesystem::path& folder, std::string_view relative, const std::string& bytes) {
     const auto path = paths::Resolve(folder, relative);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return files::WriteAtomic(path, bytes);
+    return files::WriteAtomicMakingFolder(path, bytes);
 }
 
 std::string Joined(int slot, int passo, int da, int a, const char* sep) {
@@ -246,7 +246,8 @@ TopOutcome ElaborateTopPicchetti(const std::filesystem::path& programFolder, con
     const TopOutcome outcome = CountTopPicchetti(input, first, last, counts, hooks);
     if (outcome != TopOutcome::Completed) return outcome;
     const bool full = first == 1 && last == kTopLastSlot;
-    if (full) DeleteTopFiles(programFolder);
+    // Rankings of the slots this run does not write would stand beside the new ones.
+    if (full && !DeleteTopFiles(programFolder)) return TopOutcome::Failed;
     bool anyDelay = false;
     for (const auto& kind : counts.Delays)
         for (int32_t c : kind) anyDelay = anyDelay || c > 0;
@@ -257,16 +258,7 @@ TopOutcome ElaborateTopPicchetti(const std::filesystem::path& programFolder, con
     return written ? TopOutcome::Completed : TopOutcome::Failed;
 }
 
-void DeleteTopFiles(const std::filesystem::path& programFolder) {
-    std::error_code ec;
-    const auto folder = paths::Resolve(programFolder, "top5");
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        if (text::AsciiLower(it->path().extension().string()) != ".txt") continue;
-        std::error_code ignored;
-        std::filesystem::remove(it->path(), ignored);
-    }
-}
+bool DeleteTopFiles(const std::filesystem::path& programFolder) { return Top5Modulo::DeleteTopFiles(ProgramFolders{programFolder, {}}); }
 
 TopRankingTexts LoadTopBlocks(const std::filesystem::path& programFolder, std::string_view relativePath, int first, int last,
                               int32_t* header, std::string* problem) {

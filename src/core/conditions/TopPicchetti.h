@@ -98,8 +98,8 @@ std::string FormulasFileText(const TopCounts& counts);
 TopOutcome ElaborateTopPicchetti(const std::filesystem::path& programFolder, const TopInput& input, int first, int last,
                                  std::string_view relativePath, const TopHooks& hooks = {});
 
-// Deletes every top5\*.txt, ignoring failures.
-void DeleteTopFiles(const std::filesystem::path& programFolder);
+// Deletes every top5\*.txt (Top5Modulo::DeleteTopFiles).
+[[nodiscard]] bool DeleteTopFiles(const std::filesystem::path& programFolder);
 
 // ---- the readers ----
 struct TopRankingTexts {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -33,9 +34,7 @@ std::string SelectionFileText(const Selection& selection) {
 
 bool SaveSelection(const std::filesystem::path& programFolder, const Selection& selection) {
     const auto file = paths::Resolve(programFolder, kSelectionFile);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, SelectionFileText(selection));
+    return files::WriteAtomicMakingFolder(file, SelectionFileText(selection));
 }
 
 std::string PicchettoFileName(int box) { return box <= 1 ? "picchetto.qmg" : "PN" + std::to_string(box) + ".qm2"; }

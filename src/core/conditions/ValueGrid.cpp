@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/PicchettoRanks.h"
 #include "core/program/Program.h"
@@ -607,9 +608,7 @@ bool SaveDebugColumn(const std::filesystem::path& programFolder, const DebugColu
     text::LineWriter line;
     for (int m = 1; m <= paths::kMaxMatchCount; ++m) line.Num(column[static_cast<std::size_t>(m)]);
     const auto file = paths::Resolve(programFolder, kDebugColumnFile);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, line.str());
+    return files::WriteAtomicMakingFolder(file, line.str());
 }
 
 uint8_t NextDebugSign(uint8_t sign) { return sign >= 3 ? 1 : static_cast<uint8_t>(sign + 1); }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "core/app/FileSteps.h"
 #include "core/app/LineScrambler.h"
 #include "core/app/Text.h"
 #include "core/crossword/Cruciverba.h"
@@ -245,11 +246,12 @@ RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const
     };
     // The store is written beside its place and put there at the end: a failed or cancelled run
     // leaves it empty, never half-written.
-    std::error_code ec;
-    std::filesystem::create_directories(in.storeFile.parent_path(), ec);
+    // A folder not made fails the temporary's opening below, which says so.
+    (void)files::MakeFolders(in.storeFile.parent_path());
     const std::filesystem::path temp = in.storeFile.string() + ".tmp" + std::to_string(::getpid()) + "_0";
     const auto emptyStore = [&] {
-        std::filesystem::remove(temp, ec);
+        // A temporary that stays is removed at the next start, with those of every ended process.
+        (void)files::Remove(temp);
         std::ofstream(in.storeFile, std::ios::binary | std::ios::trunc);
     };
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -327,8 +329,7 @@ RunResult ExpandCrossword(const RunInput& in, ReadyReducedSystem& reduced, const
         }
     }
     out.close();
-    std::filesystem::rename(temp, in.storeFile, ec);
-    if (ec || !out) {
+    if (!files::RenameFile(temp, in.storeFile) || !out) {
         emptyStore();
         return fail(RunResult::Outcome::Failed, "Impossibile scrivere il file delle righe: " + in.storeFile.filename().string());
     }

@@ -1,6 +1,7 @@
 // The scheme file andor\<name>.sck: one value a line, each written as " n ".
 #include <algorithm>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Text.h"
@@ -114,9 +115,7 @@ bool SaveScheme(const std::filesystem::path& programFolder, std::string_view nam
         if (error) *error = "nome non valido";
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, SchemeText(scheme), error);
+    return files::WriteAtomicMakingFolder(file, SchemeText(scheme), error);
 }
 
 std::filesystem::path SchemeGroupRecord(const std::filesystem::path& programFolder) { return programFolder / "cruciverba.commit"; }
@@ -129,8 +128,8 @@ bool SaveSchemeAs(const std::filesystem::path& programFolder, std::string_view f
         if (error) *error = "nome non valido";
         return false;
     }
+    if (!files::EnsureFolder(file.parent_path(), error)) return false;
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
     const std::string bytes = SchemeText(scheme);
     std::vector<files::GroupFile> group{{file, bytes}};
     const bool moves = !oldStore.empty() && oldStore != store && std::filesystem::is_regular_file(oldStore, ec);

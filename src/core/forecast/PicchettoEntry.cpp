@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/ProgramFolders.h"
 #include "core/app/Text.h"
@@ -224,13 +225,16 @@ std::string SavePicchettoAllCounts(const ProgramFolders& folders, const Picchett
 }  // namespace core
 
 namespace core::Top5Modulo {
-void DeleteTopFiles(const ProgramFolders& folders) {
+bool DeleteTopFiles(const ProgramFolders& folders) {
     std::error_code ec;
     const auto folder = folders.PathOf(std::string(paths::kTop5));
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string ext = it->path().extension().string();
-        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".txt") std::filesystem::remove(it->path(), ec);
-    }
+    if (!std::filesystem::exists(folder, ec)) return !ec;
+    std::vector<std::filesystem::path> doomed;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (text::AsciiLower(it->path().extension().string()) == ".txt") doomed.push_back(it->path());
+    bool gone = !ec;
+    for (const auto& path : doomed)
+        if (!files::Remove(path)) gone = false;
+    return gone;
 }
 }  // namespace core::Top5Modulo

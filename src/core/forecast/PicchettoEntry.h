@@ -92,6 +92,7 @@ void AddPicchettoAllCounts(const ProgramFolders& folders, const PicchettoFile::R
 }  // namespace core
 
 namespace core::Top5Modulo {
-// Deletes every top5\*.txt, so the top-picchetti results are computed again; errors are ignored.
-void DeleteTopFiles(const ProgramFolders& folders);
+// Deletes every top5\*.txt, so the top-picchetti results are computed again. False when one of
+// them (or the folder's listing) could not go: results of another picchetto may still be there.
+[[nodiscard]] bool DeleteTopFiles(const ProgramFolders& folders);
 }  // namespace core::Top5Modulo

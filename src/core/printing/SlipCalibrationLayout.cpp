@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Fields.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
@@ -215,7 +216,8 @@ bool WriteMissingFactoryFiles(const Program& program, std::string* error) {
         Corrections c;
         SlipCalibration boxes;
         FactoryCalibration(g, h, c, boxes);
-        std::filesystem::create_directories(program.PathOf("enal"), ec);
+        // A folder not made fails the writes below, which say why.
+        (void)files::MakeFolders(program.PathOf("enal"));
         if (!std::filesystem::exists(program.PathOf(BoxFilePath(g)), ec))
             ok = files::WriteAtomic(program.PathOf(BoxFilePath(g)), BoxFileText(g, boxes), error) && ok;
         if (!std::filesystem::exists(program.PathOf(HeaderFilePath(g)), ec))

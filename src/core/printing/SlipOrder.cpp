@@ -7,6 +7,7 @@
 
 #include "core/app/CostText.h"
 #include "core/app/Fields.h"
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -24,9 +25,7 @@ std::string LocalTime(const char* format) {
 }
 
 [[nodiscard]] bool SaveBeside(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return files::WriteAtomic(path, bytes, error);
+    return files::WriteAtomicMakingFolder(path, bytes, error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/system/Il9Options.h"
@@ -35,8 +36,8 @@ std::string ForecastCaption(const std::string& systemName) {
 }
 
 void DeleteTempSystemFile(const fs::path& programFolder) {
-    std::error_code ec;
-    fs::remove(paths::Resolve(programFolder, std::string(paths::kQmr) + "/qmr.qmr"), ec);
+    // A scratch copy the program never reads back: one left behind costs nothing.
+    (void)files::Remove(paths::Resolve(programFolder, std::string(paths::kQmr) + "/qmr.qmr"));
 }
 
 void DeleteTildeFiles(const fs::path& programFolder) {
@@ -47,7 +48,8 @@ void DeleteTildeFiles(const fs::path& programFolder) {
         const std::string name = entry.path().filename().string();
         if (!name.empty() && name.front() == paths::kPreviewPagePrefix.front()) doomed.push_back(entry.path());
     }
-    for (const auto& p : doomed) fs::remove(p, ec);
+    // Pages of an earlier preview, never read again: one that stays is tried again at the next start.
+    for (const auto& p : doomed) (void)files::Remove(p);
 }
 
 void TidyInterruptedSaves(const fs::path& programFolder) {

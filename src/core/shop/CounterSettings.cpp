@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Text.h"
@@ -86,9 +87,7 @@ bool SaveWindowSettings(const std::filesystem::path& file, const WindowSettings&
         for (int p = 0; p < 15; ++p) line += s.Accepted[p][c] ? '1' : '0';
         out.Line(line);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, out.Bytes(), error);
+    return files::WriteAtomicMakingFolder(file, out.Bytes(), error);
 }
 
 }  // namespace core::StampaSingola

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
@@ -199,8 +200,7 @@ bool WriteGeneratedFiles(const std::filesystem::path& programFolder, const std::
     for (const auto& r : records) SpemiRid2::AppendGeneratedRecord(cprova, r);
     for (const auto& f : forecasts) prono.Line(f);
     const std::filesystem::path folder = paths::Resolve(programFolder, paths::kGiocate);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (!files::EnsureFolder(folder, error)) return false;
     const std::string a = cprova.Bytes(), b = prono.Bytes();
     const files::GroupFile group[] = {{paths::Resolve(folder, "cprova.txt"), a}, {paths::Resolve(folder, "prono.txt"), b}};
     return files::WriteGroupAtomic(group, SpemiRid2::PlayedGroupRecord(programFolder), error, fault) != files::GroupResult::Failed;

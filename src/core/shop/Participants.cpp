@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Text.h"
@@ -43,9 +44,7 @@ const std::string& At(const std::vector<std::string>& values, std::size_t i) {
         return refuse("piu di " + std::to_string(kMaxParticipants) + " partecipanti non si possono salvare");
     if (bytes.size() > kMaxParticipantsBytes)
         return refuse("il file supererebbe " + std::to_string(kMaxParticipantsBytes >> 20) + " MB");
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, bytes, error);
+    return files::WriteAtomicMakingFolder(file, bytes, error);
 }
 
 std::string_view Trimmed(std::string_view text) {

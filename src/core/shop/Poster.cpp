@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Settings.h"
@@ -63,9 +64,7 @@ bool SavePoster(const std::filesystem::path& file, const PosterTexts& texts, std
         if (error) *error = "i testi supererebbero " + std::to_string(kPosterBytes >> 20) + " MB: " + file.filename().string();
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, bytes, error);
+    return files::WriteAtomicMakingFolder(file, bytes, error);
 }
 
 std::string Widen(std::string_view text, std::size_t width) {

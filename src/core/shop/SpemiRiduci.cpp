@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/app/CostText.h"
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
@@ -279,9 +280,7 @@ text::FileWriter Head(const PlayedSystem& p, bool receipt) {
 
 bool WriteSlipOrderFile(const std::filesystem::path& programFolder, const PlayedSystem& played) {
     const auto path = paths::Resolve(programFolder, "giocate/cedolina.txt");
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return files::WriteAtomic(path, Head(played, true).Bytes());
+    return files::WriteAtomicMakingFolder(path, Head(played, true).Bytes());
 }
 
 bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long long contest, const PlayedSystem& played,
@@ -301,8 +300,7 @@ bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long lon
         block.Line(line);
     });
     std::string bytes = block.Bytes();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::string why; !files::EnsureFolder(path.parent_path(), &why)) return fail(why);
     // The register is never read whole, whatever its size: only its size and its last bytes matter here.
     std::uintmax_t size = 0;
     bool ended = true;  // an empty register, or one whose end cannot be read, is taken as ended

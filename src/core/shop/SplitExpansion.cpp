@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "core/app/FileSteps.h"
 #include "core/app/CostText.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
@@ -172,8 +173,7 @@ fs::path PlayedGroupRecord(const fs::path& programFolder) { return paths::Resolv
 
 bool WriteExpansionFiles(const fs::path& programFolder, const ExpansionOutcome& o, std::string* error, const files::GroupFault& fault) {
     const fs::path folder = paths::Resolve(programFolder, paths::kGiocate);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (!files::EnsureFolder(folder, error)) return false;
     const files::GroupFile group[] = {{paths::Resolve(folder, "cprova.txt"), o.cprova},
                                       {paths::Resolve(folder, "prono.txt"), o.prono},
                                       {paths::Resolve(folder, "spoglio.txt"), o.spoglio}};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/Text.h"
@@ -112,9 +113,7 @@ bool SaveSplitSystem(const fs::path& programFolder, std::string_view name, const
         if (error) *error = "nome non valido";
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    return files::WriteAtomic(file, SplitSystemText(split), error);
+    return files::WriteAtomicMakingFolder(file, SplitSystemText(split), error);
 }
 
 LoadOutcome ParseSplitSystem(std::string_view text, int matchCount) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/system/ColumnFile.h"
@@ -59,11 +60,8 @@ std::vector<ListedSystem> ListSystems(const fs::path& qmrFolder) {
 bool DeleteSystemFiles(const fs::path& qmrFolder, const std::string& name) {
     if (!paths::IsSafeFileName(name)) return false;
     bool removed = true;
-    for (const char* extension : {".cna", ".sse", ".ss2"}) {
-        std::error_code ec;
-        fs::remove(FileOf(qmrFolder, name, extension), ec);
-        if (ec) removed = false;
-    }
+    for (const char* extension : {".cna", ".sse", ".ss2"})
+        if (!files::Remove(FileOf(qmrFolder, name, extension))) removed = false;
     return removed;
 }
 
@@ -76,15 +74,15 @@ bool HasParticipantsSheet(const fs::path& qmrFolder, const std::string& name) {
 
 bool DeleteParticipantsSheet(const fs::path& qmrFolder, const std::string& name) {
     if (!paths::IsSafeFileName(name)) return false;
-    std::error_code ec;
-    return fs::remove(FileOf(qmrFolder, name, ".par"), ec);
+    return files::Remove(FileOf(qmrFolder, name, ".par")).Ok();
 }
 
 void CopyColumnsToTempFile(const fs::path& qmrFolder, const std::string& name) {
-    std::error_code ec;
-    fs::remove(FileOf(qmrFolder, "qmr", ".qmr"), ec);
+    // qmr.qmr is a scratch copy that the program itself never reads back: a step that fails here
+    // costs nothing but the copy.
+    (void)files::Remove(FileOf(qmrFolder, "qmr", ".qmr"));
     if (!paths::IsSafeFileName(name)) return;
-    fs::copy_file(FileOf(qmrFolder, name, ".cna"), qmrFolder / "qmr.qmr", ec);
+    (void)files::CopyFile(FileOf(qmrFolder, name, ".cna"), qmrFolder / "qmr.qmr");
 }
 
 }  // namespace GestioneSistemi

@@ -237,7 +237,8 @@ QPainter* ImageTarget::Painter() {
 // ---- PrinterTarget ----------------------------------------------------------------------------
 
 PrinterTarget::PrinterTarget(Printer& printer) : DrawingTarget(1, 1, 600, 600), printer_(printer) {
-    Remeasure();
+    // Measured() keeps the answer: a printer that gives no measures is drawn on at the default page.
+    (void)Remeasure();
     SetScaleMode(kScaleMillimetres);
 }
 

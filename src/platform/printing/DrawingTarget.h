@@ -149,7 +149,7 @@ public:
     ~PrinterTarget() override;
     Printer& Device() { return printer_; }
     // Measures the current printer again (after a change of printer or of its settings).
-    bool Remeasure();
+    [[nodiscard]] bool Remeasure();
     bool Measured() const { return measured_; }
     double PrintableWidthMm() const { return PixelWidth() * 25.4 / DpiX(); }
     double PrintableHeightMm() const { return PixelHeight() * 25.4 / DpiY(); }

@@ -150,64 +150,64 @@ void EasyPrint::CheckPrinter() {
 
 void EasyPrint::SetSpaziaturaLinea(float Spaziatura) {
     spaziatura_ = Spaziatura == 0 ? 1 : Spaziatura;
-    RecordCommand(kCmdSpaziaturaLinea, {spaziatura_});
+    RecordSetting(kCmdSpaziaturaLinea, {spaziatura_});
 }
 
 void EasyPrint::SetFontSize(int lFontSize) {
-    RecordCommand(kCmdFontSize, {lFontSize});
+    RecordSetting(kCmdFontSize, {lFontSize});
     target_->SetFontSize(lFontSize);
 }
 int EasyPrint::FontSize() const { return static_cast<int>(Round(target_->FontSize())); }
 
 void EasyPrint::SetFontName(const QString& sFontName) {
-    RecordCommand(kCmdFontName, {sFontName});
+    RecordSetting(kCmdFontName, {sFontName});
     target_->SetFontName(sFontName);
 }
 void EasyPrint::SetFontBold(bool bFontBold) {
-    RecordCommand(kCmdFontBold, {bFontBold});
+    RecordSetting(kCmdFontBold, {bFontBold});
     target_->SetFontBold(bFontBold);
 }
 void EasyPrint::SetFontItalic(bool bFontItalic) {
-    RecordCommand(kCmdFontItalic, {bFontItalic});
+    RecordSetting(kCmdFontItalic, {bFontItalic});
     target_->SetFontItalic(bFontItalic);
 }
 void EasyPrint::SetFontUnderLine(bool bFontUnderline) {
-    RecordCommand(kCmdFontUnderLine, {bFontUnderline});
+    RecordSetting(kCmdFontUnderLine, {bFontUnderline});
     target_->SetFontUnderLine(bFontUnderline);
 }
 void EasyPrint::SetForeColor(std::uint32_t Color) {
-    RecordCommand(kCmdForeColor, {static_cast<qlonglong>(Color)});
+    RecordSetting(kCmdForeColor, {static_cast<qlonglong>(Color)});
     target_->SetForeColor(Color & 0xFFFFFF);
 }
 
 void EasyPrint::SetPaperSize(int lPapersize) {
-    if (printer_.SetPaperSize(lPapersize)) printerTarget_.Remeasure();
+    if (printer_.SetPaperSize(lPapersize) && !printerTarget_.Remeasure()) ReportError(kErrPrinter, "Errore della stampante: misure non lette");
 }
 // A value the printer refuses leaves its setting as it was.
 void EasyPrint::SetCopies(int lCopies) { (void)printer_.SetCopies(lCopies); }
 void EasyPrint::SetPrintQuality(int Quality) { (void)printer_.SetPrintQuality(Quality); }
 void EasyPrint::SetColorMode(int Output) { (void)printer_.SetColorMode(Output); }
 void EasyPrint::SetOrientation(int value) {
-    if (printer_.SetOrientation(value)) printerTarget_.Remeasure();
+    if (printer_.SetOrientation(value) && !printerTarget_.Remeasure()) ReportError(kErrPrinter, "Errore della stampante: misure non lette");
 }
 
 void EasyPrint::SetDrawStyle(int Style) {
-    RecordCommand(kCmdDrawStyle, {Style});
+    RecordSetting(kCmdDrawStyle, {Style});
     target_->SetDrawStyle(Style);
 }
 void EasyPrint::SetDrawWidth(int Width) {
-    RecordCommand(kCmdDrawWidth, {Width});
+    RecordSetting(kCmdDrawWidth, {Width});
     target_->SetDrawWidth(Width);
 }
 
 float EasyPrint::CurrentX() const { return static_cast<float>(target_->CurrentX() - areaX_); }
 float EasyPrint::CurrentY() const { return static_cast<float>(target_->CurrentY() - areaY_); }
 void EasyPrint::SetCurrentX(float sCurrentX) {
-    RecordCommand(kCmdCurrentX, {sCurrentX});
+    RecordSetting(kCmdCurrentX, {sCurrentX});
     target_->SetCurrentX(sCurrentX + areaX_);
 }
 void EasyPrint::SetCurrentY(float sCurrentY) {
-    RecordCommand(kCmdCurrentY, {sCurrentY});
+    RecordSetting(kCmdCurrentY, {sCurrentY});
     target_->SetCurrentY(sCurrentY + areaY_);
 }
 

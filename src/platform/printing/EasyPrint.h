@@ -180,7 +180,10 @@ public:
     QString FlowTextIntoColumn(float x, float y, const QString& text, int width, int heightLimit);
 
 private:
-    bool RecordCommand(int code, std::initializer_list<QVariant> params);
+    // True when the command went to the page being recorded: the caller then draws nothing now.
+    [[nodiscard]] bool RecordCommand(int code, std::initializer_list<QVariant> params);
+    // A setting goes to the recorded page and to the live target alike.
+    void RecordSetting(int code, std::initializer_list<QVariant> params) { (void)RecordCommand(code, params); }
     void PrintAligned(int code, float XPos, float YPos, const QString& Testo, float Rientro, int WidthMax);
     void PrintJustifiedLine(float x, float y, int width, const QString& line);
     void PrintTextAt(float x, float y, const QString& text);

@@ -17,7 +17,7 @@ QString PrintFamily(const QString& face);
 // A font of the shipped family for `face`, with nothing substituted by the machine's font set-up.
 QFont PrintFont(const QString& face);
 // True when the shipped faces are registered with the application's font database (they load on first use).
-bool PrintFacesLoaded();
+[[nodiscard]] bool PrintFacesLoaded();
 
 // The windows are laid out in fixed pixels for the stock sans-serif face at this size; the size Qt
 // gives every window when the desktop names no font of its own.

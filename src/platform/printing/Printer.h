@@ -68,7 +68,7 @@ public:
     // The printable page of the current printer with the current settings; nullopt when it cannot be measured.
     [[nodiscard]] std::optional<PrinterMetrics> Metrics() const;
     // A printer configured for a job, ready for a QPainter; nullptr (with `error`) when none can be made.
-    std::unique_ptr<QPrinter> Open(QString* error = nullptr) const;
+    [[nodiscard]] std::unique_ptr<QPrinter> Open(QString* error = nullptr) const;
     // The PDF file the last job opened went to; empty when it went to a printer.
     QString LastOutputFile() const { return lastOutputFile_; }
 

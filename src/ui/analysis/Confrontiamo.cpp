@@ -300,7 +300,9 @@ void Confrontiamo::PrintListing() {
     if (preparePrinter) preparePrinter(printer);
     // A printer no longer there leaves the current one.
     (void)printer.Select(Q(program_.settings.LastUsedPrinter));
-    PrintTextLines(printer, LastPrintedLines);
+    QString error;
+    if (!PrintTextLines(printer, LastPrintedLines, 9, &error))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La stampa non e riuscita:", error}, QString("Avviso:"));
 }
 
 }  // namespace ui

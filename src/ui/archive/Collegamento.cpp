@@ -223,8 +223,13 @@ void Collegamento::Install() {
     for (int k = 0; k < 3; ++k) {
         if (!Option1[static_cast<std::size_t>(k)]->isChecked()) continue;
         std::string problem;
-        if (C::InstallPicchetto(program_, k + 1, &problem)) Label2->setText("Aggiornamento effettuato regolarmente della schedina e del picchetto:");
-        ReportRefusedFile(this, problem);
+        if (!C::InstallPicchetto(program_, k + 1, &problem)) {
+            // The old picchetto stays in play; the window stays for another choice.
+            const QString why = problem.empty() ? QString::fromStdString(C::PicchettoFile(k + 1)) : QString::fromStdString(problem);
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non e stato installato:", why, ""}, QString("Avviso:"));
+            return;
+        }
+        Label2->setText("Aggiornamento effettuato regolarmente della schedina e del picchetto:");
     }
     close();
 }
@@ -246,7 +251,9 @@ void Collegamento::done(int result) {
     if (downloadInProgress_) return;
     if (!closed_) {
         closed_ = true;
-        C::RestoreEmptyArchive(program_, program_.settings, program_.archive, program_.system);
+        std::string error;
+        if (!C::RestoreEmptyArchive(program_, program_.settings, program_.archive, program_.system, &error) && !error.empty())
+            Avviso::Ask(this, Avviso::OkWarning, {"", "L'archivio non e stato ripristinato:", QString::fromStdString(error), ""}, QString("Avviso:"));
         if (archiveUpdateApplied_ && openSelection_) openSelection_();
     }
     QDialog::done(result);

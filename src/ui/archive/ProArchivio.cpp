@@ -13,6 +13,11 @@
 #include "ui/archive/ArchiveMessages.h"
 
 namespace ui {
+namespace {
+bool Failed(core::ProArchivio::Outcome outcome) {
+    return outcome == core::ProArchivio::Outcome::Refused || outcome == core::ProArchivio::Outcome::Failed;
+}
+}  // namespace
 
 ProArchivio::ProArchivio(core::Program& program, std::function<void()> openSelection, QWidget* parent)
     : QDialog(parent), program_(program), openSelection_(std::move(openSelection)) {
@@ -68,7 +73,7 @@ void ProArchivio::Create() {
     if (name.isEmpty()) return;
     if (archive_ui::Show(this, {"Creazione Archivio = ", {"", "", "Creare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != archive_ui::Yes) return;
     std::string why;
-    if (core::ProArchivio::CreateArchive(program_, program_.archive, name.toStdString(), &why) == core::ProArchivio::Outcome::Refused)
+    if (Failed(core::ProArchivio::CreateArchive(program_, program_.archive, name.toStdString(), &why)))
         archive_ui::Show(this, {"Creazione Archivio = ", {"", QString::fromStdString(why), name, ""}, archive_ui::kOk});
     Refill();
 }
@@ -80,8 +85,15 @@ void ProArchivio::Change() {
     if (archive_ui::Show(this, {"Cambio Archivio " + current, {"", "", "Cambiare l'archivio " + current + " con l'archivio " + chosen, ""},
                                 archive_ui::kYesNo}) != archive_ui::Yes)
         return;
-    if (core::ProArchivio::ChangeArchive(program_, program_.settings, chosen.toStdString()) == core::ProArchivio::Outcome::Done && openSelection_)
-        openSelection_();
+    std::string why;
+    const auto outcome = core::ProArchivio::ChangeArchive(program_, program_.settings, chosen.toStdString(), &why);
+    if (Failed(outcome)) {
+        // The archive in use is still the old one: the list shows it again.
+        FillArchiveList(ComboS1);
+        archive_ui::Show(this, {"Cambio Archivio " + current, {"", "L'archivio non e stato cambiato:", QString::fromStdString(why), ""}, archive_ui::kOk});
+        return;
+    }
+    if (outcome == core::ProArchivio::Outcome::Done && openSelection_) openSelection_();
 }
 
 void ProArchivio::Delete() {
@@ -89,8 +101,10 @@ void ProArchivio::Delete() {
     // Any archive may go, the one in use too: its name stays until another is chosen. With no archive chosen (an empty list) the question still comes, and a "Sì" deletes nothing.
     if (archive_ui::Show(this, {"Elimina Archivio = ", {"", "", "Eliminare l'archivio..? " + name, ""}, archive_ui::kYesNo}) != archive_ui::Yes) return;
     if (name.isEmpty()) return;
+    std::string why;
+    if (Failed(core::ProArchivio::DeleteArchive(program_, name.toStdString(), &why)))
+        archive_ui::Show(this, {"Elimina Archivio = ", {"", "L'archivio non e stato eliminato:", name, QString::fromStdString(why)}, archive_ui::kOk});
     // The list is read again from the folder: an archive not deleted stays in it.
-    (void)core::ProArchivio::DeleteArchive(program_, name.toStdString());
     Refill();
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -415,8 +416,11 @@ void Ricercapersonale::DeleteArchive() {
     const int answer = archive_ui::Show(this, {"Conferma eliminazione. Nome Archivio = " + shownName_ + ".cna",
                                                {"", "Eliminare L'archivio col nome.. = " + shownName_ + ".cna", "", ""}, archive_ui::kYesNo});
     if (answer != archive_ui::Yes || !core::archive::IsValidArchiveName(shownName_.toStdString())) return;
-    std::error_code ec;
-    std::filesystem::remove(core::archive::ArchivePath(program_, shownName_.toStdString()), ec);
+    if (const auto gone = core::files::Remove(core::archive::ArchivePath(program_, shownName_.toStdString())); !gone) {
+        // Still listed and shown: the file is still there.
+        archive_ui::Show(this, {"Avviso:", {"", "L'archivio non e stato eliminato:", shownName_, QString::fromStdString(gone.Reason())}, archive_ui::kOk});
+        return;
+    }
     ListPersonalArchives();
     if (shownName_.isEmpty()) {
         shownName_ = "archivio";

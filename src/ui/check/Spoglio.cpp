@@ -875,7 +875,9 @@ void Spoglio::ClickComStampaDebug(int index) {
         rows.push_back({MSFlCondizion->text(r, 0).toStdString(), MSFlCondizion->text(r, 1).toStdString(),
                         MSFlCondizion->backColour(r, tested) == kFailedCondition});
     LastPrintedLines = core::Spoglio::DebugPrintLines(rows, index == 1);
-    PrintTextLines(printer, LastPrintedLines);  // a listing that went to a file says so itself
+    QString error;
+    if (!PrintTextLines(printer, LastPrintedLines, 9, &error))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La stampa non e riuscita:", error}, QString("Avviso:"));
 }
 
 // ---- events -----------------------------------------------------------------------------------

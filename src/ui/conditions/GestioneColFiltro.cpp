@@ -116,10 +116,15 @@ void GestioneColFiltro::deleteCurrent() {
         const QString name = QString::fromStdString(entries_[static_cast<std::size_t>(r)].shown);
         if (Avviso::AskStandardYesNo(this, "Nome matrice  = " + name, "Eliminare la matrice? = " + name) != Avviso::StandardYes) return;
     }
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (r < 0 || r >= static_cast<int>(entries_.size())) return;
     // A file that stays (missing rights, in use) keeps its row: the list shows what the folder holds.
-    if (!gc::Delete(program_, mode_, entries_[static_cast<std::size_t>(r)])) return;
+    if (!gc::Delete(program_, mode_, entries_[static_cast<std::size_t>(r)])) {
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La matrice non e stata eliminata:", QString::fromStdString(entries_[static_cast<std::size_t>(r)].shown), ""},
+                    QString("Avviso:"));
+        return;
+    }
+    // The sound says the file is gone; a sound that does not play holds nothing up.
+    (void)platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     entries_.erase(entries_.begin() + r);
     Grid& g = *MSFGestioneS_;
     if (g.rowCount() > 1) {

@@ -562,7 +562,8 @@ void GestioneCondiz::Delete() {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, ""}, QString("Avviso:"));
         return;
     }
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
+    // A sound that does not play holds nothing up.
+    (void)platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (g.rowCount() > 1) {
         RemoveSchedaRow();
     } else {

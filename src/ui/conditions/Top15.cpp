@@ -285,8 +285,11 @@ void Top15::LayOutGrids() {
                                         "il concorso N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(std::max(k, 0)))), ""},
                                        QStringLiteral("Avviso:"));
         if (answer != Avviso::Yes || MSStatistiche_->columnCount() < 2 || k < 1) return;
-        // The list is shown again from the file: a record not deleted stays in it.
-        (void)t15::DeleteSavedRecord(program_.ProgramFolder, k);
+        // The list is shown again from the file: a record not deleted stays in it, and is told.
+        if (!t15::DeleteSavedRecord(program_.ProgramFolder, k))
+            Avviso::Ask(this, Avviso::OkWarning,
+                        {"", "Statistiche non eliminate:", "il concorso N°= " + QString::fromStdString(core::text::Str(static_cast<long long>(k))), ""},
+                        QStringLiteral("Avviso:"));
         ShowSavedStatistics();
     });
     connect(Cancella_[8], &QPushButton::clicked, this, [this] {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "platform/Cursor.h"
@@ -160,10 +161,16 @@ void CruciverbaApri::CommGestione_Click() {
     if (!name.isEmpty() &&
         Avviso::AskStandardYesNo(this, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != Avviso::StandardYes)
         return;
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto file = C::SchemeFile(program_.ProgramFolder, name.toStdString());
-    std::error_code ec;
-    if (!name.isEmpty() && !file.empty()) std::filesystem::remove(file, ec);
+    if (!name.isEmpty() && !file.empty()) {
+        // Still listed: the file would come back at the next opening.
+        if (const auto gone = core::files::Remove(file); !gone) {
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, QString::fromStdString(gone.Reason())}, QString("Avviso:"));
+            return;
+        }
+    }
+    // The sound says the system is gone; one that does not play holds nothing up.
+    (void)platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (list_->dropCurrentRow()) {
         SchemeListState = list_->state();
         rowChanged();

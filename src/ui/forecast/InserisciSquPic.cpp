@@ -109,8 +109,11 @@ void InserisciSquPic::afterSave() {
     // The picchetto was just saved: it is there to rank.
     (void)core::MovimDeiForm::RankPicchettoSigns(program_, program_.system, program_.picchetto, program_.tables.PicchettoRanks);
     const std::string label = core::PicchettoFile::LoadInPlay(program_, program_.system, program_.forecast, program_.picchetto);
-    // Rank files not written are built again at the next start.
-    (void)core::MovimDeiForm::BuildPicchettoRankFiles(program_, program_.picchetto, program_.system.MatchCount);
+    // Rank files not written keep the old picchetto's ranks for every later run: the start rebuilds
+    // only missing ones.
+    std::string error;
+    if (!core::MovimDeiForm::BuildPicchettoRankFiles(program_, program_.picchetto, program_.system.MatchCount, &error))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "File delle classifiche del picchetto non salvato:", Q(error)}, QString("Errore:"));
     // The distance condition scales by the new picchetto from the next run on.
     core::Multiuso::ComputePicchettoDeviation(program_, program_.picchetto, program_.system.MatchCount, program_.engine.PicchettoDeviation);
     if (forecastWindow_) forecastWindow_->Label3->setText(Q(label));
@@ -119,7 +122,8 @@ void InserisciSquPic::afterSave() {
 bool InserisciSquPic::saveOnClose() {
     if (!SaveSequence()) return false;
     afterSave();
-    core::Top5Modulo::DeleteTopFiles(program_);
+    if (!core::Top5Modulo::DeleteTopFiles(program_))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Le classifiche del picchetto precedente non sono state eliminate:", "top5\\*.txt"}, QString("Errore:"));
     // The rankings of the old picchetto are gone: the user elaborates the new ones.
     if (openTopPicchetti) openTopPicchetti();
     return true;

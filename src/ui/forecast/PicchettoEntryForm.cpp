@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/program/Program.h"
@@ -352,8 +353,11 @@ void PicchettoEntryForm::Delete() {
     const std::string text = core::PicchettoFile::TrimBlanks(CambiaPicchetto->currentText().toStdString());
     if (Avviso::Ask(this, Avviso::YesCancelWarning, {"", "", Q("Eliminare il Picchetto. del: " + text)}, QString("Avviso... ")) != Avviso::Yes) return;
     if (const auto name = core::PicchettoFile::SavedNameFromText(text)) {
-        std::error_code ec;
-        std::filesystem::remove(core::paths::Resolve(folder(), *name), ec);
+        if (const auto gone = core::files::Remove(core::paths::Resolve(folder(), *name)); !gone) {
+            // Still listed and shown: the file is still there.
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il picchetto non è stato eliminato:", Q(text), Q(gone.Reason())}, QString("Avviso:"));
+            return;
+        }
     }
     PicchettoDate.clear();
     FillPicchettoList();

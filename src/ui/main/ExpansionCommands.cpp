@@ -57,7 +57,8 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
     };
     // The sound the settings ask for at the end of every run ("Avvisa alla fine del calcolo").
     program.engine.Hooks.PlayNotifySound = [&prog = program]() {
-        platform::Midi::PlayNotifySound(prog.ProgramFolder, prog.settings.NotifySound);
+        // A sound that does not play holds nothing up.
+        (void)platform::Midi::PlayNotifySound(prog.ProgramFolder, prog.settings.NotifySound);
     };
     window.setMenuHandler(QMRPelvano::Menu::Condizioni, 3, [w, p] {
         if (p->flags.ExpansionRunning) return;

@@ -595,7 +595,9 @@ void QMRPelvano::closeEvent(QCloseEvent* event) {
     Forum::SetWaitDisplay(false);
     mdi_->closeAllSubWindows();
     std::string error;
-    if (!core::StartUp::WriteExitFiles(program_, &error)) qWarning("Uscita: %s", error.c_str());
+    // The next start reads these files: unsaid, it would come up with the old settings.
+    if (!core::StartUp::WriteExitFiles(program_, &error))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Le impostazioni non sono state salvate:", QString::fromStdString(error), ""}, QString("Avviso:"));
     exited_ = true;
     event->accept();
     emit exitFinished();

@@ -497,7 +497,9 @@ void F_Anteprima::SelectChosenPrinter() {
     // A printer no longer there gives way to the last installed one.
     (void)platform::printing::SelectPrinterByName(recorder_->PrinterSettings(), CmbPrinter->currentText());
     MemImpParamPrinter(false);
-    recorder_->PrinterDevice().Remeasure();
+    // Without measures the pages stay laid out for the printer before.
+    if (!recorder_->PrinterDevice().Remeasure())
+        Message(QString("Impossibile leggere le misure della stampante %1").arg(recorder_->PrinterSettings().DeviceName()));
     RefreshAfterPrinterChange();
 }
 

@@ -524,8 +524,10 @@ void InposCedolina::SavePictureCatalogue() {
     if (ReceiptCategory.empty()) return;
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
     if (folder.empty()) return;
-    // A catalogue not written leaves the one on disk, which the next opening reads.
-    (void)core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue));
+    // The captions typed for this category would be lost unsaid.
+    std::string error;
+    if (!core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), &error))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "Le impostazioni della cedolina non sono state salvate:", Q(error), ""}, QString("Avviso:"));
     // Only the next opening's category is lost.
     (void)core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);
 }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -257,10 +258,8 @@ void StampaTabulato::LoadFontOption() {
 void StampaTabulato::SaveFontOption() {
     core::text::FileWriter out;
     out.Num(T::FontOptionOf(state_));
-    std::error_code ec;
-    std::filesystem::create_directories(program_.PathOf("andor"), ec);
     // Only the next opening's font option is lost.
-    (void)core::files::WriteAtomic(program_.PathOf(kFontOptionFile), out.Bytes());
+    (void)core::files::WriteAtomicMakingFolder(program_.PathOf(kFontOptionFile), out.Bytes());
 }
 
 void StampaTabulato::ChStampa_Click(int index) {

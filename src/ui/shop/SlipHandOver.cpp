@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <algorithm>
-#include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/PerTutti.h"
 #include "core/program/Program.h"
 #include "core/printing/SlipOrder.h"
@@ -16,10 +16,17 @@
 
 namespace ui {
 
+bool DropLastSlipOrder(core::Program& program, QWidget* parent) {
+    const auto gone = core::files::Remove(program.PathOf("giocate/cedolina.txt"));
+    if (!gone)
+        Avviso::Ask(parent, Avviso::OkWarning, {"", "Impossibile scrivere il file della schedina:", "giocate\\cedolina.txt", QString::fromStdString(gone.Reason())},
+                    QString("Avviso:"));
+    return gone.Ok();
+}
+
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run) {
-    std::error_code ec;
-    std::filesystem::remove(program.PathOf("giocate/cedolina.txt"), ec);
+    if (!DropLastSlipOrder(program, parent)) return;
     auto& sys = program.system;
     core::CaricaSistema::ClearFinalColumns(program, program.system);
     const std::string ownName = sys.SystemName;
@@ -39,7 +46,10 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
     const bool mergedAfresh = handOver.ColumnsPerSlip == 0 && static_cast<long long>(rows.size()) == handOver.ColumnCount &&
                               core::SpemiRid2::RowsAreColumns(handOver.RowLines);
     if (mergedAfresh) core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
-    if (mergedAfresh || core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
+    std::string error;
+    if (!mergedAfresh && !core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true, &error)) {
+        Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(error)}, QString("Avviso:"));
+    } else {
         sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));
         sys.AcceptedColumnCount = sys.SystemColumnCount;
         sys.MergedRowCount = sys.StoredMergedRowCount = mergedAfresh ? 0 : static_cast<int32_t>(rows.size());
@@ -85,10 +95,15 @@ void AskResetSlipCounter(core::Program& program, QWidget* parent) {
     const int answer = Avviso::Ask(parent, Avviso::YesCancelWarning, {"", "Azzerare L'incrementatore dei nomi,", "che vengono dati ad ogni sistema.?"},
                                    QString("Azzera Nomi Sistemi..?:"));
     if (answer != Avviso::Yes) return;
+    const int32_t before = program.tables.SystemNameCounter;
     program.tables.SystemNameCounter = 0;
     const long long contest = core::text::WholeNumberOf<long long>(program.picchetto.PicchettoContestNumber).value_or(0);
-    // The counter is reset for this session; a counter file not written is taken up again at the next print.
-    (void)core::MovimDeiForm::SaveSlipCounter(program, contest);
+    std::string error;
+    // The next print takes its number from the file: a reset not written there is no reset.
+    if (!core::MovimDeiForm::SaveSlipCounter(program, contest, &error)) {
+        program.tables.SystemNameCounter = before;
+        Avviso::Ask(parent, Avviso::OkWarning, {"", "Il contatore dei nomi non e stato salvato:", QString::fromStdString(error)}, QString("Avviso:"));
+    }
 }
 
 }  // namespace ui

@@ -22,9 +22,14 @@ struct SlipHandOver {
     int ColumnsPerSlip = 0;             // above 0 (single slips only): the slip width while the dialog is open
 };
 
-// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first. A
-// reduced system's columns are merged afresh by the slip printing; an integral system's row and
-// single slips are printed as they stand.
+// Deletes the slip order of the last print (giocate\cedolina.txt), which the receipt reads: one left
+// from another play is never printed. False, after saying why, when it is still there.
+[[nodiscard]] bool DropLastSlipOrder(core::Program& program, QWidget* parent);
+
+// `run` shows the dialog (tests drive it instead). The receipt hand-over file is deleted first; a
+// failure there or in the save of the rows is told and nothing is printed. A reduced system's
+// columns are merged afresh by the slip printing; an integral system's row and single slips are
+// printed as they stand.
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run);
 

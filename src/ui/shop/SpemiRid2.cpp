@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Files.h"
 #include "core/app/Paths.h"
 #include "core/app/PerTutti.h"
@@ -575,10 +576,8 @@ void SpemiRid2::writeWinningColumn() {
     core::text::FileWriter out;
     for (int m = 1; m <= 14; ++m) out.Line(MSFGestioneS->text(m, 3).trimmed().toStdString());
     const auto file = program_.PathOf("giocate/colvin.txt");
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
     // Only the next opening's winning column is lost.
-    (void)core::files::WriteAtomic(file, out.Bytes());
+    (void)core::files::WriteAtomicMakingFolder(file, out.Bytes());
 }
 
 void SpemiRid2::setRunning(bool running) {
@@ -1126,10 +1125,7 @@ std::optional<core::SpemiRid2::GeneratedRecord> SpemiRid2::chosenRecord(bool for
     // The chosen sistemino takes the current system's place for the hand-over; a user who keeps
     // his unsaved columns finds everything as it was.
     if (record && !MayDiscardCurrentColumns(program_, this, windowTitle())) return std::nullopt;
-    if (forSlips) {
-        std::error_code ec;
-        std::filesystem::remove(program_.PathOf("giocate/cedolina.txt"), ec);
-    }
+    if (forSlips && !DropLastSlipOrder(program_, this)) return std::nullopt;
     if (record) core::CaricaSistema::ClearFinalColumns(program_, program_.system);
     return record;
 }

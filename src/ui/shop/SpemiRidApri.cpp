@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/app/FileSteps.h"
 #include "core/app/Paths.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -114,10 +115,16 @@ void SpemiRidApri::CommGestione_Click() {
     const QString name = list_->currentName();
     if (name.isEmpty()) return;
     if (Avviso::Ask(this, Avviso::YesNoDanger, {"", "", "Eliminare questo sistema = " + name}, "Elimina sistema  = " + name) != Avviso::Yes) return;
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     const auto file = core::SpemiRid2::SplitSystemFile(program_.ProgramFolder, name.toStdString());
-    std::error_code ec;
-    if (!file.empty()) std::filesystem::remove(file, ec);
+    if (!file.empty()) {
+        // Still listed: the file would come back at the next opening.
+        if (const auto gone = core::files::Remove(file); !gone) {
+            Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, QString::fromStdString(gone.Reason())}, QString("Avviso:"));
+            return;
+        }
+    }
+    // The sound says the system is gone; one that does not play holds nothing up.
+    (void)platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     if (list_->dropCurrentRow()) {
         paintCurrent();
         LastRowMark = list_->state();

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/app/FileSteps.h"
 #include "core/app/CostText.h"
 #include "core/program/Program.h"
 #include "core/printing/SlipOrder.h"
@@ -354,6 +355,10 @@ int SpemiRiduci::viewNameNumber() const {
 
 bool SpemiRiduci::mayDiscardColumns() { return MayDiscardCurrentColumns(program_, this, "Ridotti immediati:", ConfirmDiscard); }
 
+void SpemiRiduci::tellRowsNotSaved(const std::string& error) {
+    Avviso::Ask(this, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", Q(error)}, QString("Ridotti immediati:"));
+}
+
 bool SpemiRiduci::standIn(int nameNumber) {
     auto& s = program_.system;
     if (S::ExpandedCount(fitted_, n_) > S::kMaxExpandedColumns) {
@@ -369,8 +374,13 @@ bool SpemiRiduci::standIn(int nameNumber) {
     s.SystemDescription = "Sistema Ridotto";
     s.SystemName = "N" + std::to_string(nameNumber);
     program_.settings.ReceiptLayoutMode = 100;
-    // The slip print reads these rows and reports them missing.
-    (void)core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+    // The slip print reads these rows: without them it would print nothing.
+    std::string error;
+    if (!core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true, &error)) {
+        tellRowsNotSaved(error);
+        endStandIn(false);
+        return false;
+    }
     s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
     // The count was bounded above.
     (void)S::ExpandFittedRows(fitted_, n_, s.SystemColumns);
@@ -387,12 +397,13 @@ void SpemiRiduci::endStandIn(bool keepRows) {
     if (keepRows) {
         // A print's rows stay under its name, beside the register entry that names it; clearing
         // emptied the file, so the fitted rows go back in.
-        // The rows only stand beside the register entry; the print is made.
-        (void)core::PerTutti::SaveSystemColumns15(rows, fitted_, true);
+        std::string error;
+        if (!core::PerTutti::SaveSystemColumns15(rows, fitted_, true, &error)) tellRowsNotSaved(error);
     } else {
-        // A look took no name: clearing left its merged-row file empty, and no empty file stays behind.
+        // A look took no name: clearing left its merged-row file empty, and no empty file stays
+        // behind. One that stays only keeps its number from being given again.
         std::error_code ec;
-        if (std::filesystem::is_regular_file(rows, ec) && std::filesystem::file_size(rows, ec) == 0) std::filesystem::remove(rows, ec);
+        if (std::filesystem::is_regular_file(rows, ec) && std::filesystem::file_size(rows, ec) == 0) (void)core::files::Remove(rows);
     }
     s.SystemName = keptName_;
     s.SystemDescription = keptDescription_;
@@ -479,8 +490,13 @@ void SpemiRiduci::CommRid_Click(int index) {
         played.GuaranteeNumber = guaranteeCode_ == 12 ? 13 : 12;
         // Only a print reads the order, and "Stampa schedine" writes its own before printing.
         (void)S::WriteSlipOrderFile(program_.ProgramFolder, played);
-        // The adopted system holds its columns in memory; this file only keeps the fitted rows.
-        (void)core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true);
+        // The adopted system holds its columns in memory, but its slips and its save read the fitted
+        // rows from this file.
+        std::string error;
+        if (!core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program_.ProgramFolder, s.SystemName), fitted_, true, &error)) {
+            tellRowsNotSaved(error);
+            return;
+        }
         s.MergedRowCount = s.StoredMergedRowCount = readyColumns_;
         // The count was bounded above.
         (void)S::ExpandFittedRows(fitted_, n_, s.SystemColumns);

@@ -80,8 +80,10 @@ private:
     // The next shop number k, stored at once, whose name "N" + k no saved system or rows bear.
     int takeFreeNameNumber();
     // Puts the fitted system in the current system's place under "N" + k for a hand-over: merged
-    // rows qmr\N<k>.ss2, expanded columns. False (nothing changed) when the fit is refused.
+    // rows qmr\N<k>.ss2, expanded columns. False (nothing changed) when the fit is refused or its
+    // rows cannot be saved (told).
     bool standIn(int nameNumber);
+    void tellRowsNotSaved(const std::string& error);
     // Gives the current system back; a print keeps its rows qmr\N<k>.ss2, a look leaves none.
     void endStandIn(bool keepRows = false);
     // The name number the analyses and the listing stand in under: the one the next print would

@@ -348,8 +348,8 @@ void GestioneSistemi::DeleteSelected() {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non e stato eliminato:", name, ""}, QString("Avviso:"));
         return;
     }
-    // The sound says the system is gone.
-    platform::Midi::PlayRecycleSound(program_.ProgramFolder);
+    // The sound says the system is gone; one that does not play holds nothing up.
+    (void)platform::Midi::PlayRecycleSound(program_.ProgramFolder);
     AskDeleteParticipantsSheet(name.toStdString());
     RemoveSelectedRow();
 }
@@ -358,9 +358,9 @@ void GestioneSistemi::AskDeleteParticipantsSheet(const std::string& name) {
     const auto qmr = program_.PathOf(core::paths::kQmr);
     if (!core::GestioneSistemi::HasParticipantsSheet(qmr, name)) return;
     if (Avviso::Ask(this, Avviso::YesNoDanger, {"Il sistema che si e eliminato a una scheda", "con partecipanti inseriti.", "Si vuole eliminare anche la scheda..?"},
-                    QString("Scheda Partecipanti:")) == Avviso::Yes)
-        // A sheet not deleted stays, and the next deletion of the system offers it again.
-        (void)core::GestioneSistemi::DeleteParticipantsSheet(qmr, name);
+                    QString("Scheda Partecipanti:")) == Avviso::Yes &&
+        !core::GestioneSistemi::DeleteParticipantsSheet(qmr, name))
+        Avviso::Ask(this, Avviso::OkWarning, {"", "La scheda non e stata eliminata:", QString::fromStdString(name + ".par"), ""}, QString("Avviso:"));
 }
 
 void GestioneSistemi::RemoveSelectedRow() {

@@ -53,14 +53,14 @@ const Row kRows[] = {
     {"core/system/CaricaSistema.cpp", "\".ss2\"), \"\"", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"core/system/Sviluppatore.cpp", ".ss2\"), \"\"", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"core/system/SystemFolder.cpp", "WriteGroupAtomic(pair, FileOf(to", "<folder>\\<name>.sse, .cna copied", Fit::Measured, "SavedSystemBounds.WritersPastTheBoundRefuseBeforeWriting"},
-    {"core/system/SystemFolder.cpp", "copy_file(FileOf(qmrFolder, name, \".cna\"), qmrFolder / \"qmr.qmr\"", "qmr\\qmr.qmr", Fit::Copy},
+    {"core/system/SystemFolder.cpp", "CopyFile(FileOf(qmrFolder, name, \".cna\"), qmrFolder / \"qmr.qmr\"", "qmr\\qmr.qmr", Fit::Copy},
     {"core/engine/RunEnd.cpp", "qmr/qmr.qmr\"), \"\"", "qmr\\qmr.qmr emptied", Fit::Empty},
     {"core/engine/ExpansionRun.cpp", "qmr/qmr.qmr\"), \"\"", "qmr\\qmr.qmr emptied", Fit::Empty},
     {"core/conditions/ColonneFiltro.cpp", "OpenLockedTemporary(path", "qmr\\<name>.ppp, moved into the pair", Fit::Measured, "SavedSystemBounds.WritersPastTheBoundRefuseBeforeWriting"},
     {"ui/columns/ColumnFileWindows.cpp", "WriteAtomic(path.toStdString(), bytes)", "an exported column file", Fit::Measured, "ColumnFileLayouts.WrittenFilesReadBackIdenticalAtEveryMatchCount"},
     {"ui/columns/ColumnFileWindows.cpp", "BookmakerText(", "the bookmaker's slip file", Fit::Unread},
     {"core/app/PerTutti.cpp", "WriteAtomic(file, \"\", nullptr)", "the rows' store emptied", Fit::Empty},
-    {"core/app/PerTutti.cpp", "WriteAtomic(file, bytes, error)", "qmr\\<name>.ss2", Fit::Measured, "LargeReaders.RealFilesAtTheBoundsStillRead"},
+    {"core/app/PerTutti.cpp", "WriteAtomicMakingFolder(file, bytes, error)", "qmr\\<name>.ss2", Fit::Measured, "LargeReaders.RealFilesAtTheBoundsStillRead"},
     // ---- filter columns and AND/OR boxes
     {"core/conditions/ColonneFiltro.cpp", "WriteAtomic(file, out, &result.error)", "Ridotti\\<name>.cnp", Fit::Measured, "ColonneFiltroReduced.AReducedSystemPastWhatItsReadersTakeIsWrittenWhole"},
     {"core/conditions/ColonneFiltro.cpp", "andor/doppia.txt", "andor\\doppia.txt", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
@@ -69,17 +69,16 @@ const Row kRows[] = {
     {"core/conditions/ColonneOr.cpp", "MatrixFileText(), error", "andor\\<name>.car", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     // ---- conditions' state files: a fixed count of numbers or short lines
     {"core/conditions/FuturoTre.cpp", "std::ofstream(path, std::ios::binary | std::ios::app)", "PN<k>.qm2 created empty", Fit::Empty},
-    // (Rows whose calls read alike are taken in the order their writers stand in the file.)
-    {"core/conditions/FuturoTre.cpp", "WriteAtomic(file, out.Bytes())", "the Futuro 3 state, a number a line", Fit::Within, nullptr,
+    {"core/conditions/FuturoTre.cpp", "WriteAtomicMakingFolder(file, out.Bytes())", "the Futuro 3 state, a number a line", Fit::Within, nullptr,
      ((core::FuturoTre::kSections + 1) * core::FuturoTre::kMembers + core::FuturoTre::kSections * core::FuturoTre::kColumns + 1 + 14) * (kNumber + kEnd),
      ReadBounds::SmallState.Bytes()},
     {"core/conditions/FuturoTre.cpp", "WriteAtomic(file, out.Bytes())", "the dependent activations", Fit::Within, nullptr, 8 * kNumber + 2 * kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/conditions/ValueGrid.cpp", "WriteAtomic(file, line.str())", "the debug column", Fit::Within, nullptr, 14 * kNumber + kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/conditions/TopFivePlusFive.cpp", "WriteAtomic(file, bytes, error)", "top5\\salvacv.tx1, .tx2", Fit::Measured, "TopFivePlusFive.TheAppendNeverLeavesAFileTheReaderRefuses"},
-    {"core/conditions/TopPicchetti.cpp", "WriteAtomic(path, bytes)", "the Top Picchetti tables", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
+    {"core/conditions/ValueGrid.cpp", "WriteAtomicMakingFolder(file, line.str())", "the debug column", Fit::Within, nullptr, 14 * kNumber + kEnd, ReadBounds::SmallState.Bytes()},
+    {"core/conditions/TopFivePlusFive.cpp", "WriteAtomicMakingFolder(file, bytes, error)", "top5\\salvacv.tx1, .tx2", Fit::Measured, "TopFivePlusFive.TheAppendNeverLeavesAFileTheReaderRefuses"},
+    {"core/conditions/TopPicchetti.cpp", "WriteAtomicMakingFolder(path, bytes)", "the Top Picchetti tables", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/conditions/TopSelection.cpp", "SelectionFileText(selection)", "the Top selection", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/conditions/Accoppiate.cpp", "kChosenNameFile", "the chosen pair's name: a file's name", Fit::Within, nullptr, kFileName + kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/app/Settings.cpp", "WriteAtomic(path, out.Bytes(), error)", "the settings files", Fit::Measured, "LargeReaders.RealFilesAtTheBoundsStillRead"},
+    {"core/app/Settings.cpp", "WriteAtomicMakingFolder(path, out.Bytes(), error)", "the settings files", Fit::Measured, "LargeReaders.RealFilesAtTheBoundsStillRead"},
     {"core/app/PicchettoRanks.cpp", "Resolve(dataFolder, name), out.Bytes()", "ter.ter, terf3.ter, terf4.ter: a few hundred ranks", Fit::Within, nullptr, 1000 * (kNumber + kEnd), ReadBounds::Ter.Bytes()},
     {"core/analysis/ArchiveProfiles.cpp", "SchedaPath(program, name), SchedaText", "giocate\\<name> profile", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     // ---- forecast and picchetto
@@ -96,7 +95,7 @@ const Row kRows[] = {
     {"core/printing/ReceiptLayout.cpp", "WriteGroupAtomic(group, record", "the receipt layout's group", Fit::Measured, "ShopFileBounds.EveryWriterStaysWithinItsReadersBound"},
     {"core/printing/ReceiptLayout.cpp", "(&settingsFile, 1), record", "piramide\\cedolag.txt alone, when the group failed", Fit::Measured, "ReceiptLayoutSave.OnlyTheSettingsFailingFailsTheSave"},
     {"core/printing/ReceiptLayout.cpp", "kCategoryFile", "Immagini\\Cartella.txt: a folder's name", Fit::Within, nullptr, kFileName + 1 + kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/printing/SlipOrder.cpp", "WriteAtomic(path, bytes, error)", "the slip order", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
+    {"core/printing/SlipOrder.cpp", "WriteAtomicMakingFolder(path, bytes, error)", "the slip order", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/printing/SlipCalibrationLayout.cpp", "program.PathOf(relative), bytes", "a slip calibration", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/printing/SlipCalibrationLayout.cpp", "BoxFileText(", "a slip's boxes", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/printing/SlipCalibrationLayout.cpp", "HeaderFileText(", "a slip's header", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
@@ -106,13 +105,13 @@ const Row kRows[] = {
     {"core/shop/SplitExpansion.cpp", "PlayedGroupRecord(programFolder), error", "giocate\\cprova.txt, prono.txt, spoglio.txt", Fit::Measured, "ShopFileBounds.EveryWriterStaysWithinItsReadersBound"},
     {"core/shop/CounterSlips.cpp", "PlayedGroupRecord(programFolder), error", "giocate\\cprova.txt, prono.txt", Fit::Measured, "ShopFileBounds.EveryWriterStaysWithinItsReadersBound"},
     {"core/shop/SplitSystem.cpp", "SplitSystemText(split)", "piramide\\<name>.ssr", Fit::Measured, "ShopFileBounds.EveryWriterStaysWithinItsReadersBound"},
-    {"core/shop/Participants.cpp", "WriteAtomic(file, bytes, error)", "enal\\Clienti.txt, a sheet", Fit::Measured, "ShopFileBounds.ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead"},
-    {"core/shop/Poster.cpp", "WriteAtomic(file, bytes, error)", "enal\\montepremi.txt", Fit::Measured, "ShopFileBounds.ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead"},
-    {"core/shop/CounterSettings.cpp", "WriteAtomic(file, out.Bytes(), error)", "the counter systems' settings", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
+    {"core/shop/Participants.cpp", "WriteAtomicMakingFolder(file, bytes, error)", "enal\\Clienti.txt, a sheet", Fit::Measured, "ShopFileBounds.ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead"},
+    {"core/shop/Poster.cpp", "WriteAtomicMakingFolder(file, bytes, error)", "enal\\montepremi.txt", Fit::Measured, "ShopFileBounds.ParticipantsAndPosterFilesAreNeverSavedPastWhatIsRead"},
+    {"core/shop/CounterSettings.cpp", "WriteAtomicMakingFolder(file, out.Bytes(), error)", "the counter systems' settings", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"core/shop/SpemiRiduci.cpp", "enal/Rid.txt", "enal\\Rid.txt", Fit::Within, nullptr, 28 * (kNumber + kEnd), ReadBounds::SmallState.Bytes()},
     {"core/shop/SpemiRiduci.cpp", "Head(played, true)", "the register's head", Fit::Measured, "ShopFileBounds.TheRegisterRefusesTheBlockThatWouldPassItsBound"},
     {"core/shop/SpemiRiduci.cpp", "AppendAtomic(path, bytes, &why)", "giocate\\c<contest>.cna", Fit::Measured, "ShopFileBounds.TheRegisterRefusesTheBlockThatWouldPassItsBound"},
-    {"ui/shop/SpemiRid2.cpp", "WriteAtomic(file, out.Bytes())", "giocate\\colvin.txt", Fit::Within, nullptr, 14 * (1 + kEnd), ReadBounds::SmallState.Bytes()},
+    {"ui/shop/SpemiRid2.cpp", "WriteAtomicMakingFolder(file, out.Bytes())", "giocate\\colvin.txt", Fit::Within, nullptr, 14 * (1 + kEnd), ReadBounds::SmallState.Bytes()},
     {"ui/check/Spoglio.cpp", "kWinningColumnFile", "the winning column", Fit::Within, nullptr, 14 * (kNumber + kEnd), ReadBounds::SmallState.Bytes()},
     {"ui/main/APartenza.cpp", "FotoFile(programFolder)", "the start picture's path", Fit::Within, nullptr, kPath + kEnd, ReadBounds::SmallState.Bytes()},
     // ---- crossword
@@ -120,7 +119,7 @@ const Row kRows[] = {
     {"core/crossword/SchemeFile.cpp", "SchemeGroupRecord(programFolder)", "andor\\<name>.sck with its rows", Fit::Measured, "GroupSaves.AKillAtAnyStepLeavesEachGroupWholeOldOrWholeNew"},
     {"core/crossword/Expansion.cpp", "std::ofstream(in.storeFile, std::ios::binary | std::ios::trunc)", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"core/crossword/Expansion.cpp", "std::ofstream out(temp", "qmr\\<name>.ss2", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
-    {"core/crossword/Expansion.cpp", "std::filesystem::rename(temp, in.storeFile", "qmr\\<name>.ss2, its temporary moved into place", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
+    {"core/crossword/Expansion.cpp", "RenameFile(temp, in.storeFile", "qmr\\<name>.ss2, its temporary moved into place", Fit::Measured, "LargeReaders.EveryReaderRefusesAFilePastItsKindsBound"},
     {"ui/crossword/Cruciverba.cpp", "WriteAtomic(store, \"\")", "qmr\\<name>.ss2 emptied", Fit::Empty},
     // ---- archive
     {"core/archive/ArchiveFiles.cpp", "WriteAtomic(path, bytes, error)", "an archive (enal\\<name>.cna, archivio2.cn2)", Fit::Measured, "ArchiveBounds.AnArchiveItsReaderWouldRefuseIsNeverWritten"},
@@ -130,7 +129,7 @@ const Row kRows[] = {
     {"core/archive/Ricerca.cpp", "WriteAtomic(path, w.Bytes())", "the search settings", Fit::Within, nullptr, (12 + 5 + 7 + 4) * (kNumber + kEnd), ReadBounds::SmallState.Bytes()},
     {"core/archive/Collegamento.cpp", "kVersionFile", "the version notice", Fit::Within, nullptr, 64 * 1024, ReadBounds::SmallState.Bytes()},
     {"core/archive/Collegamento.cpp", "kServerSettingFile", "the server's name", Fit::Within, nullptr, 253 + kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/archive/Collegamento.cpp", "WriteAtomic(path, *spare)", "the archive from its spare copy", Fit::Copy},
+    {"core/archive/Collegamento.cpp", "WriteAtomic(path, *spare, error)", "the archive from its spare copy", Fit::Copy},
     {"core/archive/Collegamento.cpp", "kUpdateFile), body", "enal\\cambiasn.qmg", Fit::Measured, "ArchiveBounds.ARebuildPastTheBoundLeavesTheArchiveReadable"},
     {"core/archive/Collegamento.cpp", "PicchettoFile(static_cast<int>(k + 1))), bodies[k]", "a published picchetto", Fit::Measured, "Collegamento.DamagedPicchettiAreRefusedBeforeAnyIsWritten"},
     {"core/archive/Collegamento.cpp", "kInstalledPicchettoFile), *bytes", "the installed picchetto", Fit::Copy},
@@ -140,13 +139,13 @@ const Row kRows[] = {
     {"platform/Sound.cpp", "setStandardOutputFile(QProcess::nullDevice())", "the sound player's output, thrown away", Fit::Unread},
     {"platform/Sound.cpp", "setStandardErrorFile(QProcess::nullDevice())", "the sound player's errors, thrown away", Fit::Unread},
     // ---- the program folder's first filling
-    {"core/app/Paths.cpp", "copy_file(it->path(), target", "the data shipped with the program", Fit::Copy},
+    {"core/app/Paths.cpp", "CopyFile(it->path(), target", "the data shipped with the program", Fit::Copy},
 };
 
 // Every form of call that writes a file. Files.cpp itself, the writers' machinery, is left out.
 const std::regex kWriter(
     // the program's own writers; the C and C++ streams and calls that open a file for writing
-    R"(files::(WriteAtomic|AppendAtomic|WriteGroupAtomic|OpenLockedTemporary)\(|std::(ofstream|fstream)\b|\b(fopen|freopen|fdopen|creat|mkstemp|mkostemp|tmpfile)\(|\bO_(WRONLY|RDWR|CREAT)\b)"
+    R"(files::(WriteAtomic|WriteAtomicMakingFolder|AppendAtomic|WriteGroupAtomic|OpenLockedTemporary|CopyFile|RenameFile)\(|std::(ofstream|fstream)\b|\b(fopen|freopen|fdopen|creat|mkstemp|mkostemp|tmpfile)\(|\bO_(WRONLY|RDWR|CREAT)\b)"
     // Qt's files opened for writing, and the Qt objects that make a file of their own as they are made
     // or opened: a temporary file opens for writing when no mode is given, a settings store writes its file
     R"(|\b(QIODevice|QIODeviceBase|QFile|QFileDevice|QSaveFile|QTemporaryFile)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b)"
@@ -169,7 +168,7 @@ std::vector<Found> WritersInTheSources() {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         const std::string source = entry.path().lexically_relative(root).generic_string();
-        if (source == "core/app/Files.cpp" || source == "core/app/Files.h") continue;
+        if (source == "core/app/Files.cpp" || source == "core/app/Files.h" || source == "core/app/FileSteps.cpp" || source == "core/app/FileSteps.h") continue;
         std::ifstream in(entry.path());
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) lines.push_back(l);

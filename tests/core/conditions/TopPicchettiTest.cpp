@@ -225,9 +225,14 @@ TEST(TopPicchetti, FullRunRewritesTheResults) {
     ASSERT_EQ(tp::ElaborateTopPicchetti(t.folder, t.input, 1, tp::kTopLastSlot, tp::kTopConditionsFile), tp::TopOutcome::Completed);
     EXPECT_EQ(t.Read("top5/top5cond.txt"), first);
 
-    tp::DeleteTopFiles(t.folder);
+    EXPECT_TRUE(tp::DeleteTopFiles(t.folder));
     EXPECT_FALSE(tp::LoadTopConditions(t.folder, 1, 0));
     EXPECT_EQ(t.Read("top5/salvacv.tx1"), "kept");
+
+    // An old ranking that cannot go would stand beside the new ones: the full run fails.
+    fs::create_directories(t.folder / "top5" / "top5cond15_2_1_13.txt" / "x");
+    EXPECT_FALSE(tp::DeleteTopFiles(t.folder));
+    EXPECT_EQ(tp::ElaborateTopPicchetti(t.folder, t.input, 1, tp::kTopLastSlot, tp::kTopConditionsFile), tp::TopOutcome::Failed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A service that fails is followed by its caller: no message of success, no next step, and nothing
 // left behind that stands for the work done. Each row makes one service fail under a real window.
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,15 +12,32 @@
 #include "../app/ShellFixture.h"
 #include "../../core/system/SystemFixture.h"
 #include "core/app/Files.h"
+#include "core/conditions/TopFivePlusFive.h"
+#include "core/conditions/TopPicchetti.h"
+#include "core/crossword/Cruciverba.h"
+#include "core/printing/SlipOrder.h"
+#include "core/shop/SplitSystem.h"
 #include "core/printing/SlipCalibrationLayout.h"
 #include "platform/printing/PrinterList.h"
+#include "ui/archive/Collegamento.h"
+#include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
+#include "ui/archive/Ricercapersonale.h"
+#include "ui/conditions/GestioneColFiltro.h"
+#include "ui/conditions/Top15.h"
+#include "ui/crossword/CruciverbaApri.h"
+#include "ui/forecast/InserisciSquPic.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/forecast/Pronostico3.h"
+#include "ui/printing/InposCedolina.h"
 #include "ui/columns/ColumnFileWindows.h"
 #include "ui/conditions/RendimentoCondizioni.h"
 #include "ui/common/Grid.h"
 #include "ui/main/QMRPelvano.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/SlipPrinting.h"
+#include "ui/shop/SlipHandOver.h"
+#include "ui/shop/SpemiRidApri.h"
 #include "ui/shop/SpemiRiduci.h"
 #include "ui/system/GestioneSistemi.h"
 
@@ -211,6 +229,302 @@ public:
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
 
+    // A folder with a file in it where the file `rel` stands: the file can be neither removed nor
+    // replaced, whoever the test runs as.
+    void Jam(const std::string& rel) {
+        std::filesystem::remove(program.ProgramFolder / rel);
+        std::filesystem::create_directories(program.ProgramFolder / rel / "x");
+    }
+    void AnswerStandardYes() {
+        ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+    }
+    void TearDown() override {
+        ui::Avviso::SetStandardAnswerProvider({});
+        ShellFixture::TearDown();
+    }
+
+    // "Elimina" in the crossword systems' list on a scheme that cannot be removed.
+    void CrosswordDeleteNotDone() {
+        ASSERT_TRUE(core::Cruciverba::SaveScheme(program.ProgramFolder, "alfa", {}));
+        ui::CruciverbaApri browser(program);
+        browser.show();
+        ASSERT_EQ(browser.MSFGestioneS->rowCount(), 1);
+        Jam("andor/alfa.sck");
+        AnswerStandardYes();
+        browser.CommGestione_Click();
+        EXPECT_TRUE(Shown("Il sistema non e stato eliminato:"));
+        EXPECT_EQ(browser.MSFGestioneS->text(0, 1), "alfa") << "the system stays listed";
+    }
+
+    // "Elimina" in the split systems' list on one that cannot be removed.
+    void SplitDeleteNotDone() {
+        core::SpemiRid2::SplitSystem split;
+        split.sistemini.resize(1);
+        ASSERT_TRUE(core::SpemiRid2::SaveSplitSystem(program.ProgramFolder, "alfa", split));
+        ui::SpemiRidApri list(program);
+        list.show();
+        ASSERT_EQ(list.MSFGestioneS->text(0, 1), "alfa");
+        Jam("piramide/alfa.ssr");
+        answers = {ui::Avviso::Yes};
+        list.CommGestione_Click();
+        EXPECT_TRUE(Shown("Il sistema non e stato eliminato:"));
+        EXPECT_EQ(list.MSFGestioneS->text(0, 1), "alfa") << "the system stays listed";
+    }
+
+    // "Elimina" of a saved picchetto of the twenty-row entry that cannot be removed.
+    void PicchettoDeleteNotDone() {
+        std::filesystem::create_directories(program.ProgramFolder / "Picchetto");
+        {
+            ui::Pronostico3 form(program);
+            form.TexSquadre[1]->setText("Juventus");
+            form.TextNumUsc[2]->setText("7");
+            form.TextNumUsc[0]->setText("12");
+            form.TextNumUsc[1]->setText("3");
+            form.TextNumUsc[3]->setText("2005");
+            form.Cancella[3]->click();
+        }
+        ASSERT_TRUE(Exists("Picchetto/P007-12-03-2005.qm2"));
+        ui::Pronostico3 again(program);
+        ASSERT_EQ(again.CambiaPicchetto->findText("007-12-03-2005"), 0);
+        Jam("Picchetto/P007-12-03-2005.qm2");
+        answers = {ui::Avviso::Yes};
+        again.Delete();
+        EXPECT_TRUE(Shown(QString::fromUtf8("Il picchetto non è stato eliminato:")));
+        EXPECT_EQ(again.CambiaPicchetto->findText("007-12-03-2005"), 0) << "the picchetto stays listed";
+    }
+
+    // "Elimina" of a personal archive that cannot be removed.
+    void PersonalArchiveDeleteNotDone() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "mio.cna") << "035 31-08-2008 1111111111111\r\n";
+        ui::Ricercapersonale w(program);
+        w.show();
+        w.LoadArchive("mio");
+        Jam("enal/mio.cna");
+        answers = {ui::Avviso::Yes};
+        w.DeleteArchive();
+        EXPECT_TRUE(Shown("L'archivio non e stato eliminato:"));
+        EXPECT_GE(w.DataSchede->findText("mio"), 0) << "the archive stays listed";
+    }
+
+    // "Impostazione Archivio:": "Elimina Archivio" on an archive that cannot be removed.
+    void ArchiveDeleteNotDone() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "mio.cna") << "035 31-08-2008 1111111111111\r\n";
+        ui::ProArchivio w(program, [] {});
+        w.show();
+        w.ComboS2->setCurrentText("mio");
+        Jam("enal/mio.cna");
+        answers = {ui::Avviso::Yes};
+        w.Delete();
+        EXPECT_TRUE(Shown("L'archivio non e stato eliminato:"));
+    }
+
+    // "Crea Archivio" where the file cannot be made (its name leads into a folder that is not there).
+    void ArchiveCreateNotDone() {
+        std::filesystem::create_symlink(program.ProgramFolder / "nessuna" / "cartella", program.ProgramFolder / "enal" / "nuovo.cna");
+        ui::ProArchivio w(program, [] {});
+        w.show();
+        w.Text1->setText("nuovo");
+        answers = {ui::Avviso::Yes};
+        w.Create();
+        EXPECT_TRUE(Shown("Impossibile creare l'archivio."));
+    }
+
+    // "Cambio Archivio" whose choice cannot be stored.
+    void ArchiveChangeNotStored() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "mio.cna") << "035 31-08-2008 1111111111111\r\n";
+        int selections = 0;
+        ui::ProArchivio w(program, [&] { ++selections; });
+        w.show();
+        Jam("enal/Archivi.txt");
+        w.ComboS1->setCurrentText("mio");
+        answers = {ui::Avviso::Yes};
+        w.Change();
+        EXPECT_TRUE(Shown("L'archivio non e stato cambiato:"));
+        EXPECT_EQ(program.settings.ArchiveName, "archivio");
+        EXPECT_EQ(w.ComboS1->currentText(), "archivio") << "the list shows the archive still in use";
+        EXPECT_EQ(selections, 0);
+    }
+
+    // "Azzera Nomi Sistemi" whose counter file cannot be replaced.
+    void SlipCounterNotReset() {
+        program.picchetto.PicchettoContestNumber = "21";
+        program.tables.SystemNameCounter = 57;
+        ASSERT_TRUE(core::MovimDeiForm::SaveSlipCounter(program, 21));
+        Jam("giocate/21c.txt");
+        answers = {ui::Avviso::Yes};
+        ui::AskResetSlipCounter(program, nullptr);
+        EXPECT_TRUE(Shown("Il contatore dei nomi non e stato salvato:"));
+        EXPECT_EQ(program.tables.SystemNameCounter, 57) << "the names go on from the stored counter";
+    }
+
+    // The shop's print hand-over: the slip order of the last print that cannot go, then rows that
+    // cannot be stored.
+    void HandOver(const char* jammed, const char* said) {
+        program.system.MatchCount = 13;
+        ui::SlipHandOver handOver;
+        handOver.RowLines.push_back("1111111111111");
+        handOver.ColumnCount = 1;
+        handOver.Number = 5;
+        Jam(jammed);
+        int dialogs = 0;
+        ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
+        EXPECT_TRUE(Shown(said));
+        EXPECT_EQ(dialogs, 0) << "nothing is printed";
+    }
+    void HandOverSlipOrderKept() { HandOver("giocate/cedolina.txt", "Impossibile scrivere il file della schedina:"); }
+    void HandOverRowsNotSaved() { HandOver("qmr/N5.ss2", "Le righe del sistema non sono state salvate:"); }
+
+    // A new picchetto saved from the forecast ("Inserisci Squadre"), with its rank files or the old
+    // rankings in the way.
+    void NewPicchetto(const char* jammed, const char* said) {
+        ui::Pronostico forecast(program);
+        forecast.SetMatchCountText(9);
+        ui::InserisciSquPic form(program, &forecast);
+        form.TexSquadre[1]->setText("Roma");
+        form.TextNumUsc[2]->setText("7");
+        form.TextNumUsc[0]->setText("12");
+        form.TextNumUsc[1]->setText("3");
+        form.TextNumUsc[3]->setText("2005");
+        Jam(jammed);
+        form.Cancella[0]->click();
+        EXPECT_TRUE(Exists("Picchetto9/P007-12-03-2005.qm2")) << "the picchetto itself was saved";
+        EXPECT_TRUE(Shown(said));
+    }
+    void RankFilesNotWritten() { NewPicchetto("Picchetto9/ter.ter", "File delle classifiche del picchetto non salvato:"); }
+    void OldRankingsKept() { NewPicchetto("top5/top5cond.txt", "Le classifiche del picchetto precedente non sono state eliminate:"); }
+
+    // The system's participants sheet that cannot be removed after its system went.
+    void ParticipantsSheetKept() {
+        systemtest::SaveColumnSystem(program.ProgramFolder, "colonne", "Con colonne", 7);
+        std::ofstream(program.ProgramFolder / "qmr" / "colonne.par") << "partecipanti";
+        ui::GestioneSistemi manager(program);
+        manager.show();
+        manager.MSFGestioneS->setCurrentCell(0, 1);
+        ui::Avviso::SetAnswerProvider([this](ui::Avviso& box) {
+            boxes.push_back({box.code(), box.windowTitle(), {box.lineText(1), box.lineText(2), box.lineText(3), box.lineText(4)}, 0});
+            // Asked once the system has gone: the sheet is made to stay.
+            if (box.windowTitle() == "Scheda Partecipanti:") Jam("qmr/colonne.par");
+            if (box.windowTitle() != "Avviso:") box.press(ui::Avviso::Yes);
+        });
+        manager.CommGestione->click();
+        EXPECT_FALSE(Exists("qmr/colonne.sse"));
+        EXPECT_TRUE(Shown("La scheda non e stata eliminata:"));
+    }
+
+    // The receipt's captions of the category left, whose catalogue cannot be replaced.
+    void ReceiptCatalogueNotWritten() {
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
+        ui::InposCedolina w(program, nullptr);
+        w.ChangeCategory("Natale");
+        ASSERT_EQ(w.ReceiptCategory, "Natale\\");
+        Jam("Immagini/Natale/cartac.txt");
+        const QStringList categories = [&] {
+            QStringList all;
+            for (int i = 0; i < w.List3->count(); ++i) all << w.List3->item(i)->text();
+            return all;
+        }();
+        const auto other = std::find_if(categories.begin(), categories.end(), [](const QString& c) { return c != "Natale"; });
+        ASSERT_NE(other, categories.end());
+        w.ChangeCategory(*other);
+        EXPECT_TRUE(Shown("Le impostazioni della cedolina non sono state salvate:"));
+    }
+
+    // "inserisci Picchetto Selezionato" whose copy cannot be written.
+    void PicchettoNotInstalled() {
+        QByteArray body;
+        for (int m = 0; m < 20; ++m) body += QByteArray::number(40 + m) + " 30 " + QByteArray::number(30 - m) + "\r\n";
+        for (int m = 0; m < 20; ++m) body += "Casa" + QByteArray::number(m) + "\r\n";
+        for (int m = 0; m < 20; ++m) body += "Ospite" + QByteArray::number(m) + "\r\n";
+        body += "14\r\n14-09-2008\r\n";
+        for (int k = 1; k <= 3; ++k) {
+            std::filesystem::create_directories(program.ProgramFolder / "Picchetto");
+            std::ofstream(program.ProgramFolder / "Picchetto" / ("cambia" + std::to_string(k) + ".qmg"), std::ios::binary) << body.toStdString();
+        }
+        Jam("Picchetto/picchetto20.qmg");
+        ui::Collegamento w(program, {});
+        w.show();
+        w.ShowDownloadedPicchetti();
+        w.Option1[0]->click();
+        w.Command3->click();
+        EXPECT_TRUE(Shown("Il picchetto non e stato installato:"));
+        EXPECT_TRUE(w.isVisible()) << "the window stays for another choice";
+    }
+
+    // The closing of "Collegamento" puts the spare copy over an archive that lost its contents, on a
+    // full disk.
+    void EmptyArchiveNotRestored() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna");
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cnn") << "035 31-08-2008 1111111111111\r\n";
+        ui::Collegamento w(program, {});
+        w.show();
+        {
+            const test::FullDisk full;
+            w.close();
+        }
+        EXPECT_TRUE(Shown("L'archivio non e stato ripristinato:"));
+        EXPECT_EQ(Read("enal/archivio.cna"), "");
+    }
+
+    // "Elimina" of a saved Top 10 record whose files cannot be replaced.
+    void TopRecordDeleteNotDone() {
+        core::conditions::TopCounts counts;
+        for (int slot = 1; slot <= 97; ++slot) counts.Conditions[static_cast<std::size_t>(slot)][3] = 50;
+        std::filesystem::create_directories(program.ProgramFolder / "top5");
+        std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary)
+            << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
+        std::string ranks;
+        for (int f = 1; f <= core::Top15::kFeatures; ++f) ranks += " 1 ";
+        std::ofstream(program.ProgramFolder / "top5/salvacv.tx1", std::ios::binary) << ranks + "\r\n23/07\r\n" + ranks + "\r\n30/07\r\n";
+        ui::Top15 w(program);
+        ASSERT_TRUE(w.loaded());
+        ASSERT_GE(w.statisticsGrid()->columnCount(), 2);
+        w.statisticsGrid()->setCurrentCell(0, 1);
+        Jam("top5/salvacv.tx2");
+        answers = {ui::Avviso::Yes};
+        w.button(7)->click();
+        EXPECT_TRUE(Shown("Statistiche non eliminate:"));
+    }
+
+    // "Elimina" in the list of matrices on one that cannot be removed.
+    void MatrixDeleteNotDone() {
+        Touch("andor/altra.cac");
+        ui::GestioneColFiltro d(program, ".cac");
+        ASSERT_EQ(d.entries(), 1);
+        Jam("andor/altra.cac");
+        AnswerStandardYes();
+        d.deleteCurrent();
+        EXPECT_TRUE(Shown("La matrice non e stata eliminata:"));
+        EXPECT_EQ(d.entries(), 1) << "the matrix stays listed";
+    }
+
+    // "Adotta" of a fitted system whose rows cannot be stored under the system's name.
+    void AdoptedRowsNotSaved() {
+        program.system.SystemName = "prova";
+        auto w = ReadyMadeSystem();
+        Jam("qmr/prova.ss2");
+        w->CommRid_Click(1);
+        EXPECT_TRUE(Shown("Le righe del sistema non sono state salvate:"));
+        EXPECT_TRUE(w->isVisible()) << "the window stays: nothing was adopted";
+    }
+
+    // The program's exit on a full disk: its settings files cannot be written.
+    void ExitFilesNotWritten() {
+        ui::QMRPelvano window(program);
+        window.show();
+        {
+            const test::FullDisk full;
+            window.close();
+        }
+        EXPECT_TRUE(Shown("Le impostazioni non sono state salvate:"));
+    }
+
     // "Importa colonne" adding to the current system, whose file cannot be replaced.
     void ImportNotSaved() {
         program.system.MatchCount = 3;
@@ -240,6 +554,26 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
     {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
+    {"deletion of a crossword system (CruciverbaApri::CommGestione_Click)", &FailureFollowed::CrosswordDeleteNotDone},
+    {"deletion of a split system (SpemiRidApri::CommGestione_Click)", &FailureFollowed::SplitDeleteNotDone},
+    {"deletion of a saved picchetto (PicchettoEntryForm::Delete)", &FailureFollowed::PicchettoDeleteNotDone},
+    {"deletion of a personal archive (Ricercapersonale::DeleteArchive)", &FailureFollowed::PersonalArchiveDeleteNotDone},
+    {"deletion of an archive (ProArchivio::Delete)", &FailureFollowed::ArchiveDeleteNotDone},
+    {"creation of an archive (ProArchivio::Create)", &FailureFollowed::ArchiveCreateNotDone},
+    {"change of archive not stored (ProArchivio::Change)", &FailureFollowed::ArchiveChangeNotStored},
+    {"reset of the slip names' counter (AskResetSlipCounter)", &FailureFollowed::SlipCounterNotReset},
+    {"slip order of the last print kept (HandOverToSlipPrinting)", &FailureFollowed::HandOverSlipOrderKept},
+    {"rows of a shop print not stored (HandOverToSlipPrinting)", &FailureFollowed::HandOverRowsNotSaved},
+    {"rank files of a new picchetto (InserisciSquPic::afterSave)", &FailureFollowed::RankFilesNotWritten},
+    {"rankings of the old picchetto (InserisciSquPic::saveOnClose)", &FailureFollowed::OldRankingsKept},
+    {"participants sheet of a deleted system (GestioneSistemi::AskDeleteParticipantsSheet)", &FailureFollowed::ParticipantsSheetKept},
+    {"receipt picture catalogue (InposCedolina::SavePictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotWritten},
+    {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
+    {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
+    {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
+    {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
+    {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
+    {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
 };
 
 TEST_P(FailureFollowed, NoCallerGoesOnAfterAFailedService) {
