@@ -91,12 +91,12 @@ bool Activate(QWidget& w) {
 
 // A table's window shown and active, owned here unless a window of the program holds it, with the
 // clicks of its buttons counted (none when it did not become active).
-struct Shown {
+struct CountedShow {
     std::unique_ptr<QWidget> owned;
     QStringList* clicked = nullptr;
 };
-Shown ShowCounting(QWidget* w) {
-    Shown shown{std::unique_ptr<QWidget>(w->parentWidget() ? nullptr : w)};
+CountedShow ShowCounting(QWidget* w) {
+    CountedShow shown{std::unique_ptr<QWidget>(w->parentWidget() ? nullptr : w)};
     if (Activate(*w)) shown.clicked = CountClicks(*w);
     return shown;
 }
@@ -280,7 +280,7 @@ TEST_F(DefaultButtons, EnterReachesTheNamedDefaultFromEveryControl) {
     for (const auto& d : windows) {
         SCOPED_TRACE(d.window);
         QWidget* w = d.open();
-        const Shown shown = ShowCounting(w);
+        const CountedShow shown = ShowCounting(w);
         ASSERT_NE(shown.clicked, nullptr) << "not active";
         QStringList& clicked = *shown.clicked;
         int reached = 0;
@@ -320,7 +320,7 @@ TEST_F(DefaultButtons, AFocusedButtonTakesEnterInEveryWindow) {
     for (const auto& d : windows) {
         SCOPED_TRACE(d.window);
         QWidget* w = d.open();
-        const Shown shown = ShowCounting(w);
+        const CountedShow shown = ShowCounting(w);
         ASSERT_NE(shown.clicked, nullptr) << "not active";
         QStringList& clicked = *shown.clicked;
         int buttons = 0;

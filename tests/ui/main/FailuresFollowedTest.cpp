@@ -364,12 +364,13 @@ public:
     }
 
     // The shop's print hand-over: the slip order of the last print that cannot go, then rows that
-    // cannot be stored.
+    // cannot be stored. The record is an integral system (one multi-sign row): only such rows are
+    // stored for the printing, a reduced system's columns are merged afresh in memory.
     void HandOver(const char* jammed, const char* said) {
         program.system.MatchCount = 13;
         ui::SlipHandOver handOver;
-        handOver.RowLines.push_back("1111111111111");
-        handOver.ColumnCount = 1;
+        handOver.RowLines.push_back("3111111111111");
+        handOver.ColumnCount = 2;
         handOver.Number = 5;
         Jam(jammed);
         int dialogs = 0;
