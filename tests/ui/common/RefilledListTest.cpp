@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -25,11 +26,13 @@
 #include "ui/shop/SpemiRidApri.h"
 #include "ui/shop/SpemiRiduci.h"
 #include "ui/system/GestioneSistemi.h"
+#include "ui/system/Importa.h"
 
 namespace {
 
 class RefilledList : public test::ShellFixture {
 protected:
+    QTemporaryDir emptyDrive;  // a drive that holds no system
     static void TypePick(ui::SpemiRiduci& w, int m, const char* keys) { readymade::TypePick(w, m, keys); }
     // 13 matches, one triple and two doubles: the key "T01D02".
     std::unique_ptr<ui::SpemiRiduci> ReducedOnT01D02() {
@@ -142,6 +145,19 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
              EXPECT_EQ(w->Text1->text(), "unica");
              answers = {1};
              QTest::mouseClick(w->CommGestione, Qt::LeftButton);
+             ui::Grid* list = w->MSFGestioneS;
+             return Refilled{std::move(w), list};
+         }},
+        {"systems to copy, listed for the other direction", [this] {
+             systemtest::SaveColumnSystem(program.ProgramFolder, "alfa", "Uno", 7);
+             systemtest::SaveColumnSystem(program.ProgramFolder, "beta", "Due", 7);
+             auto w = std::make_unique<ui::Importa>(program, nullptr, QStringList{emptyDrive.path()});
+             w->show();
+             ClickCell(*w->MSFGestioneS, 1, 1);
+             EXPECT_EQ(w->Text1->text(), "beta");
+             w->Option1[1]->click();
+             EXPECT_EQ(w->MSFGestioneS->text(0, 1), "") << "the drive's list holds no name of the folder's";
+             EXPECT_EQ(w->Text1->text(), "");
              ui::Grid* list = w->MSFGestioneS;
              return Refilled{std::move(w), list};
          }},
