@@ -65,6 +65,8 @@ int SavedFileList::currentRow() const { return std::max(grid_.row(), 0); }
 
 bool SavedFileList::dropCurrentRow() {
     if (state() != "Ancora") {
+        // The emptied row stays current: the owner's rule shows it empty, as the actions now find it.
+        const Grid::Refill hold(grid_);
         for (int c = 0; c < 3; ++c) grid_.setText(currentRow(), c, "");
         return false;
     }

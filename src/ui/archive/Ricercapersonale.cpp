@@ -172,6 +172,8 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     });
     connect(ComCreaArchivio, &QPushButton::clicked, this, [this] {
         File1->clear();
+        // The list listed afresh has no file chosen: the button that loads the chosen one waits for a click.
+        ComCrea->hide();
         const QDir qmr(QString::fromStdString(program_.PathOf(core::paths::kQmr).string()));
         File1->addItems(qmr.entryList({"*.cna"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
         File1->show();

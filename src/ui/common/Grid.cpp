@@ -312,6 +312,8 @@ void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {
     const int first = fixedRows_;
     const int last = rowCount() - (keepLastRow ? 1 : 0);
     if (col < 0 || col >= columnCount() || last - first < 2) return;
+    // The current cell keeps its place while another entry comes into its row.
+    const Refill hold(*this);
     std::vector<int> order(static_cast<std::size_t>(last - first));
     std::iota(order.begin(), order.end(), first);
     std::vector<double> key(static_cast<std::size_t>(rowCount()));
@@ -333,8 +335,19 @@ void Grid::sortNumeric(int col, bool ascending, bool keepLastRow) {
             if (rows[i][static_cast<std::size_t>(c)]) setItem(first + static_cast<int>(i), c, rows[i][static_cast<std::size_t>(c)]);
 }
 
-Grid::BulkUpdate::BulkUpdate(Grid& grid)
-    : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()), row_(grid.currentRow()), col_(grid.currentColumn()) {
+QStringList Grid::entryOf(int row) const {
+    QStringList entry;
+    if (row < 0 || row >= rowCount()) return entry;
+    entry.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c) entry.push_back(text(row, c));
+    return entry;
+}
+
+Grid::BulkUpdate::BulkUpdate(Grid& grid) : BulkUpdate(grid, false) {}
+
+Grid::BulkUpdate::BulkUpdate(Grid& grid, bool refill)
+    : grid_(grid), updates_(grid.updatesEnabled()), signals_(grid.signalsBlocked()), refill_(refill),
+      row_(grid.currentRow()), col_(grid.currentColumn()), entry_(grid.entryOf(grid.currentRow())) {
     grid_.setUpdatesEnabled(false);
     grid_.blockSignals(true);
 }
@@ -342,9 +355,17 @@ Grid::BulkUpdate::BulkUpdate(Grid& grid)
 Grid::BulkUpdate::~BulkUpdate() {
     grid_.blockSignals(signals_);
     grid_.setUpdatesEnabled(updates_);
+    const bool refilled = refill_ || grid_.refilled_;
+    if (signals_) {
+        // An outer hold tells the window once it is released.
+        grid_.refilled_ = refilled;
+        return;
+    }
+    grid_.refilled_ = false;
+    const int row = grid_.currentRow(), col = grid_.currentColumn();
     // The window's rule for its current cell runs for a move made while the signals were held too.
-    if (!signals_ && (grid_.currentRow() != row_ || grid_.currentColumn() != col_))
-        emit grid_.currentMoved(grid_.currentRow(), grid_.currentColumn(), row_, col_);
+    if (row != row_ || col != col_) emit grid_.currentMoved(row, col, row_, col_);
+    else if (refilled && row >= 0 && grid_.entryOf(row) != entry_) emit grid_.currentMoved(row, col, row, col);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 // the grid's own colour.
 #include <QColor>
 #include <QHash>
+#include <QStringList>
 #include <QTableWidget>
 #include <initializer_list>
 #include <vector>
@@ -91,17 +92,30 @@ public:
         ~BulkUpdate();
         BulkUpdate(const BulkUpdate&) = delete;
         BulkUpdate& operator=(const BulkUpdate&) = delete;
+    protected:
+        BulkUpdate(Grid& grid, bool refill);
     private:
         Grid& grid_;
         bool updates_;
         bool signals_;
+        bool refill_;
         int row_, col_;
+        QStringList entry_;  // the current row's texts when the hold began
+    };
+    // A bulk update that puts other entries in the rows (a new listing, a sort). A current cell that
+    // stays where it was while its row now holds another entry is told as a move onto itself, so the
+    // window's rule shows and enables what its actions will take from that row. A refill held inside
+    // another bulk update is told when the outer one is released.
+    class Refill : public BulkUpdate {
+    public:
+        explicit Refill(Grid& grid) : BulkUpdate(grid, true) {}
     };
 
 signals:
     void cellClickedAt(int row, int col);
-    // The current cell changed, whoever moved it: the user, Qt, or the window's own setCurrent. A
-    // window whose rule runs on every change of the current cell binds it here.
+    // The current cell changed, whoever moved it: the user, Qt, or the window's own setCurrent; or a
+    // refill put another entry in its row (previous cell = current cell). A window whose rule runs on
+    // every change of the current cell binds it here.
     void currentMoved(int row, int col, int previousRow, int previousCol);
     // A key pressed with a current cell; Qt::Key values with the text of the key.
     void keyPressed(int key, const QString& text);
@@ -136,6 +150,8 @@ private:
     QHash<int, Qt::Alignment> colAlignments_;
     QHash<int, int> widthCaps_;  // pixels
     std::vector<int> keptKeys_;
+    QStringList entryOf(int row) const;
+    bool refilled_ = false;  // a refill held inside another bulk update, told at its release
 };
 
 }  // namespace ui

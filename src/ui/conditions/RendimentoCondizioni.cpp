@@ -567,8 +567,9 @@ void GestioneCondiz::Delete() {
     if (g.rowCount() > 1) {
         RemoveSchedaRow();
     } else {
+        // The emptied row stays current: its rule shows it empty, as "Apri" now finds it.
+        const Grid::Refill hold(g);
         for (int c = 0; c < 3; ++c) g.setText(r, c, QString());
-        Text1->clear();
     }
 }
 

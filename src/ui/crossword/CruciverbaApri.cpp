@@ -114,17 +114,21 @@ void CruciverbaApri::rowChanged() {
 
 void CruciverbaApri::LoadPreview() {
     const QString name = MSFGestioneS->text(list_->currentRow(), 1);
-    if (name.isEmpty()) return;
-    const auto read = C::LoadScheme(program_.ProgramFolder, name.toStdString() + ".sck");
-    if (!read.scheme) return;
-    preview_ = *read.scheme;
+    if (name.isEmpty()) {
+        // The list's emptied row (its last scheme deleted) previews what an empty list opens with.
+        preview_ = {};
+    } else {
+        const auto read = C::LoadScheme(program_.ProgramFolder, name.toStdString() + ".sck");
+        if (!read.scheme) return;
+        preview_ = *read.scheme;
+    }
     const auto& l = preview_.Lines;
     Checkdiagonali->setChecked(l.DiagonalsInPlay == 1);
     CheckDV[1]->setChecked(l.HorizontalsInPlay == 1);
     CheckDV[0]->setChecked(l.VerticalsInPlay == 1);
     CheckNome->setChecked(preview_.Il9Participation == 2);
     Checkil9Uguali->setChecked(preview_.Il9OncePerEqualColumns == 2);
-    setWindowTitle("Apri Sistema   = " + name + ".sck");
+    setWindowTitle(name.isEmpty() ? QString("Apri Schema Cruciverba:") : "Apri Sistema   = " + name + ".sck");
 }
 
 void CruciverbaApri::ShowPreview() {

@@ -259,6 +259,9 @@ bool SpemiRiduci::eventFilter(QObject* watched, QEvent* event) {
 void SpemiRiduci::pickEdited(int) {
     bool all = true;
     for (int m = 1; m <= n_; ++m) all = all && !TexPicche[static_cast<std::size_t>(m)]->text().trimmed().isEmpty();
+    // New picks leave no row chosen: the actions wait for a click, which any row of the list,
+    // the one current before included, then is.
+    MSFlexRid2->setCurrent(-1, -1);
     MSFlexRid2->setEnabled(all);
     if (all) CountForecastSigns();
     setActionsEnabled(false);
@@ -285,16 +288,17 @@ void SpemiRiduci::CountForecastSigns() {
 
 void SpemiRiduci::ListMatchingSystems() {
     const auto rows = S::FillSystemList(program_.ProgramFolder, S::CatalogueKey(CurrentPicks(), n_), n_, program_.settings.ColumnPrice);
-    Grid::BulkUpdate hold(*MSFlexRid2);
+    readyColumns_ = 0;
+    fitted_.clear();
+    // A current row that now holds another entry is chosen afresh: the counters, the guarantee and
+    // the buttons follow the entry that the actions will print, list or adopt.
+    const Grid::Refill hold(*MSFlexRid2);
     MSFlexRid2->setRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
     for (int c = 0; c < 7; ++c) MSFlexRid2->setText(1, c, "");
     for (std::size_t r = 0; r < rows.size(); ++r) {
         MSFlexRid2->setRowHeightTwips(static_cast<int>(r) + 1, 300);
         for (int c = 0; c < 7; ++c) MSFlexRid2->setText(static_cast<int>(r) + 1, c, Q(rows[r][static_cast<std::size_t>(c)]));
     }
-    guaranteeCode_ = 0;
-    readyColumns_ = 0;
-    fitted_.clear();
 }
 
 void SpemiRiduci::rowChosen(int row, int col, int previousRow, int previousCol) {
@@ -314,6 +318,7 @@ bool SpemiRiduci::loadSelectedSystem() {
     QString name = MSFlexRid2->text(row, 6);
     if (name.size() <= 4) return false;
     name.chop(4);
+    guaranteeCode_ = S::GuaranteeCodeOf({MSFlexRid2->text(row, 0).toStdString()}, n_);
     program_.readyReduced.Clear();
     readyColumns_ = core::Multiuso::ReadReducedSystemFile(program_.ProgramFolder, name.toStdString(),
                                                            TypedNumber<int>(MSFlexRid2->text(row, 2)).value_or(0),

@@ -365,14 +365,14 @@ void GestioneSistemi::AskDeleteParticipantsSheet(const std::string& name) {
 
 void GestioneSistemi::RemoveSelectedRow() {
     const int row = MSFGestioneS->row() < 0 ? 0 : MSFGestioneS->row();
-    filling_ = true;
     if (MSFGestioneS->rowCount() <= 1) {
+        // The emptied row stays current: its rule shows it empty, as "Apri" and "Elimina" now find it.
+        const Grid::Refill hold(*MSFGestioneS);
         for (int c = 0; c < 3; ++c) MSFGestioneS->setText(row, c, {});
         if (QTableWidgetItem* cell = MSFGestioneS->item(row, 0)) cell->setToolTip({});
-        filling_ = false;
-        Text1->clear();
         return;
     }
+    filling_ = true;
     MSFGestioneS->removeRow(row);
     filling_ = false;
     const int next = std::min(row, MSFGestioneS->rowCount() - 1);

@@ -46,7 +46,6 @@ private:
     QString chosenDrive() const;
 
     core::Program& program_;
-    bool busy_ = false;
 };
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
+#include "ReadyMadePicks.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 #include "core/system/ForecastDisplay.h"
@@ -41,20 +42,8 @@ protected:
         WriteRankFiles(matches);
         ui::InstallReducedSystemsWindow(*window, program);
     }
-    void CopyCatalogue() {
-        std::filesystem::create_directories(program.ProgramFolder / "Ridotti");
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VREL_DATA) / "Ridotti"))
-            std::filesystem::copy_file(e.path(), program.ProgramFolder / "Ridotti" / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    // Types a pick into box m as keys, after emptying it.
-    static void TypePick(ui::SpemiRiduci& w, int m, const char* keys) {
-        auto* box = w.TexPicche[static_cast<std::size_t>(m)];
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, keys);
-    }
+    void CopyCatalogue() { readymade::CopyCatalogue(program.ProgramFolder); }
+    static void TypePick(ui::SpemiRiduci& w, int m, const char* keys) { readymade::TypePick(w, m, keys); }
     std::unique_ptr<ui::QMRPelvano> window;
 };
 
