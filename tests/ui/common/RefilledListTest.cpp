@@ -62,7 +62,7 @@ protected:
 
 // What a window shows and lets the user press: texts, titles, enabled and visible controls, and
 // the cells of its grids.
-QStringList Shown(QWidget& window) {
+QStringList ShownTexts(QWidget& window) {
     QStringList seen{window.windowTitle()};
     for (QWidget* w : window.findChildren<QWidget*>()) {
         const QString at = w->objectName() + " ";
@@ -182,10 +182,10 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
         if (!r.action) {
             auto* grid = static_cast<ui::Grid*>(r.list);
             ASSERT_GE(grid->row(), 0);
-            const QStringList shown = Shown(*r.window);
+            const QStringList shown = ShownTexts(*r.window);
             // Choosing the current row again, as its rule would on a move.
             emit grid->currentMoved(grid->row(), grid->col(), grid->row(), grid->col());
-            EXPECT_EQ(shown, Shown(*r.window));
+            EXPECT_EQ(shown, ShownTexts(*r.window));
             continue;
         }
         const auto usable = [&] { return r.action->isEnabled() && r.action->isVisibleTo(r.window.get()); };
