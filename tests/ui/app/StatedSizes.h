@@ -225,6 +225,8 @@ inline const std::vector<Overlay>& Overlays() {
         {"receipt layout", "Frame12X", "LabCondCostoX"},
         // The share block, while it shows, hides the total cost under it.
         {"receipt layout", "Frame4X", "LabCondCostoX"},
+        // The participants' cell editor opens on the cell it edits, over the grid, while it holds the focus.
+        {"participants", "Text1", "MSFlNomiClienti"},
     };
     return rows;
 }
