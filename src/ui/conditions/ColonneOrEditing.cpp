@@ -44,6 +44,9 @@ private:
 void ColonneOr::InstallEditingInputs() {
     CellInput{{}, {}, [this](int, int c, Qt::MouseButtons buttons) { dragPoints(c - 1, buttons); }, [this](QChar k) { typePointsKey(k); }}
         .installOn(MSFlCondizione_, this);
+    // The strip's cursor follows the pointer with no button held too, so a key typed next marks
+    // the value under it.
+    MSFlCondizione_->viewport()->setMouseTracking(true);
     CellInput{{}, {}, {}, [this](QChar) { clickOrCount(MSFQuadro_->col()); }}.installOn(MSFQuadro_, this);
     MSFGrande_->viewport()->installEventFilter(new RightRelease(this, MSFGrande_, [this](int r, int c) { rightClickCell(r + 1, c + 1); }));
 }

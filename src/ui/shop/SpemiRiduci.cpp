@@ -243,6 +243,8 @@ bool SpemiRiduci::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
         key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return false;
+    // Only what a key types is judged: Home, End and the other keys that type nothing keep their own meaning.
+    if (key->text().isEmpty()) return false;
     QString t = key->text().toLower();
     if (t != "1" && t != "2" && t != "x") return true;
     auto* box = TexPicche[static_cast<std::size_t>(m)];

@@ -361,6 +361,25 @@ TEST_F(ColonneOrWindow, ARightClickLeavesTheColumnShownBefore) {
     w.button(4)->click();
 }
 
+// The points strip's cursor follows the pointer with no button held, and a key then marks the
+// value under the pointer.
+TEST_F(ColonneOrWindow, ThePointsCursorFollowsThePointer) {
+    Box(1, 1);
+    ui::ColonneOr w(program);
+    w.show();
+    QApplication::processEvents();
+    w.selectCell(1, 1);
+    ui::Grid& strip = *w.pointsStrip();
+    strip.setCurrent(0, 1);
+    QTest::mouseMove(strip.viewport(), strip.visualItemRect(strip.item(0, 5)).center());
+    EXPECT_EQ(strip.col(), 5);
+    strip.setFocus();
+    QTest::keyClick(&strip, Qt::Key_Space);
+    EXPECT_EQ(w.session().accepted(1, 4), 1) << "value 4, the one under the pointer";
+    EXPECT_EQ(w.session().accepted(1, 0), 0);
+    w.button(4)->click();
+}
+
 TEST_F(ColonneOrWindow, StatisticsOfTheColumnUnderTheCursor) {
     auto& sys = program.system;
     sys.MatchCount = 14;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <fstream>
@@ -113,6 +114,28 @@ TEST_F(FuturoWindows, OpensFromTheListPaintsCellsAndKeepsThemOnOk) {
     EXPECT_EQ(s.FuturoChoice1, 12);
     EXPECT_EQ(s.ConditionActive[115], 1);
     EXPECT_TRUE(s.SystemModified);
+}
+
+// The pointer over a rank, no button held, takes the keys with it: the grid gets the focus and the
+// rank under the pointer becomes current, so the key released next sets that rank; over the heading
+// the focus stays where it was.
+TEST_F(FuturoWindows, ThePointerTakesTheKeysToTheRankUnderIt) {
+    ui::Futuro w(program);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ui::Grid& g = *w.grid();
+    QPushButton* elsewhere = w.button(4);
+    const auto centre = [&g](int row) { return g.visualItemRect(g.item(row, 1)).center(); };
+    elsewhere->setFocus();
+    QTest::mouseMove(g.viewport(), centre(0));
+    EXPECT_TRUE(elsewhere->hasFocus()) << "the heading takes nothing";
+    QTest::mouseMove(g.viewport(), centre(6));
+    ASSERT_TRUE(g.hasFocus());
+    EXPECT_EQ(g.row(), 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+    EXPECT_EQ(g.backColour(6, 1), cc::kCellRecovery);
+    EXPECT_EQ(g.backColour(1, 1), 0);
 }
 
 TEST_F(FuturoWindows, TooFewMatchesOpenNothing) {

@@ -106,7 +106,11 @@ TEST_F(ReducedWindows, ReadyMadeSystemIsListedPricedAndPrinted) {
     EXPECT_EQ(w.TexPicche[1]->text(), "x21");
     TypePick(w, 2, "1x1");  // the second "1" is dropped
     EXPECT_EQ(w.TexPicche[2]->text(), "1x");
-    TypePick(w, 3, "21");
+    // Home moves within the box as in any box: the sign typed next comes first.
+    TypePick(w, 3, "1");
+    QTest::keyClick(w.TexPicche[3], Qt::Key_Home);
+    QTest::keyClicks(w.TexPicche[3], "2");
+    EXPECT_EQ(w.TexPicche[3]->text(), "21");
     TypePick(w, 4, "x2");
     TypePick(w, 5, "12");
     EXPECT_EQ(w.Labba[6]->text(), "4");
