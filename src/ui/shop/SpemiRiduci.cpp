@@ -229,11 +229,17 @@ S::Picks SpemiRiduci::CurrentPicks() const {
 }
 
 bool SpemiRiduci::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return QDialog::eventFilter(watched, event);
     int m = 0;
     for (int i = 1; i <= S::kPickRows; ++i)
         if (watched == TexPicche[static_cast<std::size_t>(i)]) m = i;
     if (m == 0) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        // Any key that comes up in a pick box, one that changed nothing or brought the focus here
+        // included, takes the picks afresh: the actions wait for a row to be chosen again.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) pickEdited(m);
+        return false;
+    }
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         const int next = key->key() == Qt::Key_Up ? (m == 1 ? n_ : m - 1) : (m == n_ ? 1 : m + 1);

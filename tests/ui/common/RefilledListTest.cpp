@@ -198,6 +198,41 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
 
 // The issue's own case: at 13 matches a ticked fixed box refills the list under a chosen row; the
 // receipt printed afterwards is that of the entry the window shows.
+// Any key that comes up in a pick box, whether or not it changes the pick, leaves the actions off
+// until a row of the list is chosen again, the row current before included.
+TEST_F(RefilledList, AnyKeyInAPickBoxWaitsForARowAgain) {
+    const struct {
+        const char* what;
+        int box;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"an arrow along the text", 2, Qt::Key_Left, Qt::NoModifier},
+        {"Home", 2, Qt::Key_Home, Qt::NoModifier},
+        {"a sign the box already holds", 2, Qt::Key_1, Qt::NoModifier},
+        {"a key the box refuses", 2, Qt::Key_7, Qt::NoModifier},
+        {"Shift alone", 2, Qt::Key_Shift, Qt::ShiftModifier},
+        {"Down to the next box", 2, Qt::Key_Down, Qt::NoModifier},
+    };
+    auto w = ReducedOnT01D02();
+    ui::Grid& list = *w->MSFlexRid2;
+    const int row = RowOf(list, "AT01D02E00N3.cna", 6);
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        ClickCell(list, row, 1);
+        ASSERT_TRUE(w->CommRid[1]->isEnabled());
+        auto* box = w->TexPicche[static_cast<std::size_t>(k.box)];
+        box->setFocus();
+        const QString before = box->text();
+        QTest::keyClick(box, k.key, k.modifiers);
+        EXPECT_EQ(box->text(), before);
+        EXPECT_FALSE(w->CommRid[1]->isEnabled());
+        EXPECT_FALSE(w->ComTabulato->isEnabled());
+        ClickCell(list, row, 1);
+        EXPECT_TRUE(w->CommRid[1]->isEnabled()) << "a click on the same row chooses it again";
+    }
+}
+
 TEST_F(RefilledList, ReadyMadeSystemPrintsTheEntryItShows) {
     program.picchetto.PicchettoContestNumber = "21";
     auto w = ReducedOnT01D02();
