@@ -3,8 +3,12 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/app/FileSteps.h"
+#include "core/app/Files.h"
 #include "core/app/PerTutti.h"
 #include "core/program/Program.h"
 #include "core/printing/SlipOrder.h"
@@ -32,6 +36,19 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
     const std::string ownName = sys.SystemName;
     const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
     sys.SystemName = "N" + std::to_string(handOver.Number);
+    // The hand-over only borrows the name: a saved system that bears it gets its rows back when the
+    // print is over, and one whose rows cannot be read is not touched at all.
+    const auto store = core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName);
+    std::optional<std::string> borrowed;
+    std::string problem;
+    if (std::error_code ec; std::filesystem::exists(store, ec)) {
+        borrowed = core::files::ReadBytes(store, core::files::ReadBounds::Store, &problem);
+        if (!borrowed) {
+            Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
+            sys.SystemName = ownName;
+            return;
+        }
+    }
     std::vector<core::PerTutti::StoreRow> rows;
     handOver.RowLines.ForEachRow([&](std::string_view line) {
         core::PerTutti::StoreRow row{};
@@ -65,6 +82,8 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
         }
     }
     core::CaricaSistema::ClearFinalColumns(program, program.system);
+    if (borrowed && !core::files::WriteAtomic(store, *borrowed, &problem))
+        Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
     sys.SystemName = ownName;
     program.settings.ColumnsPerSlip = ownColumnsPerSlip;
     sys.PrintingMarker.clear();

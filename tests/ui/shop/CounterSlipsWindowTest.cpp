@@ -26,6 +26,7 @@
 #include "core/shop/SplitExpansion.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/common/Grid.h"
+#include "ui/shop/SlipHandOver.h"
 #include "ui/shop/SpemiRid2.h"
 #include "ui/shop/StampaSingola.h"
 
@@ -813,6 +814,42 @@ TEST_F(CounterWindow, ReducedSystemsOfBothShopWindowsAreMergedAfreshAndTheOthers
               RowsOfLines(record->rows), k == 2, 1);
     }
     EXPECT_GE(merged, 3) << "some reduced systems merge into fewer rows";
+}
+
+}  // namespace
+
+namespace {
+
+// The print hand-over names the system "N" and the record's number for as long as the print lasts:
+// a saved system of that name keeps its rows, whatever kind of record is printed.
+TEST_F(CounterWindow, APrintLeavesASavedSystemOfTheBorrowedNameAsItWas) {
+    const struct {
+        const char* what;
+        std::vector<const char*> rows;
+        long long columns;
+        int columnsPerSlip;
+    } records[] = {
+        {"a reduced system", {"1111111111111", "2111111111111"}, 2, 0},
+        {"an integral system", {"3111111111111"}, 2, 0},
+        {"single slips", {"1111111111111", "2111111111111"}, 2, 2},
+    };
+    program.system.MatchCount = 13;
+    const auto saved = program.ProgramFolder / "qmr" / "N5.ss2";
+    const std::string rows = "7777777777777\r\n1111111111111\r\n";
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(core::files::WriteAtomic(saved, rows));
+        ui::SlipHandOver handOver;
+        for (const char* row : r.rows) handOver.RowLines.push_back(row);
+        handOver.ColumnCount = r.columns;
+        handOver.ColumnsPerSlip = r.columnsPerSlip;
+        handOver.Number = 5;
+        int shown = 0;
+        ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++shown; });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(core::files::ReadBytes(saved, core::files::ReadBounds::Store).value_or(""), rows);
+        EXPECT_NE(program.system.SystemName, "N5");
+    }
 }
 
 }  // namespace
