@@ -515,6 +515,17 @@ public:
         EXPECT_TRUE(w->isVisible()) << "the window stays: nothing was adopted";
     }
 
+    // "Taratura Stampante" from the slip print dialog when its settings cannot be saved first.
+    void PrintSettingsNotSavedBeforeCalibration() {
+        ui::ImpostaStampa dialog(program);
+        int calibrations = 0;
+        dialog.OpenCalibration = [&] { ++calibrations; };
+        Jam("enal/variestampa.txt");
+        dialog.PulsanteGiu_Click(4);
+        EXPECT_TRUE(Shown("Le impostazioni di stampa non sono state salvate:"));
+        EXPECT_EQ(calibrations, 0) << "the calibration would open on the settings of the last save";
+    }
+
     // The program's exit on a full disk: its settings files cannot be written.
     void ExitFilesNotWritten() {
         ui::QMRPelvano window(program);
@@ -575,6 +586,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
+    {"print settings before the calibration (ImpostaStampa::PulsanteGiu_Click 4)", &FailureFollowed::PrintSettingsNotSavedBeforeCalibration},
 };
 
 TEST_P(FailureFollowed, NoCallerGoesOnAfterAFailedService) {
