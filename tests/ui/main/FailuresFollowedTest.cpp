@@ -229,6 +229,24 @@ public:
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
 
+    // "Tutti i concorsi in Archivio" on a full disk, where a selection of no contest could still be written.
+    void AllContestsNotWritten() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111110\r\n035 31-08-2008 1111111111110\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
+        program.tables.ArchiveContestCount = 1;
+        ui::Ricerca w(program);
+        w.show();
+        w.OptEsaminare[1]->setChecked(true);
+        {
+            const test::FullDisk full;
+            w.Cancella[0]->click();
+        }
+        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
+        EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1);
+    }
+
     // A folder with a file in it where the file `rel` stands: the file can be neither removed nor
     // replaced, whoever the test runs as.
     void Jam(const std::string& rel) {
@@ -565,6 +583,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"re-work of a refused system (GestioneSistemi::OpenSelected)", &FailureFollowed::ReworkOfARefusedSystem},
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
     {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
+    {"selection of all contests not written (Ricerca::Ok)", &FailureFollowed::AllContestsNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
     {"deletion of a crossword system (CruciverbaApri::CommGestione_Click)", &FailureFollowed::CrosswordDeleteNotDone},
     {"deletion of a split system (SpemiRidApri::CommGestione_Click)", &FailureFollowed::SplitDeleteNotDone},
