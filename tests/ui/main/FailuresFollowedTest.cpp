@@ -23,6 +23,7 @@
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/conditions/Debugg.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/Top15.h"
 #include "ui/crossword/CruciverbaApri.h"
@@ -544,6 +545,16 @@ public:
         EXPECT_EQ(calibrations, 0) << "the calibration would open on the settings of the last save";
     }
 
+    // "Stampa" of the debug sheet to a file that cannot be written.
+    void DebugSheetNotPrinted() {
+        ui::Debugg debug(program);
+        Jam("debug.pdf");
+        debug.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(QString::fromStdString((program.ProgramFolder / "debug.pdf").string())); };
+        debug.ShowMessage = [](const platform::printing::MessageRequest&) { return platform::printing::kAnswerYes; };
+        debug.PrintResults();
+        EXPECT_TRUE(Shown("La stampa non e riuscita:"));
+    }
+
     // The program's exit on a full disk: its settings files cannot be written.
     void ExitFilesNotWritten() {
         ui::QMRPelvano window(program);
@@ -605,6 +616,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
+    {"print of the debug sheet (Debugg::PrintResults)", &FailureFollowed::DebugSheetNotPrinted},
     {"print settings before the calibration (ImpostaStampa::PulsanteGiu_Click 4)", &FailureFollowed::PrintSettingsNotSavedBeforeCalibration},
 };
 
