@@ -455,6 +455,16 @@ public:
         EXPECT_TRUE(Shown("Le impostazioni della cedolina non sono state salvate:"));
     }
 
+    // A category whose picture catalogue is refused: larger than any catalogue.
+    void ReceiptCatalogueNotRead() {
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
+        ui::InposCedolina w(program, nullptr);
+        std::ofstream(program.ProgramFolder / "Immagini" / "Natale" / "cartac.txt", std::ios::binary)
+            << std::string(core::InposCedolina::kPictureCatalogueBytes + 1, 'x');
+        w.ChangeCategory("Natale");
+        EXPECT_TRUE(Shown("Il file non e stato letto:"));
+    }
+
     // "inserisci Picchetto Selezionato" whose copy cannot be written.
     void PicchettoNotInstalled() {
         QByteArray body;
@@ -610,6 +620,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"rankings of the old picchetto (InserisciSquPic::saveOnClose)", &FailureFollowed::OldRankingsKept},
     {"participants sheet of a deleted system (GestioneSistemi::AskDeleteParticipantsSheet)", &FailureFollowed::ParticipantsSheetKept},
     {"receipt picture catalogue (InposCedolina::SavePictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotWritten},
+    {"receipt picture catalogue not read (InposCedolina::ReadPictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotRead},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
     {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
     {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
