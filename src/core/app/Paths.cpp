@@ -62,8 +62,8 @@ bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
     if (!files::MakeFolders(root) || !fs::is_directory(root, ec)) return false;
     for (const auto& folder : AllFolders()) {
         const fs::path existing = Resolve(root, folder);
-        // A subfolder not made shows where it matters: each writer makes its file's folder again
-        // and says why it could not.
+        // A subfolder not made shows where it matters: each write into it fails, told by the writer
+        // as any failed write is.
         if (!fs::exists(existing, ec)) (void)files::MakeFolders(root / folder);
     }
     if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
@@ -91,8 +91,10 @@ bool EnsureProgramFolder(const fs::path& root, const fs::path& shippedData) {
             if (it->is_directory(step)) {
                 (void)files::MakeFolders(target);
                 targetOf[it->path()] = target;
-            } else if (!fs::exists(target, step)) {
-                (void)files::CopyFile(it->path(), target);
+            } else if (!fs::exists(target, step) && !files::CopyFile(it->path(), target).Ok()) {
+                // A copy cut short (a full disk) is taken away again, or it would stand for the shipped
+                // file and never be copied again; the folder that let the file be made lets it go.
+                (void)files::Remove(target);
             }
         }
     }

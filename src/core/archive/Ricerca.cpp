@@ -112,9 +112,10 @@ bool SelectContests(const ProgramFolders& folders, const ProgramSettings& progra
     return archive::WriteSelection(folders, tables, chosen, writeError);
 }
 
-bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables) {
-    const auto records = archive::ReadArchive(archive::ArchivePath(folders, settings.ArchiveName));
-    return records && archive::WriteSelection(folders, tables, *records);
+bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables, std::string* problem,
+                     std::string* writeError) {
+    const auto records = archive::ReadArchive(archive::ArchivePath(folders, settings.ArchiveName), problem);
+    return records && archive::WriteSelection(folders, tables, *records, writeError);
 }
 
 bool ChangeArchive(const ProgramFolders& folders, ShellTables& tables, const std::string& name, std::string* problem,

@@ -57,7 +57,8 @@ RangeEnd RangeLabel(const std::vector<std::string>& years, long long n);
 // False when the archive is refused (`problem`) or the selection cannot be written (`writeError`).
 [[nodiscard]] bool SelectContests(const ProgramFolders& folders, const ProgramSettings& programSettings, ShellTables& tables,
                     const SearchSettings& settings, std::string* problem = nullptr, std::string* writeError = nullptr);
-[[nodiscard]] bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables);
+[[nodiscard]] bool CopyAllContests(const ProgramFolders& folders, const ProgramSettings& settings, ShellTables& tables,
+                                   std::string* problem = nullptr, std::string* writeError = nullptr);
 // Puts every record of enal\<name>.cna in the selection; an unsafe or missing name empties it. A
 // refused archive (its reason in `problem`) or a selection not written (why in `writeError`) gives
 // false and leaves the selection as it was.

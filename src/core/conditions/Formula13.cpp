@@ -335,7 +335,7 @@ std::vector<std::string> ListSeasonPicchetti(const std::filesystem::path& folder
     return out;
 }
 
-bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state) {
+bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state, std::string* problem) {
     const std::string name = PicchettoFile::TrimBlanks(state.ContestDate);
     std::string file = "picchetto.qmg";
     if (!name.empty()) {
@@ -343,8 +343,12 @@ bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state) 
         if (!saved) return false;
         file = *saved;
     }
-    const auto read = PicchettoFile::Read(paths::Resolve(folder, file), state.record);
-    if (!read.opened) return false;
+    const auto path = paths::Resolve(folder, file);
+    const auto read = PicchettoFile::Read(path, state.record);
+    if (!read.opened) {
+        if (problem) *problem = read.problem.empty() ? "File mancante: " + path.string() : read.problem;
+        return false;
+    }
     if (read.complete) {
         state.contest = state.record.Contest;
         state.ContestDate = state.record.Date;

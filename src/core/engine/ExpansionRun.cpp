@@ -198,7 +198,8 @@ void RunExpansionWorker(const ExpansionRunParts& parts) {
         const int number = ErrorNumberOf(std::current_exception());
         flags.StopCalculation = 1;
         flags.AbortRequest = core::kAbortStop;
-        // The store is emptied as far as it can be; the error box below is what the user learns.
+        // qmr.qmr is a scratch copy that the program never reads back: one not emptied costs nothing, and
+        // the error box below is what the user learns.
         if (!folders.ProgramFolder.empty()) (void)files::WriteAtomic(folders.PathOf("qmr/qmr.qmr"), "");
         showError(ErrorBoxFor(number, settings));
         flags.StopCalculation = 1;

@@ -101,7 +101,7 @@ FinishDisplay FinishExpansion(EngineState& engine, CurrentSystem& s, const Calcu
         s.SystemColumns.Redim(s.MatchCount, 100);
         // The statistics the stopped walk gathered belong to columns that are gone.
         CaricaSistema::DiscardDerivedResults(s);
-        // The count is 0 whatever the store still holds: nothing reads past it.
+        // qmr.qmr is a scratch copy that the program never reads back: one not emptied costs nothing.
         if (!folders.ProgramFolder.empty()) (void)files::WriteAtomic(folders.PathOf("qmr/qmr.qmr"), "");
         d.eliminatedText = d.acceptedText = d.reducedText = "0";
         d.statusText = "Colonne finali = 0";

@@ -305,8 +305,12 @@ void Ricerca::Ok() {
     }
     const auto s = CurrentSettings();
     std::string problem, writeError;
-    // A refused archive is told below; a selection not made leaves the one in play.
-    if (!core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem, &writeError) && !writeError.empty()) {
+    // A refused archive is told below; a selection not made leaves the one in play. All the contests
+    // are put in one write, so a failed write is told here and never leaves a filtered selection behind.
+    const bool made = OptEsaminare[1]->isChecked()
+                          ? core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables, &problem, &writeError)
+                          : core::Ricerca::SelectContests(program_, program_.settings, program_.tables, s, &problem, &writeError);
+    if (!made && !writeError.empty()) {
         // Nothing was selected: the window stays open on the selection in play, its values kept.
         archive_ui::Show(this, {"Avviso:", {"", "La selezione non e stata cambiata:", QString::fromStdString(writeError), ""}, archive_ui::kOk});
         return;
@@ -314,7 +318,6 @@ void Ricerca::Ok() {
     ReportRefusedFile(this, problem);
     // The selection is made; only the window's next starting values are lost.
     if (core::archive::IsValidArchiveName(program_.settings.ArchiveName)) (void)core::Ricerca::SaveSearchSettings(core::Ricerca::SettingsPath(program_, program_.settings), s);
-    if (OptEsaminare[1]->isChecked()) (void)core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);  // as above
     core::PerTutti::ComputeArchiveSignDelays(program_, program_.tables.SignDelays);
     keepSelection_ = true;
     close();
@@ -348,7 +351,8 @@ void Ricerca::Finish() {
     finished_ = true;
     if (!keepSelection_) program_.tables.ArchiveContestCount = countAtOpening_;
     // An empty selection is never left in place.
-    // An archive that cannot be read leaves the selection as it stands: there is nothing else to put there.
+    // An archive that cannot be read, or a selection that cannot be written, leaves the selection as it
+    // stands: there is nothing else to put there, and the window is already going.
     if (program_.tables.ArchiveContestCount == 0 || marker_) (void)core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/conditions/Debugg.h"
+#include "ui/app/Avviso.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -229,8 +230,9 @@ void Debugg::PrintResults() {
     target.SetFontBold(false);
     target.SetFontSize(10);
     for (const auto& line : LastPrintedLines) target.PrintLine(Q(line));
-    // A failed print has been reported by the target, and nothing follows it.
-    (void)target.EndDoc();
+    // The bare target reports nothing itself: its failure is told here, as every listing's is.
+    QString error;
+    if (!target.EndDoc(&error)) Avviso::Ask(this, Avviso::OkWarning, {"", "La stampa non e riuscita:", error}, QString("Avviso:"));
     target.SetScaleMode(pp::kScaleTwips);
 }
 

@@ -191,10 +191,21 @@ void Formula13::ChoosePicchetto(int index) {
     if (index < 0 || index >= CambiaPicchetto_->count()) return;
     CambiaPicchetto_->setCurrentIndex(index);
     const std::string chosen = CambiaPicchetto_->itemText(index).toStdString();
+    const std::string before = picchetto_.ContestDate;
     picchetto_.ContestDate = chosen;
+    // A listed file that cannot be read is told, and the window stays whole on the picchetto shown
+    // before: its values never go under the chosen contest's name, title and winning column.
+    std::string problem;
+    if (!f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_, &problem)) {
+        picchetto_.ContestDate = before;
+        // The list goes back to the entry the title strip names.
+        for (int i = 0; i < CambiaPicchetto_->count(); ++i)
+            if (QString::fromStdString(f13::ContestTitle(CambiaPicchetto_->itemText(i).toStdString())) == MSFlexGrid2_->text(0, 0))
+                CambiaPicchetto_->setCurrentIndex(i);
+        ReportRefusedFile(this, problem);
+        return;
+    }
     MSFlexGrid1_->hide();
-    // A listed file that cannot be read keeps the values shown before.
-    (void)f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_);
     const auto archive = core::archive::ArchivePath(program_, program_.settings.ArchiveName);
     const auto winning = f13::LoadWinningColumn(archive, picchetto_.ContestDate, picchetto_.record.Rows());
     grid_ = f13::Compute(f13::InputsOf(picchetto_, winning));

@@ -1010,7 +1010,7 @@ bool ValueGridEditor::tryClose() {
         if (session_->keep()) {
             if (kind_.id == cc::ValueGridId::DistanzaPicchetto) {
                 program_.system.PicchettoDistanceAccepted[0] = program_.system.PicchettoDistanceAccepted[1];
-                (void)cc::SaveDebugColumn(program_.ProgramFolder, debugColumn_);  // only the debug listing reads it
+                (void)cc::SaveDebugColumn(program_.ProgramFolder, debugColumn_);  // only this editor reads it back: its next opening shows the column last saved
             }
             core::Multiuso::MarkConditionsModified(program_.engine, program_.system, program_.settings);
         }

@@ -329,10 +329,13 @@ void ImpostaStampa::LoadPrintSettings() {
     FillPrinterList();
 }
 
-void ImpostaStampa::SavePrintSettings() {
+bool ImpostaStampa::SavePrintSettings() {
     CollectRowsInPlay();
-    // The settings hold for this print; only the next opening's values are lost.
-    (void)core::ImpostaStampa::SavePrintSettings(program_, Settings);
+    // The calibration and every reload read these files back, so a save not made is told.
+    std::string error;
+    if (core::ImpostaStampa::SavePrintSettings(program_, Settings, &error)) return true;
+    Message("Avviso:", {"", "Le impostazioni di stampa non sono state salvate:", Q(error), ""});
+    return false;
 }
 
 void ImpostaStampa::CollectRowsInPlay() {
@@ -393,7 +396,8 @@ void ImpostaStampa::PulsanteGiu_Click(int index) {
         return;
     }
     case 1:
-        SavePrintSettings();
+        // A failed save has been told: the dialog closes all the same, as it was asked to.
+        (void)SavePrintSettings();
         CloseDialog();
         return;
     case 3:
@@ -403,7 +407,8 @@ void ImpostaStampa::PulsanteGiu_Click(int index) {
     case 4:
         if (!OpenCalibration) return;
         preview_.reset();
-        SavePrintSettings();
+        // The calibration would open on the settings of the last save, and its reload would drop these.
+        if (!SavePrintSettings()) return;
         OpenCalibration();
         LoadPrintSettings();
         // What the calibration stored, and nothing a cancelled calibration left in memory.

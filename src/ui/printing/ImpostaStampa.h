@@ -75,7 +75,7 @@ public:
     void LoadPrintSettings();
     // Reloads the slip positions of the layout and orientation in use; a refused file is reported.
     void Calibrate();
-    void SavePrintSettings();
+    [[nodiscard]] bool SavePrintSettings();
     void CollectRowsInPlay();
     void FillPrinterList();
     void PulsStampa_Click(int index);    // 1 preview, 0 print

@@ -432,9 +432,11 @@ void InposCedolina::LoadCategories() {
 
 void InposCedolina::ReadPictureCatalogue() {
     if (ReceiptCategory.empty()) return;
-    // A missing catalogue leaves the pictures as they are.
+    // A missing catalogue leaves the pictures as they are; a refused one does too, and is told.
+    std::string problem;
     (void)core::InposCedolina::ReadPictureCatalogue(
-        core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1)) / "cartac.txt", Catalogue);
+        core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1)) / "cartac.txt", Catalogue, &problem);
+    ReportRefusedFile(this, problem);
     const int option = Catalogue.DrawingOption == 1 ? 1 : 0;
     OptionDis[option]->setChecked(true);
 }

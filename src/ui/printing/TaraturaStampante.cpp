@@ -322,7 +322,6 @@ int SlipCalibrationWindow::TestedColumns() const { return std::min(ColumnsInUse(
 
 void SlipCalibrationWindow::LoadCalibration() {
     if (!DefaultsChosen) {
-        // A file that is there but refused is told; a missing one leaves the values as they are.
         std::string problem;
         // A refused file is told below; a missing one leaves the values as they are.
         (void)cal::ReadBoxFile(program_, geometry_, program_.calibration, &problem);

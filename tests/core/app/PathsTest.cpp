@@ -6,6 +6,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "../../ui/app/FullDisk.h"
+
 namespace fs = std::filesystem;
 using namespace core;
 
@@ -59,6 +61,21 @@ TEST(Paths, ProgramFolderIsCreatedWithShippedDataWithoutOverwriting) {
     EXPECT_FALSE(fs::exists(root / "prog" / "ENAL" / "tabella.txt"));
     EXPECT_EQ(files::ReadText(root / "prog" / "ENAL" / "nuovo.txt", files::ReadBounds::PlayedRegister), "shipped");
     EXPECT_EQ(files::ReadText(paths::Resolve(root / "prog", "ridotti/sotto/r.rid"), files::ReadBounds::PlayedRegister), "shipped");
+    fs::remove_all(root);
+    fs::remove_all(shipped);
+}
+
+TEST(Paths, AShippedFileCutShortOnAFullDiskIsCopiedAgainAtTheNextStart) {
+    const auto root = TempDir("cut");
+    const auto shipped = TempDir("cutshipped");
+    fs::create_directories(shipped / "enal");
+    std::ofstream(shipped / "enal" / "tabella.txt") << "shipped whole";
+    {
+        const test::FullDisk full;
+        (void)paths::EnsureProgramFolder(root / "prog", shipped);
+    }
+    ASSERT_TRUE(paths::EnsureProgramFolder(root / "prog", shipped));
+    EXPECT_EQ(files::ReadText(root / "prog" / "enal" / "tabella.txt", files::ReadBounds::PlayedRegister), "shipped whole");
     fs::remove_all(root);
     fs::remove_all(shipped);
 }

@@ -101,6 +101,17 @@ TEST_F(Formula13Window, FromTheFilterColumnsAtFourteenMatchesWithTheArchiveInUse
         w.ChoosePicchetto(1);
         EXPECT_FALSE(w.transferButton(0)->isEnabled());  // a formula goes over once
         EXPECT_TRUE(w.transferButton(1)->isEnabled());
+        // A listed picchetto that cannot be read is told, and the window stays on the one shown.
+        const auto unreadable = program.PathOf(core::paths::DataFolderName(14)) / *core::PicchettoFile::SavedName(2, "01-09-2024");
+        std::filesystem::remove(unreadable);
+        std::filesystem::create_directories(unreadable / "x");
+        const std::size_t seenBefore = boxes.size();
+        w.ChoosePicchetto(0);
+        ASSERT_EQ(boxes.size(), seenBefore + 1);
+        EXPECT_TRUE(boxes.back().lines.contains("Il file non e stato letto:"));
+        EXPECT_EQ(w.picchettoList()->currentText(), "003-08-09-2024");
+        EXPECT_EQ(w.captionStrip()->text(0, 0), "Concorso  003  08-09-2024");
+        EXPECT_TRUE(w.transferButton(1)->isEnabled()) << "the picchetto shown may still be handed over";
         w.okButton()->click();
     };
     editor.button(20)->click();

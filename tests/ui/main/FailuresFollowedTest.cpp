@@ -23,6 +23,7 @@
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/conditions/Debugg.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/Top15.h"
 #include "ui/crossword/CruciverbaApri.h"
@@ -227,6 +228,24 @@ public:
         EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
         EXPECT_EQ(program.tables.ArchiveContestCount, 1);
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
+    }
+
+    // "Tutti i concorsi in Archivio" on a full disk, where a selection of no contest could still be written.
+    void AllContestsNotWritten() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111110\r\n035 31-08-2008 1111111111110\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
+        program.tables.ArchiveContestCount = 1;
+        ui::Ricerca w(program);
+        w.show();
+        w.OptEsaminare[1]->setChecked(true);
+        {
+            const test::FullDisk full;
+            w.Cancella[0]->click();
+        }
+        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
+        EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1);
     }
 
     // A folder with a file in it where the file `rel` stands: the file can be neither removed nor
@@ -436,6 +455,16 @@ public:
         EXPECT_TRUE(Shown("Le impostazioni della cedolina non sono state salvate:"));
     }
 
+    // A category whose picture catalogue is refused: larger than any catalogue.
+    void ReceiptCatalogueNotRead() {
+        EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
+        ui::InposCedolina w(program, nullptr);
+        std::ofstream(program.ProgramFolder / "Immagini" / "Natale" / "cartac.txt", std::ios::binary)
+            << std::string(core::InposCedolina::kPictureCatalogueBytes + 1, 'x');
+        w.ChangeCategory("Natale");
+        EXPECT_TRUE(Shown("Il file non e stato letto:"));
+    }
+
     // "inserisci Picchetto Selezionato" whose copy cannot be written.
     void PicchettoNotInstalled() {
         QByteArray body;
@@ -515,6 +544,27 @@ public:
         EXPECT_TRUE(w->isVisible()) << "the window stays: nothing was adopted";
     }
 
+    // "Taratura Stampante" from the slip print dialog when its settings cannot be saved first.
+    void PrintSettingsNotSavedBeforeCalibration() {
+        ui::ImpostaStampa dialog(program);
+        int calibrations = 0;
+        dialog.OpenCalibration = [&] { ++calibrations; };
+        Jam("enal/variestampa.txt");
+        dialog.PulsanteGiu_Click(4);
+        EXPECT_TRUE(Shown("Le impostazioni di stampa non sono state salvate:"));
+        EXPECT_EQ(calibrations, 0) << "the calibration would open on the settings of the last save";
+    }
+
+    // "Stampa" of the debug sheet to a file that cannot be written.
+    void DebugSheetNotPrinted() {
+        ui::Debugg debug(program);
+        Jam("debug.pdf");
+        debug.preparePrinter = [&](platform::printing::Printer& p) { p.SetPdfOutput(QString::fromStdString((program.ProgramFolder / "debug.pdf").string())); };
+        debug.ShowMessage = [](const platform::printing::MessageRequest&) { return platform::printing::kAnswerYes; };
+        debug.PrintResults();
+        EXPECT_TRUE(Shown("La stampa non e riuscita:"));
+    }
+
     // The program's exit on a full disk: its settings files cannot be written.
     void ExitFilesNotWritten() {
         ui::QMRPelvano window(program);
@@ -554,6 +604,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"re-work of a refused system (GestioneSistemi::OpenSelected)", &FailureFollowed::ReworkOfARefusedSystem},
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
     {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
+    {"selection of all contests not written (Ricerca::Ok)", &FailureFollowed::AllContestsNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
     {"deletion of a crossword system (CruciverbaApri::CommGestione_Click)", &FailureFollowed::CrosswordDeleteNotDone},
     {"deletion of a split system (SpemiRidApri::CommGestione_Click)", &FailureFollowed::SplitDeleteNotDone},
@@ -569,12 +620,15 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"rankings of the old picchetto (InserisciSquPic::saveOnClose)", &FailureFollowed::OldRankingsKept},
     {"participants sheet of a deleted system (GestioneSistemi::AskDeleteParticipantsSheet)", &FailureFollowed::ParticipantsSheetKept},
     {"receipt picture catalogue (InposCedolina::SavePictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotWritten},
+    {"receipt picture catalogue not read (InposCedolina::ReadPictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotRead},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
     {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
     {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
+    {"print of the debug sheet (Debugg::PrintResults)", &FailureFollowed::DebugSheetNotPrinted},
+    {"print settings before the calibration (ImpostaStampa::PulsanteGiu_Click 4)", &FailureFollowed::PrintSettingsNotSavedBeforeCalibration},
 };
 
 TEST_P(FailureFollowed, NoCallerGoesOnAfterAFailedService) {
