@@ -304,21 +304,31 @@ bool AppendToPlayedRegister(const std::filesystem::path& programFolder, long lon
     // The register is never read whole, whatever its size: only its size and its last bytes matter here.
     std::uintmax_t size = 0;
     bool ended = true;  // an empty register, or one whose end cannot be read, is taken as ended
+    bool crEnds = false;  // a register whose lines end at a lone CR: an LF in its head would make them one line
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         struct stat st {};
         const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (plain) size = static_cast<std::uintmax_t>(st.st_size);
+        std::string head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, text::kByteOrderMark.size() + text::kLineEndProbe)), '\0');
+        if (plain && !head.empty() && ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size())) {
+            const std::string_view lines = text::WithoutByteOrderMark(head);
+            crEnds = lines.find('\r') != std::string_view::npos && text::LineEndsOf(lines) == text::LineEnds::Cr;
+        }
         std::array<char, 3> tail{};
         const auto tailBytes = static_cast<std::size_t>(std::min<std::uintmax_t>(size, tail.size()));
-        if (plain && tailBytes > 0 && ::pread(fd, tail.data(), tailBytes, static_cast<off_t>(size - tailBytes)) == static_cast<ssize_t>(tailBytes))
-            ended = text::EndsItsLastLine(std::string_view(tail.data(), tailBytes));
+        if (plain && tailBytes > 0 && ::pread(fd, tail.data(), tailBytes, static_cast<off_t>(size - tailBytes)) == static_cast<ssize_t>(tailBytes)) {
+            const std::string_view end(tail.data(), tailBytes);
+            ended = crEnds ? end.ends_with('\r') : text::EndsItsLastLine(end);
+        }
         ::close(fd);
         if (!plain) return fail("il registro delle giocate non si puo leggere: " + name);
     } else if (errno != ENOENT) {
         return fail("il registro delle giocate non si puo aprire (" + files::WriteFailureText(errno) + "): " + name);
     }
+    // The block ends its lines as the register does.
+    if (crEnds) std::erase(bytes, '\n');
     // A last line left without its end gets one, so that the block's "***" starts a line.
-    if (!ended) bytes.insert(0, "\r\n");
+    if (!ended) bytes.insert(0, crEnds ? "\r" : "\r\n");
     const std::uintmax_t bound = files::ReadBounds::PlayedRegister.Bytes();
     if (size + bytes.size() > bound)
         return fail("il registro delle giocate supererebbe " + std::to_string(bound >> 20) + " MB: " + name);

@@ -345,14 +345,19 @@ TEST(LineReaders, AnAppendedBlockStartsTheLineAfterTheLastLine) {
     played.Digits = std::string(13, '1');
     SystemColumnStore one;
     one.AppendColumn(std::vector<uint8_t>(13, 1));
-    for (const char* last : {"x", "x\r\n", "x\n", "x\r\r\n", "x\n\r", "x\r\nx\r"}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(last)));
+    // The register's own line ends: CR LF, or a lone CR as another system's editor leaves them.
+    const std::pair<const char*, const char*> registers[] = {{"***\r\n", "x"},    {"***\r\n", "x\r\n"}, {"***\r\n", "x\n"},
+                                                             {"***\r\n", "x\r\r\n"}, {"***\r\n", "x\n\r"}, {"***\r\n", "x\r\nx\r"},
+                                                             {"***\r", "x\r"},    {"***\r", "x"}};
+    for (const auto& [first, last] : registers) {
+        SCOPED_TRACE(testing::PrintToString(std::string(first) + last));
         vrel_test::TempProgram t("append");
-        t.Write("giocate/c5.cna", std::string("***\r\n") + last);
+        t.Write("giocate/c5.cna", std::string(first) + last);
         ASSERT_TRUE(SpemiRiduci::AppendToPlayedRegister(t.Root(), 5, played, one, 13));
         const Lines lines = text::SplitLines(t.Read("giocate/c5.cna"));
         const auto mark = std::find(lines.begin() + 1, lines.end(), "***");
         const Lines before = std::string_view(last).starts_with("x\r\nx") ? Lines{"***", "x", "x"} : Lines{"***", "x"};
         EXPECT_EQ(Lines(lines.begin(), mark), before);
+        EXPECT_EQ(lines.back(), std::string(13, '1'));  // the block's column, a line of its own
     }
 }
