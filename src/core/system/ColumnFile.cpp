@@ -32,15 +32,20 @@ std::optional<std::string> Write(const SystemColumnStore& store, int32_t count, 
 
 bool Read(std::string_view text, int32_t count, int matchCount, SystemColumnStore& store, const Tick& tick) {
     if (count < 0) return false;
-    // Count the lines first: a short file allocates nothing.
+    // Count the lines first, on a copy of the cursor that judged the line ends once: a short file
+    // allocates nothing.
+    text::LineCursor cursor(text);
     std::size_t lines = 0;
-    if (count > 0) text::ForEachLine(text, [&](std::string_view) { return ++lines < static_cast<std::size_t>(count); });
+    {
+        text::LineCursor ahead = cursor;
+        std::string_view line;
+        while (lines < static_cast<std::size_t>(count) && ahead.Next(line)) ++lines;
+    }
     if (lines < static_cast<std::size_t>(count)) return false;
 
     const int positions = std::clamp(matchCount, 1, SystemColumnStore::kMaxMatches);
     SystemColumnStore loaded;
     loaded.Redim(positions, 0);
-    text::LineCursor cursor(text);
     int sinceTick = 0;
     for (int32_t c = 1; c <= count; ++c) {
         std::string_view line;
