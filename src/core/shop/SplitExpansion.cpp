@@ -324,6 +324,10 @@ bool RowsAreColumns(const PackedRows& rows) {
     return columns;
 }
 
+bool MergedAfresh(const PackedRows& rows, long long columnCount, int columnsPerSlip) {
+    return columnsPerSlip == 0 && static_cast<long long>(rows.size()) == columnCount && RowsAreColumns(rows);
+}
+
 SisteminoScore ScoreSistemino(const Cells& cells, const WinningCells& winning, int matchCount) {
     SisteminoScore s;
     // full: columns hitting every match; oneError: columns missing exactly one.

@@ -196,6 +196,10 @@ void ColumnsOfRecord(const PackedRows& rows, SystemColumnStore& columns);
 // True when every row is one column: a single sign (or none) at each of matches 1 to 14, as the rows
 // of a reduced system or a single slip are. The one row of an integral system holds several signs.
 bool RowsAreColumns(const PackedRows& rows);
+// True when rows handed to the slip printing are a reduced system's columns, one a row, which the
+// printing merges afresh by its coupling: not single slips (`columnsPerSlip` above 0), which print as
+// generated, one printed slip each, nor an integral system's multi-sign row the column store cannot hold.
+bool MergedAfresh(const PackedRows& rows, long long columnCount, int columnsPerSlip);
 
 // ---- result check ---------------------------------------------------------------------------------
 // The winning column: SignBits 1, 2 or 4 per match, 0 where none.

@@ -49,20 +49,22 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
             return;
         }
     }
-    std::vector<core::PerTutti::StoreRow> rows;
-    handOver.RowLines.ForEachRow([&](std::string_view line) {
-        core::PerTutti::StoreRow row{};
-        for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
-        rows.push_back(row);
-        return true;
-    });
     // A reduced system is one column a row, which the column store holds: the slip printing merges
     // those columns afresh by its coupling, as it merges any system's. An integral system is one
     // multi-sign row the store cannot hold, and single slips print as generated, one printed slip
     // each: those rows go to the printing as they are played.
-    const bool mergedAfresh = handOver.ColumnsPerSlip == 0 && static_cast<long long>(rows.size()) == handOver.ColumnCount &&
-                              core::SpemiRid2::RowsAreColumns(handOver.RowLines);
-    if (mergedAfresh) core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
+    const bool mergedAfresh = core::SpemiRid2::MergedAfresh(handOver.RowLines, handOver.ColumnCount, handOver.ColumnsPerSlip);
+    std::vector<core::PerTutti::StoreRow> rows;
+    if (mergedAfresh) {
+        core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
+    } else {
+        handOver.RowLines.ForEachRow([&](std::string_view line) {
+            core::PerTutti::StoreRow row{};
+            for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
+            rows.push_back(row);
+            return true;
+        });
+    }
     std::string error;
     if (!mergedAfresh && !core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true, &error)) {
         Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(error)}, QString("Avviso:"));

@@ -687,4 +687,29 @@ TEST(GeneratedRecords, TheCheckMeasuresTheRowTheHandOverTakes) {
     }
 }
 
+// Which hand-overs the slip printing merges afresh: a reduced system's single-sign columns, one a
+// row; never an integral system's multi-sign row, single slips, or rows that do not stand for
+// the columns the record counts.
+TEST(SplitHandOver, OnlyAReducedSystemsColumnsAreMergedAfresh) {
+    const struct {
+        const char* what;
+        PackedRows rows;
+        long long columns;
+        int columnsPerSlip;
+        bool merged;
+    } cases[] = {
+        {"reduced", {"1111111111111", "2411111111111"}, 2, 0, true},
+        {"reduced, il 9 mark in place 15", {"11111111111112", "111111111111121"}, 2, 0, true},
+        {"no sign at a match", {"1011111111111"}, 1, 0, true},
+        {"integral, a double", {"3111111111111"}, 2, 0, false},
+        {"integral, a triple last", {"11111111111117"}, 3, 0, false},
+        {"integral, 1 and 2", {"5111111111111"}, 2, 0, false},
+        {"integral, x and 2", {"6111111111111"}, 2, 0, false},
+        {"a multi-sign row among as many rows as columns", {"1111111111111", "1311111111111"}, 2, 0, false},
+        {"single slips", {"1111111111111", "2111111111111"}, 2, 2, false},
+        {"fewer rows than columns", {"1111111111111"}, 2, 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MergedAfresh(c.rows, c.columns, c.columnsPerSlip), c.merged) << c.what;
+}
+
 }  // namespace

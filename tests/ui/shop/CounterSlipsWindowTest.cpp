@@ -762,25 +762,23 @@ TEST_F(CounterWindow, ReducedSystemsOfBothShopWindowsAreMergedAfreshAndTheOthers
             check(std::string(kind) + " " + std::to_string(k), c.RunDialog, printCurrent, RowsOfLines(record->rows), reduced, 1);
         }
     };
-    c.PulsanteChiudiStampa->click();
-    c.TabStrip1->setCurrentIndex(1);
-    c.HScrDoppiaR[1]->setValue(6);
-    c.HScrTriplaR[1]->setValue(3);
-    c.HScrDoppiaR[0]->setValue(2);
-    c.HScrTriplaR[0]->setValue(1);
-    c.HScrNumSched->setValue(8);
-    c.StampaGenera->click();
+    // Systems of tab `tab` between `least` and `most` doubles and triples, `systems` of them.
+    const auto generate = [&c](int tab, std::array<QScrollBar*, 2>& doubles, std::array<QScrollBar*, 2>& triples, std::pair<int, int> most,
+                               std::pair<int, int> least, int systems) {
+        c.PulsanteChiudiStampa->click();
+        c.TabStrip1->setCurrentIndex(tab);
+        doubles[1]->setValue(most.first);
+        triples[1]->setValue(most.second);
+        doubles[0]->setValue(least.first);
+        triples[0]->setValue(least.second);
+        c.HScrNumSched->setValue(systems);
+        c.StampaGenera->click();
+    };
+    generate(1, c.HScrDoppiaR, c.HScrTriplaR, {6, 3}, {2, 1}, 8);
     ASSERT_GE(c.MSFGestioneS->rowCount(), 7);
     eachRecord(core::StampaSingola::kReducedKind, true);
 
-    c.PulsanteChiudiStampa->click();
-    c.TabStrip1->setCurrentIndex(2);
-    c.HScrDoppiaI[1]->setValue(2);
-    c.HScrDoppiaI[0]->setValue(2);
-    c.HScrTriplaI[1]->setValue(1);
-    c.HScrTriplaI[0]->setValue(1);
-    c.HScrNumSched->setValue(2);
-    c.StampaGenera->click();
+    generate(2, c.HScrDoppiaI, c.HScrTriplaI, {2, 1}, {2, 1}, 2);
     ASSERT_GE(c.MSFGestioneS->rowCount(), 2);
     eachRecord(core::StampaSingola::kIntegralKind, false);
 
