@@ -41,7 +41,8 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
     const auto store = core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName);
     std::optional<std::string> borrowed;
     std::string problem;
-    if (std::error_code ec; std::filesystem::exists(store, ec)) {
+    // A name that cannot be looked up is taken as held: the read below then tells why.
+    if (std::error_code ec; std::filesystem::exists(store, ec) || ec) {
         borrowed = core::files::ReadBytes(store, core::files::ReadBounds::Store, &problem);
         if (!borrowed) {
             Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
