@@ -37,13 +37,14 @@ class ProgressFrame;
 // and column -1; a move reaches `move` only over a cell; Backspace arrives as '\b'. Presses,
 // releases and moves with a button held are the window's alone.
 struct CellInput {
-    std::function<void(int row, int col, Qt::MouseButton)> press;
-    std::function<void(int row, int col, Qt::MouseButton)> release;
-    std::function<void(int row, int col, Qt::MouseButtons)> move;
-    std::function<void(QChar)> key;
+    // Every part defaults to none, so a window names only the parts it takes.
+    std::function<void(int row, int col, Qt::MouseButton)> press{};
+    std::function<void(int row, int col, Qt::MouseButton)> release{};
+    std::function<void(int row, int col, Qt::MouseButtons)> move{};
+    std::function<void(QChar)> key{};
     // A grid whose keys count on their release, by the key's code (VirtualKeyOf), in place of `key`:
     // the characters typed then do nothing of their own.
-    std::function<void(int virtualKey)> released;
+    std::function<void(int virtualKey)> released{};
     void installOn(Grid* grid, QObject* owner) const;
 };
 

@@ -420,13 +420,18 @@ void InsCondizione::SortRows(int button) {
     makeCurrent(1, std::max(g.col(), 0));
     if (paintedRow_ >= 0) g.setBackColour(paintedRow_, paintedCol_, 0);
     paintedRow_ = -1;
-    g.sortNumeric(9, true);
-    if (button == 1) {
-        g.sortNumeric(0, true);
-    } else if (button >= 2) {
-        auto& descending = SortDescending[static_cast<std::size_t>(button)];
-        g.sortNumeric(button, descending != 0);
-        descending = descending == 0 ? 1 : 0;
+    {
+        // The sorts reorder the list once: the current cell is told of its new entry after the last
+        // one, so no sort carries a painted cell off to another row.
+        const Grid::Refill hold(g);
+        g.sortNumeric(9, true);
+        if (button == 1) {
+            g.sortNumeric(0, true);
+        } else if (button >= 2) {
+            auto& descending = SortDescending[static_cast<std::size_t>(button)];
+            g.sortNumeric(button, descending != 0);
+            descending = descending == 0 ? 1 : 0;
+        }
     }
     makeCurrent(1, button);
 }

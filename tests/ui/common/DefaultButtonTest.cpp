@@ -163,8 +163,9 @@ TEST_F(DefaultButtons, EnterOffTheButtonsClicksOnlyTheNamedDefault) {
             // Nor does any other button look the default.
             QCoreApplication::processEvents();
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                if (b->window() == dialog.get() && b->isVisible() && b->isDefault())
+                if (b->window() == dialog.get() && b->isVisible() && b->isDefault()) {
                     EXPECT_TRUE(d.named.contains(b->text())) << b->text().toStdString() << " marked the default";
+                }
             EXPECT_TRUE(clicked->isEmpty() || *clicked == d.named) << w->metaObject()->className() << " " << w->objectName().toStdString() << ": "
                                                                    << clicked->join(", ").toStdString();
         }
@@ -441,7 +442,9 @@ TEST_F(DefaultButtons, EachValueGridTakesTheKeysItsRuleNames) {
         const int cleared = colourAfter(g.clear[0]), accepted = colourAfter(g.accept[0]);
         ASSERT_NE(cleared, accepted);
         const int recovered = g.recovery.empty() ? accepted : colourAfter(g.recovery[0]);
-        if (!g.recovery.empty()) ASSERT_NE(recovered, accepted);
+        if (!g.recovery.empty()) {
+            ASSERT_NE(recovered, accepted);
+        }
         const struct {
             const Keys& keys;
             const Key& from;  // a key that gives the state the group's keys change

@@ -86,6 +86,14 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
         QWidget* action = nullptr;
         int row = -1, col = -1;
     };
+    // The last entry of a window's saved list deleted, the deletion confirmed.
+    const auto lastDeleted = [this](auto w) {
+        w->show();
+        answers = {1};
+        QTest::mouseClick(w->CommGestione, Qt::LeftButton);
+        ui::Grid* list = w->MSFGestioneS;
+        return Refilled{std::move(w), list};
+    };
     const struct {
         const char* member;
         std::function<Refilled()> refill;
@@ -118,35 +126,22 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
              ui::Grid* list = w->MSFGestioneS;
              return Refilled{std::move(w), list};
          }},
-        {"split systems, the last one deleted", [this] {
+        {"split systems, the last one deleted", [this, &lastDeleted] {
              std::filesystem::create_directories(program.ProgramFolder / "piramide");
              EXPECT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "piramide/unico.ssr", " 5  x \r\n"));
-             auto w = std::make_unique<ui::SpemiRidApri>(program);
-             w->show();
-             answers = {1};
-             QTest::mouseClick(w->CommGestione, Qt::LeftButton);
-             ui::Grid* list = w->MSFGestioneS;
-             return Refilled{std::move(w), list};
+             return lastDeleted(std::make_unique<ui::SpemiRidApri>(program));
          }},
-        {"saved systems, the last one deleted", [this] {
+        {"saved systems, the last one deleted", [this, &lastDeleted] {
              systemtest::SaveColumnSystem(program.ProgramFolder, "unico", "Solo", 7);
-             auto w = std::make_unique<ui::GestioneSistemi>(program);
-             w->show();
-             answers = {1};
-             QTest::mouseClick(w->CommGestione, Qt::LeftButton);
-             ui::Grid* list = w->MSFGestioneS;
-             return Refilled{std::move(w), list};
+             return lastDeleted(std::make_unique<ui::GestioneSistemi>(program));
          }},
-        {"schede, the last one deleted", [this] {
+        {"schede, the last one deleted", [this, &lastDeleted] {
              std::filesystem::create_directories(program.ProgramFolder / "giocate");
              std::ofstream(program.ProgramFolder / "giocate/unica.cne", std::ios::binary) << " 1 \r\n";
              auto w = std::make_unique<ui::GestioneCondiz>(program);
              w->show();
              EXPECT_EQ(w->Text1->text(), "unica");
-             answers = {1};
-             QTest::mouseClick(w->CommGestione, Qt::LeftButton);
-             ui::Grid* list = w->MSFGestioneS;
-             return Refilled{std::move(w), list};
+             return lastDeleted(std::move(w));
          }},
         {"systems to copy, listed for the other direction", [this] {
              systemtest::SaveColumnSystem(program.ProgramFolder, "alfa", "Uno", 7);

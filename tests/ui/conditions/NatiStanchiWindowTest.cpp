@@ -117,13 +117,22 @@ TEST_F(NatiStanchiWindow, MenuListsRemovesAValueExpandsAgainAndTheExitOffersToSa
         EXPECT_EQ(program.system.SystemColumnCount, 242 - 5 * 16);
 
         // A sort and the listing order back.
-        w.AggElim[3]->click();  // "Num. Colonne Sistema", largest first
         const int rows = g->rowCount();
+        // Only the current cell is painted: a sort carries no painted cell off to another row.
+        const auto paintedOnlyCurrent = [&] {
+            for (int r = 1; r < rows; ++r)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    EXPECT_EQ(g->backColour(r, c) != 0, r == g->row() && c == g->col()) << r << "," << c;
+        };
+        w.AggElim[3]->click();  // "Num. Colonne Sistema", largest first
         for (int r = 2; r < rows; ++r) EXPECT_GE(g->text(r - 1, 3).toInt(), g->text(r, 3).toInt());
+        paintedOnlyCurrent();
         w.AggElim[3]->click();  // and back, smallest first
         EXPECT_LE(g->text(1, 3).toInt(), g->text(rows - 1, 3).toInt());
+        paintedOnlyCurrent();
         w.AggElim[0]->click();
         for (int r = 1; r < rows; ++r) EXPECT_EQ(g->text(r, 9).toInt(), r);
+        paintedOnlyCurrent();
     });
     window->menuItem(Menu::ElabCondiz, 1)->trigger();
     EXPECT_TRUE(shown);
