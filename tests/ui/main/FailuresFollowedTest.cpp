@@ -440,6 +440,12 @@ public:
         ASSERT_NE(other, categories.end());
         w.ChangeCategory(*other);
         EXPECT_TRUE(Shown("Le impostazioni della cedolina non sono state salvate:"));
+        // A category with no folder has no catalogue to keep: leaving it tells nothing.
+        std::filesystem::remove_all(program.ProgramFolder / "Immagini" / "Varie5");
+        w.ChangeCategory("Varie5");
+        boxes.clear();
+        w.ChangeCategory("Natale");
+        EXPECT_FALSE(Shown("Le impostazioni della cedolina non sono state salvate:")) << "a category without its folder";
     }
 
     // A category whose picture catalogue is refused: larger than any catalogue.
