@@ -18,6 +18,9 @@ FileStep Remove(const fs::path& path) {
 }
 
 FileStep MakeFolders(const fs::path& folder) {
+    // A bare file name's folder is the working folder, always there; the system calls no name at all
+    // a failure, which would fail every write of a bare name made through here.
+    if (folder.empty()) return {};
     std::error_code ec;
     const bool made = fs::create_directories(folder, ec);
     return {ec, made};

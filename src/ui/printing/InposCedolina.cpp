@@ -526,9 +526,11 @@ void InposCedolina::SavePictureCatalogue() {
     if (ReceiptCategory.empty()) return;
     const auto folder = core::InposCedolina::CategoryFolder(program_, ReceiptCategory.substr(0, ReceiptCategory.size() - 1));
     if (folder.empty()) return;
-    // The captions typed for this category would be lost unsaid.
+    // The captions typed for this category would be lost unsaid. A category whose folder is not there
+    // keeps no catalogue, as "OK" writes none for it: leaving it is no failure.
     std::string error;
-    if (!core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), &error))
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec) && !core::files::WriteAtomic(folder / "cartac.txt", core::InposCedolina::PictureCatalogueText(Catalogue), &error))
         Avviso::Ask(this, Avviso::OkWarning, {"", "Le impostazioni della cedolina non sono state salvate:", Q(error), ""}, QString("Avviso:"));
     // Only the next opening's category is lost.
     (void)core::InposCedolina::WriteCurrentCategory(program_, ReceiptCategory);

@@ -74,9 +74,12 @@ TEST(FileSteps, EachStepTellsItsFailureAndWhatItChanged) {
     EXPECT_TRUE(fs::exists(root / "full" / "inside"));
 
     std::ofstream(root / "blocker") << "x";
+    std::string why;
     EXPECT_FALSE(core::files::MakeFolders(root / "blocker" / "sub").Ok()) << "a file in the way of a folder";
     EXPECT_TRUE(core::files::MakeFolders(root / "full").Ok()) << "a folder already there";
-    std::string why;
+    EXPECT_TRUE(core::files::MakeFolders(fs::path("a.txt").parent_path()).Ok()) << "a bare name's folder is the working folder";
+    EXPECT_TRUE(core::files::EnsureFolder(fs::path("a.txt").parent_path(), &why)) << why;
+    why.clear();
     EXPECT_FALSE(core::files::WriteAtomicMakingFolder(root / "blocker" / "sub" / "a.txt", "bytes", &why));
     EXPECT_NE(why.find("impossibile creare la cartella"), std::string::npos) << why;
     EXPECT_TRUE(core::files::WriteAtomicMakingFolder(root / "new" / "deep" / "a.txt", "bytes"));

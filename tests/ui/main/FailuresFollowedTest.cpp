@@ -212,14 +212,16 @@ public:
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
 
-    // "OK" of the contest selection on a full disk: the selection cannot be written.
-    void SelectionNotWritten() {
+    // "OK" of the contest selection on a full disk, over an archive of `archive`: nothing is selected,
+    // and the window stays open on the selection in play.
+    void SelectionRefused(const char* archive, bool allContests) {
         program.settings.ArchiveName = "archivio";
-        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << archive;
         std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
         program.tables.ArchiveContestCount = 1;
         ui::Ricerca w(program);
         w.show();
+        if (allContests) w.OptEsaminare[1]->setChecked(true);
         {
             const test::FullDisk full;
             w.Cancella[0]->click();
@@ -229,24 +231,9 @@ public:
         EXPECT_EQ(program.tables.ArchiveContestCount, 1);
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
-
-    // "Tutti i concorsi in Archivio" on a full disk, where a selection of no contest could still be written.
-    void AllContestsNotWritten() {
-        program.settings.ArchiveName = "archivio";
-        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111110\r\n035 31-08-2008 1111111111110\r\n";
-        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
-        program.tables.ArchiveContestCount = 1;
-        ui::Ricerca w(program);
-        w.show();
-        w.OptEsaminare[1]->setChecked(true);
-        {
-            const test::FullDisk full;
-            w.Cancella[0]->click();
-        }
-        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
-        EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
-        EXPECT_EQ(program.tables.ArchiveContestCount, 1);
-    }
+    void SelectionNotWritten() { SelectionRefused("034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n", false); }
+    // "Tutti i concorsi in Archivio", where a selection of no contest could still be written.
+    void AllContestsNotWritten() { SelectionRefused("034 24-08-2008 1111111111110\r\n035 31-08-2008 1111111111110\r\n", true); }
 
     // A folder with a file in it where the file `rel` stands: the file can be neither removed nor
     // replaced, whoever the test runs as.
@@ -453,6 +440,12 @@ public:
         ASSERT_NE(other, categories.end());
         w.ChangeCategory(*other);
         EXPECT_TRUE(Shown("Le impostazioni della cedolina non sono state salvate:"));
+        // A category with no folder has no catalogue to keep: leaving it tells nothing.
+        std::filesystem::remove_all(program.ProgramFolder / "Immagini" / "Varie5");
+        w.ChangeCategory("Varie5");
+        boxes.clear();
+        w.ChangeCategory("Natale");
+        EXPECT_FALSE(Shown("Le impostazioni della cedolina non sono state salvate:")) << "a category without its folder";
     }
 
     // A category whose picture catalogue is refused: larger than any catalogue.
