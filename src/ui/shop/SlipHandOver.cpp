@@ -32,13 +32,11 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
                             const std::function<void(QDialog&)>& run) {
     if (!DropLastSlipOrder(program, parent)) return;
     auto& sys = program.system;
-    core::CaricaSistema::ClearFinalColumns(program, program.system);
-    const std::string ownName = sys.SystemName;
-    const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
-    sys.SystemName = "N" + std::to_string(handOver.Number);
+    const std::string borrowedName = "N" + std::to_string(handOver.Number);
     // The hand-over only borrows the name: a saved system that bears it gets its rows back when the
-    // print is over, and one whose rows cannot be read is not touched at all.
-    const auto store = core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName);
+    // print is over, and one whose rows cannot be read is not touched at all, nor is the current
+    // system's state.
+    const auto store = core::PerTutti::StoreFile(program.ProgramFolder, borrowedName);
     std::optional<std::string> borrowed;
     std::string problem;
     // A name that cannot be looked up is taken as held: the read below then tells why.
@@ -46,10 +44,13 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
         borrowed = core::files::ReadBytes(store, core::files::ReadBounds::Store, &problem);
         if (!borrowed) {
             Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
-            sys.SystemName = ownName;
             return;
         }
     }
+    core::CaricaSistema::ClearFinalColumns(program, program.system);
+    const std::string ownName = sys.SystemName;
+    const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
+    sys.SystemName = borrowedName;
     // A reduced system is one column a row, which the column store holds: the slip printing merges
     // those columns afresh by its coupling, as it merges any system's. An integral system is one
     // multi-sign row the store cannot hold, and single slips print as generated, one printed slip
