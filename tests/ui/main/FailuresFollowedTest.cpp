@@ -379,10 +379,15 @@ public:
         handOver.ColumnCount = 2;
         handOver.Number = 5;
         Jam(jammed);
+        program.system.SystemName = "mio";
+        program.system.SystemColumnCount = 7;
         int dialogs = 0;
         ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
         EXPECT_TRUE(Shown(said));
         EXPECT_EQ(dialogs, 0) << "nothing is printed";
+        EXPECT_EQ(program.system.SystemName, "mio");
+        if (std::string_view(jammed) == "qmr/N5.ss2")
+            EXPECT_EQ(program.system.SystemColumnCount, 7) << "a refused read of the borrowed name's rows clears nothing";
     }
     void HandOverSlipOrderKept() { HandOver("giocate/cedolina.txt", "Impossibile scrivere il file della schedina:"); }
     void HandOverRowsNotSaved() { HandOver("qmr/N5.ss2", "Le righe del sistema non sono state salvate:"); }
