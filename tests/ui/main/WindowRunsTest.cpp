@@ -45,7 +45,9 @@ std::vector<WindowRun> Runs() {
     return {
         // The column comparison window's runs.
 
-        // The other windows' runs.
+        // The result check, the column viewer, the merges and the listing and slip prints.
+
+        // The analysis, condition, shop, system and crossword windows' runs.
     };
 }
 
