@@ -464,9 +464,6 @@ void ValueGridEditor::buildValueGrid() {
     grid_ = new Grid(this);
     grid_->setObjectName(kind_.id == cc::ValueGridId::DistanzaPicchetto ? "MSFlexGrid2" : "MSFlexGrid5");
     grid_->setShape(kind_.gridRows, kind_.gridCols, 0, 0);
-    QPalette pal = grid_->palette();
-    pal.setColor(QPalette::Base, Qt::black);  // an unreachable cell is black: the grid's own colour
-    grid_->setPalette(pal);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -664,9 +661,9 @@ void ValueGridEditor::paintCell(int value) {
     const auto [r, c] = cellOf(value);
     if (r < 0) return;
     const int state = session_->state(condition_, value);
-    const int colour = state ? StateColour(state) : (value < static_cast<int>(mask_.size()) && mask_[static_cast<std::size_t>(value)] == 15 ? kWhite : 0);
+    const int colour = state ? StateColour(state) : (value < static_cast<int>(mask_.size()) && mask_[static_cast<std::size_t>(value)] == 15 ? kWhite : Grid::kBlack);
     grid_->setBackColour(r, c, colour);
-    grid_->setForeColour(r, c, colour == 0 ? kWhite : 0x000000);
+    grid_->setForeColour(r, c, colour == Grid::kBlack ? kWhite : 0x000000);
 }
 
 void ValueGridEditor::RepaintValueGrid(bool full) {
