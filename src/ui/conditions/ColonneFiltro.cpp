@@ -310,7 +310,9 @@ void ColonneFiltro::resizeEvent(QResizeEvent* event) {
     placePanels();
 }
 
-ColonneFiltro::~ColonneFiltro() = default;
+// The sign grid's model reads the session, which goes before the dialog hides its children: a
+// window destroyed while shown hides them first, while both are whole.
+ColonneFiltro::~ColonneFiltro() { hide(); }
 
 int ColonneFiltro::currentColumn() const { return std::clamp(MSFleColFiltro_->currentIndex().column() + 1, 1, cf::kMaxColumns); }
 int ColonneFiltro::currentMatch() const { return std::clamp(MSFleColFiltro_->currentIndex().row() + 1, 1, session_->matchCount()); }

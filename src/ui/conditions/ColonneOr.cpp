@@ -333,7 +333,9 @@ void ColonneOr::placeDesign() {
     PlaceStatisticsUnderStrip(*Frame1_, *MSFGrande_, *Frame5_, left, right);
 }
 
-ColonneOr::~ColonneOr() = default;
+// The sign grid's model reads the session, which goes before the dialog hides its children: a
+// window destroyed while shown hides them first, while both are whole.
+ColonneOr::~ColonneOr() { hide(); }
 
 int ColonneOr::currentColumn() const { return std::clamp(MSFGrande_->currentIndex().column() + 1, 1, co::kMaxColumns); }
 int ColonneOr::currentMatch() const { return std::clamp(MSFGrande_->currentIndex().row() + 1, 1, session_->matchCount()); }
