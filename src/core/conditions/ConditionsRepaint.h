@@ -4,14 +4,14 @@
 // condition that is off or missing.
 #include <array>
 
+#include "core/app/CellColours.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/system/CurrentSystem.h"
 
 namespace core::conditions {
 
-// Colours as the program's grids take them: 24-bit, red in the lowest byte. The list's grid has
-// black as its own colour, so black is 0.
-inline constexpr int kBlack = 0x000000;
+// Colours as the program's grids take them: 24-bit, red in the lowest byte, and black by its own name.
+inline constexpr int kBlack = colours::kBlack;
 inline constexpr int kWhite = 0xFFFFFF;
 inline constexpr int kGrey = 0x9F9F9F;  // RGB(159,159,159)
 inline constexpr int kRed = 0x0000FF;   // RGB(255,0,0)

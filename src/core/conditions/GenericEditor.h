@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/app/CellColours.h"
 #include "core/conditions/ConditionKinds.h"
 
 namespace core {
@@ -20,8 +21,9 @@ inline constexpr int kStepCell = 15, kFromCell = 16, kToCell = 17;
 inline constexpr int kMaxValue = 14;
 inline constexpr int kLevelBoxes = 15;  // values 0..14: at 14 matches a recovery at 14 takes a level too
 
-// Colours of a value cell by state (red lowest byte); off is the grid's own colour, black.
-inline constexpr int kCellOff = 0x000000;
+// Colours of a value cell by state (red lowest byte); off is black. The editors whose rejected
+// values show the grid's own colour paint 0 there themselves.
+inline constexpr int kCellOff = colours::kBlack;
 inline constexpr int kCellAccepted = 0xFFFF00;  // RGB(0,255,255)
 inline constexpr int kCellRecovery = 0x0000FF;  // RGB(255,0,0)
 int CellColour(int state);

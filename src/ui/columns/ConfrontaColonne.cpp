@@ -40,10 +40,9 @@ namespace ui {
 namespace cc = core::ConfrontaColonne;
 
 namespace {
-// Palette colours of the mark grids: light cyan marks, black unmarks (0 is the grid's own colour,
-// so black is written one step above it).
+// Palette colours of the mark grids: light cyan marks, black unmarks.
 constexpr int kMarked = 0xFFFF00;
-constexpr int kUnmarked = 0x010101;
+constexpr int kUnmarked = Grid::kBlack;
 constexpr const char* kDigits = "0123456789abcde";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -1034,7 +1033,7 @@ void ConfrontaColonne::ComputeStatistics() {
     for (int v = 0; v <= ComparisonMatchCount && v <= 14; ++v) {
         const auto texts = cc::FormatStatisticsRow(st.rows[v], st.total);
         for (int c = 1; c <= 6; ++c) MSFLStatistiche->setText(v + 1, c, Q(texts.cells[c]));
-        static constexpr int kColours[] = {0x010101, 0x0080FF, 0x0000FF};  // black, orange, red (red lowest)
+        static constexpr int kColours[] = {Grid::kBlack, 0x0080FF, 0x0000FF};  // black, orange, red (red lowest)
         MSFLStatistiche->setForeColour(v + 1, 5, kColours[texts.cicloClass]);
         MSFLStatistiche->setBold(v + 1, 5, texts.cicloClass > 0);
     }

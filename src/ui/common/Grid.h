@@ -5,7 +5,7 @@
 // that can keep a totals row last, and bulk painting with updates held.
 //
 // Colours are 24-bit numbers with red in the lowest byte (0x0000FF is red); a cell colour of 0 is
-// the grid's own colour.
+// the grid's own colour, and black is `kBlack` (core/app/CellColours.h).
 #include <QColor>
 #include <QHash>
 #include <QStringList>
@@ -13,9 +13,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/app/CellColours.h"
+
 namespace ui {
 
-QColor FromColour24(int colour);
+QColor FromColour24(int colour);  // kBlack gives black
 int ToColour24(const QColor& colour);
 
 class Grid : public QTableWidget {
@@ -55,7 +57,8 @@ public:
     void fitColumnsToRows(int first, int last);
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
-    static constexpr int kBlack = 0x010101;  // black, told apart from 0, the grid's own colour
+    // Black, told apart from 0, the grid's own colour: the one way a window paints a cell black.
+    static constexpr int kBlack = core::colours::kBlack;
     void setBackColour(int row, int col, int colour);
     int foreColour(int row, int col) const;
     void setForeColour(int row, int col, int colour);

@@ -96,12 +96,18 @@ QVariant FilterSignModel::data(const QModelIndex& index, int role) const {
 QVariant FilterSignModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) return QString::number(section + 1);
-    if (role == Qt::BackgroundRole && section + 1 == highlighted_) return FromColour24(kLightRed);
+    const int column = section + 1;
+    if (role == Qt::BackgroundRole && column == highlighted_) return FromColour24(kLightRed);
+    if (column != highlighted_ && left_.contains(column)) {
+        if (role == Qt::BackgroundRole) return FromColour24(Grid::kBlack);
+        if (role == Qt::ForegroundRole) return QColor(Qt::white);  // the number stays readable
+    }
     return {};
 }
 
 void FilterSignModel::setHighlighted(int column) {
     const int before = highlighted_;
+    if (before > 0 && before != column) left_.insert(before);
     highlighted_ = column;
     if (before > 0) emit headerDataChanged(Qt::Horizontal, before - 1, before - 1);
     if (column > 0) emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
@@ -304,7 +310,9 @@ void ColonneFiltro::resizeEvent(QResizeEvent* event) {
     placePanels();
 }
 
-ColonneFiltro::~ColonneFiltro() = default;
+// The sign grid's model reads the session, which goes before the dialog hides its children: a
+// window destroyed while shown hides them first, while both are whole.
+ColonneFiltro::~ColonneFiltro() { hide(); }
 
 int ColonneFiltro::currentColumn() const { return std::clamp(MSFleColFiltro_->currentIndex().column() + 1, 1, cf::kMaxColumns); }
 int ColonneFiltro::currentMatch() const { return std::clamp(MSFleColFiltro_->currentIndex().row() + 1, 1, session_->matchCount()); }
@@ -421,7 +429,7 @@ void ColonneFiltro::PrepareStatisticsGrid() {
 
 void ColonneFiltro::paintValue(int measure, int value) {
     const int state = session_->accepted(currentColumn(), measure, value);
-    MSFlCondizione_->setBackColour(measure, value + 1, state == 0 ? 0 : cc::CellColour(state));
+    MSFlCondizione_->setBackColour(measure, value + 1, cc::CellColour(state));
 }
 
 void ColonneFiltro::ShowColumnSettings() {

@@ -5,6 +5,7 @@
 // the system or the forecast. The sign grid is a model view over the session's sheet, so 10000
 // columns cost no widget each.
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QTableView>
 #include <array>
 #include <functional>
@@ -20,8 +21,9 @@ class QComboBox;
 namespace ui {
 
 // The sign cells as a table: model row r is match r + 1, model column c is filter column c + 1;
-// the horizontal header numbers the filter columns and paints the current one light red. It reads
-// any filter-column target, so the AND/OR editor shows its boxes through it too.
+// the horizontal header numbers the filter columns and paints the current one light red, and one
+// that was current before black until it is current again. It reads any filter-column target, so
+// the AND/OR editor shows its boxes through it too.
 class FilterSignModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ public:
 private:
     const core::FilterImports::FilterTarget& session_;
     int highlighted_ = 0;
+    QSet<int> left_;  // the columns whose header was current before
 };
 
 // "Inserimento Matrici Sistemi o Col. Vincenti:": the source of the next import ("Matrici",

@@ -48,7 +48,6 @@ constexpr int kRed = 0x0000FF;      // palette 12
 constexpr int kWhite = 0xFFFFFF;    // palette 15
 constexpr int kYellow = 0x00FFFF;   // palette 14
 constexpr int kGrey = 0x9F9F9F;     // RGB(159,159,159)
-constexpr int kBlack = 0x000001;    // near black: 0 would read as the grid's own colour
 constexpr int kPink = 0xC0C0FF;     // RGB(255,192,192)
 
 QString Num(long long n) { return QString::fromStdString(core::text::Str(n)); }
@@ -334,7 +333,9 @@ void ColonneOr::placeDesign() {
     PlaceStatisticsUnderStrip(*Frame1_, *MSFGrande_, *Frame5_, left, right);
 }
 
-ColonneOr::~ColonneOr() = default;
+// The sign grid's model reads the session, which goes before the dialog hides its children: a
+// window destroyed while shown hides them first, while both are whole.
+ColonneOr::~ColonneOr() { hide(); }
 
 int ColonneOr::currentColumn() const { return std::clamp(MSFGrande_->currentIndex().column() + 1, 1, co::kMaxColumns); }
 int ColonneOr::currentMatch() const { return std::clamp(MSFGrande_->currentIndex().row() + 1, 1, session_->matchCount()); }
@@ -394,11 +395,11 @@ void ColonneOr::PaintQuadroList() {
     Grid::BulkUpdate hold(*MSFlQuadri_);
     for (int q = 1; q <= co::kQuadri; ++q) {
         const auto i = static_cast<std::size_t>(q);
-        int colour = s.QuadroColumnCount[i] <= 0 ? kBlack : s.QuadroActive[i] == 1 ? kGrey : kWhite;
+        int colour = s.QuadroColumnCount[i] <= 0 ? Grid::kBlack : s.QuadroActive[i] == 1 ? kGrey : kWhite;
         if (q == session_->activeQuadro()) colour = kRed;
         MSFlQuadri_->setBackColour(0, q, colour);
         // A letter on black would not be read.
-        MSFlQuadri_->setForeColour(0, q, colour == kBlack ? kWhite : 0);
+        MSFlQuadri_->setForeColour(0, q, colour == Grid::kBlack ? kWhite : 0);
     }
     setWindowTitle("Quadro  = " + MSFlQuadri_->text(0, session_->activeQuadro()) + "       colonne filtro AND OR");
 }
@@ -406,7 +407,7 @@ void ColonneOr::PaintQuadroList() {
 void ColonneOr::PaintOrQuadroCounts() {
     for (int i = 0; i <= OrQuadroCount_ && i <= co::kQuadri; ++i) {
         const bool accepted = program_.system.QuadriToGuessAccepted[static_cast<std::size_t>(i)] == 1;
-        MSFQuadro_->setBackColour(0, i, accepted ? kCyan : kBlack);
+        MSFQuadro_->setBackColour(0, i, accepted ? kCyan : Grid::kBlack);
         MSFQuadro_->setForeColour(0, i, accepted ? 0 : kWhite);
     }
 }
@@ -414,7 +415,7 @@ void ColonneOr::PaintOrQuadroCounts() {
 void ColonneOr::PaintPoints() {
     const int c = pointsColumn();
     Grid::BulkUpdate hold(*MSFlCondizione_);
-    for (int v = 0; v <= session_->matchCount(); ++v) MSFlCondizione_->setBackColour(0, v + 1, session_->accepted(c, v) == 1 ? kCyan : kBlack);
+    for (int v = 0; v <= session_->matchCount(); ++v) MSFlCondizione_->setBackColour(0, v + 1, session_->accepted(c, v) == 1 ? kCyan : Grid::kBlack);
 }
 
 // The lists run from 0 to what the box can reach; a stored limit above the top comes down to it.
@@ -722,7 +723,7 @@ bool ColonneOr::tryClose() {
         OrQuadroCount_ = check.orQuadri;
         if (!check.ok) {
             PaintQuadroList();
-            for (int i = 0; i <= co::kQuadri; ++i) MSFQuadro_->setBackColour(0, i, i <= check.orQuadri ? kYellow : kBlack);
+            for (int i = 0; i <= co::kQuadri; ++i) MSFQuadro_->setBackColour(0, i, i <= check.orQuadri ? kYellow : Grid::kBlack);
             MSFQuadro_->setCurrent(0, 0);
             MSFQuadro_->setFocus();
             Avviso::Ask(this, Avviso::OkWarning,

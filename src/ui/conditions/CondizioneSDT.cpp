@@ -180,9 +180,6 @@ void CondizioneSDT::build() {
     MSFlCondizione_ = new Grid(this);
     MSFlCondizione_->setObjectName("MSFlCondizione");
     MSFlCondizione_->setShape(4, mc + 2, 0, 0);
-    QPalette pal = MSFlCondizione_->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    MSFlCondizione_->setPalette(pal);
     MSFlCondizione_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlCondizione_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlCondizione_->setCurrentFollowsMouse(true);

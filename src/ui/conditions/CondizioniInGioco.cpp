@@ -49,10 +49,6 @@ CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : 
     LabModifichato_->hide();
     grid_ = new Grid(this);
     grid_->setShape(cc::kListRows, cc::kListCols, 0, 0);
-    // A cell without rule is black: the grid's own colour.
-    QPalette pal = grid_->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    grid_->setPalette(pal);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,7 +58,9 @@ CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : 
     for (const auto& cell : cc::ListCells()) {
         grid_->setText(cell.row, cell.col, QString::fromStdString(cc::ListCaption(cell, program_.system.MatchCount)));
         grid_->setForeColour(cell.row, cell.col, cell.tool ? 0x000000 : 0xFF0000);  // blue text
-        if (cell.tool) grid_->setBackColour(cell.row, cell.col, cc::kToolColour);
+        // A cell starts black, as a kind without rules: a repaint that stops part-way leaves those
+        // it did not reach so.
+        grid_->setBackColour(cell.row, cell.col, cell.tool ? cc::kToolColour : cc::kBlack);
     }
     grid_->setMinimumHeight(cc::kListRows * 22);
     grid_->viewport()->installEventFilter(new ReleaseFilter(this, [this] { OpenConditionEditor(); }));

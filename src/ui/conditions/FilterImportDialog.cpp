@@ -241,7 +241,7 @@ void FilterImportDialog::SetUpRange() {
 
 void FilterImportDialog::paintValue(int measure, int value) {
     const int state = (measure == 0 ? choices_.points : choices_.runs)[static_cast<std::size_t>(value)];
-    MSFColFilRis_->setBackColour(measure, value + 1, state == 0 ? 0 : core::conditions::CellColour(state));
+    MSFColFilRis_->setBackColour(measure, value + 1, core::conditions::CellColour(state));
     filling_ = true;
     levelList(measure, value)->setCurrentIndex(choices_.levels[static_cast<std::size_t>(measure)][static_cast<std::size_t>(value)]);
     filling_ = false;

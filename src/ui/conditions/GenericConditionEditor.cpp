@@ -194,9 +194,6 @@ void GenericConditionEditor::build() {
     auto* ruleLayout = new QVBoxLayout(rule);
     grid_ = new Grid(rule);
     grid_->setShape(kind_.rows, mc + 1 + valueColumn0_, 0, 0);
-    QPalette pal = grid_->palette();
-    pal.setColor(QPalette::Base, Qt::black);  // an off cell is black: the grid's own colour
-    grid_->setPalette(pal);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCurrentFollowsMouse(true);

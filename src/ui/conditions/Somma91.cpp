@@ -14,6 +14,7 @@
 #include "core/program/Program.h"
 #include "core/conditions/GenericEditor.h"
 #include "core/engine/ArchiveStatistics.h"
+#include "ui/common/BackColour.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -182,7 +183,7 @@ void Somma91::paintKind(int kind) {
     }
     const bool presenze = paintMode_[i] == cs::kPresenze;
     RecuperSiNo_[i]->setText(presenze ? "Presenze" : "Recupero");
-    RecuperSiNo_[i]->setStyleSheet(presenze ? "background-color: rgb(0,255,255)" : "background-color: rgb(255,0,0)");
+    SetBackColour(*RecuperSiNo_[i], presenze ? cc::kCellAccepted : cc::kCellRecovery);  // palette colours 11 and 12
     painting_ = true;
     CombLiv_[i]->setCurrentIndex(std::clamp(session_->level(kind), 0, 40));
     CheckCol_[i]->setChecked(session_->inUse(kind) ? session_->active(kind) : true);

@@ -21,6 +21,7 @@
 #include "core/runs/Runs.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
+#include "ui/common/BackColour.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/conditions/EditorParts.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int kChosen = 0xFFFF00;   // RGB(0,255,255)
 constexpr int kCvColour = 0xC0FFC0; // RGB(192,255,192)
 constexpr int kTotalColour = 0xFFFFC0;  // RGB(192,255,255)
+constexpr int kLockRed = 0x0000FF;      // "<-- Blocca" while the selection is locked
 
 class ColumnInput : public QObject {
 public:
@@ -112,7 +114,7 @@ Top15::Top15(core::Program& program, QWidget* parent) : ConditionDialog(program,
         if (s.TopFivePlusFiveRankMax[i] < 1000) show(Combo2_[i], s.TopFivePlusFiveRankMax[i]);
     }
     for (int f = 1; f <= t15::kFeatures; ++f) paintFeature(f);
-    Cancella_[4]->setStyleSheet(state_.SelectionUnlocked < 1 ? "background-color: rgb(255,0,0)" : "");
+    SetBackColour(*Cancella_[4], state_.SelectionUnlocked < 1 ? kLockRed : 0);
     Cancella_[2]->setEnabled(state_.SelectionUnlocked >= 1);
     FramSviluppo_->OpenForImmediateCalculation();
     const int n = std::clamp(s.MatchCount, 1, core::paths::kMaxMatchCount);
@@ -253,7 +255,7 @@ void Top15::LayOutGrids() {
     });
     connect(Cancella_[4], &QPushButton::clicked, this, [this] {
         state_.SelectionUnlocked = state_.SelectionUnlocked < 1 ? 1 : 0;
-        Cancella_[4]->setStyleSheet(state_.SelectionUnlocked < 1 ? "background-color: rgb(255,0,0)" : "");
+        SetBackColour(*Cancella_[4], state_.SelectionUnlocked < 1 ? kLockRed : 0);
         Cancella_[2]->setEnabled(state_.SelectionUnlocked >= 1);
     });
     connect(Cancella_[5], &QPushButton::clicked, this, [this] {

@@ -37,6 +37,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/archive/Ricerca.h"
+#include "ui/common/BackColour.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -169,6 +170,9 @@ ValueGridEditor::ValueGridEditor(core::Program& program, const cc::ValueGridKind
     session_ = std::make_unique<cc::ValueGridSession>(program_, kind_);
     systemCache_.assign(static_cast<std::size_t>(kind_.conditions), {});
     build();
+    // The buttons show the scope and the mode in force from the opening: "TC", "Presenze".
+    setScope(session_->scope);
+    setMode(session_->recoveryMode);
     KeepPlace(this, program_, kind_.window);
 
     topBusy_ = kind_.topDelays;  // no close while loading
@@ -464,9 +468,6 @@ void ValueGridEditor::buildValueGrid() {
     grid_ = new Grid(this);
     grid_->setObjectName(kind_.id == cc::ValueGridId::DistanzaPicchetto ? "MSFlexGrid2" : "MSFlexGrid5");
     grid_->setShape(kind_.gridRows, kind_.gridCols, 0, 0);
-    QPalette pal = grid_->palette();
-    pal.setColor(QPalette::Base, Qt::black);  // an unreachable cell is black: the grid's own colour
-    grid_->setPalette(pal);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -664,9 +665,9 @@ void ValueGridEditor::paintCell(int value) {
     const auto [r, c] = cellOf(value);
     if (r < 0) return;
     const int state = session_->state(condition_, value);
-    const int colour = state ? StateColour(state) : (value < static_cast<int>(mask_.size()) && mask_[static_cast<std::size_t>(value)] == 15 ? kWhite : 0);
+    const int colour = state ? StateColour(state) : (value < static_cast<int>(mask_.size()) && mask_[static_cast<std::size_t>(value)] == 15 ? kWhite : Grid::kBlack);
     grid_->setBackColour(r, c, colour);
-    grid_->setForeColour(r, c, colour == 0 ? kWhite : 0x000000);
+    grid_->setForeColour(r, c, colour == Grid::kBlack ? kWhite : 0x000000);
 }
 
 void ValueGridEditor::RepaintValueGrid(bool full) {
@@ -725,13 +726,13 @@ void ValueGridEditor::setMode(bool recovery) {
     session_->recoveryMode = recovery;
     Combos_->setVisible(recovery);
     ComConRec_[0]->setText(recovery ? "Recupero" : "Presenze");
-    ComConRec_[0]->setStyleSheet(QString("background-color: %1").arg(recovery ? "rgb(255,0,0)" : "rgb(0,255,255)"));
+    SetBackColour(*ComConRec_[0], recovery ? kLightRed : kCyan);
 }
 
 void ValueGridEditor::setScope(cc::FillScope scope) {
     session_->scope = scope;
-    ComConRec_[6]->setStyleSheet(scope == cc::FillScope::Reachable ? "background-color: rgb(255,0,0)" : "");
-    ComConRec_[7]->setStyleSheet(scope == cc::FillScope::All ? "background-color: rgb(255,0,0)" : "");
+    SetBackColour(*ComConRec_[6], scope == cc::FillScope::Reachable ? kLightRed : 0);
+    SetBackColour(*ComConRec_[7], scope == cc::FillScope::All ? kLightRed : 0);
 }
 
 void ValueGridEditor::OnConditionChanged() {

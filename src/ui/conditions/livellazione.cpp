@@ -173,7 +173,7 @@ void livellazione::FillGrids() {
         for (int l = 1; l <= lv::kLevels; ++l) {
             const bool used = session_->inUse(l);
             g2.setText(n, l, used ? Label(l).left(1) : QString());
-            g2.setBackColour(n, l, !used ? kBlackCell : session_->marked(l, n) ? kMarkedCell : 0);
+            g2.setBackColour(n, l, !used ? Grid::kBlack : session_->marked(l, n) ? kMarkedCell : 0);
         }
         g2.setText(n, 41, Str(session_->sumMin(n)));
         g2.setText(n, 42, Str(session_->sumMax(n)));
@@ -305,7 +305,7 @@ void livellazione::ToggleSumLevel() {
     if (!session_->ToggleMark(l, n)) {
         session_->ZeroEmptyRow(n);
     } else {
-        MSFLiv2_->setBackColour(n, l, session_->marked(l, n) ? kMarkedCell : kBlackCell);
+        MSFLiv2_->setBackColour(n, l, session_->marked(l, n) ? kMarkedCell : Grid::kBlack);
         recalcPending_ = true;
     }
     ShowMixedLevelSums(n);

@@ -48,7 +48,6 @@ public:
     // Escape on an open list.
     void cancelList(int grid);
 
-    inline static constexpr int kBlackCell = 0x010101;  // black, told apart from the grid's own colour
     inline static constexpr int kMarkedCell = 0xFFFF00;  // RGB(0,255,255)
 
 protected:

@@ -30,6 +30,7 @@
 #include "ui/app/Shell.h"
 #include "ui/check/Quote.h"
 #include "ui/check/Spoglio.h"
+#include "ui/common/BackColour.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
@@ -48,6 +49,7 @@ namespace C = core::Cruciverba;
 namespace {
 constexpr int kCurrentColour = 0xFFFF00;   // light cyan
 constexpr int kDiagonalColour = 0xC0C000;  // teal RGB(0, 192, 192)
+constexpr int kLockGreen = 0x00FF00, kLockRed = 0x0000FF;  // the insertion open, locked
 constexpr std::array<uint8_t, 8> kButtonCodes = {1, 2, 4, 3, 5, 6, 7, 0};
 constexpr std::array<const char*, 8> kButtonCaptions = {"1", "x", "2", "1x", "12", "x2", "1x2", "Cancella"};
 
@@ -237,8 +239,7 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     ComRossoNero->setObjectName("ComRossoNero");
     ComRossoNero->setFixedSize(18, 18);
     ComRossoNero->setAutoDefault(false);
-    ComRossoNero->setProperty("colour", 0x00FF00);
-    ComRossoNero->setStyleSheet("background-color: rgb(0, 255, 0)");
+    SetBackColour(*ComRossoNero, kLockGreen);
     ml->addWidget(CommInserisci, 2, 1);
     ml->addWidget(ComRossoNero, 2, 2);
     f5->addWidget(minimum, 2, 2);
@@ -337,9 +338,8 @@ Cruciverba::Cruciverba(core::Program& program, QWidget* parent) : QDialog(parent
     OnChange(HScrTriplaR, [this](int v) { LabTriplaR->setText(QString::number(v)); });
     connect(CommInserisci, &QPushButton::clicked, this, [this] { RunGuarded(this, "CommInserisci", [this] { Insert(); }); });
     connect(ComRossoNero, &QPushButton::clicked, this, [this] {
-        const bool green = ComRossoNero->property("colour").toInt() == 0x00FF00;
-        ComRossoNero->setProperty("colour", green ? 0x0000FF : 0x00FF00);
-        ComRossoNero->setStyleSheet(green ? "background-color: rgb(255, 0, 0)" : "background-color: rgb(0, 255, 0)");
+        const bool green = BackColour(*ComRossoNero) == kLockGreen;
+        SetBackColour(*ComRossoNero, green ? kLockRed : kLockGreen);
         for (QWidget* w : std::initializer_list<QWidget*>{CommInserisci, HScrDoppiaR, HScrTriplaR}) w->setEnabled(!green);
     });
     OnChange(VScQuote, [this](int v) {

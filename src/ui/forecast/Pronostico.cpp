@@ -45,6 +45,7 @@
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
+#include "ui/common/BackColour.h"
 #include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -75,12 +76,6 @@ constexpr int kProgressFullTwips = 4000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Counter(long long v) { return Q(core::Pronostico::CounterText(v)); }
-
-void SetButtonColour(QPushButton* button, int colour) {
-    const QColor c = FromColour24(colour);
-    button->setStyleSheet(QString("background-color: %1;").arg(c.name()));
-    button->setProperty("backColour", colour);
-}
 
 }  // namespace
 
@@ -151,7 +146,7 @@ void Pronostico::buildControls() {
     ComRossoNero = new QPushButton("Blocca", this);
     ComRossoNero->setObjectName("ComRossoNero");
     ComRossoNero->setToolTip("  Blocca Pronostico  ");
-    SetButtonColour(ComRossoNero, kGreen);
+    SetBackColour(*ComRossoNero, kGreen);
     listRow->addWidget(ComRossoNero);
     left->addLayout(listRow);
     Label2 = new QLabel("Pronostico Incompleto...!", this);
@@ -846,8 +841,8 @@ int Pronostico::InsertReducedSystem(const QString& fileName) {
 }
 
 void Pronostico::ComRossoNero_Click() {
-    locked_ = ComRossoNero->property("backColour").toInt() == kGreen;
-    SetButtonColour(ComRossoNero, locked_ ? kRed : kGreen);
+    locked_ = BackColour(*ComRossoNero) == kGreen;
+    SetBackColour(*ComRossoNero, locked_ ? kRed : kGreen);
     Frame2[1]->setEnabled(!locked_);
 }
 

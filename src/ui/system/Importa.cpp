@@ -138,7 +138,9 @@ Importa::Importa(core::Program& program, QWidget* parent, const QStringList& dri
         if (key != Qt::Key_F1) Action();
     });
     connect(MSFGestioneS, &Grid::currentMoved, this, [this](int row, int col, int previousRow, int previousCol) {
-        if (previousRow >= 0 && previousCol >= 0) MSFGestioneS->setBackColour(previousRow, previousCol, 0);
+        if (filling_) return;
+        // The cell left turns black here, where the system manager's list gives it back its own colour.
+        if (previousRow >= 0 && previousCol >= 0) MSFGestioneS->setBackColour(previousRow, previousCol, Grid::kBlack);
         if (row < 0) return;
         MSFGestioneS->setBackColour(row, col, systemlist::kCurrent);
         Text1->setText(MSFGestioneS->text(row, 1));
@@ -172,20 +174,29 @@ void Importa::Option1_Click() {
 }
 
 void Importa::List(const QStringList& names) {
-    // The first name is chosen afresh: the rule of the current cell takes the painting from the row
-    // chosen before, and the name box shows the name "Esporta" or "Importa" will copy.
-    const Grid::Refill hold(*MSFGestioneS);
-    MSFGestioneS->setShape(std::max<int>(1, static_cast<int>(names.size())), 2, 0, 0);
-    for (int r = 0; r < names.size(); ++r) {
-        MSFGestioneS->setText(r, 0, "Sistema");
-        MSFGestioneS->setText(r, 1, names[r]);
-        MSFGestioneS->setRowHeightTwips(r, 350);
+    // The grid is cleared to one row and filled with no cell painted on the way, so no cell keeps the
+    // black of the list before it; then the first name is chosen afresh, light cyan, and the name box
+    // shows the name "Esporta" or "Importa" will copy.
+    filling_ = true;
+    {
+        const Grid::Refill hold(*MSFGestioneS);
+        MSFGestioneS->setShape(1, 2, 0, 0);
+        MSFGestioneS->setBackColour(0, 1, 0);
+        MSFGestioneS->setShape(std::max<int>(1, static_cast<int>(names.size())), 2, 0, 0);
+        for (int r = 0; r < names.size(); ++r) {
+            MSFGestioneS->setText(r, 0, "Sistema");
+            MSFGestioneS->setText(r, 1, names[r]);
+            MSFGestioneS->setRowHeightTwips(r, 350);
+        }
+        // An empty list keeps no name of the list before it.
+        if (names.isEmpty())
+            for (int c = 0; c < 2; ++c) MSFGestioneS->setText(0, c, {});
+        systemlist::StripeFirstColumn(*MSFGestioneS);
+        MSFGestioneS->setCurrent(0, 1);
     }
-    // An empty list keeps no name of the list before it.
-    if (names.isEmpty())
-        for (int c = 0; c < 2; ++c) MSFGestioneS->setText(0, c, {});
-    systemlist::StripeFirstColumn(*MSFGestioneS);
-    MSFGestioneS->setCurrent(0, 1);
+    filling_ = false;
+    MSFGestioneS->setBackColour(0, 1, systemlist::kCurrent);
+    Text1->setText(MSFGestioneS->text(0, 1));
 }
 
 void Importa::Action() {

@@ -46,6 +46,7 @@ private:
     QString chosenDrive() const;
 
     core::Program& program_;
+    bool filling_ = false;  // the list is filled: the current cell's moves paint nothing
 };
 
 }  // namespace ui

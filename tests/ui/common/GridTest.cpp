@@ -31,6 +31,14 @@ TEST(Grid, ColoursHaveRedInTheLowestByteAndZeroIsTheGridsOwn) {
     grid.setBackColour(0, 1, 0x0000FF);
     grid.setBackColour(0, 1, 0);
     EXPECT_NE(grid.item(0, 1)->background().style(), Qt::NoBrush);
+    // Black has a name of its own, told apart from 0 on a plain and on a fixed cell alike, and is
+    // painted pure black.
+    for (const int row : {0, 2}) {
+        grid.setBackColour(row, 0, ui::Grid::kBlack);
+        EXPECT_EQ(grid.backColour(row, 0), ui::Grid::kBlack) << row;
+        EXPECT_EQ(grid.item(row, 0)->background().color(), QColor(0, 0, 0)) << row;
+    }
+    EXPECT_NE(ui::Grid::kBlack, 0);
     grid.setBold(2, 0, true);
     EXPECT_TRUE(grid.bold(2, 0));
     grid.setText(9, 9, "fuori");  // outside the grid: ignored
@@ -100,16 +108,16 @@ TEST(Grid, TextInTheGridsColourReadsOnADarkCell) {
     ui::Grid grid;
     grid.setShape(1, 3, 0, 0);
     for (int c = 0; c < 3; ++c) grid.setText(0, c, "7");
-    grid.setBackColour(0, 0, 0x010101);  // black, as a refused value
+    grid.setBackColour(0, 0, ui::Grid::kBlack);  // black, as a refused value
     EXPECT_EQ(grid.item(0, 0)->foreground().color(), QColor(Qt::white));
     EXPECT_EQ(grid.foreColour(0, 0), 0) << "the grid's own colour all the same";
     grid.setBackColour(0, 0, 0xFFFF00);  // accepted again: cyan
     EXPECT_EQ(grid.item(0, 0)->foreground().style(), Qt::NoBrush);
     // A colour the window chose stays as it is.
     grid.setForeColour(0, 1, 0x0000FF);
-    grid.setBackColour(0, 1, 0x010101);
+    grid.setBackColour(0, 1, ui::Grid::kBlack);
     EXPECT_EQ(grid.item(0, 1)->foreground().color(), QColor(255, 0, 0));
-    grid.setBackColour(0, 2, 0x010101);
+    grid.setBackColour(0, 2, ui::Grid::kBlack);
     grid.setForeColour(0, 2, 0);
     EXPECT_EQ(grid.item(0, 2)->foreground().color(), QColor(Qt::white));
 }

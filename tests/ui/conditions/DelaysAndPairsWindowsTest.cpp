@@ -76,7 +76,7 @@ TEST_F(DelaysAndPairs, DelayWindowFromTheListMarksTheReachableTotalAndKeepsOnOk)
         const auto [r, c] = ed->cellOf(13);
         EXPECT_EQ(ed->valueGrid()->backColour(r, c), 0xFFFFFF);
         const auto [r0, c0] = ed->cellOf(12);
-        EXPECT_EQ(ed->valueGrid()->backColour(r0, c0), 0);
+        EXPECT_EQ(ed->valueGrid()->backColour(r0, c0), ui::Grid::kBlack);
         ed->ApplyCellAction(r, c, true);
         ed->OnConditionChanged();
         ed->button(1)->click();

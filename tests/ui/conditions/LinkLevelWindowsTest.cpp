@@ -252,7 +252,7 @@ TEST_F(LinkLevelWindows, LevelsShowTheirCellsPickBoundsAndMarkRows) {
     auto* g2 = w.MSFLiv2();
     EXPECT_EQ(g2->text(0, 21), "A A");
     EXPECT_EQ(g2->text(3, 21), "A");
-    EXPECT_EQ(g2->backColour(3, 2), ui::livellazione::kBlackCell);
+    EXPECT_EQ(g2->backColour(3, 2), ui::Grid::kBlack);
     EXPECT_EQ(w.ListDue()->count(), 4);
 
     g1->setCurrent(1, 2);  // "Max" of level A

@@ -76,7 +76,7 @@ TEST_F(ValueGridWindows, PicchettoSumFromTheListFillsTheReachableValuesAndKeepsO
         ed->selectKind(3);  // "Somma Totale": 260..650 reachable
         EXPECT_EQ(program.conditions.ConditionToEdit, 4);
         const auto [r, c] = ed->cellOf(259);
-        EXPECT_EQ(ed->valueGrid()->backColour(r, c), 0);  // black: unreachable
+        EXPECT_EQ(ed->valueGrid()->backColour(r, c), ui::Grid::kBlack);  // unreachable
         const auto [r2, c2] = ed->cellOf(260);
         EXPECT_EQ(ed->valueGrid()->backColour(r2, c2), 0xFFFFFF);
         ed->modeButton(6)->click();  // "SB"
