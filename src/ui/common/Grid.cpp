@@ -287,7 +287,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
         // The pointer over the titles is over the grid's fixed rows.
         if (event->type() == QEvent::MouseMove) {
             const auto* move = static_cast<QMouseEvent*>(event);
-            pointerMove(viewport()->mapFromGlobal(move->globalPosition().toPoint()), move->buttons());
+            pointerMove(fixedRowsView_->indexAt(move->position().toPoint()), move->buttons());
             return true;
         }
         // A click on a title is a click on the grid's fixed cell.
@@ -411,9 +411,7 @@ void Grid::paintEvent(QPaintEvent* event) {
     }
 }
 
-bool Grid::pointerMove(const QPoint& at, Qt::MouseButtons buttons) {
-    // During a drag the pointer may leave the viewport: a cell scrolled out of sight is not under it.
-    const QModelIndex under = viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
+bool Grid::pointerMove(const QModelIndex& under, Qt::MouseButtons buttons) {
     if (pointerRule_ && under.isValid()) {
         const PointerRule& rule = *pointerRule_;
         int row = under.row();
@@ -426,12 +424,18 @@ bool Grid::pointerMove(const QPoint& at, Qt::MouseButtons buttons) {
             if (row != currentRow() || col != currentColumn()) setCurrent(row, col);
         }
     }
-    if (viewport()->rect().contains(at)) emit pointerMoved(under.isValid() ? under.row() : -1, under.isValid() ? under.column() : -1, buttons);
+    emit pointerMoved(under.isValid() ? under.row() : -1, under.isValid() ? under.column() : -1, buttons);
     return !pointerRule_ || buttons == Qt::NoButton;
 }
 
 void Grid::mouseMoveEvent(QMouseEvent* event) {
-    if (pointerMove(event->position().toPoint(), event->buttons())) QTableWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    // During a drag the pointer may leave the viewport: a cell scrolled out of sight is not under it.
+    if (!viewport()->rect().contains(at)) {
+        if (!pointerRule_ || event->buttons() == Qt::NoButton) QTableWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (pointerMove(indexAt(at), event->buttons())) QTableWidget::mouseMoveEvent(event);
 }
 
 void Grid::mousePressEvent(QMouseEvent* event) {

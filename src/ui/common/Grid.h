@@ -1,7 +1,7 @@
 #pragma once
 // The one grid of the program's windows: rows and columns of text cells, the first rows and columns
 // fixed (titles, shown in the fixed colour, never current, never sorted), per-cell back and fore
-// colours and bold, a rule for the pointer moving over the cells, click and key signals, a numeric sort
+// colours and bold, a current cell that may follow the mouse, click and key signals, a numeric sort
 // that can keep a totals row last, and bulk painting with updates held.
 //
 // Colours are 24-bit numbers with red in the lowest byte (0x0000FF is red); a cell colour of 0 is
@@ -163,9 +163,9 @@ private:
     void placeFixedRows();
 
     std::optional<PointerRule> pointerRule_;
-    // Runs the rule and tells the move, for a point of the viewport; false when the grid keeps the
-    // move from Qt's own handling.
-    bool pointerMove(const QPoint& at, Qt::MouseButtons buttons);
+    // Runs the rule and tells the move over the cell `under` (none: the grid's empty room); false
+    // when the grid keeps the move from Qt's own handling.
+    bool pointerMove(const QModelIndex& under, Qt::MouseButtons buttons);
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
