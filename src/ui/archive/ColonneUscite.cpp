@@ -146,7 +146,7 @@ void ColonneUscite::SetUpEntryGrids() {
     int archiveWidth = 2 * MSFlColVinc->frameWidth() + MSFlColVinc->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < 8; ++c) archiveWidth += MSFlColVinc->columnWidth(c);
     MSFlColVinc->setMinimumWidth(archiveWidth);
-    MSFlPicchetto->setCurrentFollowsMouse(true);
+    MSFlPicchetto->setPointerRule({.takesFocus = true});
     MSFlPicchetto->installEventFilter(this);
     MSFlPicchetto->viewport()->installEventFilter(this);
     for (int m = 0; m < kMatches; ++m) {
@@ -259,9 +259,7 @@ bool ColonneUscite::eventFilter(QObject* watched, QEvent* event) {
         return true;  // the grid itself moves on no key
     }
     if (watched == MSFlPicchetto->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
-            MSFlPicchetto->setFocus();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int row = MSFlPicchetto->rowAt(mouse->position().toPoint().y());
             if (row >= 0) MSFlPicchetto->setCurrent(row, 0);

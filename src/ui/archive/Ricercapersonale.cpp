@@ -61,7 +61,7 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     MSFlColVinc->setObjectName("MSFlColVinc");
     MSFlColVinc->setFont(platform::printing::PrintFont("Courier New"));
     MSFlColVinc->setShape(1, 9, 1, 1);
-    MSFlColVinc->setCurrentFollowsMouse(true);
+    MSFlColVinc->setPointerRule({});
     const int widths[9] = {580, 1350, 700, 2110, 400, 400, 400, 400, 9000};
     for (int c = 0; c < 9; ++c) MSFlColVinc->setColWidthTwips(c, widths[c]);
     const char* captions[9] = {"", "Anno", "Con", "Colonna", "1", "X", "2", "In", ""};
@@ -70,7 +70,8 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
     MSFlCondizione = new Grid(this);
     MSFlCondizione->setObjectName("MSFlCondizione");
     MSFlCondizione->setShape(4, matchCount + 1, 0, 0);
-    MSFlCondizione->setCurrentFollowsMouse(true);
+    MSFlCondizione->setPointerRule({});
+    connect(MSFlCondizione, &Grid::pointerMoved, this, &Ricercapersonale::ConditionGridMouseMove);
     for (int k = 0; k <= matchCount; ++k) {
         MSFlCondizione->setColWidthTwips(k, 320);
         for (int j = 0; j < 4; ++j) MSFlCondizione->setText(j, k, QString::number(k));
@@ -200,18 +201,10 @@ Ricercapersonale::Ricercapersonale(core::Program& program, QWidget* parent) : QD
 }
 
 bool Ricercapersonale::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MSFlCondizione->viewport() &&
-        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == MSFlCondizione->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex at = MSFlCondizione->indexAt(mouse->position().toPoint());
-        if (event->type() == QEvent::MouseButtonRelease) {
-            if (at.isValid()) ConditionGridClick(at.row(), at.column());
-            return true;
-        }
-        if (at.isValid()) {
-            MSFlCondizione->setCurrent(at.row(), at.column());
-            ConditionGridMouseMove(at.row(), at.column(), mouse->buttons());
-        }
+        if (at.isValid()) ConditionGridClick(at.row(), at.column());
         return true;
     }
     if (watched == MSFlCondizione && event->type() == QEvent::KeyPress) {

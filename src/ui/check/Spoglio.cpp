@@ -167,7 +167,7 @@ void Spoglio::build() {
     MSFlSquadrea = matchGrid("MSFlSquadrea", 2, 1020);
     MSFlPicchetto1 = matchGrid("MSFlPicchetto1", 1, 470);
     MSFlPicchetto = matchGrid("MSFlPicchetto", 1, 470);
-    MSFlPicchetto->setCurrentFollowsMouse(true);
+    MSFlPicchetto->setPointerRule({.takesFocus = true});
     MSFlPicchetto->viewport()->installEventFilter(this);
     auto* markers = new QVBoxLayout;
     for (int i = 0; i < 15; ++i) {
@@ -299,7 +299,7 @@ void Spoglio::build() {
     MSFlCondizion->setShape(0, 3, 0, 0);
     MSFlCondizion->setColWidthTwips(0, 2400);
     MSFlCondizion->setColWidthTwips(1, 650);
-    MSFlCondizion->setCurrentFollowsMouse(true);
+    MSFlCondizion->setPointerRule({.takesFocus = true});
     MSFlCondizion->viewport()->installEventFilter(this);
     MSFlCondizion->installEventFilter(this);
     // Rows as high as their text, several conditions in sight; the window's spare height goes to them.

@@ -324,8 +324,9 @@ ConfrontaColonne::ConfrontaColonne(core::Program& program, QWidget* parent) : QD
         if (gridName) {
             grid = new Grid(frame);
             grid->setObjectName(gridName);
-            grid->setMouseTracking(true);
-            grid->viewport()->setMouseTracking(true);
+            grid->setPointerRule({});
+            Grid* const marked = grid;
+            connect(grid, &Grid::pointerMoved, this, [this, marked](int, int c, Qt::MouseButtons buttons) { paintMarks(marked, c, buttons); });
             grid->viewport()->installEventFilter(this);
             grid->installEventFilter(this);
             fl->addWidget(grid);
@@ -616,13 +617,30 @@ void ConfrontaColonne::selectRow(const std::pair<QLineEdit*, QLineEdit*>& row) {
         if (box) box->selectAll();
 }
 
+void ConfrontaColonne::paintMarks(Grid* grid, int c, Qt::MouseButtons buttons) {
+    if (c < 0) return;
+    auto& marks = grid == MSFlCondizione ? MarkedEqualSigns : MarkedRunLengths;
+    int& drag = dragPainted_[grid == MSFlCondizione ? 0 : 1];
+    if (c == lastPaintedColumn_) return;
+    if (buttons & Qt::LeftButton) {
+        if (marks[c] != 1) drag = 10;
+        setMark(grid, marks, c, true);
+        lastPaintedColumn_ = c;
+    } else if (buttons & Qt::RightButton) {
+        if (marks[c] != 0) drag = 10;
+        setMark(grid, marks, c, false);
+        lastPaintedColumn_ = c;
+    } else {
+        drag = 0;
+    }
+}
+
 bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
     // ---- the two mark grids ----
     for (Grid* grid : {MSFlCondizione, MSFInterruzioni}) {
         if (!grid || (watched != grid->viewport() && watched != grid)) continue;
         auto& marks = grid == MSFlCondizione ? MarkedEqualSigns : MarkedRunLengths;
         int& drag = dragPainted_[grid == MSFlCondizione ? 0 : 1];
-        int& lastPaintedColumn = lastPaintedColumn_;
         if (event->type() == QEvent::KeyPress && watched == grid) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->text().isEmpty()) return false;
@@ -632,25 +650,6 @@ bool ConfrontaColonne::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched != grid->viewport()) return false;
-        if (event->type() == QEvent::MouseMove) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const int c = grid->columnAt(static_cast<int>(mouse->position().x()));
-            if (c < 0) return false;
-            grid->setCurrent(0, c);
-            if (c == lastPaintedColumn) return false;
-            if (mouse->buttons() & Qt::LeftButton) {
-                if (marks[c] != 1) drag = 10;
-                setMark(grid, marks, c, true);
-                lastPaintedColumn = c;
-            } else if (mouse->buttons() & Qt::RightButton) {
-                if (marks[c] != 0) drag = 10;
-                setMark(grid, marks, c, false);
-                lastPaintedColumn = c;
-            } else {
-                drag = 0;
-            }
-            return false;
-        }
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const int c = grid->columnAt(static_cast<int>(mouse->position().x()));

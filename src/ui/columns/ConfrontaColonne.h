@@ -91,6 +91,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The pointer over a mark grid's column `c`: a drag marks (left) or clears (right) each column it passes.
+    void paintMarks(Grid* grid, int c, Qt::MouseButtons buttons);
     // The two boxes of an entry row: `TexPiccheDue` and `TexPicche`, `TexCons1` and `TexPicche`, or
     // `Tex1` and `Tex2`; nulls for any other object.
     std::pair<QLineEdit*, QLineEdit*> rowBoxes(const QObject* box) const;

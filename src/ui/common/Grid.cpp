@@ -210,10 +210,11 @@ void Grid::setCurrent(int row, int col) {
     if (currentRow() != previousRow || currentColumn() != previousCol) emit currentMoved(currentRow(), currentColumn(), previousRow, previousCol);
 }
 
-void Grid::setCurrentFollowsMouse(bool on) {
-    followsMouse_ = on;
-    setMouseTracking(on);
-    viewport()->setMouseTracking(on);
+void Grid::setPointerRule(PointerRule rule) {
+    pointerRule_ = rule;
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    if (fixedRowsView_) fixedRowsView_->viewport()->setMouseTracking(true);
 }
 
 void Grid::setFixedRowsStayInSight(bool on) {
@@ -239,6 +240,7 @@ void Grid::setFixedRowsStayInSight(bool on) {
     titles->setSelectionMode(QAbstractItemView::NoSelection);
     titles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     titles->setFocusPolicy(Qt::NoFocus);
+    titles->viewport()->setMouseTracking(pointerRule_.has_value());
     titles->setWordWrap(wordWrap());
     titles->setShowGrid(showGrid());
     // The wheel over the titles scrolls the rows under them.
@@ -280,6 +282,12 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
     if (fixedRowsView_ && watched == fixedRowsView_->viewport()) {
         if (event->type() == QEvent::Wheel) {
             QCoreApplication::sendEvent(viewport(), event);
+            return true;
+        }
+        // The pointer over the titles is over the grid's fixed rows.
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            pointerMove(fixedRowsView_->indexAt(move->position().toPoint()), move->buttons());
             return true;
         }
         // A click on a title is a click on the grid's fixed cell.
@@ -403,13 +411,31 @@ void Grid::paintEvent(QPaintEvent* event) {
     }
 }
 
-void Grid::mouseMoveEvent(QMouseEvent* event) {
-    if (followsMouse_) {
-        const QModelIndex at = indexAt(event->position().toPoint());
-        if (at.isValid() && !isFixed(at.row(), at.column()) && (at.row() != row() || at.column() != col()))
-            setCurrentCell(at.row(), at.column(), QItemSelectionModel::NoUpdate);
+bool Grid::pointerMove(const QModelIndex& under, Qt::MouseButtons buttons) {
+    if (pointerRule_ && under.isValid()) {
+        const PointerRule& rule = *pointerRule_;
+        int row = under.row();
+        const int col = under.column();
+        if (rule.fixedRowsFollowFirstRow && row < fixedRows_ && fixedRows_ < rowCount()) row = fixedRows_;
+        using Follow = PointerRule::Follow;
+        const bool follows = rule.follow == Follow::Always || (rule.follow == Follow::WithoutButton && buttons == Qt::NoButton);
+        if (follows && !isFixed(row, col)) {
+            if (rule.takesFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+            if (row != currentRow() || col != currentColumn()) setCurrent(row, col);
+        }
     }
-    QTableWidget::mouseMoveEvent(event);
+    emit pointerMoved(under.isValid() ? under.row() : -1, under.isValid() ? under.column() : -1, buttons);
+    return !pointerRule_ || buttons == Qt::NoButton;
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // During a drag the pointer may leave the viewport: a cell scrolled out of sight is not under it.
+    if (!viewport()->rect().contains(at)) {
+        if (!pointerRule_ || event->buttons() == Qt::NoButton) QTableWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (pointerMove(indexAt(at), event->buttons())) QTableWidget::mouseMoveEvent(event);
 }
 
 void Grid::mousePressEvent(QMouseEvent* event) {

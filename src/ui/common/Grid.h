@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "core/app/CellColours.h"
@@ -70,8 +71,22 @@ public:
     int row() const { return currentRow(); }
     int col() const { return currentColumn(); }
     void setCurrent(int row, int col);
-    // The current cell follows the mouse over the non-fixed cells.
-    void setCurrentFollowsMouse(bool on);
+    // What the pointer moving over the cells does, before the window hears of the move
+    // (`pointerMoved`): the cell under it may become the current cell, with no button held only or
+    // during a drag as well, and the move may give the grid the keys. Only a non-fixed cell becomes
+    // current, and only over one does the grid take the keys.
+    struct PointerRule {
+        enum class Follow { Never, WithoutButton, Always };
+        Follow follow = Follow::Always;
+        bool takesFocus = false;
+        // A pointer over the fixed rows makes the first row below them current, in the column under
+        // it: a list whose titles stand for its first entry.
+        bool fixedRowsFollowFirstRow = false;
+    };
+    // Gives the grid its rule. The grid then hears the pointer with no button held too, and a drag
+    // is the rule's and the window's alone: Qt's own drag moves no current cell behind them.
+    void setPointerRule(PointerRule rule);
+    const PointerRule* pointerRule() const { return pointerRule_ ? &*pointerRule_ : nullptr; }
     // Flat lines (the default) or inset ones: each cell then reads as sunk, with a light edge at its
     // top and left beside the grid's own darker lines.
     enum class GridLines { Flat, Inset };
@@ -122,6 +137,9 @@ signals:
     void currentMoved(int row, int col, int previousRow, int previousCol);
     // A key pressed with a current cell; Qt::Key values with the text of the key.
     void keyPressed(int key, const QString& text);
+    // The pointer moved over the cell (`row`, `col`), fixed or not, or over the grid's empty room
+    // (-1, -1), with `buttons` held; told after the grid's pointer rule has run.
+    void pointerMoved(int row, int col, Qt::MouseButtons buttons);
 
 protected:
     // A font that comes after the texts (a desktop gives tables their own font when a window is first
@@ -147,7 +165,10 @@ private:
     int fixedCols_ = 0;
     void placeFixedRows();
 
-    bool followsMouse_ = false;
+    std::optional<PointerRule> pointerRule_;
+    // Runs the rule and tells the move over the cell `under` (none: the grid's empty room); false
+    // when the grid keeps the move from Qt's own handling.
+    bool pointerMove(const QModelIndex& under, Qt::MouseButtons buttons);
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;

@@ -120,6 +120,7 @@ ColFilPunCol::ColFilPunCol(core::Program& program, QWidget* parent) : FilterColu
               },
               [this](int, int c, Qt::MouseButtons b) { dragValue(c, b); }, [this](QChar k) { typeValueKey(k); }}
         .installOn(MSFlCondizione_, this);
+    MSFlCondizione_->setPointerRule({});
 
     connect(CombRec_, &QComboBox::activated, this, [this](int index) {
         if (painting_ || index < 0) return;

@@ -244,8 +244,7 @@ ColonneFiltro::ColonneFiltro(core::Program& program, QWidget* parent) : FilterCo
     // The grid's own moves (a click, the arrow keys) follow the row rule as the window's do.
     connect(MSFlCondizione_, &Grid::currentMoved, this, [this](int row, int, int, int) { rowChanged(row); });
     // The pointer moving without a button reaches the grid too: the cell under it becomes current.
-    MSFlCondizione_->setMouseTracking(true);
-    MSFlCondizione_->viewport()->setMouseTracking(true);
+    MSFlCondizione_->setPointerRule({});
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
         if (suppressControlEvents_) return;
         session_->SetActive(on);

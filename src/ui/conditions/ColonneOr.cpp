@@ -253,8 +253,7 @@ ColonneOr::ColonneOr(core::Program& program, QWidget* parent) : FilterColumnEdit
     connect(MSFlQuadri_, &Grid::cellClickedAt, this, [this](int, int c) { clickQuadro(c); });
     // The cursor follows the mouse without switching, and the list takes the keys: any key then
     // switches to the box under it.
-    MSFlQuadri_->setCurrentFollowsMouse(true);
-    MSFlQuadri_->viewport()->installEventFilter(this);
+    MSFlQuadri_->setPointerRule({.takesFocus = true});
     connect(MSFlQuadri_, &Grid::keyPressed, this, [this](int, const QString&) { clickQuadro(MSFlQuadri_->col()); });
     connect(MSFQuadro_, &Grid::cellClickedAt, this, [this](int, int c) { clickOrCount(c); });
     connect(CheckCol_, &QCheckBox::toggled, this, [this](bool on) {
@@ -481,8 +480,6 @@ void ColonneOr::typeSignKey(QChar key) {
 
 bool ColonneOr::eventFilter(QObject* watched, QEvent* event) {
     // Events reach the filter while the window is still being built, before the box list exists.
-    if (MSFlQuadri_ && watched == MSFlQuadri_->viewport() && event->type() == QEvent::MouseMove && !MSFlQuadri_->hasFocus())
-        MSFlQuadri_->setFocus(Qt::MouseFocusReason);
     if (Frame2_ && (watched == MSFGrande_ || watched == Frame2_ || watched == MSFGrande_->parentWidget()) && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeDesign();
     if (watched == MSFGrande_) {
         if (const auto typed = SignGridKey(event, [](QChar c) { return QString("1xX32 +-Cc").contains(c); })) {

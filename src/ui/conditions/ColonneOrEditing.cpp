@@ -46,7 +46,7 @@ void ColonneOr::InstallEditingInputs() {
         .installOn(MSFlCondizione_, this);
     // The strip's cursor follows the pointer with no button held too, so a key typed next marks
     // the value under it.
-    MSFlCondizione_->viewport()->setMouseTracking(true);
+    MSFlCondizione_->setPointerRule({});
     CellInput{{}, {}, {}, [this](QChar) { clickOrCount(MSFQuadro_->col()); }}.installOn(MSFQuadro_, this);
     MSFGrande_->viewport()->installEventFilter(new RightRelease(this, MSFGrande_, [this](int r, int c) { rightClickCell(r + 1, c + 1); }));
 }

@@ -81,22 +81,11 @@ public:
             }
             return false;
         }
-        if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease) return false;
-        auto* me = static_cast<QMouseEvent*>(event);
-        const QModelIndex at = grid_->indexAt(me->position().toPoint());
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const QModelIndex at = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (!at.isValid()) return false;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            editor_->clickCell(at.row(), at.column());
-            return true;
-        }
-        editor_->setRow(at.row());
-        const auto held = me->buttons() & (Qt::LeftButton | Qt::RightButton);
-        if (at.column() >= 1 && (held == Qt::LeftButton || held == Qt::RightButton)) {
-            editor_->dragOver(at.row(), at.column(), held == Qt::LeftButton);
-            return true;
-        }
-        editor_->endDrag();
-        return false;
+        editor_->clickCell(at.row(), at.column());
+        return true;
     }
 
 private:
@@ -182,7 +171,15 @@ void CondizioneSDT::build() {
     MSFlCondizione_->setShape(4, mc + 2, 0, 0);
     MSFlCondizione_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlCondizione_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFlCondizione_->setCurrentFollowsMouse(true);
+    // The current cell follows the pointer with or without a button; a drag paints the cells it passes.
+    MSFlCondizione_->setPointerRule({});
+    connect(MSFlCondizione_, &Grid::pointerMoved, this, [this](int row, int col, Qt::MouseButtons buttons) {
+        if (row < 0) return;
+        setRow(row);
+        const auto held = buttons & (Qt::LeftButton | Qt::RightButton);
+        if (col >= 1 && (held == Qt::LeftButton || held == Qt::RightButton)) dragOver(row, col, held == Qt::LeftButton);
+        else endDrag();
+    });
     MSFlCondizione_->setColWidthTwips(0, 1060);
     for (int c = 0; c <= mc + 1; ++c) MSFlCondizione_->setColAlignment(c, Qt::AlignCenter);
     for (int r = 0; r < 4; ++r) {

@@ -53,7 +53,7 @@ CondizioniInGioco::CondizioniInGioco(core::Program& program, QWidget* parent) : 
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setCurrentFollowsMouse(true);
+    grid_->setPointerRule({});
     for (int c = 0; c < cc::kListCols; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
     for (const auto& cell : cc::ListCells()) {
         grid_->setText(cell.row, cell.col, QString::fromStdString(cc::ListCaption(cell, program_.system.MatchCount)));

@@ -117,6 +117,7 @@ ConsDifferenziata::ConsDifferenziata(core::Program& program, QWidget* parent, in
               },
               [this](int r, int c, Qt::MouseButtons b) { dragOver(r, c, b); }, [this](QChar k) { typeKey(k); }}
         .installOn(MSFlCondizione_, this);
+    MSFlCondizione_->setPointerRule({});
     connect(MSFlCondizione_, &Grid::currentMoved, this, [this](int row, int col, int, int) { moveTo(row, col); });
     auto* right = new QVBoxLayout;
     right->addWidget(MSFlCondizione_);

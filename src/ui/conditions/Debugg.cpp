@@ -91,8 +91,7 @@ Debugg::Debugg(core::Program& program, QWidget* parent) : QWidget(parent), progr
         w->installEventFilter(this);
     MSFlPicchetto_->viewport()->installEventFilter(this);
     qApp->installEventFilter(new WindowClosedWatcher(this));
-    MSFlPicchetto_->setCurrentFollowsMouse(true);
-    MSFlPicchetto_->setMouseTracking(true);
+    MSFlPicchetto_->setPointerRule({.takesFocus = true});
 
     // Opening: place and size, then the data (delays, picchetto and ranks, grids, sign order).
     KeepPlace(this, program_, "Debugg");
@@ -251,8 +250,6 @@ bool Debugg::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             releaseButton(MSFlPicchetto_->rowAt(e->position().toPoint().y()), e->button());
-        } else if (event->type() == QEvent::MouseMove) {
-            MSFlPicchetto_->setFocus();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -42,7 +42,7 @@ public:
     CellFilter(QObject* owner, Grid* grid, CellInput input) : QObject(owner), grid_(grid), in_(std::move(input)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
             const QModelIndex at = grid_->indexAt(me->position().toPoint());
             const int row = at.isValid() ? at.row() : -1, col = at.isValid() ? at.column() : -1;
@@ -53,10 +53,6 @@ public:
             if (type == QEvent::MouseButtonRelease && in_.release) {
                 in_.release(row, col, me->button());
                 return true;
-            }
-            if (type == QEvent::MouseMove && in_.move && at.isValid()) {
-                in_.move(row, col, me->buttons());
-                return me->buttons() != Qt::NoButton;
             }
         }
         if (in_.released && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
@@ -90,6 +86,11 @@ private:
 
 void CellInput::installOn(Grid* grid, QObject* owner) const {
     grid->viewport()->installEventFilter(new CellFilter(owner, grid, *this));
+    // The move comes after the grid's pointer rule, which has made the cell under it current.
+    if (move)
+        QObject::connect(grid, &Grid::pointerMoved, owner, [move = move](int row, int col, Qt::MouseButtons buttons) {
+            if (row >= 0 && col >= 0) move(row, col, buttons);
+        });
     grid->installEventFilter(new CellFilter(owner, grid, CellInput{{}, {}, {}, key, released}));
 }
 

@@ -34,8 +34,9 @@ class Grid;
 class ProgressFrame;
 
 // The mouse and the typed characters of a grid, as cells. A release off every cell comes with row
-// and column -1; a move reaches `move` only over a cell; Backspace arrives as '\b'. Presses,
-// releases and moves with a button held are the window's alone.
+// and column -1; a move reaches `move` only over a cell, after the grid's pointer rule (which the
+// window gives the grid: `Grid::setPointerRule`); Backspace arrives as '\b'. Presses and releases
+// are the window's alone.
 struct CellInput {
     // Every part defaults to none, so a window names only the parts it takes.
     std::function<void(int row, int col, Qt::MouseButton)> press{};

@@ -137,6 +137,7 @@ FilterImportDialog::FilterImportDialog(core::Program& program, Kind kind, fi::Fi
               [this](int r, int c, Qt::MouseButtons buttons) { dragValue(r, c, buttons); },
               [this](QChar key) { typeValueKey(key); }}
         .installOn(MSFColFilRis_, this);
+    MSFColFilRis_->setPointerRule({});
 
     auto* range = new QGroupBox(kind_ == Kind::Random        ? "Colonne da realizzare:"
                                 : kind_ == Kind::Change      ? "Modifica dalla colonna alla .."

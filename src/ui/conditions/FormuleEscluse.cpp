@@ -57,7 +57,7 @@ FormuleEscluse::FormuleEscluse(core::Program& program, QWidget* parent) : Condit
     MSFlCondizione_->setShape(fe::kRows, fe::kCols, 0, 0);
     MSFlCondizione_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFlCondizione_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MSFlCondizione_->setCurrentFollowsMouse(true);
+    MSFlCondizione_->setPointerRule({});
     CellInput{{},
               [this](int r, int c, Qt::MouseButton b) {
                   if (r >= 0) clickCell(r, c, b);

@@ -84,7 +84,7 @@ Futuro::Futuro(core::Program& program, QWidget* parent) : ConditionDialog(progra
               [this](int r, int c, Qt::MouseButtons b) { moveOver(r, c, b); }, {}, [this](int key) { releaseKey(key); }}
         .installOn(MSFuturo1_, this);
     // The pointer over a rank takes the keys with it, also with no button held.
-    MSFuturo1_->viewport()->setMouseTracking(true);
+    MSFuturo1_->setPointerRule({.takesFocus = true});
 
     auto* controls = new QVBoxLayout;
     Frame4_ = new QGroupBox(this);
@@ -395,7 +395,6 @@ void Futuro::releaseOver(int row, int col, Qt::MouseButton button) {
 
 void Futuro::moveOver(int row, int col, Qt::MouseButtons buttons) {
     if (row < 1) return;
-    if (!MSFuturo1_->hasFocus()) MSFuturo1_->setFocus(Qt::MouseFocusReason);
     MSFuturo1_->setCurrent(row, col);
     if (col != 1 || buttons == Qt::NoButton) return;
     setState(row, buttons & Qt::LeftButton ? 1 : 0);

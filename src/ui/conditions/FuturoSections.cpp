@@ -197,6 +197,7 @@ FuturoTre2::FuturoTre2(core::Program& program, QWidget* parent) : FuturoSectionD
                   [this, j](int, int c, Qt::MouseButton b) { releaseCell(j, c, b); },
                   [this, j](int, int c, Qt::MouseButtons b) { dragOver(j, c, b); }, [this, j](QChar key) { typeKey(j, key); }}
             .installOn(g, this);
+        g->setPointerRule({});
         MSFlCondizione_[I(j)] = g;
         fl->addWidget(g, 6, 0, 1, 3);
         addFrameFooter(frame, fl, 7, j, [this, j] { clearLivello(j); });

@@ -108,7 +108,8 @@ FuturoTre::FuturoTre(core::Program& program, QWidget* parent) : ConditionDialog(
         int rows = 2 * g->frameWidth() + g->horizontalScrollBar()->sizeHint().height();
         for (int r = 0; r < 6; ++r) rows += g->rowHeight(r);
         g->setMinimumHeight(rows);
-        g->setMouseTracking(true);
+        // With no button held the pointer takes the keys and its cell's share; a drag is the selection's.
+        g->setPointerRule({.follow = Grid::PointerRule::Follow::WithoutButton, .takesFocus = true});
         CellInput{[this, s](int r, int c, Qt::MouseButton) { pressColumn(s, r, c); },
                   [this, s](int r, int c, Qt::MouseButton) { releaseColumn(s, r, c); },
                   [this, s, g](int, int c, Qt::MouseButtons b) {

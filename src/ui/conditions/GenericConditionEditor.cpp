@@ -99,24 +99,16 @@ private:
     GenericConditionEditor* editor_;
 };
 
-// Drags and releases over the value cells.
+// Releases over the value cells.
 class CellMouse : public QObject {
 public:
     CellMouse(GenericConditionEditor* editor, Grid* grid) : QObject(editor), editor_(editor), grid_(grid) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            const QModelIndex at = grid_->indexAt(me->position().toPoint());
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QModelIndex at = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (at.isValid()) {
-                if (event->type() == QEvent::MouseButtonRelease) {
-                    editor_->clickCell(at.row(), at.column());
-                    return true;
-                }
-                if (me->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-                    editor_->dragOver(at.row(), at.column(), me->buttons() & Qt::LeftButton);
-                    return true;
-                }
-                editor_->hoverOver();
+                editor_->clickCell(at.row(), at.column());
+                return true;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -196,7 +188,13 @@ void GenericConditionEditor::build() {
     grid_->setShape(kind_.rows, mc + 1 + valueColumn0_, 0, 0);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setCurrentFollowsMouse(true);
+    // The current cell follows the pointer, during a drag too; the drag paints the cells it passes.
+    grid_->setPointerRule({});
+    connect(grid_, &Grid::pointerMoved, this, [this](int row, int col, Qt::MouseButtons buttons) {
+        if (row < 0) return;
+        if (buttons & (Qt::LeftButton | Qt::RightButton)) dragOver(row, col, buttons & Qt::LeftButton);
+        else hoverOver();
+    });
     if (valueColumn0_ == 1) {
         grid_->setColWidthTwips(0, 1000);
         int widest = grid_->columnWidth(0);  // every sub-rule's labels whole, whatever the font

@@ -101,7 +101,8 @@ void InsCondizione::build() {
     layout->setContentsMargins(kSideBorder, around.top(), kSideBorder, around.bottom());
     MSFLStatistiche = new Grid(this);
     MSFLStatistiche->setObjectName("MSFLStatistiche");
-    MSFLStatistiche->setCurrentFollowsMouse(true);
+    // The pointer on the titles makes the first value of its column current.
+    MSFLStatistiche->setPointerRule({.fixedRowsFollowFirstRow = true});
     MSFLStatistiche->installEventFilter(this);
     MSFLStatistiche->viewport()->installEventFilter(this);
     connect(MSFLStatistiche, &QTableWidget::cellDoubleClicked, this, [this](int, int) { RemoveSelectedValue(); });

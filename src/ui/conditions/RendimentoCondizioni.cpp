@@ -70,7 +70,8 @@ RendimentoCondizioni::RendimentoCondizioni(core::Program& program, QWidget* pare
     outer->addLayout(body);
     MSFrequenza = new Grid(this);
     MSFrequenza->setObjectName("MSFrequenza");
-    MSFrequenza->setCurrentFollowsMouse(true);
+    // The pointer on the counts row makes the column's first value current.
+    MSFrequenza->setPointerRule({.fixedRowsFollowFirstRow = true});
     MSFrequenza->horizontalHeader()->hide();
     MSFrequenza->verticalHeader()->hide();
     MSFrequenza->setShape(1, 1, 1, 1);
@@ -404,12 +405,6 @@ bool RendimentoCondizioni::eventFilter(QObject* watched, QEvent* event) {
         if (IsKey(static_cast<QKeyEvent*>(event)->key(), {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})) InsertColumnConditions();
     } else if (watched == MSFrequenza->viewport() && type == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) InsertColumnConditions();
-    } else if (watched == MSFrequenza->viewport() && type == QEvent::MouseMove) {
-        // The pointer on the counts row makes the column's first value current.
-        const QModelIndex at = MSFrequenza->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (at.isValid() && at.row() == 0 && at.column() >= 1 && MSFrequenza->rowCount() > 1 &&
-            (MSFrequenza->row() != 1 || MSFrequenza->col() != at.column()))
-            MSFrequenza->setCurrentCell(1, at.column(), QItemSelectionModel::NoUpdate);
     } else if (watched == MSFSeleziona && type == QEvent::KeyPress) {
         if (IsKey(static_cast<QKeyEvent*>(event)->key(), {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})) {
             ShowStateChooser();

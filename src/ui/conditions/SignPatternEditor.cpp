@@ -95,8 +95,9 @@ void SignPatternEditor::BuildWindow() {
     }
     for (int r = 0; r <= cc::kPatternRows; ++r) patterns_->setRowHeightTwips(r, matrices_ ? 330 : 290);
     patterns_->fitColumnsToFixedRows();
-    patterns_->setMouseTracking(true);
-    patterns_->viewport()->setMouseTracking(true);
+    // The formulas' current cell follows the pointer whatever the buttons; the matrices' only when
+    // their statistics are in view, which the window's own rule judges.
+    patterns_->setPointerRule({.follow = matrices_ ? Grid::PointerRule::Follow::Never : Grid::PointerRule::Follow::Always});
     if (matrices_) {
         FitGridToCells(patterns_);
     } else {
@@ -151,8 +152,7 @@ void SignPatternEditor::BuildWindow() {
         MSFlCondizione_->setText(0, v, Str(v));
     }
     MSFlCondizione_->setRowHeightTwips(0, 450);
-    MSFlCondizione_->setMouseTracking(true);
-    MSFlCondizione_->viewport()->setMouseTracking(true);
+    MSFlCondizione_->setPointerRule({});
     FitGridToCells(MSFlCondizione_);
     CellInput{{},
               [this](int r, int c, Qt::MouseButton) {

@@ -67,6 +67,7 @@ Somma91::Somma91(core::Program& program, QWidget* parent) : ConditionDialog(prog
                   [this, k](int, int, Qt::MouseButton) { release(k); },
                   [this, k](int r, int c, Qt::MouseButtons b) { moveOver(k, r, c, b); }, [this, k](QChar key) { typeKey(k, key); }}
             .installOn(g, this);
+        g->setPointerRule({});
         MS91_[i] = g;
         // Beside the grid, its controls one over the other and close together: the frame keeps to
         // the window's width, and each kind to its height.

@@ -165,6 +165,8 @@ void Top15::LayOutGrids() {
     MSFlPicchetto_->setObjectName("MSFlPicchetto");
     MSFlPicchetto_->installEventFilter(new ColumnInput(this, MSFlPicchetto_));
     MSFlPicchetto_->viewport()->installEventFilter(new ColumnInput(this, MSFlPicchetto_));
+    // The pointer takes the keys with it: a sign typed next goes to the match under it.
+    MSFlPicchetto_->setPointerRule({.takesFocus = true});
     columnLayout->addWidget(MSFlPicchetto_);
     auto* limits = new QGroupBox("Top 5+5", this);
     auto* grid = new QGridLayout(limits);

@@ -59,7 +59,7 @@ constexpr int kValueShade = 12640511;
 
 int StateColour(int state) { return state == 1 ? kCyan : state == 2 ? kLightRed : 0; }
 
-// Presses, drags and releases over the value grid, and the keys typed on it.
+// Presses and releases over the value grid, and the keys typed on it.
 class ValueGridInput : public QObject {
 public:
     ValueGridInput(ValueGridEditor* editor, Grid* grid) : QObject(editor), editor_(editor), grid_(grid) {}
@@ -73,18 +73,6 @@ public:
                 if (me->button() == Qt::LeftButton || me->button() == Qt::RightButton)
                     editor_->ApplyCellAction(at.row(), at.column(), me->button() == Qt::LeftButton);
                 return true;
-            }
-            case QEvent::MouseMove: {
-                auto* me = static_cast<QMouseEvent*>(event);
-                const QModelIndex at = grid_->indexAt(me->position().toPoint());
-                if (!at.isValid()) return false;
-                if (me->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-                    grid_->setCurrent(at.row(), at.column());
-                    editor_->dragOver(at.row(), at.column(), me->buttons() & Qt::LeftButton);
-                    return true;
-                }
-                editor_->OnConditionChanged();
-                return false;
             }
             case QEvent::MouseButtonRelease: editor_->OnConditionChanged(); return true;
             case QEvent::KeyPress: {
@@ -130,8 +118,6 @@ public:
             if (at.isValid()) editor_->editDebugSign(at.row(), me->button() == Qt::LeftButton ? QChar(' ') : QChar('1'));
             return true;
         }
-        // The pointer takes the keys with it: a sign typed next goes to the match under it.
-        if (event->type() == QEvent::MouseMove && !grid_->hasFocus()) grid_->setFocus(Qt::MouseFocusReason);
         return false;
     }
 
@@ -472,7 +458,13 @@ void ValueGridEditor::buildValueGrid() {
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setCurrentFollowsMouse(true);
+    grid_->setPointerRule({});
+    connect(grid_, &Grid::pointerMoved, this, [this](int row, int col, Qt::MouseButtons buttons) {
+        if (row < 0) return;
+        // A drag paints the value cells; over a header it is a move like one with no button.
+        if (buttons & (Qt::LeftButton | Qt::RightButton) && valueAt(row, col) >= 0) dragOver(row, col, buttons & Qt::LeftButton);
+        else OnConditionChanged();
+    });
     // Three-digit values in every cell: a small font, never elided.
     QFont small = grid_->font();
     small.setPointSize(7);
@@ -580,7 +572,8 @@ void ValueGridEditor::buildDebugPanel(QBoxLayout* where) {
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    debug_->setCurrentFollowsMouse(true);
+    // The pointer takes the keys with it: a sign typed next goes to the match under it.
+    debug_->setPointerRule({.takesFocus = true});
     debug_->installEventFilter(new DebugInput(this, debug_));
     debug_->viewport()->installEventFilter(new DebugInput(this, debug_));
     auto* rows = new QHBoxLayout;

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -124,8 +123,10 @@ void Pronostico::buildControls() {
     MSFlSquadrea->setContextMenuPolicy(Qt::CustomContextMenu);
     MSFlPicchetto = new Grid(Frame2[1]);
     MSFlPicchetto->setObjectName("MSFlPicchetto");
-    MSFlPicchetto->setCurrentFollowsMouse(true);
-    MSFlPicchetto->viewport()->installEventFilter(this);
+    MSFlPicchetto->setPointerRule({});
+    connect(MSFlPicchetto, &Grid::pointerMoved, this, [this](int row, int col, Qt::MouseButtons buttons) {
+        if (Frame2[1]->isEnabled()) gridMouseMove(row, col, buttons);
+    });
     f1->addWidget(MSFlSquadrea, 1, 0);
     f1->addWidget(MSFlPicchetto, 1, 1);
     KeepRowsInLine({MSFlSquadrea, MSFlPicchetto});
@@ -275,7 +276,7 @@ void Pronostico::buildControls() {
     music->setContentsMargins(margins.left(), 0, margins.right(), 0);
     MSFGestioneS = new Grid(Frame3);
     MSFGestioneS->setObjectName("MSFGestioneS");
-    MSFGestioneS->setCurrentFollowsMouse(true);
+    MSFGestioneS->setPointerRule({});
     MSFGestioneS->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MSFGestioneS->setFixedWidth(Px(2700) + MSFGestioneS->verticalScrollBar()->sizeHint().width() + 2 * MSFGestioneS->frameWidth());
     music->addWidget(MSFGestioneS);
@@ -441,7 +442,6 @@ void Pronostico::MSFlPicchetto_Click() {
 }
 
 void Pronostico::gridMouseMove(int row, int col, Qt::MouseButtons buttons) {
-    if (row >= 0 && col >= 0) MSFlPicchetto->setCurrent(row, col);
     if (buttons == Qt::LeftButton) {
         if (row >= 0 && MSFlPicchetto->backColour(row, col) == 0) {
             MSFlPicchetto->setBackColour(row, col, kGreen);
@@ -489,11 +489,6 @@ bool Pronostico::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         if (watched == MSFlPicchetto) return signGridKey(static_cast<QKeyEvent*>(event));
         if (watched == Slider1) return sliderKey(static_cast<QKeyEvent*>(event));
-    }
-    if (watched == MSFlPicchetto->viewport() && event->type() == QEvent::MouseMove && Frame2[1]->isEnabled()) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        const QModelIndex at = MSFlPicchetto->indexAt(e->position().toPoint());
-        gridMouseMove(at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1, e->buttons());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -25,6 +25,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/check/Quote.h"
 #include "ui/common/Grid.h"
+#include "ui/common/WaitPointer.h"
 #include "ui/conditions/Top15.h"
 #include "ui/system/ListColours.h"
 #include "ui/common/FormPosition.h"
@@ -225,8 +226,8 @@ void GestioneSistemi::SetLoading(bool loading) {
     Frame2->setEnabled(!loading);
     CommApriEsci->setEnabled(!loading);
     CommGestione->setEnabled(!loading);
-    if (loading) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    // "Annulla" stops the load and "Chiudi" stands beside it: both keep the arrow.
+    ShowWaitPointer(*findChild<QFrame*>("Frame1"), {CommAnnCaric, CommApriEsci}, loading);
 }
 
 // One load of the system named in SystemName; a refused file keeps the system in memory and its name.

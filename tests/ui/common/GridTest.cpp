@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -255,6 +256,18 @@ TEST(Grid, FixedRowsStayInSightWhileTheRowsScroll) {
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 0);
     EXPECT_EQ(clicked[0][1].toInt(), 11);
+    // The pointer over a title is over the grid's title row, whatever row scrolled under it.
+    grid.setPointerRule({.fixedRowsFollowFirstRow = true});
+    ASSERT_TRUE(titles->viewport()->hasMouseTracking());
+    QSignalSpy moved(&grid, &ui::Grid::pointerMoved);
+    const QPoint title = titles->visualRect(titles->model()->index(0, 11)).center();
+    QMouseEvent move(QEvent::MouseMove, title, titles->viewport()->mapToGlobal(title), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(titles->viewport(), &move);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 0);
+    EXPECT_EQ(moved[0][1].toInt(), 11);
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), 11);
 }
 
 namespace {
