@@ -130,7 +130,7 @@ const Row kRows[] = {
     {"core/archive/Ricerca.cpp", "WriteAtomic(path, w.Bytes())", "the search settings", Fit::Within, nullptr, (12 + 5 + 7 + 4) * (kNumber + kEnd), ReadBounds::SmallState.Bytes()},
     {"core/archive/Collegamento.cpp", "kVersionFile", "the version notice", Fit::Within, nullptr, 64 * 1024, ReadBounds::SmallState.Bytes()},
     {"core/archive/Collegamento.cpp", "kServerSettingFile", "the server's name", Fit::Within, nullptr, 253 + kEnd, ReadBounds::SmallState.Bytes()},
-    {"core/archive/Collegamento.cpp", "WriteAtomic(path, *spare, error)", "the archive from its spare copy", Fit::Copy},
+    {"core/archive/Collegamento.cpp", "WriteAtomic(path, *spare, &restore.Error)", "the archive from its spare copy", Fit::Copy},
     {"core/archive/Collegamento.cpp", "kUpdateFile), body", "enal\\cambiasn.qmg", Fit::Measured, "ArchiveBounds.ARebuildPastTheBoundLeavesTheArchiveReadable"},
     {"core/archive/Collegamento.cpp", "PicchettoFile(static_cast<int>(k + 1))), bodies[k]", "a published picchetto", Fit::Measured, "Collegamento.DamagedPicchettiAreRefusedBeforeAnyIsWritten"},
     {"core/archive/Collegamento.cpp", "kInstalledPicchettoFile), *bytes", "the installed picchetto", Fit::Copy},

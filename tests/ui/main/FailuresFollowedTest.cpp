@@ -500,6 +500,21 @@ public:
         EXPECT_EQ(Read("enal/archivio.cna"), "");
     }
 
+    // The closing of "Collegamento" puts the spare copy back, and the archive's copy as a column
+    // system cannot be saved (its save record is in the way).
+    void RestoredArchiveColumnsNotCopied() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna");
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cnn") << "035 31-08-2008 1111111111111\r\n";
+        Jam("qmr/archivio.commit");
+        ui::Collegamento w(program, {});
+        w.show();
+        w.close();
+        EXPECT_EQ(Read("enal/archivio.cna"), "035 31-08-2008 1111111111111\r\n") << "the archive itself was restored";
+        EXPECT_TRUE(Shown("non e stata aggiornata: salvataggio di qmr\\archivio"));
+        EXPECT_FALSE(Exists("qmr/archivio.sse"));
+    }
+
     // "Elimina" of a saved Top 10 record whose files cannot be replaced.
     void TopRecordDeleteNotDone() {
         core::conditions::TopCounts counts;
@@ -621,6 +636,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"receipt picture catalogue not read (InposCedolina::ReadPictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotRead},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
     {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
+    {"column copy of a restored archive (Collegamento::done)", &FailureFollowed::RestoredArchiveColumnsNotCopied},
     {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
