@@ -49,6 +49,12 @@ public:
     bool Shown(const QString& line) const {
         return std::any_of(boxes.begin(), boxes.end(), [&](const test::SeenBox& b) { return b.lines.contains(line); });
     }
+    // The line below `line` in the box that shows it: the reason a failure is told with.
+    QString LineAfter(const QString& line) const {
+        for (const auto& b : boxes)
+            if (const auto i = b.lines.indexOf(line); i >= 0 && i + 1 < b.lines.size()) return b.lines[i + 1];
+        return {};
+    }
     std::string Read(const std::string& rel) const {
         return core::files::ReadBytes(program.ProgramFolder / rel, core::files::ReadBounds::SmallState).value_or("<none>");
     }
@@ -229,6 +235,24 @@ public:
         EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
         EXPECT_TRUE(w.isVisible()) << "the window stays open on the selection in play";
         EXPECT_EQ(program.tables.ArchiveContestCount, 1);
+        EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
+    }
+    // Opened by the archive editor after a save and closed without "OK" on a full disk: every contest
+    // would go in play, and cannot.
+    void EditorSelectionNotWritten() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
+        program.tables.ArchiveContestCount = 1;
+        ui::Ricerca w(program, true);
+        w.show();
+        {
+            const test::FullDisk full;
+            w.Cancella[1]->click();
+        }
+        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
+        EXPECT_FALSE(LineAfter("La selezione non e stata cambiata:").isEmpty()) << "told with its reason";
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1) << "the count stays that of the selection in play";
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
     void SelectionNotWritten() { SelectionRefused("034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n", false); }
@@ -617,6 +641,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"re-work of a refused system (GestioneSistemi::OpenSelected)", &FailureFollowed::ReworkOfARefusedSystem},
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
     {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
+    {"every contest not written at the editor's hand-over (Ricerca::Finish)", &FailureFollowed::EditorSelectionNotWritten},
     {"selection of all contests not written (Ricerca::Ok)", &FailureFollowed::AllContestsNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
     {"deletion of a crossword system (CruciverbaApri::CommGestione_Click)", &FailureFollowed::CrosswordDeleteNotDone},
