@@ -352,15 +352,27 @@ public:
         EXPECT_TRUE(Shown("L'archivio non e stato eliminato:"));
     }
 
-    // "Crea Archivio" where the file cannot be made (its name leads into a folder that is not there).
-    void ArchiveCreateNotDone() {
-        std::filesystem::create_symlink(program.ProgramFolder / "nessuna" / "cartella", program.ProgramFolder / "enal" / "nuovo.cna");
+    // "Crea Archivio" of "nuovo" with `inTheWay` at enal\nuovo.cna: nothing is created or listed.
+    void ArchiveCreate(const std::function<void(const std::filesystem::path&)>& inTheWay, const char* said) {
+        inTheWay(program.ProgramFolder / "enal" / "nuovo.cna");
         ui::ProArchivio w(program, [] {});
         w.show();
         w.Text1->setText("nuovo");
         answers = {ui::Avviso::Yes};
         w.Create();
-        EXPECT_TRUE(Shown("Impossibile creare l'archivio."));
+        EXPECT_TRUE(Shown(said));
+        EXPECT_EQ(program.archive.CreatedEmptyArchives.count("nuovo"), 0u);
+        EXPECT_EQ(w.ComboS1->findText("nuovo"), -1) << "nothing is listed";
+    }
+    // The file cannot be made: its name leads into a folder that is not there.
+    void ArchiveCreateNotDone() {
+        ArchiveCreate([this](const auto& at) { std::filesystem::create_symlink(program.ProgramFolder / "nessuna" / "cartella", at); },
+                      "Impossibile creare l'archivio.");
+    }
+    // A folder stands in the archive's place.
+    void ArchiveCreateOverAFolder() {
+        ArchiveCreate([](const auto& at) { std::filesystem::create_directories(at / "x"); },
+                      "Impossibile creare l'archivio: enal\\nuovo.cna non e un file.");
     }
 
     // "Cambio Archivio" whose choice cannot be stored.
@@ -650,6 +662,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"deletion of a personal archive (Ricercapersonale::DeleteArchive)", &FailureFollowed::PersonalArchiveDeleteNotDone},
     {"deletion of an archive (ProArchivio::Delete)", &FailureFollowed::ArchiveDeleteNotDone},
     {"creation of an archive (ProArchivio::Create)", &FailureFollowed::ArchiveCreateNotDone},
+    {"creation of an archive over a folder (ProArchivio::Create)", &FailureFollowed::ArchiveCreateOverAFolder},
     {"change of archive not stored (ProArchivio::Change)", &FailureFollowed::ArchiveChangeNotStored},
     {"reset of the slip names' counter (AskResetSlipCounter)", &FailureFollowed::SlipCounterNotReset},
     {"slip order of the last print kept (HandOverToSlipPrinting)", &FailureFollowed::HandOverSlipOrderKept},
