@@ -53,6 +53,7 @@ const Row kRows[] = {
     {"core/system/CaricaSistema.cpp", "\".ss2\"), \"\"", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"core/system/Sviluppatore.cpp", ".ss2\"), \"\"", "qmr\\<name>.ss2 emptied", Fit::Empty},
     {"ui/shop/SlipHandOver.cpp", "WriteAtomic(store, *borrowed", "qmr\\N<k>.ss2 put back after a shop print", Fit::Copy},
+    {"ui/shop/SlipHandOver.cpp", "WriteAtomic(store, borrowed.value_or(\"\")", "qmr\\N<k>.ss2 put back when the print does not go", Fit::Copy},
     {"core/system/SystemFolder.cpp", "WriteGroupAtomic(pair, FileOf(to", "<folder>\\<name>.sse, .cna copied", Fit::Measured, "SavedSystemBounds.WritersPastTheBoundRefuseBeforeWriting"},
     {"core/system/SystemFolder.cpp", "CopyFile(FileOf(qmrFolder, name, \".cna\"), qmrFolder / \"qmr.qmr\"", "qmr\\qmr.qmr", Fit::Copy},
     {"core/engine/RunEnd.cpp", "qmr/qmr.qmr\"), \"\"", "qmr\\qmr.qmr emptied", Fit::Empty},

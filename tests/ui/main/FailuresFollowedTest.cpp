@@ -405,28 +405,41 @@ public:
         EXPECT_EQ(program.tables.SystemNameCounter, 57) << "the names go on from the stored counter";
     }
 
-    // The shop's print hand-over: the slip order of the last print that cannot go, then rows that
+    // The shop's print hand-over under the name N5, the slip order of the last print waiting: the
+    // order that cannot go, the saved rows of N5 that cannot be read, and the rows of the print that
     // cannot be stored. The record is an integral system (one multi-sign row): only such rows are
-    // stored for the printing, a reduced system's columns are merged afresh in memory.
-    void HandOver(const char* jammed, const char* said) {
+    // stored for the printing, a reduced system's columns are merged afresh in memory. Whichever
+    // step fails, nothing is printed and nothing is given up: the current system, the slip order and
+    // the saved rows stay as they were.
+    void HandOver(const std::function<void()>& jam, const char* said, bool orderKept = true) {
         program.system.MatchCount = 13;
         ui::SlipHandOver handOver;
         handOver.RowLines.push_back("3111111111111");
         handOver.ColumnCount = 2;
         handOver.Number = 5;
-        Jam(jammed);
+        std::filesystem::create_directories(program.ProgramFolder / "giocate");
+        std::ofstream(program.ProgramFolder / "giocate" / "cedolina.txt") << "ordine";
         program.system.SystemName = "mio";
         program.system.SystemColumnCount = 7;
         int dialogs = 0;
-        ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
+        {
+            std::optional<test::FullDisk> full;
+            if (!jam) full.emplace();
+            else jam();
+            ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
+        }
         EXPECT_TRUE(Shown(said));
+        EXPECT_FALSE(LineAfter(said).isEmpty()) << "told with its reason";
         EXPECT_EQ(dialogs, 0) << "nothing is printed";
         EXPECT_EQ(program.system.SystemName, "mio");
-        if (std::string_view(jammed) == "qmr/N5.ss2")
-            EXPECT_EQ(program.system.SystemColumnCount, 7) << "a refused read of the borrowed name's rows clears nothing";
+        EXPECT_EQ(program.system.SystemColumnCount, 7) << "the current system is not given up";
+        if (orderKept) {
+            EXPECT_EQ(Read("giocate/cedolina.txt"), "ordine") << "the slip order of the last print waits";
+        }
     }
-    void HandOverSlipOrderKept() { HandOver("giocate/cedolina.txt", "Impossibile scrivere il file della schedina:"); }
-    void HandOverRowsNotSaved() { HandOver("qmr/N5.ss2", "Le righe del sistema non sono state salvate:"); }
+    void HandOverSlipOrderKept() { HandOver([this] { Jam("giocate/cedolina.txt"); }, "Impossibile scrivere il file della schedina:", false); }
+    void HandOverRowsNotRead() { HandOver([this] { Jam("qmr/N5.ss2"); }, "Il file non e stato letto:"); }
+    void HandOverRowsNotSaved() { HandOver({}, "Le righe del sistema non sono state salvate:"); }
 
     // A new picchetto saved from the forecast ("Inserisci Squadre"), with its rank files or the old
     // rankings in the way.
@@ -666,6 +679,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"change of archive not stored (ProArchivio::Change)", &FailureFollowed::ArchiveChangeNotStored},
     {"reset of the slip names' counter (AskResetSlipCounter)", &FailureFollowed::SlipCounterNotReset},
     {"slip order of the last print kept (HandOverToSlipPrinting)", &FailureFollowed::HandOverSlipOrderKept},
+    {"saved rows of the borrowed name not read (HandOverToSlipPrinting)", &FailureFollowed::HandOverRowsNotRead},
     {"rows of a shop print not stored (HandOverToSlipPrinting)", &FailureFollowed::HandOverRowsNotSaved},
     {"rank files of a new picchetto (InserisciSquPic::afterSave)", &FailureFollowed::RankFilesNotWritten},
     {"rankings of the old picchetto (InserisciSquPic::saveOnClose)", &FailureFollowed::OldRankingsKept},
