@@ -16,6 +16,7 @@
 #include "core/conditions/TopPicchetti.h"
 #include "core/crossword/Cruciverba.h"
 #include "core/printing/SlipOrder.h"
+#include "core/program/StartUp.h"
 #include "core/shop/SplitSystem.h"
 #include "core/printing/SlipCalibrationLayout.h"
 #include "platform/printing/PrinterList.h"
@@ -446,6 +447,7 @@ public:
     void NewPicchetto(const char* jammed, const char* said) {
         ui::Pronostico forecast(program);
         forecast.SetMatchCountText(9);
+        ASSERT_TRUE(core::StartUp::BuildMissingRankFiles(program)) << "the rank files of the picchetto before";
         ui::InserisciSquPic form(program, &forecast);
         form.TexSquadre[1]->setText("Roma");
         form.TextNumUsc[2]->setText("7");
@@ -457,7 +459,17 @@ public:
         EXPECT_TRUE(Exists("Picchetto9/P007-12-03-2005.qm2")) << "the picchetto itself was saved";
         EXPECT_TRUE(Shown(said));
     }
-    void RankFilesNotWritten() { NewPicchetto("Picchetto9/ter.ter", "File delle classifiche del picchetto non salvato:"); }
+    // The new ter.ter written, terf3.ter in the way: no rank file of either picchetto is left to rank a
+    // run, and the next start builds them all from the new one.
+    void RankFilesNotWritten() {
+        NewPicchetto("Picchetto9/terf3.ter", "File delle classifiche del picchetto non salvato:");
+        for (const char* rank : {"Picchetto9/ter.ter", "Picchetto9/terf4.ter"})
+            EXPECT_FALSE(std::filesystem::is_regular_file(program.ProgramFolder / rank)) << rank;
+        std::filesystem::remove_all(program.ProgramFolder / "Picchetto9" / "terf3.ter");
+        ASSERT_TRUE(core::StartUp::BuildMissingRankFiles(program));
+        for (const char* rank : {"Picchetto9/ter.ter", "Picchetto9/terf3.ter", "Picchetto9/terf4.ter"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(program.ProgramFolder / rank)) << rank;
+    }
     void OldRankingsKept() { NewPicchetto("top5/top5cond.txt", "Le classifiche del picchetto precedente non sono state eliminate:"); }
 
     // The system's participants sheet that cannot be removed after its system went.
