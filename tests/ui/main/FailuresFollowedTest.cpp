@@ -24,7 +24,9 @@
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/Debugg.h"
+#include "ui/conditions/Formula13.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/Top15.h"
 #include "ui/crossword/CruciverbaApri.h"
@@ -608,6 +610,19 @@ public:
         EXPECT_EQ(d.entries(), 1) << "the matrix stays listed";
     }
 
+    // "Formula 13" over a picchetto in play that is refused, larger than any picchetto.
+    void FormulaPicchettoRefused() {
+        program.system.MatchCount = 13;
+        const auto file = program.PathOf(core::paths::DataFolderName(13)) / "picchetto.qmg";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "1";
+        std::filesystem::resize_file(file, core::files::ReadBounds::Picchetto.Bytes() + 1);
+        ui::ColonneFiltro editor(program);
+        ui::Formula13 w(program, editor.session(), ui::Formula13::Destination::FilterColumns, &editor);
+        EXPECT_TRUE(Shown("Il file non e stato letto:"));
+        EXPECT_FALSE(LineAfter("Il file non e stato letto:").isEmpty()) << "told with its reason";
+    }
+
     // "Adotta" of a fitted system whose rows cannot be stored under the system's name.
     void AdoptedRowsNotSaved() {
         program.system.SystemName = "prova";
@@ -703,6 +718,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"column copy of a restored archive (Collegamento::done)", &FailureFollowed::RestoredArchiveColumnsNotCopied},
     {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
+    {"refused picchetto in play (Formula13)", &FailureFollowed::FormulaPicchettoRefused},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
     {"print of the debug sheet (Debugg::PrintResults)", &FailureFollowed::DebugSheetNotPrinted},
