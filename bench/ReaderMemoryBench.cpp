@@ -1,6 +1,8 @@
 // The peak memory of the readers of outside files and ready-made schemes, each given a file of line
 // ends at its kind's bound (the costliest file to split into lines), read and parsed as its window
-// does: the peak the read adds, and that peak per byte of the file.
+// does: the peak the read adds, and that peak per byte of the file. Then the time of the readers that
+// take a file in pieces, given a damaged file of one line that never ends: it grows with the file
+// alone (bytes_per_second stays flat as the file doubles), however its lines end.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "core/conditions/FuturoTre.h"
 #include "core/engine/StraightReduced.h"
 #include "core/forecast/PicchettoEntry.h"
+#include "core/printing/SlipPrint.h"
 #include "core/shop/SplitExpansion.h"
 
 namespace {
@@ -92,5 +95,53 @@ void BM_ReaderPeakOutsideOrdering(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ReaderPeakOutsideOrdering)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A file of one line of `megabytes` MiB that never ends: after a first short line ended by an LF
+// (a file of LF ends) or alone (a file judged by its head to end its lines at CRs).
+struct OneLineFile {
+    std::filesystem::path folder, file;
+    std::uintmax_t bytes = 0;
+    OneLineFile(long long megabytes, bool lfHead) {
+        folder = std::filesystem::temp_directory_path() / ("vrel_bench_one_line_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        file = folder / "N1.ss2";
+        const std::string head = lfHead ? "1111111111111\n" : "";
+        std::ofstream(file, std::ios::binary) << head << std::string(static_cast<std::size_t>(megabytes) << 20, '1');
+        bytes = std::filesystem::file_size(file);
+    }
+    ~OneLineFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+void TimeOfReader(benchmark::State& state, const std::function<void(const OneLineFile&)>& read) {
+    const OneLineFile input(state.range(0), state.range(1) != 0);
+    for (auto _ : state) read(input);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.bytes));
+    state.counters["input_bytes"] = static_cast<double>(input.bytes);
+}
+
+void OneLineSizes(benchmark::internal::Benchmark* b) {
+    for (const long long lfHead : {0, 1})
+        for (const long long megabytes : {16, 32, 64, 128}) b->Args({megabytes, lfHead});
+    b->ArgNames({"MiB", "lf_head"})->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+}
+
+void BM_ReaderTimeOneLineReadLines(benchmark::State& state) {
+    TimeOfReader(state, [](const OneLineFile& f) {
+        const files::LineBound bound{f.bytes, 2, false, false};
+        benchmark::DoNotOptimize(files::ReadLines(f.file, bound));
+    });
+}
+BENCHMARK(BM_ReaderTimeOneLineReadLines)->Apply(OneLineSizes);
+
+void BM_ReaderTimeOneLineSlipRowReaderOpen(benchmark::State& state) {
+    TimeOfReader(state, [](const OneLineFile& f) {
+        core::ImpostaStampa::SlipRowReader reader;
+        benchmark::DoNotOptimize(reader.Open(f.file, 1));
+    });
+}
+BENCHMARK(BM_ReaderTimeOneLineSlipRowReaderOpen)->Apply(OneLineSizes);
 
 }  // namespace

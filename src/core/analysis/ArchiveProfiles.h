@@ -68,7 +68,7 @@ void MeasureColumn(EvaluatorRegisters& r, const GroupFlags& off, std::vector<int
 // signs of the text, a position it does not reach holds no sign.
 void LoadArchiveSigns(EvaluatorRegisters& r, std::string_view signs);
 
-struct ProfileRun {
+struct [[nodiscard]] ProfileRun {
     enum class End { Completed, Stopped, Failed };
     End Result = End::Completed;
     ProfileTable Table;

@@ -28,7 +28,7 @@ using SampleColumn = std::array<uint8_t, 15>;
 // with the same chance), the generator restarted from its fixed seed first.
 std::vector<SampleColumn> DrawSample(const ExpansionInputs& in);
 
-struct SampleTest {
+struct [[nodiscard]] SampleTest {
     std::vector<uint8_t> Passed;  // one flag per sample column, in sample order
     bool Stopped = false;         // a stop arrived during a yield: no estimate may be made
 };

@@ -106,7 +106,7 @@ std::string PassedText(int32_t allConditionsPassed);
 
 // ---- the whole replay on the program -----------------------------------------------------------
 
-struct ReplayOutcome {
+struct [[nodiscard]] ReplayOutcome {
     enum class End { Done, RankFileShort, Failed };
     End Result = End::Failed;
     ReplayTally Tally;

@@ -84,7 +84,7 @@ struct ListedValue {
     int Value = 0;
     int32_t Pass = 0;  // the listing pass that takes it
 };
-struct Listing {
+struct [[nodiscard]] Listing {
     // The rows in listing order; empty when there is nothing to list.
     std::vector<ListedValue> Rows;
     int32_t GridRows = 2;       // header included: the count of listable values plus 1, at least 2

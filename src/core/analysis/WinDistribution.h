@@ -42,7 +42,7 @@ struct ClassTable {
 // 101st at 4 and 5 (and 3), every 11th at 14.
 int ProgressThreshold(int matchCount);
 
-struct DistributionRun {
+struct [[nodiscard]] DistributionRun {
     ClassTable Classes;
     double OutcomeCount = 0;  // every outcome examined, those without a top score included
     int64_t CoveredOutcomeTotal = 0;

@@ -25,7 +25,7 @@ struct Bar {
 // Score s with count k over a total q: height round-half-even(k x 0.35 / q x 10000), top 4300 - height.
 Bar ScoreBar(int64_t count, double total);
 
-struct GraphRun {
+struct [[nodiscard]] GraphRun {
     std::array<int64_t, kBars> Counts{};  // outcomes by best score
     int64_t Total = 0;                    // outcomes covered
     analysis::WalkEnd End = analysis::WalkEnd::Failed;

@@ -180,7 +180,19 @@ bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
         for (int v : values) out.Num(v);
         return files::WriteAtomicMakingFolder(paths::Resolve(dataFolder, name), out.Bytes(), error);
     };
-    return save("ter.ter", lines.Ter) && save("terf3.ter", lines.Terf3) && save("terf4.ter", lines.Terf4);
+    if (save("ter.ter", lines.Ter) && save("terf3.ter", lines.Terf3) && save("terf4.ter", lines.Terf4)) return true;
+    // Files of another picchetto, or one part old and part new, would rank every later run silently
+    // by percentages no longer in play. Gone, they are what a missing file is to every reader: a run
+    // stops with its picchetto message, the start builds them again. They are built from the
+    // picchetto file alone, so nothing of the user's goes with them.
+    std::error_code ec;
+    for (const char* name : {"ter.ter", "terf3.ter", "terf4.ter"}) {
+        const auto path = paths::Resolve(dataFolder, name);
+        const auto gone = files::Remove(path);
+        if (!gone && std::filesystem::is_regular_file(path, ec) && error)
+            *error += "; " + std::string(name) + " del picchetto precedente non eliminato: " + gone.Reason();
+    }
+    return false;
 }
 
 }  // namespace core::MovimDeiForm

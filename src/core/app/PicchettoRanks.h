@@ -91,7 +91,8 @@ struct RankFiles {
 RankFiles BuildRankFileLines(std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount);
 
 // Writes ter.ter, terf3.ter and terf4.ter into `dataFolder` (created when missing). Stops at the
-// first file that cannot be saved (false, with `error`); files already written stay.
+// first file that cannot be saved (false, with `error`) and then removes all three, so that no rank
+// file of another picchetto serves a run.
 [[nodiscard]] bool BuildPicchettoRankFiles(const std::filesystem::path& dataFolder,
                              std::span<const MatchPercentages, paths::kMaxMatchCount> percentages, int matchCount,
                              std::string* error = nullptr);

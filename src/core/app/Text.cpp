@@ -1,5 +1,6 @@
 #include "core/app/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -333,12 +334,13 @@ std::string FitChars(std::string_view utf8, std::size_t width) {
     return out;
 }
 
-bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more) {
+bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more, std::size_t unended) {
     const std::size_t size = text.size();
     if (at >= size) return false;
     std::size_t end = size, next = size;
+    const std::size_t from = std::max(at, unended);
     if (ends == LineEnds::Lf) {
-        const std::size_t lf = text.find('\n', at);
+        const std::size_t lf = text.find('\n', from);
         if (lf == std::string_view::npos) {
             if (more) return false;
         } else {
@@ -351,7 +353,7 @@ bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string
             }
         }
     } else {
-        const std::size_t cr = text.find('\r', at);
+        const std::size_t cr = text.find('\r', from);
         if (cr == std::string_view::npos) {
             if (more) return false;
         } else {

@@ -205,8 +205,13 @@ inline LineEnds LineEndsOf(std::string_view text) {
 // Cuts the line of `text` that starts at `at`: `line` is its text, and `at` moves past its end.
 // False when no line starts there (the empty rest after a last line end is no line). With `more`
 // (the text goes on past what is given) false too while the line or its end may still go on. A
-// byte-order mark is the caller's to drop, before the first line only.
-[[nodiscard]] bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more = false);
+// byte-order mark is the caller's to drop, before the first line only. `unended`: the text from
+// `at` up to there is known to hold no line end (a caller that was answered false with `more` for
+// a text that has since grown: all but its last kLineEndReach characters), so the search goes on
+// from there and a line that comes in pieces is read once, not once a piece.
+inline constexpr std::size_t kLineEndReach = 3;
+[[nodiscard]] bool NextLine(std::string_view text, LineEnds ends, std::size_t& at, std::string_view& line, bool more = false,
+                            std::size_t unended = 0);
 
 // The lines of a text, handed one at a time to `take` (which returns false to stop) without copying
 // them: the way to read files that may be large. `ends` for a file whose form says where its lines
@@ -264,7 +269,7 @@ public:
 
 private:
     // Characters held at the end of a line that has not ended: a line end can reach three back.
-    static constexpr std::size_t kTail = 3;
+    static constexpr std::size_t kTail = kLineEndReach;
     template <class Take> bool Cut(bool more, Take& take) {
         if (!started_) {
             if (more && pending_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(pending_)) return true;
@@ -272,12 +277,16 @@ private:
             if (pending_.starts_with(kByteOrderMark)) at_ = lineOffset_ = kByteOrderMark.size();
         }
         if (!ends_) {
-            if (pending_.find('\n') < kLineEndProbe) ends_ = LineEnds::Lf;
+            // Each piece is searched once: the head read so far holds no LF.
+            if (pending_.find('\n', probed_) < at_ + kLineEndProbe) ends_ = LineEnds::Lf;
             else if (!more || pending_.size() >= at_ + kLineEndProbe) ends_ = LineEndsOf(std::string_view(pending_).substr(at_));
-            else return true;
+            else {
+                probed_ = pending_.size();
+                return true;
+            }
         }
         std::string_view line;
-        for (std::size_t from = at_; NextLine(pending_, *ends_, at_, line, more); from = at_) {
+        for (std::size_t from = at_; NextLine(pending_, *ends_, at_, line, more, unended_); from = at_) {
             const std::uint64_t offset = lineOffset_;
             lineOffset_ += (at_ - from) + dropped_;
             dropped_ = 0;
@@ -293,6 +302,9 @@ private:
             pending_.erase(keep_, drop);
             dropped_ += drop;
         }
+        // The line that has not ended holds no line end but in its last characters: the next piece's
+        // search starts there.
+        unended_ = pending_.size() > kTail ? pending_.size() - kTail : 0;
         return true;
     }
     std::size_t keep_;
@@ -303,6 +315,8 @@ private:
     std::string pending_;       // the line being read (its head when long), and what follows it
     std::size_t at_ = 0;        // where in `pending_` that line starts
     std::uint64_t dropped_ = 0; // characters of that line not held
+    std::size_t unended_ = 0;   // `pending_` up to here holds no line end of that line
+    std::size_t probed_ = 0;    // `pending_` up to here holds no LF, while the line ends are not known
 };
 
 // The number of lines ForEachLine hands on.

@@ -21,7 +21,7 @@ enum class [[nodiscard]] ArchiveExportStatus {
     WriteFailed,     // a file could not be saved; the old file stays whole
 };
 
-struct ArchiveExportResult {
+struct [[nodiscard]] ArchiveExportResult {
     ArchiveExportStatus Status = ArchiveExportStatus::Written;
     int32_t ColumnCount = 0;
 };

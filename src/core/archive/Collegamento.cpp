@@ -275,17 +275,19 @@ bool RebuildArchive(const ProgramFolders& folders, std::string* error) {
     return archive::WriteArchive(path, lines, error);
 }
 
-bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
-                         const CurrentSystem& system, std::string* error) {
+ArchiveRestore RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
+                                   const CurrentSystem& system) {
+    ArchiveRestore restore;
     const std::string& name = settings.ArchiveName;
-    if (!archive::IsValidArchiveName(name) || archiveState.CreatedEmptyArchives.count(text::AsciiLower(name))) return false;
+    if (!archive::IsValidArchiveName(name) || archiveState.CreatedEmptyArchives.count(text::AsciiLower(name))) return restore;
     const auto path = archive::ArchivePath(folders, name);
     const auto bytes = files::ReadBytes(path, files::ReadBounds::Archive);
-    if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return false;
+    if (!bytes || bytes->find_first_not_of(" \t") != std::string::npos) return restore;
     const auto spare = files::ReadBytes(folders.PathOf(std::string(paths::kEnal) + "/" + name + std::string(archive::kSpareExtension)), files::ReadBounds::Archive);
-    if (!spare || spare->empty() || !files::WriteAtomic(path, *spare, error)) return false;
-    Multiuso::ArchiveToColumnSystem(folders, settings, system);
-    return true;
+    if (!spare || spare->empty() || !files::WriteAtomic(path, *spare, &restore.Error)) return restore;
+    restore.Restored = true;
+    restore.Export = Multiuso::ArchiveToColumnSystem(folders, settings, system);
+    return restore;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/archive/ArchiveExport.h"
+
 namespace core {
 struct ArchiveState;
 struct CurrentSystem;
@@ -91,11 +93,18 @@ inline bool IsUpdateAvailable(long long archiveLines, long long downloadedLines)
 // enal\archivio.cna := base archive + downloaded lines + the contests of the old archive that
 // neither holds (contests typed by hand), written beside and renamed over the old one.
 [[nodiscard]] bool RebuildArchive(const ProgramFolders& folders, std::string* error = nullptr);
+// What the restore at closing did.
+struct [[nodiscard]] ArchiveRestore {
+    bool Restored = false;  // the spare copy stands over the archive
+    std::string Error;      // why a restore that was due could not be written (empty otherwise)
+    // The copy of the restored archive as a column system qmr\<ArchiveName>, as the archive editor's
+    // save makes it; one not replaced keeps what it held, and its Status says why.
+    Multiuso::ArchiveExportResult Export;
+};
 // On closing: puts the spare copy enal\<ArchiveName>.cnn over an archive that lost its contents;
-// an archive created empty by the user is left alone. True when it restored; `error` says why a
-// restore that was due could not be written (it stays empty otherwise).
-[[nodiscard]] bool RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
-                                       const CurrentSystem& system, std::string* error = nullptr);
+// an archive created empty by the user is left alone.
+ArchiveRestore RestoreEmptyArchive(const ProgramFolders& folders, const ProgramSettings& settings, const ArchiveState& archiveState,
+                                   const CurrentSystem& system);
 
 // ---- version notice ------------------------------------------------------------------------
 struct VersionInfo {

@@ -32,7 +32,13 @@ Outcome CreateArchive(const ProgramFolders& folders, ArchiveState& archiveState,
     }
     const fs::path path = archive::ArchivePath(folders, lower);
     std::error_code ec;
-    if (fs::exists(path, ec)) return Outcome::Done;
+    // An archive already there is kept as it stands; anything else in its place (a folder) is none,
+    // and neither lists nor opens as one.
+    if (fs::exists(path, ec)) {
+        if (fs::is_regular_file(path, ec)) return Outcome::Done;
+        if (why) *why = "Impossibile creare l'archivio: enal\\" + path.filename().string() + " non e un file.";
+        return Outcome::Failed;
+    }
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) return Fail(why, "Impossibile creare l'archivio.", Outcome::Failed);
     archiveState.CreatedEmptyArchives.insert(lower);

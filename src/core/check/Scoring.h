@@ -36,7 +36,7 @@ struct ListedEntry {
     int32_t Slip = 0;
 };
 
-struct CheckResult {
+struct [[nodiscard]] CheckResult {
     // Columns (or sub-columns) per points value 0 to 14.
     std::array<int64_t, 15> ColumnsByPoints{};
     // Listed[p] for p = 1 to 12: the first columns (rows) in order whose score (best score) is p.

@@ -78,7 +78,7 @@ DrawPercentages ReadDrawPercentages(std::string_view picchettoText, int matchCou
 // "draw again".
 [[nodiscard]] std::optional<uint8_t> SignOfDraw(ForecastCode code, int r, int32_t p1, int32_t px);
 
-struct DrawOutcome {
+struct [[nodiscard]] DrawOutcome {
     bool Drawn = false;
     // The first match (1-based) whose forecast no draw from 1 to 100 can satisfy; 0 when drawn.
     int RefusedMatch = 0;

@@ -78,7 +78,7 @@ enum class [[nodiscard]] Failure { None, EmptyHeader, Damaged, Substitution, Can
 // the work counter passes 5,000,000 (or the operator's own rhythm); false cancels the run.
 using Progress = std::function<bool(int64_t done, int64_t result, int64_t eliminated)>;
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     Failure failure = Failure::None;
     std::vector<std::string_view> lines;  // the result lines, viewing the sources or `owned`
     std::vector<std::string> owned;       // lines the operator changed

@@ -92,7 +92,7 @@ std::string EditorStateText(const Snapshot& snapshot);
 // ---- the editing session --------------------------------------------------------------------------
 
 enum class [[nodiscard]] Problem { None, NoSigns /*A*/, NoAcceptance /*B*/, MissingLevel /*C*/ };
-struct Validation {
+struct [[nodiscard]] Validation {
     Problem problem = Problem::None;
     int column = 0;
     int value = 0;    // MissingLevel: the value

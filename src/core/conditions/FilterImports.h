@@ -96,7 +96,7 @@ RandomOutcome GenerateRandomColumns(const CurrentSystem& system, const RandomOpt
 
 // The records (lines) of a column file, at most `cap`; 0 for a missing file.
 int CountRecords(const std::filesystem::path& file, int cap);
-struct ImportOutcome {
+struct [[nodiscard]] ImportOutcome {
     enum class Kind { Imported, Nothing, TooMany };
     Kind kind = Kind::Nothing;
     int added = 0;

@@ -335,26 +335,26 @@ std::vector<std::string> ListSeasonPicchetti(const std::filesystem::path& folder
     return out;
 }
 
-bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state, std::string* problem) {
+PicchettoLoad LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state, std::string* problem) {
     const std::string name = PicchettoFile::TrimBlanks(state.ContestDate);
     std::string file = "picchetto.qmg";
     if (!name.empty()) {
         const auto saved = PicchettoFile::SavedNameFromText(state.ContestDate);
-        if (!saved) return false;
+        if (!saved) return PicchettoLoad::Missing;
         file = *saved;
     }
     const auto path = paths::Resolve(folder, file);
     const auto read = PicchettoFile::Read(path, state.record);
     if (!read.opened) {
         if (problem) *problem = read.problem.empty() ? "File mancante: " + path.string() : read.problem;
-        return false;
+        return read.problem.empty() ? PicchettoLoad::Missing : PicchettoLoad::Refused;
     }
     if (read.complete) {
         state.contest = state.record.Contest;
         state.ContestDate = state.record.Date;
         state.ContestNumberPrefix = PicchettoFile::ContestPrefix(state.contest);
     }
-    return true;
+    return PicchettoLoad::Loaded;
 }
 
 std::vector<std::string> LoadWinningColumn(const std::filesystem::path& archive, std::string_view date, int matches) {

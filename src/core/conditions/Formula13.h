@@ -89,8 +89,10 @@ struct LoadedPicchetto {
 };
 // Loads `ContestDate` (empty or blank: the picchetto in play, "picchetto.qmg"; otherwise
 // "P<ContestDate>.qm2") from `folder`. What the file lacks keeps its value; the contest, date and
-// prefix change only when the file was read to its date. False when nothing could be read.
-[[nodiscard]] bool LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state, std::string* problem = nullptr);
+// prefix change only when the file was read to its date. Nothing is read from a file that is
+// missing or refused; `problem` then says which is missing, or why it was refused.
+enum class [[nodiscard]] PicchettoLoad { Loaded, Missing, Refused };
+PicchettoLoad LoadPicchetto(const std::filesystem::path& folder, LoadedPicchetto& state, std::string* problem = nullptr);
 
 // The winning signs of the first archive line whose date (characters 5..14) is `date`: for each
 // match "1", "X" (archive digit 2), "2" (archive digit 4), or the character as it stands ("0" no

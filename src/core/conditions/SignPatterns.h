@@ -49,7 +49,7 @@ uint8_t ShapeCode(const PatternCells& cells);
 void CompactPattern(PatternCells& cells);
 
 // Why "OK" was refused, and where the window puts the user.
-struct Refusal {
+struct [[nodiscard]] Refusal {
     enum Kind : uint8_t {
         None,
         MissingValues,   // 113 "Punti colonna o consecutivi mancanti:", names `pattern`

@@ -129,7 +129,7 @@ constexpr uint8_t UnpackSign(uint32_t packed, int match) { return SystemColumnSt
 // Positions 1..n in which two packed columns hold the same sign.
 int PackedAgreement(uint32_t a, uint32_t b, int n);
 
-struct ExpansionOutcome {
+struct [[nodiscard]] ExpansionOutcome {
     SystemColumnStore Kept;  // in the order kept
     int32_t AcceptedColumnCount = 0;
     int32_t ReducedColumnCount = 0;

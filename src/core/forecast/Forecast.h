@@ -47,7 +47,7 @@ int RowHeightTwips(int matchCount);
 
 // What the switch asks of the windows around it; the caller applies it to the widgets and to the
 // tables that live elsewhere.
-struct SwitchEffects {
+struct [[nodiscard]] SwitchEffects {
     bool switched = false;          // the count changed
     bool hideCrossword = false;     // 12 or fewer: crossword item and toolbar button go
     bool clearIl9 = false;          // fewer than 14: the "il 9" options are cleared

@@ -18,7 +18,7 @@ namespace core::Pronostico {
 
 inline constexpr int kMaxReducedColumns = 20000;
 
-struct ReducedInsert {
+struct [[nodiscard]] ReducedInsert {
     enum class [[nodiscard]] Status {
         Inserted,   // every line read
         Refused,    // missing file, short header or another shape ("Ridotto inesistente:")

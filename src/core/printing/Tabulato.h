@@ -156,7 +156,7 @@ struct ListingHeaderInput {
 void PrintHeader(ReportState& s, const ListingHeaderInput& in);
 
 // ---- merge for print ----------------------------------------------------------------------------
-struct MergeForPrintResult {
+struct [[nodiscard]] MergeForPrintResult {
     std::vector<PerTutti::StoreRow> Rows;
     bool Suspended = false;
     int Passes = 0;

@@ -89,7 +89,7 @@ struct GeneratedSystem {
     std::vector<ReducedRow> Rows;            // reduced systems: the system's columns on the forecast
 };
 
-struct RunOutcome {
+struct [[nodiscard]] RunOutcome {
     std::string Kind;
     std::vector<GeneratedSystem> Systems;
     std::vector<std::string> Prono;                // the lines of giocate\prono.txt

@@ -55,7 +55,7 @@ struct ReductionHooks {
     const int32_t* Stop = nullptr;                           // StopCalculation, read after a yield
 };
 
-struct ReductionResult {
+struct [[nodiscard]] ReductionResult {
     std::vector<uint32_t> Chosen;  // the reduced system, in the order chosen
     int32_t CoveredCount = 0;      // expanded columns represented by it
     bool Stopped = false;          // a stop request ended the run: nothing of it counts

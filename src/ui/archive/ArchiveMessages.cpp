@@ -26,6 +26,15 @@ Message MissingArchive(const QString& name) {
             kOk};
 }
 
+void ShowExportNotice(QWidget* parent, const core::Multiuso::ArchiveExportResult& result, const std::string& name) {
+    const auto notice = core::Multiuso::ArchiveExportNotice(result, name);
+    if (notice[0].empty()) return;
+    Show(parent, {"Archivio colonne vincenti:",
+                  {QString::fromStdString(notice[0]), QString::fromStdString(notice[1]), QString::fromStdString(notice[2]),
+                   QString::fromStdString(notice[3])},
+                  kOk});
+}
+
 void SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
 
 int Show(QWidget* parent, const Message& message) {

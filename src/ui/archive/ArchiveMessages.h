@@ -6,8 +6,10 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "core/app/MessageBox.h"
+#include "core/archive/ArchiveExport.h"
 
 class QWidget;
 
@@ -36,6 +38,10 @@ int Show(QWidget* parent, const Message& message);
 // The archive in use is not there (deleted, or never chosen): what reads it says so and changes
 // nothing.
 Message MissingArchive(const QString& name);
+
+// Tells that the archive's copy as a column system qmr\<name> was not replaced; nothing when it was,
+// or when there was no archive to copy.
+void ShowExportNotice(QWidget* parent, const core::Multiuso::ArchiveExportResult& result, const std::string& name);
 
 // Tests answer the boxes here; an empty provider shows real boxes again.
 using AnswerProvider = std::function<int(const Message&)>;

@@ -251,9 +251,10 @@ void Collegamento::done(int result) {
     if (downloadInProgress_) return;
     if (!closed_) {
         closed_ = true;
-        std::string error;
-        if (!C::RestoreEmptyArchive(program_, program_.settings, program_.archive, program_.system, &error) && !error.empty())
-            Avviso::Ask(this, Avviso::OkWarning, {"", "L'archivio non e stato ripristinato:", QString::fromStdString(error), ""}, QString("Avviso:"));
+        const auto restore = C::RestoreEmptyArchive(program_, program_.settings, program_.archive, program_.system);
+        if (!restore.Restored && !restore.Error.empty())
+            Avviso::Ask(this, Avviso::OkWarning, {"", "L'archivio non e stato ripristinato:", QString::fromStdString(restore.Error), ""}, QString("Avviso:"));
+        archive_ui::ShowExportNotice(this, restore.Export, program_.settings.ArchiveName);
         if (archiveUpdateApplied_ && openSelection_) openSelection_();
     }
     QDialog::done(result);

@@ -343,13 +343,8 @@ bool ColonneUscite::SaveArchive() {
     a.ArchiveRowCount = rowCount_;
     a.ArchiveMinRowCount = std::min(a.ArchiveMinRowCount, rowCount_);
     a.ArchiveLowestRowCount = std::min(a.ArchiveLowestRowCount, a.ArchiveMinRowCount);
-    const auto exported = core::Multiuso::ArchiveToColumnSystem(program_, program_.settings, program_.system);
-    const auto notice = core::Multiuso::ArchiveExportNotice(exported, program_.settings.ArchiveName);
-    if (!notice[0].empty())
-        archive_ui::Show(this, {"Archivio colonne vincenti:",
-                                {QString::fromStdString(notice[0]), QString::fromStdString(notice[1]), QString::fromStdString(notice[2]),
-                                 QString::fromStdString(notice[3])},
-                                archive_ui::kOk});
+    archive_ui::ShowExportNotice(this, core::Multiuso::ArchiveToColumnSystem(program_, program_.settings, program_.system),
+                                 program_.settings.ArchiveName);
     return true;
 }
 

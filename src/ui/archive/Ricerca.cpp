@@ -351,9 +351,14 @@ void Ricerca::Finish() {
     finished_ = true;
     if (!keepSelection_) program_.tables.ArchiveContestCount = countAtOpening_;
     // An empty selection is never left in place.
-    // An archive that cannot be read, or a selection that cannot be written, leaves the selection as it
-    // stands: there is nothing else to put there, and the window is already going.
-    if (program_.tables.ArchiveContestCount == 0 || marker_) (void)core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables);
+    if (program_.tables.ArchiveContestCount != 0 && !marker_) return;
+    // An archive refused, or a selection not written, leaves the selection as it stands, its count
+    // with it: the window is going, so the statistics read that selection, and the user is told.
+    std::string problem, writeError;
+    if (core::Ricerca::CopyAllContests(program_, program_.settings, program_.tables, &problem, &writeError)) return;
+    ReportRefusedFile(this, problem);
+    if (!writeError.empty())
+        archive_ui::Show(this, {"Avviso:", {"", "La selezione non e stata cambiata:", QString::fromStdString(writeError), ""}, archive_ui::kOk});
 }
 
 int Ricerca::exec() { return archiveMissing_ ? Rejected : QDialog::exec(); }

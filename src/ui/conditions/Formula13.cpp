@@ -107,8 +107,9 @@ Formula13::Formula13(core::Program& program, core::FilterImports::FilterTarget& 
     ComboAnno_->setCurrentIndex(-1);
     // The picchetto in play, whose name is the one that may be handed over when no season is listed.
     picchetto_.ContestDate.clear();
-    // No picchetto in play: the values stay as they start.
-    (void)f13::LoadPicchetto(folder, picchetto_);
+    // No picchetto in play: the values stay as they start. One that is there but refused leaves them
+    // so too, and is told: its values are not those shown.
+    if (std::string problem; f13::LoadPicchetto(folder, picchetto_, &problem) == f13::PicchettoLoad::Refused) ReportRefusedFile(this, problem);
     // The newest season opens with its last picchetto.
     if (ComboAnno_->count() > 0) ChooseSeason(ComboAnno_->count() - 1);
     TransferablePicchetto_ = picchetto_.ContestNumberPrefix + picchetto_.ContestDate;
@@ -196,7 +197,7 @@ void Formula13::ChoosePicchetto(int index) {
     // A listed file that cannot be read is told, and the window stays whole on the picchetto shown
     // before: its values never go under the chosen contest's name, title and winning column.
     std::string problem;
-    if (!f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_, &problem)) {
+    if (f13::LoadPicchetto(f13::PicchettoFolder(program_), picchetto_, &problem) != f13::PicchettoLoad::Loaded) {
         picchetto_.ContestDate = before;
         // The list goes back to the entry the title strip names.
         for (int i = 0; i < CambiaPicchetto_->count(); ++i)

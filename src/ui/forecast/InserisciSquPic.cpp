@@ -109,8 +109,8 @@ void InserisciSquPic::afterSave() {
     // The picchetto was just saved: it is there to rank.
     (void)core::MovimDeiForm::RankPicchettoSigns(program_, program_.system, program_.picchetto, program_.tables.PicchettoRanks);
     const std::string label = core::PicchettoFile::LoadInPlay(program_, program_.system, program_.forecast, program_.picchetto);
-    // Rank files not written keep the old picchetto's ranks for every later run: the start rebuilds
-    // only missing ones.
+    // Rank files not written go with the old ones: until the next start builds them, a run that
+    // reads them stops with its picchetto message rather than rank by the picchetto before.
     std::string error;
     if (!core::MovimDeiForm::BuildPicchettoRankFiles(program_, program_.picchetto, program_.system.MatchCount, &error))
         Avviso::Ask(this, Avviso::OkWarning, {"", "File delle classifiche del picchetto non salvato:", Q(error)}, QString("Errore:"));

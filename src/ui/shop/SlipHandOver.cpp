@@ -30,52 +30,71 @@ bool DropLastSlipOrder(core::Program& program, QWidget* parent) {
 
 void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipHandOver& handOver,
                             const std::function<void(QDialog&)>& run) {
-    if (!DropLastSlipOrder(program, parent)) return;
     auto& sys = program.system;
     const std::string borrowedName = "N" + std::to_string(handOver.Number);
+    auto rowsNotSaved = [parent](const std::string& why) {
+        Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(why)}, QString("Avviso:"));
+    };
     // The hand-over only borrows the name: a saved system that bears it gets its rows back when the
-    // print is over, and one whose rows cannot be read is not touched at all, nor is the current
-    // system's state.
+    // print is over, and one whose rows cannot be read is not touched at all. Every step that can
+    // fail comes before anything is given up, so a failure leaves the current system, the saved
+    // rows and the last slip order as they were.
     const auto store = core::PerTutti::StoreFile(program.ProgramFolder, borrowedName);
     std::optional<std::string> borrowed;
-    std::string problem;
     // A name that cannot be looked up is taken as held: the read below then tells why.
     if (std::error_code ec; std::filesystem::exists(store, ec) || ec) {
+        std::string problem;
         borrowed = core::files::ReadBytes(store, core::files::ReadBounds::Store, &problem);
         if (!borrowed) {
-            Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
+            // What is there and is no file (a folder) is refused without a reason of the reader's own.
+            ReportRefusedFile(parent, problem.empty() ? "il file non si puo leggere: " + store.filename().string() : problem);
             return;
         }
     }
-    core::CaricaSistema::ClearFinalColumns(program, program.system);
-    const std::string ownName = sys.SystemName;
-    const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
-    sys.SystemName = borrowedName;
     // A reduced system is one column a row, which the column store holds: the slip printing merges
     // those columns afresh by its coupling, as it merges any system's. An integral system is one
     // multi-sign row the store cannot hold, and single slips print as generated, one printed slip
     // each: those rows go to the printing as they are played.
     const bool mergedAfresh = core::SpemiRid2::MergedAfresh(handOver.RowLines, handOver.ColumnCount, handOver.ColumnsPerSlip);
     std::vector<core::PerTutti::StoreRow> rows;
-    if (mergedAfresh) {
-        core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
-    } else {
+    if (!mergedAfresh) {
         handOver.RowLines.ForEachRow([&](std::string_view line) {
             core::PerTutti::StoreRow row{};
             for (std::size_t m = 0; m < 14 && m < line.size(); ++m) row[m] = line[m] >= '0' && line[m] <= '7' ? static_cast<uint8_t>(line[m] - '0') : 0;
             rows.push_back(row);
             return true;
         });
+        // Written whole or not at all: a failed save leaves the saved rows as they were.
+        if (std::string error; !core::PerTutti::SaveSystemColumns15(store, rows, true, &error)) {
+            rowsNotSaved(error);
+            return;
+        }
     }
-    std::string error;
-    if (!mergedAfresh && !core::PerTutti::SaveSystemColumns15(core::PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true, &error)) {
-        Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(error)}, QString("Avviso:"));
-    } else {
-        sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));
-        sys.AcceptedColumnCount = sys.SystemColumnCount;
-        sys.MergedRowCount = sys.StoredMergedRowCount = mergedAfresh ? 0 : static_cast<int32_t>(rows.size());
-        sys.Il9ColumnCount = handOver.Il9ColumnCount;
-        if (handOver.ColumnsPerSlip > 0) program.settings.ColumnsPerSlip = handOver.ColumnsPerSlip;
+    if (!DropLastSlipOrder(program, parent)) {
+        // Nothing is printed: the borrowed name's rows go back as the end of a print leaves them.
+        std::string error;
+        if (!mergedAfresh && !core::files::WriteAtomic(store, borrowed.value_or(""), &error)) rowsNotSaved(error);
+        return;
+    }
+    const std::string ownName = sys.SystemName;
+    core::CaricaSistema::ClearFinalColumns(program, program.system);
+    // A current system of the borrowed name keeps its rows in the very file the print reads, which
+    // the clearing has just emptied: the print's rows go there again.
+    bool rowsReady = true;
+    if (std::string error; !mergedAfresh && core::PerTutti::StoreFile(program.ProgramFolder, ownName) == store &&
+                           !core::PerTutti::SaveSystemColumns15(store, rows, true, &error)) {
+        rowsNotSaved(error);
+        rowsReady = false;
+    }
+    const int32_t ownColumnsPerSlip = program.settings.ColumnsPerSlip;
+    sys.SystemName = borrowedName;
+    if (mergedAfresh) core::SpemiRid2::ColumnsOfRecord(handOver.RowLines, sys.SystemColumns);
+    sys.SystemColumnCount = static_cast<int32_t>(std::max<long long>(handOver.ColumnCount, 1));
+    sys.AcceptedColumnCount = sys.SystemColumnCount;
+    sys.MergedRowCount = sys.StoredMergedRowCount = mergedAfresh ? 0 : static_cast<int32_t>(rows.size());
+    sys.Il9ColumnCount = handOver.Il9ColumnCount;
+    if (handOver.ColumnsPerSlip > 0) program.settings.ColumnsPerSlip = handOver.ColumnsPerSlip;
+    if (rowsReady) {
         ImpostaStampa dialog(program, nullptr, parent);
         dialog.OpenCalibration = [&program, &dialog] { OpenSlipCalibration(program, &dialog); };
         if (dialog.Load()) {
@@ -86,8 +105,7 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
         }
     }
     core::CaricaSistema::ClearFinalColumns(program, program.system);
-    if (borrowed && !core::files::WriteAtomic(store, *borrowed, &problem))
-        Avviso::Ask(parent, Avviso::OkWarning, {"", "Le righe del sistema non sono state salvate:", QString::fromStdString(problem)}, QString("Avviso:"));
+    if (std::string error; borrowed && !core::files::WriteAtomic(store, *borrowed, &error)) rowsNotSaved(error);
     sys.SystemName = ownName;
     program.settings.ColumnsPerSlip = ownColumnsPerSlip;
     sys.PrintingMarker.clear();

@@ -90,8 +90,8 @@ TEST(ColumnForecast, YieldsAtTheFilterColumnRhythmAndStops) {
     ASSERT_EQ(static_cast<int>(in.FilterColumnMatches.size()) - 1, 2);
     const auto sample = cp::DrawSample(in);
     int literalYields = 0, parallelYields = 0;
-    cp::TestSampleLiteral(in, sample, [&] { ++literalYields; }, nullptr);
-    cp::TestSample(in, sample, [&] { ++parallelYields; }, nullptr, 3);
+    (void)cp::TestSampleLiteral(in, sample, [&] { ++literalYields; }, nullptr);
+    (void)cp::TestSample(in, sample, [&] { ++parallelYields; }, nullptr, 3);
     EXPECT_EQ(literalYields, 6000 / 401);
     EXPECT_EQ(parallelYields, literalYields);
 

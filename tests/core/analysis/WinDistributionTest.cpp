@@ -209,18 +209,18 @@ TEST(WinDistribution, ProgressRhythmAndStop) {
     const auto columns = Columns({"11111111"});
     std::vector<double> widths;
     int32_t tick = 0;
-    Distribution(forecast, 8, columns, &tick, [&](double w) { return widths.push_back(w), true; });
+    (void)Distribution(forecast, 8, columns, &tick, [&](double w) { return widths.push_back(w), true; });
     ASSERT_EQ(widths.size(), 92u);  // after outcomes 71, 142 .. 6532
     EXPECT_NEAR(widths.back(), 6532 * 0.29 / 6561 * 7560, 1e-9);
     EXPECT_EQ(tick, 6561 - 6532);
     widths.clear();
-    Distribution(forecast, 8, columns, &tick, [&](double w) { return widths.push_back(w), true; });
+    (void)Distribution(forecast, 8, columns, &tick, [&](double w) { return widths.push_back(w), true; });
     EXPECT_NEAR(widths.front(), (71 - 29) * 0.29 / 6561 * 7560, 1e-9);
 
     // Four matches all "1X2" never reach an update in a new window: 81 outcomes, no yield.
     int32_t fresh = 0;
     int updates = 0;
-    Distribution(Codes({0, 0, 0, 0}), 4, Columns({"1111"}), &fresh, [&](double) { return ++updates, true; });
+    (void)Distribution(Codes({0, 0, 0, 0}), 4, Columns({"1111"}), &fresh, [&](double) { return ++updates, true; });
     EXPECT_EQ(updates, 0);
 
     tick = 0;

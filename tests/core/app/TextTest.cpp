@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 using namespace core::text;
 
 TEST(SequentialText, NumbersAreWrittenWithSignBlankAndTrailingBlank) {
@@ -89,6 +93,49 @@ TEST(Lines, EveryFormOfLineEndIsOneLineEnd) {
             EXPECT_TRUE(stream.Finish(take));
             EXPECT_EQ(streamed, c.lines) << "in pieces of " << piece;
         }
+    }
+}
+
+// A text read in pieces is cut as the whole text is wherever the pieces end: inside a long line,
+// between the CR and the LF of one line end, after a CR that a CR or LF may still follow, in files
+// judged by their head to end their lines at LFs or at CRs, and with the line kept to its head.
+// Each line comes with its place in the text.
+TEST(Lines, PiecesCutAsTheWholeText) {
+    const std::string longLine(3 * kLineEndProbe + 5, 'x');
+    const std::string lfText = "a\r\n" + longLine + "\r\r\nb\n\r" + longLine + "\rc\n" + longLine + "\n\nd\r\n\re";
+    const std::string crText = longLine + "\r" + longLine + "\r\ny\r\r\nz\n\r\r" + longLine + "\n" + longLine + "\r";
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<LineEnds> given;  // the line ends a stream that starts inside a text is given
+    } cases[] = {
+        {"LF ends", lfText, std::nullopt},
+        {"CR ends", crText, std::nullopt},
+        {"CR ends given", "a\r\r\nb\rc\n\rd\r\r", LineEnds::Cr},
+        {"LF ends given", "a\r\r\nb\rc\n\rd\n", LineEnds::Lf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::uint64_t>> whole;
+        ForEachLine(c.text, c.given.value_or(LineEndsOf(c.text)), [&](std::string_view line) {
+            whole.emplace_back(line, static_cast<std::uint64_t>(line.data() - c.text.data()));
+            return true;
+        });
+        ASSERT_GE(whole.size(), 3u);
+        for (const std::size_t keep : {std::string::npos, std::size_t{4}})
+            for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}, kLineEndProbe, kLineEndProbe + 1}) {
+                LineStream stream(keep, c.given);
+                std::vector<std::pair<std::string, std::uint64_t>> streamed;
+                const auto take = [&](std::string_view line, std::uint64_t at) {
+                    streamed.emplace_back(line, at);
+                    return true;
+                };
+                for (std::size_t at = 0; at < c.text.size(); at += piece) ASSERT_TRUE(stream.Feed(std::string_view(c.text).substr(at, piece), take));
+                ASSERT_TRUE(stream.Finish(take));
+                auto expected = whole;
+                for (auto& [line, at] : expected) line = line.substr(0, keep);
+                EXPECT_EQ(streamed, expected) << "pieces of " << piece << ", lines kept to " << keep;
+            }
     }
 }
 

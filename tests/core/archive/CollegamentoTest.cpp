@@ -203,16 +203,16 @@ TEST(Collegamento, SpareCopyOnlyOverALostArchive) {
     auto& p = f.program;
     f.Write("enal/archivio.cnn", archive_test::Contests(1, 2));
     f.Write("enal/archivio.cna", "");
-    EXPECT_TRUE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system));
+    EXPECT_TRUE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system).Restored);
     EXPECT_EQ(f.Read("enal/archivio.cna"), archive_test::Contests(1, 2));
 
     f.Write("enal/archivio.cna", "\r\n");
-    EXPECT_FALSE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system)) << "one empty line is one item";
+    EXPECT_FALSE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system).Restored) << "one empty line is one item";
 
     std::filesystem::remove(f.Path("enal/archivio.cna"));
     p.archive.CreatedEmptyArchives.insert("archivio");
     f.Write("enal/archivio.cna", "");
-    EXPECT_FALSE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system)) << "created empty by the user";
+    EXPECT_FALSE(C::RestoreEmptyArchive(p, p.settings, p.archive, p.system).Restored) << "created empty by the user";
     EXPECT_EQ(f.Read("enal/archivio.cna"), "");
 }
 

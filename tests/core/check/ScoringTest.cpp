@@ -173,7 +173,7 @@ TEST(CheckColumns, YieldsAfterEvery301Columns) {
     for (std::size_t count : {300u, 301u, 602u}) {
         std::vector<PackedColumn> packed(count, 1);
         int yields = 0;
-        core::Spoglio::CheckColumns(packed, win, 13, 8, {[&](const CheckResult&) { ++yields; }, nullptr});
+        (void)core::Spoglio::CheckColumns(packed, win, 13, 8, {[&](const CheckResult&) { ++yields; }, nullptr});
         EXPECT_EQ(yields, static_cast<int>(count / 301)) << count;
     }
 }

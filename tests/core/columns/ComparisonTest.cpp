@@ -302,7 +302,7 @@ TEST(ComparisonOperators, ConcatenationPicksShufflesAndSubstitution) {
             auto p = Params(Operator::ScegliDalSistema, 3);
             p.random = &g;
             p.pickCount = 4;
-            Apply(p, Views(many), 200, {}, 0);
+            (void)Apply(p, Views(many), 200, {}, 0);
             auto r = Params(Operator::ScegliRandom, 3);
             r.random = &g;
             r.pickCount = 20;

@@ -170,7 +170,7 @@ TEST(Formula13, PicchettoLoadKeepsItsContestToItselfAndWinningSignsConvertOnce) 
 
     f13::LoadedPicchetto p(13);
     p.ContestDate = "005-13-08-2023";
-    ASSERT_TRUE(f13::LoadPicchetto(folder, p));
+    ASSERT_EQ(f13::LoadPicchetto(folder, p), f13::PicchettoLoad::Loaded);
     EXPECT_EQ(p.ContestDate, "13-08-2023");
     EXPECT_EQ(p.ContestNumberPrefix, "005-");
     EXPECT_EQ(p.record.Values[12][1], 30);
@@ -179,10 +179,10 @@ TEST(Formula13, PicchettoLoadKeepsItsContestToItselfAndWinningSignsConvertOnce) 
     // A file that ends early keeps the contest and date of the last full load.
     t.Write("Picchetto13/P006-20-08-2023.qm2", core::PicchettoFile::Format(r).substr(0, 13 * 12));
     p.ContestDate = "006-20-08-2023";
-    EXPECT_TRUE(f13::LoadPicchetto(folder, p));
+    EXPECT_EQ(f13::LoadPicchetto(folder, p), f13::PicchettoLoad::Loaded);
     EXPECT_EQ(p.ContestNumberPrefix, "005-");
     p.ContestDate = "../x";
-    EXPECT_FALSE(f13::LoadPicchetto(folder, p));
+    EXPECT_EQ(f13::LoadPicchetto(folder, p), f13::PicchettoLoad::Missing);
 
     t.WriteLines("enal/mio.cna", {"000406-08-2023 1111111111111  a", "000513-08-2023 1240124012421  b", "000513-08-2023 4444444444444"});
     const auto signs = f13::LoadWinningColumn(t.program.PathOf("enal/mio.cna"), "13-08-2023", 13);

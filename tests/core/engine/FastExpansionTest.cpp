@@ -193,11 +193,11 @@ TEST(FastExpansion, AnUnjudgeableColumnEndsTheRun) {
             return 0;
         };
         for (int threads : {1, 3})
-            EXPECT_EQ(failureOf([&] { FastExpand(in, {}, nullptr, threads); }), static_cast<int>(c.error)) << threads;
+            EXPECT_EQ(failureOf([&] { (void)FastExpand(in, {}, nullptr, threads); }), static_cast<int>(c.error)) << threads;
         ExpansionInputs file = in;
         file.FileMode = true;
         file.FileText = "12222\r\n11111\r\n";
-        EXPECT_EQ(failureOf([&] { ReferenceExpand(file, {}, nullptr); }), static_cast<int>(c.error));
+        EXPECT_EQ(failureOf([&] { (void)ReferenceExpand(file, {}, nullptr); }), static_cast<int>(c.error));
         in.UnjudgeableEndsRun = false;
         EXPECT_EQ(FastExpand(in, {}, nullptr, 3).Kept.size(), c.keptWithoutSwitch);
         EXPECT_EQ(ReferenceExpand(in, {}, nullptr).Kept.size(), c.keptWithoutSwitch);
@@ -212,12 +212,12 @@ TEST(FastExpansion, ProgressRhythmAndLiveReducedCount) {
     s.ConditionActive[100] = 1;
     s.FilterColumnCount = 10;  // 11 units a column
     int calls = 0;
-    FastExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++calls; }, nullptr, 2);
+    (void)FastExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++calls; }, nullptr, 2);
     EXPECT_EQ(calls, 1);
     for (int64_t weight : {0, 10}) {
         int referenceCalls = 0;
         s.FilterColumnCount = static_cast<int32_t>(weight);
-        ReferenceExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++referenceCalls; }, nullptr);
+        (void)ReferenceExpand(BuildExpansionInputs(s, {}), [&](int64_t, int32_t, int32_t) { ++referenceCalls; }, nullptr);
         EXPECT_EQ(referenceCalls, weight ? 1 : 0);
     }
 

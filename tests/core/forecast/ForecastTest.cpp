@@ -126,7 +126,7 @@ TEST(PronosticoForecast, SwitchUsesTheNewCountsFolderAndLeavesOthersAlone) {
     EXPECT_TRUE(fx.futuroShown);
     // A loaded system's tables stay as saved.
     s.ConditionTable[7][17] = 13;
-    Switch(program, 10, {}, false);
+    (void)Switch(program, 10, {}, false);
     EXPECT_EQ(s.ConditionTable[7][17], 13);
 }
 
@@ -142,7 +142,7 @@ TEST(PronosticoForecast, SwitchToACountWithoutPicchettoShowsNoTeamsOfAnotherCoun
     three.Contest = 7;
     three.Date = "02-02-2020";
     t.Write("picchetto3/picchetto.qmg", core::PicchettoFile::Format(three));
-    Switch(t.program, 3);
+    (void)Switch(t.program, 3);
     ASSERT_EQ(core::PicchettoFile::TrimBlanks(p.HomeTeams[0]), "Casa1");
 
     // No file for 14 matches: every match is blank, as with no picchetto at all.
@@ -155,7 +155,7 @@ TEST(PronosticoForecast, SwitchToACountWithoutPicchettoShowsNoTeamsOfAnotherCoun
     }
     EXPECT_EQ(fx.contestLabel, "Schedina del: 02-02-2020  N° 7");  // the same slip at every count
     // Back to 3: its own file again.
-    Switch(t.program, 3);
+    (void)Switch(t.program, 3);
     EXPECT_EQ(core::PicchettoFile::TrimBlanks(p.AwayTeams[2]), "Fuori3");
     EXPECT_EQ(p.PicchettoValues[2][0], 60);
 }
@@ -175,16 +175,16 @@ TEST(PronosticoForecast, SlipRowsComeFromThePicchettoOnlyOnARealSwitch) {
     // A system of 9 matches was loaded with rows of its own: the layout that follows keeps them,
     // whether the count changed or not.
     s.FormulaRows = systemRows;
-    Switch(t.program, 9, {}, false);
+    (void)Switch(t.program, 9, {}, false);
     EXPECT_EQ(s.FormulaRows, systemRows);
-    Switch(t.program, 9, {}, false);
+    (void)Switch(t.program, 9, {}, false);
     EXPECT_EQ(s.FormulaRows, systemRows);
     // Putting the count in play into the list again lays out the grids only.
-    Switch(t.program, 9);
+    (void)Switch(t.program, 9);
     EXPECT_EQ(s.FormulaRows, systemRows);
     // The user switching to the count reads the rows of its picchetto.
-    Switch(t.program, 10);
-    Switch(t.program, 9);
+    (void)Switch(t.program, 10);
+    (void)Switch(t.program, 9);
     EXPECT_EQ(s.FormulaRows, picchettoRows);
 }
 

@@ -155,12 +155,12 @@ void PrintTo(Switcher s, std::ostream* out) { *out << (s == Switcher::List ? "li
 
 void SwitchTo(core::Program& p, Switcher by, int count) {
     if (by == Switcher::List) {
-        core::Pronostico::SwitchMatchCount(p, count);
+        (void)core::Pronostico::SwitchMatchCount(p, count);
         return;
     }
     const int inPlay = p.system.MatchCount;
     p.system.MatchCount = 1;
-    core::Pronostico::SwitchMatchCount(p, count, {}, true, inPlay);
+    (void)core::Pronostico::SwitchMatchCount(p, count, {}, true, inPlay);
 }
 
 // One setting and one switcher each, so that they run side by side.

@@ -16,6 +16,7 @@
 #include "core/conditions/TopPicchetti.h"
 #include "core/crossword/Cruciverba.h"
 #include "core/printing/SlipOrder.h"
+#include "core/program/StartUp.h"
 #include "core/shop/SplitSystem.h"
 #include "core/printing/SlipCalibrationLayout.h"
 #include "platform/printing/PrinterList.h"
@@ -23,7 +24,9 @@
 #include "ui/archive/ProArchivio.h"
 #include "ui/archive/Ricerca.h"
 #include "ui/archive/Ricercapersonale.h"
+#include "ui/conditions/ColonneFiltro.h"
 #include "ui/conditions/Debugg.h"
+#include "ui/conditions/Formula13.h"
 #include "ui/conditions/GestioneColFiltro.h"
 #include "ui/conditions/Top15.h"
 #include "ui/crossword/CruciverbaApri.h"
@@ -48,6 +51,12 @@ class FailureFollowed : public test::ShellFixture, public ::testing::WithParamIn
 public:
     bool Shown(const QString& line) const {
         return std::any_of(boxes.begin(), boxes.end(), [&](const test::SeenBox& b) { return b.lines.contains(line); });
+    }
+    // The line below `line` in the box that shows it: the reason a failure is told with.
+    QString LineAfter(const QString& line) const {
+        for (const auto& b : boxes)
+            if (const auto i = b.lines.indexOf(line); i >= 0 && i + 1 < b.lines.size()) return b.lines[i + 1];
+        return {};
     }
     std::string Read(const std::string& rel) const {
         return core::files::ReadBytes(program.ProgramFolder / rel, core::files::ReadBounds::SmallState).value_or("<none>");
@@ -231,6 +240,24 @@ public:
         EXPECT_EQ(program.tables.ArchiveContestCount, 1);
         EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
     }
+    // Opened by the archive editor after a save and closed without "OK" on a full disk: every contest
+    // would go in play, and cannot.
+    void EditorSelectionNotWritten() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna") << "034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio2.cn2") << "selezione\r\n";
+        program.tables.ArchiveContestCount = 1;
+        ui::Ricerca w(program, true);
+        w.show();
+        {
+            const test::FullDisk full;
+            w.Cancella[1]->click();
+        }
+        EXPECT_TRUE(Shown("La selezione non e stata cambiata:"));
+        EXPECT_FALSE(LineAfter("La selezione non e stata cambiata:").isEmpty()) << "told with its reason";
+        EXPECT_EQ(program.tables.ArchiveContestCount, 1) << "the count stays that of the selection in play";
+        EXPECT_EQ(Read("enal/archivio2.cn2"), "selezione\r\n");
+    }
     void SelectionNotWritten() { SelectionRefused("034 24-08-2008 1111111111111\r\n035 31-08-2008 1111111111111\r\n", false); }
     // "Tutti i concorsi in Archivio", where a selection of no contest could still be written.
     void AllContestsNotWritten() { SelectionRefused("034 24-08-2008 1111111111110\r\n035 31-08-2008 1111111111110\r\n", true); }
@@ -328,15 +355,27 @@ public:
         EXPECT_TRUE(Shown("L'archivio non e stato eliminato:"));
     }
 
-    // "Crea Archivio" where the file cannot be made (its name leads into a folder that is not there).
-    void ArchiveCreateNotDone() {
-        std::filesystem::create_symlink(program.ProgramFolder / "nessuna" / "cartella", program.ProgramFolder / "enal" / "nuovo.cna");
+    // "Crea Archivio" of "nuovo" with `inTheWay` at enal\nuovo.cna: nothing is created or listed.
+    void ArchiveCreate(const std::function<void(const std::filesystem::path&)>& inTheWay, const char* said) {
+        inTheWay(program.ProgramFolder / "enal" / "nuovo.cna");
         ui::ProArchivio w(program, [] {});
         w.show();
         w.Text1->setText("nuovo");
         answers = {ui::Avviso::Yes};
         w.Create();
-        EXPECT_TRUE(Shown("Impossibile creare l'archivio."));
+        EXPECT_TRUE(Shown(said));
+        EXPECT_EQ(program.archive.CreatedEmptyArchives.count("nuovo"), 0u);
+        EXPECT_EQ(w.ComboS1->findText("nuovo"), -1) << "nothing is listed";
+    }
+    // The file cannot be made: its name leads into a folder that is not there.
+    void ArchiveCreateNotDone() {
+        ArchiveCreate([this](const auto& at) { std::filesystem::create_symlink(program.ProgramFolder / "nessuna" / "cartella", at); },
+                      "Impossibile creare l'archivio.");
+    }
+    // A folder stands in the archive's place.
+    void ArchiveCreateOverAFolder() {
+        ArchiveCreate([](const auto& at) { std::filesystem::create_directories(at / "x"); },
+                      "Impossibile creare l'archivio: enal\\nuovo.cna non e un file.");
     }
 
     // "Cambio Archivio" whose choice cannot be stored.
@@ -369,34 +408,48 @@ public:
         EXPECT_EQ(program.tables.SystemNameCounter, 57) << "the names go on from the stored counter";
     }
 
-    // The shop's print hand-over: the slip order of the last print that cannot go, then rows that
+    // The shop's print hand-over under the name N5, the slip order of the last print waiting: the
+    // order that cannot go, the saved rows of N5 that cannot be read, and the rows of the print that
     // cannot be stored. The record is an integral system (one multi-sign row): only such rows are
-    // stored for the printing, a reduced system's columns are merged afresh in memory.
-    void HandOver(const char* jammed, const char* said) {
+    // stored for the printing, a reduced system's columns are merged afresh in memory. Whichever
+    // step fails, nothing is printed and nothing is given up: the current system, the slip order and
+    // the saved rows stay as they were.
+    void HandOver(const std::function<void()>& jam, const char* said, bool orderKept = true) {
         program.system.MatchCount = 13;
         ui::SlipHandOver handOver;
         handOver.RowLines.push_back("3111111111111");
         handOver.ColumnCount = 2;
         handOver.Number = 5;
-        Jam(jammed);
+        std::filesystem::create_directories(program.ProgramFolder / "giocate");
+        std::ofstream(program.ProgramFolder / "giocate" / "cedolina.txt") << "ordine";
         program.system.SystemName = "mio";
         program.system.SystemColumnCount = 7;
         int dialogs = 0;
-        ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
+        {
+            std::optional<test::FullDisk> full;
+            if (!jam) full.emplace();
+            else jam();
+            ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++dialogs; });
+        }
         EXPECT_TRUE(Shown(said));
+        EXPECT_FALSE(LineAfter(said).isEmpty()) << "told with its reason";
         EXPECT_EQ(dialogs, 0) << "nothing is printed";
         EXPECT_EQ(program.system.SystemName, "mio");
-        if (std::string_view(jammed) == "qmr/N5.ss2")
-            EXPECT_EQ(program.system.SystemColumnCount, 7) << "a refused read of the borrowed name's rows clears nothing";
+        EXPECT_EQ(program.system.SystemColumnCount, 7) << "the current system is not given up";
+        if (orderKept) {
+            EXPECT_EQ(Read("giocate/cedolina.txt"), "ordine") << "the slip order of the last print waits";
+        }
     }
-    void HandOverSlipOrderKept() { HandOver("giocate/cedolina.txt", "Impossibile scrivere il file della schedina:"); }
-    void HandOverRowsNotSaved() { HandOver("qmr/N5.ss2", "Le righe del sistema non sono state salvate:"); }
+    void HandOverSlipOrderKept() { HandOver([this] { Jam("giocate/cedolina.txt"); }, "Impossibile scrivere il file della schedina:", false); }
+    void HandOverRowsNotRead() { HandOver([this] { Jam("qmr/N5.ss2"); }, "Il file non e stato letto:"); }
+    void HandOverRowsNotSaved() { HandOver({}, "Le righe del sistema non sono state salvate:"); }
 
     // A new picchetto saved from the forecast ("Inserisci Squadre"), with its rank files or the old
     // rankings in the way.
     void NewPicchetto(const char* jammed, const char* said) {
         ui::Pronostico forecast(program);
         forecast.SetMatchCountText(9);
+        ASSERT_TRUE(core::StartUp::BuildMissingRankFiles(program)) << "the rank files of the picchetto before";
         ui::InserisciSquPic form(program, &forecast);
         form.TexSquadre[1]->setText("Roma");
         form.TextNumUsc[2]->setText("7");
@@ -408,7 +461,17 @@ public:
         EXPECT_TRUE(Exists("Picchetto9/P007-12-03-2005.qm2")) << "the picchetto itself was saved";
         EXPECT_TRUE(Shown(said));
     }
-    void RankFilesNotWritten() { NewPicchetto("Picchetto9/ter.ter", "File delle classifiche del picchetto non salvato:"); }
+    // The new ter.ter written, terf3.ter in the way: no rank file of either picchetto is left to rank a
+    // run, and the next start builds them all from the new one.
+    void RankFilesNotWritten() {
+        NewPicchetto("Picchetto9/terf3.ter", "File delle classifiche del picchetto non salvato:");
+        for (const char* rank : {"Picchetto9/ter.ter", "Picchetto9/terf4.ter"})
+            EXPECT_FALSE(std::filesystem::is_regular_file(program.ProgramFolder / rank)) << rank;
+        std::filesystem::remove_all(program.ProgramFolder / "Picchetto9" / "terf3.ter");
+        ASSERT_TRUE(core::StartUp::BuildMissingRankFiles(program));
+        for (const char* rank : {"Picchetto9/ter.ter", "Picchetto9/terf3.ter", "Picchetto9/terf4.ter"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(program.ProgramFolder / rank)) << rank;
+    }
     void OldRankingsKept() { NewPicchetto("top5/top5cond.txt", "Le classifiche del picchetto precedente non sono state eliminate:"); }
 
     // The system's participants sheet that cannot be removed after its system went.
@@ -500,6 +563,21 @@ public:
         EXPECT_EQ(Read("enal/archivio.cna"), "");
     }
 
+    // The closing of "Collegamento" puts the spare copy back, and the archive's copy as a column
+    // system cannot be saved (its save record is in the way).
+    void RestoredArchiveColumnsNotCopied() {
+        program.settings.ArchiveName = "archivio";
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cna");
+        std::ofstream(program.ProgramFolder / "enal" / "archivio.cnn") << "035 31-08-2008 1111111111111\r\n";
+        Jam("qmr/archivio.commit");
+        ui::Collegamento w(program, {});
+        w.show();
+        w.close();
+        EXPECT_EQ(Read("enal/archivio.cna"), "035 31-08-2008 1111111111111\r\n") << "the archive itself was restored";
+        EXPECT_TRUE(Shown("non e stata aggiornata: salvataggio di qmr\\archivio"));
+        EXPECT_FALSE(Exists("qmr/archivio.sse"));
+    }
+
     // "Elimina" of a saved Top 10 record whose files cannot be replaced.
     void TopRecordDeleteNotDone() {
         core::conditions::TopCounts counts;
@@ -530,6 +608,19 @@ public:
         d.deleteCurrent();
         EXPECT_TRUE(Shown("La matrice non e stata eliminata:"));
         EXPECT_EQ(d.entries(), 1) << "the matrix stays listed";
+    }
+
+    // "Formula 13" over a picchetto in play that is refused, larger than any picchetto.
+    void FormulaPicchettoRefused() {
+        program.system.MatchCount = 13;
+        const auto file = program.PathOf(core::paths::DataFolderName(13)) / "picchetto.qmg";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "1";
+        std::filesystem::resize_file(file, core::files::ReadBounds::Picchetto.Bytes() + 1);
+        ui::ColonneFiltro editor(program);
+        ui::Formula13 w(program, editor.session(), ui::Formula13::Destination::FilterColumns, &editor);
+        EXPECT_TRUE(Shown("Il file non e stato letto:"));
+        EXPECT_FALSE(LineAfter("Il file non e stato letto:").isEmpty()) << "told with its reason";
     }
 
     // "Adotta" of a fitted system whose rows cannot be stored under the system's name.
@@ -602,6 +693,7 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"re-work of a refused system (GestioneSistemi::OpenSelected)", &FailureFollowed::ReworkOfARefusedSystem},
     {"refused archive (Ricerca::OpenOtherArchive)", &FailureFollowed::RefusedArchive},
     {"contest selection not written (Ricerca::Ok)", &FailureFollowed::SelectionNotWritten},
+    {"every contest not written at the editor's hand-over (Ricerca::Finish)", &FailureFollowed::EditorSelectionNotWritten},
     {"selection of all contests not written (Ricerca::Ok)", &FailureFollowed::AllContestsNotWritten},
     {"import whose save failed (ImportaDaTesto::ComApriTesto_Click)", &FailureFollowed::ImportNotSaved},
     {"deletion of a crossword system (CruciverbaApri::CommGestione_Click)", &FailureFollowed::CrosswordDeleteNotDone},
@@ -610,9 +702,11 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"deletion of a personal archive (Ricercapersonale::DeleteArchive)", &FailureFollowed::PersonalArchiveDeleteNotDone},
     {"deletion of an archive (ProArchivio::Delete)", &FailureFollowed::ArchiveDeleteNotDone},
     {"creation of an archive (ProArchivio::Create)", &FailureFollowed::ArchiveCreateNotDone},
+    {"creation of an archive over a folder (ProArchivio::Create)", &FailureFollowed::ArchiveCreateOverAFolder},
     {"change of archive not stored (ProArchivio::Change)", &FailureFollowed::ArchiveChangeNotStored},
     {"reset of the slip names' counter (AskResetSlipCounter)", &FailureFollowed::SlipCounterNotReset},
     {"slip order of the last print kept (HandOverToSlipPrinting)", &FailureFollowed::HandOverSlipOrderKept},
+    {"saved rows of the borrowed name not read (HandOverToSlipPrinting)", &FailureFollowed::HandOverRowsNotRead},
     {"rows of a shop print not stored (HandOverToSlipPrinting)", &FailureFollowed::HandOverRowsNotSaved},
     {"rank files of a new picchetto (InserisciSquPic::afterSave)", &FailureFollowed::RankFilesNotWritten},
     {"rankings of the old picchetto (InserisciSquPic::saveOnClose)", &FailureFollowed::OldRankingsKept},
@@ -621,8 +715,10 @@ const std::pair<const char*, void (FailureFollowed::*)()> kRows[] = {
     {"receipt picture catalogue not read (InposCedolina::ReadPictureCatalogue)", &FailureFollowed::ReceiptCatalogueNotRead},
     {"install of a downloaded picchetto (Collegamento::Install)", &FailureFollowed::PicchettoNotInstalled},
     {"restore of an emptied archive (Collegamento::done)", &FailureFollowed::EmptyArchiveNotRestored},
+    {"column copy of a restored archive (Collegamento::done)", &FailureFollowed::RestoredArchiveColumnsNotCopied},
     {"deletion of a saved Top 10 record (Top15, Cancella 7)", &FailureFollowed::TopRecordDeleteNotDone},
     {"deletion of a matrix (GestioneColFiltro::deleteCurrent)", &FailureFollowed::MatrixDeleteNotDone},
+    {"refused picchetto in play (Formula13)", &FailureFollowed::FormulaPicchettoRefused},
     {"rows of an adopted fitted system (SpemiRiduci::CommRid_Click 1)", &FailureFollowed::AdoptedRowsNotSaved},
     {"settings at the exit (QMRPelvano::closeEvent)", &FailureFollowed::ExitFilesNotWritten},
     {"print of the debug sheet (Debugg::PrintResults)", &FailureFollowed::DebugSheetNotPrinted},

@@ -819,35 +819,46 @@ TEST_F(CounterWindow, ReducedSystemsOfBothShopWindowsAreMergedAfreshAndTheOthers
 namespace {
 
 // The print hand-over names the system "N" and the record's number for as long as the print lasts:
-// a saved system of that name keeps its rows, whatever kind of record is printed.
+// a saved system of that name keeps its rows, whatever kind of record is printed, and the current
+// system may be that very system.
 TEST_F(CounterWindow, APrintLeavesASavedSystemOfTheBorrowedNameAsItWas) {
     const struct {
         const char* what;
         std::vector<const char*> rows;
         long long columns;
         int columnsPerSlip;
+        bool rowsStored;  // the print reads the rows from the store; a reduced system's are merged afresh
     } records[] = {
-        {"a reduced system", {"1111111111111", "2111111111111"}, 2, 0},
-        {"an integral system", {"3111111111111"}, 2, 0},
-        {"single slips", {"1111111111111", "2111111111111"}, 2, 2},
+        {"a reduced system", {"1111111111111", "2111111111111"}, 2, 0, false},
+        {"an integral system", {"3111111111111"}, 2, 0, true},
+        {"single slips", {"1111111111111", "2111111111111"}, 2, 2, true},
     };
     program.system.MatchCount = 13;
     const auto saved = program.ProgramFolder / "qmr" / "N5.ss2";
     const std::string rows = "7777777777777\r\n1111111111111\r\n";
-    for (const auto& r : records) {
-        SCOPED_TRACE(r.what);
-        ASSERT_TRUE(core::files::WriteAtomic(saved, rows));
-        ui::SlipHandOver handOver;
-        for (const char* row : r.rows) handOver.RowLines.push_back(row);
-        handOver.ColumnCount = r.columns;
-        handOver.ColumnsPerSlip = r.columnsPerSlip;
-        handOver.Number = 5;
-        int shown = 0;
-        ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) { ++shown; });
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(core::files::ReadBytes(saved, core::files::ReadBounds::Store).value_or(""), rows);
-        EXPECT_NE(program.system.SystemName, "N5");
-    }
+    for (const char* current : {"mio", "N5"})
+        for (const auto& r : records) {
+            SCOPED_TRACE(std::string(r.what) + " with the current system " + current);
+            program.system.SystemName = current;
+            ASSERT_TRUE(core::files::WriteAtomic(saved, rows));
+            ui::SlipHandOver handOver;
+            for (const char* row : r.rows) handOver.RowLines.push_back(row);
+            handOver.ColumnCount = r.columns;
+            handOver.ColumnsPerSlip = r.columnsPerSlip;
+            handOver.Number = 5;
+            int shown = 0;
+            std::size_t printedRows = 0;
+            ui::HandOverToSlipPrinting(program, nullptr, handOver, [&](QDialog&) {
+                ++shown;
+                printedRows = core::text::CountLines(core::files::ReadBytes(saved, core::files::ReadBounds::Store).value_or(""));
+            });
+            EXPECT_EQ(shown, 1);
+            if (r.rowsStored) {
+                EXPECT_EQ(printedRows, r.rows.size()) << "the print reads the record's rows";
+            }
+            EXPECT_EQ(core::files::ReadBytes(saved, core::files::ReadBounds::Store).value_or(""), rows);
+            EXPECT_EQ(program.system.SystemName, current);
+        }
 }
 
 }  // namespace
