@@ -13,6 +13,7 @@
 #include "ui/app/Addresses.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/ShellOpen.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
@@ -51,11 +52,10 @@ CollegamentoAgg::CollegamentoAgg(core::Program& program, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     // Shares its place with the download window.
     KeepPlace(this, program_, "CollegamentoAgg");
-}
-
-void CollegamentoAgg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!checked_) QTimer::singleShot(0, this, &CollegamentoAgg::CheckNow);
+    // Only the first activation fetches: the failure box of a check makes the window active again when
+    // it closes, and a check at every activation would fetch and fail again, box after box, for as long
+    // as the server cannot be reached.
+    RunOnActivation(this, {ActivationRun::First, [this] { return !checked_; }, {}, [this] { CheckNow(); }});
 }
 
 void CollegamentoAgg::CheckNow() {
