@@ -1,17 +1,18 @@
 #include "ui/archive/CollegamentoAgg.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/program/Program.h"
 #include "core/archive/Collegamento.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/ShellOpen.h"
 #include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
@@ -70,7 +71,7 @@ void CollegamentoAgg::CheckNow() {
     const std::string version = C::CheckProgramVersion(program_, platform::Http(timeoutMs_).FetcherFor(host),
                                                        [this](const std::string& text) { Label2->setText(QString::fromStdString(text)); }, &failure);
     // The check's failure is the desktop's plain box, its lines (the blank one too) as they are.
-    if (!failure.empty()) Avviso::ShowStandardNotice(this, QString::fromStdString(failure));
+    if (!failure.empty()) AskStandard(this, StandardBox::OkOnly, QCoreApplication::applicationName(), QString::fromStdString(failure));
     ShowUpdateResult(version);
 }
 

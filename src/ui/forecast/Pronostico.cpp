@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +42,7 @@
 #include "core/system/ForecastDisplay.h"
 #include "platform/Music.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
 #include "ui/common/DefaultButton.h"
@@ -806,10 +806,8 @@ void Pronostico::CalcSviluppo_Click(int index) {
 int Pronostico::InsertReducedSystem(const QString& fileName) {
     const std::string name = fileName.toStdString();
     const auto refuse = [this] {
-        QMessageBox box(QMessageBox::Warning, "Ridotto inesistente:",
-                        "Evidenziare nella finestra ''Pronostico''\ngli stessi valori del Ridotto che si vuole inserire.\n",
-                        QMessageBox::Ok, this);
-        RunModal(box);
+        AskStandard(this, StandardBox::Exclamation, "Ridotto inesistente:",
+                    "Evidenziare nella finestra ''Pronostico''\ngli stessi valori del Ridotto che si vuole inserire.\n");
         return 0;
     };
     if (!core::Pronostico::IsReducedFileName(name)) return refuse();
