@@ -8,6 +8,7 @@
 
 #include "platform/printing/PrintFonts.h"
 #include "platform/printing/Printer.h"
+#include "ui/app/StandardBoxAnswers.h"
 #ifdef VREL_WINDOW_TESTS
 #include "ui/common/DefaultButton.h"
 #include "ui/common/OnScreen.h"
@@ -32,11 +33,8 @@ int main(int argc, char** argv) {
     ui::KeepWindowsOnScreen();
     ui::LetTabLeaveViews();
 #endif
-    // No test waits on the desktop's own box: a notice is taken as read, a question answered No.
-    // Tests that check a box install a provider of their own.
-    platform::printing::SetStandardBoxProvider([](const platform::printing::MessageRequest& request, auto&) {
-        return request.yesNo ? platform::printing::kAnswerNo : platform::printing::kAnswerOk;
-    });
+    // No test waits on the desktop's own box. Tests that check a box install a provider of their own.
+    test::AnswerStandardBoxes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

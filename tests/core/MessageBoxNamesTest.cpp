@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 TEST(MessageBoxNames, NoWindowPassesOrComparesABareStyleOrAnswer) {
     const std::vector<std::pair<std::regex, const char*>> bare = {
         {std::regex(R"(Avviso::Ask\([^,;]*,\s*\d+\s*,)"), "a bare style"},
+        {std::regex(R"(\bAskStandard\([^,;]*,\s*\d+\s*,)"), "a bare style"},
         {std::regex(R"(\baskBox\(\s*\d)"), "a bare style"},
-        {std::regex(R"((Avviso::Ask|AskStandardYesNo|archive_ui::Show|AskMissingLevel\w*)\([^;]*\)\s*[!=]=\s*\d)"), "a bare answer"},
+        {std::regex(R"((Avviso::Ask|\bAskStandard|archive_ui::Show|AskMissingLevel\w*)\([^;]*\)\s*[!=]=\s*\d)"), "a bare answer"},
     };
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(VREL_SOURCE) / "ui")) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the program's own message box `Avviso` that need no screen: which buttons, icon,
 // title, Esc role and focus each style code gives, and the width and centring of the box.
-// Measures are twips.
+// Measures are twips. Beside it, the style and answer codes of the desktop's own message box.
 #include <array>
 #include <optional>
 #include <span>
@@ -36,8 +36,7 @@ enum StyleCode : int {
 
 // What the box answers: the pressed button 1..3 ("Sì", then "No" or "OK" or the "Annulla" of
 // `YesCancelWarning`, then "Annulla"). A box closed without a button answers its style code.
-// The desktop's own question box answers `StandardYes` / `StandardNo`.
-enum Answer : int { Yes = 1, No = 2, Ok = 2, Cancel = 3, StandardYes = 6, StandardNo = 7 };
+enum Answer : int { Yes = 1, No = 2, Ok = 2, Cancel = 3 };
 
 enum class Placement { Hidden, Left, Centre, Right };
 enum class Icon { None = -1, Question = 0, Warning = 1, Danger = 2 };
@@ -64,3 +63,21 @@ int CentredLeft(int boxWidth, double itemWidth);
 int ButtonLeft(Placement place, int boxWidth);
 
 }  // namespace core::Avviso
+
+// The desktop's own message box, which a few questions and notices ask instead of `Avviso`
+// (`ui::AskStandard`): its style adds one set of buttons and one icon, and it answers with the code
+// of the button pressed; closed from its title bar it answers as its "OK" or "No".
+namespace core::StandardBox {
+
+enum Style : int {
+    OkOnly = 0,  // "OK"
+    YesNo = 4,   // "Sì", "No"
+    // The icon; none without one of these.
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
+enum Answer : int { Ok = 1, Yes = 6, No = 7 };
+
+}  // namespace core::StandardBox

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "ui/common/FirstShow.h"
 
 namespace ui {
 
@@ -11,7 +10,9 @@ namespace {
 constexpr qint64 kYieldMilliseconds = 25;
 }
 
-AnalysisRunWindow::AnalysisRunWindow(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {}
+AnalysisRunWindow::AnalysisRunWindow(core::Program& program, QWidget* parent, ActivationRun::Rule rule) : QDialog(parent), program_(program) {
+    RunOnActivation(this, {rule, [this] { return wantsRunOnShow(); }, [this] { return inRun_; }, [this] { runOnShow(); }});
+}
 
 void AnalysisRunWindow::yieldToEventsNow(const std::function<void()>& beforeYield) {
     if (!sinceYield_.isValid() || sinceYield_.elapsed() >= kYieldMilliseconds) {
@@ -19,11 +20,6 @@ void AnalysisRunWindow::yieldToEventsNow(const std::function<void()>& beforeYiel
         QCoreApplication::processEvents();
         sinceYield_.restart();
     }
-}
-
-void AnalysisRunWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    StartOnFirstShow(this, shownOnce_, [this] { return wantsRunOnShow(); }, [this] { runOnShow(); });
 }
 
 void AnalysisRunWindow::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,13 @@
 #pragma once
-// The analysis windows that compute at length: each starts its run once, when it first shows and
-// has no result yet, and a close or Escape during the run stops the run rather than the window
-// (which may then close itself once the run has returned).
+// The analysis windows that compute at length: each starts its run when it becomes active and has
+// no result yet, at its first activation or at every one as its constructor says, and a close or
+// Escape during the run stops the run rather than the window (which may then close itself once the
+// run has returned).
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
+
+#include "ui/common/Activation.h"
 
 namespace platform::printing {
 class EasyPrint;
@@ -22,9 +25,10 @@ public:
     std::function<void(platform::printing::Printer&)> preparePrinter;
 
 protected:
-    AnalysisRunWindow(core::Program& program, QWidget* parent);
+    // `rule`: which activations may start a run.
+    AnalysisRunWindow(core::Program& program, QWidget* parent, ActivationRun::Rule rule);
 
-    // Whether the first show starts a run, and the run it starts.
+    // Whether an activation starts a run now, and the run it starts.
     virtual bool wantsRunOnShow() const = 0;
     virtual void runOnShow() = 0;
     // Asks the run in progress to stop at its next yield.
@@ -35,16 +39,12 @@ protected:
     // what is pending on screen first.
     void yieldToEventsNow(const std::function<void()>& beforeYield = {});
 
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
     core::Program& program_;
     bool inRun_ = false;  // from the locking of the buttons to the end of the run
     QElapsedTimer sinceYield_;
-
-private:
-    bool shownOnce_ = false;
 };
 
 // The analysis windows that print a snapshot of themselves, shown first in a preview.

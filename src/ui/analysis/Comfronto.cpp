@@ -55,7 +55,11 @@ protected:
 };
 }  // namespace
 
-Comfronto::Comfronto(core::Program& program, QWidget* parent) : SnapshotRunWindow(program, parent) {
+// Only the first activation draws the graph by itself, not every later one while no graph is shown:
+// the run reads nothing but the system's columns in memory, which no one can change while this modal
+// window is open, so a run at a later activation (its own preview or a box closing, a switch back from
+// another program) would hold the window still for the whole run to draw the same graph again.
+Comfronto::Comfronto(core::Program& program, QWidget* parent) : SnapshotRunWindow(program, parent, ActivationRun::First) {
     setObjectName("Comfronto");
     build();
     KeepPlace(this, program_, "Comfronto", [this] { return width() > Px(2400); });

@@ -33,7 +33,11 @@ constexpr int kHelpTopic = 0;
 constexpr double kFullBar = 2200;
 }  // namespace
 
-Comfronto2::Comfronto2(core::Program& program, QWidget* parent) : SnapshotRunWindow(program, parent) {
+// Only the first activation computes by itself, not every later one while no result is shown: the run
+// reads nothing but the forecast and the system's columns in memory, which no one can change while
+// this modal window is open, so a run at a later activation (its own preview or a box closing, a switch
+// back from another program) would hold the window still for the whole run to show the same table again.
+Comfronto2::Comfronto2(core::Program& program, QWidget* parent) : SnapshotRunWindow(program, parent, ActivationRun::First) {
     setObjectName("Comfronto2");
     build();
     // The place is kept only for a window of normal width; a shrunken one would come back unusable.

@@ -49,8 +49,11 @@ Grid* MakeGrid(QWidget* parent, const char* name, bool fixedPitch) {
 }
 }  // namespace
 
+// Every activation compares again until a choice of contests is made here: the run reads the contest
+// selection from its file at each start, and while the user was away from the window that file may
+// have been written anew.
 Confrontiamo::Confrontiamo(core::Program& program, QWidget* parent)
-    : AnalysisRunWindow(program, parent), matchCount_(std::clamp(program.system.MatchCount, 0, core::analysis::kMaxMatches)) {
+    : AnalysisRunWindow(program, parent, ActivationRun::Every), matchCount_(std::clamp(program.system.MatchCount, 0, core::analysis::kMaxMatches)) {
     setObjectName("Confrontiamo");
     setWindowTitle("Confronta sistema Archivio:");
     build();

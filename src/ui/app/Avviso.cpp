@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "core/app/MessageBox.h"
-#include "platform/printing/Printer.h"
 #include "ui/common/DefaultButton.h"
 #include "ui/common/Twips.h"
 
@@ -30,10 +29,17 @@ Avviso::AnswerProvider& Provider() {
     return provider;
 }
 
-// The box is one window to its callers: a title set once stays until a caller or a style sets another.
+// The box is one window to its callers, loaded at its first use and let go only when the user closes
+// it from its title bar: until then a title set once stays until a caller or a style sets another,
+// and the size a caller gave the lines holds for every later box.
+constexpr double kDesignLinePoints = 9.75;
 QString& LastTitle() {
     static QString title;
     return title;
+}
+double& LinePoints() {
+    static double points = kDesignLinePoints;
+    return points;
 }
 
 QPixmap DrawIcon(rule::Icon icon) {
@@ -79,36 +85,11 @@ QPixmap DrawIcon(rule::Icon icon) {
 
 void Avviso::SetAnswerProvider(AnswerProvider provider) { Provider() = std::move(provider); }
 
-namespace {
-Avviso::StandardAnswerProvider& StandardProvider() {
-    static Avviso::StandardAnswerProvider provider;
-    return provider;
-}
-}  // namespace
+void Avviso::SetLinePointSize(double points) { LinePoints() = points; }
 
-void Avviso::SetStandardAnswerProvider(StandardAnswerProvider provider) { StandardProvider() = std::move(provider); }
-
-int Avviso::AskStandardYesNo(QWidget* owner, const QString& title, const QString& text) {
-    if (StandardProvider()) return StandardProvider()(title, text);
-    return platform::printing::ShowStandardMessage(
-        {platform::printing::MessageRequest::Icon::Exclamation, title, text, true, owner});
-}
-
-void Avviso::ShowStandardInformation(QWidget* owner, const QString& title, const QString& text) {
-    if (StandardProvider()) {
-        StandardProvider()(title, text);
-        return;
-    }
-    platform::printing::ShowStandardMessage({platform::printing::MessageRequest::Icon::Information, title, text, false, owner});
-}
-
-void Avviso::ShowStandardNotice(QWidget* owner, const QString& text) {
-    const QString title = QCoreApplication::applicationName();
-    if (StandardProvider()) {
-        StandardProvider()(title, text);
-        return;
-    }
-    platform::printing::ShowStandardMessage({platform::printing::MessageRequest::Icon::None, title, text, false, owner});
+void Avviso::Unload() {
+    LastTitle().clear();
+    LinePoints() = kDesignLinePoints;
 }
 
 Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
@@ -119,7 +100,7 @@ Avviso::Avviso(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint
     pal.setColor(QPalette::Window, QColor(103, 156, 134));
     setPalette(pal);
     QFont lineFont("MS Sans Serif");
-    lineFont.setPointSizeF(9.75);
+    lineFont.setPointSizeF(LinePoints());
     lineFont.setBold(true);
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(this);
@@ -291,10 +272,14 @@ void Avviso::reject() {
 }
 
 void Avviso::closeEvent(QCloseEvent* event) {
-    // The title bar's close button gives no answer: the caller's code stays the style code.
+    // The title bar's close button gives no answer: the caller's code stays the style code. It lets
+    // the box go, so the next one starts from the design's title and lines.
     event->accept();
     hide();
-    if (!answered_) QDialog::done(0);
+    if (!answered_) {
+        Unload();
+        QDialog::done(0);
+    }
 }
 
 QPoint BoxPlace(const QRect& owner, const QSize& box, const QRect& screen) {

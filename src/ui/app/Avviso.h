@@ -1,7 +1,8 @@
 #pragma once
 // The program's own modal message box. A caller gives a style code, up to four lines and, when it
-// wants one, a title (the box keeps the previous title otherwise), and gets back the index of the
-// pressed button (1, 2 or 3), or the style code itself when the box was closed without a button.
+// wants one, a title (the box keeps the previous title otherwise, until one is closed from its title
+// bar), and gets back the index of the pressed button (1, 2 or 3), or the style code itself when the
+// box was closed without a button.
 //
 // Tests answer the box through an answer provider: it receives the laid-out box instead of a modal
 // loop and presses a button (or a key, or nothing).
@@ -40,17 +41,11 @@ public:
 
     // Set by tests; an empty function restores the modal box.
     static void SetAnswerProvider(AnswerProvider provider);
-
-    // The desktop's own question box with "Sì" and "No" and the warning icon, for the few questions
-    // that do not go through this box; answers `StandardYes` or `StandardNo`.
-    static int AskStandardYesNo(QWidget* owner, const QString& title, const QString& text);
-    // The desktop's information box with "OK"; the standard answer provider sees it too.
-    static void ShowStandardInformation(QWidget* owner, const QString& title, const QString& text);
-    // The desktop's plain box with "OK" and no icon, titled with the program's name; the standard
-    // answer provider sees it too.
-    static void ShowStandardNotice(QWidget* owner, const QString& text);
-    using StandardAnswerProvider = std::function<int(const QString& title, const QString& text)>;
-    static void SetStandardAnswerProvider(StandardAnswerProvider provider);
+    // The size of the four lines' font for this and every later box, until one is closed from its
+    // title bar (which gives the lines back their design size, and the box no title).
+    static void SetLinePointSize(double points);
+    // Lets the box go, as the title bar's close button does: the next box starts from the design.
+    static void Unload();
 
     // What the provider sees and does.
     int code() const { return code_; }

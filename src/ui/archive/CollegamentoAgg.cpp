@@ -1,18 +1,20 @@
 #include "ui/archive/CollegamentoAgg.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/program/Program.h"
 #include "core/archive/Collegamento.h"
 #include "platform/Http.h"
 #include "ui/app/Addresses.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/ShellOpen.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 
 namespace ui {
@@ -51,11 +53,10 @@ CollegamentoAgg::CollegamentoAgg(core::Program& program, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     // Shares its place with the download window.
     KeepPlace(this, program_, "CollegamentoAgg");
-}
-
-void CollegamentoAgg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!checked_) QTimer::singleShot(0, this, &CollegamentoAgg::CheckNow);
+    // Only the first activation fetches: the failure box of a check makes the window active again when
+    // it closes, and a check at every activation would fetch and fail again, box after box, for as long
+    // as the server cannot be reached.
+    RunOnActivation(this, {ActivationRun::First, [this] { return !checked_; }, {}, [this] { CheckNow(); }});
 }
 
 void CollegamentoAgg::CheckNow() {
@@ -70,7 +71,7 @@ void CollegamentoAgg::CheckNow() {
     const std::string version = C::CheckProgramVersion(program_, platform::Http(timeoutMs_).FetcherFor(host),
                                                        [this](const std::string& text) { Label2->setText(QString::fromStdString(text)); }, &failure);
     // The check's failure is the desktop's plain box, its lines (the blank one too) as they are.
-    if (!failure.empty()) Avviso::ShowStandardNotice(this, QString::fromStdString(failure));
+    if (!failure.empty()) AskStandard(this, StandardBox::OkOnly, QCoreApplication::applicationName(), QString::fromStdString(failure));
     ShowUpdateResult(version);
 }
 

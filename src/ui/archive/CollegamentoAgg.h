@@ -25,7 +25,6 @@ public:
     QPushButton* Command1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -25,6 +25,7 @@
 #include "core/archive/ArchiveRecord.h"
 #include "core/archive/Evaluation.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/DefaultButton.h"
@@ -304,8 +305,7 @@ void ColonneUscite::DeleteLastContest() {
     if (rowCount_ < 1) return;
     archiveModified_ = true;
     MSFlColVinc->setCurrent(rowCount_, 1);
-    const int answer = archive_ui::Show(this, {"Informazione:", {"Eliminare la colonna N° " + QString::number(rowCount_), "", "", ""}, archive_ui::kYesNo});
-    if (answer != archive_ui::Yes) return;
+    if (AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Informazione:", "Eliminare la colonna N° " + QString::number(rowCount_)) != StandardBox::Yes) return;
     MSFlColVinc->removeRow(rowCount_);
     --rowCount_;
     if (rowCount_ > 0) MSFlColVinc->setCurrent(rowCount_, 1);

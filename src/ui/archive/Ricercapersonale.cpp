@@ -25,6 +25,7 @@
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -381,8 +382,8 @@ void Ricercapersonale::Save(const QString& typed) {
     const auto path = core::archive::ArchivePath(program_, name.toStdString());
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        const int answer = archive_ui::Show(this, {"Nome sistema = " + name + ".cna", {"File gia esistente  = " + name + ".cna", "Sostituire il file?", "", ""}, archive_ui::kYesNo});
-        if (answer != archive_ui::Yes) return;
+        if (AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Nome sistema = " + name + ".cna", "File gia esistente  = " + name + ".cna\nSostituire il file?") != StandardBox::Yes)
+            return;
     }
     std::optional<Busy> busy(std::in_place, *this);
     std::vector<std::string> lines;

@@ -16,6 +16,7 @@
 #include "core/check/MergeRows.h"
 #include "platform/printing/PrintFonts.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -57,6 +58,11 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     root->addLayout(bar);
     ShowProgress(false);
     resize(900, 520);
+    // Only the first activation processes by itself, when the opening showed no stored rows: the
+    // system's columns stay as they are while this modal window is open, and a later run is the
+    // player's, through "Avvia".
+    RunOnActivation(this, {ActivationRun::First, [this] { return !Shown; }, [this] { return ProcessingState == 1; },
+                           [this] { ClickEsci(1); }});
 
     // Load.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
@@ -113,16 +119,6 @@ void ColonneAVideo::ShowProgress(bool visible) {
     ProgrBar->setVisible(visible);
     Label1->setVisible(visible);
     Label2->setVisible(visible);
-}
-
-void ColonneAVideo::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!started_) {
-        started_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (!Shown && isVisible()) ClickEsci(1);
-        });
-    }
 }
 
 void ColonneAVideo::ClickEsci(int index) {

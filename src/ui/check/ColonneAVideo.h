@@ -38,7 +38,6 @@ public:
     bool Shown = false;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -49,7 +48,6 @@ private:
     core::Program& program_;
     std::vector<core::PerTutti::StoreRow> rows_;
     std::atomic<bool> suspend_{false};
-    bool started_ = false;
 };
 
 }  // namespace ui

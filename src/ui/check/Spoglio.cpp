@@ -33,6 +33,7 @@
 #include "ui/printing/TextListing.h"
 #include "ui/app/HelpKey.h"
 #include "ui/check/ConditionEditorOpeners.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -95,6 +96,12 @@ Spoglio::Spoglio(core::Program& program, QWidget* parent) : QDialog(parent), pro
         return check::OpenConditionEditor(program_, editor, firstRow, this);
     };
     checkConditions = [](Spoglio& w) { w.ShowConditionCheck(); };
+    // Every activation checks, the first on the stored winning column, while the condition grid has
+    // not been used: signs typed without "Avvia" are checked as the player comes back to the window.
+    // After a click or a key on that grid it waits, so that an editor closing starts no second,
+    // unasked check.
+    RunOnActivation(this, {ActivationRun::Every, [this] { return ConditionGridAction == 0; }, [this] { return busy_ > 0; },
+                           [this] { RunCheck(); }});
 
     // Load, in the documented order.
     MoveToStoredPosition(this, program_.positions.FormPositions[kPositionLeft], program_.positions.FormPositions[kPositionTop]);
@@ -881,17 +888,6 @@ void Spoglio::ClickComStampaDebug(int index) {
 }
 
 // ---- events -----------------------------------------------------------------------------------
-
-void Spoglio::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The first activation checks the stored winning column.
-    if (!activated_) {
-        activated_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (ConditionGridAction == 0 && isVisible()) RunCheck();
-        });
-    }
-}
 
 bool Spoglio::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSFlPicchetto->viewport() && event->type() == QEvent::MouseButtonRelease) {

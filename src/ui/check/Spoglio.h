@@ -110,7 +110,6 @@ public:
     core::Spoglio::ConditionCheckResult LastConditionCheck;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,7 +147,6 @@ private:
     QSpacerItem* headerShift_[2]{};  // above the match grids: the caption row of the points grids beside them
     bool closeRequested_ = false;
     bool clearedDuringRun_ = false;
-    bool activated_ = false;
 };
 
 }  // namespace ui

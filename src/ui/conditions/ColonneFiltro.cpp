@@ -35,6 +35,7 @@
 #include "core/engine/ArchiveStatistics.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/GestioneSalva.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -666,7 +667,7 @@ void ColonneFiltro::SaveAs(const char* extension) {
     // A columnar system is two files: either one already there is worth the question.
     const bool exists = std::filesystem::exists(path) ||
                         (ext == ".cna" && std::filesystem::exists(cf::SavedFilePath(program_, bare, ".sse")));
-    if (exists && Avviso::AskStandardYesNo(this, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != Avviso::StandardYes)
+    if (exists && AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "File esistente = " + name + ext, "File gia esistente  = " + name + ext + "\nSostituire il file?") != StandardBox::Yes)
         return;
     std::string error;
     bool written = true;

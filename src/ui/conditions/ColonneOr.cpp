@@ -27,6 +27,7 @@
 #include "core/conditions/ValueGrid.h"
 #include "core/engine/Runner.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
@@ -638,7 +639,7 @@ void ColonneOr::SaveMatrix() {
     if (name.isEmpty()) return;
     const auto path = program_.PathOf(std::string(core::paths::kAndor) + "/" + name.toStdString() + ".car");
     if (std::filesystem::exists(path) &&
-        Avviso::AskStandardYesNo(this, "Nome sistema = " + name + ".car", "File gia esistente  = " + name + ".car\nSostituire il file?") != Avviso::StandardYes)
+        AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Nome sistema = " + name + ".car", "File gia esistente  = " + name + ".car\nSostituire il file?") != StandardBox::Yes)
         return;
     std::string error;
     if (!session_->SaveMatrixFile(path, &error))

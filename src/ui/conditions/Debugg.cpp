@@ -211,9 +211,7 @@ void Debugg::PrintResults() {
     ask.icon = pp::MessageRequest::Icon::Information;
     ask.title = " Stampa Debug:";
     ask.yesNo = true;
-    const QString name = printer.DeviceName();
-    ask.text = (name.isEmpty() ? QString() : "Stampante in corso... " + name + "\n") +
-               " Accettarsi che la carta sia inserita\n Premere 'Sì' Per Procedere con la Stampa.:";
+    ask.text = "Stampante in corso... " + printer.DeviceName() + "\n Accettarsi che la carta sia inserita\n Premere 'Sì' Per Procedere con la Stampa.:";
     if (!ShowMessage || ShowMessage(ask) != pp::kAnswerYes) return;
 
     std::vector<std::string> cells;

@@ -19,6 +19,7 @@
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/GenericEditor.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/DefaultButton.h"
 #include "ui/common/FormPosition.h"
@@ -307,7 +308,7 @@ void FilterImportDialog::pressOk() {
     const int a = TextColUsc_[1]->value();
     if (!choices_.AnyMarked(target_.matchCount())) {
         if (kind_ == Kind::Random)
-            Avviso::ShowStandardInformation(this, "Colonne Random:", "Inserisci le presenze da voler conseguire.!");
+            AskStandard(this, StandardBox::Information, "Colonne Random:", "Inserisci le presenze da voler conseguire.!");
         else
             Avviso::Ask(this, Avviso::OkWarning, {"", "Inserisci le presenze", "da voler conseguire.!", ""},
                         QString(variant_ == Variant::Quadro ? "Colonne filtro And Or:" : "Colonne filtro And:"));
@@ -326,7 +327,7 @@ void FilterImportDialog::pressOk() {
             });
             setRunning(false);
             if (out.exhausted)
-                Avviso::ShowStandardInformation(this, "Genera Colonne:", "Non e stato possibile generare più di " + Num(out.accepted) + " Colonne");
+                AskStandard(this, StandardBox::Information, "Genera Colonne:", "Non e stato possibile generare più di " + Num(out.accepted) + " Colonne");
         }
     } else if (kind_ == Kind::Change) {
         changed_ = fi::ChangeColumnPoints(target_, da, a, choices_);

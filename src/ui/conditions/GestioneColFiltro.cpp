@@ -12,6 +12,7 @@
 #include "core/program/Program.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/app/HelpKey.h"
@@ -114,7 +115,7 @@ void GestioneColFiltro::deleteCurrent() {
     const int r = MSFGestioneS_->row();
     if (r >= 0 && r < static_cast<int>(entries_.size())) {
         const QString name = QString::fromStdString(entries_[static_cast<std::size_t>(r)].shown);
-        if (Avviso::AskStandardYesNo(this, "Nome matrice  = " + name, "Eliminare la matrice? = " + name) != Avviso::StandardYes) return;
+        if (AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Nome matrice  = " + name, "Eliminare la matrice? = " + name) != StandardBox::Yes) return;
     }
     if (r < 0 || r >= static_cast<int>(entries_.size())) return;
     // A file that stays (missing rights, in use) keeps its row: the list shows what the folder holds.

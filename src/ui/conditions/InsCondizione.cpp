@@ -21,7 +21,7 @@
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/HelpKey.h"
-#include "ui/common/FirstShow.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -88,6 +88,11 @@ InsCondizione::InsCondizione(core::Program& program, QWidget* parent) : QDialog(
                     QString("Sistema non Sviluppato"));
         loaded_ = false;
     }
+    // Only the first activation runs by itself: the system and the contest selection change here only
+    // through this window's own buttons (a removal, the contest choice), which run again themselves, so
+    // a run at a later activation would compute the same statistics again.
+    RunOnActivation(this, {ActivationRun::First, [this] { return ActivatedOnce == 0 && loaded_; }, [this] { return running_; },
+                           [this] { firstActivation(); }});
 }
 
 InsCondizione::~InsCondizione() {
@@ -215,11 +220,6 @@ void InsCondizione::makeCurrent(int row, int col) {
     paintedRow_ = row;
     paintedCol_ = col;
     MSFLStatistiche->setBackColour(row, col, kCurrentColour);
-}
-
-void InsCondizione::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    StartOnFirstShow(this, shownOnce_, [this] { return ActivatedOnce == 0 && loaded_; }, [this] { firstActivation(); });
 }
 
 void InsCondizione::firstActivation() {

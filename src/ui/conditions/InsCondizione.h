@@ -62,7 +62,6 @@ public:
     uint8_t ActivatedOnce = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +82,6 @@ private:
     core::InsCondizione::ConditionStatistics stats_;
     std::vector<int> takingPart_;
     bool loaded_ = true;
-    bool shownOnce_ = false;
     bool running_ = false;
     bool cursorSet_ = false;
     int paintedRow_ = -1, paintedCol_ = -1;

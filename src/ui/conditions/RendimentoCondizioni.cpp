@@ -28,6 +28,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/app/SavedFileList.h"
 #include "ui/archive/Ricerca.h"
+#include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -155,6 +156,17 @@ RendimentoCondizioni::RendimentoCondizioni(core::Program& program, QWidget* pare
     setCaption();
     LoadScheda();
     resize(minimumSize());
+    // Only the first activation starts the profiles by itself, and only on a small selection: the
+    // selection changes here only through "Impostazione di ricerca", which runs the profiles itself,
+    // so a start at a later activation could only repeat that run on the same contests, or take up
+    // again a run the player stopped.
+    RunOnActivation(this, {ActivationRun::First,
+                           [this] { return !ProfilesStarted_ && program_.tables.ArchiveContestCount < rc::kAutoStartBelow; },
+                           [this] { return running_; },
+                           [this] {
+                               ProfilesStarted_ = true;
+                               StartArchiveProfiles();
+                           }});
 }
 
 void RendimentoCondizioni::setCaption() {
@@ -163,14 +175,6 @@ void RendimentoCondizioni::setCaption() {
 }
 
 // ---- the run ---------------------------------------------------------------------------------------
-
-void RendimentoCondizioni::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!ProfilesStarted_ && program_.tables.ArchiveContestCount < rc::kAutoStartBelow) {
-        ProfilesStarted_ = true;
-        QTimer::singleShot(0, this, &RendimentoCondizioni::StartArchiveProfiles);
-    }
-}
 
 void RendimentoCondizioni::lockForRun(bool locked) {
     Files->setEnabled(!locked);

@@ -69,7 +69,6 @@ public:
     static constexpr int kLightYellow = 0xC0FFFF;  // RGB(255,255,192)
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/SavedFileList.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
@@ -163,7 +164,7 @@ void CruciverbaApri::CommApri_Click() {
 void CruciverbaApri::CommGestione_Click() {
     const QString name = list_->currentName();
     if (!name.isEmpty() &&
-        Avviso::AskStandardYesNo(this, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != Avviso::StandardYes)
+        AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Eliminare il sistema  = " + name, "Eliminare questo sistema = " + name) != StandardBox::Yes)
         return;
     const auto file = C::SchemeFile(program_.ProgramFolder, name.toStdString());
     if (!name.isEmpty() && !file.empty()) {

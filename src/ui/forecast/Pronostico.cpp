@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -42,6 +41,7 @@
 #include "core/system/ForecastDisplay.h"
 #include "platform/Music.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
 #include "ui/common/BackColour.h"
@@ -796,10 +796,8 @@ void Pronostico::CalcSviluppo_Click(int index) {
 int Pronostico::InsertReducedSystem(const QString& fileName) {
     const std::string name = fileName.toStdString();
     const auto refuse = [this] {
-        QMessageBox box(QMessageBox::Warning, "Ridotto inesistente:",
-                        "Evidenziare nella finestra ''Pronostico''\ngli stessi valori del Ridotto che si vuole inserire.\n",
-                        QMessageBox::Ok, this);
-        RunModal(box);
+        AskStandard(this, StandardBox::Exclamation, "Ridotto inesistente:",
+                    "Evidenziare nella finestra ''Pronostico''\ngli stessi valori del Ridotto che si vuole inserire.\n");
         return 0;
     };
     if (!core::Pronostico::IsReducedFileName(name)) return refuse();

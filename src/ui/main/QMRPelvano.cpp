@@ -25,6 +25,7 @@
 #include "platform/UserSettings.h"
 #include "ui/app/Addresses.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
 #include "ui/app/ShellOpen.h"
@@ -626,9 +627,9 @@ bool QMRPelvano::ConfirmOverwrite() {
         OverwriteConfirmed = 1;
         return true;
     }
-    const int answer = Avviso::AskStandardYesNo(this, QString::fromStdString("Nome sistema = " + name + ".cna"),
+    const int answer = AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, QString::fromStdString("Nome sistema = " + name + ".cna"),
                                                 QString::fromStdString("File gia esistente  = " + name + ".cna\nSostituire il file?"));
-    OverwriteConfirmed = answer == Avviso::StandardYes ? 1 : 0;
+    OverwriteConfirmed = answer == StandardBox::Yes ? 1 : 0;
     return OverwriteConfirmed == 1;
 }
 

@@ -598,6 +598,8 @@ void ImpostaStampa::PulsStampa_Click(int index) {
                                     "(Orizzontale o Verticale).", "Premere 'Sì' Per Procedere con la Stampa.:"},
                                    "Stampante in corso... " + device);
     if (answer != Avviso::Yes) return;
+    // The boxes that follow a print's go-ahead show their lines at the prompts' 10 points.
+    Avviso::SetLinePointSize(10);
     auto& mode = program_.tables.OpeningMode;
     // The mark goes on before drawing (the receipt page reads it) and comes off again unless the
     // slips really went out: the opener acts on it as on a print made.

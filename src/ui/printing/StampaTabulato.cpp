@@ -30,6 +30,7 @@
 #include "core/system/StoreRows.h"
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Shell.h"
 #include "ui/common/DigitBox.h"
@@ -307,8 +308,7 @@ void StampaTabulato::ReportPrinterError(int n) {
     if (n == 482 || n == 484) {
         const auto box = core::ImpostaStampa::PrinterErrorFor(n, "");
         // The button pressed is the window's MessageAnswer from now on, as for the other boxes.
-        request_ = platform::printing::ShowStandardMessage(
-            {platform::printing::MessageRequest::Icon::Information, Q(box.Title), Q(box.Text), false, this});
+        request_ = AskStandard(this, StandardBox::Information, Q(box.Title), Q(box.Text));
     } else if (n == 483) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Il driver della stampante in uso non supportato dal programma.", "Stampante dos non supportata.",
                                 "Usare una stampante che usa la memoria di Windows"}, QString("Errore dalla stampante:"));

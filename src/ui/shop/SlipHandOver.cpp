@@ -15,6 +15,7 @@
 #include "core/app/Text.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/TaraturaStampante.h"
 
@@ -129,7 +130,7 @@ bool MayDiscardCurrentColumns(core::Program& program, QWidget* parent, const QSt
     const auto& s = program.system;
     if (!(s.ColumnsUnsaved && s.SystemColumnCount > 0)) return true;
     if (confirm) return confirm();
-    return Avviso::AskStandardYesNo(parent, title, "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?") == Avviso::StandardYes;
+    return AskStandard(parent, StandardBox::YesNo | StandardBox::Exclamation, title, "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?") == StandardBox::Yes;
 }
 
 void AskResetSlipCounter(core::Program& program, QWidget* parent) {

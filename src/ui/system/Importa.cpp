@@ -17,6 +17,7 @@
 #include "core/program/Program.h"
 #include "core/system/SystemFolder.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/common/Grid.h"
 #include "ui/common/FormPosition.h"
 #include "ui/system/ListColours.h"
@@ -225,11 +226,11 @@ void Importa::Action() {
     if (!copied) {
         QString text = "Controllare il dischetto\nPuo darsi che sia protetto da Scrittura.\nho che non sia inserito regolarmente";
         if (!error.empty()) text += "\n" + QString::fromStdString(error);
-        Avviso::ShowStandardInformation(this, " Errore Scrittura, lettura:", text);
+        AskStandard(this, StandardBox::Information, " Errore Scrittura, lettura:", text);
         return;
     }
-    Avviso::ShowStandardInformation(
-        this, " Sistema trasferito:",
+    AskStandard(
+        this, StandardBox::Information, " Sistema trasferito:",
         "Sistema trasferito\n" + (exporting ? QString::fromUtf8("suli'unità con successo.") : QString("Nella Cartella del programma con successo.")));
 }
 

@@ -20,6 +20,7 @@
 #include "core/program/Program.h"
 #include "core/app/Text.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Handlers.h"
@@ -252,10 +253,10 @@ Sviluppatore::Sviluppatore(core::Program& program, QWidget* parent, std::functio
             work_.SlipLayout = 1;
             return;
         }
-        Avviso::Ask(this, Avviso::OkWarning,
-                    {"Per potere stampare queste schedine ", "selezionare (Partite in Gioco 13)    ",
-                     QString::fromUtf8("Um diese Gutscheine ausdrucken zu können"), QString::fromUtf8("wähle (Spiel in Spiel 13)")},
-                    QString(" Informazion"));
+        // The four pieces run together with nothing between them, as this notice has always shown them.
+        AskStandard(this, StandardBox::Information, " Informazion",
+                    QString("Per potere stampare queste schedine ") + "selezionare (Partite in Gioco 13)    " +
+                        QString::fromUtf8("Um diese Gutscheine ausdrucken zu können") + QString::fromUtf8("wähle (Spiel in Spiel 13)"));
         StamapIta[0]->setChecked(true);
     });
     connect(CalcSviluppo[0], &QPushButton::clicked, this, [this] {

@@ -8,9 +8,11 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
+#include "ui/app/StandardBox.h"
 
 namespace {
 // Shows one box and lets `act` answer it; returns the code the caller reads back.
@@ -160,6 +162,36 @@ TEST(Avviso, NothingOfOneShowingLeaksIntoTheNext) {
     ui::Avviso::SetAnswerProvider({});
 }
 
+// The box stays one window from its first use until the user closes it from its title bar: until
+// then the last title given and the lines' size a caller set hold for the callers that set none;
+// after it the next box starts from the design.
+TEST(Avviso, TitleAndLineSizeLastUntilTheTitleBarClosesTheBox) {
+    struct Seen {
+        QString title;
+        double points = 0;
+    };
+    auto show = [](const std::optional<QString>& title, bool closeFromTitleBar = false) {
+        Seen seen;
+        ui::Avviso::SetAnswerProvider([&](ui::Avviso& b) {
+            seen = {b.windowTitle(), b.findChild<QLabel*>("LabAvviso1_1")->font().pointSizeF()};
+            if (closeFromTitleBar) b.close();
+            else b.press(2);
+        });
+        ui::Avviso::Ask(nullptr, ui::Avviso::OkWarning, {"riga"}, title);
+        ui::Avviso::SetAnswerProvider({});
+        return seen;
+    };
+    show(QString("Stampante in corso... Alfa"));
+    ui::Avviso::SetLinePointSize(10);
+    const Seen kept = show(std::nullopt);
+    EXPECT_EQ(kept.title, "Stampante in corso... Alfa");
+    EXPECT_EQ(kept.points, 10);
+    EXPECT_EQ(show(std::nullopt, true).points, 10);  // closed from its title bar
+    const Seen fresh = show(std::nullopt);
+    EXPECT_EQ(fresh.title, "");
+    EXPECT_EQ(fresh.points, 9.75);
+}
+
 TEST(Avviso, UnexpectedErrorShowsItsBoxAndTheProgramGoesOn) {
     QString title, first;
     ui::Avviso::SetAnswerProvider([&](ui::Avviso& b) {
@@ -209,7 +241,7 @@ StandardShown PressStandard(const QString& press, const std::function<int()>& sh
 // show Italian buttons, and the answers read back follow the button pressed.
 TEST(StandardBox, ButtonsSpeakItalian) {
     const QString question = "Le colonne del sistema corrente non sono state salvate\ne andranno perse. Continuare?";
-    auto ask = [&] { return ui::Avviso::AskStandardYesNo(nullptr, "Ridotti immediati:", question); };
+    auto ask = [&] { return ui::AskStandard(nullptr, ui::StandardBox::YesNo | ui::StandardBox::Exclamation, "Ridotti immediati:", question); };
     for (const auto& [press, answer] : {std::pair{QString::fromUtf8("Sì"), 6}, std::pair{QString("No"), 7}}) {
         const StandardShown seen = PressStandard(press, ask);
         EXPECT_EQ(seen.captions, QStringList({QString::fromUtf8("Sì"), "No"}));

@@ -1,8 +1,10 @@
 #pragma once
 // A program on a temporary folder, with the message box and the desktop answered by the test.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "platform/printing/Printer.h"
 #include "ui/app/Avviso.h"
 #include "ui/app/Modal.h"
+#include "StandardBoxAnswers.h"
 
 namespace test {
 
@@ -31,6 +34,14 @@ struct SeenBox {
     QString title;
     QStringList lines;
     int boxWidth = 0;
+};
+
+// A desktop's own box as it was laid out.
+struct SeenStandardBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
 };
 
 class ShellFixture : public ::testing::Test {
@@ -50,6 +61,16 @@ protected:
             answers.pop_front();
             box.press(answer);
         });
+        // The desktop's own boxes too: the next of `standardAnswers`, or else closed from the title bar.
+        platform::printing::SetStandardBoxProvider([this](const platform::printing::MessageRequest& request, QMessageBox& box) {
+            SeenStandardBox seen{box.windowTitle(), box.text(), box.icon(), {}};
+            for (QAbstractButton* b : box.buttons()) seen.buttons << b->text();
+            standardBoxes.push_back(seen);
+            if (standardAnswers.empty()) return request.yesNo ? platform::printing::kAnswerNo : platform::printing::kAnswerOk;
+            const int answer = standardAnswers.front();
+            standardAnswers.pop_front();
+            return answer;
+        });
         platform::SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return desktopAnswers;
@@ -62,6 +83,8 @@ protected:
     }
     void TearDown() override {
         ui::Avviso::SetAnswerProvider({});
+        ui::Avviso::Unload();
+        AnswerStandardBoxes({});
         platform::Midi::SetMixerProgram({});
         platform::SetUrlOpener({});
         ui::SetModalRunner({});
@@ -120,6 +143,8 @@ protected:
     core::Program program;
     std::deque<int> answers;     // buttons the provider presses, in order
     std::vector<SeenBox> boxes;  // every box shown
+    std::deque<int> standardAnswers;               // codes the desktop's own boxes answer, in order
+    std::vector<SeenStandardBox> standardBoxes;    // every desktop's own box shown
     std::vector<QUrl> opened;    // everything handed to the desktop
     bool desktopAnswers = true;
     int runs = 0;                // expansions run (CountImmediateRuns)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/archive/ArchiveTestFolder.h"
+#include "../app/StandardBoxAnswers.h"
 #include "../common/StatedSizeChecks.h"
 #include "core/archive/ArchiveFiles.h"
 #include "core/archive/ArchiveRecord.h"
@@ -93,10 +94,12 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     EXPECT_EQ(w.MSFlColVinc->text(3, 3), "000 000 000 0000");
     for (int c = 4; c <= 7; ++c) EXPECT_EQ(w.MSFlColVinc->text(3, c), "0") << c;
     EXPECT_TRUE(w.MSFlColVinc->text(3, 8).trimmed().isEmpty());
-    answers.script = {1};  // "Elimina": Sì, and the test goes on from the archive as it was
+    // "Elimina" asks in the desktop's own box: Sì, and the test goes on from the archive as it was.
+    test::AnswerStandardBoxes([](const QString&, const QString&) { return 6; });
     w.TastiColViveo[0]->click();
+    test::AnswerStandardBoxes();
     ASSERT_EQ(w.RowCount(), 2);
-    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_TRUE(answers.seen.empty());
 
     w.CombGiorno->setCurrentText("14");
     TypeSigns(w, "1x211x22x111x");
@@ -114,9 +117,7 @@ TEST(ColonneUscite, TypeInsertAndSaveAContest) {
     EXPECT_EQ(w.CombConcorso->currentText(), "038");
     EXPECT_EQ(w.MSFlColVinc->text(3, 8).size(), 60) << "evaluated against the picchetto";
 
-    answers.script = {2};  // "Elimina": No
-    w.TastiColViveo[0]->click();
-    EXPECT_EQ(answers.seen.back().lines[0], "Eliminare la colonna N° 3");
+    w.TastiColViveo[0]->click();  // "Elimina": No
     EXPECT_EQ(w.RowCount(), 3);
 
     answers.script = {1};  // save: Sì

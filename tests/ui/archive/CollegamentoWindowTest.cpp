@@ -19,6 +19,7 @@
 #include "ui/archive/ArchiveMessages.h"
 #include "ui/archive/Collegamento.h"
 #include "ui/app/Avviso.h"
+#include "../app/StandardBoxAnswers.h"
 #include "ui/archive/CollegamentoAgg.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Twips.h"
@@ -211,14 +212,14 @@ TEST(CollegamentoAgg, VersionNotice) {
         f.program.archive.download.ServerHost = server.Host().toStdString();
         LinkSeen seen;
         std::vector<std::pair<QString, QString>> boxes;
-        ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+        test::AnswerStandardBoxes([&](const QString& title, const QString& text) {
             boxes.emplace_back(title, text);
             return 1;
         });
         ui::CollegamentoAgg w(f.program);
         w.show();
         w.CheckNow();
-        ui::Avviso::SetStandardAnswerProvider({});
+        test::AnswerStandardBoxes({});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].first, QCoreApplication::applicationName());
         const QString lead = QString::fromUtf8("Aggiornamento fallito\n\nNon e stato possibile controllare se ci\n"

@@ -120,9 +120,9 @@ TEST_F(RefilledList, EveryRefilledListShowsWhatItsActionsUse) {
              EXPECT_TRUE(core::Cruciverba::SaveScheme(program.ProgramFolder, "unico", scheme));
              auto w = std::make_unique<ui::CruciverbaApri>(program);
              w->show();
-             ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+             test::AnswerStandardBoxes([](const QString&, const QString&) { return 6; });
              QTest::mouseClick(w->CommGestione, Qt::LeftButton);
-             ui::Avviso::SetStandardAnswerProvider({});
+             test::AnswerStandardBoxes({});
              ui::Grid* list = w->MSFGestioneS;
              return Refilled{std::move(w), list};
          }},

@@ -335,7 +335,7 @@ TEST_F(ColonneFiltroWindow, OkRefusesGapsAndColumnsWithoutValues) {
 
 TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
     Columns(2);
-    ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+    test::AnswerStandardBoxes([](const QString&, const QString&) { return 6; });
     {
         ui::ColonneFiltro w(program);
         w.askName = [] { return QString("prova"); };
@@ -367,7 +367,7 @@ TEST_F(ColonneFiltroWindow, MatrixSavedReloadedAndRefused) {
         w.button(1)->click();
     }
     EXPECT_EQ(program.system.FilterColumnCount, 2);
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
 }
 
 // The statistics stand over the contest frame: shown, they move no control and leave the window's
@@ -593,7 +593,7 @@ TEST_F(ColonneFiltroWindow, FileChooserListsOpensAndDeletes) {
     }
     {
         int asked = 0;
-        ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+        test::AnswerStandardBoxes([&](const QString& title, const QString&) {
             ++asked;
             EXPECT_EQ(title, "Nome matrice  = altra.cac");
             return 6;
@@ -605,7 +605,7 @@ TEST_F(ColonneFiltroWindow, FileChooserListsOpensAndDeletes) {
         EXPECT_EQ(d.entries(), 1);
         d.reject();
         EXPECT_EQ(d.chosen(), "");
-        ui::Avviso::SetStandardAnswerProvider({});
+        test::AnswerStandardBoxes({});
     }
 }
 
@@ -627,7 +627,7 @@ TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
     // Random: nothing marked refuses; then 4 columns accepting 2 and 3 points.
     source = "Random";
     int standardAsked = 0;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString&) {
         ++standardAsked;
         EXPECT_EQ(title, "Colonne Random:");
         return 6;
@@ -661,7 +661,7 @@ TEST_F(ColonneFiltroWindow, ImportsRandomSystemAndArchiveColumns) {
     EXPECT_EQ(program.system.FilterColumnPointsAccepted[5][2], 1);
     EXPECT_EQ(program.system.FilterColumnPointsAccepted[5][3], 1);
     EXPECT_FALSE(Cell(w, 13, 5).isEmpty());
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
 
     // Records 2..3 of a saved system.
     source = "Sistemi";
@@ -946,7 +946,7 @@ TEST_F(ColonneFiltroWindow, RandomRunDisablesItsInputsAndStopsOnRequest) {
     w.show();
     w.chooseSource = [] { return QString("Random"); };
     std::vector<QString> infos;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString& text) {
         infos.push_back(title + "|" + text);
         return 1;
     });
@@ -989,7 +989,7 @@ TEST_F(ColonneFiltroWindow, RandomRunDisablesItsInputsAndStopsOnRequest) {
     w.button(6)->click();
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0], "Genera Colonne:|Non e stato possibile generare più di  1 Colonne");
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
     w.button(4)->click();
 }
 
@@ -1107,14 +1107,14 @@ TEST_F(ColonneFiltroWindow, SavesReducedAndColumnarSystemsAndReadsTheReducedBack
     // A columnar system whose .sse alone exists is still asked about; "No" writes nothing.
     Touch("qmr/mio.sse");
     QStringList asked;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString&) {
         asked << title;
         return 7;
     });
     w.button(18)->click();
     EXPECT_EQ(asked, QStringList{"File esistente = mio.cna"});
     EXPECT_FALSE(Exists("qmr/mio.cna"));
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
     // The reduced system back as 8 filter columns after the one there.
     w.chooseSource = [] { return QString("Personali"); };
     w.chooseReduced = [] { return QString("mio.cnp"); };

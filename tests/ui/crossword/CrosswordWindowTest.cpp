@@ -399,9 +399,9 @@ TEST_F(CrosswordWindow, BrowserListsPreviewsDeletesAndOpens) {
     EXPECT_FALSE(browser.Checkdiagonali->isChecked());
     EXPECT_TRUE(browser.CheckNome->isChecked());
     EXPECT_EQ(browser.windowTitle(), "Apri Sistema   = alfa.sck");
-    ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+    test::AnswerStandardBoxes([](const QString&, const QString&) { return 6; });
     QTest::mouseClick(browser.CommGestione, Qt::LeftButton);
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
     EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "andor" / "alfa.sck"));
     ASSERT_EQ(browser.MSFGestioneS->rowCount(), 1);
     EXPECT_EQ(browser.SchemeListState, "Ultima");

@@ -376,13 +376,13 @@ TEST_F(PronosticoWindow, PersonalReducedSystemOfTheSameShapeIsInserted) {
     EXPECT_EQ(w->Labba[4]->text(), " 3");
     EXPECT_EQ(program.system.SystemDescription, "Ridotto Personale");
 
-    // Another shape is refused with the system's message box.
+    // Another shape is refused with the desktop's own box.
     program.system.Forecast[1] = ForecastCode::One;
     w->ShowForecast();
-    dialogs.push_back([](QDialog& d) { d.accept(); });
     w->CalcSviluppo[5]->click();
     EXPECT_EQ(program.system.SystemColumnCount, 3);  // refused: the columns stay
-    EXPECT_EQ(shown.back(), "Ridotto inesistente:");
+    ASSERT_FALSE(standardBoxes.empty());
+    EXPECT_EQ(standardBoxes.back().title, "Ridotto inesistente:");
 }
 
 }  // namespace

@@ -269,10 +269,10 @@ public:
         std::filesystem::create_directories(program.ProgramFolder / rel / "x");
     }
     void AnswerStandardYes() {
-        ui::Avviso::SetStandardAnswerProvider([](const QString&, const QString&) { return 6; });
+        test::AnswerStandardBoxes([](const QString&, const QString&) { return 6; });
     }
     void TearDown() override {
-        ui::Avviso::SetStandardAnswerProvider({});
+        test::AnswerStandardBoxes({});
         ShellFixture::TearDown();
     }
 

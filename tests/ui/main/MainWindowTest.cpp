@@ -216,12 +216,12 @@ TEST_F(MainWindow, SaveUnderAnotherNameRefusesArchivioAndKeepsTheOldNameOnNo) {
 
     Touch("qmr/altro.sse");
     QString asked;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString& text) {
         asked = title + "|" + text;
         return 7;  // No
     });
     window->saveUnderAnotherName("altro");
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
     EXPECT_EQ(asked, "Nome sistema = altro.cna|File gia esistente  = altro.cna\nSostituire il file?");
     EXPECT_EQ(program.system.SystemName, "qmr0");
     EXPECT_EQ(window->windowTitle(), "Programma del Morvellina   ...Nome sistema = qmr0.cna");

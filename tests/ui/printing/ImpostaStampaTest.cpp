@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,6 +148,14 @@ TEST_F(SlipDialog, MergesPreviewsCalibratedSlipsAndPrintsToPdf) {
     EXPECT_TRUE(Titles().contains("Stampante in corso... File PDF"));
     EXPECT_EQ(d->PagesSent, 1);
     EXPECT_EQ(printing_test::PdfPageCount(dir.filePath("out.pdf")), 1);
+    // The go-ahead leaves the message box's lines at 10 points for the boxes that follow.
+    double points = 0;
+    ui::Avviso::SetAnswerProvider([&](ui::Avviso& b) {
+        points = b.findChild<QLabel*>("LabAvviso1_1")->font().pointSizeF();
+        b.press(2);
+    });
+    ui::Avviso::Ask(nullptr, ui::Avviso::OkWarning, {"riga"});
+    EXPECT_EQ(points, 10);
 }
 
 // Both orientations, with the receipt page: the PDF shows every page as the preview drew it, and the

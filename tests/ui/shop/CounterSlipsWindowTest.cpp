@@ -440,7 +440,7 @@ TEST_F(CounterWindow, UnsavedColumnsAreGivenUpOnlyWhenTheUserAgrees) {
     program.system.ColumnsUnsaved = true;
     QStringList asked;
     int answer = 7;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString&) {
         asked << title;
         return answer;
     });
@@ -460,7 +460,7 @@ TEST_F(CounterWindow, UnsavedColumnsAreGivenUpOnlyWhenTheUserAgrees) {
     w->StampaSistemi->click();  // nothing unsaved is left: no question
     EXPECT_EQ(handedOver, 2);
     EXPECT_EQ(asked.size(), 3);
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
 }
 
 TEST_F(CounterWindow, EscapeStepsBackFromTheResultsThenLeaves) {

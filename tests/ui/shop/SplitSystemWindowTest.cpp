@@ -495,7 +495,7 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     program.system.ColumnsUnsaved = true;
     QStringList asked;
     int yes = 7;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString&) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString&) {
         asked << title;
         return yes;
     });
@@ -513,7 +513,7 @@ TEST_F(SplitWindow, SlipsAreExpandedHandedOverAndChecked) {
     w->ComTabulato->click();
     EXPECT_EQ(handedOver, 1);
     EXPECT_EQ(program.system.SystemColumnCount, 0) << "agreed, the columns go";
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
 
     // The print hand-over of the second sistemino.
     program.system.SystemName = "mio";

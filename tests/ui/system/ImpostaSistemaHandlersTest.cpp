@@ -77,20 +77,20 @@ TEST_F(ImpostaSistemaHandlers, OpeningRunsTheHandlersOfWhatItSelects) {
     program.settings.SlipLayout = 1;
     {
         ui::Sviluppatore dialog(program);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, " Informazion");
+        ASSERT_EQ(standardBoxes.size(), 1u);
+        EXPECT_EQ(standardBoxes[0].title, " Informazion");
         EXPECT_TRUE(dialog.StamapIta[0]->isChecked());
         dialog.CalcSviluppo[1]->click();
     }
     EXPECT_EQ(program.settings.SlipLayout, 0);
     // At 13 matches it stands.
-    boxes.clear();
+    standardBoxes.clear();
     program.system.MatchCount = 13;
     core::CaricaSistema::ResetSystem(program.system);
     program.settings.SlipLayout = 1;
     {
         ui::Sviluppatore dialog(program);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(standardBoxes.empty());
         EXPECT_TRUE(dialog.StamapIta[1]->isChecked());
         dialog.CalcSviluppo[1]->click();
     }

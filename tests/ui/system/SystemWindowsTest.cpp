@@ -372,7 +372,7 @@ TEST_F(SystemWindows, SaveAsWritesTheColumnsUnderTheNewNameOnceAllowed) {
     ASSERT_TRUE(core::CaricaSistema::SaveSystem(program, program.system, program.systemRun, program.settings));  // the columns are saved under the old name
     EXPECT_FALSE(s.ColumnsUnsaved);
     int standardAnswer = 7;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString&, const QString&) { return standardAnswer; });
+    test::AnswerStandardBoxes([&](const QString&, const QString&) { return standardAnswer; });
     auto saveAs = [&](const QString& typed) {
         WhenShown<ui::GestioneSalva>([typed](ui::GestioneSalva& d) {
             d.TextNome->setText(typed);
@@ -386,7 +386,7 @@ TEST_F(SystemWindows, SaveAsWritesTheColumnsUnderTheNewNameOnceAllowed) {
 
     standardAnswer = 6;
     saveAs("esistente");
-    ui::Avviso::SetStandardAnswerProvider({});
+    test::AnswerStandardBoxes({});
     EXPECT_EQ(s.SystemName, "esistente");
     EXPECT_EQ(core::SystemFile::ReadSummary(Bytes("esistente.sse")).description, "nuovo");
     EXPECT_EQ(core::text::SplitLines(Bytes("esistente.cna")).size(), 6u);  // the columns follow the new name
@@ -699,9 +699,10 @@ TEST_F(SystemWindows, ImpostaSistemaStoresItsSettings) {
     }
     // The foreign layout stored at 13 matches is refused as the dialog opens at 14, and again when chosen.
     second.StamapIta[1]->click();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, " Informazion");
-    EXPECT_EQ(boxes[1].title, " Informazion");
+    ASSERT_EQ(standardBoxes.size(), 2u);
+    EXPECT_EQ(standardBoxes[0].title, " Informazion");
+    EXPECT_EQ(standardBoxes[1].title, " Informazion");
+    EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(second.StamapIta[0]->isChecked());
     second.CalcSviluppo[1]->click();
     EXPECT_EQ(program.settings.CurrencyName, "Euro");
@@ -770,12 +771,12 @@ TEST_F(SystemWindows, CopyToAndFromAnotherFolder) {
     const std::filesystem::path target = drive.path().toStdString();
     // The notices are the desktop's information box.
     std::vector<std::pair<QString, QString>> notices;
-    ui::Avviso::SetStandardAnswerProvider([&](const QString& title, const QString& text) {
+    test::AnswerStandardBoxes([&](const QString& title, const QString& text) {
         notices.emplace_back(title, text);
         return 1;
     });
     struct RestoreStandardBox {
-        ~RestoreStandardBox() { ui::Avviso::SetStandardAnswerProvider({}); }
+        ~RestoreStandardBox() { test::AnswerStandardBoxes({}); }
     } restore;
     ui::Importa copy(program, nullptr, {drive.path()});
     copy.show();
