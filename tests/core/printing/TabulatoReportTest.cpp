@@ -249,7 +249,7 @@ TEST(SystemReport, SumConditionListsEverySumOfTheCountInPlay) {
         EXPECT_EQ(c2.texts[name + 1], c.accepted);
         const auto recovery = c2.IndexOf("  " + T::Field("Somma91  2", 20) + ", recupero livello =--");
         ASSERT_LT(recovery, c2.texts.size());
-        if (*c.recovered) EXPECT_EQ(c2.texts[recovery + 1], c.recovered);
+        if (*c.recovered) { EXPECT_EQ(c2.texts[recovery + 1], c.recovered); }
         else EXPECT_FALSE(c2.Has("  [92]"));
     }
 }

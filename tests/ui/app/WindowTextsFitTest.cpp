@@ -1140,7 +1140,7 @@ TEST_F(WindowTextsFit, SizeCheckExcusesOnlyTheNamedCaptionsNeed) {
         w.layout()->activate();
         if (!c.buttonWidth) button->resize(c.width, button->height());
         const QString faults = SizesOffStated("probe", c.step, w, c.rows).join("\n");
-        if (*c.fault) EXPECT_TRUE(faults.contains(c.fault)) << faults.toStdString();
+        if (*c.fault) { EXPECT_TRUE(faults.contains(c.fault)) << faults.toStdString(); }
         else EXPECT_EQ(faults.toStdString(), "");
     }
 }
@@ -1154,7 +1154,7 @@ void ExpectProbeFaults(QSize size, const std::function<void(QWidget&)>& build, c
     w.show();
     QApplication::processEvents();
     const QString faults = read(w).join("\n");
-    if (*fault) EXPECT_TRUE(faults.contains(QRegularExpression(fault))) << faults.toStdString();
+    if (*fault) { EXPECT_TRUE(faults.contains(QRegularExpression(fault))) << faults.toStdString(); }
     else EXPECT_EQ(faults.toStdString(), "");
 }
 
@@ -1207,7 +1207,7 @@ TEST_F(WindowTextsFit, BlankBeyondTheControlsIsHeldToTheirNeed) {
         c.window->resize(c.size);
         if (c.window->layout()) c.window->layout()->activate();
         const QString faults = test::BlankOverControls("probe", *c.window, 14, c.none, c.kept).join("\n");
-        if (*c.fault) EXPECT_TRUE(faults.startsWith(c.fault)) << faults.toStdString();
+        if (*c.fault) { EXPECT_TRUE(faults.startsWith(c.fault)) << faults.toStdString(); }
         else EXPECT_EQ(faults.toStdString(), "");
     }
 }
@@ -1487,7 +1487,7 @@ TEST_F(WindowTextsFit, WalkReadsWindowsOffTheScreenClosedBoxesAndCellsCutWithout
         });
         faults << CutTexts(w);
         const QString all = faults.join("\n");
-        if (*c.fault) EXPECT_TRUE(all.contains(QRegularExpression(c.fault))) << all.toStdString();
+        if (*c.fault) { EXPECT_TRUE(all.contains(QRegularExpression(c.fault))) << all.toStdString(); }
         else EXPECT_EQ(all.toStdString(), "");
     }
 }

@@ -83,7 +83,7 @@ void Enter(QLineEdit* box, Way way, const QString& text) {
 struct Entry {
     QString text;
     QString held;                  // what the box then holds
-    std::optional<QString> typed;  // what it holds when typed, where keys enter one by one
+    std::optional<QString> typed = std::nullopt;  // what it holds when typed, where keys enter one by one
 };
 
 struct Box {

@@ -161,7 +161,7 @@ TEST_F(RangeBars, ContestSelectionBoxesFollowTheOrder) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.OptEsaminare[2]->setChecked(true);
-        for (const auto [box, value] : {std::pair{c.firstBox, c.firstValue}, std::pair{c.secondBox, c.secondValue}}) {
+        for (const auto& [box, value] : {std::pair{c.firstBox, c.firstValue}, std::pair{c.secondBox, c.secondValue}}) {
             QTest::mouseClick(w.TextColUsc[box], Qt::LeftButton);
             w.TextColUsc[box]->selectAll();
             QTest::keyClicks(w.TextColUsc[box], QString::number(value));

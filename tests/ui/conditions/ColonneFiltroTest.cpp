@@ -464,8 +464,8 @@ TEST_F(ColonneFiltroWindow, SliderPutsTheSignStripAtItsPositionInTheContestFrame
             EXPECT_EQ(strip->isVisible(), c.position != 0);
             const QRect cells(grid->viewport()->mapTo(frame, QPoint(0, 0)), grid->viewport()->size());
             const int gridRight = grid->mapTo(frame, QPoint(0, 0)).x() + grid->width();
-            if (c.position != 0) EXPECT_EQ(strip->x(), std::min(ui::Px(c.position), gridRight - strip->width()));
-            if (c.coversNoColumn) EXPECT_FALSE(strip->isVisible() && strip->geometry().intersects(cells));
+            if (c.position != 0) { EXPECT_EQ(strip->x(), std::min(ui::Px(c.position), gridRight - strip->width())); }
+            if (c.coversNoColumn) { EXPECT_FALSE(strip->isVisible() && strip->geometry().intersects(cells)); }
             if (c.stored == 5000) {
                 for (const int wider : {0, 120}) {
                     w->resize(w->minimumWidth() + wider, w->height());
@@ -1185,7 +1185,7 @@ TEST_F(ColonneFiltroWindow, CreationFrameTakesTheCommandsPlaceAndCoversNothing) 
         for (QWidget* c : w.findChildren<QWidget*>()) {
             if (!c->isVisibleTo(&w) || c == frame || frame->isAncestorOf(c) || c->isAncestorOf(frame)) continue;
             EXPECT_FALSE(inWindow(c).intersects(place)) << c->metaObject()->className() << " " << c->objectName().toStdString();
-            if (!c->objectName().isEmpty() && before.count(c->objectName())) EXPECT_EQ(inWindow(c), before.at(c->objectName())) << c->objectName().toStdString();
+            if (!c->objectName().isEmpty() && before.count(c->objectName())) { EXPECT_EQ(inWindow(c), before.at(c->objectName())) << c->objectName().toStdString(); }
         }
         EXPECT_FALSE(w.button(1)->isVisibleTo(&w));
         w.creationButton(1)->click();

@@ -219,7 +219,7 @@ TEST_F(ColonneOrWindow, TheFilterColumnsAndTheStatisticsFollowTheWindowsWidth) {
         const int right = frame->width() - 2;
         EXPECT_EQ(stats->x(), std::min(ui::Px(twips - 480 - 2950), right - stats->minimumSizeHint().width()));
         EXPECT_EQ(stats->x() + stats->width(), right);
-        if (widening) EXPECT_EQ(stats->x(), statsLeft + widening);
+        if (widening) { EXPECT_EQ(stats->x(), statsLeft + widening); }
         statsLeft = stats->x();
     }
     EXPECT_EQ(w.width(), w.minimumWidth() + 150);
@@ -637,7 +637,7 @@ TEST_F(ColonneOrWindow, PanelsOverTheFilterColumnsHideWhatIsUnderThem) {
         ASSERT_TRUE(inWindow(strip).intersects(inWindow(w->statisticsFrame())));
         expectOpaque(w->statisticsFrame());
         for (QPushButton* b : strip->findChildren<QPushButton*>())
-            if (b->isVisible()) EXPECT_EQ(w->childAt(inWindow(b).center()), b) << b->objectName().toStdString();
+            if (b->isVisible()) { EXPECT_EQ(w->childAt(inWindow(b).center()), b) << b->objectName().toStdString(); }
         QScrollBar* bar = grid->horizontalScrollBar();
         ASSERT_TRUE(bar->isVisible());
         const QRect barAt = inWindow(bar);

@@ -112,7 +112,7 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
             EXPECT_LE(with.size.width(), std::max(without.size.width(), Px(entry.shownTwips.width()) + over.width() + test::TextsOverRoom(*w, entry.headers)));
             EXPECT_GE(with.size.height(), std::max(without.size.height(), Px(entry.shownTwips.height()) + over.height()));
             // Every row of the values table shows inside its frame.
-            if (values) EXPECT_TRUE(values->parentWidget()->rect().contains(values->geometry()));
+            if (values) { EXPECT_TRUE(values->parentWidget()->rect().contains(values->geometry())); }
 
             toggle->click();
             SettleShown();
@@ -120,7 +120,7 @@ TEST_F(StatisticsOpening, HidingThePanelGivesTheWindowAsItOpensWithoutIt) {
             EXPECT_EQ(hidden.size, without.size);
             EXPECT_EQ(hidden.least, without.least);
             for (const auto& [name, place] : without.places)
-                if (hidden.places.count(name)) EXPECT_EQ(hidden.places.at(name), place) << name.toStdString();
+                if (hidden.places.count(name)) { EXPECT_EQ(hidden.places.at(name), place) << name.toStdString(); }
 
             toggle->click();
             SettleShown();

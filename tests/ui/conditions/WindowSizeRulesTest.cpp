@@ -100,13 +100,13 @@ void ExpectLimitsHold(QWidget& w, const SizeRule& r, int mostNeed = 0, int grown
         SCOPED_TRACE(attempt.width());
         w.resize(attempt);
         Settle();
-        if (r.heldWidth) EXPECT_EQ(w.width(), Stated(r.heldWidth, need.width()));
-        if (r.leastWidth) EXPECT_GE(w.width(), Stated(r.leastWidth, need.width()));
-        if (r.mostWidth) EXPECT_LE(w.width(), Stated(r.mostWidth, std::max(need.width(), mostNeed)));
-        if (r.heldHeight) EXPECT_EQ(w.height(), Stated(r.heldHeight, need.height()));
-        if (r.leastHeight) EXPECT_GE(w.height(), Stated(r.leastHeight, need.height()));
+        if (r.heldWidth) { EXPECT_EQ(w.width(), Stated(r.heldWidth, need.width())); }
+        if (r.leastWidth) { EXPECT_GE(w.width(), Stated(r.leastWidth, need.width())); }
+        if (r.mostWidth) { EXPECT_LE(w.width(), Stated(r.mostWidth, std::max(need.width(), mostNeed))); }
+        if (r.heldHeight) { EXPECT_EQ(w.height(), Stated(r.heldHeight, need.height())); }
+        if (r.leastHeight) { EXPECT_GE(w.height(), Stated(r.leastHeight, need.height())); }
         if (attempt.width() < 100) {
-            if (r.leastWidth) EXPECT_EQ(w.width(), Stated(r.leastWidth, need.width()));
+            if (r.leastWidth) { EXPECT_EQ(w.width(), Stated(r.leastWidth, need.width())); }
             if (r.leastHeight) {
                 EXPECT_GE(w.height(), Stated(r.leastHeight, need.height()));
                 EXPECT_LE(w.height(), Stated(r.leastHeight, need.height()) + grown);
@@ -194,17 +194,17 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
             Settle();
             const QSize need = Need(*w);
             if (r.fitsStated) {
-                if (const int width = r.heldWidth ? r.heldWidth : r.leastWidth) EXPECT_LE(need.width(), Px(width));
-                if (r.leastHeight) EXPECT_LE(need.height(), Px(r.leastHeight));
+                if (const int width = r.heldWidth ? r.heldWidth : r.leastWidth) { EXPECT_LE(need.width(), Px(width)); }
+                if (r.leastHeight) { EXPECT_LE(need.height(), Px(r.leastHeight)); }
             }
             const int openWidth = r.heldWidth ? r.heldWidth : r.openWidth;
             const int openHeight = r.heldHeight ? r.heldHeight : r.openHeight;
-            if (openWidth) EXPECT_EQ(w->width(), Stated(openWidth, need.width()));
-            if (openHeight) EXPECT_EQ(w->height(), Stated(openHeight, need.height()));
+            if (openWidth) { EXPECT_EQ(w->width(), Stated(openWidth, need.width())); }
+            if (openHeight) { EXPECT_EQ(w->height(), Stated(openHeight, need.height())); }
             if (r.excess) {
                 const QSize allowed = r.excess(matches);
-                if (openWidth && allowed.width() >= 0) EXPECT_LE(w->width(), Px(openWidth) + allowed.width()) << "wider than stated";
-                if (openHeight && allowed.height() >= 0) EXPECT_LE(w->height(), Px(openHeight) + allowed.height()) << "higher than stated";
+                if (openWidth && allowed.width() >= 0) { EXPECT_LE(w->width(), Px(openWidth) + allowed.width()) << "wider than stated"; }
+                if (openHeight && allowed.height() >= 0) { EXPECT_LE(w->height(), Px(openHeight) + allowed.height()) << "higher than stated"; }
             }
             const QSize opening = w->size();
             const QSize leastHidden = w->minimumSize();
@@ -216,12 +216,12 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                 panel->click();
                 Settle();
                 const QSize shownNeed = Need(*w).expandedTo(w->minimumSizeHint());
-                if (r.shownWidth) EXPECT_GE(w->width(), Stated(r.shownWidth, shownNeed.width()));
-                if (r.shownHeight) EXPECT_GE(w->height(), Stated(r.shownHeight, shownNeed.height()));
+                if (r.shownWidth) { EXPECT_GE(w->width(), Stated(r.shownWidth, shownNeed.width())); }
+                if (r.shownHeight) { EXPECT_GE(w->height(), Stated(r.shownHeight, shownNeed.height())); }
                 // The panel takes the room the window gains with it, and no more.
-                if (r.fitsStated && r.shownHeight) EXPECT_EQ(w->height(), Px(r.shownHeight)) << "shown";
-                if (r.mostWidth) EXPECT_LE(w->width(), Stated(r.mostWidth, w->width()));
-                if (r.heldWidth) EXPECT_EQ(w->width(), opening.width());
+                if (r.fitsStated && r.shownHeight) { EXPECT_EQ(w->height(), Px(r.shownHeight)) << "shown"; }
+                if (r.mostWidth) { EXPECT_LE(w->width(), Stated(r.mostWidth, w->width())); }
+                if (r.heldWidth) { EXPECT_EQ(w->width(), opening.width()); }
                 if (r.panelYields) {
                     // Shown, the window keeps the rules of its resize against a drag too: its least size is
                     // the one without the panel, which gives up its room.
@@ -229,8 +229,9 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                     // The panel has the room the window gains by its rule, beyond what the fonts added
                     // to the window without it.
                     const int narrow = r.heldWidth ? r.heldWidth : r.leastWidth;
-                    if (r.shownWidth > narrow)
+                    if (r.shownWidth > narrow) {
                         EXPECT_LE(w->width(), Px(r.shownWidth) + leastHidden.width() - Px(narrow) + test::TextsOverRoom(*w, r.shownTexts));
+                    }
                     // More only where a values table whose rows the font makes taller lacks room: by what
                     // it lacks, so that it then ends at its frame's inner edge.
                     const int stated = Px(r.shownHeight) + leastHidden.height() - Px(r.leastHeight);
@@ -259,7 +260,7 @@ TEST_F(WindowSizeRules, OpenAtTheirSizeKeepTheirLimitsAndBringBackThePanelsPlace
                 EXPECT_EQ(w->size(), opening);
                 // The buttons in view both before and after stand where they stood.
                 for (const auto& [name, place] : Places(*w))
-                    if (places.count(name)) EXPECT_EQ(place, places.at(name)) << name.toStdString();
+                    if (places.count(name)) { EXPECT_EQ(place, places.at(name)) << name.toStdString(); }
                 // Shown once more, the window takes the same size as the first time.
                 panel->click();
                 Settle();

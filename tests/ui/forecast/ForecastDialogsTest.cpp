@@ -370,7 +370,7 @@ TEST_F(ForecastDialogs, TwentyRowEntryKeepsItsSizeAndButtonsWhenAPicchettoIsChos
     EXPECT_EQ(test::ButtonPlaces(form), buttons);
     EXPECT_EQ(form.TextNumUsc[0]->text(), "pn");
     for (const QLineEdit* box : form.TextNumUsc)
-        if (box->isVisible()) EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString();
+        if (box->isVisible()) { EXPECT_TRUE(test::ShowsWhole(box)) << box->objectName().toStdString(); }
 }
 
 // The twenty-row entry keeps its width: dragging it wider or narrower leaves it as it opened.

@@ -193,7 +193,7 @@ TEST_F(PronosticoWindow, MatchCountChoiceMovesNothing) {
         EXPECT_EQ(w->size(), size);
         for (const auto& [c, place] : places()) {
             const auto was = opening.find(c);
-            if (was != opening.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+            if (was != opening.end()) { EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString(); }
         }
         for (int r = 0; r < w->MSFlSquadrea->rowCount(); ++r)
             EXPECT_LE(w->MSFlSquadrea->widthToShow(w->MSFlSquadrea->text(r, 0)), w->MSFlSquadrea->columnWidth(0)) << r;

@@ -350,7 +350,7 @@ TEST_F(SplitWindow, AStoredIl9OptionReachesOnlyACountThatPlaysIl9) {
         const bool plays = n >= 13;
         EXPECT_EQ(program.system.Il9Participation, plays ? 2 : 0);
         EXPECT_EQ(program.system.Il9OncePerEqualColumns, plays ? 1 : 0);
-        if (!plays) EXPECT_EQ(program.system.Il9ColumnCount, 0);
+        if (!plays) { EXPECT_EQ(program.system.Il9ColumnCount, 0); }
     }
 }
 

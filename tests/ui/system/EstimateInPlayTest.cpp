@@ -166,7 +166,7 @@ TEST_P(EstimateInPlay, AnEditorInForecastModeShowsOnlyTheEstimateOfTheSystemInPl
     ASSERT_TRUE(ed.statistics()->isVisibleTo(&ed));
     auto* counts = ed.statistics()->perValueGrid();
     const QStringList shown{ed.countLabel()->text(), counts->text(1, 0), counts->text(2, 0)};
-    if (event.forgotten) EXPECT_EQ(shown, (QStringList{"Previsioni 0", " 0", " 0"}));
+    if (event.forgotten) { EXPECT_EQ(shown, (QStringList{"Previsioni 0", " 0", " 0"})); }
     else EXPECT_EQ(shown, (QStringList{"Previsioni 5", " 3", " 2"}));
     // The sample goes with its count (the editors that read the sample alone find none), and the
     // status bar no longer gives the count.
