@@ -713,8 +713,11 @@ TEST(ComparisonRuns, EveryOperatorStopsAtEachOfItsCalls) {
 TEST(ComparisonRuns, EveryCoreCountGivesTheOneCoreResult) {
     std::mt19937 rng(17);
     const int n = 14;
-    const Lines big = RandomSystem(rng, n, 12000, 9000, true), other = RandomSystem(rng, n, 600, 400, true);
-    const Lines few = RandomSystem(rng, n, 3, 3);
+    Lines big = RandomSystem(rng, n, 12000, 100000, true);
+    const Lines other = RandomSystem(rng, n, 600, 400, true), few = RandomSystem(rng, n, 3, 3);
+    // The few columns stand early in the large system, once: only the first piece of a row finds
+    // them, so that the pieces' parts must be joined to give the whole.
+    std::copy(few.begin(), few.end(), big.begin() + 10);
     for (int threads : {2, 8}) {
         SCOPED_TRACE(threads);
         for (Operator op : {Operator::Or, Operator::Xor, Operator::And, Operator::Sottrazione, Operator::EliminaUguali}) {
@@ -726,15 +729,25 @@ TEST(ComparisonRuns, EveryCoreCountGivesTheOneCoreResult) {
             ASSERT_EQ(Texts(a), Texts(b)) << kOperatorNames[int(op)];
             ASSERT_EQ(a.eliminated, b.eliminated);
         }
-        for (int round = 0; round < 6; ++round) {
+        // Each part a piece gives, met only where the copies of the few columns stand: both marks
+        // by one column, each mark apart, a mark alone, a score "And" refuses, a least count.
+        struct Round {
+            std::vector<int> equal, runs;
+            int equalLogic, runLogic, combined;
+            int64_t least;
+        };
+        const Round rounds[] = {{{n}, {n}, 1, 1, 0, 0},          {{n}, {n}, 1, 1, 1, 0},         {{}, {n}, 1, 1, 0, 0},
+                                {{n}, {}, 1, 1, 0, 0},           {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {}, 0, 0, 0, 0},
+                                {{}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 1, 0, 0, 0}, {{}, {}, 1, 0, 0, 1}};
+        for (std::size_t round = 0; round < std::size(rounds); ++round) {
+            const Round& r = rounds[round];
             FilterCriteria f = DefaultCriteria(n, int64_t(big.size()));
-            f.EqualSignsLogic = round % 2;
-            f.ConsecutiveLogic = (round / 2) % 2;
-            f.CombinedLogic = round / 4;
-            f.MarkedEqualSigns[round + 2] = f.MarkedEqualSigns[n] = 1;
-            f.MarkedRunLengths[round + 1] = f.MarkedRunLengths[n] = 1;
-            f.Minimum[round] = 1500;
-            f.Maximum[n - round] = 2;
+            for (int v : r.equal) f.MarkedEqualSigns[v] = 1;
+            for (int v : r.runs) f.MarkedRunLengths[v] = 1;
+            f.EqualSignsLogic = r.equalLogic;
+            f.ConsecutiveLogic = r.runLogic;
+            f.CombinedLogic = r.combined;
+            f.Minimum[n] = r.least;
             for (const Lines* first : {&few, &other}) {
                 Parameters one = Params(Operator::Confronta, n), many = one;
                 one.filter = many.filter = f;
