@@ -152,24 +152,25 @@ void BM_ComparisonWindow(benchmark::State& state, const char* control, int64_t c
     }
     const bool statistics = std::string(control) == "<-- Avvia Statistiche";
     for (auto _ : state) {
-        RemoveResult();
-        auto w = Window(control, first, second);
-        auto& button = *w->CommElimina[statistics ? 0 : 2];
+        // Each run twice, the core's and the window's in turn, so that neither pays alone for what
+        // the disk still writes of the run before; the shorter of each is kept.
         const QString run = QStringLiteral("ConfrontaColonne: ") + QString::fromUtf8(control);
-        double window = 0, still = 0;
-        {
+        double window = 1e30, core = 1e30, still = 0;
+        for (int twice = 0; twice < 2; ++twice) {
+            RemoveResult();
+            auto w = Window(control, first, second);
+            core = std::min(core, CoreRun(control, *w, first, second));
+            RemoveResult();
+            w = Window(control, first, second);
             Watch watch(run);
             watch.Start();
-            button.click();
-            window = watch.end;
-            still = watch.longest;
+            w->CommElimina[statistics ? 0 : 2]->click();
+            window = std::min(window, watch.end);
+            still = std::max(still, watch.longest);
         }
         RemoveResult();
-        w = Window(control, first, second);
-        const double core = CoreRun(control, *w, first, second);
-        RemoveResult();
         // Stopped half way through: the time from the stop asked to the run's return.
-        w = Window(control, first, second);
+        auto w = Window(control, first, second);
         double stop = 0;
         {
             Watch watch(run, window / 2, [&] { w->CommElimina[5]->click(); });
