@@ -30,8 +30,9 @@ constexpr std::size_t kBeatSteps = std::size_t{1} << 16;
 // Lines taken per round of the lookups and the scoring: the round's own lines are walked in order
 // after its parallel part, so a round stays a few milliseconds long.
 constexpr std::size_t kRoundLines = std::size_t{1} << 16;
-// Pair comparisons a core makes in one round of scoring: a few milliseconds.
-constexpr std::size_t kRoundPairsPerCore = std::size_t{1} << 22;
+// Pair comparisons of one round of scoring: a millisecond or two on every core, and still some
+// milliseconds only on a machine whose other work leaves the run a single core.
+constexpr std::size_t kRoundPairs = std::size_t{1} << 23;
 
 // The cores a run spreads its lookups and its scoring over: the calling thread and workers that
 // wait between rounds, so that a round of a few milliseconds costs no thread's start.
@@ -90,7 +91,7 @@ public:
 
     // Rows a round of scoring takes when each is scored against `columns` columns.
     std::size_t RoundRows(std::size_t columns) const {
-        return std::clamp<std::size_t>(kRoundPairsPerCore * threads / std::max<std::size_t>(columns, 1), 1, kRoundLines);
+        return std::clamp<std::size_t>(kRoundPairs / std::max<std::size_t>(columns, 1), 1, kRoundLines);
     }
 
 private:
