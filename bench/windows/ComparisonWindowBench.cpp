@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "core/app/Files.h"
 #include "core/columns/Comparison.h"
@@ -31,25 +32,25 @@ namespace {
 namespace cc = core::ConfrontaColonne;
 constexpr int64_t kFull = 4'782'969;
 
-// One program folder for the whole benchmark, with systems of random columns made once by size.
-core::Program& Folder() {
-    static core::Program program = [] {
-        core::Program p;
-        p.ProgramFolder = std::filesystem::temp_directory_path() / ("vrel-comparison-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p.ProgramFolder / "qmr");
-        std::filesystem::create_directories(p.ProgramFolder / "enal");
-        p.system.MatchCount = 14;
-        return p;
-    }();
-    return program;
-}
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder().ProgramFolder, ec);
+// One program folder for the whole benchmark, with systems of random columns made once by size;
+// removed when the program ends.
+struct BenchFolder {
+    core::Program program;
+    BenchFolder() {
+        program.ProgramFolder = std::filesystem::temp_directory_path() / ("vrel-comparison-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(program.ProgramFolder / "qmr");
+        std::filesystem::create_directories(program.ProgramFolder / "enal");
+        program.system.MatchCount = 14;
     }
-} cleanup;
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(program.ProgramFolder, ec);
+    }
+};
+core::Program& Folder() {
+    static BenchFolder folder;
+    return folder.program;
+}
 
 // "s<count>_<seed>": a saved 14-match system of `count` random columns.
 std::string System(int64_t count, unsigned seed) {
