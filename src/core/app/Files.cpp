@@ -64,12 +64,32 @@ int WriteSynced(const fs::path& path, std::string_view bytes, const GroupFault& 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
-    auto put = [&](std::string_view part) {
+    std::size_t written = 0;
+    auto putAll = [&](std::string_view part) {
         while (!part.empty() && error == 0) {
             const ssize_t n = ::write(fd, part.data(), part.size());
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) error = n < 0 ? errno : ENOSPC;
             else part.remove_prefix(static_cast<std::size_t>(n));
+        }
+    };
+    // A large file goes in pieces, each sent to the disk as the next is written and waited for
+    // before the one after: the sync at the end has only the last piece left, so no moment of the
+    // save stands still for long, and the step after each piece lets a long run's window in.
+    auto put = [&](std::string_view part) {
+        while (!part.empty() && error == 0) {
+            const std::size_t length = std::min(part.size(), kWritePiece - written % kWritePiece);
+            putAll(part.substr(0, length));
+            part.remove_prefix(length);
+            written += length;
+            if (error != 0 || written % kWritePiece != 0) continue;
+            const auto end = static_cast<off_t>(written);
+            const auto piece = static_cast<off_t>(kWritePiece);
+            // Only a pace: the sync at the end reports whatever failed.
+            (void)::sync_file_range(fd, end - piece, piece, SYNC_FILE_RANGE_WRITE);
+            if (end > piece)
+                (void)::sync_file_range(fd, end - 2 * piece, piece, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            error = Fault(fault, GroupStep::Piece, index);
         }
     };
     put(bytes.substr(0, bytes.size() / 2));
@@ -139,6 +159,12 @@ std::string WriteFailureText(int errorNumber) {
 }
 
 std::optional<std::string> ReadBytes(const fs::path& path, const ReadBound& bound, std::string* problem) {
+    return ReadBytes(path, bound, problem, {});
+}
+
+std::optional<std::string> ReadBytes(const fs::path& path, const ReadBound& bound, std::string* problem, const std::function<bool()>& between,
+                                     bool* stopped) {
+    if (stopped) *stopped = false;
     auto refuse = [&](const std::string& why) -> std::optional<std::string> {
         if (problem) *problem = why;
         return std::nullopt;
@@ -151,9 +177,23 @@ std::optional<std::string> ReadBytes(const fs::path& path, const ReadBound& boun
         return refuse("il file e troppo grande (" + std::string(bound.What()) + "): " + path.filename().string());
     std::ifstream in(path, std::ios::binary);
     if (!in) return refuse("il file non si puo leggere: " + path.filename().string());
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A piece takes a few milliseconds from the disk's cache, and the memory it fills is touched
+    // with it (the first touch of a large buffer is a wait of its own): a run's window is never
+    // still for long.
+    const auto total = static_cast<std::size_t>(size);
+    const std::size_t piece = between ? std::size_t{4} << 20 : std::max<std::size_t>(total, 1);
+    std::string bytes;
+    bytes.reserve(total);
+    while (bytes.size() < total && in) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + std::min(piece, total - at));
+        in.read(bytes.data() + at, static_cast<std::streamsize>(bytes.size() - at));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+        if (between && !between()) {
+            if (stopped) *stopped = true;
+            return std::nullopt;
+        }
+    }
     return bytes;
 }
 

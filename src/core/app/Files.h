@@ -19,6 +19,10 @@ namespace core::files {
 // unreadable or larger; `problem` (when given) then says which, in the user's words, for a file
 // that is there.
 [[nodiscard]] std::optional<std::string> ReadBytes(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
+// The same, read a piece at a time for a long run: `between` is heard after each piece, and false
+// from it stops the read, which then gives nothing and sets `stopped`.
+[[nodiscard]] std::optional<std::string> ReadBytes(const std::filesystem::path& path, const ReadBound& bound, std::string* problem,
+                                                  const std::function<bool()>& between, bool* stopped = nullptr);
 // A text file decoded to UTF-8 (Windows-1252 or UTF-8 on disk).
 [[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path, const ReadBound& bound, std::string* problem = nullptr);
 
@@ -100,7 +104,10 @@ struct GroupFile {
 };
 
 // The moments of a group save, in order, for tests that stop or fail a save at each of them.
-enum class GroupStep { Create, HalfWritten, Written, RecordWritten, Committed, Renamed, Done };
+// `Piece` comes after each piece of a large file is written (kWritePiece bytes), so that a long run
+// that saves its result lets its window in there, and stops the save by failing that step.
+enum class GroupStep { Create, Piece, HalfWritten, Written, RecordWritten, Committed, Renamed, Done };
+inline constexpr std::size_t kWritePiece = std::size_t{8} << 20;
 // Called at each step (with the index of the file concerned, 0 for the record's steps). A non-zero
 // answer before the commit point fails the step as if the system had reported that error number
 // (ENOSPC for a full disk); later answers are ignored.

@@ -1,8 +1,12 @@
 #include "core/columns/Comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "core/app/Files.h"
@@ -21,56 +25,213 @@ namespace {
 constexpr int64_t kRefreshWork = 5'000'000;
 // The seed "Scegli dal sistema Numero colonne" restarts from: the same picks at every run.
 constexpr std::mt19937::result_type kFixedSeed = 5489u;
+// Steps of a phase between two beats: a few milliseconds of its cheapest work.
+constexpr std::size_t kBeatSteps = std::size_t{1} << 16;
+// Lines taken per round of the lookups and the scoring: the round's own lines are walked in order
+// after its parallel part, so a round stays a few milliseconds long.
+constexpr std::size_t kRoundLines = std::size_t{1} << 16;
+// Pair comparisons of one round of scoring: a millisecond or two on every core, and still some
+// milliseconds only on a machine whose other work leaves the run a single core.
+constexpr std::size_t kRoundPairs = std::size_t{1} << 23;
 
-// Runs f(begin, end) over [0, count) split among the cores, each part on its own thread.
-template <class F> void ParallelFor(std::size_t count, F&& f) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64);
-    if (count < 4096 || threads == 1) {
-        f(std::size_t{0}, count);
-        return;
-    }
-    const std::size_t parts = std::min(threads, count / 1024);
-    std::vector<std::thread> pool;
-    pool.reserve(parts);
-    for (std::size_t t = 0; t < parts; ++t) pool.emplace_back([&, t] { f(count * t / parts, count * (t + 1) / parts); });
-    for (auto& th : pool) th.join();
-}
-
-// A set of lines compared as exact text, open addressing over indexes into the held lines.
-class LineSet {
+// The cores a run spreads its lookups and its scoring over: the calling thread and workers that
+// wait between rounds, so that a round of a few milliseconds costs no thread's start.
+class Cores {
 public:
-    explicit LineSet(std::span<const std::string_view> lines) : lines_(lines) {
-        std::size_t cap = 16;
-        while (cap < lines.size() * 2) cap <<= 1;
-        slots_.assign(cap, kEmpty);
-        for (std::size_t i = 0; i < lines.size(); ++i) Insert(i);
-    }
-    bool Contains(std::string_view line) const {
-        std::size_t i = Hash(line) & (slots_.size() - 1);
-        while (slots_[i] != kEmpty) {
-            if (lines_[slots_[i]] == line) return true;
-            i = (i + 1) & (slots_.size() - 1);
+    const std::size_t threads;
+    explicit Cores(int wanted)
+        : threads(wanted > 0 ? static_cast<std::size_t>(wanted) : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64)) {}
+    Cores(const Cores&) = delete;
+    Cores& operator=(const Cores&) = delete;
+    ~Cores() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
         }
-        return false;
+        wake_.notify_all();
+        for (auto& w : workers_) w.join();
     }
 
-    static std::size_t Hash(std::string_view s) {
-        uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+    // f(from, to) over [begin, end) in parts taken by the cores as they come free.
+    template <class F> void Split(std::size_t begin, std::size_t end, F&& f) {
+        const std::size_t count = end - begin;
+        const std::size_t parts = std::min(threads * 4, count / 1024);
+        if (threads == 1 || parts <= 1) {
+            f(begin, end);
+            return;
+        }
+        std::atomic<std::size_t> next{0};
+        Everywhere([&] {
+            for (std::size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < parts;) f(begin + count * c / parts, begin + count * (c + 1) / parts);
+        });
+    }
+
+    // Each of `rows` items scored against `columns` columns: score(row, from, to) scores a row over
+    // the columns [from, to) on some core, join(row, part) folds the parts of each row in column
+    // order on the calling thread, so that the result is the same on any number of cores. Rows go
+    // whole to the cores when there are enough of them; a few rows are cut into pieces.
+    template <class Part, class Score, class Join> void ScoreRows(std::size_t rows, std::size_t columns, Score&& score, Join&& join) {
+        if (rows == 0) return;
+        std::size_t pieces = 1;
+        if (rows < 2 * threads) pieces = std::clamp<std::size_t>((2 * threads + rows - 1) / rows, 1, std::max<std::size_t>(1, columns / 4096));
+        const std::size_t tasks = rows * pieces;
+        std::vector<Part> parts(tasks);
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t t; (t = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
+                const std::size_t piece = t % pieces;
+                parts[t] = score(t / pieces, columns * piece / pieces, columns * (piece + 1) / pieces);
+            }
+        };
+        // Small work stays on the calling thread: waking the cores costs more than a few thousand pairs.
+        if (threads == 1 || tasks == 1 || rows * columns < (std::size_t{1} << 15)) work();
+        else Everywhere(work);
+        for (std::size_t t = 0; t < tasks; ++t) join(t / pieces, parts[t]);
+    }
+
+    // Rows a round of scoring takes when each is scored against `columns` columns.
+    std::size_t RoundRows(std::size_t columns) const {
+        return std::clamp<std::size_t>(kRoundPairs / std::max<std::size_t>(columns, 1), 1, kRoundLines);
     }
 
 private:
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-    void Insert(std::size_t index) {
-        std::size_t i = Hash(lines_[index]) & (slots_.size() - 1);
-        while (slots_[i] != kEmpty) {
-            if (lines_[slots_[i]] == lines_[index]) return;
-            i = (i + 1) & (slots_.size() - 1);
+    // Runs `job` on every core, the calling thread among them, and returns when each has returned.
+    void Everywhere(const std::function<void()>& job) {
+        if (workers_.empty())
+            for (std::size_t w = 1; w < threads; ++w) workers_.emplace_back([this] { Serve(); });
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            busy_ = workers_.size();
+            ++round_;
         }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return busy_ == 0; });
+    }
+    void Serve() {
+        uint64_t seen = 0;
+        while (true) {
+            const std::function<void()>* job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+                job = job_;
+            }
+            (*job)();
+            std::lock_guard lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> workers_;
+    const std::function<void()>* job_ = nullptr;
+    std::size_t busy_ = 0;
+    uint64_t round_ = 0;
+    bool stop_ = false;
+};
+
+// The run's beat, heard every kBeatSteps steps of a phase or at once; once it stopped the run,
+// every later call answers false without hearing it again.
+struct Beats {
+    const Beat& beat;
+    std::size_t steps = 0;
+    bool stopped = false;
+    bool Step() { return ++steps % kBeatSteps != 0 ? !stopped : Now(); }
+    bool Now() {
+        if (!stopped && beat && !beat()) stopped = true;
+        return !stopped;
+    }
+};
+
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
+uint64_t HashLine(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return Mix(h);
+}
+
+constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+
+// Grows `v` to `size` items of `value` a few megabytes at a time, the beat heard between: the first
+// touch of fresh memory costs time of its own, a long wait on a table of millions of items.
+template <class T> [[nodiscard]] bool GrowInPieces(std::vector<T>& v, std::size_t size, const T& value, Beats& beats) {
+    constexpr std::size_t kPiece = (std::size_t{4} << 20) / sizeof(T);
+    v.reserve(size);
+    while (v.size() < size) {
+        v.resize(std::min(size, v.size() + kPiece), value);
+        if (!beats.Now()) return false;
+    }
+    return true;
+}
+
+// A copy of the lines to work on, made a piece at a time.
+[[nodiscard]] bool CopyInPieces(std::span<const std::string_view> lines, std::vector<std::string_view>& copy, Beats& beats) {
+    copy.reserve(lines.size());
+    for (std::size_t b = 0; b < lines.size(); b += kBeatSteps * 4) {
+        const auto piece = lines.subspan(b, std::min(lines.size() - b, kBeatSteps * 4));
+        copy.insert(copy.end(), piece.begin(), piece.end());
+        if (!beats.Now()) return false;
+    }
+    return true;
+}
+
+// Empty slots of an open-addressing table for `items` items, at most two thirds full.
+[[nodiscard]] bool EmptySlots(std::vector<uint32_t>& slots, std::size_t items, Beats& beats) {
+    std::size_t cap = 16;
+    while (cap < items + items / 2) cap <<= 1;
+    return GrowInPieces(slots, cap, kEmptySlot, beats);
+}
+
+// A set of lines compared as exact text: open addressing over indexes into the held lines, with
+// each line's hash kept beside it. The hashes are taken on the cores, the lines put in one by one.
+class LineSet {
+public:
+    explicit LineSet(std::span<const std::string_view> lines) : lines_(lines) {}
+    // False when the beat stopped it.
+    [[nodiscard]] bool Build(Cores& cores, Beats& beats) {
+        if (!EmptySlots(slots_, lines_.size(), beats)) return false;
+        hashes_.reserve(lines_.size());
+        for (std::size_t b = 0; b < lines_.size(); b += kRoundLines) {
+            const std::size_t e = std::min(lines_.size(), b + kRoundLines);
+            hashes_.resize(e);
+            cores.Split(b, e, [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) hashes_[i] = HashLine(lines_[i]);
+            });
+            for (std::size_t i = b; i < e; ++i) Insert(i);
+            if (!beats.Now()) return false;
+        }
+        return true;
+    }
+    bool Contains(std::string_view line, uint64_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask; slots_[i] != kEmptySlot; i = (i + 1) & mask)
+            if (hashes_[slots_[i]] == hash && lines_[slots_[i]] == line) return true;
+        return false;
+    }
+
+private:
+    void Insert(std::size_t index) {
+        const std::size_t mask = slots_.size() - 1;
+        const uint64_t hash = hashes_[index];
+        std::size_t i = hash & mask;
+        for (; slots_[i] != kEmptySlot; i = (i + 1) & mask)
+            if (hashes_[slots_[i]] == hash && lines_[slots_[i]] == lines_[index]) return;
         slots_[i] = static_cast<uint32_t>(index);
     }
     std::span<const std::string_view> lines_;
+    std::vector<uint64_t> hashes_;
     std::vector<uint32_t> slots_;
 };
 
@@ -99,12 +260,17 @@ uint64_t PackDigits(std::string_view line, int n) {
     return v;
 }
 
-// The matches where two packed columns agree, as n low bits.
-inline uint32_t EqualMask(uint64_t a, uint64_t b, uint64_t nibbleOnes) {
+// The matches where two packed columns agree, as the low bit of each match's nibble: its bit count
+// is the number of equal signs.
+inline uint64_t EqualNibbles(uint64_t a, uint64_t b, uint64_t nibbleOnes) {
     uint64_t x = a ^ b;
     x |= x >> 1;
     x |= x >> 2;
-    x = ~x & nibbleOnes;
+    return ~x & nibbleOnes;
+}
+
+// Those matches as n low bits, for the longest run.
+inline uint32_t Compress(uint64_t x) {
     x = (x | (x >> 3)) & 0x0303030303030303ull;
     x = (x | (x >> 6)) & 0x000F000F000F000Full;
     x = (x | (x >> 12)) & 0x000000FF000000FFull;
@@ -134,39 +300,97 @@ uint64_t NibbleOnes(int n) {
     return v;
 }
 
-// Distinct values with how often each occurs, by value.
-struct Distinct {
+// Distinct packed columns in the order first met, with how often each occurs. A column's best
+// score, or whether it is kept, is the same at each of its occurrences: each is worked out once.
+class Distinct {
+public:
+    // Room for `most` columns; false when the beat stopped it.
+    [[nodiscard]] bool Reserve(std::size_t most, Beats& beats) {
+        values.reserve(most);
+        weights.reserve(most);
+        return EmptySlots(slots_, most, beats);
+    }
+    // The index of `v`, added when new (then `added` is true).
+    uint32_t Add(uint64_t v, bool& added) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Mix(v) & mask;
+        for (; slots_[i] != kEmptySlot; i = (i + 1) & mask)
+            if (values[slots_[i]] == v) {
+                ++weights[slots_[i]];
+                added = false;
+                return slots_[i];
+            }
+        slots_[i] = static_cast<uint32_t>(values.size());
+        values.push_back(v);
+        weights.push_back(1);
+        added = true;
+        return slots_[i];
+    }
+    // The packed lines whose positions (from 1) lie from `from` to `to`; false when the beat stopped it.
+    [[nodiscard]] bool AddLines(std::span<const std::string_view> lines, int64_t from, int64_t to, int n, Beats& beats) {
+        if (!Reserve(lines.size(), beats)) return false;
+        bool added;
+        for (int64_t i = 1; i <= static_cast<int64_t>(lines.size()); ++i) {
+            if (i >= from && i <= to) Add(PackDigits(lines[i - 1], n), added);
+            if (!beats.Step()) return false;
+        }
+        return true;
+    }
     std::vector<uint64_t> values;
     std::vector<int64_t> weights;
-};
-Distinct MakeDistinct(std::vector<uint64_t> all) {
-    std::sort(all.begin(), all.end());
-    Distinct d;
-    for (std::size_t i = 0; i < all.size();) {
-        std::size_t j = i;
-        while (j < all.size() && all[j] == all[i]) ++j;
-        d.values.push_back(all[i]);
-        d.weights.push_back(static_cast<int64_t>(j - i));
-        i = j;
-    }
-    return d;
-}
 
+private:
+    std::vector<uint32_t> slots_;
+};
+
+// A run's walk over the lines of one system in file order, in rounds: each round takes lines until
+// the distinct columns new to it would make a round of scoring, has them scored on the cores, then
+// goes over its lines in order. `scoreNew(first, last)` scores the distinct columns [first, last);
+// `take(line, index)` takes a line with its distinct index and answers false to stop.
+template <class ScoreNew, class Take>
+bool WalkInRounds(std::span<const std::string_view> lines, std::size_t begin, std::size_t end, int n, Distinct& distinct,
+                  std::size_t roundRows, Beats& beats, ScoreNew&& scoreNew, Take&& take) {
+    std::vector<uint32_t> indexes;
+    indexes.reserve(kRoundLines);
+    for (std::size_t m = begin; m < end;) {
+        indexes.clear();
+        const std::size_t first = distinct.values.size();
+        std::size_t e = m;
+        bool added;
+        while (e < end && indexes.size() < kRoundLines && distinct.values.size() - first < roundRows)
+            indexes.push_back(distinct.Add(PackDigits(lines[e++], n), added));
+        scoreNew(first, distinct.values.size());
+        for (std::size_t i = m; i < e; ++i)
+            if (!take(i, indexes[i - m])) return false;
+        if (!beats.Now()) return false;
+        m = e;
+    }
+    return true;
+}
 
 // ---- the set operators ----------------------------------------------------------------------
 
+// The streamed lines looked up in the held set on the cores a round at a time, then taken in order.
 [[nodiscard]] bool StreamAgainst(std::span<const std::string_view> streamed, int64_t limit, const LineSet& held, bool keepFound, Outcome& out,
-                   Rhythm& rhythm, int64_t shownBase) {
-    const int64_t n = std::min<int64_t>(limit, static_cast<int64_t>(streamed.size()));
-    for (int64_t i = 0; i < n; ++i) {
-        const bool found = held.Contains(streamed[i]);
-        if (found == keepFound) {
-            out.lines.push_back(streamed[i]);
-            ++out.resultCount;
-        } else {
-            ++out.eliminated;
+                                 Rhythm& rhythm, int64_t shownBase, Cores& cores, Beats& beats) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<int64_t>(limit, 0, static_cast<int64_t>(streamed.size())));
+    const std::size_t round = kRoundLines;
+    std::vector<uint8_t> found(std::min(n, round));
+    for (std::size_t b = 0; b < n; b += round) {
+        const std::size_t e = std::min(n, b + round);
+        cores.Split(b, e, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) found[i - b] = held.Contains(streamed[i], HashLine(streamed[i]));
+        });
+        for (std::size_t i = b; i < e; ++i) {
+            if ((found[i - b] != 0) == keepFound) {
+                out.lines.push_back(streamed[i]);
+                ++out.resultCount;
+            } else {
+                ++out.eliminated;
+            }
+            if (!rhythm.Line(static_cast<int64_t>(i + 1), shownBase + out.resultCount, out.eliminated)) return false;
         }
-        if (!rhythm.Line(i + 1, shownBase + out.resultCount, out.eliminated)) return false;
+        if (!beats.Now()) return false;
     }
     return true;
 }
@@ -196,10 +420,12 @@ struct Coverage {
         }
         return true;
     }
-    // Marks every code within k changes of `code`, visiting only what gets nearer.
-    void Spread(std::vector<uint32_t>& queue) {
+    // Marks every code within k changes of `code`, visiting only what gets nearer; false when the
+    // beat stopped it (the index of system 1 alone is millions of codes).
+    bool Spread(std::vector<uint32_t>& queue, Beats& beats) {
         std::size_t head = 0;
         while (head < queue.size()) {
+            if (!beats.Step()) return false;
             const uint32_t x = queue[head++];
             const uint8_t dx = distance[x];
             if (dx >= k) continue;
@@ -216,20 +442,32 @@ struct Coverage {
             }
         }
         queue.clear();
+        return true;
     }
     int Equal(const std::array<uint8_t, 14>& a, const std::array<uint8_t, 14>& b) const {
         int e = 0;
         for (int m = 0; m < n; ++m) e += a[m] == b[m];
         return e;
     }
-    bool CoveredByOdd(const std::array<uint8_t, 14>& d) const {
-        for (const auto& o : odd)
+    // Whether a stored column of other values covers `d`; the beat counts each one compared.
+    bool CoveredByOdd(const std::array<uint8_t, 14>& d, Beats& beats) const { return CoveredIn(odd, d, beats); }
+    bool CoveredIn(const std::vector<std::array<uint8_t, 14>>& stored, const std::array<uint8_t, 14>& d, Beats& beats) const {
+        for (const auto& o : stored) {
             if (Equal(d, o) >= n - k) return true;
+            if (!beats.Step()) return false;
+        }
         return false;
     }
 };
 
 // ---- the comparison filter -------------------------------------------------------------------
+
+// What a piece of system 2's columns tells of one column of system 1. Every part of it is the same
+// whichever order the columns come in, so pieces taken on different cores join into the whole.
+struct KeepPart {
+    std::array<int64_t, 15> tally{};
+    bool equalsMet = false, runsMet = false, bothMet = false, failed = false;
+};
 
 struct FilterPlan {
     int n;
@@ -238,40 +476,96 @@ struct FilterPlan {
     std::array<bool, 15> markedP{}, markedR{};
     bool useEquals = false, useRuns = false, equalsOr, runsOr, combined;
     std::array<int64_t, 15> minimum{}, maximum{};
-    Distinct second;
+    // Whether a pair's run changes anything: runs are marked, or some points value allows some of
+    // its runs and not others. With the default texts it does not, and no run is worked out.
+    bool runsMatter = true;
+    const Distinct* second = nullptr;
 
-    bool Keep(uint64_t c) const {
-        const auto& runs = LongestRunTable();
-        std::array<int64_t, 15> tally{};
-        bool equalsMet = false, runsMet = false;
-        for (std::size_t s = 0; s < second.values.size(); ++s) {
-            const uint32_t mask = EqualMask(c, second.values[s], ones);
-            const int P = std::popcount(mask);
-            const int R = runs[mask];
-            if (allowed[P][R]) tally[P] += second.weights[s];
-            if (useEquals) {
-                if (equalsOr) {
-                    if (markedP[P]) equalsMet = true;
-                } else if (!markedP[P]) {
-                    return false;
-                }
-            }
-            if (useRuns) {
-                if (runsOr) {
-                    if (markedR[R]) runsMet = true;
-                } else if (!markedR[R]) {
-                    return false;
-                }
-            }
-            if (combined && !(equalsMet && runsMet)) equalsMet = runsMet = false;
-        }
+    // The column against the stored columns [from, to) (below).
+    KeepPart (*score)(const FilterPlan& plan, uint64_t c, std::size_t from, std::size_t to) = nullptr;
+    KeepPart Score(uint64_t c, std::size_t from, std::size_t to) const { return score(*this, c, from, to); }
+    static void Join(KeepPart& into, const KeepPart& part) {
+        for (std::size_t p = 0; p < into.tally.size(); ++p) into.tally[p] += part.tally[p];
+        into.equalsMet |= part.equalsMet;
+        into.runsMet |= part.runsMet;
+        into.bothMet |= part.bothMet;
+        into.failed |= part.failed;
+    }
+    bool Keep(const KeepPart& whole) const {
+        if (whole.failed) return false;
         for (int p = 0; p <= n; ++p)
-            if (tally[p] < minimum[p] || tally[p] > maximum[p]) return false;
-        if (useEquals && equalsOr && !equalsMet) return false;
-        if (useRuns && runsOr && !runsMet) return false;
+            if (whole.tally[p] < minimum[p] || whole.tally[p] > maximum[p]) return false;
+        if (combined) return whole.bothMet;
+        if (useEquals && equalsOr && !whole.equalsMet) return false;
+        if (useRuns && runsOr && !whole.runsMet) return false;
         return true;
     }
 };
+
+// Under "And" one unmarked score fails the column; under "OR" one marked score meets it; with both
+// on "OR" and "And" between them, one stored column must meet both marks at once.
+[[gnu::always_inline]] inline KeepPart FilterScoreBody(const FilterPlan& plan, uint64_t c, std::size_t from, std::size_t to) {
+    const auto& runs = LongestRunTable();
+    const Distinct& second = *plan.second;
+    KeepPart part;
+    for (std::size_t s = from; s < to; ++s) {
+        const uint64_t equal = EqualNibbles(c, second.values[s], plan.ones);
+        const int P = std::popcount(equal);
+        const int R = plan.runsMatter ? runs[Compress(equal)] : P;
+        if (plan.allowed[P][R]) part.tally[P] += second.weights[s];
+        if (plan.useEquals) {
+            if (plan.equalsOr) part.equalsMet |= plan.markedP[P];
+            else if (!plan.markedP[P]) part.failed = true;
+        }
+        if (plan.useRuns) {
+            if (plan.runsOr) part.runsMet |= plan.markedR[R];
+            else if (!plan.markedR[R]) part.failed = true;
+        }
+        if (part.failed) return part;
+        if (plan.combined) part.bothMet |= plan.markedP[P] && plan.markedR[R];
+    }
+    return part;
+}
+
+// The best score of a column of system 2 over the columns [from, to) of system 1. A pair's run is
+// never longer than its equal signs: a pair with no more equal signs than the best so far cannot
+// better it, and its run is not worked out.
+struct StatisticsPlan {
+    std::span<const uint64_t> first;
+    uint64_t ones;
+    int n, filter;
+    bool equalSigns;
+};
+[[gnu::always_inline]] inline uint8_t BestScoreBody(const StatisticsPlan& plan, uint64_t c, std::size_t from, std::size_t to) {
+    const auto& runs = LongestRunTable();
+    int best = 0;
+    for (std::size_t l = from; l < to; ++l) {
+        const uint64_t equal = EqualNibbles(plan.first[l], c, plan.ones);
+        const int eq = std::popcount(equal);
+        if ((plan.filter != 0 && eq != plan.filter) || eq <= best) continue;
+        best = std::max(best, plan.equalSigns ? eq : static_cast<int>(runs[Compress(equal)]));
+        if (best == plan.n) break;
+    }
+    return static_cast<uint8_t>(best);
+}
+
+// std::popcount is a library routine unless the processor's own instruction is allowed: each
+// scoring loop has a copy that allows it, which runs where the processor has it.
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("popcnt")]] KeepPart FilterScoreInstruction(const FilterPlan& plan, uint64_t c, std::size_t from, std::size_t to) {
+    return FilterScoreBody(plan, c, from, to);
+}
+[[gnu::target("popcnt")]] uint8_t BestScoreInstruction(const StatisticsPlan& plan, uint64_t c, std::size_t from, std::size_t to) {
+    return BestScoreBody(plan, c, from, to);
+}
+bool HasPopcountInstruction() { return __builtin_cpu_supports("popcnt"); }
+#else
+KeepPart FilterScoreInstruction(const FilterPlan& plan, uint64_t c, std::size_t from, std::size_t to) { return FilterScoreBody(plan, c, from, to); }
+uint8_t BestScoreInstruction(const StatisticsPlan& plan, uint64_t c, std::size_t from, std::size_t to) { return BestScoreBody(plan, c, from, to); }
+bool HasPopcountInstruction() { return true; }
+#endif
+KeepPart FilterScorePlain(const FilterPlan& plan, uint64_t c, std::size_t from, std::size_t to) { return FilterScoreBody(plan, c, from, to); }
+uint8_t BestScorePlain(const StatisticsPlan& plan, uint64_t c, std::size_t from, std::size_t to) { return BestScoreBody(plan, c, from, to); }
 
 }  // namespace
 
@@ -287,14 +581,30 @@ bool IsSingleSystem(Operator op) {
     }
 }
 
-std::vector<std::string_view> ColumnLines(std::string_view text, int64_t count) {
+bool CountsEliminatedAsItGoes(Operator op) {
+    switch (op) {
+    case Operator::Somma:
+    case Operator::Spezza:
+    case Operator::ScegliRandom:
+    case Operator::Sostituzione:
+    case Operator::Mescola:
+    case Operator::ScegliDalSistema: return false;
+    default: return true;
+    }
+}
+
+std::vector<std::string_view> ColumnLines(std::string_view text, int64_t count) { return *ColumnLines(text, count, Beat{}); }
+
+std::optional<std::vector<std::string_view>> ColumnLines(std::string_view text, int64_t count, const Beat& beat) {
     std::vector<std::string_view> lines;
     if (count <= 0) return lines;
     lines.reserve(static_cast<std::size_t>(std::min<int64_t>(count, static_cast<int64_t>(text.size() / 2 + 1))));
+    Beats beats{beat};
     text::ForEachLine(text, [&](std::string_view line) {
         lines.push_back(line);
-        return static_cast<int64_t>(lines.size()) < count;
+        return beats.Step() && static_cast<int64_t>(lines.size()) < count;
     });
+    if (beats.stopped) return std::nullopt;
     return lines;
 }
 
@@ -320,9 +630,11 @@ AllowedRuns BuildAllowedRuns(const std::array<std::string, 15>& texts, int n) {
 }
 
 Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int64_t count1, std::span<const std::string_view> lines2,
-              int64_t count2, const Progress& progress) {
+              int64_t count2, const Progress& progress, const Beat& beat) {
     Outcome out;
     const int n = std::clamp(p.matchCount, 3, 14);
+    Cores cores(p.threads);
+    Beats beats{beat};
     Rhythm rhythm{std::max<int64_t>(count1, 0), progress};
     auto strict = [](std::span<const std::string_view> lines, int64_t count) { return static_cast<int64_t>(lines.size()) >= count; };
     auto fail = [&](Failure f) {
@@ -345,23 +657,30 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
     case Operator::Xor:
     case Operator::Sottrazione: {
         if (!strict(lines2, count2)) return fail(Failure::Damaged);
-        const LineSet held(lines2);
+        out.lines.reserve(lines1.size() + (p.op == Operator::Or || p.op == Operator::Xor ? lines2.size() : 0));
+        LineSet held(lines2);
+        if (!held.Build(cores, beats)) return fail(Failure::Cancelled);
         const bool keepFound = p.op == Operator::And;
         const int64_t shownBase = p.op == Operator::Or ? count2 : 0;
-        if (!StreamAgainst(lines1, count1, held, keepFound, out, rhythm, shownBase)) return fail(Failure::Cancelled);
+        if (!StreamAgainst(lines1, count1, held, keepFound, out, rhythm, shownBase, cores, beats)) return fail(Failure::Cancelled);
         if (p.op == Operator::Or) {
-            for (auto l : lines2) out.lines.push_back(l);
+            for (auto l : lines2) {
+                out.lines.push_back(l);
+                if (!beats.Step()) return fail(Failure::Cancelled);
+            }
             out.resultCount += static_cast<int64_t>(lines2.size());
         }
         if (p.op == Operator::Xor) {
             if (!strict(lines1, count1)) return fail(Failure::Damaged);
-            const LineSet held1(lines1);
-            if (!StreamAgainst(lines2, count2, held1, false, out, rhythm, 0)) return fail(Failure::Cancelled);
+            LineSet held1(lines1);
+            if (!held1.Build(cores, beats)) return fail(Failure::Cancelled);
+            if (!StreamAgainst(lines2, count2, held1, false, out, rhythm, 0, cores, beats)) return fail(Failure::Cancelled);
         }
         return out;
     }
     case Operator::Somma: {
         if (!strict(lines1, count1)) return fail(Failure::Damaged);
+        out.lines.reserve(lines1.size() + lines2.size());
         int64_t counter = 0;
         for (std::size_t i = 0; i < lines1.size(); ++i) {
             out.lines.push_back(lines1[i]);
@@ -370,37 +689,51 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
                 counter = 0;
                 if (progress && !progress(static_cast<int64_t>(i + 1), out.resultCount, 0)) return fail(Failure::Cancelled);
             }
+            if (!beats.Step()) return fail(Failure::Cancelled);
         }
         if (!strict(lines2, count2)) return fail(Failure::Damaged);
         rhythm.counter = counter;
         for (std::size_t i = 0; i < lines2.size(); ++i) {
             out.lines.push_back(lines2[i]);
             ++out.resultCount;
-            if (!rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, 0)) return fail(Failure::Cancelled);
+            if (!rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, 0) || !beats.Step()) return fail(Failure::Cancelled);
         }
         return out;
     }
     case Operator::EliminaUguali: {
         // The first occurrence of each line stays, in file order; later equal lines and empty lines
-        // go. A set grows with the lines taken, so each line is looked up among the earlier ones.
-        std::size_t cap = 16;
-        while (cap < lines1.size() * 2) cap <<= 1;
-        std::vector<uint32_t> slots(cap, 0xFFFFFFFFu);
-        for (std::size_t i = 0; i < lines1.size(); ++i) {
-            const std::string_view line = lines1[i];
-            if (!line.empty()) {
-                std::size_t at = LineSet::Hash(line) & (cap - 1);
-                bool found = false;
-                while (slots[at] != 0xFFFFFFFFu && !(found = lines1[slots[at]] == line)) at = (at + 1) & (cap - 1);
-                if (found) {
-                    ++out.eliminated;
-                } else {
-                    slots[at] = static_cast<uint32_t>(i);
-                    out.lines.push_back(line);
-                    ++out.resultCount;
+        // go. A set grows with the lines taken, so each line is looked up among the earlier ones;
+        // the lines' hashes are taken on the cores a round at a time.
+        std::vector<uint32_t> slots;
+        if (!EmptySlots(slots, lines1.size(), beats)) return fail(Failure::Cancelled);
+        const std::size_t mask = slots.size() - 1;
+        std::vector<uint64_t> hashes;
+        hashes.reserve(lines1.size());
+        out.lines.reserve(lines1.size());
+        const std::size_t round = kRoundLines;
+        for (std::size_t b = 0; b < lines1.size(); b += round) {
+            const std::size_t e = std::min(lines1.size(), b + round);
+            hashes.resize(e);
+            cores.Split(b, e, [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) hashes[i] = HashLine(lines1[i]);
+            });
+            for (std::size_t i = b; i < e; ++i) {
+                const std::string_view line = lines1[i];
+                if (!line.empty()) {
+                    std::size_t at = hashes[i] & mask;
+                    bool found = false;
+                    while (slots[at] != kEmptySlot && !(found = hashes[slots[at]] == hashes[i] && lines1[slots[at]] == line)) at = (at + 1) & mask;
+                    if (found) {
+                        ++out.eliminated;
+                    } else {
+                        slots[at] = static_cast<uint32_t>(i);
+                        out.lines.push_back(line);
+                        ++out.resultCount;
+                    }
                 }
+                if (!rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, out.eliminated)) return fail(Failure::Cancelled);
             }
-            if (!rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, out.eliminated)) return fail(Failure::Cancelled);
+            if (!beats.Now()) return fail(Failure::Cancelled);
         }
         return out;
     }
@@ -411,6 +744,9 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
         const int k = 1 + static_cast<int>(p.op) - static_cast<int>(Operator::Copertura1);
         Coverage cov(n, k);
         std::vector<uint32_t> queue;
+        // Grown as used: a table copied to a larger one at once would touch all of it in one go.
+        cov.all.reserve(lines1.size() + lines2.size());
+        queue.reserve(std::min<std::size_t>(cov.distance.size(), lines1.size() + 1));
         auto store = [&](const std::array<uint8_t, 14>& d) {
             uint32_t code;
             cov.all.push_back(d);
@@ -421,32 +757,30 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
                 queue.push_back(code);
             }
         };
-        for (auto l : lines1) store(LineDigits(l, n));
-        cov.Spread(queue);
+        for (auto l : lines1) {
+            store(LineDigits(l, n));
+            if (!beats.Step()) return fail(Failure::Cancelled);
+        }
+        if (!cov.Spread(queue, beats)) return fail(Failure::Cancelled);
         const int64_t m = static_cast<int64_t>(lines2.size());
+        out.lines.reserve(lines2.size());
         for (int64_t i = 0; i < m; ++i) {
             const auto d = LineDigits(lines2[i], n);
             uint32_t code;
             bool covered;
-            if (cov.Code(d, code)) {
-                covered = cov.distance[code] <= k || cov.CoveredByOdd(d);
-            } else {
-                covered = false;
-                for (const auto& s : cov.all)
-                    if (cov.Equal(d, s) >= n - k) {
-                        covered = true;
-                        break;
-                    }
-            }
+            // A column of other values is compared with every stored one.
+            if (cov.Code(d, code)) covered = cov.distance[code] <= k || cov.CoveredByOdd(d, beats);
+            else covered = cov.CoveredIn(cov.all, d, beats);
+            if (beats.stopped) return fail(Failure::Cancelled);
             if (covered) {
                 ++out.eliminated;
             } else {
                 store(d);
-                cov.Spread(queue);
+                if (!cov.Spread(queue, beats)) return fail(Failure::Cancelled);
                 out.lines.push_back(lines2[i]);
                 ++out.resultCount;
             }
-            if (!rhythm.Line(i + 1, out.resultCount, out.eliminated)) return fail(Failure::Cancelled);
+            if (!rhythm.Line(i + 1, out.resultCount, out.eliminated) || !beats.Step()) return fail(Failure::Cancelled);
         }
         return out;
     }
@@ -467,47 +801,55 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
         plan.equalsOr = p.filter.EqualSignsLogic == 1;
         plan.runsOr = p.filter.ConsecutiveLogic == 1;
         plan.combined = plan.useEquals && plan.useRuns && plan.equalsOr && plan.runsOr && p.filter.CombinedLogic == 0;
-        std::vector<uint64_t> stored;
-        for (int64_t i = 1; i <= static_cast<int64_t>(lines2.size()); ++i)
-            if (i >= p.filter.From && i <= p.filter.To) stored.push_back(PackDigits(lines2[i - 1], n));
-        plan.second = MakeDistinct(std::move(stored));
-        // Equal columns of system 1 meet the same fate: each distinct one is judged once.
-        std::vector<uint64_t> firstValues(lines1.size());
-        for (std::size_t i = 0; i < lines1.size(); ++i) firstValues[i] = PackDigits(lines1[i], n);
-        const Distinct first = MakeDistinct(firstValues);
-        std::vector<uint8_t> keep(first.values.size());
-        const std::size_t block = 1 << 16;
-        for (std::size_t b = 0; b < first.values.size(); b += block) {
-            const std::size_t e = std::min(first.values.size(), b + block);
-            ParallelFor(e - b, [&](std::size_t from, std::size_t to) {
-                for (std::size_t i = b + from; i < b + to; ++i) keep[i] = plan.Keep(first.values[i]);
-            });
-            if (progress && e < first.values.size() &&
-                !progress(static_cast<int64_t>(lines1.size() * e / first.values.size()), out.resultCount, out.eliminated))
-                return fail(Failure::Cancelled);
-        }
-        for (std::size_t i = 0; i < lines1.size(); ++i) {
-            const auto at = std::lower_bound(first.values.begin(), first.values.end(), firstValues[i]) - first.values.begin();
-            if (keep[static_cast<std::size_t>(at)]) {
+        plan.score = HasPopcountInstruction() ? FilterScoreInstruction : FilterScorePlain;
+        plan.runsMatter = plan.useRuns;
+        for (int q = 0; q <= n; ++q)
+            for (int r = 0; r <= q; ++r) plan.runsMatter |= plan.allowed[q][r] != plan.allowed[q][q];
+        // System 2's columns in the range, each distinct one once with how often it occurs.
+        Distinct second;
+        if (!second.AddLines(lines2, p.filter.From, p.filter.To, n, beats)) return fail(Failure::Cancelled);
+        plan.second = &second;
+        out.lines.reserve(lines1.size());
+        // Equal columns of system 1 meet the same fate: each distinct one is judged once, on the
+        // cores, in rounds taken in file order.
+        Distinct first;
+        if (!first.Reserve(lines1.size(), beats)) return fail(Failure::Cancelled);
+        std::vector<uint8_t> keep;
+        const std::size_t columns = second.values.size();
+        std::vector<KeepPart> whole;
+        const auto judge = [&](std::size_t from, std::size_t to) {
+            whole.assign(to - from, KeepPart{});
+            cores.ScoreRows<KeepPart>(
+                to - from, columns, [&](std::size_t row, std::size_t a, std::size_t b) { return plan.Score(first.values[from + row], a, b); },
+                [&](std::size_t row, const KeepPart& part) { FilterPlan::Join(whole[row], part); });
+            keep.resize(to);
+            for (std::size_t i = from; i < to; ++i) keep[i] = plan.Keep(whole[i - from]);
+        };
+        const auto take = [&](std::size_t i, uint32_t index) {
+            if (keep[index]) {
                 out.lines.push_back(lines1[i]);
                 ++out.resultCount;
             } else {
                 ++out.eliminated;
             }
-            if (!rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, out.eliminated)) return fail(Failure::Cancelled);
-        }
+            return rhythm.Line(static_cast<int64_t>(i + 1), out.resultCount, out.eliminated);
+        };
+        if (!WalkInRounds(lines1, 0, lines1.size(), n, first, cores.RoundRows(columns), beats, judge, take)) return fail(Failure::Cancelled);
         return out;
     }
     case Operator::Mescola: {
-        std::vector<std::string_view> held(lines1.begin(), lines1.end());
+        std::vector<std::string_view> held;
+        if (!CopyInPieces(lines1, held, beats)) return fail(Failure::Cancelled);
         const int64_t N = static_cast<int64_t>(held.size());
         out.resultCount = N;
+        out.lines.reserve(held.size());
         if (N > 0 && p.random) {
             std::uniform_real_distribution<double> r(0.0, 1.0);
             int64_t misses = 0;
             int64_t left = N;
             // Draws until a long run of taken positions; what is left then follows in file order.
             while (left > 0) {
+                if (!beats.Step()) return fail(Failure::Cancelled);
                 const int64_t pos = std::min<int64_t>(static_cast<int64_t>(r(*p.random) * N), N - 1);
                 if (!held[pos].empty()) {
                     out.lines.push_back(held[pos]);
@@ -519,15 +861,19 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
                 }
             }
         }
-        if (progress) progress(0, out.resultCount, 0);
-        for (auto l : held)
+        if (progress && !progress(0, out.resultCount, 0)) return fail(Failure::Cancelled);
+        for (auto l : held) {
             if (!l.empty()) out.lines.push_back(l);
+            if (!beats.Step()) return fail(Failure::Cancelled);
+        }
         out.resultCount = static_cast<int64_t>(out.lines.size());
         return out;
     }
     case Operator::Spezza: {
         if (!strict(lines1, count1)) return fail(Failure::Damaged);
+        out.lines.reserve(lines1.size());
         for (int64_t i = 1; i <= static_cast<int64_t>(lines1.size()); ++i) {
+            if (!beats.Step()) return fail(Failure::Cancelled);
             if (i < p.rangeFrom || i > p.rangeTo) continue;
             out.lines.push_back(lines1[i - 1]);
             ++out.resultCount;
@@ -540,22 +886,30 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
     case Operator::ScegliDalSistema: {
         const bool random = p.op == Operator::ScegliRandom;
         if (random && !strict(lines1, count1)) return fail(Failure::Damaged);
-        std::vector<std::string_view> held(lines1.begin(), lines1.end());
+        std::vector<std::string_view> held;
+        if (!CopyInPieces(lines1, held, beats)) return fail(Failure::Cancelled);
+        out.lines.reserve(held.size());
         // The repeatable pick restarts the window's own generator, so the random draws that follow
         // in the same opening continue its fixed sequence.
         std::mt19937 own;
         std::mt19937& rng = p.random ? *p.random : own;
         if (!random) rng.seed(kFixedSeed);
         int64_t available = 0;
-        for (auto l : held) available += !l.empty();
+        for (auto l : held) {
+            available += !l.empty();
+            if (!beats.Step()) return fail(Failure::Cancelled);
+        }
         // No more can be drawn than there are lines to draw: the draw always ends.
         const int64_t K = std::clamp<int64_t>(p.pickCount, 0, available);
         const int64_t N = static_cast<int64_t>(held.size());
         std::uniform_real_distribution<double> r(0.0, 1.0);
         for (int64_t pick = 0; pick < K; ++pick) {
             int64_t pos;
-            do pos = std::min<int64_t>(static_cast<int64_t>(r(rng) * N), N - 1);
-            while (held[pos].empty());
+            // The last picks of a large system take many draws each: the beat counts draws.
+            do {
+                if (!beats.Step()) return fail(Failure::Cancelled);
+                pos = std::min<int64_t>(static_cast<int64_t>(r(rng) * N), N - 1);
+            } while (held[pos].empty());
             out.lines.push_back(held[pos]);
             held[pos] = {};
             ++out.resultCount;
@@ -579,7 +933,9 @@ Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int
         if (!strict(lines1, count1)) return fail(Failure::Damaged);
         // Room for every line up front: the views of changed lines stay valid as more are added.
         out.owned.reserve(lines1.size());
+        out.lines.reserve(lines1.size());
         for (int64_t i = 1; i <= static_cast<int64_t>(lines1.size()); ++i) {
+            if (!beats.Step()) return fail(Failure::Cancelled);
             std::string_view line = lines1[i - 1];
             if (i >= p.substFrom && i <= p.substTo) {
                 std::string changed(line);
@@ -680,7 +1036,8 @@ std::vector<ListedSystem> ListSystems(const std::filesystem::path& qmr, int matc
     return out;
 }
 
-SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name, bool withColumns) {
+
+SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name, bool withColumns, const Beat& beat) {
     SystemText st;
     st.failure = Failure::Damaged;
     if (!paths::IsSafeFileName(name)) return st;
@@ -702,7 +1059,9 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
     st.sse = *sse;
     if (withColumns) {
         // A column file is never larger than a full system's lines with room to spare.
-        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), files::ReadBounds::ColumnFile, &st.problem);
+        bool stopped = false;
+        auto cna = files::ReadBytes(paths::Resolve(qmr, name + ".cna"), files::ReadBounds::ColumnFile, &st.problem, beat, &stopped);
+        if (stopped) st.failure = Failure::Cancelled;
         if (!cna) return st;
         st.cna = std::move(*cna);
     }
@@ -711,7 +1070,7 @@ SystemText ReadSystem(const std::filesystem::path& qmr, const std::string& name,
 }
 
 RunResult RunOperation(const Program& program, const Parameters& p, const std::string& first, const std::string& second,
-                       const std::string& destination, const Progress& progress) {
+                       const std::string& destination, const Progress& progress, const Beat& beat) {
     RunResult r;
     const auto qmr = program.PathOf(paths::kQmr);
     const bool two = !IsSingleSystem(p.op);
@@ -730,20 +1089,38 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
         r.failure = Failure::Damaged;
         return r;
     }
-    one = ReadSystem(qmr, first, true);
-    if (two) other = ReadSystem(qmr, second, true);
+    one = ReadSystem(qmr, first, true, beat);
+    if (two && one.failure == Failure::None) other = ReadSystem(qmr, second, true, beat);
+    if (one.failure == Failure::Cancelled || other.failure == Failure::Cancelled) {
+        r.failure = Failure::Cancelled;
+        return r;
+    }
     if (one.failure != Failure::None || other.failure != Failure::None) {
         r.failure = Failure::Damaged;
         r.problem = one.problem.empty() ? other.problem : one.problem;
         return r;
     }
-    const std::string& sse1 = one.sse;
-    const std::string& sse2 = other.sse;
-    const auto* cna1 = &one.cna;
-    const auto* cna2 = &other.cna;
-    const auto lines1 = ColumnLines(*cna1, r.firstCount);
-    const auto lines2 = ColumnLines(*cna2, r.secondCount);
-    const Outcome out = Apply(p, lines1, r.firstCount, lines2, r.secondCount, progress);
+    const auto lines1 = ColumnLines(one.cna, r.firstCount, beat);
+    const auto lines2 = lines1 ? ColumnLines(other.cna, r.secondCount, beat) : std::nullopt;
+    if (!lines2) {
+        r.failure = Failure::Cancelled;
+        return r;
+    }
+    Beats beats{beat};
+    // "Somma Colonne" adds the two systems whole: a sum too large to save is known from the counts,
+    // once both files are found whole.
+    if (p.op == Operator::Somma && static_cast<int64_t>(lines1->size()) >= r.firstCount && static_cast<int64_t>(lines2->size()) >= r.secondCount) {
+        std::size_t bytes = 0;
+        for (auto l : *lines1) bytes += l.size() + 2;
+        for (auto l : *lines2) bytes += l.size() + 2;
+        const std::size_t lines = lines1->size() + lines2->size();
+        if (!ColumnFile::FitsSavedSystem(lines, bytes)) {
+            r.failure = Failure::TooLarge;
+            r.resultCount = static_cast<int64_t>(lines);
+            return r;
+        }
+    }
+    const Outcome out = Apply(p, *lines1, r.firstCount, *lines2, r.secondCount, progress, beat);
     if (out.failure != Failure::None) {
         r.failure = out.failure;
         return r;
@@ -762,11 +1139,18 @@ RunResult RunOperation(const Program& program, const Parameters& p, const std::s
     for (auto l : out.lines) {
         columns += l;
         columns += "\r\n";
+        if (!beats.Step()) {
+            r.failure = Failure::Cancelled;
+            return r;
+        }
     }
-    const std::string sse = ResultHeader(p.op, sse1, two ? &sse2 : nullptr, out.resultCount, p.matchCount);
+    const std::string sse = ResultHeader(p.op, one.sse, two ? &other.sse : nullptr, out.resultCount, p.matchCount);
+    // The save lets the window in at each of its steps up to its commit point (after each piece of
+    // the column file among them), and a stop there fails it: nothing of the result is left.
+    const auto fault = [&](files::GroupStep step, std::size_t) { return step < files::GroupStep::Committed && !beats.Now() ? ECANCELED : 0; };
     // A committed save whose renames wait is a save: its record completes it at the next start or load.
-    if (sse.empty() || CaricaSistema::WriteSystemPair(program, destination, sse, &columns) == files::GroupResult::Failed) {
-        r.failure = Failure::Damaged;
+    if (sse.empty() || CaricaSistema::WriteSystemPair(program, destination, sse, &columns, nullptr, fault) == files::GroupResult::Failed) {
+        r.failure = beats.stopped ? Failure::Cancelled : Failure::Damaged;
         return r;
     }
     r.resultCount = out.resultCount;
@@ -788,41 +1172,45 @@ std::vector<std::array<int64_t, 3>> SignCounts(std::span<const std::string_view>
     return counts;
 }
 
+
 Statistics ComputeStatistics(const StatisticsInput& in, std::span<const std::string_view> lines1, std::span<const std::string_view> lines2,
-                             const std::function<bool(int64_t, int64_t)>& progress) {
+                             const std::function<bool(int64_t, int64_t)>& progress, const Beat& beat) {
     Statistics st;
     const int n = std::clamp(in.matchCount, 3, 14);
     st.total = in.a2 - in.da2 + 1;
-    std::vector<uint64_t> second, firstAll;
-    for (int64_t i = 1; i <= static_cast<int64_t>(lines2.size()); ++i)
-        if (i >= in.da2 && i <= in.a2) second.push_back(PackDigits(lines2[i - 1], n));
-    for (int64_t l = 1; l <= static_cast<int64_t>(lines1.size()); ++l)
-        if (l >= in.da1 && l <= in.a1) firstAll.push_back(PackDigits(lines1[l - 1], n));
+    Cores cores(in.threads);
+    Beats beats{beat};
     // The best score over a set does not change with repeats: each distinct column of system 1
-    // counts once, and each distinct column of system 2 is scored once.
-    const Distinct first = MakeDistinct(std::move(firstAll));
-    const Distinct distinctSecond = MakeDistinct(second);
-    const uint64_t ones = NibbleOnes(n);
-    const auto& runs = LongestRunTable();
-    std::vector<uint8_t> score(distinctSecond.values.size());
-    ParallelFor(score.size(), [&](std::size_t from, std::size_t to) {
-        for (std::size_t s = from; s < to; ++s) {
-            int best = 0;
-            for (uint64_t c : first.values) {
-                const uint32_t mask = EqualMask(c, distinctSecond.values[s], ones);
-                const int eq = std::popcount(mask);
-                if (in.filter != 0 && eq != in.filter) continue;
-                best = std::max(best, in.equalSigns ? eq : static_cast<int>(runs[mask]));
-                if (best == n) break;
-            }
-            score[s] = static_cast<uint8_t>(best);
-        }
-    });
+    // counts once, and each distinct column of system 2 is scored once, on the cores, in rounds
+    // taken in the file order of system 2.
+    Distinct first;
+    if (!first.AddLines(lines1, in.da1, in.a1, n, beats)) {
+        st.cancelled = true;
+        return st;
+    }
+    const std::size_t columns = first.values.size();
+    const StatisticsPlan plan{first.values, NibbleOnes(n), n, in.filter, in.equalSigns};
+    const auto bestScore = HasPopcountInstruction() ? BestScoreInstruction : BestScorePlain;
+    const std::size_t begin = static_cast<std::size_t>(std::clamp<int64_t>(in.da2 - 1, 0, static_cast<int64_t>(lines2.size())));
+    const std::size_t end = static_cast<std::size_t>(std::clamp<int64_t>(in.a2, static_cast<int64_t>(begin), static_cast<int64_t>(lines2.size())));
+    const std::size_t taken = end - begin;
+    Distinct second;
+    std::vector<uint8_t> score;
+    if (!second.Reserve(taken, beats)) {
+        st.cancelled = true;
+        return st;
+    }
+    score.reserve(taken);
+    const auto scoreNew = [&](std::size_t from, std::size_t to) {
+        score.resize(to, 0);
+        cores.ScoreRows<uint8_t>(
+            to - from, columns, [&](std::size_t row, std::size_t a, std::size_t b) { return bestScore(plan, second.values[from + row], a, b); },
+            [&](std::size_t row, uint8_t part) { score[from + row] = std::max(score[from + row], part); });
+    };
     std::array<int64_t, 15> openGap{};
     int64_t remaining = st.total;
-    for (std::size_t m = 0; m < second.size(); ++m) {
-        const auto at = std::lower_bound(distinctSecond.values.begin(), distinctSecond.values.end(), second[m]) - distinctSecond.values.begin();
-        const int v = score[static_cast<std::size_t>(at)];
+    const auto tally = [&](std::size_t i, uint32_t index) {
+        const int v = score[index];
         auto& row = st.rows[v];
         ++row.count;
         --remaining;
@@ -832,10 +1220,12 @@ Statistics ComputeStatistics(const StatisticsInput& in, std::span<const std::str
         row.longestDelay = std::max(row.longestDelay, openGap[v]);
         openGap[v] = 0;
         st.lastLongestRun = v;
-        if ((m + 1) % 101 == 0 && progress && !progress(static_cast<int64_t>(m + 1), static_cast<int64_t>(second.size()))) {
-            st.cancelled = true;
-            return st;
-        }
+        const std::size_t m = i - begin + 1;
+        return m % 101 != 0 || !progress || progress(static_cast<int64_t>(m), static_cast<int64_t>(taken));
+    };
+    if (!WalkInRounds(lines2, begin, end, n, second, cores.RoundRows(columns), beats, scoreNew, tally)) {
+        st.cancelled = true;
+        return st;
     }
     for (int v = 0; v <= n; ++v)
         if (st.rows[v].count == 0) st.rows[v].delay = st.total;

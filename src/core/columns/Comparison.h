@@ -6,10 +6,16 @@
 // The operators work on the lines of the column files as read (one column a line) and never on the
 // current system: a run reads its sources, builds the result in memory and writes the result's two
 // files together only when it completed.
+//
+// A run reports in two ways: its figures (the line reached, the running counts) at the rhythm of its
+// work counter, and a beat between the pieces of every phase, its own rhythm's or not (reading,
+// splitting, packing, indexing, scoring, appending, writing), each piece a few milliseconds of work.
+// The window lets its event queue in at either, and false from either stops the run.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -68,6 +74,7 @@ struct Parameters {
     std::array<std::string, 15> substFromText{}, substToText{};  // Tex1(m), Tex2(m), m 1..14
     FilterCriteria filter;
     std::mt19937* random = nullptr;      // the window's sequence (seeded from the clock)
+    int threads = 0;                     // the cores the scoring and the lookups use; 0 every core
 };
 
 // TooLarge: the result holds more columns, or more bytes, than any reader of a saved system takes
@@ -77,6 +84,10 @@ enum class [[nodiscard]] Failure { None, EmptyHeader, Damaged, Substitution, Can
 // Called with the line reached, the running result count and the running eliminated count, when
 // the work counter passes 5,000,000 (or the operator's own rhythm); false cancels the run.
 using Progress = std::function<bool(int64_t done, int64_t result, int64_t eliminated)>;
+// Called between the pieces of every phase; false cancels the run.
+using Beat = std::function<bool()>;
+// Whether the operator's refresh shows the running eliminated count beside the result count.
+bool CountsEliminatedAsItGoes(Operator op);
 
 struct [[nodiscard]] Outcome {
     Failure failure = Failure::None;
@@ -88,15 +99,17 @@ struct [[nodiscard]] Outcome {
 
 // Splits a column file into its lines (at LF, a CR before it dropped), at most `count` lines.
 std::vector<std::string_view> ColumnLines(std::string_view text, int64_t count);
+// The same with a beat between pieces of lines; nothing when the beat stopped it.
+std::optional<std::vector<std::string_view>> ColumnLines(std::string_view text, int64_t count, const Beat& beat);
 
 // The operator over the lines of system 1 and system 2 (each already cut to its header's count).
 // `count1`/`count2` are the header counts: a strict read with fewer lines fails as damaged.
 Outcome Apply(const Parameters& p, std::span<const std::string_view> lines1, int64_t count1, std::span<const std::string_view> lines2,
-              int64_t count2, const Progress& progress = {});
+              int64_t count2, const Progress& progress = {}, const Beat& beat = {});
 
 // A saved system's two files as a run reads them: the header's ninth value is its column count.
 struct [[nodiscard]] SystemText {
-    Failure failure = Failure::None;  // EmptyHeader for an empty .sse, Damaged for anything else
+    Failure failure = Failure::None;  // EmptyHeader for an empty .sse, Cancelled for a stopped read, Damaged for anything else
     std::string sse;
     std::string cna;
     int64_t count = 0;     // header value 9
@@ -106,7 +119,7 @@ struct [[nodiscard]] SystemText {
     std::array<long long, 20> header{};
     int headerValues = 0;
 };
-SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string& name, bool withColumns);
+SystemText ReadSystem(const std::filesystem::path& qmrFolder, const std::string& name, bool withColumns, const Beat& beat = {});
 
 // A whole run against the systems folder: reads qmr\<first>.sse/.cna (and the second system's),
 // applies the operator and, on success, writes qmr\<destination>.cna and .sse as one group.
@@ -118,7 +131,7 @@ struct [[nodiscard]] RunResult {
     std::string problem;  // Damaged: why a system's file that is there was refused
 };
 RunResult RunOperation(const Program& program, const Parameters& p, const std::string& first, const std::string& second,
-                       const std::string& destination, const Progress& progress = {});
+                       const std::string& destination, const Progress& progress = {}, const Beat& beat = {});
 
 // The result's system file: the header, the forecast by operator group, "Sistema Colonnare".
 // Empty when a source it needs is missing or short.
@@ -136,6 +149,7 @@ struct StatisticsInput {
     bool equalSigns = false;  // OptCS(0); else the longest run
     int filter = 0;           // CombSegni: 0 "Tutti", else 1..14
     int64_t da1 = 0, a1 = 0, da2 = 0, a2 = 0;
+    int threads = 0;  // the cores the scoring uses; 0 every core
 };
 struct StatisticsRow {
     int64_t count = 0, delay = 0, longestDelay = 0;
@@ -147,9 +161,10 @@ struct Statistics {
     bool cancelled = false;
 };
 // The best score that the columns of system 1 in its range reach against each column of system 2
-// in its range, tallied as a series of draws. `progress` every 101 columns of system 2.
+// in its range, tallied as a series of draws. `progress` every 101 columns of system 2, `beat`
+// between the pieces of the packing and the scoring; false from either cancels.
 Statistics ComputeStatistics(const StatisticsInput& in, std::span<const std::string_view> lines1, std::span<const std::string_view> lines2,
-                             const std::function<bool(int64_t done, int64_t total)>& progress = {});
+                             const std::function<bool(int64_t done, int64_t total)>& progress = {}, const Beat& beat = {});
 
 // The texts of a statistics row: "Usciti", "Frequenza", "Ritardo", "Ritardo Max", "Ciclo", share,
 // with the Ciclo's colour class (0 black, 1 orange bold, 2 red bold).

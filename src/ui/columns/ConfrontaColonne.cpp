@@ -30,6 +30,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
@@ -46,6 +47,8 @@ constexpr int kUnmarked = Grid::kBlack;
 constexpr const char* kDigits = "0123456789abcde";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+// The name each run of the window reports under: the window's, then the control that starts it.
+QString RunName(const QString& control) { return QStringLiteral("ConfrontaColonne: ") + control; }
 int64_t Value(const QLineEdit* box) { return TypedNumber<int64_t>(box->text()).value_or(0); }
 
 // A box never narrower than `shown` digits: a squeezed box scrolls its number and shows only its tail.
@@ -856,7 +859,9 @@ void ConfrontaColonne::RunOperation() {
     ComparisonCancel = 0;
     FirstSystemColumnCount = SecondSystemColumnCount = 0;
     Labnome[2]->setText(Q(DestinationName) + ".cna");
-    QApplication::processEvents();
+    const cc::Operator op = currentOperator();
+    RunReporter reporter(RunName(ComboS1[3]->currentText()), [this] { return ComparisonCancel == 1; });
+    reporter.Paint({});
     CommElimina[5]->show();
     for (QWidget* w : std::initializer_list<QWidget*>{ComboS1[0], ComboS1[1], Text2}) w->setEnabled(false);
     // The counts the progress bar needs come from the headers before the engine starts.
@@ -866,14 +871,27 @@ void ConfrontaColonne::RunOperation() {
     engineActive_ = true;
     setCursor(Qt::WaitCursor);
     CommElimina[5]->setCursor(Qt::ArrowCursor);
-    const auto r = cc::RunOperation(program_, p, FirstSystemName, SecondSystemName, DestinationName,
-                                    [this](int64_t done, int64_t result, int64_t eliminated) {
-                                        ShowProgress(done);
-                                        Labnome[3]->setText(QString::number(result));
-                                        Labnome[5]->setText(QString::number(eliminated));
-                                        QApplication::processEvents();
-                                        return ComparisonCancel == 0;
-                                    });
+    // The engine gives its figures at its own rhythm, up to every other line of a large system; the
+    // window shows the latest of them a few times a second.
+    struct {
+        int64_t done = 0, result = 0, eliminated = 0;
+        bool fresh = false;
+    } latest;
+    const bool showsEliminated = cc::CountsEliminatedAsItGoes(op);
+    const auto paint = [&] {
+        if (!latest.fresh) return;
+        latest.fresh = false;
+        ShowProgress(latest.done);
+        Labnome[3]->setText(QString::number(latest.result));
+        if (showsEliminated) Labnome[5]->setText(QString::number(latest.eliminated));
+    };
+    const auto r = cc::RunOperation(
+        program_, p, FirstSystemName, SecondSystemName, DestinationName,
+        [&](int64_t done, int64_t result, int64_t eliminated) {
+            latest = {done, result, eliminated, true};
+            return reporter.Report(paint);
+        },
+        [&] { return reporter.Report(paint); });
     engineActive_ = false;
     unsetCursor();
     FirstSystemColumnCount = r.firstCount;
@@ -968,6 +986,8 @@ void ConfrontaColonne::SetupStatisticsGrid() {
 
 void ConfrontaColonne::StatisticsButton() {
     if (engineActive_) return;
+    // "Annulla" of an engine run leaves its flag standing: the statistics start unstopped.
+    ComparisonCancel = 0;
     CommElimina[0]->setEnabled(false);
     CommElimina[2]->setEnabled(false);
     CommElimina[3]->setEnabled(false);
@@ -994,9 +1014,9 @@ void ConfrontaColonne::StatisticsButton() {
 void ConfrontaColonne::ComputeStatistics() {
     ParseSystemNames();
     const auto qmr = program_.PathOf(core::paths::kQmr);
-    auto one = cc::ReadSystem(qmr, FirstSystemName, true);
+    auto one = cc::ReadSystem(qmr, FirstSystemName, false);
     cc::SystemText other;
-    if (SingleSystemOperator == 0 && one.failure == cc::Failure::None) other = cc::ReadSystem(qmr, SecondSystemName, true);
+    if (SingleSystemOperator == 0 && one.failure == cc::Failure::None) other = cc::ReadSystem(qmr, SecondSystemName, false);
     if (one.failure == cc::Failure::EmptyHeader || other.failure == cc::Failure::EmptyHeader) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Uno dei due sistemi non contiene", "nessuna colonna, operazione annullata."},
                     QString("Un sistema non e stato elaborato:"));
@@ -1009,7 +1029,9 @@ void ConfrontaColonne::ComputeStatistics() {
     FirstSystemColumnCount = one.count;
     if (SingleSystemOperator == 0) SecondSystemColumnCount = other.count;
     ComAttesa->show();
-    QApplication::processEvents();
+    RunReporter reporter(RunName(CommElimina[0]->text()), [this] { return ComparisonCancel == 1; });
+    reporter.Paint({});
+    if (reporter.Stopped()) return;
     cc::StatisticsInput in;
     in.matchCount = ComparisonMatchCount;
     in.equalSigns = OptCS[0]->isChecked();
@@ -1021,13 +1043,31 @@ void ConfrontaColonne::ComputeStatistics() {
     // An empty range box or a range ending more than one before its start stops quietly.
     if (TextColUsc2[2]->text().isEmpty() || TextColUsc2[3]->text().isEmpty() || in.a2 < in.da2 - 1) return;
     Frame9->setTitle(in.equalSigns ? "Segni uguali" : "Massima Consecutivita:");
-    const auto lines1 = cc::ColumnLines(one.cna, one.count);
-    const auto lines2 = cc::ColumnLines(other.cna, SecondSystemColumnCount);
-    const auto st = cc::ComputeStatistics(in, lines1, lines2, [this](int64_t done, int64_t total) {
+    const cc::Beat beat = [&] { return reporter.Report(); };
+    // System 2's column file, then system 1's; a stop while they are read changes nothing.
+    if (SingleSystemOperator == 0) other = cc::ReadSystem(qmr, SecondSystemName, true, beat);
+    if (other.failure == cc::Failure::None) one = cc::ReadSystem(qmr, FirstSystemName, true, beat);
+    if (one.failure == cc::Failure::Cancelled || other.failure == cc::Failure::Cancelled) return;
+    if (one.failure != cc::Failure::None || other.failure != cc::Failure::None) {
+        ReportRefusedFile(this, other.problem.empty() ? one.problem : other.problem);
+        return;
+    }
+    const auto lines2 = cc::ColumnLines(other.cna, SecondSystemColumnCount, beat);
+    const auto lines1 = lines2 ? cc::ColumnLines(one.cna, one.count, beat) : std::nullopt;
+    if (!lines1) return;
+    // The bar moves with the figures the run gives every 101 columns of system 2, a few times a second.
+    int64_t done = 0, total = 0;
+    const auto paint = [&] {
         PictCalcolo->setValue(static_cast<int>(std::clamp(static_cast<double>(done) * 0.29 / static_cast<double>(total) * 13300, 0.0, 3857.0)));
-        QApplication::processEvents();
-        return ComparisonCancel == 0;
-    });
+    };
+    const auto st = cc::ComputeStatistics(
+        in, *lines1, *lines2,
+        [&](int64_t d, int64_t t) {
+            done = d;
+            total = t;
+            return reporter.Report(paint);
+        },
+        beat);
     if (st.cancelled) return;
     for (int v = 0; v <= ComparisonMatchCount && v <= 14; ++v) {
         const auto texts = cc::FormatStatisticsRow(st.rows[v], st.total);
@@ -1045,19 +1085,26 @@ void ConfrontaColonne::ShowSignCounts() {
     setEnabled(false);
     ComAttesa->show();
     PictCalcolo->setValue(1);
-    QApplication::processEvents();
-    const auto one = cc::ReadSystem(program_.PathOf(core::paths::kQmr), FirstSystemName, true);
+    // The count cannot be stopped: the window is disabled meanwhile, and may not be closed either.
+    engineActive_ = true;
+    RunReporter reporter(RunName(ComMostra[0]->text()), {});
+    reporter.Paint({});
+    const cc::Beat beat = [&] { return reporter.Report(); };
+    const auto one = cc::ReadSystem(program_.PathOf(core::paths::kQmr), FirstSystemName, true, beat);
     ReportRefusedFile(this, one.problem);
-    if (one.failure == cc::Failure::None) {
+    const auto lines = one.failure == cc::Failure::None ? cc::ColumnLines(one.cna, one.count, beat) : std::nullopt;
+    if (lines) {
         FirstSystemColumnCount = one.count;
-        // The bar grows and the window breathes every 101 lines; the count itself cannot be stopped.
-        const auto counts = cc::SignCounts(cc::ColumnLines(one.cna, one.count), ComparisonMatchCount, [this](int64_t read) {
-            ShowProgress(read);
-            QApplication::processEvents();
+        // The bar takes the lines counted every 101 lines, and shows the latest a few times a second.
+        int64_t read = 0;
+        const auto counts = cc::SignCounts(*lines, ComparisonMatchCount, [&](int64_t r) {
+            read = r;
+            reporter.Report([&] { ShowProgress(read); });
         });
         for (int m = 0; m < static_cast<int>(counts.size()) && m < MSFSegni->rowCount(); ++m)
             for (int c = 0; c < 3; ++c) MSFSegni->setText(m, c, QString::number(counts[m][c]));
     }
+    engineActive_ = false;
     LabelCarica->hide();
     PictCalcolo->hide();
     setEnabled(true);

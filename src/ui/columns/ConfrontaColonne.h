@@ -43,6 +43,8 @@ public:
     void Annulla();
     void NuovoCalcolo();
     core::ConfrontaColonne::Operator currentOperator() const;
+    // What a run takes from the operator list and the panels.
+    core::ConfrontaColonne::Parameters parameters() const;
 
     // ---- window state -------------------------------------------------------------------------
     int ComparisonMatchCount = 14;
@@ -110,7 +112,6 @@ private:
     void layOutMatchCount();
     // `MSFSegni`: one row of counts per match in play, level with its row of boxes.
     void shapeSignCounts();
-    core::ConfrontaColonne::Parameters parameters() const;
     static int64_t CountOf(const QComboBox* list);
 
     core::Program& program_;

@@ -494,3 +494,47 @@ TEST(GroupSaves, AColumnarRefusalNeverLeavesABuildOnAFileNobodyFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A large file is written and read a piece at a time, with a step after each piece that a long
+// run lets its window in at: a stop there leaves the old files as they were and nothing beside them.
+TEST(GroupSaves, ALargeFileIsWrittenAndReadInPiecesThatCanStopIt) {
+    vrel_test::TempProgram t("pieces");
+    const auto root = t.program.ProgramFolder;
+    t.Write("qmr/grande.cna", "vecchio");
+    const std::string bytes(2 * files::kWritePiece + 12345, '1');
+    const files::GroupFile group[] = {{root / "qmr/grande.cna", bytes}, {root / "qmr/grande.sse", "x"}};
+    int pieces = 0;
+    ASSERT_EQ(files::WriteGroupAtomic(group, root / "qmr/grande.commit", nullptr,
+                                      [&](GroupStep s, std::size_t f) {
+                                          pieces += s == GroupStep::Piece && f == 0;
+                                          return 0;
+                                      }),
+              files::GroupResult::Written);
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(t.Read("qmr/grande.cna"), bytes);
+    const auto before = t.Read("qmr/grande.cna");
+    const std::string other(files::kWritePiece, '4');
+    const files::GroupFile next[] = {{root / "qmr/grande.cna", other}};
+    std::string error;
+    EXPECT_EQ(files::WriteGroupAtomic(next, root / "qmr/grande.commit", &error,
+                                      [](GroupStep s, std::size_t) { return s == GroupStep::Piece ? ECANCELED : 0; }),
+              files::GroupResult::Failed);
+    EXPECT_EQ(t.Read("qmr/grande.cna"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "qmr"), fs::directory_iterator{}), 2);
+
+    int heard = 0;
+    bool stopped = false;
+    const auto read = files::ReadBytes(root / "qmr/grande.cna", files::ReadBounds::ColumnFile, nullptr, [&] { return ++heard > 0; }, &stopped);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, bytes);
+    EXPECT_GE(heard, 4);
+    EXPECT_FALSE(stopped);
+    heard = 0;
+    EXPECT_FALSE(files::ReadBytes(root / "qmr/grande.cna", files::ReadBounds::ColumnFile, nullptr, [&] { return ++heard < 2; }, &stopped));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(heard, 2);
+}
+
+}  // namespace

@@ -633,3 +633,148 @@ TEST(ComparisonFiles, TheListAndTheRunReadEveryHeaderAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved system of the given lines, as a run reads it.
+void SaveLines(const systemtest::TempProgram& tp, const std::string& name, const Lines& lines, int n) {
+    std::string header, columns;
+    for (int i = 1; i <= 20; ++i) header += " " + std::to_string(i == 8 || i == 9 || i == 11 ? int(lines.size()) : i == 18 ? n : 0) + " ";
+    header += "\r\n";
+    for (int m = 0; m < 14; ++m) header += " 0 ";
+    header += "\r\nprova\r\n";
+    for (const auto& l : lines) columns += l + "\r\n";
+    tp.Put(name + ".sse", header);
+    tp.Put(name + ".cna", columns);
+}
+
+// Every run reports between the pieces of each of its phases, its own rhythm's or not (reading,
+// splitting, indexing, lookups, scoring, appending, saving), and stops at whichever call answers
+// false: nothing is written and nothing is left behind. Each operator is stopped at each of the
+// calls an unstopped run makes.
+TEST(ComparisonRuns, EveryOperatorStopsAtEachOfItsCalls) {
+    systemtest::TempProgram tp;
+    std::mt19937 rng(5);
+    const int n = 10;
+    SaveLines(tp, "uno", RandomSystem(rng, n, 400, 200), n);
+    SaveLines(tp, "due", RandomSystem(rng, n, 300, 200), n);
+    const auto qmrFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(tp.program.PathOf("qmr"))) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = qmrFiles();
+    for (std::size_t o = 0; o < kOperatorNames.size(); ++o) {
+        const auto op = static_cast<Operator>(o);
+        SCOPED_TRACE(kOperatorNames[o]);
+        Parameters p = Params(op, n);
+        std::mt19937 draws(3);
+        p.random = &draws;
+        p.rangeTo = p.substTo = 400;
+        p.pickCount = 200;
+        p.filter = DefaultCriteria(n, 300);
+        int calls = 0, stopAt = 0;
+        const auto answer = [&] { return ++calls != stopAt; };
+        const auto run = [&] {
+            calls = 0;
+            return RunOperation(tp.program, p, "uno", "due", "terzo", [&](int64_t, int64_t, int64_t) { return answer(); }, answer);
+        };
+        ASSERT_EQ(run().failure, Failure::None);
+        const int whole = calls;
+        ASSERT_GE(whole, 8);  // reading, indexing or walking, and the save's steps
+        std::filesystem::remove(tp.program.PathOf("qmr/terzo.cna"));
+        std::filesystem::remove(tp.program.PathOf("qmr/terzo.sse"));
+        for (stopAt = 1; stopAt <= whole; ++stopAt) {
+            ASSERT_EQ(run().failure, Failure::Cancelled) << "stopped at call " << stopAt << " of " << whole;
+            ASSERT_EQ(calls, stopAt) << "the run went on after its stop";
+            ASSERT_EQ(qmrFiles(), before) << "stopped at call " << stopAt << " of " << whole;
+        }
+    }
+    // The statistics stop at each of theirs too.
+    Lines s1 = RandomSystem(rng, n, 400, 200), s2 = RandomSystem(rng, n, 2500, 900);
+    StatisticsInput in{n, false, 0, 1, 400, 1, 2500};
+    int calls = 0, stopAt = 0;
+    const auto answer = [&] { return ++calls != stopAt; };
+    const auto stats = [&] { return ComputeStatistics(in, Views(s1), Views(s2), [&](int64_t, int64_t) { return answer(); }, answer); };
+    ASSERT_FALSE(stats().cancelled);
+    const int whole = calls;
+    ASSERT_GE(whole, 24);  // 2,500 columns of system 2: a figure every 101
+    for (stopAt = 1; stopAt <= whole; ++stopAt) {
+        calls = 0;
+        ASSERT_TRUE(stats().cancelled) << stopAt;
+        ASSERT_EQ(calls, stopAt);
+    }
+}
+
+// The lookups, the comparison filter and the statistics spread over the cores give what one core
+// gives, whether the rounds take whole rows or cut a few rows into pieces (a small system against
+// a large one).
+TEST(ComparisonRuns, EveryCoreCountGivesTheOneCoreResult) {
+    std::mt19937 rng(17);
+    const int n = 14;
+    Lines big = RandomSystem(rng, n, 12000, 100000, true);
+    const Lines other = RandomSystem(rng, n, 600, 400, true), few = RandomSystem(rng, n, 3, 3);
+    // The few columns stand early in the large system, once: only the first piece of a row finds
+    // them, so that the pieces' parts must be joined to give the whole.
+    std::copy(few.begin(), few.end(), big.begin() + 10);
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        for (Operator op : {Operator::Or, Operator::Xor, Operator::And, Operator::Sottrazione, Operator::EliminaUguali}) {
+            Parameters one = Params(op, n), many = Params(op, n);
+            one.threads = 1;
+            many.threads = threads;
+            const auto a = Apply(one, Views(big), int64_t(big.size()), Views(other), int64_t(other.size()));
+            const auto b = Apply(many, Views(big), int64_t(big.size()), Views(other), int64_t(other.size()));
+            ASSERT_EQ(Texts(a), Texts(b)) << kOperatorNames[int(op)];
+            ASSERT_EQ(a.eliminated, b.eliminated);
+        }
+        // Each part a piece gives, met only where the copies of the few columns stand: both marks
+        // by one column, each mark apart, a mark alone, a score "And" refuses, a least count.
+        struct Round {
+            std::vector<int> equal, runs;
+            int equalLogic, runLogic, combined;
+            int64_t least;
+        };
+        const Round rounds[] = {{{n}, {n}, 1, 1, 0, 0},          {{n}, {n}, 1, 1, 1, 0},         {{}, {n}, 1, 1, 0, 0},
+                                {{n}, {}, 1, 1, 0, 0},           {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {}, 0, 0, 0, 0},
+                                {{}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 1, 0, 0, 0}, {{}, {}, 1, 0, 0, 1}};
+        for (std::size_t round = 0; round < std::size(rounds); ++round) {
+            const Round& r = rounds[round];
+            FilterCriteria f = DefaultCriteria(n, int64_t(big.size()));
+            for (int v : r.equal) f.MarkedEqualSigns[v] = 1;
+            for (int v : r.runs) f.MarkedRunLengths[v] = 1;
+            f.EqualSignsLogic = r.equalLogic;
+            f.ConsecutiveLogic = r.runLogic;
+            f.CombinedLogic = r.combined;
+            f.Minimum[n] = r.least;
+            for (const Lines* first : {&few, &other}) {
+                Parameters one = Params(Operator::Confronta, n), many = one;
+                one.filter = many.filter = f;
+                one.threads = 1;
+                many.threads = threads;
+                const auto a = Apply(one, Views(*first), int64_t(first->size()), Views(big), int64_t(big.size()));
+                const auto b = Apply(many, Views(*first), int64_t(first->size()), Views(big), int64_t(big.size()));
+                ASSERT_EQ(Texts(a), Texts(b)) << round;
+                ASSERT_EQ(a.eliminated, b.eliminated);
+                if (first == &few) { ASSERT_EQ(Texts(a), LiteralFilter(n, f, few, big)) << round; }
+            }
+        }
+        for (int filter : {0, 9}) {
+            StatisticsInput in{n, filter != 0, filter, 1, int64_t(big.size()), 2, 7};
+            in.threads = 1;
+            const auto a = ComputeStatistics(in, Views(big), Views(few));
+            in.threads = threads;
+            const auto b = ComputeStatistics(in, Views(big), Views(few));
+            const auto literal = LiteralStatistics(in, big, few);
+            for (int v = 0; v <= n; ++v) {
+                ASSERT_EQ(a.rows[v].count, literal.rows[v].count) << filter << " " << v;
+                ASSERT_EQ(b.rows[v].count, a.rows[v].count) << filter << " " << v;
+                ASSERT_EQ(b.rows[v].delay, a.rows[v].delay);
+                ASSERT_EQ(b.rows[v].longestDelay, a.rows[v].longestDelay);
+            }
+        }
+    }
+}
+
+}  // namespace

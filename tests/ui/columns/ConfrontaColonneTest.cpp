@@ -24,6 +24,7 @@
 #include "core/app/Text.h"
 #include "ui/columns/ConfrontaColonne.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/main/QMRPelvano.h"
 
@@ -314,7 +315,7 @@ TEST_F(ConfrontaWindow, LeavingARangeBoxOrdersThePairsAsItsBarAllows) {
         w.Text2->setFocus();
         const Texts got{w.TextColUsc[0]->text(), w.TextColUsc[1]->text(), w.TextColUsc[2]->text(), w.TextColUsc[3]->text()};
         EXPECT_EQ(got, c.after);
-        if (bars && c.box < 2) EXPECT_LE(w.Scrol1[0]->value(), w.Scrol1[1]->value()) << "the bars follow";
+        if (bars && c.box < 2) { EXPECT_LE(w.Scrol1[0]->value(), w.Scrol1[1]->value()) << "the bars follow"; }
     }
 }
 
@@ -411,12 +412,13 @@ TEST_F(ConfrontaWindow, OpensAtItsStatedSizeWithEveryPanelWhole) {
     EXPECT_LE(w.width(), ui::Px(14595) + headersOver + 1);
     EXPECT_LE(w.height(), ui::Px(9600) + 1);
     for (QLabel* l : w.Frame6->findChildren<QLabel*>())
-        if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+        if (l->wordWrap()) { EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString(); }
     for (QGroupBox* f : w.findChildren<QGroupBox*>())
-        if (f->isVisible()) EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->title().toStdString();
+        if (f->isVisible()) { EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->title().toStdString(); }
 }
 
-// "Mostra Segni:" moves the bar after every 101 lines: twice for a system of 250 columns.
+// "Mostra Segni:" gives the bar its figure after every 101 lines: twice for a system of 250 columns
+// (the window paints the latest figure by time; here at every figure).
 TEST_F(ConfrontaWindow, SignCountsAdvanceTheBarEvery101Lines) {
     systemtest::SaveColumnSystem(program.ProgramFolder, "zgrande", "c", 250);
     ui::ConfrontaColonne w(program);
@@ -425,7 +427,15 @@ TEST_F(ConfrontaWindow, SignCountsAdvanceTheBarEvery101Lines) {
     Choose(w.ComboS1[0], "zgrande");
     std::vector<int> bar;
     QObject::connect(w.PictCalcolo, &QProgressBar::valueChanged, [&](int v) { bar.push_back(v); });
+    ui::RunReporter::YieldAtEveryReport(true);
+    ui::RunReporter::Record last;
+    ui::RunReporter::SetObserver([&](const ui::RunReporter::Record& r) { last = r; });
     w.ComMostra[0]->click();
+    ui::RunReporter::SetObserver({});
+    ui::RunReporter::YieldAtEveryReport(false);
+    EXPECT_EQ(last.run, "ConfrontaColonne: Mostra Segni:");
+    EXPECT_TRUE(last.finished);
+    EXPECT_GE(last.reports, 2);  // the read, and the figures after 101 and 202 lines
     // Width done x 0.29 / 250 x 13300 twips after 101 and 202 lines, from the 1-twip start.
     EXPECT_EQ(bar, (std::vector<int>{1, 1558, 3116}));
     int64_t total = 0, played = 0;
@@ -509,12 +519,12 @@ TEST_F(ConfrontaWindow, MatchCountChoiceMovesAndResizesNothing) {
                 const auto now = places();
                 for (const auto& [c, place] : now) {
                     const auto was = before.find(c);
-                    if (was != before.end()) EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString();
+                    if (was != before.end()) { EXPECT_EQ(place, was->second) << c->metaObject()->className() << " " << c->objectName().toStdString(); }
                 }
                 // The rows of boxes of the count chosen are all there, each with its number, and no other.
                 const int n = w.ComparisonMatchCount;
                 EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n)]->isVisibleTo(&w) || !w.Frame6->isVisible());
-                if (n < 14) EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n) + 1]->isHidden());
+                if (n < 14) { EXPECT_TRUE(w.TexPicche[static_cast<std::size_t>(n) + 1]->isHidden()); }
                 for (std::size_t m = 1; m <= 14; ++m) {
                     EXPECT_EQ(w.Tex1Number[m]->isHidden(), static_cast<int>(m) > n) << m;
                     EXPECT_EQ(w.Tex1Number[m]->isHidden(), w.Tex1[m]->isHidden()) << m;
@@ -528,3 +538,60 @@ TEST_F(ConfrontaWindow, MatchCountChoiceMovesAndResizesNothing) {
             }
         }
 }
+
+namespace {
+
+// "Annulla" is heard at whichever yield of a run it comes: an engine run stopped at any of its
+// yields (its figures, its phases' beats, its save's steps) writes nothing and leaves the window
+// ready; the statistics stopped at any of theirs leave the grid as it was.
+TEST_F(ConfrontaWindow, AnnullaIsHeardAtEveryYieldOfARun) {
+    systemtest::SaveColumnSystem(program.ProgramFolder, "primo", "a", 3000);
+    ui::ConfrontaColonne w(program);
+    w.show();
+    Choose(w.ComboS1[0], "primo");
+    Choose(w.ComboS1[1], "primo");
+    ui::RunReporter::YieldAtEveryReport(true);
+    for (const char* control : {"OR", "Confronta Colonne", "<-- Avvia Statistiche"}) {
+        SCOPED_TRACE(control);
+        const bool statistics = std::string(control) == "<-- Avvia Statistiche";
+        if (!statistics) Choose(w.ComboS1[3], control);
+        w.Text2->setText("terzo");
+        int yields = 0, stopAt = 0;
+        ui::RunReporter::SetObserver([&](const ui::RunReporter::Record& r) {
+            if (r.finished || r.yields == 0) return;
+            if (++yields == stopAt) w.CommElimina[5]->click();
+        });
+        const auto start = [&] {
+            yields = 0;
+            w.CommElimina[statistics ? 0 : 2]->click();
+        };
+        start();
+        const int whole = yields;
+        ASSERT_GE(whole, 4);
+        // The statistics run whole after a stopped run: "primo" against itself scores 14 in each column.
+        if (statistics) { EXPECT_EQ(w.MSFLStatistiche->text(15, 1), " 3000"); }
+        if (!statistics) {
+            ASSERT_TRUE(w.CommElimina[6]->isVisible()) << "the run completed";
+            w.CommElimina[6]->click();
+            std::filesystem::remove(program.ProgramFolder / "qmr" / "terzo.cna");
+            std::filesystem::remove(program.ProgramFolder / "qmr" / "terzo.sse");
+            Choose(w.ComboS1[0], "primo");
+            Choose(w.ComboS1[1], "primo");
+        }
+        for (stopAt = 1; stopAt <= whole; ++stopAt) {
+            w.MSFLStatistiche->setText(15, 1, "-");
+            start();
+            // The call that hears the stop yields once more, then the run returns.
+            EXPECT_LE(yields, stopAt + 1) << "the run went on after its stop";
+            EXPECT_FALSE(std::filesystem::exists(program.ProgramFolder / "qmr" / "terzo.cna")) << stopAt;
+            EXPECT_TRUE(w.Labnome[3]->text().isEmpty()) << stopAt;
+            EXPECT_TRUE(w.CommElimina[2]->isEnabled()) << stopAt;
+            EXPECT_FALSE(w.CommElimina[5]->isVisible()) << stopAt;
+            EXPECT_EQ(w.MSFLStatistiche->text(15, 1), "-") << stopAt;
+        }
+        ui::RunReporter::SetObserver({});
+    }
+    ui::RunReporter::YieldAtEveryReport(false);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The comparison window's runs driven offscreen beside the same core call with no window, at the
+// largest systems a player makes: two systems of 4,782,969 random columns of 14 matches for the
+// operators, and the statistics and "Confronta Colonne" at the sizes that took longest. Each run
+// reports its time against the core's ("ratio"), the longest stretch the window stood without
+// letting its event queue in ("still_s", timed between the reporter's yields) and the time from a
+// stop asked at a yield half way through to the run's return ("stop_s").
+//
+//     build/bench/vrel_window_bench --benchmark_filter=Comparison
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "core/app/Files.h"
+#include "core/columns/Comparison.h"
+#include "core/program/Program.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/columns/ConfrontaColonne.h"
+#include "ui/common/RunReporter.h"
+
+namespace {
+
+namespace cc = core::ConfrontaColonne;
+constexpr int64_t kFull = 4'782'969;
+
+// One program folder for the whole benchmark, with systems of random columns made once by size;
+// removed when the program ends.
+struct BenchFolder {
+    core::Program program;
+    BenchFolder() {
+        program.ProgramFolder = std::filesystem::temp_directory_path() / ("vrel-comparison-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(program.ProgramFolder / "qmr");
+        std::filesystem::create_directories(program.ProgramFolder / "enal");
+        program.system.MatchCount = 14;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(program.ProgramFolder, ec);
+    }
+};
+core::Program& Folder() {
+    static BenchFolder folder;
+    return folder.program;
+}
+
+// "s<count>_<seed>": a saved 14-match system of `count` random columns.
+std::string System(int64_t count, unsigned seed) {
+    static std::map<std::string, bool> made;
+    const std::string name = "s" + std::to_string(count) + "_" + std::to_string(seed);
+    if (made[name]) return name;
+    std::mt19937 rng(seed);
+    std::string columns;
+    columns.reserve(static_cast<std::size_t>(count) * 16);
+    for (int64_t i = 0; i < count; ++i) {
+        for (int m = 0; m < 14; ++m) columns += "124"[rng() % 3];
+        columns += "\r\n";
+    }
+    std::string header;
+    for (int i = 1; i <= 20; ++i) header += " " + std::to_string(i == 8 || i == 9 || i == 11 ? count : i == 18 ? 14 : 0) + " ";
+    header += "\r\n 0  0  0  0  0  0  0  0  0  0  0  0  0  0 \r\nSistema Colonnare\r\n";
+    if (core::CaricaSistema::WriteSystemPair(Folder(), name, header, &columns) == core::files::GroupResult::Failed) return {};
+    made[name] = true;
+    return name;
+}
+
+void RemoveResult() {
+    std::error_code ec;
+    for (const char* f : {"qmr/terzo.cna", "qmr/terzo.sse"}) std::filesystem::remove(Folder().PathOf(f), ec);
+}
+
+// What the reporter's records show of one window run: its length, the longest time between two
+// records (the start, each yield, the end), and, when a stop was asked, the time to the return.
+class Watch {
+public:
+    // `stopAfter`: seconds into the run at which `askStop` asks the stop, at the next yield; never when negative.
+    explicit Watch(QString run, double stopAfter = -1, std::function<void()> askStop = {})
+        : run(std::move(run)), stopAfter(stopAfter), askStop(std::move(askStop)) {}
+    QString run;
+    double stopAfter;
+    std::function<void()> askStop;
+    QElapsedTimer clock;
+    double last = 0, longest = 0, asked = -1, end = 0;
+    void Start() {
+        ui::RunReporter::SetObserver([this](const ui::RunReporter::Record& r) {
+            if (r.run != run) return;
+            const double now = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            if (r.reports == 0 && r.yields == 0 && !r.finished) last = now;  // the run's start
+            longest = std::max(longest, now - last);
+            last = now;
+            if (r.finished) end = now;
+            else if (stopAfter >= 0 && asked < 0 && now >= stopAfter && askStop) {
+                asked = now;
+                askStop();
+            }
+        });
+        clock.start();
+    }
+    ~Watch() { ui::RunReporter::SetObserver({}); }
+};
+
+// The window, on the two systems, with the operator chosen.
+std::unique_ptr<ui::ConfrontaColonne> Window(const char* control, const std::string& first, const std::string& second) {
+    auto w = std::make_unique<ui::ConfrontaColonne>(Folder());
+    w->show();
+    const std::string op = control;
+    if (op != "<-- Avvia Statistiche") w->ComboS1[3]->setCurrentIndex(w->ComboS1[3]->findText(QString::fromUtf8(control)));
+    w->ComboS1[0]->setCurrentIndex(w->ComboS1[0]->findText(QString::fromStdString(first + " "), Qt::MatchStartsWith));
+    w->ComboS1[1]->setCurrentIndex(w->ComboS1[1]->findText(QString::fromStdString(second + " "), Qt::MatchStartsWith));
+    // The picks draw every column of system 1.
+    if (op.starts_with("Scegli")) w->TextColUsc[0]->setText(w->TextColUsc[1]->text().isEmpty() ? QString::number(kFull) : w->TextColUsc[1]->text());
+    w->Text2->setText("terzo");
+    QApplication::processEvents();
+    return w;
+}
+
+// The same work as the window's run, with no window: the same files read, the same core calls.
+double CoreRun(const char* control, ui::ConfrontaColonne& w, const std::string& first, const std::string& second) {
+    QElapsedTimer clock;
+    clock.start();
+    if (std::string(control) == "<-- Avvia Statistiche") {
+        const auto qmr = Folder().PathOf("qmr");
+        const auto one = cc::ReadSystem(qmr, first, true), two = cc::ReadSystem(qmr, second, true);
+        cc::StatisticsInput in;
+        in.matchCount = 14;
+        in.equalSigns = false;
+        in.da1 = w.TextColUsc2[0]->text().toLongLong();
+        in.a1 = w.TextColUsc2[1]->text().toLongLong();
+        in.da2 = w.TextColUsc2[2]->text().toLongLong();
+        in.a2 = w.TextColUsc2[3]->text().toLongLong();
+        const auto st = cc::ComputeStatistics(in, cc::ColumnLines(one.cna, one.count), cc::ColumnLines(two.cna, two.count));
+        benchmark::DoNotOptimize(st.rows[0].count);
+    } else {
+        const auto r = cc::RunOperation(Folder(), w.parameters(), first, second, "terzo");
+        benchmark::DoNotOptimize(r.resultCount);
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+void BM_ComparisonWindow(benchmark::State& state, const char* control, int64_t count1, int64_t count2) {
+    const std::string first = System(count1, 1), second = System(count2, 2);
+    if (first.empty() || second.empty()) {
+        state.SkipWithError("the systems could not be saved");
+        return;
+    }
+    const bool statistics = std::string(control) == "<-- Avvia Statistiche";
+    for (auto _ : state) {
+        // Each run twice, the core's and the window's in turn, so that neither pays alone for what
+        // the disk still writes of the run before; the shorter of each is kept.
+        const QString run = QStringLiteral("ConfrontaColonne: ") + QString::fromUtf8(control);
+        double window = 1e30, core = 1e30, still = 0;
+        for (int twice = 0; twice < 2; ++twice) {
+            RemoveResult();
+            auto w = Window(control, first, second);
+            core = std::min(core, CoreRun(control, *w, first, second));
+            RemoveResult();
+            w = Window(control, first, second);
+            Watch watch(run);
+            watch.Start();
+            w->CommElimina[statistics ? 0 : 2]->click();
+            window = std::min(window, watch.end);
+            still = std::max(still, watch.longest);
+        }
+        RemoveResult();
+        // Stopped half way through: the time from the stop asked to the run's return.
+        auto w = Window(control, first, second);
+        double stop = 0;
+        {
+            Watch watch(run, window / 2, [&] { w->CommElimina[5]->click(); });
+            watch.Start();
+            w->CommElimina[statistics ? 0 : 2]->click();
+            stop = watch.asked >= 0 ? watch.end - watch.asked : -1;
+        }
+        RemoveResult();
+        state.SetIterationTime(window);
+        state.counters["window_s"] = window;
+        state.counters["core_s"] = core;
+        state.counters["ratio"] = core > 0 ? window / core : 0;
+        state.counters["still_s"] = still;
+        state.counters["stop_s"] = stop;
+    }
+}
+
+void Operators(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond); }
+
+#define VREL_COMPARISON(name, control, c1, c2) \
+    BENCHMARK_CAPTURE(BM_ComparisonWindow, name, control, c1, c2)->Apply(Operators)
+
+// Every operator of the list on two full systems ("Confronta Colonne" at the sizes of the statistics).
+VREL_COMPARISON(OR, "OR", kFull, kFull);
+VREL_COMPARISON(XOR, "XOR", kFull, kFull);
+VREL_COMPARISON(AND, "AND", kFull, kFull);
+VREL_COMPARISON(Sottrazione, "Sottrazione", kFull, kFull);
+VREL_COMPARISON(Copertura1, "Copertura N.1", kFull, kFull);
+VREL_COMPARISON(Copertura2, "Copertura N.2", kFull, kFull);
+VREL_COMPARISON(Copertura3, "Copertura N.3", kFull, kFull);
+VREL_COMPARISON(Copertura4, "Copertura N.4", kFull, kFull);
+VREL_COMPARISON(Mescola, "Mescola Colonne", kFull, kFull);
+VREL_COMPARISON(Somma, "Somma Colonne", kFull, kFull);
+VREL_COMPARISON(Spezza, "Spezza Colonne", kFull, kFull);
+VREL_COMPARISON(Sostituzione, "Sostituzione di Segni", kFull, kFull);
+VREL_COMPARISON(EliminaUguali, "Elimina colonne uguali", kFull, kFull);
+VREL_COMPARISON(ScegliDalSistema, "Scegli dal sistema Numero colonne", kFull, kFull);
+VREL_COMPARISON(ScegliRandom, "Scegli N° Colonne a Caso.. Random!", kFull, kFull);
+VREL_COMPARISON(Confronta_80000x80000, "Confronta Colonne", 80'000, 80'000);
+VREL_COMPARISON(Confronta_4782969x1000, "Confronta Colonne", kFull, 1'000);
+VREL_COMPARISON(Confronta_4782969x5000, "Confronta Colonne", kFull, 5'000);
+VREL_COMPARISON(Confronta_1000x4782969, "Confronta Colonne", 1'000, kFull);
+VREL_COMPARISON(Statistiche_80000x80000, "<-- Avvia Statistiche", 80'000, 80'000);
+VREL_COMPARISON(Statistiche_4782969x1000, "<-- Avvia Statistiche", kFull, 1'000);
+VREL_COMPARISON(Statistiche_4782969x5000, "<-- Avvia Statistiche", kFull, 5'000);
+VREL_COMPARISON(Statistiche_1000x4782969, "<-- Avvia Statistiche", 1'000, kFull);
+
+}  // namespace
