@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "core/app/Paths.h"
 #include "core/system/SystemColumnStore.h"
@@ -19,6 +20,11 @@ constexpr Packed WithField(Packed row, int p, uint8_t code) {
 // With the flags joining, the row's flag rides in the bit above the matches: two rows of different
 // flags then differ outside every match (never one match apart) and fall under different index keys.
 constexpr int kFlagBit = 42;
+// The index of an all-pairs pass is built this many rows at a time (a few milliseconds a chunk), and
+// the home slots of the row this many rows on are fetched ahead.
+constexpr int64_t kIndexChunkRows = 1 << 14;
+constexpr int64_t kFetchAhead = 6;
+constexpr std::size_t kClearSlots = std::size_t{1} << 22;
 // Absorbed rows are marked by cell 1 = 0, as in the shared table.
 constexpr bool Removed(Packed row) { return (row & 7) == 0; }
 
@@ -70,6 +76,11 @@ private:
         return result;
     }
 
+    // Between two chunks of a phase that has no progress point of its own.
+    bool Between() {
+        if (control_.between) control_.between();
+        return !(control_.stop && control_.stop->load(std::memory_order_relaxed));
+    }
     bool Yield(const MergeProgress& progress) {
         if (control_.yield) control_.yield(progress);
         return !(control_.stop && control_.stop->load(std::memory_order_relaxed));
@@ -84,6 +95,9 @@ private:
         progress_ = 0;
         return Yield({pass_, row, count_ + 2});
     }
+
+    // Whether a cell of the earlier row can absorb any sign at all under the rule.
+    bool MayGrow(uint8_t code) const { return IsSingle(code) || (rule_ == JoinRule::DoublesAndTriples && code != 7); }
 
     uint8_t Join(Packed a, Packed b, int& at) const {
         if (((a ^ b) >> kFlagBit) & 1) return 0;
@@ -113,31 +127,73 @@ private:
 
     // ---- the index of rows with one match masked --------------------------------------------
     // Entry e stands for row e / n + 1 with match e % n masked; the entries of one key are chained
-    // in rising row order. The table holds the first entry of each key (plus one; 0 is empty).
+    // in rising row order. A slot of the table holds the first entry of a key (plus one; 0 is
+    // empty) in its low bits and, in the bits the entries leave free, a few bits of the key's hash,
+    // so that a probe past another key's slot rarely has to read that key's row. At a full 14-match
+    // system the index holds some 45 million entries, whose memory is what the build costs: the
+    // table is sized to the entries and built in chunks of rows, with the window's turn between them.
     Packed KeyOf(Packed row, int p) const { return (row & ~(Packed{7} << (3 * p))) | (static_cast<Packed>(p) << 58); }
-    std::size_t SlotOf(Packed key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    static uint64_t HashOf(Packed key) { return key * 0x9E3779B97F4A7C15ull; }
+    std::size_t HomeOf(uint64_t hash) const { return static_cast<std::size_t>(hash >> (64 - bits_)); }
+    uint32_t TagOf(uint64_t hash) const { return tagBits_ ? static_cast<uint32_t>((hash << bits_) >> (64 - tagBits_)) << entryBits_ : 0; }
 
-    void BuildIndex(int64_t last) {
+    // The slot of `key`'s chain, or the empty slot where it would go.
+    std::size_t SlotOf(Packed key) const {
+        const uint64_t hash = HashOf(key);
+        const uint32_t tag = TagOf(hash);
+        const std::size_t mask = (std::size_t{1} << bits_) - 1;
+        std::size_t s = HomeOf(hash);
+        for (uint32_t v; (v = table_[s]) != 0; s = (s + 1) & mask)
+            if ((v & ~entryMask_) == tag && EntryKey((v & entryMask_) - 1) == key) break;
+        return s;
+    }
+    uint32_t HeadOf(Packed key) const { return table_[SlotOf(key)] & entryMask_; }
+
+    // False when a stop was seen between two chunks: the rows are still as the pass found them.
+    bool BuildIndex(int64_t last) {
         const std::size_t entries = static_cast<std::size_t>(last) * static_cast<std::size_t>(n_);
-        std::size_t size = 16;
-        int bits = 4;
-        while (size < entries * 2) size <<= 1, ++bits;
-        shift_ = 64 - bits;
-        table_.assign(size, 0);
-        next_.assign(entries, 0);
-        base_.assign(packed_.begin(), packed_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-        // Rows from the last to the first, each put at the head of its chain: chains rise.
-        for (int64_t r = last; r >= 1; --r) {
-            const Packed row = base_[static_cast<std::size_t>(r)];
-            for (int p = 0; p < n_; ++p) {
-                const uint32_t e = static_cast<uint32_t>((r - 1) * n_ + p);
-                const Packed key = KeyOf(row, p);
-                std::size_t s = SlotOf(key);
-                while (table_[s] != 0 && EntryKey(table_[s] - 1) != key) s = (s + 1) & (size - 1);
-                next_[e] = table_[s];
-                table_[s] = e + 1;
-            }
+        // Linear probing wants a table at most two thirds full.
+        bits_ = 4;
+        while ((std::size_t{1} << bits_) * 2 < entries * 3) ++bits_;
+        entryBits_ = std::bit_width(entries);
+        entryMask_ = entryBits_ >= 32 ? ~uint32_t{0} : (uint32_t{1} << entryBits_) - 1;
+        tagBits_ = std::clamp(32 - entryBits_, 0, 64 - bits_);
+        const std::size_t size = std::size_t{1} << bits_;
+        // Every entry's link is written as it is put: only the table is cleared, a part at a time.
+        if (size > tableCapacity_) {
+            table_ = std::make_unique_for_overwrite<uint32_t[]>(size);
+            tableCapacity_ = size;
         }
+        if (entries > nextCapacity_) {
+            next_ = std::make_unique_for_overwrite<uint32_t[]>(entries);
+            nextCapacity_ = entries;
+        }
+        for (std::size_t from = 0; from < size; from += kClearSlots) {
+            std::fill_n(table_.get() + from, std::min(kClearSlots, size - from), 0u);
+            if (!Between()) return false;
+        }
+        base_.assign(packed_.begin(), packed_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+        // Rows from the last to the first, each entry put at the head of its chain: chains rise. The
+        // home slots of a row a few rows ahead are fetched while this one is put.
+        for (int64_t high = last; high >= 1; high -= kIndexChunkRows) {
+            const int64_t low = std::max<int64_t>(1, high - kIndexChunkRows + 1);
+            for (int64_t r = high; r >= low; --r) {
+                if (r > kFetchAhead) {
+                    const Packed ahead = base_[static_cast<std::size_t>(r - kFetchAhead)];
+                    for (int p = 0; p < n_; ++p) __builtin_prefetch(&table_[HomeOf(HashOf(KeyOf(ahead, p)))], 1);
+                }
+                const Packed row = base_[static_cast<std::size_t>(r)];
+                for (int p = 0; p < n_; ++p) {
+                    const Packed key = KeyOf(row, p);
+                    const std::size_t s = SlotOf(key);
+                    const auto e = static_cast<uint32_t>((r - 1) * n_ + p);
+                    next_[e] = table_[s] & entryMask_;
+                    table_[s] = TagOf(HashOf(key)) | (e + 1);
+                }
+            }
+            if (!Between()) return false;
+        }
+        return true;
     }
     Packed EntryKey(uint32_t e) const {
         const int64_t row = e / static_cast<uint32_t>(n_) + 1;
@@ -146,13 +202,7 @@ private:
 
     // The first row after `after` that differs from `current` at match p + 1 only and joins it.
     int64_t FirstPartner(Packed current, int p, int64_t after) const {
-        const Packed key = KeyOf(current, p);
-        std::size_t s = SlotOf(key);
-        while (table_[s] != 0) {
-            if (EntryKey(table_[s] - 1) == key) break;
-            s = (s + 1) & (table_.size() - 1);
-        }
-        for (uint32_t e1 = table_[s]; e1 != 0; e1 = next_[e1 - 1]) {
+        for (uint32_t e1 = HeadOf(KeyOf(current, p)); e1 != 0; e1 = next_[e1 - 1]) {
             const int64_t m = (e1 - 1) / static_cast<uint32_t>(n_) + 1;
             if (m <= after) continue;
             if (Removed(packed_[static_cast<std::size_t>(m)])) continue;
@@ -166,7 +216,7 @@ private:
 
     bool AllPairsPass() {
         const int64_t last = count_;
-        if (last >= 2) BuildIndex(last);
+        if (last >= 2 && !BuildIndex(last)) return false;
         for (int64_t k = 1; k < last; ++k) {
             while (Removed(packed_[static_cast<std::size_t>(k)])) {
                 if (++k >= last) return true;
@@ -178,7 +228,16 @@ private:
             for (;;) {
                 int64_t best = 0;
                 int bestAt = 0;
+                // A match whose sign joins nothing (a triple; a double where only singles grow) has
+                // no partner to look up; the others' slots are fetched before the first is read.
+                uint32_t open = 0;
                 for (int p = 0; p < n_; ++p) {
+                    if (!MayGrow(Field(current, p))) continue;
+                    open |= 1u << p;
+                    __builtin_prefetch(&table_[HomeOf(HashOf(KeyOf(current, p)))]);
+                }
+                for (; open; open &= open - 1) {
+                    const int p = std::countr_zero(open);
                     const int64_t m = FirstPartner(current, p, after);
                     if (m && (!best || m < best)) best = m, bestAt = p;
                 }
@@ -224,9 +283,11 @@ private:
     int pass_ = 0;
     int progress_ = 0;
     std::vector<Packed> base_;  // the rows as the all-pairs pass found them
-    std::vector<uint32_t> table_;
-    std::vector<uint32_t> next_;
-    int shift_ = 60;
+    std::unique_ptr<uint32_t[]> table_;
+    std::unique_ptr<uint32_t[]> next_;
+    std::size_t tableCapacity_ = 0, nextCapacity_ = 0;
+    int bits_ = 4, entryBits_ = 0, tagBits_ = 0;
+    uint32_t entryMask_ = 0;
 };
 
 }  // namespace

@@ -55,6 +55,10 @@ struct MergeControl {
     std::function<void(const MergeProgress&)> yield;
     // Tested right after every yield: the merge returns at once, leaving the rows in mid-pass.
     const std::atomic<bool>* stop = nullptr;
+    // Called between the chunks of the work an all-pairs pass does before its first row (the index
+    // of its rows), which has no progress point: a window lets its queue in there, and `stop` is
+    // tested after it as after a yield.
+    std::function<void()> between = {};
 };
 
 struct [[nodiscard]] MergeResult {

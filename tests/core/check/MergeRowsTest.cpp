@@ -278,3 +278,44 @@ TEST(MergeRows, TableLayoutRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The all-pairs pass of a large system first builds its index, a long stretch with no progress point:
+// it lets the window in between its chunks, and a stop seen there leaves the table as the pass found
+// it, as a stop at that pass's start does.
+TEST(MergeRows, StopWhileAnAllPairsPassBuildsItsIndex) {
+    std::mt19937 rng(11);
+    const auto columns = RandomSystem(rng, 10, 1.0, 10);  // 59,049 columns: tens of thousands of rows reach the all-pairs passes
+    int betweens = 0, pass = 0;
+    {
+        auto rows = columns;
+        core::merge::MergeControl control;
+        control.yield = [&](const MergeProgress& p) { pass = p.Pass; };
+        control.between = [&] { ++betweens; };
+        (void)core::merge::MergeRows(rows, 10, JoinRule::SinglesOnly, control);
+    }
+    EXPECT_GT(betweens, 2) << "the index is built in several chunks";
+
+    std::atomic<bool> stop{false};
+    int stoppedIn = 0;
+    auto atIndex = columns;
+    core::merge::MergeControl control;
+    control.yield = [&](const MergeProgress& p) { pass = p.Pass; };
+    control.between = [&] {
+        stoppedIn = pass;
+        stop = true;
+    };
+    control.stop = &stop;
+    EXPECT_TRUE(core::merge::MergeRows(atIndex, 10, JoinRule::SinglesOnly, control).Cancelled);
+
+    std::atomic<bool> stopAtStart{false};
+    auto atStart = columns;
+    core::merge::MergeControl start;
+    start.yield = [&](const MergeProgress& p) { stopAtStart = p.Pass == stoppedIn && p.Value == 1; };
+    start.stop = &stopAtStart;
+    EXPECT_TRUE(core::merge::MergeRows(atStart, 10, JoinRule::SinglesOnly, start).Cancelled);
+    EXPECT_EQ(atIndex, atStart);
+}
+
+}  // namespace
