@@ -36,6 +36,8 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/ReportedMerge.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -452,13 +454,9 @@ void Spoglio::ShowCounts(const core::Spoglio::CheckResult& result) {
     }
 }
 
-// The counts grow on screen at every yield, and the stop button is heard there.
-core::Spoglio::CheckControl Spoglio::CheckYields() {
-    return {[this](const core::Spoglio::CheckResult& partial) {
-                ShowCounts(partial);
-                QCoreApplication::processEvents();
-            },
-            &stopCheck_};
+// The core yields every 301 columns; the counts grow on screen and the stop button is heard by time.
+core::Spoglio::CheckControl Spoglio::CheckYields(RunReporter& reporter) {
+    return {[this, &reporter](const core::Spoglio::CheckResult& partial) { reporter.Report([&] { ShowCounts(partial); }); }, &stopCheck_};
 }
 
 void Spoglio::CheckColumns() {
@@ -466,13 +464,14 @@ void Spoglio::CheckColumns() {
     clearedDuringRun_ = false;
     stopCheck_ = false;
     CheckRunning = 1;
+    RunReporter reporter(QStringLiteral("Spoglio.CheckColumns"), [this] { return stopCheck_.load(); });
     const auto& sys = program_.system;
     std::vector<core::Spoglio::PackedColumn> packed;
     const int64_t count = std::min<int64_t>(sys.SystemColumnCount, static_cast<int64_t>(sys.SystemColumns.LastColumn()));
     packed.reserve(static_cast<std::size_t>(std::max<int64_t>(count, 0)));
     for (int64_t c = 1; c <= count; ++c) packed.push_back(core::Spoglio::PackColumn(sys.SystemColumns.Column(static_cast<std::size_t>(c)), sys.MatchCount));
     const auto result = core::Spoglio::CheckColumns(packed, program_.check.WinningColumn, sys.MatchCount, ColumnsPerSlip(program_),
-CheckYields());
+                                                    CheckYields(reporter));
     if (clearedDuringRun_) return;  // a changed winning sign stopped the run and cleared it
     LastResult = result;
     ShowCounts(result);
@@ -514,11 +513,11 @@ void Spoglio::CheckMergedRows() {
     clearedDuringRun_ = false;
     stopCheck_ = false;
     CheckRunning = 1;
+    RunReporter reporter(QStringLiteral("Spoglio.CheckMergedRows"), [this] { return stopCheck_.load(); });
     const auto& sys = program_.system;
     const auto count = static_cast<std::size_t>(std::clamp<int64_t>(sys.MergedRowCount, 0, static_cast<int64_t>(rows_.size())));
     const auto result = core::Spoglio::CheckMergedRows(std::span(rows_.data(), count), program_.check.WinningColumn, sys.MatchCount,
-                                                       ColumnsPerSlip(program_),
-CheckYields());
+                                                       ColumnsPerSlip(program_), CheckYields(reporter));
     if (clearedDuringRun_) return;
     LastResult = result;
     ShowCounts(result);
@@ -715,17 +714,16 @@ void Spoglio::ToggleMergedMode() {
     if (sys.UseMergedRows == 1 && !closeRequested_) {
         Frame1->show();
         if (program_.flags.CancelRequested == 1) stopMerge_ = true;
+        RunReporter reporter(QStringLiteral("Spoglio.MergeColumnsIntoRows"), [this] { return stopMerge_.load(); });
         auto rows = core::merge::RowsFromColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount);
         // The result check joins with doubles only unless "Doppie e Triple" is chosen.
         const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
-        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule,
-                                                   {[this](const core::merge::MergeProgress& p) {
-                                                        if (p.Value == 1) Label2->setText(Q(core::text::Str(static_cast<long long>(p.Pass))));
-                                                        ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(p.Maximum, INT32_MAX)));
-                                                        ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
-                                                        QCoreApplication::processEvents();
-                                                    },
-                                                    &stopMerge_});
+        const ReportedMerge shown(reporter, [this](const core::merge::MergeProgress& p) {
+            Label2->setText(Q(core::text::Str(static_cast<long long>(p.Pass))));
+            ProgrBar->setRange(1, static_cast<int>(std::clamp<int64_t>(p.Maximum, 1, INT32_MAX)));
+            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
+        });
+        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule, shown.Control());
         if (result.Cancelled) {
             // Nothing of a cancelled merging reaches the merged-rows file: the old one stays whole.
             program_.flags.CancelRequested = 1;

@@ -32,6 +32,7 @@ class QSpacerItem;
 namespace ui {
 
 class Grid;
+class RunReporter;
 
 class Spoglio : public QDialog {
     Q_OBJECT
@@ -121,7 +122,7 @@ private:
     void FitCountColumn();
     void ShowForecastGrid();
     void RunCheck();
-    core::Spoglio::CheckControl CheckYields();
+    core::Spoglio::CheckControl CheckYields(RunReporter& reporter);
     void CheckColumns();
     void CheckMergedRows();
     void SetCheckRunning(int value);

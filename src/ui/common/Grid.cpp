@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "core/app/Text.h"
@@ -23,6 +25,27 @@ constexpr int kForeRole = Qt::UserRole + 2;
 const QColor kFixedColour(0xC0, 0xC0, 0xC0);
 constexpr int kCellPadding = 10;  // the cell's margins on both sides
 constexpr int kHiddenWidth = 2;   // a column this narrow is one the window hides
+
+// Draws the cells of a grid with a text source that hold no text of their own: the source's text in
+// the source's alignment, on the fixed colour where the cell is fixed, as an item of that text would be.
+class SourcedCells : public QStyledItemDelegate {
+public:
+    SourcedCells(Grid& grid, Qt::Alignment alignment) : QStyledItemDelegate(&grid), grid_(grid), alignment_(alignment) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (grid_.item(index.row(), index.column())) return;
+        option->text = grid_.text(index.row(), index.column());
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->displayAlignment = alignment_;
+        if (grid_.isFixed(index.row(), index.column())) option->backgroundBrush = kFixedColour;
+    }
+
+private:
+    Grid& grid_;
+    Qt::Alignment alignment_;
+};
 }  // namespace
 
 QColor FromColour24(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -88,8 +111,19 @@ QTableWidgetItem* Grid::cell(int row, int col) {
 }
 
 QString Grid::text(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    return it ? it->text() : QString();
+    if (const QTableWidgetItem* it = item(row, col)) return it->text();
+    if (source_ && row >= 0 && col >= 0 && row < rowCount() && col < columnCount()) return source_(row, col);
+    return {};
+}
+
+void Grid::setTextSource(TextSource source, Qt::Alignment alignment) {
+    source_ = std::move(source);
+    QAbstractItemDelegate* const old = itemDelegate();
+    auto* cells = source_ ? new SourcedCells(*this, alignment) : new QStyledItemDelegate(this);
+    setItemDelegate(cells);
+    if (fixedRowsView_) fixedRowsView_->setItemDelegate(cells);
+    if (old && old->parent() == this) old->deleteLater();
+    viewport()->update();
 }
 
 void Grid::setText(int row, int col, const QString& text) {
@@ -229,6 +263,7 @@ void Grid::setFixedRowsStayInSight(bool on) {
     fixedRowsView_ = titles;
     titles->setObjectName(objectName() + "_titles");
     titles->setModel(model());
+    if (source_) titles->setItemDelegate(itemDelegate());
     titles->setFont(font());
     titles->horizontalHeader()->hide();
     titles->verticalHeader()->hide();

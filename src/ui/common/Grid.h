@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     void setFixedCols(int n);
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
+    // The cell's own text, or else what the text source gives for it.
     QString text(int row, int col) const;
     // A text never reads cut: a column too narrow for the text it is given widens to hold it, and a
     // width set later never takes it below its texts. A column of 2 pixels or less is one the
@@ -53,6 +55,16 @@ public:
     void fitColumnsToFixedRows();
     // Widens each column, where needed, until the texts of rows first to last read in full.
     void fitColumnsToRows(int first, int last);
+
+    // Large grids (a system of hundreds of thousands of rows shown a block a column): the cells that
+    // hold no text of their own show what `source` gives for them, in `alignment`, only when they
+    // come into sight. Such a grid costs no item, no text and no measure per cell, so it fills at
+    // once however many columns it has; the window sizes its columns for the texts it gives (the
+    // header's default section size for them all), and keeps what the source reads alive and
+    // unchanged while it shows it.
+    using TextSource = std::function<QString(int row, int col)>;
+    void setTextSource(TextSource source, Qt::Alignment alignment);
+    bool hasTextSource() const { return static_cast<bool>(source_); }
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
     static constexpr int kBlack = 0x010101;  // black, told apart from 0, the grid's own colour
@@ -148,6 +160,7 @@ private:
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
+    TextSource source_;
     QHash<int, int> widthCaps_;  // pixels
     std::vector<int> keptKeys_;
     QStringList entryOf(int row) const;
