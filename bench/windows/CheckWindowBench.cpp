@@ -112,12 +112,14 @@ public:
     }
     double Seconds() const { return end_ / 1e9; }
     double RunSeconds() const { return runEnd_ > runStart_ ? (runEnd_ - runStart_) / 1e9 : 0; }
-    double LongestStill() const {
-        qint64 most = 0;
+    // The longest stretch without the queue let in, and when it began.
+    std::pair<double, double> LongestStill() const {
+        qint64 most = 0, at = 0;
         std::vector<qint64> s = stamps_;
         std::sort(s.begin(), s.end());
-        for (std::size_t i = 1; i < s.size(); ++i) most = std::max(most, s[i] - s[i - 1]);
-        return most / 1e9;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            if (s[i] - s[i - 1] > most) most = s[i] - s[i - 1], at = s[i - 1];
+        return {most / 1e9, at / 1e9};
     }
     // From the stop asked to the operation's return; -1 when the operation ended before it.
     double StopSeconds() const { return end_ > kStopAfterMs * 1'000'000 ? (end_ - kStopAfterMs * 1'000'000) / 1e9 : -1; }
@@ -141,7 +143,8 @@ void Report(benchmark::State& state, const Watch& window, double core, double st
     state.counters["run_s"] = window.RunSeconds();
     state.counters["core_s"] = core;
     state.counters["ratio"] = core > 0 ? window.Seconds() / core : 0;
-    state.counters["still_s"] = window.LongestStill();
+    state.counters["still_s"] = window.LongestStill().first;
+    state.counters["still_from_s"] = window.LongestStill().second;
     if (stop > -2) state.counters["stop_s"] = stop;
 }
 
@@ -152,7 +155,7 @@ core::merge::JoinRule RuleOf(int couplingMode) {
 // ---- "Spoglio" ----------------------------------------------------------------------------------
 
 // "Inizia spoglio" on the full system ("Colonnare"): packing, scoring (a yield every 301 columns) and
-// listing, beside the core's scoring of the packed columns.
+// listing, beside the core's packing and scoring.
 void BM_SpoglioCheckColumns(benchmark::State& state) {
     const bool stopped = state.range(0) != 0;
     for (auto _ : state) {
@@ -163,9 +166,8 @@ void BM_SpoglioCheckColumns(benchmark::State& state) {
         f.program.check.WinningColumn = {1, 2, 3, 1, 1, 2, 3, 3, 1, 2, 1, 1, 3, 2, 0};
         Watch watch(QStringLiteral("Spoglio.CheckColumns"));
         watch.Run([&] { window.SpoglioVai[1]->click(); }, stopped ? std::function<void()>([&] { window.SpoglioVai[2]->click(); }) : nullptr);
-        std::vector<core::Spoglio::PackedColumn> packed;
-        for (std::size_t c = 1; c <= kFull; ++c) packed.push_back(core::Spoglio::PackColumn(f.program.system.SystemColumns.Column(c), 14));
         const double core = SecondsOf([&] {
+            const auto packed = core::Spoglio::PackColumns(f.program.system.SystemColumns, kFull, 14);
             auto r = core::Spoglio::CheckColumns(packed, f.program.check.WinningColumn, 14, 8, {[](const core::Spoglio::CheckResult&) {}, nullptr});
             benchmark::DoNotOptimize(r.Done);
         });
@@ -191,8 +193,7 @@ void BM_SpoglioMergeColumnsIntoRows(benchmark::State& state) {
         watch.Run([&] { window.SpoglioVai[5]->click(); });
         ui::Avviso::SetAnswerProvider([](ui::Avviso& box) { box.press(box.focusButton() > 0 ? box.focusButton() : 1); });
         const double core = SecondsOf([&] {
-            auto rows = core::merge::RowsFromColumns(f.program.system.SystemColumns, kFull, 14);
-            benchmark::DoNotOptimize(core::merge::MergeRows(rows, 14, RuleOf(mode)).RowCount);
+            benchmark::DoNotOptimize(core::merge::MergeColumns(f.program.system.SystemColumns, kFull, 14, RuleOf(mode)).Rows.size());
         });
         Report(state, watch, core);
         state.counters["rows"] = f.program.system.MergedRowCount;
@@ -228,9 +229,9 @@ void OpenViewer(benchmark::State& state, std::size_t count, uint32_t (*column)(s
         const auto blocks = viewer->MSFleColFiltro->columnCount() - 1;
         viewer.reset();
         const double core = SecondsOf([&] {
-            auto rows = core::merge::RowsFromColumns(f.program.system.SystemColumns, static_cast<int64_t>(count), 14);
-            if (mode != 1) benchmark::DoNotOptimize(core::merge::MergeRows(rows, 14, RuleOf(mode)).RowCount);
-            benchmark::DoNotOptimize(rows.data());
+            const auto& columns = f.program.system.SystemColumns;
+            if (mode == 1) benchmark::DoNotOptimize(core::merge::RowsFromColumns(columns, static_cast<int64_t>(count), 14).data());
+            else benchmark::DoNotOptimize(core::merge::MergeColumns(columns, static_cast<int64_t>(count), 14, RuleOf(mode)).Rows.size());
         });
         Report(state, watch, core, stop ? watch.StopSeconds() : -2);
         state.counters["blocks"] = blocks;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/app/Paths.h"
+#include "core/check/Scoring.h"
+#include "core/system/StoreRows.h"
 #include "core/system/SystemColumnStore.h"
 
 namespace core::merge {
@@ -25,6 +27,8 @@ constexpr int kFlagBit = 42;
 constexpr int64_t kIndexChunkRows = 1 << 14;
 constexpr int64_t kFetchAhead = 6;
 constexpr std::size_t kClearSlots = std::size_t{1} << 22;
+// Rows are packed for the merge and written back this many at a time.
+constexpr std::size_t kLoadChunkRows = std::size_t{1} << 16;
 // Absorbed rows are marked by cell 1 = 0, as in the shared table.
 constexpr bool Removed(Packed row) { return (row & 7) == 0; }
 
@@ -36,21 +40,21 @@ constexpr Packed DiffBits(Packed a, Packed b, Packed low) {
 
 class Merger {
 public:
+    // The rows to merge in place: `rows` holds them, and holds the outcome.
     Merger(std::vector<MergedRow>& rows, int n, JoinRule rule, const MergeControl& control, FlagRule flags)
         : rows_(rows), n_(n), rule_(rule), control_(control), flags_(flags == FlagRule::JoinEqualOnly) {
-        for (int p = 0; p < n_; ++p) low_ |= Packed{1} << (3 * p);
-        packed_.resize(rows.size() + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            Packed v = 0;
-            for (int p = 0; p < n_; ++p) v |= static_cast<Packed>(rows[r][static_cast<std::size_t>(p)] & 7) << (3 * p);
-            if (flags_ && rows[r][14] != 0) v |= Packed{1} << kFlagBit;
-            packed_[r + 1] = v;
-        }
         count_ = static_cast<int64_t>(rows.size());
+    }
+    // The system's columns 1 to `count`, merged into `rows` (empty when cancelled).
+    Merger(const SystemColumnStore& columns, int64_t count, std::vector<MergedRow>& rows, int n, JoinRule rule, const MergeControl& control)
+        : rows_(rows), n_(n), rule_(rule), control_(control), flags_(false), columns_(&columns) {
+        count_ = std::clamp<int64_t>(count, 0, static_cast<int64_t>(columns.Count()));
+        rows_.clear();
     }
 
     MergeResult Run() {
         MergeResult result;
+        if (!Load()) return Finish(result, true);
         // Neighbour passes while a compaction moves a row, then all-pairs passes likewise.
         for (int phase = 0; phase < 2; ++phase) {
             for (;;) {
@@ -64,15 +68,61 @@ public:
     }
 
 private:
-    MergeResult Finish(MergeResult result, bool cancelled) {
-        for (std::size_t r = 0; r < rows_.size(); ++r) {
-            for (int p = 0; p < n_; ++p) rows_[r][static_cast<std::size_t>(p)] = Field(packed_[r + 1], p);
-            if (flags_) rows_[r][14] = static_cast<uint8_t>((packed_[r + 1] >> kFlagBit) & 1);
+    // The rows packed, a chunk at a time with the window's turn between the chunks: a full 14-match
+    // system is millions of rows. False when a stop was seen there, before any row changed.
+    bool Load() {
+        for (int p = 0; p < n_; ++p) low_ |= Packed{1} << (3 * p);
+        const auto rows = static_cast<std::size_t>(count_);
+        // Written a chunk at a time below: not cleared first.
+        packed_ = std::make_unique_for_overwrite<Packed[]>(rows + 1);
+        packed_[0] = 0;
+        for (std::size_t from = 0; from < rows; from += kLoadChunkRows) {
+            if (from > 0 && !Between()) return false;
+            const std::size_t to = std::min(rows, from + kLoadChunkRows);
+            if (columns_) {
+                Spoglio::PackColumnsInto(*columns_, from + 1, to - from, n_, packed_.get() + from + 1);
+                continue;
+            }
+            for (std::size_t r = from; r < to; ++r) {
+                Packed v = 0;
+                for (int p = 0; p < n_; ++p) v |= static_cast<Packed>(rows_[r][static_cast<std::size_t>(p)] & 7) << (3 * p);
+                if (flags_ && rows_[r][14] != 0) v |= Packed{1} << kFlagBit;
+                packed_[r + 1] = v;
+            }
         }
-        if (!cancelled) rows_.resize(static_cast<std::size_t>(count_));
+        return true;
+    }
+
+    // The first `rows` rows of the table back into their cells, the window's turn between the chunks.
+    void Unload(std::size_t rows) {
+        for (std::size_t from = 0; from < rows; from += kLoadChunkRows) {
+            if (from > 0 && control_.between) control_.between();
+            for (std::size_t r = from, to = std::min(rows, from + kLoadChunkRows); r < to; ++r) {
+                for (int p = 0; p < n_; ++p) rows_[r][static_cast<std::size_t>(p)] = Field(packed_[r + 1], p);
+                if (flags_) rows_[r][14] = static_cast<uint8_t>((packed_[r + 1] >> kFlagBit) & 1);
+            }
+        }
+    }
+
+    MergeResult Finish(MergeResult result, bool cancelled) {
         result.RowCount = count_;
         result.Passes = pass_;
         result.Cancelled = cancelled;
+        if (columns_) {
+            // Merged from the columns: the merged rows, or none at all after a cancel.
+            if (!cancelled) {
+                rows_.assign(static_cast<std::size_t>(count_), MergedRow{});
+                Unload(static_cast<std::size_t>(count_));
+            }
+            return result;
+        }
+        // A cancel leaves the whole table in mid-pass; a completed merge, exactly the merged rows.
+        if (cancelled) {
+            Unload(rows_.size());
+        } else {
+            Unload(static_cast<std::size_t>(count_));
+            rows_.resize(static_cast<std::size_t>(count_));
+        }
         return result;
     }
 
@@ -172,7 +222,7 @@ private:
             std::fill_n(table_.get() + from, std::min(kClearSlots, size - from), 0u);
             if (!Between()) return false;
         }
-        base_.assign(packed_.begin(), packed_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+        base_.assign(packed_.get(), packed_.get() + last + 1);
         // Rows from the last to the first, each entry put at the head of its chain: chains rise. The
         // home slots of a row a few rows ahead are fetched while this one is put.
         for (int64_t high = last; high >= 1; high -= kIndexChunkRows) {
@@ -277,8 +327,9 @@ private:
     const JoinRule rule_;
     const MergeControl& control_;
     const bool flags_;
+    const SystemColumnStore* columns_ = nullptr;  // merging the system's columns rather than given rows
     Packed low_ = 0;
-    std::vector<Packed> packed_;  // index 0 unused
+    std::unique_ptr<Packed[]> packed_;  // index 0 unused
     int64_t count_ = 0;
     int pass_ = 0;
     int progress_ = 0;
@@ -305,14 +356,17 @@ MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rul
 }
 
 std::vector<MergedRow> RowsFromColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount) {
-    const auto count = static_cast<std::size_t>(std::clamp<int64_t>(columnCount, 0, static_cast<int64_t>(columns.Count())));
-    std::vector<MergedRow> rows(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
-    const int n = std::min({matchCount, columns.Rows(), paths::kMaxMatchCount});
-    for (std::size_t c = 0; c < count; ++c) {
-        const uint32_t packed = columns.Packed(c + 1);
-        for (int m = 0; m < n; ++m) rows[c][static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m + 1);
-    }
+    auto rows = PerTutti::RowsOfColumns(columns, columnCount, std::min({matchCount, columns.Rows(), paths::kMaxMatchCount}));
+    rows.resize(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
     return rows;
+}
+
+MergedColumns MergeColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount, JoinRule rule, const MergeControl& control) {
+    MergedColumns out;
+    const int n = std::clamp(std::min(matchCount, columns.Rows()), 1, paths::kMaxMatchCount);
+    Merger merger(columns, columnCount, out.Rows, n, rule, control);
+    out.Result = merger.Run();
+    return out;
 }
 
 std::vector<MergedRow> RowsOfTable(const std::vector<uint8_t>& table, int64_t rowCount) {

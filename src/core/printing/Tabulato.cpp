@@ -365,8 +365,10 @@ MergeForPrintResult MergeRowsForPrint(const Program& program, std::vector<PerTut
 
 MergeForPrintResult MergeForPrint(const Program& program, const merge::MergeControl& control) {
     const auto& sys = program.system;
-    return MergeRowsForPrint(program, PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount), control,
-                             merge::FlagRule::StaysInPlace);
+    if (program.settings.CouplingMode == 1) return {PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount), false, 0};
+    const auto rule = program.settings.CouplingMode == 2 ? merge::JoinRule::SinglesOnly : merge::JoinRule::DoublesAndTriples;
+    auto merged = merge::MergeColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount, rule, control);
+    return {std::move(merged.Rows), merged.Result.Cancelled, merged.Result.Passes};
 }
 
 MergeForPrintResult MergeForPrintAlt(const Program& program, std::vector<PerTutti::StoreRow> rows, const merge::MergeControl& control) {

@@ -36,7 +36,7 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     MSFleColFiltro = new Grid(this);
     MSFleColFiltro->setObjectName("MSFleColFiltro");
     MSFleColFiltro->setShape(5, 1, 1, 1);
-    MSFleColFiltro->setTextSource([this](int row, int col) { return CellText(row, col); }, Qt::AlignLeft | Qt::AlignVCenter);
+    MSFleColFiltro->setCellSource({[this](int row, int col) { return CellText(row, col); }, {}, Qt::AlignLeft | Qt::AlignVCenter});
     root->addWidget(MSFleColFiltro, 1);
     auto* bar = new QHBoxLayout;
     for (int i = 1; i <= 2; ++i) {
@@ -167,11 +167,12 @@ void ColonneAVideo::MergeColumnsIntoRows() {
     auto& sys = program_.system;
     const auto& store = sys.SystemColumns;
     RunReporter reporter(QStringLiteral("ColonneAVideo.MergeColumnsIntoRows"), [this] { return suspend_.load(); });
-    auto rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
+    std::vector<core::PerTutti::StoreRow> rows;
     ProcessingState = 1;
     suspend_ = false;
     sys.MergedRowCount = sys.SystemColumnCount;
     if (program_.settings.CouplingMode == 1) {
+        rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
         sys.StoredMergedRowCount = sys.SystemColumnCount;
     } else {
         const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
@@ -180,9 +181,10 @@ void ColonneAVideo::MergeColumnsIntoRows() {
             ProgrBar->setRange(1, static_cast<int>(std::clamp<int64_t>(p.Maximum, 1, INT32_MAX)));
             ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
         });
-        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule, shown.Control());
-        if (result.Cancelled) return;  // the grid and the stored rows stay as they were
-        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(result.RowCount);
+        auto merged = core::merge::MergeColumns(store, sys.SystemColumnCount, sys.MatchCount, rule, shown.Control());
+        if (merged.Result.Cancelled) return;  // the grid and the stored rows stay as they were
+        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(merged.Result.RowCount);
+        rows = std::move(merged.Rows);
     }
     rows_ = std::move(rows);
     core::merge::StoreRowsInTable(sys.MergedRows, rows_);

@@ -56,15 +56,22 @@ public:
     // Widens each column, where needed, until the texts of rows first to last read in full.
     void fitColumnsToRows(int first, int last);
 
-    // Large grids (a system of hundreds of thousands of rows shown a block a column): the cells that
-    // hold no text of their own show what `source` gives for them, in `alignment`, only when they
-    // come into sight. Such a grid costs no item, no text and no measure per cell, so it fills at
-    // once however many columns it has; the window sizes its columns for the texts it gives (the
-    // header's default section size for them all), and keeps what the source reads alive and
-    // unchanged while it shows it.
-    using TextSource = std::function<QString(int row, int col)>;
-    void setTextSource(TextSource source, Qt::Alignment alignment);
-    bool hasTextSource() const { return static_cast<bool>(source_); }
+    // Large grids (a system of hundreds of thousands of rows a block a column, the listings of a check
+    // over millions of columns): the cells that hold no text of their own (no item, or an empty text)
+    // show what `text` gives for them, in `alignment`, on what `back` gives (a colour as setBackColour
+    // takes it) where they hold no colour of their own, only when they come into sight. Such a grid
+    // costs no item, no text and no measure per cell, so it fills at once however many cells it has;
+    // the window sizes its columns for the texts it gives and keeps what the source reads alive and
+    // unchanged while it shows it (and updates the viewport when that changes). `text` and `backColour`
+    // read the source too.
+    struct CellSource {
+        std::function<QString(int row, int col)> text;
+        std::function<int(int row, int col)> back;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    void setCellSource(CellSource source);
+    bool hasCellSource() const { return static_cast<bool>(source_.text) || static_cast<bool>(source_.back); }
+    Qt::Alignment cellSourceAlignment() const { return source_.alignment; }
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
     static constexpr int kBlack = 0x010101;  // black, told apart from 0, the grid's own colour
@@ -160,8 +167,9 @@ private:
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
-    TextSource source_;
+    CellSource source_;
     QHash<int, int> widthCaps_;  // pixels
+    mutable QHash<QString, int> advances_;  // texts measured in the grid's own font
     std::vector<int> keptKeys_;
     QStringList entryOf(int row) const;
     bool refilled_ = false;  // a refill held inside another bulk update, told at its release

@@ -168,10 +168,10 @@ QStringList CellsShortened(QWidget& window) {
             if (g->isColumnHidden(c) || width <= 2) continue;
             const int padded = width - 10, room = width - 2 * margin;
             for (int r = 0; r < g->rowCount(); ++r) {
-                // A large grid's cells come from its text source, drawn in the grid's font.
+                // A large grid's cells come from its cell source, drawn in the grid's font.
                 const QTableWidgetItem* it = g->item(r, c);
-                if ((!it && !g->hasTextSource()) || g->isRowHidden(r)) continue;
-                const QString text = it ? it->text() : g->text(r, c);
+                if ((!it && !g->hasCellSource()) || g->isRowHidden(r)) continue;
+                const QString text = g->text(r, c);
                 const test::TextMeasures fm = it && it->data(Qt::FontRole).isValid() ? test::TextMeasures(it->font()) : own;
                 if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
                 // A text of several lines is drawn line under line: its widest line needs the room.
