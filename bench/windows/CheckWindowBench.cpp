@@ -22,9 +22,13 @@
 #include "core/app/PerTutti.h"
 #include "core/check/MergeRows.h"
 #include "core/check/Scoring.h"
+#include "core/engine/RunEnd.h"
 #include "core/printing/SlipPrint.h"
 #include "core/printing/Tabulato.h"
+#include "core/app/Paths.h"
 #include "core/program/Program.h"
+#include "core/shop/SwiluppoRid.h"
+#include "core/system/SystemColumnStore.h"
 #include "platform/printing/SlipPages.h"
 #include "platform/printing/cPrinterPreview.h"
 #include "ui/app/Avviso.h"
@@ -32,6 +36,8 @@
 #include "ui/check/Spoglio.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RunReporter.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/main/QMRPelvano.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/printing/frm_PrinterPreview.h"
@@ -111,11 +117,15 @@ public:
         stamps_.push_back(end_);
     }
     double Seconds() const { return end_ / 1e9; }
+    // A yield the run display makes itself, where no reporter names the run.
+    void Stamp() { displayStamps_.push_back(clock_.nsecsElapsed()); }
+    bool SawRun() const { return runEnd_ > 0; }
     double RunSeconds() const { return runEnd_ > runStart_ ? (runEnd_ - runStart_) / 1e9 : 0; }
     // The longest stretch without the queue let in, and when it began.
     std::pair<double, double> LongestStill() const {
         qint64 most = 0, at = 0;
         std::vector<qint64> s = stamps_;
+        if (!SawRun()) s.insert(s.end(), displayStamps_.begin(), displayStamps_.end());
         std::sort(s.begin(), s.end());
         for (std::size_t i = 1; i < s.size(); ++i)
             if (s[i] - s[i - 1] > most) most = s[i] - s[i - 1], at = s[i - 1];
@@ -127,7 +137,7 @@ public:
 private:
     QString run_;
     QElapsedTimer clock_;
-    std::vector<qint64> stamps_;
+    std::vector<qint64> stamps_, displayStamps_;
     qint64 runStart_ = 0, runEnd_ = 0, end_ = 0;
 };
 
@@ -339,5 +349,88 @@ void BM_ImpostaStampaPrintSlips(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImpostaStampaPrintSlips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// ---- the reduction ("Sviluppo" with a guarantee), driven from the main window --------------------
+
+// The main window after its start-up at 14 matches, the first `triples` matches triples and the others
+// "1", guarantee 13: its "Sviluppo" puts the expanded columns back (the expansion itself is measured
+// with the run display's own benchmarks) and reduces them on the run display, beside the same
+// reduction with no display.
+struct ReductionSetup {
+    QTemporaryDir dir;
+    core::Program program;
+    std::unique_ptr<ui::QMRPelvano> main;
+    core::SystemColumnStore expanded;
+    int32_t count = 0;
+
+    explicit ReductionSetup(int triples) {
+        program.ProgramFolder = dir.path().toStdString();
+        program.ShippedDataFolder = VREL_DATA;
+        (void)core::paths::EnsureProgramFolder(program.ProgramFolder, {});
+        main = std::make_unique<ui::QMRPelvano>(program);
+        main->show();
+        main->startUp();
+        auto& sys = program.system;
+        sys.MatchCount = 14;
+        for (int m = 0; m < 14; ++m) sys.Forecast[static_cast<std::size_t>(m)] = m < triples ? core::ForecastCode::Triple : core::ForecastCode::One;
+        sys.ExpansionMode = 2;
+        sys.CoveragePercent = 100;
+        sys.OptimizedReduction = 0;
+        program.flags.ForecastComplete = 1;
+        program.settings.ImmediateCalculation = 0;
+        std::size_t columns = 1;
+        for (int t = 0; t < triples; ++t) columns *= 3;
+        expanded.Redim(15, columns);
+        for (std::size_t c = 1; c <= columns; ++c) {
+            uint32_t packed = 0;
+            std::size_t v = c - 1;
+            for (int m = 14; m >= 1; --m) {
+                const bool varies = m <= triples;
+                packed |= static_cast<uint32_t>(varies ? v % 3 + 1 : 1) << (2 * (m - 1));
+                if (varies) v /= 3;
+            }
+            expanded.SetPacked(c, packed);
+        }
+        count = static_cast<int32_t>(columns);
+        program.engine.Workers.Expansion = [this] { PutBack(); };
+    }
+    void PutBack() {
+        auto& sys = program.system;
+        sys.SystemColumns = expanded;
+        sys.SystemColumnCount = sys.AcceptedColumnCount = count;
+        sys.ReducedColumnCount = 0;
+        program.flags.StopCalculation = 0;
+    }
+};
+
+void BM_ReductionFromTheMainWindow(benchmark::State& state) {
+    const bool stopped = state.range(1) != 0;
+    for (auto _ : state) {
+        ReductionSetup setup(static_cast<int>(state.range(0)));
+        auto& program = setup.program;
+        Watch watch(QStringLiteral("Riduzione"));
+        long long yields = 0;
+        // Where no reporter names the reduction, each of its yields on the run display lets the queue in.
+        program.engine.Hooks.Yield = [&watch, &yields, yield = program.engine.Hooks.Yield] {
+            ++yields;
+            watch.Stamp();
+            if (yield) yield();
+        };
+        watch.Run([&] { setup.main->menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); },
+                  stopped ? std::function<void()>([&] { setup.main->forecastWindow()->CalcSviluppo[2]->click(); }) : nullptr);
+        const auto reduced = program.system.SystemColumnCount;
+        setup.PutBack();
+        const double core = SecondsOf([&] { (void)core::SwiluppoRid::RunReduction(program, {}); });
+        Report(state, watch, core, stopped ? watch.StopSeconds() : -2);
+        state.counters["columns"] = setup.count;
+        state.counters["reduced"] = reduced;
+        state.counters["display_yields"] = static_cast<double>(yields);
+    }
+}
+BENCHMARK(BM_ReductionFromTheMainWindow)->Args({10, 0})->Args({12, 0})->Args({12, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
     void setFixedCols(int n);
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
-    // The cell's own text, or else what the text source gives for it.
+    // The cell's own text, or else what the cell source gives for it.
     QString text(int row, int col) const;
     // A text never reads cut: a column too narrow for the text it is given widens to hold it, and a
     // width set later never takes it below its texts. A column of 2 pixels or less is one the
