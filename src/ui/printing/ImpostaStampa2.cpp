@@ -1,6 +1,5 @@
 #include "ui/printing/ImpostaStampa2.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
