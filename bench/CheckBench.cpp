@@ -2,6 +2,8 @@
 // and merging half a million columns into rows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "core/check/MergeRows.h"
@@ -90,4 +92,34 @@ void BM_MergeRowsFull14(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeRowsFull14)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// "Solo Doppie" on the full 14-match system: the neighbour passes leave 1X and 2 side by side in
+// every last match, and the all-pairs passes do the rest. Reports the longest stretch between two
+// yields, which is what keeps a window still.
+void BM_MergeRowsFull14DoublesOnly(benchmark::State& state) {
+    const auto columns = Expansion(1.0, 4);
+    double longest = 0;
+    int64_t merged = 0;
+    for (auto _ : state) {
+        auto rows = columns;
+        auto last = std::chrono::steady_clock::now();
+        double gap = 0;
+        auto tick = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            gap = std::max(gap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        };
+        core::merge::MergeControl control;
+        control.yield = [&](const core::merge::MergeProgress&) { tick(); };
+        control.between = tick;
+        merged = core::merge::MergeRows(rows, 14, core::merge::JoinRule::SinglesOnly, control).RowCount;
+        longest = std::max(longest, gap);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(merged);
+    state.counters["longest_gap_s"] = longest;
+}
+BENCHMARK(BM_MergeRowsFull14DoublesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

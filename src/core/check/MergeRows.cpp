@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "core/app/Paths.h"
+#include "core/check/Scoring.h"
+#include "core/system/StoreRows.h"
 #include "core/system/SystemColumnStore.h"
 
 namespace core::merge {
@@ -19,6 +22,13 @@ constexpr Packed WithField(Packed row, int p, uint8_t code) {
 // With the flags joining, the row's flag rides in the bit above the matches: two rows of different
 // flags then differ outside every match (never one match apart) and fall under different index keys.
 constexpr int kFlagBit = 42;
+// The index of an all-pairs pass is built this many rows at a time (a few milliseconds a chunk), and
+// the home slots of the row this many rows on are fetched ahead.
+constexpr int64_t kIndexChunkRows = 1 << 14;
+constexpr int64_t kFetchAhead = 6;
+constexpr std::size_t kClearSlots = std::size_t{1} << 22;
+// Rows are packed for the merge and written back this many at a time.
+constexpr std::size_t kLoadChunkRows = std::size_t{1} << 16;
 // Absorbed rows are marked by cell 1 = 0, as in the shared table.
 constexpr bool Removed(Packed row) { return (row & 7) == 0; }
 
@@ -30,21 +40,21 @@ constexpr Packed DiffBits(Packed a, Packed b, Packed low) {
 
 class Merger {
 public:
+    // The rows to merge in place: `rows` holds them, and holds the outcome.
     Merger(std::vector<MergedRow>& rows, int n, JoinRule rule, const MergeControl& control, FlagRule flags)
         : rows_(rows), n_(n), rule_(rule), control_(control), flags_(flags == FlagRule::JoinEqualOnly) {
-        for (int p = 0; p < n_; ++p) low_ |= Packed{1} << (3 * p);
-        packed_.resize(rows.size() + 1);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            Packed v = 0;
-            for (int p = 0; p < n_; ++p) v |= static_cast<Packed>(rows[r][static_cast<std::size_t>(p)] & 7) << (3 * p);
-            if (flags_ && rows[r][14] != 0) v |= Packed{1} << kFlagBit;
-            packed_[r + 1] = v;
-        }
         count_ = static_cast<int64_t>(rows.size());
+    }
+    // The system's columns 1 to `count`, merged into `rows` (empty when cancelled).
+    Merger(const SystemColumnStore& columns, int64_t count, std::vector<MergedRow>& rows, int n, JoinRule rule, const MergeControl& control)
+        : rows_(rows), n_(n), rule_(rule), control_(control), flags_(false), columns_(&columns) {
+        count_ = std::clamp<int64_t>(count, 0, static_cast<int64_t>(columns.Count()));
+        rows_.clear();
     }
 
     MergeResult Run() {
         MergeResult result;
+        if (!Load()) return Finish(result, true);
         // Neighbour passes while a compaction moves a row, then all-pairs passes likewise.
         for (int phase = 0; phase < 2; ++phase) {
             for (;;) {
@@ -58,18 +68,69 @@ public:
     }
 
 private:
-    MergeResult Finish(MergeResult result, bool cancelled) {
-        for (std::size_t r = 0; r < rows_.size(); ++r) {
-            for (int p = 0; p < n_; ++p) rows_[r][static_cast<std::size_t>(p)] = Field(packed_[r + 1], p);
-            if (flags_) rows_[r][14] = static_cast<uint8_t>((packed_[r + 1] >> kFlagBit) & 1);
+    // The rows packed, a chunk at a time with the window's turn between the chunks: a full 14-match
+    // system is millions of rows. False when a stop was seen there, before any row changed.
+    bool Load() {
+        for (int p = 0; p < n_; ++p) low_ |= Packed{1} << (3 * p);
+        const auto rows = static_cast<std::size_t>(count_);
+        // Written a chunk at a time below: not cleared first.
+        packed_ = std::make_unique_for_overwrite<Packed[]>(rows + 1);
+        packed_[0] = 0;
+        for (std::size_t from = 0; from < rows; from += kLoadChunkRows) {
+            if (from > 0 && !Between()) return false;
+            const std::size_t to = std::min(rows, from + kLoadChunkRows);
+            if (columns_) {
+                Spoglio::PackColumnsInto(*columns_, from + 1, to - from, n_, packed_.get() + from + 1);
+                continue;
+            }
+            for (std::size_t r = from; r < to; ++r) {
+                Packed v = 0;
+                for (int p = 0; p < n_; ++p) v |= static_cast<Packed>(rows_[r][static_cast<std::size_t>(p)] & 7) << (3 * p);
+                if (flags_ && rows_[r][14] != 0) v |= Packed{1} << kFlagBit;
+                packed_[r + 1] = v;
+            }
         }
-        if (!cancelled) rows_.resize(static_cast<std::size_t>(count_));
+        return true;
+    }
+
+    // The first `rows` rows of the table back into their cells, the window's turn between the chunks.
+    void Unload(std::size_t rows) {
+        for (std::size_t from = 0; from < rows; from += kLoadChunkRows) {
+            if (from > 0 && control_.between) control_.between();
+            for (std::size_t r = from, to = std::min(rows, from + kLoadChunkRows); r < to; ++r) {
+                for (int p = 0; p < n_; ++p) rows_[r][static_cast<std::size_t>(p)] = Field(packed_[r + 1], p);
+                if (flags_) rows_[r][14] = static_cast<uint8_t>((packed_[r + 1] >> kFlagBit) & 1);
+            }
+        }
+    }
+
+    MergeResult Finish(MergeResult result, bool cancelled) {
         result.RowCount = count_;
         result.Passes = pass_;
         result.Cancelled = cancelled;
+        if (columns_) {
+            // Merged from the columns: the merged rows, or none at all after a cancel.
+            if (!cancelled) {
+                rows_.assign(static_cast<std::size_t>(count_), MergedRow{});
+                Unload(static_cast<std::size_t>(count_));
+            }
+            return result;
+        }
+        // A cancel leaves the whole table in mid-pass; a completed merge, exactly the merged rows.
+        if (cancelled) {
+            Unload(rows_.size());
+        } else {
+            Unload(static_cast<std::size_t>(count_));
+            rows_.resize(static_cast<std::size_t>(count_));
+        }
         return result;
     }
 
+    // Between two chunks of a phase that has no progress point of its own.
+    bool Between() {
+        if (control_.between) control_.between();
+        return !(control_.stop && control_.stop->load(std::memory_order_relaxed));
+    }
     bool Yield(const MergeProgress& progress) {
         if (control_.yield) control_.yield(progress);
         return !(control_.stop && control_.stop->load(std::memory_order_relaxed));
@@ -84,6 +145,9 @@ private:
         progress_ = 0;
         return Yield({pass_, row, count_ + 2});
     }
+
+    // Whether a cell of the earlier row can absorb any sign at all under the rule.
+    bool MayGrow(uint8_t code) const { return IsSingle(code) || (rule_ == JoinRule::DoublesAndTriples && code != 7); }
 
     uint8_t Join(Packed a, Packed b, int& at) const {
         if (((a ^ b) >> kFlagBit) & 1) return 0;
@@ -113,31 +177,73 @@ private:
 
     // ---- the index of rows with one match masked --------------------------------------------
     // Entry e stands for row e / n + 1 with match e % n masked; the entries of one key are chained
-    // in rising row order. The table holds the first entry of each key (plus one; 0 is empty).
+    // in rising row order. A slot of the table holds the first entry of a key (plus one; 0 is
+    // empty) in its low bits and, in the bits the entries leave free, a few bits of the key's hash,
+    // so that a probe past another key's slot rarely has to read that key's row. At a full 14-match
+    // system the index holds some 45 million entries, whose memory is what the build costs: the
+    // table is sized to the entries and built in chunks of rows, with the window's turn between them.
     Packed KeyOf(Packed row, int p) const { return (row & ~(Packed{7} << (3 * p))) | (static_cast<Packed>(p) << 58); }
-    std::size_t SlotOf(Packed key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    static uint64_t HashOf(Packed key) { return key * 0x9E3779B97F4A7C15ull; }
+    std::size_t HomeOf(uint64_t hash) const { return static_cast<std::size_t>(hash >> (64 - bits_)); }
+    uint32_t TagOf(uint64_t hash) const { return tagBits_ ? static_cast<uint32_t>((hash << bits_) >> (64 - tagBits_)) << entryBits_ : 0; }
 
-    void BuildIndex(int64_t last) {
+    // The slot of `key`'s chain, or the empty slot where it would go.
+    std::size_t SlotOf(Packed key) const {
+        const uint64_t hash = HashOf(key);
+        const uint32_t tag = TagOf(hash);
+        const std::size_t mask = (std::size_t{1} << bits_) - 1;
+        std::size_t s = HomeOf(hash);
+        for (uint32_t v; (v = table_[s]) != 0; s = (s + 1) & mask)
+            if ((v & ~entryMask_) == tag && EntryKey((v & entryMask_) - 1) == key) break;
+        return s;
+    }
+    uint32_t HeadOf(Packed key) const { return table_[SlotOf(key)] & entryMask_; }
+
+    // False when a stop was seen between two chunks: the rows are still as the pass found them.
+    bool BuildIndex(int64_t last) {
         const std::size_t entries = static_cast<std::size_t>(last) * static_cast<std::size_t>(n_);
-        std::size_t size = 16;
-        int bits = 4;
-        while (size < entries * 2) size <<= 1, ++bits;
-        shift_ = 64 - bits;
-        table_.assign(size, 0);
-        next_.assign(entries, 0);
-        base_.assign(packed_.begin(), packed_.begin() + static_cast<std::ptrdiff_t>(last + 1));
-        // Rows from the last to the first, each put at the head of its chain: chains rise.
-        for (int64_t r = last; r >= 1; --r) {
-            const Packed row = base_[static_cast<std::size_t>(r)];
-            for (int p = 0; p < n_; ++p) {
-                const uint32_t e = static_cast<uint32_t>((r - 1) * n_ + p);
-                const Packed key = KeyOf(row, p);
-                std::size_t s = SlotOf(key);
-                while (table_[s] != 0 && EntryKey(table_[s] - 1) != key) s = (s + 1) & (size - 1);
-                next_[e] = table_[s];
-                table_[s] = e + 1;
-            }
+        // Linear probing wants a table at most two thirds full.
+        bits_ = 4;
+        while ((std::size_t{1} << bits_) * 2 < entries * 3) ++bits_;
+        entryBits_ = std::bit_width(entries);
+        entryMask_ = entryBits_ >= 32 ? ~uint32_t{0} : (uint32_t{1} << entryBits_) - 1;
+        tagBits_ = std::clamp(32 - entryBits_, 0, 64 - bits_);
+        const std::size_t size = std::size_t{1} << bits_;
+        // Every entry's link is written as it is put: only the table is cleared, a part at a time.
+        if (size > tableCapacity_) {
+            table_ = std::make_unique_for_overwrite<uint32_t[]>(size);
+            tableCapacity_ = size;
         }
+        if (entries > nextCapacity_) {
+            next_ = std::make_unique_for_overwrite<uint32_t[]>(entries);
+            nextCapacity_ = entries;
+        }
+        for (std::size_t from = 0; from < size; from += kClearSlots) {
+            std::fill_n(table_.get() + from, std::min(kClearSlots, size - from), 0u);
+            if (!Between()) return false;
+        }
+        base_.assign(packed_.get(), packed_.get() + last + 1);
+        // Rows from the last to the first, each entry put at the head of its chain: chains rise. The
+        // home slots of a row a few rows ahead are fetched while this one is put.
+        for (int64_t high = last; high >= 1; high -= kIndexChunkRows) {
+            const int64_t low = std::max<int64_t>(1, high - kIndexChunkRows + 1);
+            for (int64_t r = high; r >= low; --r) {
+                if (r > kFetchAhead) {
+                    const Packed ahead = base_[static_cast<std::size_t>(r - kFetchAhead)];
+                    for (int p = 0; p < n_; ++p) __builtin_prefetch(&table_[HomeOf(HashOf(KeyOf(ahead, p)))], 1);
+                }
+                const Packed row = base_[static_cast<std::size_t>(r)];
+                for (int p = 0; p < n_; ++p) {
+                    const Packed key = KeyOf(row, p);
+                    const std::size_t s = SlotOf(key);
+                    const auto e = static_cast<uint32_t>((r - 1) * n_ + p);
+                    next_[e] = table_[s] & entryMask_;
+                    table_[s] = TagOf(HashOf(key)) | (e + 1);
+                }
+            }
+            if (!Between()) return false;
+        }
+        return true;
     }
     Packed EntryKey(uint32_t e) const {
         const int64_t row = e / static_cast<uint32_t>(n_) + 1;
@@ -146,13 +252,7 @@ private:
 
     // The first row after `after` that differs from `current` at match p + 1 only and joins it.
     int64_t FirstPartner(Packed current, int p, int64_t after) const {
-        const Packed key = KeyOf(current, p);
-        std::size_t s = SlotOf(key);
-        while (table_[s] != 0) {
-            if (EntryKey(table_[s] - 1) == key) break;
-            s = (s + 1) & (table_.size() - 1);
-        }
-        for (uint32_t e1 = table_[s]; e1 != 0; e1 = next_[e1 - 1]) {
+        for (uint32_t e1 = HeadOf(KeyOf(current, p)); e1 != 0; e1 = next_[e1 - 1]) {
             const int64_t m = (e1 - 1) / static_cast<uint32_t>(n_) + 1;
             if (m <= after) continue;
             if (Removed(packed_[static_cast<std::size_t>(m)])) continue;
@@ -166,7 +266,7 @@ private:
 
     bool AllPairsPass() {
         const int64_t last = count_;
-        if (last >= 2) BuildIndex(last);
+        if (last >= 2 && !BuildIndex(last)) return false;
         for (int64_t k = 1; k < last; ++k) {
             while (Removed(packed_[static_cast<std::size_t>(k)])) {
                 if (++k >= last) return true;
@@ -178,7 +278,16 @@ private:
             for (;;) {
                 int64_t best = 0;
                 int bestAt = 0;
+                // A match whose sign joins nothing (a triple; a double where only singles grow) has
+                // no partner to look up; the others' slots are fetched before the first is read.
+                uint32_t open = 0;
                 for (int p = 0; p < n_; ++p) {
+                    if (!MayGrow(Field(current, p))) continue;
+                    open |= 1u << p;
+                    __builtin_prefetch(&table_[HomeOf(HashOf(KeyOf(current, p)))]);
+                }
+                for (; open; open &= open - 1) {
+                    const int p = std::countr_zero(open);
                     const int64_t m = FirstPartner(current, p, after);
                     if (m && (!best || m < best)) best = m, bestAt = p;
                 }
@@ -218,15 +327,18 @@ private:
     const JoinRule rule_;
     const MergeControl& control_;
     const bool flags_;
+    const SystemColumnStore* columns_ = nullptr;  // merging the system's columns rather than given rows
     Packed low_ = 0;
-    std::vector<Packed> packed_;  // index 0 unused
+    std::unique_ptr<Packed[]> packed_;  // index 0 unused
     int64_t count_ = 0;
     int pass_ = 0;
     int progress_ = 0;
     std::vector<Packed> base_;  // the rows as the all-pairs pass found them
-    std::vector<uint32_t> table_;
-    std::vector<uint32_t> next_;
-    int shift_ = 60;
+    std::unique_ptr<uint32_t[]> table_;
+    std::unique_ptr<uint32_t[]> next_;
+    std::size_t tableCapacity_ = 0, nextCapacity_ = 0;
+    int bits_ = 4, entryBits_ = 0, tagBits_ = 0;
+    uint32_t entryMask_ = 0;
 };
 
 }  // namespace
@@ -244,14 +356,17 @@ MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rul
 }
 
 std::vector<MergedRow> RowsFromColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount) {
-    const auto count = static_cast<std::size_t>(std::clamp<int64_t>(columnCount, 0, static_cast<int64_t>(columns.Count())));
-    std::vector<MergedRow> rows(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
-    const int n = std::min({matchCount, columns.Rows(), paths::kMaxMatchCount});
-    for (std::size_t c = 0; c < count; ++c) {
-        const uint32_t packed = columns.Packed(c + 1);
-        for (int m = 0; m < n; ++m) rows[c][static_cast<std::size_t>(m)] = SystemColumnStore::UnpackSign(packed, m + 1);
-    }
+    auto rows = PerTutti::RowsOfColumns(columns, columnCount, std::min({matchCount, columns.Rows(), paths::kMaxMatchCount}));
+    rows.resize(static_cast<std::size_t>(std::max<int64_t>(columnCount, 0)));
     return rows;
+}
+
+MergedColumns MergeColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount, JoinRule rule, const MergeControl& control) {
+    MergedColumns out;
+    const int n = std::clamp(std::min(matchCount, columns.Rows()), 1, paths::kMaxMatchCount);
+    Merger merger(columns, columnCount, out.Rows, n, rule, control);
+    out.Result = merger.Run();
+    return out;
 }
 
 std::vector<MergedRow> RowsOfTable(const std::vector<uint8_t>& table, int64_t rowCount) {

@@ -55,6 +55,11 @@ struct MergeControl {
     std::function<void(const MergeProgress&)> yield;
     // Tested right after every yield: the merge returns at once, leaving the rows in mid-pass.
     const std::atomic<bool>* stop = nullptr;
+    // Called between the chunks of the work that has no progress point (the packing of the rows before
+    // the first pass, the index an all-pairs pass builds before its first row, the rows written back
+    // at the end): a window lets its queue in there, and `stop` is tested after it as after a yield
+    // (but for the writing back, which always ends).
+    std::function<void()> between = {};
 };
 
 struct [[nodiscard]] MergeResult {
@@ -71,6 +76,17 @@ MergeResult MergeRows(std::vector<MergedRow>& rows, int matchCount, JoinRule rul
 
 // The rows the merge starts from: column c of the store becomes row c, cells 1 to `matchCount`.
 std::vector<MergedRow> RowsFromColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount);
+
+// The merge of the system's columns 1 to `columnCount` (bounded by the store): the rows MergeRows
+// leaves of RowsFromColumns, packed straight from the store and written out only once merged. The
+// columns are read and the rows written a chunk at a time with `between` called between the chunks;
+// a stop there or at a yield leaves no rows.
+struct [[nodiscard]] MergedColumns {
+    MergeResult Result;
+    std::vector<MergedRow> Rows;
+};
+MergedColumns MergeColumns(const SystemColumnStore& columns, int64_t columnCount, int matchCount, JoinRule rule,
+                           const MergeControl& control = {});
 
 // The merged-rows table of the current system (CurrentSystem::MergedRows) holds rows 0 to n of 15
 // cells each, row r at bytes 15r to 15r + 14; row 0 is never used.

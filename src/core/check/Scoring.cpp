@@ -5,6 +5,7 @@
 
 #include "core/app/Paths.h"
 #include "core/check/WinningColumn.h"
+#include "core/system/SystemColumnStore.h"
 
 namespace core::Spoglio {
 namespace {
@@ -43,6 +44,33 @@ PackedColumn PackColumn(std::span<const uint8_t> signs, int matchCount) {
     PackedColumn packed = 0;
     const int n = std::min<int>(Clamp(matchCount), static_cast<int>(signs.size()));
     for (int m = 0; m < n; ++m) packed |= static_cast<PackedColumn>(signs[static_cast<std::size_t>(m)] & 7) << (3 * m);
+    return packed;
+}
+
+namespace {
+// The four matches of a byte of a store's packed column (two bits a match), packed three bits a match.
+constexpr std::array<uint16_t, 256> kByteColumn = [] {
+    std::array<uint16_t, 256> table{};
+    for (uint32_t b = 0; b < 256; ++b)
+        for (int m = 1; m <= 4; ++m) table[b] = static_cast<uint16_t>(table[b] | SystemColumnStore::UnpackSign(b, m) << (3 * (m - 1)));
+    return table;
+}();
+}  // namespace
+
+void PackColumnsInto(const SystemColumnStore& columns, std::size_t first, std::size_t count, int matchCount, PackedColumn* out) {
+    const uint32_t mask = (uint32_t{1} << (2 * Clamp(matchCount))) - 1;
+    const auto blocks = columns.Blocks();
+    for (std::size_t c = first - 1, end = first - 1 + count; c < end; ++c) {
+        const uint32_t v = blocks[c >> SystemColumnStore::kBlockShift][c & (SystemColumnStore::kBlockColumns - 1)] & mask;
+        *out++ = static_cast<PackedColumn>(kByteColumn[v & 0xFF]) | static_cast<PackedColumn>(kByteColumn[(v >> 8) & 0xFF]) << 12 |
+                 static_cast<PackedColumn>(kByteColumn[(v >> 16) & 0xFF]) << 24 | static_cast<PackedColumn>(kByteColumn[v >> 24]) << 36;
+    }
+}
+
+std::vector<PackedColumn> PackColumns(const SystemColumnStore& columns, int64_t count, int matchCount) {
+    const auto n = static_cast<std::size_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(columns.LastColumn())));
+    std::vector<PackedColumn> packed(n);
+    if (n > 0) PackColumnsInto(columns, 1, n, matchCount, packed.data());
     return packed;
 }
 

@@ -14,6 +14,10 @@
 
 #include "core/app/PerTutti.h"
 
+namespace core {
+class SystemColumnStore;
+}
+
 namespace core::Spoglio {
 
 using PackedColumn = uint64_t;
@@ -22,6 +26,11 @@ using MergedRow = PerTutti::StoreRow;
 
 // The first `matchCount` SignBits of a column, packed.
 PackedColumn PackColumn(std::span<const uint8_t> signs, int matchCount);
+// Columns 1 to `count` of the system's store, each as PackColumn packs its signs: a few table reads a
+// column, for the millions of a full 14-match system.
+std::vector<PackedColumn> PackColumns(const SystemColumnStore& columns, int64_t count, int matchCount);
+// Columns first to first + count - 1 (1-based, within the store) packed likewise into `out`.
+void PackColumnsInto(const SystemColumnStore& columns, std::size_t first, std::size_t count, int matchCount, PackedColumn* out);
 // The SignBits value of match m (1-based) of a packed column.
 constexpr uint8_t SignAt(PackedColumn column, int match) { return static_cast<uint8_t>((column >> (3 * (match - 1))) & 7); }
 

@@ -208,16 +208,19 @@ int SlipRowReader::ReadSlip(int64_t slipNumber, StampaSingola2::SlipRowMatrix& r
 RowsResult MergeColumnsForSlips(Program& program, const merge::MergeControl& control) {
     auto& sys = program.system;
     RowsResult result;
-    auto rows = PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount);
-    if (program.settings.CouplingMode != 1) {
+    std::vector<PerTutti::StoreRow> rows;
+    if (program.settings.CouplingMode == 1) {
+        rows = PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount);
+    } else {
         const auto rule = program.settings.CouplingMode == 2 ? merge::JoinRule::SinglesOnly : merge::JoinRule::DoublesAndTriples;
-        const auto merged = merge::MergeRows(rows, sys.MatchCount, rule, control);
-        if (merged.Cancelled) {
+        auto merged = merge::MergeColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount, rule, control);
+        if (merged.Result.Cancelled) {
             // The row file keeps its earlier rows, so no count may claim the cancelled ones.
             sys.MergedRowCount = sys.StoredMergedRowCount = 0;
             result.Cancelled = true;
             return result;
         }
+        rows = std::move(merged.Rows);
     }
     if (!PerTutti::SaveSystemColumns15(PerTutti::StoreFile(program.ProgramFolder, sys.SystemName), rows, true)) {
         sys.MergedRowCount = sys.StoredMergedRowCount = 0;

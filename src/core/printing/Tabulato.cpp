@@ -346,18 +346,11 @@ void PrintHeader(ReportState& s, const ListingHeaderInput& in) {
 
 namespace {
 
-MergeForPrintResult MergeRowsForPrint(const Program& program, std::vector<PerTutti::StoreRow> rows, const MergeYield& yield,
+MergeForPrintResult MergeRowsForPrint(const Program& program, std::vector<PerTutti::StoreRow> rows, const merge::MergeControl& control,
                                       merge::FlagRule flags) {
     MergeForPrintResult result;
     result.Rows = std::move(rows);
     if (program.settings.CouplingMode == 1) return result;
-    std::atomic<bool> stop{false};
-    merge::MergeControl control;
-    control.stop = &stop;
-    if (yield)
-        control.yield = [&](const merge::MergeProgress& p) {
-            if (!yield(p.Pass, p.Value, p.Maximum)) stop = true;
-        };
     const auto rule = program.settings.CouplingMode == 2 ? merge::JoinRule::SinglesOnly : merge::JoinRule::DoublesAndTriples;
     const auto merged = merge::MergeRows(result.Rows, program.system.MatchCount, rule, control, flags);
     result.Passes = merged.Passes;
@@ -370,14 +363,16 @@ MergeForPrintResult MergeRowsForPrint(const Program& program, std::vector<PerTut
 
 }  // namespace
 
-MergeForPrintResult MergeForPrint(const Program& program, const MergeYield& yield) {
+MergeForPrintResult MergeForPrint(const Program& program, const merge::MergeControl& control) {
     const auto& sys = program.system;
-    return MergeRowsForPrint(program, PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount), yield,
-                             merge::FlagRule::StaysInPlace);
+    if (program.settings.CouplingMode == 1) return {PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount), false, 0};
+    const auto rule = program.settings.CouplingMode == 2 ? merge::JoinRule::SinglesOnly : merge::JoinRule::DoublesAndTriples;
+    auto merged = merge::MergeColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount, rule, control);
+    return {std::move(merged.Rows), merged.Result.Cancelled, merged.Result.Passes};
 }
 
-MergeForPrintResult MergeForPrintAlt(const Program& program, std::vector<PerTutti::StoreRow> rows, const MergeYield& yield) {
-    return MergeRowsForPrint(program, std::move(rows), yield, merge::FlagRule::JoinEqualOnly);
+MergeForPrintResult MergeForPrintAlt(const Program& program, std::vector<PerTutti::StoreRow> rows, const merge::MergeControl& control) {
+    return MergeRowsForPrint(program, std::move(rows), control, merge::FlagRule::JoinEqualOnly);
 }
 
 }  // namespace core::StampaTabulato

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/PerTutti.h"
+#include "core/check/MergeRows.h"
 
 namespace core {
 struct Program;
@@ -161,14 +162,13 @@ struct [[nodiscard]] MergeForPrintResult {
     bool Suspended = false;
     int Passes = 0;
 };
-// `MergeForPrint`: the system's columns merged into rows by its CouplingMode ("No" copies them).
-// `yield` runs at each pass start and every 26 rows with the pass number, the value and maximum of
-// the progress bar; it returns false to suspend. A suspended merge returns no rows.
-using MergeYield = std::function<bool(int pass, int64_t value, int64_t maximum)>;
-MergeForPrintResult MergeForPrint(const Program& program, const MergeYield& yield = {});
+// `MergeForPrint`: the system's columns merged into rows by its CouplingMode ("No" copies them), with
+// the merge's progress points and stop (a pass start and every 26 rows, the "Sospendi" seen there). A
+// suspended merge returns no rows.
+MergeForPrintResult MergeForPrint(const Program& program, const merge::MergeControl& control = {});
 // `MergeForPrintAlt`: rows that carry their "il 9" marks (cell 15) merged likewise, joining only
 // rows of equal marks; every kept row keeps its own mark.
-MergeForPrintResult MergeForPrintAlt(const Program& program, std::vector<PerTutti::StoreRow> rows, const MergeYield& yield = {});
+MergeForPrintResult MergeForPrintAlt(const Program& program, std::vector<PerTutti::StoreRow> rows, const merge::MergeControl& control = {});
 
 }  // namespace StampaTabulato
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/ReportedMerge.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -34,6 +37,7 @@ ColonneAVideo::ColonneAVideo(core::Program& program, QWidget* parent) : QDialog(
     MSFleColFiltro = new Grid(this);
     MSFleColFiltro->setObjectName("MSFleColFiltro");
     MSFleColFiltro->setShape(5, 1, 1, 1);
+    MSFleColFiltro->setCellSource({[this](int row, int col) { return CellText(row, col); }, {}, Qt::AlignLeft | Qt::AlignVCenter});
     root->addWidget(MSFleColFiltro, 1);
     auto* bar = new QHBoxLayout;
     for (int i = 1; i <= 2; ++i) {
@@ -158,24 +162,25 @@ void ColonneAVideo::Process() {
 void ColonneAVideo::MergeColumnsIntoRows() {
     auto& sys = program_.system;
     const auto& store = sys.SystemColumns;
-    auto rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
+    RunReporter reporter(QStringLiteral("ColonneAVideo.MergeColumnsIntoRows"), [this] { return suspend_.load(); });
+    std::vector<core::PerTutti::StoreRow> rows;
     ProcessingState = 1;
     suspend_ = false;
     sys.MergedRowCount = sys.SystemColumnCount;
     if (program_.settings.CouplingMode == 1) {
+        rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
         sys.StoredMergedRowCount = sys.SystemColumnCount;
     } else {
         const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
-        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule,
-                                                   {[this](const core::merge::MergeProgress& p) {
-                                                        if (p.Value == 1) Label2->setText(QString::fromStdString(core::text::Str(static_cast<long long>(p.Pass))));
-                                                        ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(p.Maximum, INT32_MAX)));
-                                                        ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
-                                                        QCoreApplication::processEvents();
-                                                    },
-                                                    &suspend_});
-        if (result.Cancelled) return;  // the grid and the stored rows stay as they were
-        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(result.RowCount);
+        const ReportedMerge shown(reporter, [this](const core::merge::MergeProgress& p) {
+            Label2->setText(QString::fromStdString(core::text::Str(static_cast<long long>(p.Pass))));
+            ProgrBar->setRange(1, static_cast<int>(std::clamp<int64_t>(p.Maximum, 1, INT32_MAX)));
+            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
+        });
+        auto merged = core::merge::MergeColumns(store, sys.SystemColumnCount, sys.MatchCount, rule, shown.Control());
+        if (merged.Result.Cancelled) return;  // the grid and the stored rows stay as they were
+        sys.MergedRowCount = sys.StoredMergedRowCount = static_cast<int32_t>(merged.Result.RowCount);
+        rows = std::move(merged.Rows);
     }
     rows_ = std::move(rows);
     core::merge::StoreRowsInTable(sys.MergedRows, rows_);
@@ -184,19 +189,25 @@ void ColonneAVideo::MergeColumnsIntoRows() {
 
 void ColonneAVideo::FillColumnGrid() {
     const int64_t n = std::min<int64_t>(program_.system.MergedRowCount, static_cast<int64_t>(rows_.size()));
-    const std::span<const core::PerTutti::StoreRow> rows(rows_.data(), static_cast<std::size_t>(std::max<int64_t>(n, 0)));
+    shownRows_ = static_cast<std::size_t>(std::max<int64_t>(n, 0));
     const int64_t blocks = core::ColonneAVideo::BlockCount(n);
     // Ten sign texts of four characters side by side.
     const int blockWidth = std::max(Px(4200), MSFleColFiltro->fontMetrics().horizontalAdvance(QString(40, '0')) + 8);
-    Grid::BulkUpdate hold(*MSFleColFiltro);
+    // A system of hundreds of thousands of rows: every block column takes the block width at once (the
+    // header's default, which the hidden first column is given back after), and its cells are written
+    // when they come into sight.
+    const int hidden = MSFleColFiltro->columnWidth(0);
+    MSFleColFiltro->horizontalHeader()->setDefaultSectionSize(blockWidth);
     MSFleColFiltro->setColumnCount(static_cast<int>(blocks + 1));
-    for (int64_t b = 1; b <= blocks; ++b) {
-        const int col = static_cast<int>(b);
-        MSFleColFiltro->setColumnWidth(col, blockWidth);
-        MSFleColFiltro->setColAlignment(col, Qt::AlignLeft | Qt::AlignVCenter);
-        const auto cells = core::ColonneAVideo::BlockCells(rows, b, program_.system.MatchCount);
-        for (int r = 0; r < 5; ++r) MSFleColFiltro->setText(r, col, QString::fromStdString(cells[static_cast<std::size_t>(r)]));
-    }
+    MSFleColFiltro->setColumnWidth(0, hidden);
+    MSFleColFiltro->viewport()->update();
+}
+
+QString ColonneAVideo::CellText(int row, int col) const {
+    if (col < 1 || row < 0 || row > 4) return {};
+    const std::span<const core::PerTutti::StoreRow> rows(rows_.data(), std::min(shownRows_, rows_.size()));
+    const auto cells = core::ColonneAVideo::BlockCells(rows, col, program_.system.MatchCount);
+    return QString::fromStdString(cells[static_cast<std::size_t>(row)]);
 }
 
 void ColonneAVideo::reject() { close(); }

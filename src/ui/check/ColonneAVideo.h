@@ -44,9 +44,12 @@ protected:
 private:
     void Process();
     void ShowProgress(bool visible);
+    // The text of a cell of the grid: the block's header or lines of the shown rows.
+    QString CellText(int row, int col) const;
 
     core::Program& program_;
     std::vector<core::PerTutti::StoreRow> rows_;
+    std::size_t shownRows_ = 0;  // the first rows of rows_ the grid shows
     std::atomic<bool> suspend_{false};
 };
 

@@ -37,6 +37,8 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/ReportedMerge.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 
 namespace ui {
@@ -350,6 +352,14 @@ void Spoglio::FitCountColumn() {
     const int needed = MSFlQuanti->fontMetrics().horizontalAdvance(widest) + 12;
     MSFlQuanti->setColumnWidth(1, std::max(MSFlQuanti->columnWidth(1), needed));
     MSFlQuanti->setFixedWidth(MSFlQuanti->columnWidth(0) + MSFlQuanti->columnWidth(1) + 2 * MSFlQuanti->frameWidth());
+    // The points grids likewise hold the number of the last slip at the head of their columns.
+    const QString lastSlip = QString::number(core::Spoglio::SlipOf(most, ColumnsPerSlip(program_)));
+    for (int p = 1; p <= 12; ++p) {
+        Grid* g = MSFleColFiltro[static_cast<std::size_t>(p)];
+        const int slipWidth = g->widthToShow(lastSlip);
+        if (slipWidth <= g->columnWidth(0)) continue;
+        for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, slipWidth);
+    }
 }
 
 void Spoglio::ColourGrids() {
@@ -376,7 +386,8 @@ void Spoglio::ColourGrids() {
     }
     for (int p = 1; p <= 12; ++p) {
         auto* g = MSFleColFiltro[static_cast<std::size_t>(p)];
-        for (int c = 0; c < g->columnCount(); ++c) g->setColAlignment(c, Qt::AlignCenter);
+        g->setCellSource({[this, p](int row, int col) { return ListedText(p, row, col); },
+                          [this, p](int row, int col) { return ListedColour(p, row, col); }, Qt::AlignCenter});
         for (int r = 0; r <= kMatchRows; ++r) g->setRowHeightTwips(r, p <= 6 ? kShortRowTwips : kTallRowTwips);
     }
 }
@@ -434,13 +445,8 @@ void Spoglio::FinishBusy() {
 void Spoglio::ResetCheck() {
     for (int r = 0; r <= 14; ++r) MSFlQuanti->setText(r, 1, {});
     for (int p = 1; p <= 12; ++p) {
-        auto* g = MSFleColFiltro[static_cast<std::size_t>(p)];
-        Grid::BulkUpdate hold(*g);
-        for (int c = 0; c < GridEntryCounts[static_cast<std::size_t>(p)] && c < g->columnCount(); ++c)
-            for (int r = 0; r <= kMatchRows; ++r) {
-                g->setText(r, c, {});
-                if (r > 0) g->setBackColour(r, c, 0);
-            }
+        listed_[static_cast<std::size_t>(p)].clear();
+        MSFleColFiltro[static_cast<std::size_t>(p)]->viewport()->update();
     }
     GridEntryCounts.fill(0);
     LastResult = {};
@@ -459,13 +465,9 @@ void Spoglio::ShowCounts(const core::Spoglio::CheckResult& result) {
     }
 }
 
-// The counts grow on screen at every yield, and the stop button is heard there.
-core::Spoglio::CheckControl Spoglio::CheckYields() {
-    return {[this](const core::Spoglio::CheckResult& partial) {
-                ShowCounts(partial);
-                QCoreApplication::processEvents();
-            },
-            &stopCheck_};
+// The core yields every 301 columns; the counts grow on screen and the stop button is heard by time.
+core::Spoglio::CheckControl Spoglio::CheckYields(RunReporter& reporter) {
+    return {[this, &reporter](const core::Spoglio::CheckResult& partial) { reporter.Report([&] { ShowCounts(partial); }); }, &stopCheck_};
 }
 
 void Spoglio::CheckColumns() {
@@ -473,13 +475,11 @@ void Spoglio::CheckColumns() {
     clearedDuringRun_ = false;
     stopCheck_ = false;
     CheckRunning = 1;
+    RunReporter reporter(QStringLiteral("Spoglio.CheckColumns"), [this] { return stopCheck_.load(); });
     const auto& sys = program_.system;
-    std::vector<core::Spoglio::PackedColumn> packed;
-    const int64_t count = std::min<int64_t>(sys.SystemColumnCount, static_cast<int64_t>(sys.SystemColumns.LastColumn()));
-    packed.reserve(static_cast<std::size_t>(std::max<int64_t>(count, 0)));
-    for (int64_t c = 1; c <= count; ++c) packed.push_back(core::Spoglio::PackColumn(sys.SystemColumns.Column(static_cast<std::size_t>(c)), sys.MatchCount));
+    const auto packed = core::Spoglio::PackColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount);
     const auto result = core::Spoglio::CheckColumns(packed, program_.check.WinningColumn, sys.MatchCount, ColumnsPerSlip(program_),
-CheckYields());
+                                                    CheckYields(reporter));
     if (clearedDuringRun_) return;  // a changed winning sign stopped the run and cleared it
     LastResult = result;
     ShowCounts(result);
@@ -488,20 +488,33 @@ CheckYields());
 
 void Spoglio::ListEntries(const core::Spoglio::CheckResult& result, const std::function<Cell(int32_t number, int match)>& cellOf) {
     for (int p = 1; p <= 12; ++p) {
-        auto* g = MSFleColFiltro[static_cast<std::size_t>(p)];
-        Grid::BulkUpdate hold(*g);
         const auto& list = result.Listed[static_cast<std::size_t>(p)];
+        auto& entries = listed_[static_cast<std::size_t>(p)];
+        entries.assign(list.size(), {});
         for (std::size_t e = 0; e < list.size(); ++e) {
-            const int col = static_cast<int>(e);
-            g->setText(0, col, QString::number(list[e].Slip));
+            entries[e].slip = list[e].Slip;
             for (int m = 1; m <= kMatchRows; ++m) {
                 const Cell cell = cellOf(list[e].Number, m);
-                g->setText(m, col, cell.text);
-                if (cell.wrong) g->setBackColour(m, col, kWrongSign);
+                entries[e].texts[static_cast<std::size_t>(m - 1)] = cell.text;
+                if (cell.wrong) entries[e].wrong = static_cast<uint16_t>(entries[e].wrong | 1u << (m - 1));
             }
         }
         GridEntryCounts[static_cast<std::size_t>(p)] = static_cast<int32_t>(list.size());
+        MSFleColFiltro[static_cast<std::size_t>(p)]->viewport()->update();
     }
+}
+
+QString Spoglio::ListedText(int points, int row, int col) const {
+    const auto& entries = listed_[static_cast<std::size_t>(points)];
+    if (col < 0 || static_cast<std::size_t>(col) >= entries.size() || row < 0 || row > kMatchRows) return {};
+    const ListedEntry& entry = entries[static_cast<std::size_t>(col)];
+    return row == 0 ? QString::number(entry.slip) : QString::fromLatin1(entry.texts[static_cast<std::size_t>(row - 1)]);
+}
+
+int Spoglio::ListedColour(int points, int row, int col) const {
+    const auto& entries = listed_[static_cast<std::size_t>(points)];
+    if (col < 0 || static_cast<std::size_t>(col) >= entries.size() || row < 1 || row > kMatchRows) return 0;
+    return entries[static_cast<std::size_t>(col)].wrong >> (row - 1) & 1u ? kWrongSign : 0;
 }
 
 void Spoglio::ListColumns(const core::Spoglio::CheckResult& result) {
@@ -511,7 +524,7 @@ void Spoglio::ListColumns(const core::Spoglio::CheckResult& result) {
         const auto column = sys.SystemColumns.Column(static_cast<std::size_t>(number));
         const uint8_t bits = m <= sys.MatchCount && m <= static_cast<int>(column.size()) ? column[static_cast<std::size_t>(m - 1)] : 0;
         const uint8_t sign = bits == 4 ? 3 : bits;
-        return Cell{Q(core::Spoglio::SignTexts()[sign <= 7 ? sign : 0]),
+        return Cell{core::Spoglio::SignTexts()[sign <= 7 ? sign : 0].c_str(),
                     core::Spoglio::ColumnRowJudged(m, sys.MatchCount) && core::Spoglio::ColumnCellWrong(bits, win[static_cast<std::size_t>(m - 1)])};
     });
 }
@@ -521,11 +534,11 @@ void Spoglio::CheckMergedRows() {
     clearedDuringRun_ = false;
     stopCheck_ = false;
     CheckRunning = 1;
+    RunReporter reporter(QStringLiteral("Spoglio.CheckMergedRows"), [this] { return stopCheck_.load(); });
     const auto& sys = program_.system;
     const auto count = static_cast<std::size_t>(std::clamp<int64_t>(sys.MergedRowCount, 0, static_cast<int64_t>(rows_.size())));
     const auto result = core::Spoglio::CheckMergedRows(std::span(rows_.data(), count), program_.check.WinningColumn, sys.MatchCount,
-                                                       ColumnsPerSlip(program_),
-CheckYields());
+                                                       ColumnsPerSlip(program_), CheckYields(reporter));
     if (clearedDuringRun_) return;
     LastResult = result;
     ShowCounts(result);
@@ -722,17 +735,17 @@ void Spoglio::ToggleMergedMode() {
     if (sys.UseMergedRows == 1 && !closeRequested_) {
         Frame1->show();
         if (program_.flags.CancelRequested == 1) stopMerge_ = true;
-        auto rows = core::merge::RowsFromColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount);
+        RunReporter reporter(QStringLiteral("Spoglio.MergeColumnsIntoRows"), [this] { return stopMerge_.load(); });
         // The result check joins with doubles only unless "Doppie e Triple" is chosen.
         const auto rule = program_.settings.CouplingMode == 0 ? core::merge::JoinRule::DoublesAndTriples : core::merge::JoinRule::SinglesOnly;
-        const auto result = core::merge::MergeRows(rows, sys.MatchCount, rule,
-                                                   {[this](const core::merge::MergeProgress& p) {
-                                                        if (p.Value == 1) Label2->setText(Q(core::text::Str(static_cast<long long>(p.Pass))));
-                                                        ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(p.Maximum, INT32_MAX)));
-                                                        ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
-                                                        QCoreApplication::processEvents();
-                                                    },
-                                                    &stopMerge_});
+        const ReportedMerge shown(reporter, [this](const core::merge::MergeProgress& p) {
+            Label2->setText(Q(core::text::Str(static_cast<long long>(p.Pass))));
+            ProgrBar->setRange(1, static_cast<int>(std::clamp<int64_t>(p.Maximum, 1, INT32_MAX)));
+            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
+        });
+        auto merged = core::merge::MergeColumns(sys.SystemColumns, sys.SystemColumnCount, sys.MatchCount, rule, shown.Control());
+        const auto& result = merged.Result;
+        auto& rows = merged.Rows;
         if (result.Cancelled) {
             // Nothing of a cancelled merging reaches the merged-rows file: the old one stays whole.
             program_.flags.CancelRequested = 1;

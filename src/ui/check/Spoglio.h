@@ -32,6 +32,7 @@ class QSpacerItem;
 namespace ui {
 
 class Grid;
+class RunReporter;
 
 class Spoglio : public QDialog {
     Q_OBJECT
@@ -120,17 +121,26 @@ private:
     void FitCountColumn();
     void ShowForecastGrid();
     void RunCheck();
-    core::Spoglio::CheckControl CheckYields();
+    core::Spoglio::CheckControl CheckYields(RunReporter& reporter);
     void CheckColumns();
     void CheckMergedRows();
     void SetCheckRunning(int value);
     void ShowCounts(const core::Spoglio::CheckResult& result);
     struct Cell {
-        QString text;
+        const char* text = "";
         bool wrong = false;
     };
-    // Writes the listed columns or rows into the points grids, one grid column an entry.
+    // Lists the columns or rows of the check in the points grids, one grid column an entry: the grids
+    // draw the entries in sight from this listing (a check over millions of columns lists thousands).
     void ListEntries(const core::Spoglio::CheckResult& result, const std::function<Cell(int32_t number, int match)>& cellOf);
+    struct ListedEntry {
+        int32_t slip = 0;
+        std::array<const char*, 14> texts{};
+        uint16_t wrong = 0;  // bit m - 1: match m's sign is wrong
+    };
+    std::array<std::vector<ListedEntry>, 13> listed_;  // 1..12
+    QString ListedText(int points, int row, int col) const;
+    int ListedColour(int points, int row, int col) const;
     void ListColumns(const core::Spoglio::CheckResult& result);
     void ListMergedRows(const core::Spoglio::CheckResult& result);
     void DrawWinningColumn();

@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "core/app/Text.h"
@@ -23,6 +25,39 @@ constexpr int kForeRole = Qt::UserRole + 2;
 const QColor kFixedColour(0xC0, 0xC0, 0xC0);
 constexpr int kCellPadding = 10;  // the cell's margins on both sides
 constexpr int kHiddenWidth = 2;   // a column this narrow is one the window hides
+constexpr qsizetype kMeasuredTexts = 4096;  // the texts a grid keeps the width of
+
+// Draws the cells of a grid with a cell source that hold no text or colour of their own: the source's
+// text in the source's alignment, on the source's colour (a dark one with a white text, as
+// setBackColour paints it) or the fixed colour where the cell is fixed, as an item of them would be.
+class SourcedCells : public QStyledItemDelegate {
+public:
+    explicit SourcedCells(Grid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = index.row(), col = index.column();
+        const QTableWidgetItem* it = grid_.item(row, col);
+        if (!it || it->text().isEmpty()) {
+            option->text = grid_.text(row, col);
+            if (!option->text.isEmpty()) {
+                option->features |= QStyleOptionViewItem::HasDisplay;
+                option->displayAlignment = grid_.cellSourceAlignment();
+            }
+        }
+        if (it && it->data(kBackRole).isValid()) return;
+        if (const int colour = grid_.backColour(row, col); colour != 0) {
+            option->backgroundBrush = FromColour24(colour);
+            if (FromColour24(colour).lightness() < 96) option->palette.setColor(QPalette::Text, Qt::white);
+        } else if (!it && grid_.isFixed(row, col)) {
+            option->backgroundBrush = kFixedColour;
+        }
+    }
+
+private:
+    Grid& grid_;
+};
 }  // namespace
 
 QColor FromColour24(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -89,7 +124,19 @@ QTableWidgetItem* Grid::cell(int row, int col) {
 
 QString Grid::text(int row, int col) const {
     const QTableWidgetItem* it = item(row, col);
+    if (it && !it->text().isEmpty()) return it->text();
+    if (source_.text && row >= 0 && col >= 0 && row < rowCount() && col < columnCount()) return source_.text(row, col);
     return it ? it->text() : QString();
+}
+
+void Grid::setCellSource(CellSource source) {
+    source_ = std::move(source);
+    QAbstractItemDelegate* const old = itemDelegate();
+    auto* cells = hasCellSource() ? new SourcedCells(*this) : new QStyledItemDelegate(this);
+    setItemDelegate(cells);
+    if (fixedRowsView_) fixedRowsView_->setItemDelegate(cells);
+    if (old && old->parent() == this) old->deleteLater();
+    viewport()->update();
 }
 
 void Grid::setText(int row, int col, const QString& text) {
@@ -106,7 +153,13 @@ int Grid::widthNeeded(const QTableWidgetItem& it, int room) const {
     const QFontMetrics fm = ownFont ? QFontMetrics(it.font()) : fontMetrics();
     // No glyph is wider than the font's widest: most texts fit without being measured.
     if (static_cast<long long>(text.size()) * fm.maxWidth() + kCellPadding <= room) return 0;
-    return fm.horizontalAdvance(text) + kCellPadding;
+    if (ownFont) return fm.horizontalAdvance(text) + kCellPadding;
+    // A grid's texts repeat (signs, counts, slip numbers): each is measured once in the grid's font.
+    if (const auto known = advances_.constFind(text); known != advances_.constEnd()) return *known + kCellPadding;
+    if (advances_.size() >= kMeasuredTexts) advances_.clear();
+    const int advance = fm.horizontalAdvance(text);
+    advances_.insert(text, advance);
+    return advance + kCellPadding;
 }
 
 void Grid::widenFor(const QTableWidgetItem& it, int col) {
@@ -153,7 +206,9 @@ void Grid::setColAlignment(int col, Qt::Alignment alignment) {
 
 int Grid::backColour(int row, int col) const {
     const QTableWidgetItem* it = item(row, col);
-    return it ? it->data(kBackRole).toInt() : 0;
+    if (it && it->data(kBackRole).isValid()) return it->data(kBackRole).toInt();
+    if (source_.back && row >= 0 && col >= 0 && row < rowCount() && col < columnCount()) return source_.back(row, col);
+    return 0;
 }
 
 void Grid::setBackColour(int row, int col, int colour) {
@@ -230,6 +285,7 @@ void Grid::setFixedRowsStayInSight(bool on) {
     fixedRowsView_ = titles;
     titles->setObjectName(objectName() + "_titles");
     titles->setModel(model());
+    if (hasCellSource()) titles->setItemDelegate(itemDelegate());
     titles->setFont(font());
     titles->horizontalHeader()->hide();
     titles->verticalHeader()->hide();
@@ -303,6 +359,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event) {
 void Grid::changeEvent(QEvent* event) {
     QTableWidget::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
+    advances_.clear();
     if (fixedRowsView_) fixedRowsView_->setFont(font());
     if (wordWrap()) return;
     for (int c = 0; c < columnCount(); ++c) {

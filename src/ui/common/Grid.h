@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     void setFixedCols(int n);
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
+    // The cell's own text, or else what the cell source gives for it.
     QString text(int row, int col) const;
     // A text never reads cut: a column too narrow for the text it is given widens to hold it, and a
     // width set later never takes it below its texts. A column of 2 pixels or less is one the
@@ -56,6 +58,23 @@ public:
     void fitColumnsToFixedRows();
     // Widens each column, where needed, until the texts of rows first to last read in full.
     void fitColumnsToRows(int first, int last);
+
+    // Large grids (a system of hundreds of thousands of rows a block a column, the listings of a check
+    // over millions of columns): the cells that hold no text of their own (no item, or an empty text)
+    // show what `text` gives for them, in `alignment`, on what `back` gives (a colour as setBackColour
+    // takes it) where they hold no colour of their own, only when they come into sight. Such a grid
+    // costs no item, no text and no measure per cell, so it fills at once however many cells it has;
+    // the window sizes its columns for the texts it gives and keeps what the source reads alive and
+    // unchanged while it shows it (and updates the viewport when that changes). `text` and `backColour`
+    // read the source too.
+    struct CellSource {
+        std::function<QString(int row, int col)> text;
+        std::function<int(int row, int col)> back;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    void setCellSource(CellSource source);
+    bool hasCellSource() const { return static_cast<bool>(source_.text) || static_cast<bool>(source_.back); }
+    Qt::Alignment cellSourceAlignment() const { return source_.alignment; }
 
     int backColour(int row, int col) const;  // 0 when the cell has the grid's own colour
     // Black, told apart from 0, the grid's own colour: the one way a window paints a cell black.
@@ -172,7 +191,9 @@ private:
     GridLines gridLines_ = GridLines::Flat;
     QTableView* fixedRowsView_ = nullptr;  // the titles drawn over the scrolled rows
     QHash<int, Qt::Alignment> colAlignments_;
+    CellSource source_;
     QHash<int, int> widthCaps_;  // pixels
+    mutable QHash<QString, int> advances_;  // texts measured in the grid's own font
     std::vector<int> keptKeys_;
     QStringList entryOf(int row) const;
     bool refilled_ = false;  // a refill held inside another bulk update, told at its release

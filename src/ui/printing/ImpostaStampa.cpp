@@ -27,6 +27,8 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/ReportedMerge.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/ImpostaStampa2.h"
@@ -261,16 +263,13 @@ bool ImpostaStampa::CheckSystemBeforePrint() {
         return false;
     }
     std::unique_ptr<ImpostaStampa2> progress;
-    std::atomic<bool> stop{false};
-    core::merge::MergeControl control;
     // The progress window opens at the merge's first pass; its "Annulla" stops the merge.
-    control.yield = [&](const core::merge::MergeProgress& p) {
+    RunReporter reporter(QStringLiteral("ImpostaStampa.MergeColumnsForSlips"), [&] { return progress && progress->StopFlag()->load(); });
+    const ReportedMerge shown(reporter, [&](const core::merge::MergeProgress& p) {
         if (!progress) progress = std::make_unique<ImpostaStampa2>(program_, LockMain, parentWidget());
         progress->Progress(p);
-        if (progress->StopFlag()->load()) stop = true;
-    };
-    control.stop = &stop;
-    const auto result = core::ImpostaStampa::BringRowsUpToDate(program_, control);
+    });
+    const auto result = core::ImpostaStampa::BringRowsUpToDate(program_, shown.Control());
     if (progress) progress->Finish();  // closed however the merge ended
     progress.reset();
     if (result.Cancelled) {
@@ -481,14 +480,16 @@ bool ImpostaStampa::PrintSlips(platform::printing::cPrinterPreview& target) {
         m.SlipColumns = ColumnsOnSlip;
         m.MatchCount = sys.MatchCount;
         m.FormulaRows = sys.FormulaRows;
-        job.AfterSlip = [this, &sys](int64_t s) {
-            TextSched[1]->setText(QString::number(s));
+        // After every slip: the slip's number is shown and the cancel button heard by time.
+        RunReporter reporter(QStringLiteral("ImpostaStampa.PrintSlips"), [&sys] { return sys.PrintResult != 0; });
+        int64_t lastSlip = 0;
+        job.AfterSlip = [this, &sys, &reporter, &lastSlip](int64_t s) {
+            lastSlip = s;
             if (sys.PrintResult == 1) return false;
-            QApplication::processEvents();
-            QApplication::processEvents();
-            return sys.PrintResult == 0;
+            return reporter.Report([&] { TextSched[1]->setText(QString::number(s)); });
         };
         const auto result = platform::printing::RecordSlips(target, job);
+        if (lastSlip > 0) TextSched[1]->setText(QString::number(lastSlip));
         SlipsDrawn = result.SlipsDrawn;
         if (Settings.PrintSlipNumber == 1 && !result.LastCostText.empty()) sys.SystemCostText = result.LastCostText;
         if (result.Failed) {

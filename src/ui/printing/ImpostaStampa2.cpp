@@ -1,6 +1,5 @@
 #include "ui/printing/ImpostaStampa2.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
@@ -61,7 +60,6 @@ void ImpostaStampa2::Progress(const core::merge::MergeProgress& p) {
     if (p.Value == 1) Label2->setText(QString::number(p.Pass));
     ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(std::max<int64_t>(p.Maximum, 1), INT_MAX)));
     ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT_MAX)));
-    QApplication::processEvents();
 }
 
 void ImpostaStampa2::Esci_Click() {

@@ -23,7 +23,7 @@ public:
     ImpostaStampa2(core::Program& program, std::function<void(bool locked)> lockMain, QWidget* parent = nullptr);
     ~ImpostaStampa2() override;
 
-    // The merge's yield: shows the pass and the row reached, then lets events run.
+    // The merge's progress, as its run reporter paints it: shows the window, the pass and the row reached.
     void Progress(const core::merge::MergeProgress& progress);
     // Closes the window at the end of the merge, however it ended.
     void Finish();

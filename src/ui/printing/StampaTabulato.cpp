@@ -36,6 +36,8 @@
 #include "ui/common/DigitBox.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/ReportedMerge.h"
+#include "ui/common/RunReporter.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/frm_PrinterPreview.h"
 
@@ -357,17 +359,17 @@ bool StampaTabulato::prepareRows() {
     };
     // Runs a merge with its progress frame and the "Sospendi" caption; false when suspended, which
     // drops the half-merged rows: the system keeps its columns and the row file what it held.
-    auto runMerge = [&](const std::function<T::MergeForPrintResult(const T::MergeYield&)>& merge) {
+    auto runMerge = [&](const std::function<T::MergeForPrintResult(const core::merge::MergeControl&)>& merge) {
         FrameProgress->setVisible(true);
         state_.PrintJobState = 1;
         PulsanteGiu[1]->setText(kSuspend);
-        auto result = merge([this](int pass, int64_t value, int64_t maximum) {
-            Label3->setText(QString::number(pass));
-            ProgrBar->setRange(1, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
-            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(value, INT32_MAX)));
-            QApplication::processEvents();
-            return state_.PrintJobState != 3;
+        RunReporter reporter(QStringLiteral("StampaTabulato.MergeForPrint"), [this] { return state_.PrintJobState == 3; });
+        const ReportedMerge shown(reporter, [this](const core::merge::MergeProgress& p) {
+            Label3->setText(QString::number(p.Pass));
+            ProgrBar->setRange(1, static_cast<int>(std::clamp<int64_t>(p.Maximum, 1, INT32_MAX)));
+            ProgrBar->setValue(static_cast<int>(std::min<int64_t>(p.Value, INT32_MAX)));
         });
+        auto result = merge(shown.Control());
         FrameProgress->setVisible(false);
         if (result.Suspended) {
             sys.MergedRowCount = 0;
@@ -382,7 +384,7 @@ bool StampaTabulato::prepareRows() {
             rows_ = core::PerTutti::RowsOfColumns(sys.SystemColumns, sys.SystemColumnCount);
             return true;
         }
-        if (!runMerge([this](const T::MergeYield& y) { return T::MergeForPrint(program_, y); })) return false;
+        if (!runMerge([this](const core::merge::MergeControl& c) { return T::MergeForPrint(program_, c); })) return false;
         // With "il 9" the rows are stored once below, with their marks.
         if (!il9) storeRows(false);
         return true;
@@ -407,7 +409,7 @@ bool StampaTabulato::prepareRows() {
             // The columns with their marks, merged only with rows of the same mark, stored with them.
             core::StampaSingola2::CopyColumnsForPrint(program_, rows_);
             auto marked = std::move(rows_);
-            if (!runMerge([&](const T::MergeYield& y) { return T::MergeForPrintAlt(program_, std::move(marked), y); })) return false;
+            if (!runMerge([&](const core::merge::MergeControl& c) { return T::MergeForPrintAlt(program_, std::move(marked), c); })) return false;
             storeRows(true);
             return true;
         }
@@ -422,7 +424,7 @@ bool StampaTabulato::prepareRows() {
     return true;
 }
 
-T::ListingInput StampaTabulato::listingInput() const {
+T::ListingInput StampaTabulato::listingInput(RunReporter& reporter) const {
     T::ListingInput in;
     const auto& sys = program_.system;
     in.MatchCount = sys.MatchCount;
@@ -430,11 +432,8 @@ T::ListingInput StampaTabulato::listingInput() const {
     in.UseMergedRows = sys.UseMergedRows != 0;
     in.Il9Line = sys.Il9Participation == 2;
     in.Row = [this](int32_t r) { return rows_[static_cast<std::size_t>(r - 1)]; };
-    in.BetweenBlocks = [this] {
-        if (program_.system.PrintResult == 100) return false;
-        QApplication::processEvents();
-        return program_.system.PrintResult != 100;
-    };
+    // After every block; "Annulla:" is heard by time.
+    in.BetweenBlocks = [this, &reporter] { return program_.system.PrintResult != 100 && reporter.Report(); };
     return in;
 }
 
@@ -520,7 +519,8 @@ void StampaTabulato::AnteprimaStampa_Click() {
     FrameS->setVisible(true);
     PulsanteGiu[1]->setText(QString());
     PulsanteGiu[1]->setEnabled(false);
-    QApplication::processEvents();
+    RunReporter reporter(QStringLiteral("StampaTabulato.PrintColumnListing"), [this] { return program_.system.PrintResult == 100; });
+    reporter.Paint({});
 
     if (request_ == 97 || request_ == 98 || request_ == 99) {
         state_.MatchRowLabels.fill("   ");
@@ -533,12 +533,12 @@ void StampaTabulato::AnteprimaStampa_Click() {
             T::PrintHeader(state_, listingHeader());
             sys.ReducedColumnCount = sys.SystemColumnCount;
         }
-        T::PrintColumnListing(state_, listingInput());
+        T::PrintColumnListing(state_, listingInput(reporter));
     } else {
         T::ReportContext context;
         context.VersionText = VersionText.toStdString();
         context.Cancelled = program_.flags.CancelRequested == 1;
-        context.Listing = listingInput();
+        context.Listing = listingInput(reporter);
         const int error = T::PrintSystemReport(state_, program_, context);
         if (error == T::kErrRankFileMissing && !context.RankFileProblem.empty()) ReportRefusedFile(this, context.RankFileProblem);
         else if (error != 0) ReportPrinterError(error);
@@ -554,12 +554,15 @@ void StampaTabulato::AnteprimaStampa_Click() {
     TextSched[0]->setText(QString::number(lastPages_));
     if (sys.PrintResult == 999) {
         copiesSent_ = 0;
+        // A copy takes far longer than a repaint: the counts are shown and "Annulla:" is heard before each.
+        RunReporter copies(QStringLiteral("StampaTabulato.PrintCopies"), [this] { return program_.system.PrintResult == 100; });
         for (int copy = 1; copy <= state_.CopyCount; ++copy) {
             if (sys.PrintResult == 100) break;
-            QApplication::processEvents();
-            if (sys.PrintResult == 100) break;
-            TextSched[0]->setText(QString::number(state_.CopyCount));
-            TextSched[1]->setText(QString::number(copy));
+            copies.Paint([&] {
+                TextSched[0]->setText(QString::number(state_.CopyCount));
+                TextSched[1]->setText(QString::number(copy));
+            });
+            if (copies.Stopped()) break;
             if (surface.PrintReport()) ++copiesSent_;
         }
     } else if (sys.PrintResult != 100 && program_.flags.CancelRequested != 1) {

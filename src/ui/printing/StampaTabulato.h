@@ -27,6 +27,8 @@ namespace core { struct Program; }
 
 namespace ui {
 
+class RunReporter;
+
 class Frm_P2;
 class Shell;
 
@@ -97,7 +99,7 @@ private:
     void finishBuild();
     // The rows the listing prints; false when the build is to stop (no columns, suspended merge).
     bool prepareRows();
-    core::StampaTabulato::ListingInput listingInput() const;
+    core::StampaTabulato::ListingInput listingInput(RunReporter& reporter) const;
     core::StampaTabulato::ListingHeaderInput listingHeader() const;
     void listPrinters();
 

@@ -1,5 +1,6 @@
 // The merge of columns into rows, held to a plain walk of every pair on documented and random systems.
 #include "core/check/MergeRows.h"
+#include "core/system/SystemColumnStore.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,97 @@ TEST(MergeRows, TableLayoutRoundTrip) {
     EXPECT_EQ(table.size(), 4u * 15);
     EXPECT_EQ(table[15], 1);  // row 1 starts at byte 15
     EXPECT_EQ(core::merge::RowsOfTable(table, 2), rows);
+}
+
+}  // namespace
+
+namespace {
+
+// The all-pairs pass of a large system first builds its index, a long stretch with no progress point:
+// it lets the window in between its chunks, and a stop seen there leaves the table as the pass found
+// it, as a stop at that pass's start does.
+TEST(MergeRows, StopWhileAnAllPairsPassBuildsItsIndex) {
+    std::mt19937 rng(11);
+    const auto columns = RandomSystem(rng, 10, 1.0, 10);  // 59,049 columns: tens of thousands of rows reach the all-pairs passes
+    int betweens = 0, pass = 0;
+    {
+        auto rows = columns;
+        core::merge::MergeControl control;
+        control.yield = [&](const MergeProgress& p) { pass = p.Pass; };
+        control.between = [&] { ++betweens; };
+        (void)core::merge::MergeRows(rows, 10, JoinRule::SinglesOnly, control);
+    }
+    EXPECT_GT(betweens, 2) << "the index is built in several chunks";
+
+    std::atomic<bool> stop{false};
+    int stoppedIn = 0;
+    auto atIndex = columns;
+    core::merge::MergeControl control;
+    control.yield = [&](const MergeProgress& p) { pass = p.Pass; };
+    control.between = [&] {
+        stoppedIn = pass;
+        stop = true;
+    };
+    control.stop = &stop;
+    EXPECT_TRUE(core::merge::MergeRows(atIndex, 10, JoinRule::SinglesOnly, control).Cancelled);
+
+    std::atomic<bool> stopAtStart{false};
+    auto atStart = columns;
+    core::merge::MergeControl start;
+    start.yield = [&](const MergeProgress& p) { stopAtStart = p.Pass == stoppedIn && p.Value == 1; };
+    start.stop = &stopAtStart;
+    EXPECT_TRUE(core::merge::MergeRows(atStart, 10, JoinRule::SinglesOnly, start).Cancelled);
+    EXPECT_EQ(atIndex, atStart);
+}
+
+}  // namespace
+
+namespace {
+
+core::SystemColumnStore StoreOf(const std::vector<MergedRow>& columns, int n) {
+    core::SystemColumnStore store;
+    store.Redim(14, columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        for (int m = 1; m <= n; ++m) store.Set(m, c + 1, columns[c][static_cast<std::size_t>(m - 1)]);
+    return store;
+}
+
+// The system's columns merged straight from their store: the rows, passes and progress of the merge of
+// the rows read from it; a stop while the columns are read, past a first chunk of them, leaves no row.
+TEST(MergeRows, ColumnsMergedFromTheStoreAsFromTheirRows) {
+    std::mt19937 rng(20261218);
+    for (int trial = 0; trial < 24; ++trial) {
+        const int n = 3 + trial % 12;
+        const auto columns = RandomSystem(rng, n, trial % 3 == 0 ? 1.0 : 0.5, std::min(n, 9));
+        const auto store = StoreOf(columns, n);
+        const JoinRule rule = trial % 2 ? JoinRule::DoublesAndTriples : JoinRule::SinglesOnly;
+        std::vector<MergeProgress> fromRows, fromStore;
+        auto rows = core::merge::RowsFromColumns(store, static_cast<int64_t>(columns.size()), n);
+        const auto expected = core::merge::MergeRows(rows, n, rule, {[&](const MergeProgress& p) { fromRows.push_back(p); }, nullptr});
+        const auto merged = core::merge::MergeColumns(store, static_cast<int64_t>(columns.size()), n, rule,
+                                                      {[&](const MergeProgress& p) { fromStore.push_back(p); }, nullptr});
+        EXPECT_EQ(merged.Rows, rows) << trial;
+        EXPECT_EQ(merged.Result.RowCount, expected.RowCount) << trial;
+        EXPECT_EQ(merged.Result.Passes, expected.Passes) << trial;
+        ASSERT_EQ(fromStore.size(), fromRows.size()) << trial;
+        for (std::size_t y = 0; y < fromRows.size(); ++y) EXPECT_EQ(fromStore[y].Value, fromRows[y].Value) << trial;
+    }
+
+    std::vector<MergedRow> full(177'147);  // every column of 11 matches: read in three chunks
+    for (std::size_t c = 0; c < full.size(); ++c)
+        for (std::size_t m = 0, v = c; m < 11; ++m, v /= 3) full[c][10 - m] = static_cast<uint8_t>(1 << (v % 3));
+    const auto store = StoreOf(full, 11);
+    std::atomic<bool> stop{false};
+    int betweens = 0, yields = 0;
+    core::merge::MergeControl control;
+    control.yield = [&](const MergeProgress&) { ++yields; };
+    control.between = [&] { stop = ++betweens == 1; };
+    control.stop = &stop;
+    const auto stopped = core::merge::MergeColumns(store, static_cast<int64_t>(full.size()), 11, JoinRule::DoublesAndTriples, control);
+    EXPECT_TRUE(stopped.Result.Cancelled);
+    EXPECT_EQ(stopped.Result.Passes, 0) << "stopped before the first pass";
+    EXPECT_EQ(yields, 0);
+    EXPECT_TRUE(stopped.Rows.empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/app/PerTutti.h"
 #include "core/program/Program.h"
 #include "core/app/Text.h"
@@ -364,7 +366,11 @@ TEST(MergeForPrint, CouplingModesAndSuspend) {
     }
     {
         const auto p = WithColumns(cols, 0);
-        const auto r = T::MergeForPrint(p, [](int, int64_t, int64_t) { return false; });
+        std::atomic<bool> suspend{false};
+        core::merge::MergeControl control;
+        control.yield = [&](const core::merge::MergeProgress&) { suspend = true; };
+        control.stop = &suspend;
+        const auto r = T::MergeForPrint(p, control);
         EXPECT_TRUE(r.Suspended);
         EXPECT_TRUE(r.Rows.empty());
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "../app/TempProgram.h"
+#include "core/check/Scoring.h"
 
 namespace PerTutti = core::PerTutti;
 
@@ -28,4 +31,32 @@ TEST(MergedRowStore, PlainColumnsOfASmallerSystem) {
         EXPECT_EQ(loaded.at(14, c), 0);
         EXPECT_EQ(loaded.at(15, c), 0);
     }
+}
+
+// The columns of a store read as rows by their table and as the checks pack them, every match count,
+// marked columns among them and more columns than a block holds: each the signs of the store's own
+// reading, match by match, and nothing past the count.
+TEST(MergedRowStore, ColumnsReadWholeAtEveryMatchCount) {
+    std::mt19937 rng(103);
+    core::SystemColumnStore columns;
+    const std::size_t count = core::SystemColumnStore::kBlockColumns + 77;
+    columns.Redim(15, count);
+    for (std::size_t c = 1; c <= count; ++c) {
+        for (int m = 1; m <= 14; ++m) columns.Set(m, c, static_cast<uint8_t>(1 << (rng() % 3)));
+        columns.Set(15, c, static_cast<uint8_t>(rng() % 2));
+    }
+    for (int n = 3; n <= 14; ++n) {
+        const auto rows = PerTutti::RowsOfColumns(columns, static_cast<int64_t>(count), n);
+        const auto packed = core::Spoglio::PackColumns(columns, static_cast<int64_t>(count), n);
+        ASSERT_EQ(rows.size(), count);
+        ASSERT_EQ(packed.size(), count);
+        for (std::size_t c = 1; c <= count; ++c) {
+            PerTutti::StoreRow expected{};
+            for (int m = 1; m <= n; ++m) expected[static_cast<std::size_t>(m - 1)] = columns.at(m, c);
+            ASSERT_EQ(rows[c - 1], expected) << n << " matches, column " << c;
+            ASSERT_EQ(packed[c - 1], core::Spoglio::PackColumn(columns.Column(c), n)) << n << " matches, column " << c;
+        }
+    }
+    EXPECT_EQ(PerTutti::RowsOfColumns(columns, 5, 14).size(), 5u);
+    EXPECT_EQ(core::Spoglio::PackColumns(columns, 0, 14).size(), 0u);
 }

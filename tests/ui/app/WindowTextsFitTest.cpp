@@ -168,12 +168,15 @@ QStringList CellsShortened(QWidget& window) {
             if (g->isColumnHidden(c) || width <= 2) continue;
             const int padded = width - 10, room = width - 2 * margin;
             for (int r = 0; r < g->rowCount(); ++r) {
+                // A large grid's cells come from its cell source, drawn in the grid's font.
                 const QTableWidgetItem* it = g->item(r, c);
-                if (!it || g->isRowHidden(r)) continue;
-                const QString text = it->text();
-                const test::TextMeasures fm = it->data(Qt::FontRole).isValid() ? test::TextMeasures(it->font()) : own;
+                if ((!it && !g->hasCellSource()) || g->isRowHidden(r)) continue;
+                const QString text = g->text(r, c);
+                const test::TextMeasures fm = it && it->data(Qt::FontRole).isValid() ? test::TextMeasures(it->font()) : own;
                 if (text.isEmpty() || static_cast<long long>(text.size()) * fm.maxWidth() <= std::min(padded, room)) continue;
-                const int need = fm.horizontalAdvance(text);
+                // A text of several lines is drawn line under line: its widest line needs the room.
+                int need = 0;
+                for (const QString& line : text.split('\n')) need = std::max(need, fm.horizontalAdvance(line));
                 if (elides && need > room) cut << Where(g, text) + QString(" shortened in row %1 column %2: %3 < %4").arg(r).arg(c).arg(room).arg(need);
                 // A grid that never elides cuts the text at its cell's edges, with no "…" to tell.
                 else if (!elides && need > width) cut << Where(g, text) + QString(" cut at its cell's edge in row %1 column %2: %3 < %4").arg(r).arg(c).arg(width).arg(need);

@@ -423,6 +423,63 @@ TEST_F(CheckWindows, ColumnViewerCellsShowEveryLineWhole) {
     viewer.close();
 }
 
+// The most columns the viewer shows unmerged: 53,200 block columns, each cell written only when it
+// comes into sight, every one of them what the block's rows hold, the last block and the far end too.
+TEST_F(CheckWindows, ColumnViewerShowsTheLargestUnmergedSystemBlockByBlock) {
+    constexpr int kColumns = 531'999;
+    auto& sys = program.system;
+    sys.MatchCount = 13;
+    sys.SystemName = "prova";
+    sys.SystemColumns.Redim(14, kColumns);
+    // Column c holds c - 1 in base 3 over its matches, match 13 the lowest digit: 1, X, 2.
+    const auto sign = [](int c, int m) {
+        int v = c - 1;
+        for (int k = 13; k > m; --k) v /= 3;
+        return v % 3;
+    };
+    for (int c = 1; c <= kColumns; ++c)
+        for (int m = 1; m <= 13; ++m) sys.SystemColumns.Set(m, static_cast<std::size_t>(c), static_cast<uint8_t>(1 << sign(c, m)));
+    sys.SystemColumnCount = kColumns;
+    program.settings.CouplingMode = 1;
+    ui::ColonneAVideo viewer(program);
+    viewer.show();
+    Settle();
+    ui::Grid* g = viewer.MSFleColFiltro;
+    ASSERT_EQ(g->columnCount(), 53'201);
+    EXPECT_EQ(program.system.MergedRowCount, kColumns);
+    // The block's line of match m: the sign of each of its rows, four characters each, blanks cut.
+    const auto line = [&](int block, int m) {
+        QString s;
+        for (int c = 10 * block - 9; c <= std::min(10 * block, kColumns); ++c) s += QStringList{"1   ", "x   ", "2   "}[sign(c, m)];
+        while (s.endsWith(' ')) s.chop(1);
+        return s + "\n";
+    };
+    const auto cell = [&](int block, int row) {
+        QString s;
+        const int last = row == 4 ? 13 : 3 * row;
+        for (int m = 3 * row - 2; m <= last; ++m) s += line(block, m);
+        if (row == 4) s += QString(4 * (std::min(10 * block, kColumns) - 10 * block + 10), ' ');
+        return s;
+    };
+    for (int block : {1, 2, 26'600, 53'199, 53'200}) {
+        EXPECT_EQ(g->text(0, block), QString(15, ' ') + QString::number(block)) << block;
+        for (int row = 1; row <= 4; ++row) EXPECT_EQ(g->text(row, block), cell(block, row)) << "block " << block << " row " << row;
+    }
+    EXPECT_TRUE(g->text(4, 53'200).endsWith("\n" + QString(36, ' '))) << "the last block holds 9 rows";
+    // Every block column is as wide as the first; the first grid column stays hidden.
+    EXPECT_LE(g->columnWidth(0), 2);
+    EXPECT_EQ(g->columnWidth(53'200), g->columnWidth(1));
+    EXPECT_EQ(g->columnWidth(1), g->columnWidth(26'600));
+    EXPECT_EQ(g->item(1, 26'600), nullptr) << "no cell is made ahead of its showing";
+    // Scrolled to the far end, the last block stands in sight.
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    Settle();
+    const int right = g->columnAt(g->viewport()->width() - 1);
+    EXPECT_EQ(right, 53'200);
+    EXPECT_EQ(g->text(0, right), QString(15, ' ') + "53200");
+    viewer.close();
+}
+
 TEST_F(CheckWindows, ColumnViewerRefusesTooManyUnmergedColumns) {
     SetColumns(3, {"111"});
     program.system.SystemColumnCount = 532'000;
