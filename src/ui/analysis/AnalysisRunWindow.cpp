@@ -1,25 +1,12 @@
 #include "ui/analysis/AnalysisRunWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 #include "ui/common/FirstShow.h"
 
 namespace ui {
 
-namespace {
-constexpr qint64 kYieldMilliseconds = 25;
-}
-
 AnalysisRunWindow::AnalysisRunWindow(core::Program& program, QWidget* parent) : QDialog(parent), program_(program) {}
-
-void AnalysisRunWindow::yieldToEventsNow(const std::function<void()>& beforeYield) {
-    if (!sinceYield_.isValid() || sinceYield_.elapsed() >= kYieldMilliseconds) {
-        if (beforeYield) beforeYield();
-        QCoreApplication::processEvents();
-        sinceYield_.restart();
-    }
-}
 
 void AnalysisRunWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

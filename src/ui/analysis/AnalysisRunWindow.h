@@ -3,7 +3,6 @@
 // has no result yet, and a close or Escape during the run stops the run rather than the window
 // (which may then close itself once the run has returned).
 #include <QDialog>
-#include <QElapsedTimer>
 #include <functional>
 
 namespace platform::printing {
@@ -30,18 +29,12 @@ protected:
     // Asks the run in progress to stop at its next yield.
     virtual void stopRun() = 0;
 
-    // Lets the event queue in, at most every 25 ms whatever the run's update rhythm: at every update
-    // of a 14-match run it would spend more time there than on the outcomes. `beforeYield` puts
-    // what is pending on screen first.
-    void yieldToEventsNow(const std::function<void()>& beforeYield = {});
-
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
     core::Program& program_;
     bool inRun_ = false;  // from the locking of the buttons to the end of the run
-    QElapsedTimer sinceYield_;
 
 private:
     bool shownOnce_ = false;
