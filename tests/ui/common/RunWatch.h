@@ -9,6 +9,16 @@
 
 namespace test {
 
+// While it stands every report of every run yields and repaints: a fixture whose small inputs must
+// show a run's steps, or be stopped from a timer, holds one.
+class EveryReportYields {
+public:
+    EveryReportYields() { ui::RunReporter::YieldAtEveryReport(true); }
+    ~EveryReportYields() { ui::RunReporter::YieldAtEveryReport(false); }
+    EveryReportYields(const EveryReportYields&) = delete;
+    EveryReportYields& operator=(const EveryReportYields&) = delete;
+};
+
 class RunWatch {
 public:
     // `atYield(yields)`: the run's yields so far, this one included.
