@@ -2,8 +2,8 @@
 // comparison ("Confrontiamo") of a 59,049-column system and of the full 14-match system against 3,000
 // contests, the win graph ("Comfronto") and the win distribution ("Comfronto2") of the full 14-match
 // system. Each window benchmark reports `longest_still_s`, the longest stretch the run went without
-// letting the event queue in, and `stop_s`, from a stop asked at a yield half a second into the run to
-// the run's return; the window's time over the core's is the ratio the runs are held to.
+// letting the event queue in, and `stop_s`, from a stop asked at a yield a tenth of a second into the
+// run to the run's return; the window's time over the core's is the ratio the runs are held to.
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QString>
@@ -27,14 +27,11 @@
 #include "ui/analysis/Comfronto.h"
 #include "ui/analysis/Comfronto2.h"
 #include "ui/analysis/Confrontiamo.h"
-#include "ui/common/RunReporter.h"
+#include "windows/RunTiming.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kContests = 3000;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A program on a temporary folder holding the full system of `triples` triples (the rest of the
 // 14 matches fixed) and a selection of 3,000 random contests.
@@ -80,35 +77,6 @@ Setup& SetupOf(int triples) {
     return *setup;
 }
 
-// What the reporter saw of a window's run: the longest stretch without a yield, and the time from a
-// stop asked to the run's return.
-class Watch {
-public:
-    // `askStop` is called once, at the first yield `stopAfter` seconds or more into the run (never when negative).
-    Watch(const char* run, double stopAfter, std::function<void()> askStop) {
-        ui::RunReporter::SetObserver([=, this](const ui::RunReporter::Record& r) {
-            if (r.run != run) return;
-            const auto now = Clock::now();
-            if (r.yields == 0 && !r.finished) start_ = last_ = now;
-            longest_ = std::max(longest_, Seconds(now - last_));
-            last_ = now;
-            if (!r.finished && stopAfter >= 0 && !asked_ && Seconds(now - start_) >= stopAfter) {
-                asked_ = true;
-                askedAt_ = now;
-                askStop();
-            }
-            if (r.finished) end_ = now;
-        });
-    }
-    ~Watch() { ui::RunReporter::SetObserver({}); }
-    double Longest() const { return longest_; }
-    double Stop() const { return asked_ ? Seconds(end_ - askedAt_) : -1; }
-
-private:
-    Clock::time_point start_, last_, askedAt_, end_;
-    double longest_ = 0;
-    bool asked_ = false;
-};
 
 // Runs `window` through `start` each iteration; with `stop`, a second run stopped half a second in.
 template <class Window>
@@ -117,7 +85,7 @@ void WindowRun(benchmark::State& state, core::Program& program, const char* name
     double longest = 0;
     for (auto _ : state) {
         Window w(program);
-        Watch watch(name, -1, {});
+        bench::RunTiming watch(name, -1, {});
         start(w);
         longest = std::max(longest, watch.Longest());
         state.PauseTiming();
@@ -126,7 +94,7 @@ void WindowRun(benchmark::State& state, core::Program& program, const char* name
     }
     state.counters["longest_still_s"] = longest;
     Window w(program);
-    Watch watch(name, 0.5, [&] { stop(w); });
+    bench::RunTiming watch(name, 0.1, [&] { stop(w); });
     start(w);
     state.counters["stop_s"] = watch.Stop();
 }
