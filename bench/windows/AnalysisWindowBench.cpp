@@ -35,12 +35,12 @@ constexpr int kContests = 3000;
 
 // A program on a temporary folder holding the full system of `triples` triples (the rest of the
 // 14 matches fixed) and a selection of 3,000 random contests.
-struct Setup {
+struct AnalysisSetup {
     QTemporaryDir dir;
     core::Program program;
     std::vector<std::string> lines;
 
-    explicit Setup(int triples) {
+    explicit AnalysisSetup(int triples) {
         program.ProgramFolder = dir.path().toStdString();
         std::filesystem::create_directories(program.ProgramFolder / "enal");
         std::filesystem::create_directories(program.ProgramFolder / "qmr");
@@ -70,10 +70,10 @@ struct Setup {
     }
 };
 
-Setup& SetupOf(int triples) {
-    static std::map<int, std::unique_ptr<Setup>> setups;
+AnalysisSetup& SetupOf(int triples) {
+    static std::map<int, std::unique_ptr<AnalysisSetup>> setups;
     auto& setup = setups[triples];
-    if (!setup) setup = std::make_unique<Setup>(triples);
+    if (!setup) setup = std::make_unique<AnalysisSetup>(triples);
     return *setup;
 }
 

@@ -39,12 +39,12 @@ constexpr int kMatches = 14;
 
 // A program on a temporary folder after its start-up at 14 matches, every match a triple, with the
 // rank files an expansion reads, and the full system's columns in memory.
-struct Setup {
+struct DisplaySetup {
     QTemporaryDir dir;
     core::Program program;
     std::unique_ptr<ui::QMRPelvano> main;
 
-    Setup() {
+    DisplaySetup() {
         program.ProgramFolder = dir.path().toStdString();
         program.ShippedDataFolder = VREL_DATA;
         (void)core::paths::EnsureProgramFolder(program.ProgramFolder, {});
@@ -75,8 +75,8 @@ struct Setup {
 };
 
 // Kept to the end of the process: its windows may not outlive the application, which main() ends.
-Setup& TheSetup() {
-    static Setup* setup = new Setup;
+DisplaySetup& TheSetup() {
+    static DisplaySetup* setup = new DisplaySetup;
     return *setup;
 }
 
