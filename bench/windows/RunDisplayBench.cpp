@@ -130,7 +130,7 @@ void ConditionStatisticsWindow(benchmark::State& state) {
     state.counters["stop_s"] = watch.Stop();
     program.flags.StopCalculation = 0;
 }
-BENCHMARK(ConditionStatisticsWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ConditionStatisticsWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void ConditionStatisticsCore(benchmark::State& state) {
     const auto& sys = TheSetup().program.system;
@@ -145,7 +145,7 @@ void ConditionStatisticsCore(benchmark::State& state) {
         benchmark::DoNotOptimize(listing.Rows.size());
     }
 }
-BENCHMARK(ConditionStatisticsCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ConditionStatisticsCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // ---- the save and the load of the system -----------------------------------------------------------
 

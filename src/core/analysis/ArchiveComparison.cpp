@@ -207,24 +207,19 @@ ContestScorer::ContestScorer(const SystemColumnStore& columns, int32_t columnCou
     kindCounts_.resize(kinds_.size());
 }
 
-// A kind's table is made by every thread over its share of the columns; a batch takes so few new
-// kinds that each is shared out four ways or more.
-int ContestScorer::NewKindsABatch() const { return std::max(1, threads_ / 4); }
-
 std::size_t ContestScorer::Batch(std::size_t first) const {
     if (first >= contests_.size()) return 0;
     const std::size_t budget = kBatchWork * U(threads_);
     if (groupSigns_.empty()) return std::clamp<std::size_t>(budget / std::max<std::size_t>(count_, 1), 1, contests_.size() - first);
     // A contest costs a pass over the groups; a kind not yet counted one more over the columns.
     std::size_t k = first, work = 0;
-    int newKinds = 0;
     std::vector<bool> seen(kinds_.size());
     for (; k < contests_.size(); ++k) {
         const auto kind = U(contestKind_[k]);
         const bool counted = !kindCounts_[kind].empty() || seen[kind];
-        const std::size_t cost = groupSigns_.size() * kLowScores;
-        if (k > first && (work + cost > budget || (!counted && newKinds == NewKindsABatch()))) break;
-        if (!counted) ++newKinds, seen[kind] = true;
+        const std::size_t cost = groupSigns_.size() * kLowScores + (counted ? 0 : count_);
+        if (k > first && work + cost > budget) break;
+        seen[kind] = true;
         work += cost;
     }
     return k - first;
@@ -242,9 +237,11 @@ std::vector<analysis::ScoreHistogram> ContestScorer::Score(std::size_t first, st
         if (kindCounts_[kind].empty() && std::find(fresh.begin(), fresh.end(), kind) == fresh.end()) fresh.push_back(kind);
     }
     // counts[group][score of the first four matches], one table a kind, each summed from its shares
-    const std::size_t shares = fresh.empty() ? 1 : std::max<std::size_t>(1, U(threads_) / fresh.size());
+    // when the kinds are fewer than the threads; threads only for passes worth their start.
+    const bool worthThreads = count_ * fresh.size() >= (std::size_t{1} << 20);
+    const std::size_t shares = fresh.empty() || !worthThreads ? 1 : std::max<std::size_t>(1, U(threads_) / fresh.size());
     std::vector<std::vector<int32_t>> partial(fresh.size() * shares);
-    Share(partial.size(), threads_, [&](std::size_t p) {
+    Share(partial.size(), worthThreads ? threads_ : 1, [&](std::size_t p) {
         const std::size_t kind = fresh[p / shares], share = p % shares;
         const uint32_t signs = kinds_[kind] & 0xFFu, scoring = kinds_[kind] >> 8;
         std::array<uint8_t, 256> lowScore{};

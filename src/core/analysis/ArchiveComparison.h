@@ -41,8 +41,6 @@ public:
     std::vector<analysis::ScoreHistogram> Score(std::size_t first, std::size_t count);
 
 private:
-    int NewKindsABatch() const;
-
     const SystemColumnStore& columns_;
     std::vector<PackedContest> contests_;
     std::size_t count_ = 0;
