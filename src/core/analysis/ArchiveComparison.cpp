@@ -139,83 +139,167 @@ std::vector<analysis::ScoreHistogram> ScoreEveryPair(const SystemColumnStore& co
 // Columns grouped by their signs past the first four matches. A contest's score on a column is the
 // score of its group's signs plus that of the column's first four signs; for each kind of contest
 // start (its first four signs) the groups' counts by first-four score are made once, in one pass over
-// the columns, and each contest then passes over the groups only. Nothing when the columns do not
-// fall into few enough groups for that to pay.
+// the columns, and each contest then passes over the groups only. Used when the columns fall into few
+// enough groups for that to pay.
 constexpr int kFirstMatchBits = 8;  // the first four matches
 constexpr int kLowScores = 5;
-[[nodiscard]] std::optional<std::vector<analysis::ScoreHistogram>> ScoreByGroups(const SystemColumnStore& columns, std::size_t count,
-                                                                   std::span<const PackedContest> contests, int threads) {
-    constexpr uint32_t kHighMask = (1u << 20) - 1;  // matches 5..14
-    std::vector<int32_t> groupOf(std::size_t{1} << 20, -1);
-    std::vector<uint32_t> groupSigns;
-    std::vector<int32_t> columnGroup(count);
-    std::vector<uint8_t> columnLow(count);
-    for (std::size_t c = 0; c < count; ++c) {
-        const uint32_t packed = columns.Packed(c + 1);
-        const uint32_t high = (packed >> kFirstMatchBits) & kHighMask;
-        int32_t& group = groupOf[high];
-        if (group < 0) {
-            group = static_cast<int32_t>(groupSigns.size());
-            groupSigns.push_back(high);
-            if (groupSigns.size() * kLowScores * 8 > count) return std::nullopt;
+constexpr uint32_t kHighMask = (1u << 20) - 1;  // matches 5..14
+// What one batch may cost a thread, in column or group visits: a few milliseconds.
+constexpr std::size_t kBatchWork = std::size_t{1} << 21;
+
+}  // namespace
+
+ContestScorer::ContestScorer(const SystemColumnStore& columns, int32_t columnCount, std::span<const PackedContest> contests, int threads)
+    : columns_(columns), contests_(contests.begin(), contests.end()) {
+    count_ = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Count());
+    threads_ = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (count_ * contests_.size() < 2'000'000) threads_ = 1;  // not worth a thread
+    if (count_ == 0 || contests_.empty() || count_ * contests_.size() < 1'000'000) return;
+    // The groups, numbered in the order of their signs; a column store of many groups is scored pair by
+    // pair. Every pass over the columns is shared out, the table of groups only as long as their signs.
+    const auto high = [&](std::size_t c) { return (columns.Packed(c + 1) >> kFirstMatchBits) & kHighMask; };
+    const auto eachRange = [&](auto&& work) {
+        Share(U(threads_), threads_, [&](std::size_t t) { work(t, count_ * t / U(threads_), count_ * (t + 1) / U(threads_)); });
+    };
+    std::vector<uint32_t> highest(U(threads_), 0);
+    eachRange([&](std::size_t t, std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to; ++c) highest[t] |= high(c);
+    });
+    uint32_t any = 0;
+    for (uint32_t h : highest) any |= h;
+    std::vector<int32_t>& groupOf = groupOf_;
+    groupOf.assign(std::size_t{1} << std::bit_width(any), 0);
+    eachRange([&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to; ++c) std::atomic_ref<int32_t>(groupOf[high(c)]).store(1, std::memory_order_relaxed);
+    });
+    for (std::size_t h = 0; h < groupOf.size(); ++h)
+        if (groupOf[h] == 1) {
+            groupOf[h] = static_cast<int32_t>(groupSigns_.size());
+            groupSigns_.push_back(static_cast<uint32_t>(h));
+        } else {
+            groupOf[h] = -1;
         }
-        columnGroup[c] = group;
-        columnLow[c] = static_cast<uint8_t>(packed & 0xFFu);
+    if (groupSigns_.size() * kLowScores * 8 > count_) {
+        groupSigns_.clear();
+        groupOf_.clear();
+        return;
     }
     // The kinds of contest start: signs and scoring matches of the first four matches.
     std::vector<int32_t> kindOf(std::size_t{1} << 16, -1);
     std::vector<uint32_t> kinds;
-    std::vector<int32_t> contestKind(contests.size());
-    for (std::size_t k = 0; k < contests.size(); ++k) {
-        const uint32_t key = (contests[k].Signs & 0xFFu) | (contests[k].Scoring & 0xFFu) << 8;
+    contestKind_.resize(contests_.size());
+    for (std::size_t k = 0; k < contests_.size(); ++k) {
+        const uint32_t key = (contests_[k].Signs & 0xFFu) | (contests_[k].Scoring & 0xFFu) << 8;
         int32_t& kind = kindOf[key];
         if (kind < 0) {
             kind = static_cast<int32_t>(kinds.size());
             kinds.push_back(key);
         }
-        contestKind[k] = kind;
+        contestKind_[k] = kind;
     }
-    const std::size_t groups = groupSigns.size();
-    if (kinds.size() * groups * kLowScores > (std::size_t{1} << 26)) return std::nullopt;
-    // counts[kind][group][score of the first four matches]
-    std::vector<int32_t> counts(kinds.size() * groups * kLowScores, 0);
-    Share(kinds.size(), threads, [&](std::size_t kind) {
-        const uint32_t signs = kinds[kind] & 0xFFu, scoring = kinds[kind] >> 8;
+    if (kinds.size() * groupSigns_.size() * kLowScores > (std::size_t{1} << 26)) {
+        contestKind_.clear();
+        groupSigns_.clear();
+        groupOf_.clear();
+        return;
+    }
+    kinds_ = std::move(kinds);
+    kindCounts_.resize(kinds_.size());
+}
+
+std::size_t ContestScorer::Batch(std::size_t first) const {
+    if (first >= contests_.size()) return 0;
+    const std::size_t budget = kBatchWork * U(threads_);
+    if (groupSigns_.empty()) return std::clamp<std::size_t>(budget / std::max<std::size_t>(count_, 1), 1, contests_.size() - first);
+    // A contest costs a pass over the groups; a kind not yet counted one more over the columns.
+    std::size_t k = first, work = 0;
+    std::vector<bool> seen(kinds_.size());
+    for (; k < contests_.size(); ++k) {
+        const auto kind = U(contestKind_[k]);
+        const bool counted = !kindCounts_[kind].empty() || seen[kind];
+        const std::size_t cost = groupSigns_.size() * kLowScores + (counted ? 0 : count_);
+        if (k > first && work + cost > budget) break;
+        seen[kind] = true;
+        work += cost;
+    }
+    return k - first;
+}
+
+std::vector<analysis::ScoreHistogram> ContestScorer::Score(std::size_t first, std::size_t count) {
+    count = std::min(count, contests_.size() - std::min(first, contests_.size()));
+    const auto contests = std::span<const PackedContest>(contests_).subspan(first, count);
+    if (count_ == 0) return std::vector<analysis::ScoreHistogram>(count, analysis::ScoreHistogram{});
+    if (groupSigns_.empty()) return ScoreEveryPair(columns_, count_, contests, threads_);
+    const std::size_t groups = groupSigns_.size();
+    std::vector<std::size_t> fresh;
+    for (std::size_t k = first; k < first + count; ++k) {
+        const auto kind = U(contestKind_[k]);
+        if (kindCounts_[kind].empty() && std::find(fresh.begin(), fresh.end(), kind) == fresh.end()) fresh.push_back(kind);
+    }
+    // counts[group][score of the first four matches], one table a kind, each summed from its shares
+    // when the kinds are fewer than the threads; threads only for passes worth their start.
+    const bool worthThreads = count_ * fresh.size() >= (std::size_t{1} << 20);
+    const std::size_t shares = fresh.empty() || !worthThreads ? 1 : std::max<std::size_t>(1, U(threads_) / fresh.size());
+    std::vector<std::vector<int32_t>> partial(fresh.size() * shares);
+    Share(partial.size(), worthThreads ? threads_ : 1, [&](std::size_t p) {
+        const std::size_t kind = fresh[p / shares], share = p % shares;
+        const uint32_t signs = kinds_[kind] & 0xFFu, scoring = kinds_[kind] >> 8;
         std::array<uint8_t, 256> lowScore{};
         for (uint32_t low = 0; low < 256; ++low) {
             const uint32_t x = low ^ signs;
             lowScore[low] = static_cast<uint8_t>(std::popcount(~(x | (x >> 1)) & scoring));
         }
-        int32_t* own = counts.data() + kind * groups * kLowScores;
-        for (std::size_t c = 0; c < count; ++c) ++own[U(columnGroup[c]) * kLowScores + lowScore[columnLow[c]]];
+        std::vector<int32_t> own(groups * kLowScores, 0);
+        for (std::size_t c = count_ * share / shares; c < count_ * (share + 1) / shares; ++c) {
+            const uint32_t packed = columns_.Packed(c + 1);
+            ++own[U(groupOf_[(packed >> kFirstMatchBits) & kHighMask]) * kLowScores + lowScore[packed & 0xFFu]];
+        }
+        partial[p] = std::move(own);
     });
-    std::vector<analysis::ScoreHistogram> total(contests.size(), analysis::ScoreHistogram{});
-    Share(contests.size(), threads, [&](std::size_t k) {
-        const uint32_t signs = contests[k].Signs >> kFirstMatchBits, scoring = contests[k].Scoring >> kFirstMatchBits;
-        const int32_t* own = counts.data() + U(contestKind[k]) * groups * kLowScores;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        std::vector<int32_t>& table = partial[i * shares];
+        for (std::size_t share = 1; share < shares; ++share)
+            for (std::size_t e = 0; e < table.size(); ++e) table[e] += partial[i * shares + share][e];
+        kindCounts_[fresh[i]] = std::move(table);
+    }
+    std::vector<analysis::ScoreHistogram> total(count, analysis::ScoreHistogram{});
+    Share(count, count * groups * kLowScores >= (std::size_t{1} << 18) ? threads_ : 1, [&](std::size_t i) {
+        const PackedContest& contest = contests[i];
+        const uint32_t signs = contest.Signs >> kFirstMatchBits, scoring = contest.Scoring >> kFirstMatchBits;
+        const int32_t* own = kindCounts_[U(contestKind_[first + i])].data();
         std::array<int64_t, analysis::kMaxMatches + 1> h{};
         for (std::size_t g = 0; g < groups; ++g) {
-            const uint32_t x = groupSigns[g] ^ signs;
+            const uint32_t x = groupSigns_[g] ^ signs;
             const int high = std::popcount(~(x | (x >> 1)) & scoring);
             const int32_t* byLow = own + g * kLowScores;
             for (int t = 0; t < kLowScores; ++t) h[U(high + t)] += byLow[t];
         }
-        for (std::size_t s = 0; s <= analysis::kMaxMatches; ++s) total[k][s] = static_cast<int32_t>(h[s]);
+        for (std::size_t s = 0; s <= analysis::kMaxMatches; ++s) total[i][s] = static_cast<int32_t>(h[s]);
     });
     return total;
 }
 
-}  // namespace
-
 std::vector<analysis::ScoreHistogram> ScoreContests(const SystemColumnStore& columns, int32_t columnCount,
                                                     std::span<const PackedContest> contests, int threads) {
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(columnCount, 0)), columns.Count());
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (count * contests.size() < 2'000'000) threads = 1;  // not worth a thread
-    if (count == 0 || contests.empty()) return std::vector<analysis::ScoreHistogram>(contests.size(), analysis::ScoreHistogram{});
-    if (count * contests.size() >= 1'000'000)
-        if (auto grouped = ScoreByGroups(columns, count, contests, threads)) return std::move(*grouped);
-    return ScoreEveryPair(columns, count, contests, threads);
+    ContestScorer scorer(columns, columnCount, contests, threads);
+    return scorer.Score(0, contests.size());
+}
+
+bool CompareContests(const SystemColumnStore& columns, int32_t columnCount, int matchCount, std::span<const std::string> lines,
+                     Comparison& run, const std::function<bool(const Comparison::Lines&)>& contestDone, int threads) {
+    std::vector<PackedContest> packed;
+    packed.reserve(lines.size());
+    for (const std::string& line : lines)
+        packed.push_back(PackContest(line.size() > 15 ? std::string_view(line).substr(15) : std::string_view{}, matchCount));
+    ContestScorer scorer(columns, columnCount, packed, threads);
+    for (std::size_t first = 0; first < lines.size();) {
+        const std::size_t count = scorer.Batch(first);
+        const auto counts = scorer.Score(first, count);
+        for (std::size_t k = 0; k < count; ++k)
+            if (!contestDone(run.AddContest(lines[first + k], counts[k]))) return false;
+        first += count;
+    }
+    return true;
 }
 
 analysis::ScoreHistogram ScoreContestLiteral(const SystemColumnStore& columns, int32_t columnCount, std::string_view signDigits,

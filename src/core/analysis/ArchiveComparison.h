@@ -4,6 +4,7 @@
 // contest listing, the per-year wins, the presence and the delay statistics; then the printed listing.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,9 +25,33 @@ struct PackedContest {
 PackedContest PackContest(std::string_view signDigits, int matchCount);
 
 // Columns 1..columnCount at each score on each contest, every column compared whole at once and the
-// columns shared out over `threads` (0: every core). Identical to scoring match by match.
+// work shared out over `threads` (0: every core). Identical to scoring match by match.
 std::vector<analysis::ScoreHistogram> ScoreContests(const SystemColumnStore& columns, int32_t columnCount,
                                                     std::span<const PackedContest> contests, int threads = 0);
+
+// The same, a few contests at a time, so that a run can report between them: what serves every
+// contest (the columns grouped by their later signs) is made once, what serves one kind of contest
+// start when its first contest comes. The store must outlive the scorer.
+class ContestScorer {
+public:
+    ContestScorer(const SystemColumnStore& columns, int32_t columnCount, std::span<const PackedContest> contests, int threads = 0);
+    // How many contests from `first` make the next batch: as many as take a few milliseconds.
+    std::size_t Batch(std::size_t first) const;
+    // Contests first..first+count-1.
+    std::vector<analysis::ScoreHistogram> Score(std::size_t first, std::size_t count);
+
+private:
+    const SystemColumnStore& columns_;
+    std::vector<PackedContest> contests_;
+    std::size_t count_ = 0;
+    int threads_ = 1;
+    // Grouped scoring; none of it when the columns are scored pair by pair.
+    std::vector<uint32_t> groupSigns_;
+    std::vector<int32_t> groupOf_;  // by the signs of matches 5..14: the group, or -1
+    std::vector<uint32_t> kinds_;
+    std::vector<int32_t> contestKind_;
+    std::vector<std::vector<int32_t>> kindCounts_;  // per kind: [group][score of the first four matches]
+};
 // The same for one contest, match by match: the reference.
 analysis::ScoreHistogram ScoreContestLiteral(const SystemColumnStore& columns, int32_t columnCount, std::string_view signDigits,
                                              int matchCount);
@@ -77,6 +102,12 @@ private:
     std::array<int64_t, analysis::kMaxMatches + 1> yearWins_{};
     std::string previousYear_;
 };
+
+// The comparison of the selection's lines (at most the contest total), each contest scored and added
+// to `run` in order; `contestDone` with its lines after each, and false from it stops the run there.
+// False when stopped.
+bool CompareContests(const SystemColumnStore& columns, int32_t columnCount, int matchCount, std::span<const std::string> lines,
+                     Comparison& run, const std::function<bool(const Comparison::Lines&)>& contestDone, int threads = 0);
 
 // The printed listing: title, the two statistics grids side by side (17 lines of 99 characters, the
 // last without the first block), a line of 56 hyphens and every listing row with its header.

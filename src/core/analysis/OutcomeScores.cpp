@@ -80,7 +80,8 @@ WalkEnd ScoreOutcomesLiteral(const OutcomeSpace& space, const SystemColumnStore&
 }
 
 WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& columns, int32_t columnCount,
-                      const HistogramVisitor& visit) {
+                      const HistogramVisitor& visit, const StepFn& between) {
+    const auto goOn = [&] { return !between || between(); };
     if (!Valid(space, columns, columnCount)) return WalkEnd::Failed;
     const int n = space.N;
 
@@ -118,6 +119,7 @@ WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& column
         for (int m = 0; m < n; ++m) index += stateOf[U(m)][(packed >> (2 * m)) & 3u] * stride[U(m + 1)];
         ++table[static_cast<std::size_t>(index)];
     });
+    if (!goOn()) return WalkEnd::Stopped;
 
     // The leading matches split the outcomes into blocks; each block is built from the whole table
     // for its leading signs, then turned match by match over the rest.
@@ -148,6 +150,7 @@ WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& column
             for (std::size_t i = 0; i < planeSize; ++i) target[i] += source[i];
             source += planeSize;
         } while (Advance(outerStates, outerRadix));
+        if (!goOn()) return WalkEnd::Stopped;
 
         int top = outer;  // the highest score any plane may hold so far
         for (int m = outer; m < n; ++m) {
@@ -191,6 +194,7 @@ WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& column
                 }
             }
             ++top;
+            if (!goOn()) return WalkEnd::Stopped;
         }
 
         // The block's outcomes in walk order; an "other" slot holds no outcome.

@@ -37,11 +37,14 @@ enum class [[nodiscard]] WalkEnd { Completed, Stopped, Failed };
 
 // Called once per outcome in walk order; false stops the walk.
 using HistogramVisitor = std::function<bool(const ScoreHistogram&)>;
+// Called between the steps of the fast walk that visit no outcome (the count table made, each match
+// of a block turned), a few milliseconds apart at the most; false stops the walk.
+using StepFn = std::function<bool()>;
 
 // The columns 1..columnCount of the store scored on every outcome. Failed, before any visit, for a
 // match count outside 3..14, a forecast that covers no outcome or more columns than the store holds.
 WalkEnd ScoreOutcomes(const OutcomeSpace& space, const SystemColumnStore& columns, int32_t columnCount,
-                      const HistogramVisitor& visit);
+                      const HistogramVisitor& visit, const StepFn& between = {});
 // The same by the plain walk: every outcome against every column, match by match. The reference the
 // fast walk is held to, and the way taken when the count table would not fit in memory.
 WalkEnd ScoreOutcomesLiteral(const OutcomeSpace& space, const SystemColumnStore& columns, int32_t columnCount,

@@ -37,7 +37,8 @@ int ProgressThreshold(int matchCount) {
 }
 
 DistributionRun ComputeWinDistribution(std::span<const ForecastCode> forecast, int matchCount, const SystemColumnStore& columns,
-                                       int32_t columnCount, int32_t& progressTick, const ProgressFn& progress, bool literal) {
+                                       int32_t columnCount, int32_t& progressTick, const ProgressFn& progress,
+                                       const analysis::StepFn& between, bool literal) {
     DistributionRun run;
     const analysis::OutcomeSpace space = analysis::CoveredOutcomes(forecast, matchCount);
     run.CoveredOutcomeTotal = space.Total;
@@ -53,7 +54,7 @@ DistributionRun ComputeWinDistribution(std::span<const ForecastCode> forecast, i
         return true;
     };
     run.End = literal ? analysis::ScoreOutcomesLiteral(space, columns, columnCount, visit)
-                      : analysis::ScoreOutcomes(space, columns, columnCount, visit);
+                      : analysis::ScoreOutcomes(space, columns, columnCount, visit, between);
     return run;
 }
 

@@ -54,10 +54,11 @@ struct [[nodiscard]] DistributionRun {
 using ProgressFn = std::function<bool(double progressWidth)>;
 
 // The run over the system's columns. `progressTick` is the window's and keeps its remainder from one
-// run to the next. `literal` takes the plain walk (tests hold the fast walk to it).
+// run to the next. `between` is called between the walk's steps that count no outcome; false stops
+// the run there. `literal` takes the plain walk (tests hold the fast walk to it).
 DistributionRun ComputeWinDistribution(std::span<const ForecastCode> forecast, int matchCount, const SystemColumnStore& columns,
                                        int32_t columnCount, int32_t& progressTick, const ProgressFn& progress,
-                                       bool literal = false);
+                                       const analysis::StepFn& between = {}, bool literal = false);
 
 // ---- the grid ------------------------------------------------------------------------------------
 

@@ -27,7 +27,7 @@ Bar ScoreBar(int64_t count, double total) {
 }
 
 GraphRun ComputeBestScoreGraph(std::span<const ForecastCode> forecast, int matchCount, const SystemColumnStore& columns,
-                               int32_t columnCount, const RefreshFn& refresh) {
+                               int32_t columnCount, const RefreshFn& refresh, const analysis::StepFn& between) {
     GraphRun run;
     const analysis::OutcomeSpace space = analysis::CoveredOutcomes(forecast, matchCount);
     run.Total = space.Total;
@@ -40,7 +40,7 @@ GraphRun ComputeBestScoreGraph(std::span<const ForecastCode> forecast, int match
             if (refresh && !refresh(best, count, run.Total)) return false;
         }
         return true;
-    });
+    }, between);
     return run;
 }
 

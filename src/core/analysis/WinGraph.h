@@ -36,8 +36,9 @@ struct [[nodiscard]] GraphRun {
 using RefreshFn = std::function<bool(int best, int64_t count, int64_t total)>;
 
 // The refresh comes every 5001 - C outcomes for C columns, after every outcome from 5000 columns up.
+// `between` is called between the walk's steps that count no outcome; false stops the run there.
 GraphRun ComputeBestScoreGraph(std::span<const ForecastCode> forecast, int matchCount, const SystemColumnStore& columns,
-                               int32_t columnCount, const RefreshFn& refresh);
+                               int32_t columnCount, const RefreshFn& refresh, const analysis::StepFn& between = {});
 
 // ---- the cache -----------------------------------------------------------------------------------
 

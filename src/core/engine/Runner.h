@@ -75,6 +75,10 @@ struct EngineHooks {
     // The yield of a run: the event loop runs once. The stop button and every change that stops the
     // run arrive here; the run reads the stop flag right after.
     std::function<void()> Yield;
+    // Where each run of a worker (the expansion, the reduction to the guarantee, the estimate) begins
+    // and ends: the display may pace its repaints and yields over the run in between.
+    std::function<void(std::string_view run)> RunBegins;
+    std::function<void()> RunEnds;
     // A run that failed says so in the program's message box.
     std::function<void(const ExpansionErrorBox&)> ShowError;
 };

@@ -15,6 +15,20 @@ namespace {
 
 std::string Count(int32_t count) { return text::Str(static_cast<long long>(count)); }
 
+// One worker's run, told to the display from its beginning to its end.
+class ShownRun {
+public:
+    ShownRun(const EngineHooks& display, std::string_view run) : display_(display) {
+        if (display_.RunBegins) display_.RunBegins(run);
+    }
+    ~ShownRun() { Notify(display_.RunEnds); }
+    ShownRun(const ShownRun&) = delete;
+    ShownRun& operator=(const ShownRun&) = delete;
+
+private:
+    const EngineHooks& display_;
+};
+
 // A limit of 0 (no limit in the editor) must not stop a box during the run.
 void OpenQuadroLimits(CurrentSystem& s) {
     for (int q = 1; q <= 20; ++q) {
@@ -36,6 +50,7 @@ void CloseQuadroLimits(CurrentSystem& s) {
 void Expand(Program& p) {
     if (p.engine.Workers.Expansion) return p.engine.Workers.Expansion();
     const EngineHooks& display = p.engine.Hooks;
+    const ShownRun shown(display, "Sviluppo");
     // The run discards the last run's columns at once: their count leaves the status bar with them.
     if (display.ShowStatus) display.ShowStatus(4, "Colonne finali = 0");
     RunExpansionWorker({p, p.system, p.systemRun, p.flags, p.engine, p.settings, p.tables, p.picchetto});
@@ -46,6 +61,7 @@ void Expand(Program& p) {
 void Reduce(Program& p) {
     if (p.engine.Workers.GuaranteeReduction) return p.engine.Workers.GuaranteeReduction();
     const EngineHooks& display = p.engine.Hooks;
+    const ShownRun shown(display, "Riduzione");
     SwiluppoRid::ReductionDisplayHooks hooks;
     hooks.Progress = [&display](Program& program, const SwiluppoRid::ReductionProgress& at) {
         const ExpansionProgress shown = SwiluppoRid::ShowReductionProgress(program, at);
@@ -68,6 +84,7 @@ void Reduce(Program& p) {
 void Estimate(Program& p) {
     if (p.engine.Workers.ColumnForecast) return p.engine.Workers.ColumnForecast();
     const EngineHooks& display = p.engine.Hooks;
+    const ShownRun shown(display, "Previsione");
     CalcoloPrevisione::ForecastHooks hooks;
     hooks.ShowStatus = [&display](Program&, const std::string& text) {
         if (display.ShowStatus) display.ShowStatus(1, text);

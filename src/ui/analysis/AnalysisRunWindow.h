@@ -4,7 +4,6 @@
 // Escape during the run stops the run rather than the window (which may then close itself once the
 // run has returned).
 #include <QDialog>
-#include <QElapsedTimer>
 #include <functional>
 
 #include "ui/common/Activation.h"
@@ -34,17 +33,11 @@ protected:
     // Asks the run in progress to stop at its next yield.
     virtual void stopRun() = 0;
 
-    // Lets the event queue in, at most every 25 ms whatever the run's update rhythm: at every update
-    // of a 14-match run it would spend more time there than on the outcomes. `beforeYield` puts
-    // what is pending on screen first.
-    void yieldToEventsNow(const std::function<void()>& beforeYield = {});
-
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
     core::Program& program_;
     bool inRun_ = false;  // from the locking of the buttons to the end of the run
-    QElapsedTimer sinceYield_;
 };
 
 // The analysis windows that print a snapshot of themselves, shown first in a preview.

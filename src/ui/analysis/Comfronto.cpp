@@ -15,6 +15,7 @@
 #include "ui/analysis/Snapshot.h"
 #include "ui/app/HelpKey.h"
 #include "ui/common/FormPosition.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/PerAnteprima.h"
 
@@ -140,16 +141,6 @@ void Comfronto::showScore(int score, int64_t count, double total) {
     SpogRis2[U(score)]->setText(Q(bar.Label));
 }
 
-bool Comfronto::yieldToEvents() {
-    yieldToEventsNow([this] {
-        for (int s = 0; s < kColumns; ++s)
-            if (pending_[U(s)]) showScore(s, pendingCount_[U(s)], static_cast<double>(pendingTotal_));
-        pending_.fill(false);
-    });
-    if (onRefresh) onRefresh();
-    return RunState != 0;
-}
-
 void Comfronto::Esci_Click(int index) {
     if (index == 0) {
         if (RunState == 1) RunState = 0;  // the run stops at its next refresh and closes the window
@@ -179,17 +170,23 @@ void Comfronto::ComputeBestScoreGraph() {
     }
     pending_.fill(false);
     RunState = 1;
-    QCoreApplication::processEvents();
-    sinceYield_.restart();
-    if (RunState == 0) return cancelRun();  // closed before the first outcome
+    RunReporter reporter(QStringLiteral("Comfronto"), [this] { return RunState == 0; });
+    reporter.Paint({});
+    if (reporter.Stopped()) return cancelRun();  // closed before the first outcome
+    const auto showPending = [this] {
+        for (int s = 0; s < kColumns; ++s)
+            if (pending_[U(s)]) showScore(s, pendingCount_[U(s)], static_cast<double>(pendingTotal_));
+        pending_.fill(false);
+    };
     const int n = sys.MatchCount;
     const auto run = cg::ComputeBestScoreGraph(std::span<const core::ForecastCode>(sys.Forecast.data(), sys.Forecast.size()), n,
-                                               sys.SystemColumns, sys.SystemColumnCount, [this](int best, int64_t count, int64_t total) {
+                                               sys.SystemColumns, sys.SystemColumnCount, [&](int best, int64_t count, int64_t total) {
                                                    pendingCount_[U(best)] = count;
                                                    pending_[U(best)] = true;
                                                    pendingTotal_ = total;
-                                                   return yieldToEvents();
-                                               });
+                                                   return reporter.Report(showPending);
+                                               },
+                                               [&] { return reporter.Report(); });
     if (run.End != core::analysis::WalkEnd::Completed || RunState == 0) return cancelRun();
     for (int s = 0; s <= n; ++s) showScore(s, run.Counts[U(s)], static_cast<double>(run.Total));
     cg::StoreBars(sys.WinGraphBars, run, n);

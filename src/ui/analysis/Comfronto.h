@@ -28,9 +28,6 @@ public:
     void DrawScale();
     void ComputeBestScoreGraph();
 
-    // Called at every refresh of a run, after the window has yielded (tests cancel there).
-    std::function<void()> onRefresh;
-
     // ---- controls ------------------------------------------------------------------------------
     QGroupBox* Frame22 = nullptr;
     std::array<QLabel*, core::Comfronto::kBars> Picture12{};
@@ -52,7 +49,6 @@ private:
     void build();
     void setBar(int score, int32_t top, int32_t height);
     void showScore(int score, int64_t count, double total);
-    bool yieldToEvents();
     void cancelRun();
 
     // Refreshes not yet on screen: the count of each bar over the run's total.

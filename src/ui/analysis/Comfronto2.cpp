@@ -19,6 +19,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/PerAnteprima.h"
@@ -160,12 +161,6 @@ void Comfronto2::setProgressWidth(double twips) {
     if (px != PictCalcolo->width()) PictCalcolo->setFixedWidth(px);
 }
 
-bool Comfronto2::yieldToEvents() {
-    yieldToEventsNow();
-    if (onProgress) onProgress();
-    return DistributionRunning != 0;
-}
-
 void Comfronto2::Esci_Click(int index) {
     switch (index) {
         case 0:
@@ -202,17 +197,19 @@ void Comfronto2::run() {
     Esci[1]->setEnabled(false);
     Frame1->show();
     NameDefault(Esci[2]);
-    QCoreApplication::processEvents();
-    sinceYield_.restart();
+    // Every stop, the button's and a close's, raises stopBeforeStart_ with DistributionRunning at 0.
+    RunReporter reporter(QStringLiteral("Comfronto2"), [this] { return stopBeforeStart_; });
+    reporter.Paint({});
     if (!stopBeforeStart_) {
         DistributionRunning = 1;
         const int n = sys.MatchCount;
         const auto result = cd::ComputeWinDistribution(
             std::span<const core::ForecastCode>(sys.Forecast.data(), sys.Forecast.size()), n, sys.SystemColumns,
-            sys.SystemColumnCount, ProgressTick, [this](double width) {
-                setProgressWidth(width);
-                return yieldToEvents();
-            });
+            sys.SystemColumnCount, ProgressTick, [&](double width) {
+                ProgressWidth = width;
+                return reporter.Report([&] { setProgressWidth(ProgressWidth); });
+            },
+            [&] { return reporter.Report(); });
         OutcomeCount = result.OutcomeCount;
         if (result.End == core::analysis::WalkEnd::Completed && DistributionRunning != 0) {
             setProgressWidth(kFullBar);

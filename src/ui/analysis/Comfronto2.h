@@ -30,9 +30,6 @@ public:
     void AddGridRow();
     void PrintWindow();
 
-    // Called at every progress update during a run, after the window has yielded (tests stop there).
-    std::function<void()> onProgress;
-
     // ---- controls ----------------------------------------------------------------------------------
     Grid* MSFlexGrid2 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -69,7 +66,6 @@ private:
     void showRows(const std::vector<core::Comfronto2::GridRow>& rows);
     void colourBand(int row);
     void setProgressWidth(double twips);
-    bool yieldToEvents();
     void run();
     void endOfRun();
 

@@ -23,6 +23,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/StatedSize.h"
 #include "ui/common/Twips.h"
 #include "ui/printing/TextListing.h"
@@ -32,8 +33,6 @@ namespace ui {
 namespace {
 namespace cc = core::Confrontiamo;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-// Contests scored together before their lines are shown one by one, each with its yield.
-constexpr std::size_t kContestBatch = 64;
 
 Grid* MakeGrid(QWidget* parent, const char* name, bool fixedPitch) {
     auto* grid = new Grid(parent);
@@ -191,33 +190,40 @@ void Confrontiamo::CompareWithArchive() {
             lines.push_back(line);
         }
     }
-    auto append = [](Grid* grid, const std::string& text) {
-        const int row = grid->rowCount();
-        grid->setRowCount(row + 1);
-        grid->setText(row, 0, Q(text));
+    // The lines of the contests done since the last paint; the grids take them in bulk, so that a
+    // contest costs its line, not a grid's growth and a pass of the event queue.
+    QStringList contestLines, yearLines;
+    const auto append = [](Grid* grid, QStringList& lines) {
+        if (lines.isEmpty()) return;
+        const Grid::BulkUpdate hold(*grid);
+        int row = grid->rowCount();
+        grid->setRowCount(row + static_cast<int>(lines.size()));
+        for (const QString& line : lines) grid->setText(row++, 0, line);
+        lines.clear();
+    };
+    const auto showLines = [&] {
+        append(MSFlexGrid6, contestLines);
+        append(MSFlexGrid1, yearLines);
     };
     cc::Comparison run(n, total);
     const auto& sys = program_.system;
-    for (std::size_t first = 0; first < lines.size(); first += kContestBatch) {
-        const std::size_t last = std::min(lines.size(), first + kContestBatch);
-        std::vector<cc::PackedContest> packed;
-        for (std::size_t k = first; k < last; ++k)
-            packed.push_back(cc::PackContest(lines[k].size() > 15 ? std::string_view(lines[k]).substr(15) : std::string_view{}, n));
-        const auto counts = cc::ScoreContests(sys.SystemColumns, sys.SystemColumnCount, packed);
-        for (std::size_t k = first; k < last; ++k) {
-            const auto added = run.AddContest(lines[k], counts[k - first]);
-            append(MSFlexGrid6, added.Contest);
-            if (added.YearDone) append(MSFlexGrid1, *added.YearDone);
-            QCoreApplication::processEvents();
-            if (onContest) onContest();
-            if (ComparisonState == 0) {
-                // Cancelled: the lines so far stay, the statistics keep what they showed.
-                unsetCursor();
-                return;
-            }
-        }
+    RunReporter reporter(QStringLiteral("Confrontiamo"), [this] { return ComparisonState == 0; });
+    const bool whole = cc::CompareContests(sys.SystemColumns, sys.SystemColumnCount, n, lines, run, [&](const cc::Comparison::Lines& added) {
+        contestLines << Q(added.Contest);
+        if (added.YearDone) yearLines << Q(*added.YearDone);
+        return reporter.Report(showLines);
+    });
+    showLines();
+    if (!whole) {
+        // Cancelled: the lines so far stay, the statistics keep what they showed.
+        unsetCursor();
+        return;
     }
-    if (auto year = run.Finish()) append(MSFlexGrid1, *year);
+    const auto appendOne = [&](Grid* grid, const std::string& text) {
+        QStringList one{Q(text)};
+        append(grid, one);
+    };
+    if (auto year = run.Finish()) appendOne(MSFlexGrid1, *year);
     const auto stats = run.Statistics();
     for (int k = 0; k <= n; ++k) {
         const auto& s = stats[static_cast<std::size_t>(k)];

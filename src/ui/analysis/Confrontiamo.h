@@ -31,8 +31,6 @@ public:
 
     // Tests replace the contest choice (the window `Ricerca`).
     std::function<void()> chooseContests;
-    // Called after each contest's yield (tests cancel there).
-    std::function<void()> onContest;
     std::vector<std::string> LastPrintedLines;
 
     // ---- controls ----------------------------------------------------------------------------------

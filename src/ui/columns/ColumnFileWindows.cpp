@@ -2,6 +2,8 @@
 #include "ui/columns/ConfrontaColonne.h"
 
 #include <QApplication>
+#include <array>
+#include <optional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/ShellOpen.h"
 #include "ui/common/ElidedLabel.h"
+#include "ui/common/RunReporter.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/system/Importa.h"
 #include "ui/system/SystemCommands.h"
@@ -341,16 +344,23 @@ void ImportaDaTesto::ComApriTesto_Click() {
     if (proceed) {
         core::ComDialog::ImportHooks hooks;
         hooks.tell = [this](const core::ComDialog::Message& m) { Tell(this, m); };
-        hooks.progress = [this](int64_t read, int64_t total, int64_t columns, int64_t dropped) {
+        RunReporter reporter(QStringLiteral("ImportaDaTesto"), [this] { return program_.flags.StopCalculation == 5; });
+        std::optional<std::array<int64_t, 4>> counts;  // read, total, columns, dropped: the latest
+        const auto showCounts = [&] {
+            if (!counts) return;
+            const auto [read, total, columns, dropped] = *counts;
             ProgrBar->setRange(0, static_cast<int>(std::max<int64_t>(total, 1)));
             ProgrBar->setValue(static_cast<int>(std::min(read, total)));
             Text2->setText(QString::number(columns));
             Text1->setText(QString::number(dropped));
-            QApplication::processEvents();
-            return program_.flags.StopCalculation != 5;
+        };
+        hooks.progress = [&](int64_t read, int64_t total, int64_t columns, int64_t dropped) {
+            counts = {read, total, columns, dropped};
+            return reporter.Report(showCounts);
         };
         result = core::ComDialog::ImportColumnsFromText(program_, TransferFileName.toStdString(),
                                                         static_cast<core::ColumnFileFormat>(FormatChoice), add, hooks);
+        showCounts();
         if (result.count > 0) {
             Text2->setText(QString::number(program_.system.SystemColumnCount));
             Text1->setText(QString::number(result.equalDropped));

@@ -17,7 +17,7 @@ void RunReporter::SetObserver(Observer observer) { TheObserver() = std::move(obs
 void RunReporter::YieldAtEveryReport(bool on) { everyReport_ = on; }
 
 RunReporter::RunReporter(QString run, std::function<bool()> stopAsked) : run_(std::move(run)), stopAsked_(std::move(stopAsked)) {
-    clock_.start();
+    start_ = CoarseNow();
     stopped_ = stopAsked_ && stopAsked_();
     if (TheObserver()) TheObserver()({run_, 0, 0, stopped_, false});
 }
@@ -28,14 +28,14 @@ RunReporter::~RunReporter() {
 
 void RunReporter::Paint(const std::function<void()>& paint) {
     if (paint) paint();
-    lastPaint_ = clock_.elapsed();
+    lastPaint_ = Elapsed();
     Yield();
 }
 
 void RunReporter::Yield() {
     QCoreApplication::processEvents();
     ++yields_;
-    lastYield_ = clock_.elapsed();
+    lastYield_ = Elapsed();
     if (TheObserver()) TheObserver()({run_, reports_, yields_, stopped_, false});
     if (!stopped_ && stopAsked_) stopped_ = stopAsked_();
 }

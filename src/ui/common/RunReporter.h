@@ -8,8 +8,9 @@
 //     RunReporter reporter(QStringLiteral("Spoglio"), [this] { return stopCheck_; });
 //     core::Check(..., [&](const Partial& p) { return reporter.Report([&] { ShowCounts(p); }); });
 //     reporter.Paint([&] { ShowCounts(final); });
-#include <QElapsedTimer>
 #include <QString>
+#include <QtGlobal>
+#include <ctime>
 #include <functional>
 
 namespace ui {
@@ -33,9 +34,9 @@ public:
     template <class PaintFn>
     bool Report(PaintFn&& paint) {
         ++reports_;
-        const qint64 now = clock_.elapsed();
-        if (now - lastYield_ < kYieldMilliseconds && !everyReport_) return !stopped_;
-        if (now - lastPaint_ >= kPaintMilliseconds || everyReport_) {
+        const qint64 now = Elapsed();
+        if (now - lastYield_ < kYieldMilliseconds + coarseTick_ && !everyReport_) return !stopped_;
+        if (now - lastPaint_ >= kPaintMilliseconds + coarseTick_ || everyReport_) {
             paint();
             lastPaint_ = now;
         }
@@ -70,10 +71,25 @@ public:
 
 private:
     void Yield();
+    // Milliseconds since the run began on the system's coarse clock: a read costs a few nanoseconds
+    // where the precise clock costs tens, and a core may report millions of times a second. Its
+    // tick is added to each period, so that the queue never comes in more often than the period says.
+    static qint64 CoarseNow() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    qint64 Elapsed() const { return CoarseNow() - start_; }
+    static qint64 CoarseTick() {
+        timespec t{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &t);
+        return static_cast<qint64>(t.tv_sec) * 1000 + (t.tv_nsec + 999999) / 1000000;
+    }
+    static inline const qint64 coarseTick_ = CoarseTick();
 
     QString run_;
     std::function<bool()> stopAsked_;
-    QElapsedTimer clock_;
+    qint64 start_ = 0;
     qint64 lastYield_ = 0;
     qint64 lastPaint_ = 0;
     long long reports_ = 0;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QFontMetricsF>
@@ -42,6 +41,7 @@
 #include "ui/common/KeepRoom.h"
 #include "ui/common/Overlay.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/ColonneFiltroUguali.h"
 #include "ui/conditions/FilterImportDialog.h"
@@ -732,18 +732,11 @@ cf::BuildOutcome ColonneFiltro::BuildSystem(bool columnar, const std::string& na
         locked.push_back(commands_);
     }
     building_ = true;
-    // The count and the events follow the build's steps, but no more often than the eye can tell:
-    // with six matches or fewer every column is a step.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 nextPaint = 0;
+    // With six matches or fewer every column is a step.
+    RunReporter reporter(QStringLiteral("ColonneFiltro"), [this] { return CreationCancelled == 1; });
+    reporter.Paint({});
     const cf::BuildProgress step = [&](int64_t produced) {
-        if (clock.elapsed() < nextPaint) return CreationCancelled != 1;
-        CreationLabels_[3]->setText(Num(produced));
-        if (CreationCancelled == 1) return false;
-        QCoreApplication::processEvents();
-        nextPaint = clock.elapsed() + 40;
-        return CreationCancelled != 1;
+        return reporter.Report([&] { CreationLabels_[3]->setText(Num(produced)); });
     };
     const auto out = columnar ? cf::SaveAsColumnarSystem(program_, session_->sheet(), count, name, {}, step)
                               : cf::SaveAsReducedSystem(program_, session_->sheet(), count, file, step);

@@ -25,6 +25,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/ListRoom.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 
@@ -320,11 +321,12 @@ void FilterImportDialog::pressOk() {
         if (count >= 1) {
             setRunning(true);
             fi::RandomOptions options{Option1_[1]->isChecked() ? 1 : 0, TexMR_->value(), count};
-            const auto out = fi::GenerateRandomColumns(program_.system, options, choices_, target_, [this](int accepted) {
-                Label2_->setText(Num(accepted));
-                QApplication::processEvents();
-                return !stopRequested_;
+            RunReporter reporter(QStringLiteral("FilterImportDialog"), [this] { return stopRequested_; });
+            reporter.Paint({});
+            const auto out = fi::GenerateRandomColumns(program_.system, options, choices_, target_, [&](int accepted) {
+                return reporter.Report([&] { Label2_->setText(Num(accepted)); });
             });
+            Label2_->setText(Num(out.accepted));
             setRunning(false);
             if (out.exhausted)
                 AskStandard(this, StandardBox::Information, "Genera Colonne:", "Non e stato possibile generare più di " + Num(out.accepted) + " Colonne");

@@ -24,6 +24,7 @@
 #include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/conditions/EditorParts.h"
 #include "ui/conditions/ProgressFrame.h"
@@ -273,10 +274,9 @@ void InsCondizione::ComputeConditionStatistics() {
         takingPart_ = ci::TakingPartSlots(table, matches);
         stats_.SystemValueCounts = {};
         const int32_t total = sys.SystemColumnCount;
-        const bool whole = ci::CountSystemColumnValues(stats_, sys.SystemColumns, total, matches, table, [this, total](int32_t c) {
-            QApplication::processEvents();
-            FramSviluppo->showProgress(static_cast<double>(ci::kBarFullTwips) * c / total, QString::number(c));
-            return program_.flags.StopCalculation == 1;
+        RunReporter reporter(QStringLiteral("InsCondizione"), [this] { return program_.flags.StopCalculation == 1; });
+        const bool whole = ci::CountSystemColumnValues(stats_, sys.SystemColumns, total, matches, table, [&](int32_t c) {
+            return !reporter.Report([&] { FramSviluppo->showProgress(static_cast<double>(ci::kBarFullTwips) * c / total, QString::number(c)); });
         });
         if (!whole || program_.flags.StopCalculation == 1) {
             program_.flags.StopCalculation = 0;
@@ -316,10 +316,8 @@ bool InsCondizione::listValues() {
         g.setForeColour(1, c, 0);
         g.setBold(1, c, false);
     }
-    const ci::Listing listing = ci::ListValues(stats_, takingPart_, program_.system.MatchCount, [this](int32_t) {
-        QApplication::processEvents();
-        return program_.flags.StopCalculation == 1;
-    });
+    RunReporter reporter(QStringLiteral("InsCondizione"), [this] { return program_.flags.StopCalculation == 1; });
+    const ci::Listing listing = ci::ListValues(stats_, takingPart_, program_.system.MatchCount, [&](int32_t) { return !reporter.Report(); });
     if (listing.Rows.empty() && !listing.Stopped) return true;
     Grid::BulkUpdate hold(g);
     g.setRowCount(listing.GridRows);

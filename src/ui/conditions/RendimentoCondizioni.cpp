@@ -31,6 +31,7 @@
 #include "ui/common/Activation.h"
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/Allarme.h"
 
@@ -195,7 +196,6 @@ void RendimentoCondizioni::StartArchiveProfiles() {
     running_ = true;
     List3->hide();
     lockForRun(true);
-    QCoreApplication::processEvents();
     BuildArchiveProfiles();
     lockForRun(false);
     running_ = false;
@@ -207,11 +207,10 @@ void RendimentoCondizioni::StartArchiveProfiles() {
 
 void RendimentoCondizioni::BuildArchiveProfiles() {
     ComAttesa->show();
-    QCoreApplication::processEvents();
-    auto run = rc::BuildArchiveProfiles(program_, GroupOff_, [this] {
-        QCoreApplication::processEvents();
-        if (onYield) onYield();
-    }, &CancelProfiles_);
+    RunReporter reporter(QStringLiteral("RendimentoCondizioni"), [this] { return CancelProfiles_ == 1; });
+    reporter.Paint({});
+    // The run reads its stop itself, right after each yield.
+    auto run = rc::BuildArchiveProfiles(program_, GroupOff_, [&] { (void)reporter.Report(); }, &CancelProfiles_);
     if (run.Result == rc::ProfileRun::End::Completed) {
         table_ = std::move(run.Table);
         showProfiles();

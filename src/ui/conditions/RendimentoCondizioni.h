@@ -42,8 +42,6 @@ public:
     // The scheda chooser (`GestioneCondiz`) and the name dialog (`GestioneSalva`); tests replace them.
     std::function<QString()> chooseScheda;
     std::function<QString(const QString& proposed)> askName;
-    // Called after each yield of a run (tests cancel there).
-    std::function<void()> onYield;
 
     const std::string& schedaName() const { return SchedaName_; }
     bool schedaModified() const { return SchedaModified_; }

@@ -18,6 +18,7 @@
 #include "core/conditions/TopPicchetti.h"
 #include "ui/app/Avviso.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/app/HelpKey.h"
 #include "ui/app/Modal.h"
 
@@ -198,15 +199,13 @@ void Top5Picchetti::Develop() {
     saveSelectionOnClose_ = false;
     FramConc_->setEnabled(false);
     ComAttesa_->show();
-    QApplication::processEvents();
     auto& state = program_.conditions.TopPicchettiState;
     state = 0;
+    RunReporter reporter(QStringLiteral("Top5Picchetti"), [&state] { return state > 0; });
+    reporter.Paint({});
     cc::TopHooks hooks;
-    hooks.Progress = [this](int32_t drawn) {
-        PictCalcolo_->setValue(drawn);
-        QApplication::processEvents();
-    };
-    hooks.StopRequested = [&state] { return state > 0; };
+    hooks.Progress = [&](int32_t drawn) { (void)reporter.Report([&] { PictCalcolo_->setValue(drawn); }); };
+    hooks.StopRequested = [&reporter] { return reporter.Stopped(); };
     const auto outcome = cc::ElaborateTopPicchetti(program_.ProgramFolder, cc::TopInputOf(program_), 1, cc::kTopLastSlot,
                                                    cc::kTopConditionsFile, hooks);
     if (outcome != cc::TopOutcome::Completed) state = 1;

@@ -12,6 +12,7 @@
 
 #include "core/program/Program.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/KeepRoom.h"
 #include "ui/conditions/Top5Picchetti.h"
 #include "ui/app/Avviso.h"
@@ -253,14 +254,12 @@ void TopPicchettiPanel::Compute() {
         progress_->show();
         const auto& row = program_.system.ConditionTable[static_cast<std::size_t>(slot_)];
         const std::string file = cc::PerSlotFileName(slot_, row[core::kCellPasso], row[core::kCellDa], row[core::kCellA]);
-        cc::TopHooks hooks;
-        hooks.Progress = [this](int32_t drawn) {
-            progress_->setValue(drawn);
-            QApplication::processEvents();
-        };
-        // A new Passo, Da or A, or a close request, asks the run to stop.
-        hooks.StopRequested = [&state] { return state > 0; };
         state = 0;
+        // A new Passo, Da or A, or a close request, asks the run to stop.
+        RunReporter reporter(QStringLiteral("TopPicchettiPanel"), [&state] { return state > 0; });
+        cc::TopHooks hooks;
+        hooks.Progress = [&](int32_t drawn) { (void)reporter.Report([&] { progress_->setValue(drawn); }); };
+        hooks.StopRequested = [&reporter] { return reporter.Stopped(); };
         const auto outcome = cc::ElaborateTopPicchetti(program_.ProgramFolder, cc::TopInputOf(program_), slot_, slot_, file, hooks);
         progress_->hide();
         if (outcome != cc::TopOutcome::Completed) {

@@ -35,6 +35,7 @@
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
 #include "ui/common/RowsInLine.h"
+#include "ui/common/RunReporter.h"
 #include "ui/crossword/CruciverbaApri.h"
 #include "platform/printing/Printer.h"
 #include "ui/printing/SlipPrinting.h"
@@ -665,24 +666,24 @@ void Cruciverba::ExpandCrossword() {
         ProgrBar->setValue(1);
     }
     const auto cancelled = [this] { return program_.flags.CancelRequested == 1 || closeAfterRun_; };
+    RunReporter reporter(QStringLiteral("Cruciverba"), cancelled);
     C::RunSink sink;
     // Without "il 9" the run yields once a line; with it, at every coupling pass.
-    sink.system = [this, il9, cancelled](int system) {
-        if (!il9) {
-            ProgrBar->setValue(system + 1);
-            QApplication::processEvents();
-        }
+    sink.system = [&, il9](int system) {
+        if (!il9) (void)reporter.Report([&] { ProgrBar->setValue(system + 1); });
         return cancelled();
     };
-    sink.coupling = [this, cancelled](int system, const C::CouplingStep& step) {
+    sink.coupling = [&](int system, const C::CouplingStep& step) {
         const int value = static_cast<int>(std::min<std::size_t>(step.value, INT_MAX));
         if (step.neighbours && !step.done) {
             Label2->setText(QString::number(system + 1));
             ProgrBar->setRange(1, static_cast<int>(std::min<std::size_t>(step.rows, INT_MAX - 2)) + 2);
         }
-        ProgrBar->setValue(value);
-        if (step.done) return false;
-        QApplication::processEvents();
+        if (step.done) {
+            ProgrBar->setValue(value);
+            return false;
+        }
+        (void)reporter.Report([&] { ProgrBar->setValue(value); });
         return cancelled();
     };
     sink.counted = [this](long long pay) { LabNumCol->setText(QString::number(pay)); };

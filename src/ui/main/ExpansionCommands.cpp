@@ -9,10 +9,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/program/Program.h"
 #include "platform/Sound.h"
 #include "ui/app/Avviso.h"
+#include "ui/common/RunReporter.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/main/QMRPelvano.h"
 
@@ -30,21 +34,53 @@ void InstallExpansionCommands(QMRPelvano& window, core::Program& program) {
     display.ShowRunStart = [w](const core::RunStartDisplay& start) {
         if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowRunStart(start);
     };
-    display.ShowProgress = [w](const core::ExpansionProgress& progress) {
-        if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowExpansionProgress(progress);
+    // Each worker's run goes through the run reporter: the panel takes the latest progress when a
+    // repaint is due, and the queue comes in by time rather than at every progress point. What else
+    // writes on the panel first puts the latest progress there, so the panel ends as if every
+    // progress point had been shown.
+    struct Paced {
+        std::optional<RunReporter> reporter;
+        std::optional<core::ExpansionProgress> progress;  // the latest, not yet on the panel
     };
-    display.ShowForecastLabel = [w](int index, const std::string& text) {
+    const auto paced = std::make_shared<Paced>();
+    const auto showPending = [w, paced] {
+        if (!paced->progress) return;
+        if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowExpansionProgress(*paced->progress);
+        paced->progress.reset();
+    };
+    display.RunBegins = [paced, p, showPending](std::string_view run) {
+        showPending();
+        paced->reporter.reset();
+        paced->reporter.emplace(QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size())),
+                                [p] { return p->flags.StopCalculation > 0; });
+    };
+    display.RunEnds = [paced, showPending] {
+        showPending();
+        paced->reporter.reset();
+    };
+    display.ShowProgress = [paced, showPending](const core::ExpansionProgress& progress) {
+        if (!progress.shown) return;
+        paced->progress = progress;
+        if (!paced->reporter) showPending();
+    };
+    display.ShowForecastLabel = [w, showPending](int index, const std::string& text) {
+        showPending();
         const QPointer<Pronostico> forecast = w->forecastWindow();
         if (forecast && forecast->Labba[index]) forecast->Labba[index]->setText(QString::fromStdString(text));
     };
     // The stop button and every change that stops the run arrive here; the run reads the stop flag
     // right after.
-    display.Yield = [] { QApplication::processEvents(); };
-    display.Finished = [w](const core::FinishDisplay& finish) {
+    display.Yield = [paced, showPending] {
+        if (!paced->reporter) return QApplication::processEvents();
+        (void)paced->reporter->Report(showPending);
+    };
+    display.Finished = [w, showPending](const core::FinishDisplay& finish) {
+        showPending();
         if (const QPointer<Pronostico> forecast = w->forecastWindow()) forecast->ShowFinish(finish);
         else if (QLabel* panel = w->statusPanel(4)) panel->setText(QString::fromStdString(finish.statusText));
     };
-    display.HideProgress = [w] {
+    display.HideProgress = [w, showPending] {
+        showPending();
         if (const QPointer<Pronostico> forecast = w->forecastWindow()) {
             forecast->Label1[2]->hide();
             forecast->PictCalcolo->hide();

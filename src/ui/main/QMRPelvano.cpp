@@ -210,6 +210,9 @@ QMRPelvano::~QMRPelvano() {
     hooks.Finished = nullptr;
     hooks.HideProgress = nullptr;
     hooks.ShowError = nullptr;
+    hooks.RunBegins = nullptr;
+    hooks.RunEnds = nullptr;
+    hooks.Yield = [] { QApplication::processEvents(); };
 }
 
 void QMRPelvano::buildMenus() {

@@ -33,6 +33,7 @@
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
 #include "ui/common/KeepRoom.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/Twips.h"
 #include "ui/forecast/InsePiccVrelcampionato.h"
 #include "ui/printing/ImpostaStampa.h"
@@ -944,10 +945,12 @@ void SpemiRid2::GenerateSistemini() {
     }
     StopGeneration = 0;
     ClearCheckRows();
-    const auto result = split::GenerateSistemini(in, [this](int kept) {
-        if (kept > 0) Label1->setText(QString::number(kept));
-        QApplication::processEvents();
-        return StopGeneration == 1;
+    RunReporter reporter(QStringLiteral("SpemiRid2"), [this] { return StopGeneration == 1; });
+    reporter.Paint({});
+    const auto result = split::GenerateSistemini(in, [&](int kept) {
+        return !reporter.Report([&] {
+            if (kept > 0) Label1->setText(QString::number(kept));
+        });
     });
     using End = split::GenerationEnd;
     if (result.end == End::Covered || result.end == End::Exhausted) {

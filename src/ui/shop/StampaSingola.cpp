@@ -35,6 +35,7 @@
 #include "ui/common/FormPosition.h"
 #include "ui/common/Grid.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/RunReporter.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/shop/SlipHandOver.h"
 
@@ -722,11 +723,9 @@ void StampaSingola::StampaGenera_Click() {
     CommStop->setEnabled(tab != 0);
     MSFGestioneS->setRowCount(2);
     for (int c = 0; c < 5; ++c) MSFGestioneS->setText(1, c, "");
-    QApplication::processEvents();
-    const auto stop = [this] {
-        QApplication::processEvents();
-        return program_.flags.CancelRequested == 1;
-    };
+    RunReporter reporter(QStringLiteral("StampaSingola"), [this] { return program_.flags.CancelRequested == 1; });
+    reporter.Paint({});
+    const auto stop = [&reporter] { return !reporter.Report(); };
     ss::RunOutcome run = tab == 0 ? ss::GenerateSingleSlips(in, Random)
                          : tab == 1 ? ss::GenerateReducedSystems(in, Random, stop)
                                     : ss::GenerateIntegralSystems(in, Random, stop);

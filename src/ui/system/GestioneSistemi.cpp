@@ -25,6 +25,7 @@
 #include "ui/app/HelpKey.h"
 #include "ui/check/Quote.h"
 #include "ui/common/Grid.h"
+#include "ui/common/RunReporter.h"
 #include "ui/common/WaitPointer.h"
 #include "ui/conditions/Top15.h"
 #include "ui/system/ListColours.h"
@@ -235,10 +236,14 @@ bool GestioneSistemi::Load() {
     // Only a load that reads columns closes the shares window; conditions loaded over a column
     // system leave its columns, and their cost, as they are.
     if (program_.systemRun.ExpandFromColumnFile < 10) UnloadQuote();
-    const auto outcome = core::CaricaSistema::LoadSystem(program_, [this](int32_t column) {
-        const int total = std::max(1, program_.system.SystemColumnCount);
-        PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));
-        QApplication::processEvents();
+    // "Annulla" lowers ProgressCancel while the columns are read, which the load reads after each yield.
+    const auto& run = program_.systemRun;
+    RunReporter reporter(QStringLiteral("GestioneSistemi"), [&run] { return run.ProgressBusy == -1 && run.ProgressCancel == 0; });
+    const auto outcome = core::CaricaSistema::LoadSystem(program_, [&](int32_t column) {
+        (void)reporter.Report([&] {
+            const int total = std::max(1, program_.system.SystemColumnCount);
+            PictCalcolo->setValue(static_cast<int>(static_cast<long long>(column) * 100 / total));
+        });
     });
     if (outcome.refused) {
         Avviso::Ask(this, Avviso::OkWarning, {"", "Il sistema non è stato aperto:", QString::fromStdString(outcome.message)}, QString("Avviso:"));

@@ -69,9 +69,14 @@ bool SaveCurrentSystem(QWidget* owner, core::Program& program) {
         box = std::make_unique<FineApri>(program, owner);
         box->showForSave();
     }
+    // The box's "Annulla" lowers ProgressCancel while the columns are written, which the save reads
+    // after each yield.
+    const auto& run = program.systemRun;
+    RunReporter reporter(QStringLiteral("SaveCurrentSystem"), [&run] { return run.ProgressBusy == -1 && run.ProgressCancel == 0; });
     const auto outcome = core::CaricaSistema::SaveSystem(program, program.system, program.systemRun, program.settings, [&](int32_t column) {
-        if (box) box->showColumn(column);
-        QApplication::processEvents();
+        (void)reporter.Report([&] {
+            if (box) box->showColumn(column);
+        });
     });
     box.reset();
     lock.reset();

@@ -15,6 +15,21 @@ using core::SystemColumnStore;
 
 using analysistest::Columns;
 
+// Every column of nine triples.
+SystemColumnStore FullNineMatchSystem() {
+    SystemColumnStore columns;
+    std::array<int, 9> at{};
+    for (;;) {
+        std::vector<uint8_t> signs;
+        for (int m = 0; m < 9; ++m) signs.push_back(static_cast<uint8_t>(1 << at[m]));
+        columns.AppendColumn(signs);
+        int m = 8;
+        while (m >= 0 && ++at[m] == 3) at[m--] = 0;
+        if (m < 0) break;
+    }
+    return columns;
+}
+
 // Random columns (empty cells among them) against random winning columns (matches without a result
 // and stray characters among them), on every match count, one thread and several.
 TEST(ArchiveComparison, WholeColumnScoringEqualsMatchByMatch) {
@@ -48,16 +63,7 @@ TEST(ArchiveComparison, WholeColumnScoringEqualsMatchByMatch) {
 // counts as match by match.
 TEST(ArchiveComparison, GroupedScoringOfAFullSystemEqualsMatchByMatch) {
     std::mt19937 random(2636);
-    SystemColumnStore columns;
-    std::array<int, 9> at{};
-    for (;;) {
-        std::vector<uint8_t> signs;
-        for (int m = 0; m < 9; ++m) signs.push_back(static_cast<uint8_t>(1 << at[m]));
-        columns.AppendColumn(signs);
-        int m = 8;
-        while (m >= 0 && ++at[m] == 3) at[m--] = 0;
-        if (m < 0) break;
-    }
+    const SystemColumnStore columns = FullNineMatchSystem();
     std::vector<std::string> digits;
     std::vector<cc::PackedContest> packed;
     for (int k = 0; k < 60; ++k) {
@@ -69,6 +75,63 @@ TEST(ArchiveComparison, GroupedScoringOfAFullSystemEqualsMatchByMatch) {
     const auto counts = cc::ScoreContests(columns, 19683, packed, 3);
     for (std::size_t k = 0; k < digits.size(); ++k)
         ASSERT_EQ(counts[k], cc::ScoreContestLiteral(columns, 19683, digits[k], 9)) << "contest " << k;
+}
+
+// A run scores its contests a few at a time, so that it can report between them: batch by batch, the
+// grouped scoring of a full system and the pair by pair scoring of scattered columns give the counts
+// of match by match, and a run stops at the contest whose report says so.
+TEST(ArchiveComparison, ContestsScoredInBatchesEqualMatchByMatchAndTheRunStopsWhenTold) {
+    std::mt19937 random(4410);
+    const SystemColumnStore full = FullNineMatchSystem();
+    SystemColumnStore scattered;
+    for (int c = 0; c < 1500; ++c) {
+        std::vector<uint8_t> signs;
+        for (int m = 0; m < 14; ++m) signs.push_back(static_cast<uint8_t>(1 << (random() % 3)));
+        scattered.AppendColumn(signs);
+    }
+    struct Case {
+        const char* name;
+        const SystemColumnStore& columns;
+        int matches;
+        int contests;
+    };
+    for (const Case& c : {Case{"grouped", full, 9, 80}, Case{"pair by pair", scattered, 14, 100}}) {
+        const auto count = static_cast<int32_t>(c.columns.Count());
+        std::vector<std::string> lines;
+        std::vector<cc::PackedContest> packed;
+        std::vector<core::analysis::ScoreHistogram> expected;
+        for (int k = 0; k < c.contests; ++k) {
+            std::string line = "  1 05-01-2025 ";
+            for (int m = 0; m < 14; ++m) line += "1241241240"[random() % 10];
+            lines.push_back(line);
+            packed.push_back(cc::PackContest(line.substr(15), c.matches));
+            expected.push_back(cc::ScoreContestLiteral(c.columns, count, line.substr(15), c.matches));
+        }
+        // Batches of at most seven: kinds first met in a later batch are counted there.
+        cc::ContestScorer scorer(c.columns, count, packed, 3);
+        for (std::size_t first = 0; first < packed.size();) {
+            const std::size_t n = std::min<std::size_t>(scorer.Batch(first), 7);
+            ASSERT_GE(n, 1u) << c.name;
+            const auto counts = scorer.Score(first, n);
+            for (std::size_t k = 0; k < n; ++k)
+                ASSERT_EQ(counts[k], expected[first + k]) << c.name << " contest " << first + k;
+            first += n;
+        }
+
+        cc::Comparison whole(c.matches, c.contests), literal(c.matches, c.contests);
+        int reports = 0;
+        EXPECT_TRUE(cc::CompareContests(c.columns, count, c.matches, lines, whole, [&](const cc::Comparison::Lines& added) {
+            const auto k = static_cast<std::size_t>(reports);
+            EXPECT_EQ(added.Contest, literal.AddContest(lines[k], expected[k]).Contest) << c.name << " contest " << reports;
+            ++reports;
+            return true;
+        }, 3));
+        EXPECT_EQ(reports, c.contests) << c.name;
+        cc::Comparison stopped(c.matches, c.contests);
+        reports = 0;
+        EXPECT_FALSE(cc::CompareContests(c.columns, count, c.matches, lines, stopped, [&](const cc::Comparison::Lines&) { return ++reports < 7; }, 3));
+        EXPECT_EQ(reports, 7) << c.name;
+    }
 }
 
 // Four matches, three contests over two years: the lines, and the statistics with the stretch still

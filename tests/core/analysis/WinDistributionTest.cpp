@@ -112,6 +112,32 @@ TEST(OutcomeScores, RefusesWhatItCannotWalk) {
     }
 }
 
+// The fast walk's steps that visit no outcome (the count table, each match of a block turned) call
+// `between`, and a false from it stops the walk where it stands, at any of them (nine matches make one
+// block, turned before its outcomes are visited).
+TEST(OutcomeScores, StepsBetweenOutcomesReportAndStop) {
+    const auto forecast = Codes({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const auto space = core::analysis::CoveredOutcomes(forecast, 9);
+    const auto columns = FullSystem(space);
+    const auto count = static_cast<int32_t>(columns.Count());
+    int steps = 0;
+    int64_t visits = 0;
+    EXPECT_EQ(core::analysis::ScoreOutcomes(space, columns, count, [&](const ScoreHistogram&) { return ++visits, true; },
+                                            [&] { return ++steps, true; }),
+              core::analysis::WalkEnd::Completed);
+    EXPECT_EQ(visits, space.Total);
+    EXPECT_GE(steps, 9);  // the table and the nine matches turned
+    for (const int stopAt : {1, steps}) {
+        int seen = 0;
+        visits = 0;
+        EXPECT_EQ(core::analysis::ScoreOutcomes(space, columns, count, [&](const ScoreHistogram&) { return ++visits, true; },
+                                                [&] { return ++seen < stopAt; }),
+                  core::analysis::WalkEnd::Stopped) << stopAt;
+        EXPECT_EQ(seen, stopAt);
+        EXPECT_EQ(visits, 0) << stopAt;
+    }
+}
+
 // ---- the win distribution ----------------------------------------------------------------------
 
 cd::DistributionRun Distribution(const std::vector<ForecastCode>& forecast, int n, const SystemColumnStore& columns,

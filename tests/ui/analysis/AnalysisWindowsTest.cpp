@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "../common/StatedSizeChecks.h"
 #include "core/app/Files.h"
 #include "platform/printing/EasyPrint.h"
@@ -141,17 +142,18 @@ TEST_F(AnalysisWindows, DistributionStopOrCloseDuringARunClosesAndKeepsTheCache)
     program.system.WinDistributionTable[1][0] = "";
     for (int how = 0; how < 2; ++how) {
         ui::Comfronto2 w(program);
-        int updates = 0;
-        w.onProgress = [&] {
-            if (++updates == 2) {
+        long long updates = 0;
+        test::RunWatch watch("Comfronto2", [&](long long yields) {
+            updates = yields;
+            if (yields == 3) {  // the yield before the first outcome, then two updates
                 if (how == 0) w.Esci[2]->click();
                 else w.close();
                 EXPECT_TRUE(w.isVisible());  // a close during the run only stops it
             }
-        };
+        });
         w.show();
         Settle();
-        EXPECT_EQ(updates, 2) << how;
+        EXPECT_EQ(updates, 3) << how;
         EXPECT_FALSE(w.isVisible()) << how;
         EXPECT_EQ(w.MSFlexGrid2->rowCount(), 1) << how;
         EXPECT_EQ(program.system.WinDistributionTable[1][0], "") << how;
@@ -281,13 +283,14 @@ TEST_F(AnalysisWindows, GraphCancelClosesAndPrintStopsLaterRuns) {
     SetFullSystem(8);  // 6561 columns: a refresh after every outcome
     {
         ui::Comfronto w(program);
-        int refreshes = 0;
-        w.onRefresh = [&] {
-            if (++refreshes == 3) w.Esci[0]->click();
-        };
+        long long refreshes = 0;
+        test::RunWatch watch("Comfronto", [&](long long yields) {
+            refreshes = yields;
+            if (yields == 4) w.Esci[0]->click();  // the yield before the first outcome, then three refreshes
+        });
         w.show();
         Settle();
-        EXPECT_EQ(refreshes, 3);
+        EXPECT_EQ(refreshes, 4);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(program.system.WinGraphBars[0][8], "");
     }
@@ -344,19 +347,18 @@ TEST_F(ArchiveComparisonWindow, ComparesOnOpeningAndFillsTheGrids) {
 
 TEST_F(ArchiveComparisonWindow, CancelKeepsTheLinesSoFarAndTheWindowOpen) {
     ui::Confrontiamo w(program);
-    int contests = 0;
-    w.onContest = [&] {
-        if (++contests == 2) w.close();
-    };
+    auto watch = std::make_unique<test::RunWatch>("Confrontiamo", [&](long long contests) {
+        if (contests == 2) w.close();
+    });
     w.show();
     Settle();
+    watch.reset();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.MSFlexGrid6->rowCount(), 3);
     EXPECT_EQ(w.MSFlexGrid2->text(5, 1), "");
     EXPECT_EQ(w.Esci[0]->text(), "Chiudi");
     // The contest choice runs again, and from then on the window stays as it is.
     int chosen = 0;
-    w.onContest = {};
     w.chooseContests = [&] { ++chosen; };
     w.Esci[2]->click();
     EXPECT_EQ(chosen, 1);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/conditions/ConditionsRepaint.h"
 #include "core/engine/Runner.h"
 #include "core/system/CaricaSistema.h"
@@ -320,6 +321,8 @@ std::string ArchiveLine(int contest, const char* date, const char* signs) {
 
 class EditorPanels : public ConditionWindows {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    test::EveryReportYields everyReportYields_;
     // Ten contests measured by "Interruzioni" over matches 1..12: value 1 in the first three,
     // value 2 in the next two (2019), value 0 in the last five (2020).
     void WriteArchive() {

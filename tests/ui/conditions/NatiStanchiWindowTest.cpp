@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/engine/Runner.h"
 #include "core/runs/Runs.h"
 #include "ui/common/Grid.h"
@@ -21,6 +22,8 @@ using Menu = ui::QMRPelvano::Menu;
 
 class NatiStanchiWindow : public test::ShellFixture {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    test::EveryReportYields everyReportYields_;
     // The main window at `matches` matches, every match a triple, expanded once.
     void Start(int matches) {
         window = std::make_unique<ui::QMRPelvano>(program);

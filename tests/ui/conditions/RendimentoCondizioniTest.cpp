@@ -13,6 +13,7 @@
 #include <random>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "../main/OpenDialogPointer.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
@@ -158,21 +159,26 @@ TEST_F(Profiles, CancelKeepsTheGridAndClosingDuringARunWaitsForItsEnd) {
     ASSERT_EQ(w->MSFrequenza->columnCount(), 2);
 
     WriteArchive(records);
-    int yields = 0;
-    w->onYield = [&] {
-        ++yields;
+    long long yields = 0;
+    auto watch = std::make_unique<test::RunWatch>("RendimentoCondizioni", [&](long long seen) {
+        yields = seen;
+        if (seen < 2) return;  // the yield before the run, then its first
         EXPECT_TRUE(w->ComAnnulla->isVisible());
         EXPECT_FALSE(w->CalcSviluppo->isEnabled());
         w->ComAnnulla->click();
-    };
+    });
     w->CalcSviluppo->click();
-    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(yields, 2);
     EXPECT_EQ(w->MSFrequenza->columnCount(), 2);  // what it showed before
     EXPECT_FALSE(w->ComAnnulla->isVisible());
     EXPECT_TRUE(w->CalcSviluppo->isEnabled());
 
-    w->onYield = [&] { w->close(); };
+    watch.reset();
+    watch = std::make_unique<test::RunWatch>("RendimentoCondizioni", [&](long long seen) {
+        if (seen == 2) w->close();
+    });
     w->CalcSviluppo->click();
+    watch.reset();
     EXPECT_TRUE(w->isVisible());
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());

@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/app/Files.h"
 #include "core/app/Text.h"
 #include "platform/Cursor.h"
@@ -34,6 +35,8 @@ namespace C = core::Cruciverba;
 
 class CrosswordWindow : public test::ShellFixture {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    test::EveryReportYields everyReportYields_;
     void SetUp() override {
         ShellFixture::SetUp();
         std::filesystem::create_directories(program.ProgramFolder / "andor");

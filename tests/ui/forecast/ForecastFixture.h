@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/forecast/Picchetto.h"
 #include "ui/app/Modal.h"
 
@@ -14,6 +15,8 @@ namespace test {
 
 class ForecastFixture : public ShellFixture {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    EveryReportYields everyReportYields_;
     void SetUp() override {
         ShellFixture::SetUp();
         EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, {}));

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "platform/Sound.h"
 #include "ui/forecast/Pronostico.h"
 #include "ui/main/QMRPelvano.h"
@@ -21,6 +22,8 @@ namespace {
 
 class ShellNotices : public test::ShellFixture {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    test::EveryReportYields everyReportYields_;
     void Start() {
         EXPECT_TRUE(core::paths::EnsureProgramFolder(program.ProgramFolder, program.ShippedDataFolder));
         window = std::make_unique<ui::QMRPelvano>(program);

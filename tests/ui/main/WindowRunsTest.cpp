@@ -2,28 +2,61 @@
 // each row builds a window on an input that makes its core report more than once, starts the run as a
 // user does and, at the run's first yield, asks the stop as a user does (its stop button, Escape, the
 // title bar's close). The reporter yields at every report here, so the inputs stay small.
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTest>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../app/ShellFixture.h"
 #include "../../core/system/SystemFixture.h"
 #include "CheckRunsSupport.h"
+#include "core/app/Files.h"
+#include "core/app/Paths.h"
 #include "core/app/PerTutti.h"
+#include "core/app/Settings.h"
+#include "core/app/Text.h"
+#include "core/conditions/ConditionKinds.h"
+#include "core/conditions/TopPicchetti.h"
+#include "core/system/CaricaSistema.h"
+#include "ui/analysis/Comfronto.h"
+#include "ui/analysis/Comfronto2.h"
+#include "ui/analysis/Confrontiamo.h"
 #include "ui/check/ColonneAVideo.h"
 #include "ui/check/Spoglio.h"
+#include "ui/columns/ColumnFileWindows.h"
 #include "ui/columns/ConfrontaColonne.h"
 #include "ui/common/Grid.h"
 #include "ui/common/RunReporter.h"
+#include "ui/conditions/ColonneFiltro.h"
+#include "ui/conditions/FilterImportDialog.h"
+#include "ui/conditions/GenericConditionEditor.h"
+#include "ui/conditions/InsCondizione.h"
+#include "ui/conditions/RendimentoCondizioni.h"
+#include "ui/conditions/Top5Picchetti.h"
+#include "ui/conditions/TopPicchettiPanel.h"
+#include "ui/crossword/Cruciverba.h"
+#include "ui/forecast/Pronostico.h"
+#include "ui/main/QMRPelvano.h"
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/ImpostaStampa2.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/printing/frm_PrinterPreview.h"
+#include "ui/shop/SpemiRid2.h"
+#include "ui/shop/StampaSingola.h"
+#include "ui/system/FineApri.h"
+#include "ui/system/GestioneSistemi.h"
+#include "ui/system/SystemCommands.h"
 
 namespace {
 
@@ -36,6 +69,7 @@ public:
     using ShellFixture::Exists;
     using ShellFixture::PdfPrinter;
     using ShellFixture::program;
+    using ShellFixture::WriteRankFiles;
 
 protected:
     void SetUp() override {
@@ -98,6 +132,77 @@ WindowRun ComparisonRun(const char* control) {
             EXPECT_FALSE(c.ComAttesa->isVisible());
         },
     };
+}
+
+// ---- the analysis, condition, shop, system and crossword windows' inputs ----------------------------
+
+// Every column of `n` triples as the current system.
+void FullSystem(core::Program& program, int n) {
+    auto& sys = program.system;
+    sys.MatchCount = n;
+    sys.SystemName = "prova";
+    sys.SystemColumns.Clear();
+    std::vector<uint8_t> signs(static_cast<std::size_t>(n), 1);
+    for (;;) {
+        sys.SystemColumns.AppendColumn(signs);
+        int m = n - 1;
+        while (m >= 0 && signs[static_cast<std::size_t>(m)] == 4) signs[static_cast<std::size_t>(m--)] = 1;
+        if (m < 0) break;
+        signs[static_cast<std::size_t>(m)] <<= 1;
+    }
+    sys.SystemColumnCount = static_cast<int32_t>(sys.SystemColumns.Count());
+    for (int m = 0; m < n; ++m) sys.Forecast[static_cast<std::size_t>(m)] = core::ForecastCode::Triple;
+}
+
+// The archive selection of `count` contests of `n` random signs.
+void Selection(WindowRuns& f, int count, int n) {
+    std::mt19937 random(static_cast<unsigned>(count));
+    std::string archive;
+    for (int k = 1; k <= count; ++k) {
+        archive += QString("%1 05-01-2025 ").arg(k, 3).toStdString();
+        for (int m = 0; m < n; ++m) archive += "124"[random() % 3];
+        archive += "\r\n";
+    }
+    ASSERT_TRUE(core::files::WriteAtomic(f.program.ProgramFolder / "enal" / "archivio2.cn2", archive));
+    f.program.tables.ArchiveContestCount = count;
+}
+
+template <class W> W& As(QWidget& w) { return static_cast<W&>(w); }
+
+// What a row's start reads that its window does not hold: the columns the random run added, the
+// program a save without a window works on.
+int& RandomAdded() {
+    static int added = -1;
+    return added;
+}
+core::Program*& SavedProgram() {
+    static core::Program* program = nullptr;
+    return program;
+}
+
+// The rows share one program folder: the shipped reduced systems are linked into it once.
+void ShippedReducedSystems(WindowRuns& f) {
+    const auto link = f.program.ProgramFolder / "Ridotti";
+    if (!std::filesystem::exists(link)) std::filesystem::create_directory_symlink(std::filesystem::path(VREL_DATA) / "Ridotti", link);
+}
+
+// The week's picchetto of 13 matches and the shipped reduced systems, as the shop windows read them.
+void ShopInputs(WindowRuns& f) {
+    f.program.system.MatchCount = 13;
+    f.program.picchetto.PicchettoContestNumber = "45";
+    ShippedReducedSystems(f);
+    core::text::FileWriter picchetto;
+    for (int m = 0; m < 13; ++m) picchetto.Line(core::text::LineWriter().Num(45).Num(30).Num(25));
+    const auto folder = f.program.ProgramFolder / core::paths::DataFolderName(13);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(core::files::WriteAtomic(folder / "picchetto.qmg", picchetto.Bytes()));
+}
+
+// The first modal dialog or top-level window of type W that shows.
+template <class W> W* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
+    return nullptr;
 }
 
 std::vector<WindowRun> Runs() {
@@ -277,6 +382,236 @@ std::vector<WindowRun> Runs() {
          }},
 
         // The analysis, condition, shop, system and crossword windows' runs.
+        {"Confrontiamo",
+         [](WindowRuns& f) {
+             FullSystem(f.program, 5);
+             Selection(f, 6, 5);
+             return std::make_shared<ui::Confrontiamo>(f.program);
+         },
+         [](QWidget& w) { As<ui::Confrontiamo>(w).Esci[1]->click(); },
+         [](QWidget& w) { As<ui::Confrontiamo>(w).Esci[0]->click(); },
+         [](WindowRuns&, QWidget& w) {
+             auto& c = As<ui::Confrontiamo>(w);
+             EXPECT_EQ(c.MSFlexGrid6->rowCount(), 2);  // the header and the contest before the stop
+             EXPECT_EQ(c.MSFlexGrid2->text(1, 1), "");  // no statistics
+             EXPECT_EQ(c.Esci[0]->text(), "Chiudi");
+         }},
+        {"Comfronto",
+         [](WindowRuns& f) {
+             FullSystem(f.program, 6);
+             return std::make_shared<ui::Comfronto>(f.program);
+         },
+         [](QWidget& w) { As<ui::Comfronto>(w).Esci[1]->click(); },
+         [](QWidget& w) { As<ui::Comfronto>(w).Esci[0]->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_EQ(f.program.system.WinGraphBars[0][6], ""); }},
+        {"Comfronto2",
+         [](WindowRuns& f) {
+             FullSystem(f.program, 6);
+             return std::make_shared<ui::Comfronto2>(f.program);
+         },
+         [](QWidget& w) { As<ui::Comfronto2>(w).Esci[1]->click(); },
+         [](QWidget& w) { As<ui::Comfronto2>(w).Esci[2]->click(); },
+         [](WindowRuns& f, QWidget& w) {
+             EXPECT_EQ(f.program.system.WinDistributionTable[1][0], "");
+             EXPECT_EQ(As<ui::Comfronto2>(w).MSFlexGrid2->rowCount(), 1);
+         }},
+        {"RendimentoCondizioni",
+         [](WindowRuns& f) {
+             core::CaricaSistema::ResetSystem(f.program.system);
+             f.program.system.MatchCount = 13;
+             std::filesystem::create_directories(f.program.ProgramFolder / "giocate");
+             Selection(f, 1200, 13);  // past 1000 profiles: a yield while they are merged
+             auto w = std::make_shared<ui::RendimentoCondizioni>(f.program);
+             w->setProperty("columnsBefore", w->MSFrequenza->columnCount());
+             return w;
+         },
+         [](QWidget& w) { As<ui::RendimentoCondizioni>(w).CalcSviluppo->click(); },
+         [](QWidget& w) { As<ui::RendimentoCondizioni>(w).ComAnnulla->click(); },
+         [](WindowRuns&, QWidget& w) {
+             EXPECT_EQ(As<ui::RendimentoCondizioni>(w).MSFrequenza->columnCount(), w.property("columnsBefore").toInt());
+         }},
+        {"InsCondizione",
+         [](WindowRuns& f) {
+             FullSystem(f.program, 7);  // 2,187 columns: the system pass reports every 501
+             f.program.flags.StopCalculation = 0;
+             auto w = std::make_shared<ui::InsCondizione>(f.program);
+             w->ColumnsCurrent = 1;
+             return w;
+         },
+         [](QWidget& w) { As<ui::InsCondizione>(w).CommVai->click(); },
+         [](QWidget& w) { As<ui::InsCondizione>(w).ComAnnulla->click(); },
+         [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::InsCondizione>(w).MSFLStatistiche->text(0, 1), ""); }},
+        {"ColonneFiltro",
+         [](WindowRuns& f) {
+             core::CaricaSistema::ResetSystem(f.program.system);
+             f.program.system.MatchCount = 3;
+             std::filesystem::create_directories(f.program.ProgramFolder / "andor");
+             auto w = std::make_shared<ui::ColonneFiltro>(f.program);
+             for (int m = 1; m <= 3; ++m) {
+                 w->selectCell(m, 1);
+                 for (char sign : {'1', 'x', '2'}) w->typeSignKey(sign);
+             }
+             w->askName = [] { return QString("fermo"); };
+             return w;
+         },
+         [](QWidget& w) { As<ui::ColonneFiltro>(w).button(18)->click(); },
+         [](QWidget& w) { As<ui::ColonneFiltro>(w).creationButton(0)->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_FALSE(f.Exists("qmr/fermo.cna")); }},
+        {"FilterImportDialog",
+         [](WindowRuns& f) {
+             core::CaricaSistema::ResetSystem(f.program.system);
+             f.program.system.MatchCount = 13;
+             std::filesystem::create_directories(f.program.ProgramFolder / "andor");
+             auto& s = f.program.system;
+             s.FilterColumnCount = 1;
+             s.FilterColumns[1][1] = 1;
+             s.FilterColumnPointsAccepted[1][1] = 1;
+             s.ConditionActive[100] = 1;
+             auto w = std::make_shared<ui::ColonneFiltro>(f.program);
+             w->chooseSource = [] { return QString("Random"); };
+             w->runDialog = [](QDialog& d) {
+                 auto& dialog = static_cast<ui::FilterImportDialog&>(d);
+                 dialog.clickValue(0, 2);
+                 dialog.difference()->setValue(1);
+                 dialog.to()->setValue(50);
+                 dialog.pressOk();
+                 RandomAdded() = dialog.added();
+             };
+             return w;
+         },
+         [](QWidget& w) { As<ui::ColonneFiltro>(w).button(6)->click(); },
+         [](QWidget& w) { w.findChild<ui::FilterImportDialog*>()->stopButton()->click(); },
+         [](WindowRuns&, QWidget&) { EXPECT_LT(RandomAdded(), 50); }},
+        {"Cruciverba",
+         [](WindowRuns& f) {
+             std::filesystem::create_directories(f.program.ProgramFolder / "andor");
+             ShippedReducedSystems(f);
+             auto& s = f.program.system;
+             s.SystemName = "mio";
+             s.GuaranteePoints = 14;
+             s.Il9Participation = 1;
+             s.Forecast.fill(core::ForecastCode::One);
+             auto w = std::make_shared<ui::Cruciverba>(f.program);
+             // Every cell "1", then "1x2" on the top-left cell: a line a system.
+             w->MsCruciv->setCurrent(0, 0);
+             for (int i = 0; i < 169; ++i) w->WriteSign(0);
+             w->WriteSign(6);
+             f.answers = {2};  // "No" to the save question once the run has stopped
+             return w;
+         },
+         [](QWidget& w) { As<ui::Cruciverba>(w).Toolbar2->findChild<QAction*>("SviluppaCruciverba")->trigger(); },
+         [](QWidget& w) { QTest::mouseClick(As<ui::Cruciverba>(w).CommChiudi, Qt::LeftButton); },
+         [](WindowRuns& f, QWidget&) { EXPECT_EQ(f.program.system.SystemName, "mio"); }},
+        {"ImportaDaTesto",
+         [](WindowRuns& f) {
+             f.program.system.MatchCount = 3;
+             std::string text;
+             for (int c = 0; c < 300; ++c) text += std::string{"1X2"[c % 3], "1X2"[c / 3 % 3], "1X2"[c / 9 % 3]} + "\r\n";
+             const auto file = f.program.ProgramFolder / "qmr" / "prima.txt";
+             EXPECT_TRUE(core::files::WriteAtomic(file, text));
+             auto w = std::make_shared<ui::ImportaDaTesto>(f.program, nullptr);
+             w->TransferFileName = QString::fromStdString(file.string());
+             return w;
+         },
+         [](QWidget& w) { As<ui::ImportaDaTesto>(w).ComApriTesto->click(); },
+         [](QWidget& w) { As<ui::ImportaDaTesto>(w).Command2->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_EQ(f.program.system.SystemColumnCount, 0); }},
+        {"SpemiRid2",
+         [](WindowRuns& f) {
+             ShopInputs(f);
+             auto w = std::make_shared<ui::SpemiRid2>(f.program);
+             const char* signs[13] = {"1x", "1", "x2", "1x2", "2", "12", "1", "x", "1x2", "1", "2", "1", "x"};
+             for (int m = 1; m <= 13; ++m) w->MSFGestioneS->setText(m, 2, signs[m - 1]);
+             return w;
+         },
+         [](QWidget& w) { As<ui::SpemiRid2>(w).ComNormali[5]->click(); },
+         [](QWidget& w) { As<ui::SpemiRid2>(w).ComNormali[6]->click(); },
+         [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::SpemiRid2>(w).SisteminoCount, 0); }},
+        {"StampaSingola",
+         [](WindowRuns& f) {
+             ShopInputs(f);
+             f.program.settings.ColumnsPerSlip = 4;
+             auto w = std::make_shared<ui::StampaSingola>(f.program);
+             w->Random = core::SpemiRid2::UniformSource(99);
+             w->TabStrip1->setCurrentIndex(1);
+             w->HScrDoppiaR[1]->setValue(3);
+             w->HScrTriplaR[1]->setValue(0);
+             w->HScrDoppiaR[0]->setValue(3);
+             w->HScrNumSched->setValue(5);
+             return w;
+         },
+         [](QWidget& w) { As<ui::StampaSingola>(w).StampaGenera->click(); },
+         [](QWidget& w) { As<ui::StampaSingola>(w).CommStop->click(); },
+         {}},
+        {"Sviluppo",
+         [](WindowRuns& f) {
+             auto main = std::make_shared<ui::QMRPelvano>(f.program);
+             main->show();
+             main->startUp();
+             f.program.system.MatchCount = 11;  // 177,147 columns: a progress point every 50,000 units of work
+             for (auto& code : f.program.system.Forecast) code = core::ForecastCode::Triple;
+             f.program.flags.ForecastComplete = 1;
+             f.WriteRankFiles(11);
+             return main;
+         },
+         [](QWidget& w) { As<ui::QMRPelvano>(w).menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); },
+         [](QWidget& w) { QTest::mouseClick(As<ui::QMRPelvano>(w).forecastWindow()->CalcSviluppo[2], Qt::LeftButton); },
+         [](WindowRuns& f, QWidget&) { EXPECT_GT(f.program.flags.StopCalculation, 0); }},
+        {"SaveCurrentSystem",
+         [](WindowRuns& f) {
+             auto& s = f.program.system;
+             s.SystemName = "lungo";
+             s.MatchCount = 13;
+             f.program.settings.SaveColumnsWithSystem = 1;
+             systemtest::FillColumns(s, 3000);
+             SavedProgram() = &f.program;
+             return std::make_shared<QWidget>();
+         },
+         [](QWidget&) { EXPECT_FALSE(ui::SaveCurrentSystem(nullptr, *SavedProgram())); },
+         [](QWidget&) { Shown<ui::FineApri>()->CommAnn->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_FALSE(f.Exists("qmr/lungo.cna")); }},
+        {"GestioneSistemi",
+         [](WindowRuns& f) {
+             systemtest::SaveColumnSystem(f.program.ProgramFolder, "colonne", "Colonnare", 3000);
+             f.program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
+             auto w = std::make_shared<ui::GestioneSistemi>(f.program);
+             w->MSFGestioneS->setCurrentCell(0, 1);
+             return w;
+         },
+         [](QWidget& w) { As<ui::GestioneSistemi>(w).CommApri->click(); },
+         [](QWidget& w) { As<ui::GestioneSistemi>(w).CommAnnCaric->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_EQ(f.program.system.SystemColumnCount, 0); }},
+        {"Top5Picchetti",
+         [](WindowRuns& f) {
+             f.program.system.MatchCount = 13;
+             std::string picchetto;
+             for (int m = 0; m < 13; ++m) picchetto += " 40 , 30 , 30 \r\n";
+             const auto folder = f.program.ProgramFolder / core::paths::DataFolderName(13);
+             std::filesystem::create_directories(folder);
+             EXPECT_TRUE(core::files::WriteAtomic(folder / "picchetto.qmg", picchetto));
+             return std::make_shared<ui::Top5Picchetti>(f.program);
+         },
+         [](QWidget& w) { As<ui::Top5Picchetti>(w).button(1)->click(); },
+         [](QWidget& w) { As<ui::Top5Picchetti>(w).button(0)->click(); },
+         [](WindowRuns& f, QWidget&) { EXPECT_FALSE(f.Exists("top5/top5cond.txt")); }},
+        {"TopPicchettiPanel",
+         [](WindowRuns& f) {
+             auto& s = f.program.system;
+             s.MatchCount = 13;
+             for (auto& m : f.program.settings.PicchettoPercentages) m = {0.5f, 0.25f, 0.25f};
+             s.ConditionTable[1][1] = 1;
+             s.ConditionTable[1][15] = 2;  // Passo 2: positions 1, 3, .., 13
+             s.ConditionTable[1][16] = 1;
+             s.ConditionTable[1][17] = 13;
+             auto w = std::make_shared<ui::GenericConditionEditor>(f.program, *core::conditions::GenericKindFor(1));
+             w->topPicchetti()->RefreshTopPicchetti();
+             return w;
+         },
+         [](QWidget& w) { As<ui::GenericConditionEditor>(w).topPicchetti()->computeButton()->click(); },
+         [](QWidget& w) { As<ui::GenericConditionEditor>(w).button(1)->click(); },
+         [](WindowRuns& f, QWidget&) {
+             EXPECT_FALSE(f.Exists(core::conditions::PerSlotFileName(1, 2, 1, 13)));
+         }},
     };
 }
 

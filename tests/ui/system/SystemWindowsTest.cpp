@@ -23,6 +23,7 @@
 #include "../common/StatedSizeChecks.h"
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/app/Files.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
@@ -47,6 +48,8 @@ using Menu = ui::QMRPelvano::Menu;
 
 class SystemWindows : public test::ShellFixture {
 protected:
+    // The small runs show every step, and a timer stops them at their first.
+    test::EveryReportYields everyReportYields_;
     std::string Bytes(const std::string& file) const { return core::files::ReadBytes(program.ProgramFolder / "qmr" / file, core::files::ReadBounds::PlayedRegister).value_or("<missing>"); }
     // Saves a small system under `name` through the core, as an earlier session would have.
     void SaveSystem(const std::string& name, const std::string& description, int columns) {
