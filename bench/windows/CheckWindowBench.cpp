@@ -41,12 +41,12 @@
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/printing/frm_PrinterPreview.h"
+#include "windows/RunTiming.h"
 
 namespace {
 
 using ui::RunReporter;
 
-constexpr int kFull = 4'782'969;  // 3^14
 constexpr qint64 kStopAfterMs = 300;
 
 // A program on a folder of its own, holding a system "grande" of 14 matches.
@@ -170,14 +170,14 @@ void BM_SpoglioCheckColumns(benchmark::State& state) {
     const bool stopped = state.range(0) != 0;
     for (auto _ : state) {
         Fixture f;
-        f.SetColumns(kFull, Fixture::FullColumn);
+        f.SetColumns(bench::kFull14, Fixture::FullColumn);
         ui::Spoglio window(f.program);
         window.checkConditions = {};
         f.program.check.WinningColumn = {1, 2, 3, 1, 1, 2, 3, 3, 1, 2, 1, 1, 3, 2, 0};
         Watch watch(QStringLiteral("Spoglio.CheckColumns"));
         watch.Run([&] { window.SpoglioVai[1]->click(); }, stopped ? std::function<void()>([&] { window.SpoglioVai[2]->click(); }) : nullptr);
         const double core = SecondsOf([&] {
-            const auto packed = core::Spoglio::PackColumns(f.program.system.SystemColumns, kFull, 14);
+            const auto packed = core::Spoglio::PackColumns(f.program.system.SystemColumns, bench::kFull14, 14);
             auto r = core::Spoglio::CheckColumns(packed, f.program.check.WinningColumn, 14, 8, {[](const core::Spoglio::CheckResult&) {}, nullptr});
             benchmark::DoNotOptimize(r.Done);
         });
@@ -193,7 +193,7 @@ void BM_SpoglioMergeColumnsIntoRows(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Fixture f;
-        f.SetColumns(kFull, Fixture::FullColumn);
+        f.SetColumns(bench::kFull14, Fixture::FullColumn);
         f.program.settings.CouplingMode = static_cast<int16_t>(mode);
         ui::Avviso::SetAnswerProvider([](ui::Avviso& box) { box.press(ui::Avviso::Yes); });  // "procedere all'accoppamento?"
         ui::Spoglio window(f.program);
@@ -203,7 +203,7 @@ void BM_SpoglioMergeColumnsIntoRows(benchmark::State& state) {
         watch.Run([&] { window.SpoglioVai[5]->click(); });
         ui::Avviso::SetAnswerProvider([](ui::Avviso& box) { box.press(box.focusButton() > 0 ? box.focusButton() : 1); });
         const double core = SecondsOf([&] {
-            benchmark::DoNotOptimize(core::merge::MergeColumns(f.program.system.SystemColumns, kFull, 14, RuleOf(mode)).Rows.size());
+            benchmark::DoNotOptimize(core::merge::MergeColumns(f.program.system.SystemColumns, bench::kFull14, 14, RuleOf(mode)).Rows.size());
         });
         Report(state, watch, core);
         state.counters["rows"] = f.program.system.MergedRowCount;
@@ -251,12 +251,12 @@ void OpenViewer(benchmark::State& state, std::size_t count, uint32_t (*column)(s
     }
 }
 
-void BM_ColonneAVideoOpensFull14(benchmark::State& state) { OpenViewer(state, kFull, Fixture::FullColumn, 0, false); }
+void BM_ColonneAVideoOpensFull14(benchmark::State& state) { OpenViewer(state, bench::kFull14, Fixture::FullColumn, 0, false); }
 BENCHMARK(BM_ColonneAVideoOpensFull14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Solo Doppie": the all-pairs passes over 3,188,646 rows, and "Sospendi" 300 ms in.
 void BM_ColonneAVideoOpensFull14DoublesOnly(benchmark::State& state) {
-    OpenViewer(state, kFull, Fixture::FullColumn, 2, state.range(0) != 0);
+    OpenViewer(state, bench::kFull14, Fixture::FullColumn, 2, state.range(0) != 0);
 }
 BENCHMARK(BM_ColonneAVideoOpensFull14DoublesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -278,7 +278,7 @@ void BM_StampaTabulatoMergeForPrint(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Fixture f;
-        f.SetColumns(kFull, Fixture::FullColumn);
+        f.SetColumns(bench::kFull14, Fixture::FullColumn);
         f.program.settings.CouplingMode = static_cast<int16_t>(mode);
         platform::printing::Printer printer(f.program.ProgramFolder);
         f.PrintToPdf(printer);

@@ -26,11 +26,11 @@
 #include "core/system/CaricaSistema.h"
 #include "ui/columns/ConfrontaColonne.h"
 #include "ui/common/RunReporter.h"
+#include "windows/RunTiming.h"
 
 namespace {
 
 namespace cc = core::ConfrontaColonne;
-constexpr int64_t kFull = 4'782'969;
 
 // One program folder for the whole benchmark, with systems of random columns made once by size;
 // removed when the program ends.
@@ -77,36 +77,6 @@ void RemoveResult() {
     for (const char* f : {"qmr/terzo.cna", "qmr/terzo.sse"}) std::filesystem::remove(Folder().PathOf(f), ec);
 }
 
-// What the reporter's records show of one window run: its length, the longest time between two
-// records (the start, each yield, the end), and, when a stop was asked, the time to the return.
-class Watch {
-public:
-    // `stopAfter`: seconds into the run at which `askStop` asks the stop, at the next yield; never when negative.
-    explicit Watch(QString run, double stopAfter = -1, std::function<void()> askStop = {})
-        : run(std::move(run)), stopAfter(stopAfter), askStop(std::move(askStop)) {}
-    QString run;
-    double stopAfter;
-    std::function<void()> askStop;
-    QElapsedTimer clock;
-    double last = 0, longest = 0, asked = -1, end = 0;
-    void Start() {
-        ui::RunReporter::SetObserver([this](const ui::RunReporter::Record& r) {
-            if (r.run != run) return;
-            const double now = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-            if (r.reports == 0 && r.yields == 0 && !r.finished) last = now;  // the run's start
-            longest = std::max(longest, now - last);
-            last = now;
-            if (r.finished) end = now;
-            else if (stopAfter >= 0 && asked < 0 && now >= stopAfter && askStop) {
-                asked = now;
-                askStop();
-            }
-        });
-        clock.start();
-    }
-    ~Watch() { ui::RunReporter::SetObserver({}); }
-};
-
 // The window, on the two systems, with the operator chosen.
 std::unique_ptr<ui::ConfrontaColonne> Window(const char* control, const std::string& first, const std::string& second) {
     auto w = std::make_unique<ui::ConfrontaColonne>(Folder());
@@ -116,7 +86,7 @@ std::unique_ptr<ui::ConfrontaColonne> Window(const char* control, const std::str
     w->ComboS1[0]->setCurrentIndex(w->ComboS1[0]->findText(QString::fromStdString(first + " "), Qt::MatchStartsWith));
     w->ComboS1[1]->setCurrentIndex(w->ComboS1[1]->findText(QString::fromStdString(second + " "), Qt::MatchStartsWith));
     // The picks draw every column of system 1.
-    if (op.starts_with("Scegli")) w->TextColUsc[0]->setText(w->TextColUsc[1]->text().isEmpty() ? QString::number(kFull) : w->TextColUsc[1]->text());
+    if (op.starts_with("Scegli")) w->TextColUsc[0]->setText(w->TextColUsc[1]->text().isEmpty() ? QString::number(bench::kFull14) : w->TextColUsc[1]->text());
     w->Text2->setText("terzo");
     QApplication::processEvents();
     return w;
@@ -163,21 +133,19 @@ void BM_ComparisonWindow(benchmark::State& state, const char* control, int64_t c
             core = std::min(core, CoreRun(control, *w, first, second));
             RemoveResult();
             w = Window(control, first, second);
-            Watch watch(run);
-            watch.Start();
+            bench::RunTiming watch(run, -1, {});
             w->CommElimina[statistics ? 0 : 2]->click();
-            window = std::min(window, watch.end);
-            still = std::max(still, watch.longest);
+            window = std::min(window, watch.Length());
+            still = std::max(still, watch.Longest());
         }
         RemoveResult();
         // Stopped half way through: the time from the stop asked to the run's return.
         auto w = Window(control, first, second);
         double stop = 0;
         {
-            Watch watch(run, window / 2, [&] { w->CommElimina[5]->click(); });
-            watch.Start();
+            bench::RunTiming watch(run, window / 2, [&] { w->CommElimina[5]->click(); });
             w->CommElimina[statistics ? 0 : 2]->click();
-            stop = watch.asked >= 0 ? watch.end - watch.asked : -1;
+            stop = watch.Stop();
         }
         RemoveResult();
         state.SetIterationTime(window);
@@ -195,28 +163,28 @@ void Operators(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManualT
     BENCHMARK_CAPTURE(BM_ComparisonWindow, name, control, c1, c2)->Apply(Operators)
 
 // Every operator of the list on two full systems ("Confronta Colonne" at the sizes of the statistics).
-VREL_COMPARISON(OR, "OR", kFull, kFull);
-VREL_COMPARISON(XOR, "XOR", kFull, kFull);
-VREL_COMPARISON(AND, "AND", kFull, kFull);
-VREL_COMPARISON(Sottrazione, "Sottrazione", kFull, kFull);
-VREL_COMPARISON(Copertura1, "Copertura N.1", kFull, kFull);
-VREL_COMPARISON(Copertura2, "Copertura N.2", kFull, kFull);
-VREL_COMPARISON(Copertura3, "Copertura N.3", kFull, kFull);
-VREL_COMPARISON(Copertura4, "Copertura N.4", kFull, kFull);
-VREL_COMPARISON(Mescola, "Mescola Colonne", kFull, kFull);
-VREL_COMPARISON(Somma, "Somma Colonne", kFull, kFull);
-VREL_COMPARISON(Spezza, "Spezza Colonne", kFull, kFull);
-VREL_COMPARISON(Sostituzione, "Sostituzione di Segni", kFull, kFull);
-VREL_COMPARISON(EliminaUguali, "Elimina colonne uguali", kFull, kFull);
-VREL_COMPARISON(ScegliDalSistema, "Scegli dal sistema Numero colonne", kFull, kFull);
-VREL_COMPARISON(ScegliRandom, "Scegli N° Colonne a Caso.. Random!", kFull, kFull);
+VREL_COMPARISON(OR, "OR", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(XOR, "XOR", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(AND, "AND", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Sottrazione, "Sottrazione", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Copertura1, "Copertura N.1", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Copertura2, "Copertura N.2", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Copertura3, "Copertura N.3", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Copertura4, "Copertura N.4", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Mescola, "Mescola Colonne", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Somma, "Somma Colonne", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Spezza, "Spezza Colonne", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(Sostituzione, "Sostituzione di Segni", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(EliminaUguali, "Elimina colonne uguali", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(ScegliDalSistema, "Scegli dal sistema Numero colonne", bench::kFull14, bench::kFull14);
+VREL_COMPARISON(ScegliRandom, "Scegli N° Colonne a Caso.. Random!", bench::kFull14, bench::kFull14);
 VREL_COMPARISON(Confronta_80000x80000, "Confronta Colonne", 80'000, 80'000);
-VREL_COMPARISON(Confronta_4782969x1000, "Confronta Colonne", kFull, 1'000);
-VREL_COMPARISON(Confronta_4782969x5000, "Confronta Colonne", kFull, 5'000);
-VREL_COMPARISON(Confronta_1000x4782969, "Confronta Colonne", 1'000, kFull);
+VREL_COMPARISON(Confronta_4782969x1000, "Confronta Colonne", bench::kFull14, 1'000);
+VREL_COMPARISON(Confronta_4782969x5000, "Confronta Colonne", bench::kFull14, 5'000);
+VREL_COMPARISON(Confronta_1000x4782969, "Confronta Colonne", 1'000, bench::kFull14);
 VREL_COMPARISON(Statistiche_80000x80000, "<-- Avvia Statistiche", 80'000, 80'000);
-VREL_COMPARISON(Statistiche_4782969x1000, "<-- Avvia Statistiche", kFull, 1'000);
-VREL_COMPARISON(Statistiche_4782969x5000, "<-- Avvia Statistiche", kFull, 5'000);
-VREL_COMPARISON(Statistiche_1000x4782969, "<-- Avvia Statistiche", 1'000, kFull);
+VREL_COMPARISON(Statistiche_4782969x1000, "<-- Avvia Statistiche", bench::kFull14, 1'000);
+VREL_COMPARISON(Statistiche_4782969x5000, "<-- Avvia Statistiche", bench::kFull14, 5'000);
+VREL_COMPARISON(Statistiche_1000x4782969, "<-- Avvia Statistiche", 1'000, bench::kFull14);
 
 }  // namespace

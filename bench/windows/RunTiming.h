@@ -12,6 +12,9 @@
 
 namespace bench {
 
+// Every column of 14 triples: the largest system a player makes.
+inline constexpr int kFull14 = 4'782'969;
+
 class RunTiming {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,6 +41,8 @@ public:
     RunTiming(const RunTiming&) = delete;
     RunTiming& operator=(const RunTiming&) = delete;
 
+    // From the run's start to its end.
+    double Length() const { return Seconds(end_ - start_); }
     double Longest() const { return longest_; }
     // -1 when no stop was asked.
     double Stop() const { return asked_ ? Seconds(end_ - askedAt_) : -1; }

@@ -15,7 +15,6 @@
 #include <QTableWidget>
 
 #include <filesystem>
-#include <optional>
 
 #include "core/app/FileSteps.h"
 #include "core/app/Files.h"
@@ -385,13 +384,16 @@ void Ricercapersonale::Save(const QString& typed) {
         if (AskStandard(this, StandardBox::YesNo | StandardBox::Exclamation, "Nome sistema = " + name + ".cna", "File gia esistente  = " + name + ".cna\nSostituire il file?") != StandardBox::Yes)
             return;
     }
-    std::optional<Busy> busy(std::in_place, *this);
-    std::vector<std::string> lines;
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
-        if (IsMarked(r)) lines.push_back(core::Ricercapersonale::FormatLine(rows_[static_cast<std::size_t>(r)]));
     std::string error;
-    const bool written = core::archive::WriteArchive(path, lines, &error);
-    busy.reset();
+    bool written = false;
+    {
+        // The marker goes before the box that may tell the failure.
+        const Busy busy(*this);
+        std::vector<std::string> lines;
+        for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
+            if (IsMarked(r)) lines.push_back(core::Ricercapersonale::FormatLine(rows_[static_cast<std::size_t>(r)]));
+        written = core::archive::WriteArchive(path, lines, &error);
+    }
     if (!written) {
         archive_ui::Show(this, {"Avviso:", {"", "Salvataggio non riuscito:", QString::fromStdString(error), ""}, archive_ui::kOk});
         return;

@@ -282,8 +282,9 @@ TEST_F(ColumnFileWindows, ExportReportShowsTheFolderFromItsRootWithinItsLines) {
         const QString shown = lines.mid(1).join("");
         if (c.under != deep) {
             EXPECT_EQ(shown, path) << "a folder that fits reads whole";
-            if (c.atSeparators)
+            if (c.atSeparators) {
                 for (int i = 2; i < lines.size(); ++i) EXPECT_TRUE(lines[i - 1].endsWith('/')) << "broken only at a separator";
+            }
         } else {
             // The lines read below stop the case here when they are not there.
             ASSERT_EQ(lines.size(), room) << "every line in use before the middle is left out";
