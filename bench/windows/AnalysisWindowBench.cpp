@@ -1,9 +1,7 @@
 // The analysis windows' runs driven offscreen beside the same core runs with no window: the archive
 // comparison ("Confrontiamo") of a 59,049-column system and of the full 14-match system against 3,000
-// contests, the win graph ("Comfronto") and the win distribution ("Comfronto2") of the full 14-match
-// system. Each window benchmark reports `longest_still_s`, the longest stretch the run went without
-// letting the event queue in, and `stop_s`, from a stop asked at a yield a tenth of a second into the
-// run to the run's return; the window's time over the core's is the ratio the runs are held to.
+// contests, the win graph ("Comfronto") and the win distribution ("Comfronto2") of systems up to the
+// full 14-match one, with the counters of every window benchmark (windows/RunTiming.h).
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QString>
@@ -27,6 +25,7 @@
 #include "ui/analysis/Comfronto.h"
 #include "ui/analysis/Comfronto2.h"
 #include "ui/analysis/Confrontiamo.h"
+#include "windows/Programs.h"
 #include "windows/RunTiming.h"
 
 namespace {
@@ -35,13 +34,10 @@ constexpr int kContests = 3000;
 
 // A program on a temporary folder holding the full system of `triples` triples (the rest of the
 // 14 matches fixed) and a selection of 3,000 random contests.
-struct AnalysisSetup {
-    QTemporaryDir dir;
-    core::Program program;
+struct AnalysisSetup : bench::TempProgram {
     std::vector<std::string> lines;
 
     explicit AnalysisSetup(int triples) {
-        program.ProgramFolder = dir.path().toStdString();
         std::filesystem::create_directories(program.ProgramFolder / "enal");
         std::filesystem::create_directories(program.ProgramFolder / "qmr");
         auto& sys = program.system;
@@ -78,84 +74,74 @@ AnalysisSetup& SetupOf(int triples) {
 }
 
 
-// Runs `window` through `start` each iteration; with `stop`, a second run stopped half a second in.
+// The window's run (`start`) and the core's (`core`), twice each in turn, the shorter of each kept;
+// then the window's run once more, stopped (`stop`).
 template <class Window>
 void WindowRun(benchmark::State& state, core::Program& program, const char* name, const std::function<void(Window&)>& start,
-               const std::function<void(Window&)>& stop) {
-    double longest = 0;
+               const std::function<void(Window&)>& stop, const std::function<void()>& core) {
     for (auto _ : state) {
+        bench::Figures figures{1e30, 1e30, 0, -1};
+        for (int twice = 0; twice < 2; ++twice) {
+            figures.core = std::min(figures.core, bench::SecondsOf(core));
+            Window w(program);
+            bench::RunTiming watch(name);
+            watch.Run([&] { start(w); });
+            figures.window = std::min(figures.window, watch.Window());
+            figures.still = std::max(figures.still, watch.Still());
+            QCoreApplication::processEvents();
+        }
         Window w(program);
-        bench::RunTiming watch(name, -1, {});
-        start(w);
-        longest = std::max(longest, watch.Longest());
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        bench::RunTiming watch(name, bench::kStopAfter, [&] { stop(w); });
+        watch.Run([&] { start(w); });
+        figures.stop = watch.Stop();
+        bench::Report(state, figures);
     }
-    state.counters["longest_still_s"] = longest;
-    Window w(program);
-    bench::RunTiming watch(name, 0.1, [&] { stop(w); });
-    start(w);
-    state.counters["stop_s"] = watch.Stop();
 }
 
 // ---- the archive comparison ----------------------------------------------------------------------
 
-void ComparisonWindow(benchmark::State& state) {
-    auto& setup = SetupOf(static_cast<int>(state.range(0)));
-    WindowRun<ui::Confrontiamo>(state, setup.program, "Confrontiamo", [](ui::Confrontiamo& w) { w.Esci[1]->click(); },
-                                [](ui::Confrontiamo& w) { w.Esci[0]->click(); });
-}
-BENCHMARK(ComparisonWindow)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void ComparisonCore(benchmark::State& state) {
+void Confrontiamo(benchmark::State& state) {
     auto& setup = SetupOf(static_cast<int>(state.range(0)));
     const auto& sys = setup.program.system;
-    for (auto _ : state) {
-        core::Confrontiamo::Comparison run(14, kContests);
-        const bool whole = core::Confrontiamo::CompareContests(sys.SystemColumns, sys.SystemColumnCount, 14, setup.lines, run,
-                                                               [](const core::Confrontiamo::Comparison::Lines&) { return true; });
-        benchmark::DoNotOptimize(whole);
-        benchmark::DoNotOptimize(run.Statistics());
-    }
+    WindowRun<ui::Confrontiamo>(
+        state, setup.program, "Confrontiamo", [](ui::Confrontiamo& w) { w.Esci[1]->click(); }, [](ui::Confrontiamo& w) { w.Esci[0]->click(); },
+        [&] {
+            core::Confrontiamo::Comparison run(14, kContests);
+            const bool whole = core::Confrontiamo::CompareContests(sys.SystemColumns, sys.SystemColumnCount, 14, setup.lines, run,
+                                                                   [](const core::Confrontiamo::Comparison::Lines&) { return true; });
+            benchmark::DoNotOptimize(whole);
+            benchmark::DoNotOptimize(run.Statistics());
+        });
 }
-BENCHMARK(ComparisonCore)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Confrontiamo)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the win graph and the win distribution --------------------------------------------------------
 
-void GraphWindow(benchmark::State& state) {
-    auto& setup = SetupOf(static_cast<int>(state.range(0)));
-    WindowRun<ui::Comfronto>(state, setup.program, "Comfronto", [](ui::Comfronto& w) { w.Esci_Click(1); },
-                             [](ui::Comfronto& w) { w.Esci_Click(0); });
-}
-BENCHMARK(GraphWindow)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void GraphCore(benchmark::State& state) {
+void Comfronto(benchmark::State& state) {
     const auto& sys = SetupOf(static_cast<int>(state.range(0))).program.system;
-    for (auto _ : state) {
-        const auto run = core::Comfronto::ComputeBestScoreGraph(sys.Forecast, 14, sys.SystemColumns, sys.SystemColumnCount,
-                                                                [](int, int64_t, int64_t) { return true; });
-        benchmark::DoNotOptimize(run.Counts);
-    }
+    WindowRun<ui::Comfronto>(
+        state, SetupOf(static_cast<int>(state.range(0))).program, "Comfronto", [](ui::Comfronto& w) { w.Esci_Click(1); },
+        [](ui::Comfronto& w) { w.Esci_Click(0); },
+        [&] {
+            const auto run = core::Comfronto::ComputeBestScoreGraph(sys.Forecast, 14, sys.SystemColumns, sys.SystemColumnCount,
+                                                                    [](int, int64_t, int64_t) { return true; });
+            benchmark::DoNotOptimize(run.Counts);
+        });
 }
-BENCHMARK(GraphCore)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Comfronto)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void DistributionWindow(benchmark::State& state) {
-    auto& setup = SetupOf(static_cast<int>(state.range(0)));
-    WindowRun<ui::Comfronto2>(state, setup.program, "Comfronto2", [](ui::Comfronto2& w) { w.Esci_Click(1); },
-                              [](ui::Comfronto2& w) { w.Esci_Click(2); });
-}
-BENCHMARK(DistributionWindow)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void DistributionCore(benchmark::State& state) {
+void Comfronto2(benchmark::State& state) {
     const auto& sys = SetupOf(static_cast<int>(state.range(0))).program.system;
-    for (auto _ : state) {
-        int32_t tick = 0;
-        const auto run = core::Comfronto2::ComputeWinDistribution(sys.Forecast, 14, sys.SystemColumns, sys.SystemColumnCount, tick,
-                                                                  [](double) { return true; });
-        benchmark::DoNotOptimize(core::Comfronto2::ResultRows(run.Classes, run.OutcomeCount, 14));
-    }
+    WindowRun<ui::Comfronto2>(
+        state, SetupOf(static_cast<int>(state.range(0))).program, "Comfronto2", [](ui::Comfronto2& w) { w.Esci_Click(1); },
+        [](ui::Comfronto2& w) { w.Esci_Click(2); },
+        [&] {
+            int32_t tick = 0;
+            const auto run = core::Comfronto2::ComputeWinDistribution(sys.Forecast, 14, sys.SystemColumns, sys.SystemColumnCount, tick,
+                                                                      [](double) { return true; });
+            benchmark::DoNotOptimize(core::Comfronto2::ResultRows(run.Classes, run.OutcomeCount, 14));
+        });
 }
-BENCHMARK(DistributionCore)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Comfronto2)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

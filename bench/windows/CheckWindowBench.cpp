@@ -1,17 +1,14 @@
 // The result check's, the column viewer's, the listing's and the slip print's runs, each driven in its
 // window offscreen beside the same core call with no window, at the largest input a player makes (the
-// full 14-match system of 4,782,969 columns; 32,750 slips). Counters: the window's time and the core's,
-// their ratio, the longest stretch the window stood still (between the operation's start, every yield of
-// its run and its end), and, where the run is long enough to be stopped, the time from a stop asked
-// 300 ms in to the run's return. The column viewer's openings also give the memory the window took.
+// full 14-match system of 4,782,969 columns; 32,750 slips), with the counters of every window benchmark
+// (windows/RunTiming.h), a stop asked where the argument says. The column viewer's openings also give
+// the memory the window took.
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -41,21 +38,16 @@
 #include "ui/printing/ImpostaStampa.h"
 #include "ui/printing/StampaTabulato.h"
 #include "ui/printing/frm_PrinterPreview.h"
+#include "windows/Programs.h"
 #include "windows/RunTiming.h"
 
 namespace {
 
 using ui::RunReporter;
 
-constexpr qint64 kStopAfterMs = 300;
-
 // A program on a folder of its own, holding a system "grande" of 14 matches.
-struct Fixture {
-    QTemporaryDir dir;
-    core::Program program;
+struct Fixture : bench::TempProgram {
     Fixture() {
-        program.ProgramFolder = dir.path().toStdString();
-        program.ShippedDataFolder = VREL_DATA;
         std::filesystem::create_directories(program.ProgramFolder / "qmr");
         std::filesystem::create_directories(program.ProgramFolder / "enal");
         program.system.MatchCount = 14;
@@ -94,68 +86,13 @@ uint32_t NeverMergingColumn(std::size_t i) {
     return packed | static_cast<uint32_t>((3 - sum % 3) % 3 + 1) << 26;
 }
 
-// Times one window operation and the run its reporter names: when the queue came in, and when a stop
-// asked at 300 ms (by `stop`, from a timer that fires at the first yield after it) let the run return.
-class Watch {
-public:
-    explicit Watch(QString run) : run_(std::move(run)) {
-        RunReporter::SetObserver([this](const RunReporter::Record& r) {
-            if (r.run != run_) return;
-            stamps_.push_back(clock_.nsecsElapsed());
-            if (!r.finished && r.yields == 0) runStart_ = clock_.nsecsElapsed();
-            if (r.finished) runEnd_ = clock_.nsecsElapsed();
-        });
-    }
-    ~Watch() { RunReporter::SetObserver({}); }
+using bench::kStopAfter;
 
-    void Run(const std::function<void()>& operation, const std::function<void()>& stop = {}) {
-        clock_.start();
-        stamps_.push_back(0);
-        if (stop) QTimer::singleShot(kStopAfterMs, stop);
-        operation();
-        end_ = clock_.nsecsElapsed();
-        stamps_.push_back(end_);
-    }
-    double Seconds() const { return end_ / 1e9; }
-    // A yield the run display makes itself, where no reporter names the run.
-    void Stamp() { displayStamps_.push_back(clock_.nsecsElapsed()); }
-    bool SawRun() const { return runEnd_ > 0; }
-    double RunSeconds() const { return runEnd_ > runStart_ ? (runEnd_ - runStart_) / 1e9 : 0; }
-    // The longest stretch without the queue let in, and when it began.
-    std::pair<double, double> LongestStill() const {
-        qint64 most = 0, at = 0;
-        std::vector<qint64> s = stamps_;
-        if (!SawRun()) s.insert(s.end(), displayStamps_.begin(), displayStamps_.end());
-        std::sort(s.begin(), s.end());
-        for (std::size_t i = 1; i < s.size(); ++i)
-            if (s[i] - s[i - 1] > most) most = s[i] - s[i - 1], at = s[i - 1];
-        return {most / 1e9, at / 1e9};
-    }
-    // From the stop asked to the operation's return; -1 when the operation ended before it.
-    double StopSeconds() const { return end_ > kStopAfterMs * 1'000'000 ? (end_ - kStopAfterMs * 1'000'000) / 1e9 : -1; }
-
-private:
-    QString run_;
-    QElapsedTimer clock_;
-    std::vector<qint64> stamps_, displayStamps_;
-    qint64 runStart_ = 0, runEnd_ = 0, end_ = 0;
-};
-
-double SecondsOf(const std::function<void()>& f) {
-    QElapsedTimer clock;
-    clock.start();
-    f();
-    return clock.nsecsElapsed() / 1e9;
-}
-
-void Report(benchmark::State& state, const Watch& window, double core, double stop = -2) {
-    state.counters["window_s"] = window.Seconds();
-    state.counters["run_s"] = window.RunSeconds();
-    state.counters["core_s"] = core;
-    state.counters["ratio"] = core > 0 ? window.Seconds() / core : 0;
-    state.counters["still_s"] = window.LongestStill().first;
-    state.counters["still_from_s"] = window.LongestStill().second;
-    if (stop > -2) state.counters["stop_s"] = stop;
+// The window's figures beside the core's, with the stop's time where one was asked.
+void Report(benchmark::State& state, const bench::RunTiming& window, double core, bool stopped = false) {
+    auto figures = window.Beside(core);
+    if (stopped) figures.stop = window.Stop();
+    bench::Report(state, figures);
 }
 
 core::merge::JoinRule RuleOf(int couplingMode) {
@@ -166,7 +103,7 @@ core::merge::JoinRule RuleOf(int couplingMode) {
 
 // "Inizia spoglio" on the full system ("Colonnare"): packing, scoring (a yield every 301 columns) and
 // listing, beside the core's packing and scoring.
-void BM_SpoglioCheckColumns(benchmark::State& state) {
+void SpoglioCheckColumns(benchmark::State& state) {
     const bool stopped = state.range(0) != 0;
     for (auto _ : state) {
         Fixture f;
@@ -174,22 +111,22 @@ void BM_SpoglioCheckColumns(benchmark::State& state) {
         ui::Spoglio window(f.program);
         window.checkConditions = {};
         f.program.check.WinningColumn = {1, 2, 3, 1, 1, 2, 3, 3, 1, 2, 1, 1, 3, 2, 0};
-        Watch watch(QStringLiteral("Spoglio.CheckColumns"));
-        watch.Run([&] { window.SpoglioVai[1]->click(); }, stopped ? std::function<void()>([&] { window.SpoglioVai[2]->click(); }) : nullptr);
-        const double core = SecondsOf([&] {
+        bench::RunTiming watch(QStringLiteral("Spoglio.CheckColumns"), stopped ? kStopAfter : -1, [&] { window.SpoglioVai[2]->click(); });
+        watch.Run([&] { window.SpoglioVai[1]->click(); });
+        const double core = bench::SecondsOf([&] {
             const auto packed = core::Spoglio::PackColumns(f.program.system.SystemColumns, bench::kFull14, 14);
             auto r = core::Spoglio::CheckColumns(packed, f.program.check.WinningColumn, 14, 8, {[](const core::Spoglio::CheckResult&) {}, nullptr});
             benchmark::DoNotOptimize(r.Done);
         });
-        Report(state, watch, core, stopped ? watch.StopSeconds() : -2);
+        Report(state, watch, core, stopped);
     }
 }
-BENCHMARK(BM_SpoglioCheckColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SpoglioCheckColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Colonnare" -> "Accorpato" on the full system: the merge of the columns into rows (a yield at every
 // pass and every 26 rows), the rows stored, then the check of the rows; beside the core's merge.
 // Argument: the CouplingMode (0 "Doppie e Triple", 2 "Solo Doppie").
-void BM_SpoglioMergeColumnsIntoRows(benchmark::State& state) {
+void SpoglioMergeColumnsIntoRows(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Fixture f;
@@ -199,17 +136,17 @@ void BM_SpoglioMergeColumnsIntoRows(benchmark::State& state) {
         ui::Spoglio window(f.program);
         window.checkConditions = {};
         window.SpoglioVai[5]->setEnabled(true);
-        Watch watch(QStringLiteral("Spoglio.MergeColumnsIntoRows"));
+        bench::RunTiming watch(QStringLiteral("Spoglio.MergeColumnsIntoRows"));
         watch.Run([&] { window.SpoglioVai[5]->click(); });
         ui::Avviso::SetAnswerProvider([](ui::Avviso& box) { box.press(box.focusButton() > 0 ? box.focusButton() : 1); });
-        const double core = SecondsOf([&] {
+        const double core = bench::SecondsOf([&] {
             benchmark::DoNotOptimize(core::merge::MergeColumns(f.program.system.SystemColumns, bench::kFull14, 14, RuleOf(mode)).Rows.size());
         });
         Report(state, watch, core);
         state.counters["rows"] = f.program.system.MergedRowCount;
     }
 }
-BENCHMARK(BM_SpoglioMergeColumnsIntoRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SpoglioMergeColumnsIntoRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the column viewer ---------------------------------------------------------------------------
 
@@ -224,26 +161,24 @@ void OpenViewer(benchmark::State& state, std::size_t count, uint32_t (*column)(s
         bench::ResetPeak();
         const long long before = bench::StatusBytes("VmRSS");
         std::unique_ptr<ui::ColonneAVideo> viewer;
-        Watch watch(QStringLiteral("ColonneAVideo.MergeColumnsIntoRows"));
-        watch.Run(
-            [&] {
-                viewer = std::make_unique<ui::ColonneAVideo>(f.program);
-                viewer->show();
-                while (!viewer->Shown && viewer->ProcessingState == 0 && viewer->isVisible() && viewer->Esci[1]->isEnabled())
-                    QApplication::processEvents();
-                viewer->repaint();
-            },
-            stop ? std::function<void()>([&] { viewer->Esci[2]->click(); }) : nullptr);
+        bench::RunTiming watch(QStringLiteral("ColonneAVideo.MergeColumnsIntoRows"), stop ? kStopAfter : -1, [&] { viewer->Esci[2]->click(); });
+        watch.Run([&] {
+            viewer = std::make_unique<ui::ColonneAVideo>(f.program);
+            viewer->show();
+            while (!viewer->Shown && viewer->ProcessingState == 0 && viewer->isVisible() && viewer->Esci[1]->isEnabled())
+                QApplication::processEvents();
+            viewer->repaint();
+        });
         const long long shown = bench::StatusBytes("VmRSS");
         const long long peak = bench::StatusBytes("VmHWM");
         const auto blocks = viewer->MSFleColFiltro->columnCount() - 1;
         viewer.reset();
-        const double core = SecondsOf([&] {
+        const double core = bench::SecondsOf([&] {
             const auto& columns = f.program.system.SystemColumns;
             if (mode == 1) benchmark::DoNotOptimize(core::merge::RowsFromColumns(columns, static_cast<int64_t>(count), 14).data());
             else benchmark::DoNotOptimize(core::merge::MergeColumns(columns, static_cast<int64_t>(count), 14, RuleOf(mode)).Rows.size());
         });
-        Report(state, watch, core, stop ? watch.StopSeconds() : -2);
+        Report(state, watch, core, stop);
         state.counters["blocks"] = blocks;
         state.counters["shown_MB"] = static_cast<double>(shown - before) / 1e6;
         state.counters["peak_MB"] = static_cast<double>(peak - before) / 1e6;
@@ -251,30 +186,30 @@ void OpenViewer(benchmark::State& state, std::size_t count, uint32_t (*column)(s
     }
 }
 
-void BM_ColonneAVideoOpensFull14(benchmark::State& state) { OpenViewer(state, bench::kFull14, Fixture::FullColumn, 0, false); }
-BENCHMARK(BM_ColonneAVideoOpensFull14)->Unit(benchmark::kMillisecond)->Iterations(1);
+void ColonneAVideoOpensFull14(benchmark::State& state) { OpenViewer(state, bench::kFull14, Fixture::FullColumn, 0, false); }
+BENCHMARK(ColonneAVideoOpensFull14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// "Solo Doppie": the all-pairs passes over 3,188,646 rows, and "Sospendi" 300 ms in.
-void BM_ColonneAVideoOpensFull14DoublesOnly(benchmark::State& state) {
+// "Solo Doppie": the all-pairs passes over 3,188,646 rows, and "Sospendi".
+void ColonneAVideoOpensFull14DoublesOnly(benchmark::State& state) {
     OpenViewer(state, bench::kFull14, Fixture::FullColumn, 2, state.range(0) != 0);
 }
-BENCHMARK(BM_ColonneAVideoOpensFull14DoublesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ColonneAVideoOpensFull14DoublesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The most columns the viewer shows unmerged ("No"): 53,200 block columns.
-void BM_ColonneAVideoOpens531999Unmerged(benchmark::State& state) { OpenViewer(state, 531'999, Fixture::FullColumn, 1, false); }
-BENCHMARK(BM_ColonneAVideoOpens531999Unmerged)->Unit(benchmark::kMillisecond)->Iterations(1);
+void ColonneAVideoOpens531999Unmerged(benchmark::State& state) { OpenViewer(state, 531'999, Fixture::FullColumn, 1, false); }
+BENCHMARK(ColonneAVideoOpens531999Unmerged)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 1,594,323 columns that never merge, under "Doppie e Triple": every pass runs, 159,433 block columns.
-void BM_ColonneAVideoOpens1594323NeverMerging(benchmark::State& state) {
+void ColonneAVideoOpens1594323NeverMerging(benchmark::State& state) {
     OpenViewer(state, 1'594'323, NeverMergingColumn, 0, false);
 }
-BENCHMARK(BM_ColonneAVideoOpens1594323NeverMerging)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ColonneAVideoOpens1594323NeverMerging)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the listing ---------------------------------------------------------------------------------
 
 // "Stampa Colonne" of "Stampa:" on the full system: the merge for print (a yield at every pass and every
 // 26 rows), the rows stored, the listing built and previewed; beside the core's merge for print.
-void BM_StampaTabulatoMergeForPrint(benchmark::State& state) {
+void StampaTabulatoMergeForPrint(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Fixture f;
@@ -285,19 +220,19 @@ void BM_StampaTabulatoMergeForPrint(benchmark::State& state) {
         ui::StampaTabulato window(f.program, 97, &printer);
         window.ShowPreview = [](ui::Frm_P2&) {};
         window.ChStampa[4]->setChecked(true);
-        Watch watch(QStringLiteral("StampaTabulato.MergeForPrint"));
+        bench::RunTiming watch(QStringLiteral("StampaTabulato.MergeForPrint"));
         watch.Run([&] { window.AnteprimaStampa->click(); });
-        const double core = SecondsOf([&] { benchmark::DoNotOptimize(core::StampaTabulato::MergeForPrint(f.program).Rows.size()); });
+        const double core = bench::SecondsOf([&] { benchmark::DoNotOptimize(core::StampaTabulato::MergeForPrint(f.program).Rows.size()); });
         Report(state, watch, core);
     }
 }
-BENCHMARK(BM_StampaTabulatoMergeForPrint)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StampaTabulatoMergeForPrint)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the slip print ------------------------------------------------------------------------------
 
 // The preview of the largest slip print, 32,750 slips of 8 columns, each slip recorded and the window
 // told after it; beside the same slips recorded with no window.
-void BM_ImpostaStampaPrintSlips(benchmark::State& state) {
+void ImpostaStampaPrintSlips(benchmark::State& state) {
     constexpr int kSlips = 32'750, kPerSlip = 8;
     const bool stopped = state.range(0) != 0;
     for (auto _ : state) {
@@ -319,10 +254,10 @@ void BM_ImpostaStampaPrintSlips(benchmark::State& state) {
         dialog.ShowMessage = [](const platform::printing::MessageRequest&) { return platform::printing::kAnswerOk; };
         dialog.ShowPreview = [](ui::frm_PrinterPreview&) {};
         if (!dialog.Load() || dialog.SlipCount != kSlips) state.SkipWithError("the dialog");
-        Watch watch(QStringLiteral("ImpostaStampa.PrintSlips"));
-        watch.Run([&] { dialog.PulsStampa_Click(1); }, stopped ? std::function<void()>([&] { dialog.PulsanteGiu[3]->click(); }) : nullptr);
+        bench::RunTiming watch(QStringLiteral("ImpostaStampa.PrintSlips"), stopped ? kStopAfter : -1, [&] { dialog.PulsanteGiu[3]->click(); });
+        watch.Run([&] { dialog.PulsStampa_Click(1); });
         const int64_t drawn = dialog.SlipsDrawn;
-        const double core = SecondsOf([&] {
+        const double core = bench::SecondsOf([&] {
             core::CalculationFlags flags;
             platform::printing::cPrinterPreview surface(printer, flags, f.program.ProgramFolder);
             surface.ShowMessage = [](const platform::printing::MessageRequest&) { return platform::printing::kAnswerOk; };
@@ -344,11 +279,11 @@ void BM_ImpostaStampaPrintSlips(benchmark::State& state) {
             benchmark::DoNotOptimize(platform::printing::RecordSlips(surface, job).SlipsDrawn);
             surface.EndDoc();
         });
-        Report(state, watch, core, stopped ? watch.StopSeconds() : -2);
+        Report(state, watch, core, stopped);
         state.counters["slips"] = static_cast<double>(drawn);
     }
 }
-BENCHMARK(BM_ImpostaStampaPrintSlips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImpostaStampaPrintSlips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -360,22 +295,12 @@ namespace {
 // "1", guarantee 13: its "Sviluppo" puts the expanded columns back (the expansion itself is measured
 // with the run display's own benchmarks) and reduces them on the run display, beside the same
 // reduction with no display.
-struct ReductionSetup {
-    QTemporaryDir dir;
-    core::Program program;
-    std::unique_ptr<ui::QMRPelvano> main;
+struct ReductionSetup : bench::MainWindowProgram {
     core::SystemColumnStore expanded;
     int32_t count = 0;
 
     explicit ReductionSetup(int triples) {
-        program.ProgramFolder = dir.path().toStdString();
-        program.ShippedDataFolder = VREL_DATA;
-        (void)core::paths::EnsureProgramFolder(program.ProgramFolder, {});
-        main = std::make_unique<ui::QMRPelvano>(program);
-        main->show();
-        main->startUp();
         auto& sys = program.system;
-        sys.MatchCount = 14;
         for (int m = 0; m < 14; ++m) sys.Forecast[static_cast<std::size_t>(m)] = m < triples ? core::ForecastCode::Triple : core::ForecastCode::One;
         sys.ExpansionMode = 2;
         sys.CoveragePercent = 100;
@@ -407,30 +332,22 @@ struct ReductionSetup {
     }
 };
 
-void BM_ReductionFromTheMainWindow(benchmark::State& state) {
+void QMRPelvanoReduction(benchmark::State& state) {
     const bool stopped = state.range(1) != 0;
     for (auto _ : state) {
         ReductionSetup setup(static_cast<int>(state.range(0)));
         auto& program = setup.program;
-        Watch watch(QStringLiteral("Riduzione"));
-        long long yields = 0;
-        // Where no reporter names the reduction, each of its yields on the run display lets the queue in.
-        program.engine.Hooks.Yield = [&watch, &yields, yield = program.engine.Hooks.Yield] {
-            ++yields;
-            watch.Stamp();
-            if (yield) yield();
-        };
-        watch.Run([&] { setup.main->menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); },
-                  stopped ? std::function<void()>([&] { setup.main->forecastWindow()->CalcSviluppo[2]->click(); }) : nullptr);
+        bench::RunTiming watch(QStringLiteral("Riduzione"), stopped ? kStopAfter : -1,
+                               [&] { setup.main->forecastWindow()->CalcSviluppo[2]->click(); });
+        watch.Run([&] { setup.main->menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); });
         const auto reduced = program.system.SystemColumnCount;
         setup.PutBack();
-        const double core = SecondsOf([&] { (void)core::SwiluppoRid::RunReduction(program, {}); });
-        Report(state, watch, core, stopped ? watch.StopSeconds() : -2);
+        const double core = bench::SecondsOf([&] { (void)core::SwiluppoRid::RunReduction(program, {}); });
+        Report(state, watch, core, stopped);
         state.counters["columns"] = setup.count;
         state.counters["reduced"] = reduced;
-        state.counters["display_yields"] = static_cast<double>(yields);
     }
 }
-BENCHMARK(BM_ReductionFromTheMainWindow)->Args({10, 0})->Args({12, 0})->Args({12, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(QMRPelvanoReduction)->Args({10, 0})->Args({12, 0})->Args({12, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

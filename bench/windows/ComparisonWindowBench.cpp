@@ -1,14 +1,11 @@
 // The comparison window's runs driven offscreen beside the same core call with no window, at the
 // largest systems a player makes: two systems of 4,782,969 random columns of 14 matches for the
-// operators, and the statistics and "Confronta Colonne" at the sizes that took longest. Each run
-// reports its time against the core's ("ratio"), the longest stretch the window stood without
-// letting its event queue in ("still_s", timed between the reporter's yields) and the time from a
-// stop asked at a yield half way through to the run's return ("stop_s").
+// operators, and the statistics and "Confronta Colonne" at the sizes that took longest, with the
+// counters of every window benchmark (windows/RunTiming.h), the stop asked half way through.
 //
-//     build/bench/vrel_window_bench --benchmark_filter=Comparison
+//     build/bench/vrel_window_bench --benchmark_filter=ConfrontaColonne
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -94,8 +91,7 @@ std::unique_ptr<ui::ConfrontaColonne> Window(const char* control, const std::str
 
 // The same work as the window's run, with no window: the same files read, the same core calls.
 double CoreRun(const char* control, ui::ConfrontaColonne& w, const std::string& first, const std::string& second) {
-    QElapsedTimer clock;
-    clock.start();
+    return bench::SecondsOf([&] {
     if (std::string(control) == "<-- Avvia Statistiche") {
         const auto qmr = Folder().PathOf("qmr");
         const auto one = cc::ReadSystem(qmr, first, true), two = cc::ReadSystem(qmr, second, true);
@@ -112,10 +108,10 @@ double CoreRun(const char* control, ui::ConfrontaColonne& w, const std::string& 
         const auto r = cc::RunOperation(Folder(), w.parameters(), first, second, "terzo");
         benchmark::DoNotOptimize(r.resultCount);
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    });
 }
 
-void BM_ComparisonWindow(benchmark::State& state, const char* control, int64_t count1, int64_t count2) {
+void ConfrontaColonne(benchmark::State& state, const char* control, int64_t count1, int64_t count2) {
     const std::string first = System(count1, 1), second = System(count2, 2);
     if (first.empty() || second.empty()) {
         state.SkipWithError("the systems could not be saved");
@@ -126,41 +122,37 @@ void BM_ComparisonWindow(benchmark::State& state, const char* control, int64_t c
         // Each run twice, the core's and the window's in turn, so that neither pays alone for what
         // the disk still writes of the run before; the shorter of each is kept.
         const QString run = QStringLiteral("ConfrontaColonne: ") + QString::fromUtf8(control);
-        double window = 1e30, core = 1e30, still = 0;
+        const int button = statistics ? 0 : 2;
+        bench::Figures figures{1e30, 1e30, 0, -1};
         for (int twice = 0; twice < 2; ++twice) {
             RemoveResult();
             auto w = Window(control, first, second);
-            core = std::min(core, CoreRun(control, *w, first, second));
+            figures.core = std::min(figures.core, CoreRun(control, *w, first, second));
             RemoveResult();
             w = Window(control, first, second);
-            bench::RunTiming watch(run, -1, {});
-            w->CommElimina[statistics ? 0 : 2]->click();
-            window = std::min(window, watch.Length());
-            still = std::max(still, watch.Longest());
+            bench::RunTiming watch(run);
+            watch.Run([&] { w->CommElimina[button]->click(); });
+            figures.window = std::min(figures.window, watch.Window());
+            figures.still = std::max(figures.still, watch.Still());
         }
         RemoveResult();
         // Stopped half way through: the time from the stop asked to the run's return.
         auto w = Window(control, first, second);
-        double stop = 0;
         {
-            bench::RunTiming watch(run, window / 2, [&] { w->CommElimina[5]->click(); });
-            w->CommElimina[statistics ? 0 : 2]->click();
-            stop = watch.Stop();
+            bench::RunTiming watch(run, figures.window / 2, [&] { w->CommElimina[5]->click(); });
+            watch.Run([&] { w->CommElimina[button]->click(); });
+            figures.stop = watch.Stop();
         }
         RemoveResult();
-        state.SetIterationTime(window);
-        state.counters["window_s"] = window;
-        state.counters["core_s"] = core;
-        state.counters["ratio"] = core > 0 ? window / core : 0;
-        state.counters["still_s"] = still;
-        state.counters["stop_s"] = stop;
+        state.SetIterationTime(figures.window);
+        bench::Report(state, figures);
     }
 }
 
 void Operators(benchmark::internal::Benchmark* b) { b->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond); }
 
 #define VREL_COMPARISON(name, control, c1, c2) \
-    BENCHMARK_CAPTURE(BM_ComparisonWindow, name, control, c1, c2)->Apply(Operators)
+    BENCHMARK_CAPTURE(ConfrontaColonne, name, control, c1, c2)->Apply(Operators)
 
 // Every operator of the list on two full systems ("Confronta Colonne" at the sizes of the statistics).
 VREL_COMPARISON(OR, "OR", bench::kFull14, bench::kFull14);

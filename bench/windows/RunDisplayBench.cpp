@@ -1,8 +1,7 @@
 // The runs the main window's run display shows (the expansion of the full 14-match system, "Sviluppo"),
 // the condition statistics of "Nati stanchi" over the full 14-match system, and the load and save of
-// a system of 4,782,969 columns, each driven offscreen beside the same core run with no window. The
-// window benchmarks report `longest_still_s`, the longest stretch without letting the event queue in,
-// and `stop_s`, from a stop asked at a yield a quarter of a second into the run to the run's return.
+// a system of 4,782,969 columns, each driven offscreen beside the same core run with no window, with the
+// counters of every window benchmark (windows/RunTiming.h).
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +25,7 @@
 #include "core/runs/Runs.h"
 #include "core/system/CaricaSistema.h"
 #include "ui/common/Grid.h"
+#include "windows/Programs.h"
 #include "windows/RunTiming.h"
 #include "ui/conditions/InsCondizione.h"
 #include "ui/forecast/Pronostico.h"
@@ -39,20 +39,9 @@ constexpr int kMatches = 14;
 
 // A program on a temporary folder after its start-up at 14 matches, every match a triple, with the
 // rank files an expansion reads, and the full system's columns in memory.
-struct DisplaySetup {
-    QTemporaryDir dir;
-    core::Program program;
-    std::unique_ptr<ui::QMRPelvano> main;
-
+struct DisplaySetup : bench::MainWindowProgram {
     DisplaySetup() {
-        program.ProgramFolder = dir.path().toStdString();
-        program.ShippedDataFolder = VREL_DATA;
-        (void)core::paths::EnsureProgramFolder(program.ProgramFolder, {});
-        main = std::make_unique<ui::QMRPelvano>(program);
-        main->show();
-        main->startUp();
         auto& sys = program.system;
-        sys.MatchCount = kMatches;
         sys.SystemName = "prova";
         for (auto& code : sys.Forecast) code = core::ForecastCode::Triple;
         program.flags.ForecastComplete = 1;
@@ -83,96 +72,85 @@ DisplaySetup& TheSetup() {
 
 // ---- the expansion -------------------------------------------------------------------------------
 
-void ExpansionWindow(benchmark::State& state) {
+void QMRPelvanoExpansion(benchmark::State& state) {
     auto& setup = TheSetup();
-    auto& program = setup.program;
     ui::QMRPelvano& main = *setup.main;
     const auto run = [&] { main.menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); };
-    double longest = 0;
     for (auto _ : state) {
-        bench::RunTiming watch("Sviluppo", -1, {});
-        run();
-        longest = std::max(longest, watch.Longest());
+        const double core = bench::SecondsOf([&] { setup.Expand(); });
+        bench::RunTiming watch("Sviluppo");
+        watch.Run(run);
+        auto figures = watch.Beside(core);
+        // The expansion takes a tenth of a second: stopped at its first yield.
+        bench::RunTiming stopped("Sviluppo", 0, [&] { main.forecastWindow()->CalcSviluppo[2]->click(); });
+        stopped.Run(run);
+        figures.stop = stopped.Stop();
+        bench::Report(state, figures);
+        setup.Expand();
     }
-    state.counters["longest_still_s"] = longest;
-    state.counters["columns"] = program.system.SystemColumnCount;
-    bench::RunTiming watch("Sviluppo", 0.25, [&] { main.forecastWindow()->CalcSviluppo[2]->click(); });
-    run();
-    state.counters["stop_s"] = watch.Stop();
-    setup.Expand();
-}
-BENCHMARK(ExpansionWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void ExpansionCore(benchmark::State& state) {
-    auto& setup = TheSetup();
-    for (auto _ : state) setup.Expand();
     state.counters["columns"] = setup.program.system.SystemColumnCount;
 }
-BENCHMARK(ExpansionCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(QMRPelvanoExpansion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the condition statistics of "Nati stanchi" -----------------------------------------------------
 
-void ConditionStatisticsWindow(benchmark::State& state) {
+void InsCondizioneStatistics(benchmark::State& state) {
     auto& program = TheSetup().program;
-    double longest = 0;
+    const auto& sys = program.system;
     for (auto _ : state) {
+        const double core = bench::SecondsOf([&] {
+            core::InsCondizione::ConditionStatistics stats;
+            const auto table = core::InsCondizione::WholeColumnDefaults(sys.ConditionTable, kMatches);
+            const bool whole = core::InsCondizione::CountSystemColumnValues(stats, sys.SystemColumns, sys.SystemColumnCount, kMatches, table,
+                                                                           [](int32_t) { return false; });
+            benchmark::DoNotOptimize(whole);
+            const auto listing = core::InsCondizione::ListValues(stats, core::InsCondizione::TakingPartSlots(table, kMatches), kMatches,
+                                                                 [](int32_t) { return false; });
+            benchmark::DoNotOptimize(listing.Rows.size());
+        });
+        bench::Figures figures;
+        {
+            ui::InsCondizione w(program);
+            w.ColumnsCurrent = 1;
+            bench::RunTiming watch("InsCondizione");
+            watch.Run([&] { w.ComputeConditionStatistics(); });
+            figures = watch.Beside(core);
+        }
         ui::InsCondizione w(program);
         w.ColumnsCurrent = 1;
-        bench::RunTiming watch("InsCondizione", -1, {});
-        w.ComputeConditionStatistics();
-        longest = std::max(longest, watch.Longest());
-    }
-    state.counters["longest_still_s"] = longest;
-    ui::InsCondizione w(program);
-    w.ColumnsCurrent = 1;
-    bench::RunTiming watch("InsCondizione", 0.25, [&] { w.ComAnnulla->click(); });
-    w.ComputeConditionStatistics();
-    state.counters["stop_s"] = watch.Stop();
-    program.flags.StopCalculation = 0;
-}
-BENCHMARK(ConditionStatisticsWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-void ConditionStatisticsCore(benchmark::State& state) {
-    const auto& sys = TheSetup().program.system;
-    for (auto _ : state) {
-        core::InsCondizione::ConditionStatistics stats;
-        const auto table = core::InsCondizione::WholeColumnDefaults(sys.ConditionTable, kMatches);
-        const bool whole = core::InsCondizione::CountSystemColumnValues(stats, sys.SystemColumns, sys.SystemColumnCount, kMatches, table,
-                                                                       [](int32_t) { return false; });
-        benchmark::DoNotOptimize(whole);
-        const auto listing = core::InsCondizione::ListValues(stats, core::InsCondizione::TakingPartSlots(table, kMatches), kMatches,
-                                                             [](int32_t) { return false; });
-        benchmark::DoNotOptimize(listing.Rows.size());
+        bench::RunTiming watch("InsCondizione", bench::kStopAfter, [&] { w.ComAnnulla->click(); });
+        watch.Run([&] { w.ComputeConditionStatistics(); });
+        figures.stop = watch.Stop();
+        program.flags.StopCalculation = 0;
+        bench::Report(state, figures);
     }
 }
-BENCHMARK(ConditionStatisticsCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(InsCondizioneStatistics)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the save and the load of the system -----------------------------------------------------------
 
-void SaveWindow(benchmark::State& state) {
-    auto& program = TheSetup().program;
-    program.settings.SaveColumnsWithSystem = 1;
-    double longest = 0;
-    for (auto _ : state) {
-        program.system.ColumnsUnsaved = true;
-        bench::RunTiming watch("SaveCurrentSystem", -1, {});
-        benchmark::DoNotOptimize(ui::SaveCurrentSystem(nullptr, program));
-        longest = std::max(longest, watch.Longest());
-    }
-    state.counters["longest_still_s"] = longest;
-}
-BENCHMARK(SaveWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void SaveCore(benchmark::State& state) {
+// The save from the main window ("Salva"), the columns with the system, the shorter of two of each.
+void QMRPelvanoSave(benchmark::State& state) {
     auto& program = TheSetup().program;
     program.settings.SaveColumnsWithSystem = 1;
     for (auto _ : state) {
-        program.system.ColumnsUnsaved = true;
-        const auto outcome = core::CaricaSistema::SaveSystem(program, program.system, program.systemRun, program.settings);
-        benchmark::DoNotOptimize(outcome.result);
+        bench::Figures figures{1e30, 1e30, 0};
+        for (int twice = 0; twice < 2; ++twice) {
+            program.system.ColumnsUnsaved = true;
+            figures.core = std::min(figures.core, bench::SecondsOf([&] {
+                const auto outcome = core::CaricaSistema::SaveSystem(program, program.system, program.systemRun, program.settings);
+                benchmark::DoNotOptimize(outcome.result);
+            }));
+            program.system.ColumnsUnsaved = true;
+            bench::RunTiming watch("SaveCurrentSystem");
+            watch.Run([&] { benchmark::DoNotOptimize(ui::SaveCurrentSystem(nullptr, program)); });
+            figures.window = std::min(figures.window, watch.Window());
+            figures.still = std::max(figures.still, watch.Still());
+        }
+        bench::Report(state, figures);
     }
 }
-BENCHMARK(SaveCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(QMRPelvanoSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The full system saved under "prova", once.
 void SavedOnce(core::Program& program) {
@@ -186,37 +164,32 @@ void SavedOnce(core::Program& program) {
     if (!saved) std::abort();
 }
 
-void LoadWindow(benchmark::State& state) {
+// "Apri" of the system manager on the full system, the shorter of two of each.
+void GestioneSistemiLoad(benchmark::State& state) {
     auto& program = TheSetup().program;
     SavedOnce(program);
-    double longest = 0;
     program.positions.FormPositions[core::WindowPositionTable::kCloseOnOpenIndex] = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        ui::GestioneSistemi manager(program);
-        for (int r = 0; r < manager.MSFGestioneS->rowCount(); ++r)
-            if (manager.MSFGestioneS->text(r, 1).trimmed() == "prova") manager.MSFGestioneS->setCurrentCell(r, 1);
-        bench::RunTiming watch("GestioneSistemi", -1, {});
-        state.ResumeTiming();
-        manager.CommApri->click();
-        longest = std::max(longest, watch.Longest());
+        bench::Figures figures{1e30, 1e30, 0};
+        for (int twice = 0; twice < 2; ++twice) {
+            figures.core = std::min(figures.core, bench::SecondsOf([&] {
+                program.system.SystemName = "prova";
+                program.systemRun.ExpandFromColumnFile = 0;
+                const auto outcome = core::CaricaSistema::LoadSystem(program);
+                benchmark::DoNotOptimize(outcome.refused);
+            }));
+            ui::GestioneSistemi manager(program);
+            for (int r = 0; r < manager.MSFGestioneS->rowCount(); ++r)
+                if (manager.MSFGestioneS->text(r, 1).trimmed() == "prova") manager.MSFGestioneS->setCurrentCell(r, 1);
+            bench::RunTiming watch("GestioneSistemi");
+            watch.Run([&] { manager.CommApri->click(); });
+            figures.window = std::min(figures.window, watch.Window());
+            figures.still = std::max(figures.still, watch.Still());
+        }
+        bench::Report(state, figures);
+        state.counters["columns"] = program.system.SystemColumnCount;
     }
-    state.counters["longest_still_s"] = longest;
-    state.counters["columns"] = program.system.SystemColumnCount;
 }
-BENCHMARK(LoadWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-void LoadCore(benchmark::State& state) {
-    auto& program = TheSetup().program;
-    SavedOnce(program);
-    for (auto _ : state) {
-        program.system.SystemName = "prova";
-        program.systemRun.ExpandFromColumnFile = 0;
-        const auto outcome = core::CaricaSistema::LoadSystem(program);
-        benchmark::DoNotOptimize(outcome.refused);
-    }
-    state.counters["columns"] = program.system.SystemColumnCount;
-}
-BENCHMARK(LoadCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(GestioneSistemiLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
