@@ -40,7 +40,8 @@ protected:
         const int row = index.row(), col = index.column();
         const QTableWidgetItem* it = grid_.item(row, col);
         if (!it || it->text().isEmpty()) {
-            option->text = grid_.text(row, col);
+            // As an item's text is shown: its line ends become line breaks, not nothing.
+            option->text = displayText(grid_.text(row, col), option->locale);
             if (!option->text.isEmpty()) {
                 option->features |= QStyleOptionViewItem::HasDisplay;
                 option->displayAlignment = grid_.cellSourceAlignment();

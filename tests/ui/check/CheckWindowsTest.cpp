@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -419,6 +420,13 @@ TEST_F(CheckWindows, ColumnViewerCellsShowEveryLineWhole) {
         const QStringList lines = g->text(r, 1).split('\n');
         EXPECT_LE(lines.size() * fm.lineSpacing(), g->rowHeight(r)) << "row " << r;
         for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(1)) << "row " << r;
+        // The cell as it is drawn: its lines one under the other, none run into the next.
+        QStyleOptionViewItem option;
+        option.font = g->font();
+        option.fontMetrics = fm;
+        const QSize drawn = g->itemDelegate()->sizeHint(option, g->model()->index(r, 1));
+        EXPECT_GE(drawn.height(), lines.size() * fm.lineSpacing()) << "row " << r;
+        EXPECT_LE(drawn.width(), g->columnWidth(1)) << "row " << r;
     }
     viewer.close();
 }
