@@ -11,11 +11,11 @@
 
 #include "../../core/system/SystemFixture.h"
 #include "../app/ShellFixture.h"
+#include "../conditions/TopRanking.h"
 #include "core/app/Paths.h"
 #include "core/conditions/ColonneFiltro.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/GenericEditor.h"
-#include "core/conditions/TopPicchetti.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/forecast/Picchetto.h"
 #include "core/shop/SplitExpansion.h"
@@ -159,11 +159,7 @@ TEST_F(OpeningStates, EveryWindowShowsItsStatesFromTheOpeningAndPaintsBlackByNam
          {{"\"Blocca\" green", ButtonOf<ui::Pronostico>([](ui::Pronostico& w) { return w.ComRossoNero; }), kGreen}}},
         {"top 5+5",
          [this] {
-             // A ranking in place, as the window needs one to open at all.
-             cc::TopCounts counts;
-             for (int slot = 1; slot <= 97; ++slot) counts.Conditions[static_cast<std::size_t>(slot)][3] = 50;
-             std::filesystem::create_directories(program.ProgramFolder / "top5");
-             std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary) << cc::RankingFileText(counts, 1, cc::kTopLastSlot);
+             test::WriteTopRanking(program.ProgramFolder);
              return std::make_unique<ui::Top15>(program);
          },
          {{"\"<-- Blocca\" red, the selection locked", ButtonOf<ui::Top15>([](ui::Top15& w) { return w.button(4); }), kRed}}},

@@ -17,10 +17,10 @@
 
 #include "../../core/archive/ArchiveTestFolder.h"
 #include "../../core/system/SystemFixture.h"
+#include "../conditions/TopRanking.h"
 #include "../forecast/ForecastFixture.h"
 #include "core/conditions/ColonneFiltro.h"
 #include "core/conditions/ConditionKinds.h"
-#include "core/conditions/TopPicchetti.h"
 #include "core/conditions/ValueGrid.h"
 #include "core/engine/ArchiveStatistics.h"
 #include "core/forecast/PicchettoRankFiles.h"
@@ -149,18 +149,6 @@ protected:
             << "   101-01-2020 1111111111111\r\n   201-01-2020 1212121212124\r\n   301-01-2020 2222222222222\r\n";
         program.tables.ArchiveContestCount = 3;
     }
-    // The Top Picchetti ranking that "Top 5+5" opens on.
-    void WriteRanking() {
-        cc::TopCounts counts;
-        for (int slot = 1; slot <= 97; ++slot) {
-            auto& c = counts.Conditions[static_cast<std::size_t>(slot)];
-            c[3] = 50;
-            c[4] = 30;
-            c[2] = 20;
-        }
-        std::filesystem::create_directories(program.ProgramFolder / "top5");
-        std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary) << cc::RankingFileText(counts, 1, cc::kTopLastSlot);
-    }
     std::unique_ptr<core::ColonneFiltro::Session> filterTarget;
 };
 
@@ -178,7 +166,7 @@ QWidget* FocusElsewhere(QWidget& window, const ui::Grid& g) {
 
 TEST_F(PointerRule, EveryControlWithAMoveRuleFollowsTakesTheKeysAndActsAsItsPartSays) {
     WriteArchive();
-    WriteRanking();
+    test::WriteTopRanking(program.ProgramFolder);  // the ranking that "Top 5+5" opens on
     ASSERT_TRUE(core::MovimDeiForm::BuildPicchettoRankFiles(program, program.picchetto, program.system.MatchCount));
     Touch("midi/a.mid");
     Touch("midi/b.mid");

@@ -16,6 +16,7 @@
 
 #include "../app/ShellFixture.h"
 #include "../common/ShownWhole.h"
+#include "TopRanking.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/TopFivePlusFive.h"
 #include "core/conditions/TopSelection.h"
@@ -479,18 +480,7 @@ protected:
         program.system.MatchCount = 3;
     }
     // Every slot ranks 3 first, 4 second, 2 third.
-    void WriteRanking() {
-        core::conditions::TopCounts counts;
-        for (int slot = 1; slot <= 97; ++slot) {
-            auto& c = counts.Conditions[static_cast<std::size_t>(slot)];
-            c[3] = 50;
-            c[4] = 30;
-            c[2] = 20;
-        }
-        std::filesystem::create_directories(program.ProgramFolder / "top5");
-        std::ofstream(program.ProgramFolder / "top5/top5cond.txt", std::ios::binary)
-            << core::conditions::RankingFileText(counts, 1, core::conditions::kTopLastSlot);
-    }
+    void WriteRanking() { test::WriteTopRanking(program.ProgramFolder); }
 };
 
 // Without a ranking the notice shows and the window never does: it neither shows nor waits for a
