@@ -553,8 +553,13 @@ QPushButton* GenericConditionEditor::button(int index) const { return buttons_[s
 
 void GenericConditionEditor::paintCell(int row, int value) {
     const int o = offsetOf(row);
-    grid_->setBackColour(row, columnOf(value), cc::CellColour(session_->state(o, value)));
-    grid_->setForeColour(row, columnOf(value), session_->state(o, value) == cc::kOff ? 0xFFFFFF : 0x000000);
+    const int state = session_->state(o, value);
+    // The first group's editors paint a rejected value black; the second group's (pairs, signs,
+    // vortex) leave it in the grid's own colour.
+    const bool offBlack = kind_.form == core::ConditionForm::Condizione || kind_.form == core::ConditionForm::CondizioneUno;
+    const bool black = state == cc::kOff && offBlack;
+    grid_->setBackColour(row, columnOf(value), state == cc::kOff && !offBlack ? 0 : cc::CellColour(state));
+    grid_->setForeColour(row, columnOf(value), black ? 0xFFFFFF : 0x000000);
     if (auto* box = levelBox(row, value)) box->setCurrentIndex(std::clamp(session_->level(o, value), 0, 40));
 }
 

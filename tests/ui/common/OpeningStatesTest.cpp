@@ -168,11 +168,15 @@ TEST_F(OpeningStates, EveryWindowShowsItsStatesFromTheOpeningAndPaintsBlackByNam
         {"conditions list", [this] { return std::make_unique<ui::CondizioniInGioco>(program); },
          {{"a kind with no rule black", CellOf<ui::CondizioniInGioco>([](ui::CondizioniInGioco& w) { return w.grid(); }, 0, 0), Grid::kBlack},
           {"a tool light green", CellOf<ui::CondizioniInGioco>([](ui::CondizioniInGioco& w) { return w.grid(); }, 15, 1), 0xC0FFC0}}},
-        {"generic editor", [this] { return std::make_unique<G>(program, *cc::GenericKindFor(8)); },
+        // The first group's editor paints an off value black; the second group's, the same window,
+        // leave it the grid's own colour, its number in the grid's own text colour.
+        {"generic editor, first group", [this] { return std::make_unique<G>(program, *cc::GenericKindFor(14)); },
          {{"an off value black", CellOf<G>([](G& e) { return e.grid(); }, 0, 1), Grid::kBlack}}},
-        // The pairs editor is the same window: its grid's own colour for a rejected value is black.
+        {"generic editor, second group", [this] { return std::make_unique<G>(program, *cc::GenericKindFor(8)); },
+         {{"an off value in the grid's own colour", CellOf<G>([](G& e) { return e.grid(); }, 0, 1), 0},
+          {"its number readable", [](QWidget& w) { return static_cast<G&>(w).grid()->foreColour(0, 1); }, 0}}},
         {"pairs", [this] { return std::make_unique<G>(program, *cc::GenericKindFor(38), nullptr, 2); },
-         {{"an off value black", [](QWidget& w) { return static_cast<G&>(w).grid()->backColour(0, static_cast<G&>(w).columnOf(3)); }, Grid::kBlack},
+         {{"an off value in the grid's own colour", [](QWidget& w) { return static_cast<G&>(w).grid()->backColour(0, static_cast<G&>(w).columnOf(3)); }, 0},
           {"sub-rule shown, cyan", CellOf<G>([](G& e) { return e.subRuleList(); }, 2, 0), kCyan},
           {"other sub-rule white", CellOf<G>([](G& e) { return e.subRuleList(); }, 0, 0), kWhite}}},
         {"sign figures", [this] { return std::make_unique<ui::CondizioneSDT>(program); },

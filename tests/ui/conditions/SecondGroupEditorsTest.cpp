@@ -108,7 +108,7 @@ TEST_F(SecondGroup, CoppieEditsTheSubRuleOnDisplayAndKeepsOnOk) {
 
     ed->selectSubRule(0);
     EXPECT_EQ(ed->measuredSlot(), 38);
-    EXPECT_EQ(ed->grid()->backColour(0, ed->columnOf(3)), core::conditions::kCellOff);  // slot 38 painted, not 40
+    EXPECT_EQ(ed->grid()->backColour(0, ed->columnOf(3)), 0);  // slot 38 painted, not 40: rejected, the grid's own colour
     EXPECT_EQ(ed->statistics()->caption(), "Coppie 1x x1");
     ed->button(1)->click();
     EXPECT_EQ(ed->result(), QDialog::Accepted);
