@@ -172,4 +172,13 @@ void BM_Statistiche(benchmark::State& state) {
 }
 BENCHMARK(BM_Statistiche)->Unit(benchmark::kMillisecond);
 
+// "Confronta Colonne" of the full system against one and against eight columns of system 2: each
+// distinct column of system 1 is a task of a handful of pairs.
+void BM_ConfrontaFewColumns(benchmark::State& state) {
+    const auto s1 = Views(FullSystemTexts());
+    const auto s2 = Views(FullSystemTexts(), 1'000'000, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Apply(Params(Operator::Confronta), s1, s1.size(), s2, s2.size()).resultCount);
+}
+BENCHMARK(BM_ConfrontaFewColumns)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -33,6 +33,8 @@ constexpr std::size_t kRoundLines = std::size_t{1} << 16;
 // Pair comparisons of one round of scoring: a millisecond or two on every core, and still some
 // milliseconds only on a machine whose other work leaves the run a single core.
 constexpr std::size_t kRoundPairs = std::size_t{1} << 23;
+// Pairs a core takes at once in a round of scoring: some microseconds of work.
+constexpr std::size_t kBatchPairs = std::size_t{1} << 12;
 
 // The cores a run spreads its lookups and its scoring over: the calling thread and workers that
 // wait between rounds, so that a round of a few milliseconds costs no thread's start.
@@ -76,12 +78,17 @@ public:
         if (rows < 2 * threads) pieces = std::clamp<std::size_t>((2 * threads + rows - 1) / rows, 1, std::max<std::size_t>(1, columns / 4096));
         const std::size_t tasks = rows * pieces;
         std::vector<Part> parts(tasks);
+        // The cores take tasks a batch at a time: against a few columns a task is a handful of
+        // pairs, and one shared counter taken per task would cost more than the task.
+        const std::size_t batch = std::clamp<std::size_t>(kBatchPairs / std::max<std::size_t>(columns / pieces, 1), 1,
+                                                          std::max<std::size_t>(tasks / (threads * 4), 1));
         std::atomic<std::size_t> next{0};
         auto work = [&] {
-            for (std::size_t t; (t = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
-                const std::size_t piece = t % pieces;
-                parts[t] = score(t / pieces, columns * piece / pieces, columns * (piece + 1) / pieces);
-            }
+            for (std::size_t first; (first = next.fetch_add(batch, std::memory_order_relaxed)) < tasks;)
+                for (std::size_t t = first; t < std::min(tasks, first + batch); ++t) {
+                    const std::size_t piece = t % pieces;
+                    parts[t] = score(t / pieces, columns * piece / pieces, columns * (piece + 1) / pieces);
+                }
         };
         // Small work stays on the calling thread: waking the cores costs more than a few thousand pairs.
         if (threads == 1 || tasks == 1 || rows * columns < (std::size_t{1} << 15)) work();
