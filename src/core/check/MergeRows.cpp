@@ -54,7 +54,13 @@ public:
 
     MergeResult Run() {
         MergeResult result;
-        if (!Load()) return Finish(result, true);
+        if (!Load()) {
+            // Stopped while the rows were packed: they are left as they came (none, from the columns),
+            // for the table holds only the chunks packed before the stop.
+            result.RowCount = count_;
+            result.Cancelled = true;
+            return result;
+        }
         // Neighbour passes while a compaction moves a row, then all-pairs passes likewise.
         for (int phase = 0; phase < 2; ++phase) {
             for (;;) {

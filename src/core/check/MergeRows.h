@@ -58,7 +58,8 @@ struct MergeControl {
     // Called between the chunks of the work that has no progress point (the packing of the rows before
     // the first pass, the index an all-pairs pass builds before its first row, the rows written back
     // at the end): a window lets its queue in there, and `stop` is tested after it as after a yield
-    // (but for the writing back, which always ends).
+    // (but for the writing back, which always ends). A stop while the rows are packed leaves them as
+    // they came.
     std::function<void()> between = {};
 };
 

@@ -257,6 +257,8 @@ void TopPicchettiPanel::Compute() {
         state = 0;
         // A new Passo, Da or A, or a close request, asks the run to stop.
         RunReporter reporter(QStringLiteral("TopPicchettiPanel"), [&state] { return state > 0; });
+        // The wait sign and its bar are on screen before the run, however short it is.
+        reporter.Paint({});
         cc::TopHooks hooks;
         hooks.Progress = [&](int32_t drawn) { (void)reporter.Report([&] { progress_->setValue(drawn); }); };
         hooks.StopRequested = [&reporter] { return reporter.Stopped(); };

@@ -332,7 +332,8 @@ core::SystemColumnStore StoreOf(const std::vector<MergedRow>& columns, int n) {
 }
 
 // The system's columns merged straight from their store: the rows, passes and progress of the merge of
-// the rows read from it; a stop while the columns are read, past a first chunk of them, leaves no row.
+// the rows read from it; a stop while the columns are read, past a first chunk of them, leaves no row,
+// and given rows as they came.
 TEST(MergeRows, ColumnsMergedFromTheStoreAsFromTheirRows) {
     std::mt19937 rng(20261218);
     for (int trial = 0; trial < 24; ++trial) {
@@ -367,6 +368,14 @@ TEST(MergeRows, ColumnsMergedFromTheStoreAsFromTheirRows) {
     EXPECT_EQ(stopped.Result.Passes, 0) << "stopped before the first pass";
     EXPECT_EQ(yields, 0);
     EXPECT_TRUE(stopped.Rows.empty());
+
+    // Given rows stopped likewise while they are packed stay as they were.
+    auto given = full;
+    betweens = 0;
+    stop = false;
+    EXPECT_TRUE(core::merge::MergeRows(given, 11, JoinRule::DoublesAndTriples, control).Cancelled);
+    EXPECT_EQ(yields, 0);
+    EXPECT_TRUE(given == full) << "the rows after the first chunk were written back from a table never packed";
 }
 
 }  // namespace

@@ -612,6 +612,46 @@ std::vector<WindowRun> Runs() {
          [](WindowRuns& f, QWidget&) {
              EXPECT_FALSE(f.Exists(core::conditions::PerSlotFileName(1, 2, 1, 13)));
          }},
+        // The engine's reduction from the main window: last in the table, for it changes engine settings
+        // that the rows above read.
+        {"Riduzione",
+         [](WindowRuns& f) {
+             auto main = std::make_shared<ui::QMRPelvano>(f.program);
+             main->show();
+             main->startUp();
+             // Fourteen matches, the first eight triples, reduced to a guarantee of 13: the expansion
+             // puts back the 6,561 columns it would make.
+             auto& s = f.program.system;
+             s.MatchCount = 14;
+             for (int m = 0; m < 14; ++m) s.Forecast[static_cast<std::size_t>(m)] = m < 8 ? core::ForecastCode::Triple : core::ForecastCode::One;
+             s.ExpansionMode = 2;
+             s.CoveragePercent = 100;
+             s.OptimizedReduction = 0;
+             f.program.flags.ForecastComplete = 1;
+             f.program.settings.ImmediateCalculation = 0;
+             f.program.engine.Workers.Expansion = [&program = f.program] {
+                 auto& sys = program.system;
+                 sys.SystemColumns.Clear();
+                 std::vector<uint8_t> signs(14, 1);
+                 for (;;) {
+                     sys.SystemColumns.AppendColumn(signs);
+                     int m = 7;
+                     while (m >= 0 && signs[static_cast<std::size_t>(m)] == 4) signs[static_cast<std::size_t>(m--)] = 1;
+                     if (m < 0) break;
+                     signs[static_cast<std::size_t>(m)] <<= 1;
+                 }
+                 sys.SystemColumnCount = sys.AcceptedColumnCount = static_cast<int32_t>(sys.SystemColumns.Count());
+                 sys.ReducedColumnCount = 0;
+                 program.flags.StopCalculation = 0;
+             };
+             return main;
+         },
+         [](QWidget& w) { As<ui::QMRPelvano>(w).menuItem(ui::QMRPelvano::Menu::Condizioni, 3)->trigger(); },
+         [](QWidget& w) { QTest::mouseClick(As<ui::QMRPelvano>(w).forecastWindow()->CalcSviluppo[2], Qt::LeftButton); },
+         [](WindowRuns& f, QWidget&) {
+             EXPECT_GT(f.program.flags.StopCalculation, 0);
+             f.program.engine.Workers.Expansion = {};
+         }},
     };
 }
 
