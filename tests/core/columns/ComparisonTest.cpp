@@ -760,13 +760,14 @@ TEST(ComparisonRuns, EveryCoreCountGivesTheOneCoreResult) {
                 if (first == &few) { ASSERT_EQ(Texts(a), LiteralFilter(n, f, few, big)) << round; }
             }
         }
+        // Six columns of system 2 against the large system: enough pairs to go to the cores.
         for (int filter : {0, 9}) {
             StatisticsInput in{n, filter != 0, filter, 1, int64_t(big.size()), 2, 7};
             in.threads = 1;
-            const auto a = ComputeStatistics(in, Views(big), Views(few));
+            const auto a = ComputeStatistics(in, Views(big), Views(other));
             in.threads = threads;
-            const auto b = ComputeStatistics(in, Views(big), Views(few));
-            const auto literal = LiteralStatistics(in, big, few);
+            const auto b = ComputeStatistics(in, Views(big), Views(other));
+            const auto literal = LiteralStatistics(in, big, other);
             for (int v = 0; v <= n; ++v) {
                 ASSERT_EQ(a.rows[v].count, literal.rows[v].count) << filter << " " << v;
                 ASSERT_EQ(b.rows[v].count, a.rows[v].count) << filter << " " << v;
