@@ -162,10 +162,11 @@ void ColonneAVideo::Process() {
 void ColonneAVideo::MergeColumnsIntoRows() {
     auto& sys = program_.system;
     const auto& store = sys.SystemColumns;
+    // Cleared before the reporter reads it: a stop left from before is not this run's.
+    suspend_ = false;
     RunReporter reporter(QStringLiteral("ColonneAVideo.MergeColumnsIntoRows"), [this] { return suspend_.load(); });
     std::vector<core::PerTutti::StoreRow> rows;
     ProcessingState = 1;
-    suspend_ = false;
     sys.MergedRowCount = sys.SystemColumnCount;
     if (program_.settings.CouplingMode == 1) {
         rows = core::merge::RowsFromColumns(store, sys.SystemColumnCount, sys.MatchCount);
