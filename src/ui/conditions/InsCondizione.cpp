@@ -316,7 +316,7 @@ bool InsCondizione::listValues() {
         g.setForeColour(1, c, 0);
         g.setBold(1, c, false);
     }
-    RunReporter reporter(QStringLiteral("InsCondizione"), [this] { return program_.flags.StopCalculation == 1; });
+    RunReporter reporter(QStringLiteral("InsCondizione.ListValues"), [this] { return program_.flags.StopCalculation == 1; });
     const ci::Listing listing = ci::ListValues(stats_, takingPart_, program_.system.MatchCount, [&](int32_t) { return !reporter.Report(); });
     if (listing.Rows.empty() && !listing.Stopped) return true;
     Grid::BulkUpdate hold(g);

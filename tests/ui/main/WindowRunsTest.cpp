@@ -441,6 +441,18 @@ std::vector<WindowRun> Runs() {
          [](QWidget& w) { As<ui::InsCondizione>(w).CommVai->click(); },
          [](QWidget& w) { As<ui::InsCondizione>(w).ComAnnulla->click(); },
          [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::InsCondizione>(w).MSFLStatistiche->text(0, 1), ""); }},
+        // The same statistics stopped in their second phase, the listing of the values counted.
+        {"InsCondizione.ListValues",
+         [](WindowRuns& f) {
+             FullSystem(f.program, 7);
+             f.program.flags.StopCalculation = 0;
+             auto w = std::make_shared<ui::InsCondizione>(f.program);
+             w->ColumnsCurrent = 1;
+             return w;
+         },
+         [](QWidget& w) { As<ui::InsCondizione>(w).CommVai->click(); },
+         [](QWidget& w) { As<ui::InsCondizione>(w).ComAnnulla->click(); },
+         [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::InsCondizione>(w).MSFLStatistiche->text(0, 1), ""); }},
         {"ColonneFiltro",
          [](WindowRuns& f) {
              core::CaricaSistema::ResetSystem(f.program.system);
