@@ -72,9 +72,16 @@ void HandOverToSlipPrinting(core::Program& program, QWidget* parent, const SlipH
         }
     }
     if (!DropLastSlipOrder(program, parent)) {
-        // Nothing is printed: the borrowed name's rows go back as the end of a print leaves them.
-        std::string error;
-        if (!mergedAfresh && !core::files::WriteAtomic(store, borrowed.value_or(""), &error)) rowsNotSaved(error);
+        // Nothing is printed: the borrowed name's saved rows go back, and a name that had none is left
+        // without a rows file again.
+        if (!mergedAfresh) {
+            std::string error;
+            if (!borrowed) {
+                if (const auto gone = core::files::Remove(store); !gone) rowsNotSaved(gone.Reason());
+            } else if (!core::files::WriteAtomic(store, *borrowed, &error)) {
+                rowsNotSaved(error);
+            }
+        }
         return;
     }
     const std::string ownName = sys.SystemName;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "../app/ShellFixture.h"
+#include "../common/RunWatch.h"
 #include "core/conditions/ConditionKinds.h"
 #include "core/conditions/TopPicchetti.h"
 #include "core/engine/EvaluatorRegisters.h"
@@ -170,7 +171,10 @@ TEST_F(TopPicchettiNotice, TheWaitSignStandsInTheRankingsPlace) {
 
     bool seen = false;
     QStringList moved;
-    QTimer::singleShot(0, [&] {
+    // The ranking of this small picchetto takes less than the time between two yields: every report
+    // yields, so that the look below is taken during the run, and never after the test.
+    const test::EveryReportYields yields;
+    QTimer::singleShot(0, &ed, [&] {
         seen = top->waitNotice()->isVisibleTo(&ed) && top->progress()->isVisibleTo(&ed);
         const QRect ranking = PlaceIn(ed, top->grid());
         seen = seen && ranking.contains(PlaceIn(ed, top->waitNotice())) && ranking.contains(PlaceIn(ed, top->progress()));

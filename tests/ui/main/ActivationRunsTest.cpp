@@ -3,6 +3,7 @@
 // back to it. The archive comparison and the result check compute again, until a state of their own
 // holds them; the others keep what their opening computed.
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <fstream>
@@ -188,6 +189,43 @@ TEST_F(ActivationRuns, EachWindowRunsAtTheActivationsItsRuleTakes) {
         w->close();
         Settle();
     }
+}
+
+// A box of the window's own that opens before the activation's run has started holds the run: the
+// comparison does not start under the box, and comes when the box has closed and the window is active
+// again.
+TEST_F(ActivationRuns, ARunWaitsUnderTheWindowsOwnBox) {
+    SetColumns(4, {"1111", "1X11", "2222"});
+    ASSERT_TRUE(core::files::WriteAtomic(program.ProgramFolder / "enal" / "archivio2.cn2", ""));
+    program.tables.ArchiveContestCount = 0;
+    AddContest("  1 05-01-2025 1111");
+    AddContest("  2 12-01-2025 2222");
+    ui::Confrontiamo w(program);
+    const auto rows = [&w] { return w.MSFlexGrid6->rowCount(); };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    Settle();
+    ASSERT_EQ(rows(), 3);
+    AddContest("  3 11-01-2026 1111");
+    QWidget elsewhere;
+    elsewhere.show();
+    Settle();
+    QApplication::setActiveWindow(&elsewhere);
+    Settle();
+    QApplication::setActiveWindow(&w);  // the run is due
+    QDialog box(&w);
+    box.setModal(true);
+    box.show();
+    Settle();
+    EXPECT_EQ(rows(), 3) << "no run under the box";
+    QApplication::setActiveWindow(&box);
+    Settle();
+    box.close();
+    QApplication::setActiveWindow(&w);
+    Settle();
+    EXPECT_EQ(rows(), 4) << "the run once the box has closed";
+    w.close();
+    Settle();
 }
 
 }  // namespace

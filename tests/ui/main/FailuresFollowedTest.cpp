@@ -439,6 +439,7 @@ public:
         if (orderKept) {
             EXPECT_EQ(Read("giocate/cedolina.txt"), "ordine") << "the slip order of the last print waits";
         }
+        EXPECT_FALSE(std::filesystem::is_regular_file(program.ProgramFolder / "qmr" / "N5.ss2")) << "N5 had no saved rows, and has none";
     }
     void HandOverSlipOrderKept() { HandOver([this] { Jam("giocate/cedolina.txt"); }, "Impossibile scrivere il file della schedina:", false); }
     void HandOverRowsNotRead() { HandOver([this] { Jam("qmr/N5.ss2"); }, "Il file non e stato letto:"); }
