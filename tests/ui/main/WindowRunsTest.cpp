@@ -205,6 +205,15 @@ template <class W> W* Shown() {
     return nullptr;
 }
 
+// The condition statistics of "Nati stanchi" on 2,187 columns: the system pass reports every 501.
+std::shared_ptr<QWidget> OpenConditionStatistics(WindowRuns& f) {
+    FullSystem(f.program, 7);
+    f.program.flags.StopCalculation = 0;
+    auto w = std::make_shared<ui::InsCondizione>(f.program);
+    w->ColumnsCurrent = 1;
+    return w;
+}
+
 std::vector<WindowRun> Runs() {
     return {
         // The column comparison window's runs.
@@ -431,25 +440,13 @@ std::vector<WindowRun> Runs() {
              EXPECT_EQ(As<ui::RendimentoCondizioni>(w).MSFrequenza->columnCount(), w.property("columnsBefore").toInt());
          }},
         {"InsCondizione",
-         [](WindowRuns& f) {
-             FullSystem(f.program, 7);  // 2,187 columns: the system pass reports every 501
-             f.program.flags.StopCalculation = 0;
-             auto w = std::make_shared<ui::InsCondizione>(f.program);
-             w->ColumnsCurrent = 1;
-             return w;
-         },
+         OpenConditionStatistics,
          [](QWidget& w) { As<ui::InsCondizione>(w).CommVai->click(); },
          [](QWidget& w) { As<ui::InsCondizione>(w).ComAnnulla->click(); },
          [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::InsCondizione>(w).MSFLStatistiche->text(0, 1), ""); }},
         // The same statistics stopped in their second phase, the listing of the values counted.
         {"InsCondizione.ListValues",
-         [](WindowRuns& f) {
-             FullSystem(f.program, 7);
-             f.program.flags.StopCalculation = 0;
-             auto w = std::make_shared<ui::InsCondizione>(f.program);
-             w->ColumnsCurrent = 1;
-             return w;
-         },
+         OpenConditionStatistics,
          [](QWidget& w) { As<ui::InsCondizione>(w).CommVai->click(); },
          [](QWidget& w) { As<ui::InsCondizione>(w).ComAnnulla->click(); },
          [](WindowRuns&, QWidget& w) { EXPECT_EQ(As<ui::InsCondizione>(w).MSFLStatistiche->text(0, 1), ""); }},
